@@ -1,0 +1,9 @@
+#include "backend/sales/SalesRoutes.h"
+
+#include "core/api/Route.h"
+
+namespace mw {
+
+void registerShiftRoutes(RouteTable&) {}
+
+}  // namespace mw

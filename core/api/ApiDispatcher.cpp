@@ -1,0 +1,56 @@
+#include "core/api/ApiDispatcher.h"
+
+#include "core/api/ApiError.h"
+#include "core/api/HttpAbort.h"
+#include "core/api/Input.h"
+#include "core/api/Permissions.h"
+#include "core/api/RequestContext.h"
+#include "core/api/UrlText.h"
+#include "core/db/Numbers.h"
+
+namespace mw {
+
+ApiDispatcher::ApiDispatcher(Db& db, std::string dataFolder, RouteTable routeTable)
+    : db_(db), dataFolder_(std::move(dataFolder)), routeTable_(std::move(routeTable)) {}
+
+ApiResponse ApiDispatcher::dispatch(const ApiRequest& request) {
+    auto match = routeTable_.match(request.method, request.path);
+    if (!match) throw HttpAbort(404, "The route api" + request.path + " could not be found.");
+    const Route& route = *match->route;
+    RequestContext ctx(db_, request, std::move(match->params), dataFolder_);
+    if (route.requiresAuth) {
+        ctx.user = authenticateToken(db_, request.token);
+        if (!ctx.user) throw HttpAbort(401, "Unauthenticated.");
+        setMoneyPlaces(shopDecimals(db_, ctx.user->tenantId()));
+        if (route.permission && !permits(ctx.user->permissions, *route.permission, request.method)) {
+            throw HttpAbort(403, "Missing permission: " + *route.permission);
+        }
+    }
+    return ApiResponse{route.handler(ctx)};
+}
+
+Json ApiDispatcher::call(const std::string& method, const std::string& pathWithQuery, const Json& body) {
+    std::string ref = pathWithQuery;
+    if (auto hash = ref.find('#'); hash != std::string::npos) ref.erase(hash);
+    std::string path = ref, query;
+    if (auto q = ref.find('?'); q != std::string::npos) {
+        path = ref.substr(0, q);
+        query = ref.substr(q + 1);
+    }
+    if (path.empty() || path.front() != '/') path.insert(path.begin(), '/');
+
+    ApiRequest request;
+    request.method = method;
+    request.path = path;
+    request.query = decodeQuery(query);
+    if (!body.is_null() && !body.is_object()) throw ApiError(400, "The request body must be a JSON object.");
+    request.body = body.is_null() ? Json::object() : normalizeInput(body);
+    request.token = token;
+    try {
+        return deepCopyJson(dispatch(request).data);
+    } catch (const HttpAbort& abort) {
+        throw ApiError(abort.status(), abort.message(), abort.errors(), abort.code());
+    }
+}
+
+}  // namespace mw

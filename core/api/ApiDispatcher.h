@@ -1,0 +1,38 @@
+#pragma once
+#include "core/api/ApiRequest.h"
+#include "core/api/Route.h"
+#include "core/db/Json.h"
+
+#include <optional>
+#include <string>
+
+namespace mw {
+
+class Db;
+
+// The in-process API: routes a request to its handler after the sign-in and permission
+// checks. Requests run one at a time on the caller's thread.
+class ApiDispatcher {
+public:
+    ApiDispatcher(Db& db, std::string dataFolder, RouteTable routeTable);
+
+    static constexpr const char* baseUrl = "local://app";
+
+    // Raises HttpAbort for refusals; other errors pass through unchanged.
+    ApiResponse dispatch(const ApiRequest& request);
+    // The client's call: splits path and query, normalises the body, answers a deep copy of
+    // the reply; an HttpAbort comes back as ApiError.
+    Json call(const std::string& method, const std::string& pathWithQuery, const Json& body = Json::object());
+
+    std::optional<std::string> token;
+    Db& db() { return db_; }
+    const RouteTable& routeTable() const { return routeTable_; }
+    const std::string& dataFolder() const { return dataFolder_; }
+
+private:
+    Db& db_;
+    std::string dataFolder_;
+    RouteTable routeTable_;
+};
+
+}  // namespace mw

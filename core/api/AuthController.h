@@ -1,0 +1,33 @@
+#pragma once
+#include "core/api/AuthUser.h"
+#include "core/db/Clock.h"
+#include "core/db/Json.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace mw {
+
+class Db;
+class RequestContext;
+class RouteTable;
+
+// Health, first-run setup, sign-in and sign-out, and the signed-in user.
+class AuthController {
+public:
+    static Json health(RequestContext& ctx);
+    static Json setup(RequestContext& ctx);
+    static Json login(RequestContext& ctx);
+    static Json logout(RequestContext& ctx);
+    static Json me(RequestContext& ctx);
+    static Json user(RequestContext& ctx);
+};
+
+// The token's text form: "<row id>|<40 random letters and digits>"; only the hash is stored.
+std::string issueToken(Db& db, std::int64_t userId, TimePoint now);
+void revokeToken(Db& db, const std::optional<std::string>& token);
+Json userJson(const AuthUser& user);
+double cashRoundingFor(const Json& countryCode);
+
+}  // namespace mw

@@ -1,0 +1,24 @@
+#pragma once
+// The one step every row takes before it leaves the backend: flags as booleans, money and
+// quantities as fixed-decimal texts, stored times in output form, JSON texts decoded, secret
+// and internal columns dropped.
+#include "core/api/ModelCasts.h"
+#include "core/db/Json.h"
+
+#include <string>
+#include <string_view>
+
+namespace mw {
+
+// A new map with the row's columns in the row's order, hidden columns left out and every other
+// column cast by castValue. Columns the table does not know (joins, computed keys) pass as they
+// are. A value that is not a map is returned unchanged.
+Json castRow(std::string_view table, const Json& row);
+// castRow of each item of a list, in order; a value that is not a list is returned unchanged.
+Json castRows(std::string_view table, const Json& rows);
+// One column's output value. Throws FormatError for a non-number text in a decimal column or a
+// date text shorter than ten characters, std::invalid_argument for a non-number in an integer
+// column, and nlohmann::json::parse_error for a JSON column whose text does not decode.
+Json castValue(const ModelCasts& casts, const std::string& column, const Json& value);
+
+}  // namespace mw

@@ -1,0 +1,86 @@
+#include "core/api/Input.h"
+
+#include <utility>
+#include <vector>
+
+namespace mw {
+
+namespace {
+
+// Length of the UTF-8 white-space character at s[i], or 0.
+std::size_t spaceAt(const std::string& s, std::size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
+    auto at = [&](std::size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0; };
+    if (c == 0xC2 && (at(1) == 0x85 || at(1) == 0xA0)) return 2;
+    if (c == 0xE1 && at(1) == 0x9A && at(2) == 0x80) return 3;  // U+1680
+    if (c == 0xE2 && at(1) == 0x80) {
+        const auto d = at(2);
+        if ((d >= 0x80 && d <= 0x8A) || d == 0xA8 || d == 0xA9 || d == 0xAF) return 3;  // U+2000-200A, 2028, 2029, 202F
+    }
+    if (c == 0xE2 && at(1) == 0x81 && at(2) == 0x9F) return 3;  // U+205F
+    if (c == 0xE3 && at(1) == 0x80 && at(2) == 0x80) return 3;  // U+3000
+    return 0;
+}
+
+// Length of the white-space character that ends at s[end-1], or 0.
+std::size_t spaceBefore(const std::string& s, std::size_t begin, std::size_t end) {
+    for (std::size_t len = 1; len <= 3 && len <= end - begin; ++len) {
+        if (spaceAt(s, end - len) == len) return len;
+    }
+    return 0;
+}
+
+Json normalizeText(const std::string& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e) {
+        const auto n = spaceAt(s, b);
+        if (n == 0) break;
+        b += n;
+    }
+    while (e > b) {
+        const auto n = spaceBefore(s, b, e);
+        if (n == 0) break;
+        e -= n;
+    }
+    if (b >= e) return Json(nullptr);
+    return Json(s.substr(b, e - b));
+}
+
+}  // namespace
+
+Json normalizeInput(const Json& value) {
+    if (value.is_string()) return normalizeText(value.get_ref<const std::string&>());
+    if (!value.is_array() && !value.is_object()) return value;
+    Json root = value.is_array() ? Json::array() : Json::object();
+    // Work list of (source, destination) containers.
+    std::vector<std::pair<const Json*, Json*>> work{{&value, &root}};
+    while (!work.empty()) {
+        auto [src, dst] = work.back();
+        work.pop_back();
+        for (auto it = src->begin(); it != src->end(); ++it) {
+            const Json& item = it.value();
+            Json copy;
+            if (item.is_string()) {
+                copy = normalizeText(item.get_ref<const std::string&>());
+            } else if (item.is_array()) {
+                copy = Json::array();
+            } else if (item.is_object()) {
+                copy = Json::object();
+            } else {
+                copy = item;
+            }
+            Json* placed;
+            if (dst->is_array()) {
+                dst->push_back(std::move(copy));
+                placed = &dst->back();
+            } else {
+                placed = &((*dst)[it.key()] = std::move(copy));
+            }
+            if (item.is_array() || item.is_object()) work.emplace_back(&item, placed);
+        }
+    }
+    return root;
+}
+
+}  // namespace mw

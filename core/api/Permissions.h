@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace mw {
+
+// "*", the name itself, or its area followed by ".*".
+bool permissionMatches(const std::vector<std::string>& permissions, const std::string& name);
+// permissionMatches, plus the ".manage" rule: POST needs .create, PUT/PATCH .edit, DELETE
+// .delete, and any other method one of .view/.create/.edit/.delete.
+bool permits(const std::vector<std::string>& permissions, const std::string& required, const std::string& method);
+
+}  // namespace mw

@@ -1,0 +1,72 @@
+#pragma once
+// Request-body validation by rule texts such as "required|string|max:255", with dotted keys
+// ("lines.*.quantity") that reach into maps and, through "*", every item of a list.
+//
+//   Json input = runValidation(body, Rules{
+//       {"name", "required|string|max:255"},
+//       {"pin", RuleList{"nullable", validPin}},
+//       {"lines", "required|array|min:1"},
+//       {"lines.*.quantity", "required|numeric|min:0.001"},
+//   });
+//
+// Failures are gathered and thrown together as HttpAbort 422 with the messages by path.
+#include "core/db/Json.h"
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace mw {
+
+// A check written in code: gives the message when the value fails, nothing when it passes.
+using RuleFunction = std::function<std::optional<std::string>(const Json& value)>;
+
+// One rule: a single rule text ("max:255", never split at "|") or a rule function.
+using RuleItem = std::variant<std::string, RuleFunction>;
+using RuleList = std::vector<RuleItem>;
+
+// The rule of one key: a rule text split at "|", a list of items, or one function.
+using Rule = std::variant<std::string, RuleList, RuleFunction>;
+
+// Rule key -> rule, in the order the handler writes them.
+using Rules = std::vector<std::pair<std::string, Rule>>;
+
+// Called with a target's path and one of its messages.
+using AddError = std::function<void(const std::string& path, const std::string& message)>;
+
+// One attribute that a rule key reaches in the input.
+struct RuleTarget {
+    std::string path;      // concrete dotted path, list indexes as numbers: "lines.0.quantity"
+    bool present = false;  // the last key exists in its parent map (always true for a list item)
+    const Json* found = nullptr;  // points into the input; nullptr when nothing is there
+
+    const Json& value() const;  // the value found, or null
+};
+
+// The validated map: for each rule key in order, the input's value under the key's first
+// segment when the input has it. Throws HttpAbort 422 when any rule fails.
+Json runValidation(const Json& input, const Rules& rules);
+
+// The targets of one rule key (already split at "."), in order. The targets point into
+// `value`, which must outlive them.
+std::vector<RuleTarget> expandRuleKey(const Json& value, std::span<const std::string> segments,
+                                      const std::string& prefix = "");
+
+// Applies the rules of one key to one target; each failing rule adds its message.
+// Throws FormatError for a malformed rule parameter ("max:abc", "digits:x").
+void checkRules(const std::string& path, bool present, const Json& value, const RuleList& rules,
+                const AddError& addError, bool wildcard);
+
+// The value as "not_in" compares it: whole numbers, and texts that read as whole numbers,
+// without decimals ("5.0" and 5.0 give "5"); anything else its usual text.
+std::string ruleValueText(const Json& value);
+
+// Reads a boolean input the way the "boolean" rule accepts it: true for true, 1, "1" and
+// "true"; false for everything else.
+bool booleanInput(const Json& v);
+
+}  // namespace mw

@@ -1,0 +1,242 @@
+#include "core/db/Db.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace mw {
+
+namespace {
+
+std::string quoteIdentifier(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+}  // namespace
+
+// A cached statement in use: bound on construction, reset and unbound when it goes.
+struct Db::Statement {
+    sqlite3_stmt* stmt = nullptr;
+    Statement(sqlite3_stmt* s) : stmt(s) {}
+    Statement(Statement&& o) noexcept : stmt(o.stmt) { o.stmt = nullptr; }
+    ~Statement() {
+        if (stmt) {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+        }
+    }
+};
+
+Db::Db(sqlite3* handle, std::optional<std::string> key) : handle_(handle), key_(std::move(key)) {}
+
+Db::~Db() {
+    for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+    cache_.clear();
+    if (handle_) sqlite3_close_v2(handle_);
+}
+
+void Db::raise(int rc) { throw SqliteError(rc, sqlite3_errmsg(handle_)); }
+
+Db::Statement Db::prepare(const std::string& sql, const Json& params) {
+    sqlite3_stmt* stmt = nullptr;
+    auto it = cache_.find(sql);
+    if (it != cache_.end()) {
+        stmt = it->second;
+    } else {
+        int rc = sqlite3_prepare_v3(handle_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                    &stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            if (stmt) sqlite3_finalize(stmt);
+            raise(rc);
+        }
+        if (!stmt) {
+            // Only white space or a comment: nothing to run.
+            throw SqliteError(SQLITE_MISUSE, "empty statement");
+        }
+        // Keep the cache small; statements are cheap to prepare again.
+        if (cache_.size() >= 128) {
+            for (auto& [s, st] : cache_) sqlite3_finalize(st);
+            cache_.clear();
+        }
+        cache_.emplace(sql, stmt);
+    }
+    Statement st(stmt);
+    if (!params.is_null() && !params.is_array()) {
+        throw std::invalid_argument("statement parameters must be a list");
+    }
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    const int given = params.is_array() ? static_cast<int>(params.size()) : 0;
+    if (given > expected) {
+        throw SqliteError(SQLITE_RANGE, "too many parameters for statement");
+    }
+    for (int i = 0; i < given; ++i) {
+        const Json& v = params[static_cast<std::size_t>(i)];
+        int rc = SQLITE_OK;
+        const int idx = i + 1;
+        switch (v.type()) {
+            case Json::value_t::null:
+                rc = sqlite3_bind_null(stmt, idx);
+                break;
+            case Json::value_t::boolean:
+                rc = sqlite3_bind_int64(stmt, idx, v.get<bool>() ? 1 : 0);
+                break;
+            case Json::value_t::number_integer:
+                rc = sqlite3_bind_int64(stmt, idx, v.get<std::int64_t>());
+                break;
+            case Json::value_t::number_unsigned: {
+                auto u = v.get<std::uint64_t>();
+                if (u > static_cast<std::uint64_t>(INT64_MAX)) {
+                    rc = sqlite3_bind_double(stmt, idx, static_cast<double>(u));
+                } else {
+                    rc = sqlite3_bind_int64(stmt, idx, static_cast<std::int64_t>(u));
+                }
+                break;
+            }
+            case Json::value_t::number_float: {
+                double d = v.get<double>();
+                rc = std::isfinite(d) ? sqlite3_bind_double(stmt, idx, d) : sqlite3_bind_null(stmt, idx);
+                break;
+            }
+            case Json::value_t::string: {
+                const auto& s = v.get_ref<const std::string&>();
+                rc = sqlite3_bind_text64(stmt, idx, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+                break;
+            }
+            case Json::value_t::binary: {
+                const auto& b = v.get_binary();
+                rc = sqlite3_bind_blob64(stmt, idx, b.data(), b.size(), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                // Lists and maps are stored as their JSON text.
+                const std::string s = encodeJson(v);
+                rc = sqlite3_bind_text64(stmt, idx, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+                break;
+            }
+        }
+        if (rc != SQLITE_OK) raise(rc);
+    }
+    return st;
+}
+
+namespace {
+
+Json columnValue(sqlite3_stmt* stmt, int i) {
+    switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_INTEGER:
+            return Json(static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)));
+        case SQLITE_FLOAT:
+            return Json(sqlite3_column_double(stmt, i));
+        case SQLITE_TEXT: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            return Json(std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))));
+        }
+        case SQLITE_BLOB: {
+            const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, i));
+            const auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt, i));
+            return Json::binary(std::vector<std::uint8_t>(p, p + n));
+        }
+        default:
+            return Json(nullptr);
+    }
+}
+
+}  // namespace
+
+Json Db::select(const std::string& sql, const Json& params) {
+    Statement st = prepare(sql, params);
+    Json rows = Json::array();
+    const int n = sqlite3_column_count(st.stmt);
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) names.emplace_back(sqlite3_column_name(st.stmt, i));
+    for (;;) {
+        int rc = sqlite3_step(st.stmt);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) raise(rc);
+        Json row = Json::object();
+        for (int i = 0; i < n; ++i) row[names[static_cast<std::size_t>(i)]] = columnValue(st.stmt, i);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+Json Db::selectOne(const std::string& sql, const Json& params) {
+    Statement st = prepare(sql, params);
+    int rc = sqlite3_step(st.stmt);
+    if (rc == SQLITE_DONE) return Json(nullptr);
+    if (rc != SQLITE_ROW) raise(rc);
+    Json row = Json::object();
+    const int n = sqlite3_column_count(st.stmt);
+    for (int i = 0; i < n; ++i) row[sqlite3_column_name(st.stmt, i)] = columnValue(st.stmt, i);
+    return row;
+}
+
+Json Db::scalar(const std::string& sql, const Json& params) {
+    Statement st = prepare(sql, params);
+    int rc = sqlite3_step(st.stmt);
+    if (rc == SQLITE_DONE) return Json(nullptr);
+    if (rc != SQLITE_ROW) raise(rc);
+    if (sqlite3_column_count(st.stmt) == 0) return Json(nullptr);
+    return columnValue(st.stmt, 0);
+}
+
+Json Db::find(const std::string& table, const Json& id) {
+    if (id.is_null()) return Json(nullptr);
+    return selectOne("SELECT * FROM " + quoteIdentifier(table) + " WHERE id = ?", Json::array({id}));
+}
+
+std::int64_t Db::insert(const std::string& table, const Json& values) {
+    std::string cols;
+    std::string marks;
+    Json params = Json::array();
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (!cols.empty()) {
+            cols += ',';
+            marks += ',';
+        }
+        cols += quoteIdentifier(it.key());
+        marks += '?';
+        params.push_back(it.value());
+    }
+    execute("INSERT INTO " + quoteIdentifier(table) + " (" + cols + ") VALUES (" + marks + ")", params);
+    return sqlite3_last_insert_rowid(handle_);
+}
+
+void Db::update(const std::string& table, const Json& id, const Json& values) {
+    if (values.empty()) return;
+    std::string sets;
+    Json params = Json::array();
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (!sets.empty()) sets += ',';
+        sets += quoteIdentifier(it.key()) + " = ?";
+        params.push_back(it.value());
+    }
+    params.push_back(id);
+    execute("UPDATE " + quoteIdentifier(table) + " SET " + sets + " WHERE id = ?", params);
+}
+
+void Db::execute(const std::string& sql, const Json& params) {
+    Statement st = prepare(sql, params);
+    for (;;) {
+        int rc = sqlite3_step(st.stmt);
+        if (rc == SQLITE_DONE) return;
+        if (rc != SQLITE_ROW) raise(rc);
+    }
+}
+
+void Db::rollbackAfterFailure() {
+    --transactionDepth_;
+    // The failed statement may have ended the transaction already (SQLite does so on some
+    // errors); a ROLLBACK then has nothing to undo.
+    if (sqlite3_get_autocommit(handle_)) return;
+    execute("ROLLBACK");
+}
+
+}  // namespace mw

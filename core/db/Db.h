@@ -1,0 +1,97 @@
+#pragma once
+// The backend's one database handle: row maps in and out, generated INSERT/UPDATE with
+// bound parameters, and nested transactions that begin with BEGIN IMMEDIATE.
+#include "core/db/Json.h"
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace mw {
+
+// An error reported by SQLite, with SQLite's own message.
+class SqliteError : public std::runtime_error {
+public:
+    SqliteError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
+
+class Db {
+public:
+    // Takes ownership of an open connection.
+    Db(sqlite3* handle, std::optional<std::string> key);
+    ~Db();
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+
+    // The key text, or nothing when the database is not encrypted.
+    const std::optional<std::string>& key() const { return key_; }
+    sqlite3* handle() const { return handle_; }
+    int transactionDepth() const { return transactionDepth_; }
+
+    // params: a JSON array bound to the "?" placeholders in order.
+    Json select(const std::string& sql, const Json& params = Json::array());
+    Json selectOne(const std::string& sql, const Json& params = Json::array());
+    Json scalar(const std::string& sql, const Json& params = Json::array());
+    Json find(const std::string& table, const Json& id);
+    std::int64_t insert(const std::string& table, const Json& values);
+    void update(const std::string& table, const Json& id, const Json& values);
+    void execute(const std::string& sql, const Json& params = Json::array());
+
+    // Runs body inside a transaction; inside another transaction it simply runs as part of it.
+    template <class F>
+    auto transaction(F&& body) -> std::invoke_result_t<F&> {
+        using R = std::invoke_result_t<F&>;
+        if (transactionDepth_ > 0) {
+            return body();
+        }
+        execute("BEGIN IMMEDIATE");
+        ++transactionDepth_;
+        try {
+            if constexpr (std::is_void_v<R>) {
+                body();
+                execute("COMMIT");
+                --transactionDepth_;
+                return;
+            } else {
+                R result = body();
+                execute("COMMIT");
+                --transactionDepth_;
+                return result;
+            }
+        } catch (...) {
+            rollbackAfterFailure();
+            throw;
+        }
+    }
+
+    // Schema: base tables when the database has none, then the idempotent migrations.
+    void prepareSchema();
+    void migrate();
+    void addColumnIfMissing(const std::string& table, const std::string& column, const std::string& type);
+
+private:
+    struct Statement;
+    Statement prepare(const std::string& sql, const Json& params);
+    void rollbackAfterFailure();
+    [[noreturn]] void raise(int rc);
+
+    sqlite3* handle_;
+    std::optional<std::string> key_;
+    int transactionDepth_ = 0;
+    // Prepared statements by SQL text: generated INSERTs and hot queries are prepared once.
+    std::unordered_map<std::string, sqlite3_stmt*> cache_;
+};
+
+}  // namespace mw

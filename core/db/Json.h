@@ -1,0 +1,19 @@
+#pragma once
+// The value type that crosses the backend: rows, bodies, replies, audit meta.
+// ordered_json keeps key order and keeps integers apart from reals.
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace mw {
+
+using Json = nlohmann::ordered_json;
+
+// Compact JSON text, no blanks. Invalid UTF-8 in texts is replaced rather than thrown on.
+std::string encodeJson(const Json& value);
+// Parses JSON text; throws nlohmann::json::parse_error on bad text.
+Json decodeJson(const std::string& text);
+// A copy that shares nothing with the original (decode of the encoding).
+Json deepCopyJson(const Json& value);
+
+}  // namespace mw

@@ -1,0 +1,22 @@
+#pragma once
+// Reading and durably creating small files that only the user may read (keys).
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace mw {
+
+// The whole file. Throws std::system_error when it cannot be opened or read, or when it is
+// longer than maxBytes (EFBIG).
+std::vector<std::uint8_t> readFileBytes(const std::string& path,
+                                        std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+
+// Creates the file at path with mode 0600 holding bytes: written to a temporary file in the same
+// folder, fsynced, moved into place without replacing anything, then the folder is fsynced.
+// Returns false, changing nothing, when a file already exists at path. Throws std::system_error
+// on failure and leaves no temporary file behind.
+bool createPrivateFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace mw

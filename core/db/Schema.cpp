@@ -1,0 +1,85 @@
+// Db::prepareSchema, Db::migrate and Db::addColumnIfMissing: the layout of the shop database.
+// There is no version number; which tables and columns exist is the only record of what a
+// database already has, so every migration step is safe to run again.
+#include "core/db/Db.h"
+#include "core/db/SchemaStatements.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+namespace mw {
+
+namespace {
+
+std::string quotedName(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+}  // namespace
+
+void Db::prepareSchema() {
+    // A database without tenants is new (or empty): make the base tables, all or nothing.
+    // One that has some base tables but no tenants fails on the first existing one and is
+    // left as it was.
+    const Json tenants = selectOne("SELECT name FROM sqlite_master WHERE type='table' AND name='tenants'");
+    if (tenants.is_null()) {
+        execute("BEGIN");
+        try {
+            for (std::string_view sql : baseSchemaStatements)
+                execute(std::string(sql));
+            execute("COMMIT");
+        } catch (...) {
+            // Some errors end the transaction by themselves; a ROLLBACK then has nothing to undo,
+            // and its own failure must not hide the error that matters.
+            if (!sqlite3_get_autocommit(handle_)) {
+                try {
+                    execute("ROLLBACK");
+                } catch (...) {
+                }
+            }
+            throw;
+        }
+    }
+    migrate();
+}
+
+void Db::migrate() {
+    // The supplier ledger was once kept as vendor_ledger. When both exist, neither is touched:
+    // renaming one over the other would lose rows.
+    const bool hasVendorLedger =
+        !selectOne("SELECT name FROM sqlite_master WHERE type='table' AND name='vendor_ledger'").is_null();
+    const bool hasSupplierLedger =
+        !selectOne("SELECT name FROM sqlite_master WHERE type='table' AND name='supplier_ledger'").is_null();
+    if (hasVendorLedger && !hasSupplierLedger) {
+        execute("ALTER TABLE vendor_ledger RENAME TO supplier_ledger");
+    }
+    // The old index moves with a renamed table; supplier_ledger_supplier replaces it.
+    execute("DROP INDEX IF EXISTS vendor_ledger_supplier");
+
+    for (std::string_view sql : migrationStatements)
+        execute(std::string(sql));
+
+    for (const AddedColumn& c : addedColumns) {
+        addColumnIfMissing(std::string(c.table), std::string(c.column), std::string(c.type));
+    }
+}
+
+void Db::addColumnIfMissing(const std::string& table, const std::string& column, const std::string& type) {
+    // Table, column and type come from the program's fixed list, never from input.
+    const Json columns = select("PRAGMA table_info(" + quotedName(table) + ")");
+    for (const Json& row : columns) {
+        if (row.contains("name") && row["name"].is_string() && row["name"].get<std::string>() == column)
+            return;
+    }
+    execute("ALTER TABLE " + quotedName(table) + " ADD COLUMN " + quotedName(column) + " " + type);
+}
+
+}  // namespace mw

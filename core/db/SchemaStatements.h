@@ -1,0 +1,25 @@
+#pragma once
+// The statement texts of the shop database's layout: the base tables and indexes made once for
+// a new database, and the idempotent statements that bring any older layout up to date.
+#include <array>
+#include <string_view>
+
+namespace mw {
+
+// 22 CREATE TABLE, then 10 CREATE [UNIQUE] INDEX; run together in one transaction.
+extern const std::array<std::string_view, 32> baseSchemaStatements;
+
+// 22 CREATE TABLE IF NOT EXISTS and 4 CREATE INDEX IF NOT EXISTS, run at every opening.
+extern const std::array<std::string_view, 26> migrationStatements;
+
+// A column that later layouts added to an existing table.
+struct AddedColumn {
+    std::string_view table;
+    std::string_view column;
+    std::string_view type;
+};
+
+// Added after the migration statements, in this order, when the table lacks them.
+extern const std::array<AddedColumn, 3> addedColumns;
+
+}  // namespace mw

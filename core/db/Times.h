@@ -1,0 +1,19 @@
+#pragma once
+// Stored forms of time stamps and dates. Stored times are UTC "yyyy-MM-dd HH:mm:ss";
+// replies show them as "yyyy-MM-ddTHH:mm:ss.000000Z".
+#include "core/db/Clock.h"
+#include "core/db/Json.h"
+
+#include <optional>
+#include <string>
+
+namespace mw {
+
+std::string dbTimestamp(TimePoint t);
+std::string dbDateText(TimePoint t);
+Json isoTimestamp(const Json& v);
+std::string utcIsoText(TimePoint t);
+// An ISO 8601 date or date-time; without a zone it is local time.
+std::optional<TimePoint> parseDateOrNull(const std::string& text);
+
+}  // namespace mw

@@ -1,0 +1,118 @@
+#include "core/db/Db.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+using mw::Db;
+using mw::Json;
+
+namespace {
+
+std::unique_ptr<Db> memoryDb() {
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(":memory:", &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto db = std::make_unique<Db>(h, std::nullopt);
+    db->execute("CREATE TABLE roles (id integer primary key autoincrement not null, name varchar not null, "
+                "tenant_id integer, permissions text, created_at datetime, updated_at datetime)");
+    db->execute("CREATE TABLE blobs (id integer primary key autoincrement, data blob, r real)");
+    return db;
+}
+
+}  // namespace
+
+TEST(Db, RowsKeepColumnOrderAndValueKinds) {
+    auto db = memoryDb();
+    const auto id = db->insert("roles", Json{{"name", "Cashier"}, {"tenant_id", 7}});
+    EXPECT_EQ(id, 1);
+    Json row = db->find("roles", id);
+    ASSERT_TRUE(row.is_object());
+    std::vector<std::string> keys;
+    for (auto it = row.begin(); it != row.end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"id", "name", "tenant_id", "permissions", "created_at", "updated_at"}));
+    EXPECT_TRUE(row["tenant_id"].is_number_integer());
+    EXPECT_TRUE(row["permissions"].is_null());
+
+    db->insert("blobs", Json{{"data", Json::binary({0, 1, 2, 255})}, {"r", 2.5}});
+    Json b = db->selectOne("SELECT data, r FROM blobs");
+    EXPECT_TRUE(b["data"].is_binary());
+    EXPECT_EQ(b["data"].get_binary().size(), 4u);
+    EXPECT_TRUE(b["r"].is_number_float());
+    EXPECT_DOUBLE_EQ(b["r"].get<double>(), 2.5);
+}
+
+TEST(Db, UpdateFindScalarAndEmptyCases) {
+    auto db = memoryDb();
+    const auto id = db->insert("roles", Json{{"name", "A"}, {"tenant_id", 1}});
+    db->update("roles", id, Json{{"name", "B"}, {"updated_at", "2024-01-01 00:00:00"}});
+    EXPECT_EQ(db->find("roles", id)["name"], "B");
+
+    // An empty update runs nothing, so even a missing table is not an error.
+    EXPECT_NO_THROW(db->update("no_such_table", 1, Json::object()));
+    EXPECT_TRUE(db->find("roles", nullptr).is_null());
+    EXPECT_TRUE(db->find("roles", 99).is_null());
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM roles WHERE tenant_id = ?", Json::array({42})), 0);
+    EXPECT_TRUE(db->scalar("SELECT name FROM roles WHERE id = ?", Json::array({99})).is_null());
+    EXPECT_TRUE(db->selectOne("SELECT * FROM roles WHERE id = 99").is_null());
+    EXPECT_EQ(db->select("SELECT * FROM roles").size(), 1u);
+}
+
+TEST(Db, IdentifiersAreQuotedAndValuesBound) {
+    auto db = memoryDb();
+    // A value that looks like SQL stays a value.
+    const std::string hostile = "x'); DROP TABLE roles; --";
+    const auto id = db->insert("roles", Json{{"name", hostile}});
+    EXPECT_EQ(db->find("roles", id)["name"], hostile);
+    EXPECT_THROW(db->insert("roles\"; DROP TABLE roles; --", Json{{"name", "x"}}), mw::SqliteError);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM roles"), 1);
+}
+
+TEST(Db, SqliteErrorsCarryTheirMessage) {
+    auto db = memoryDb();
+    try {
+        db->select("SELECT * FROM missing_table");
+        FAIL();
+    } catch (const mw::SqliteError& e) {
+        EXPECT_NE(std::string(e.what()).find("no such table"), std::string::npos);
+    }
+    EXPECT_THROW(db->insert("roles", Json{{"tenant_id", 1}}), mw::SqliteError);  // name is not null
+}
+
+TEST(Db, NestedTransactionFailureRollsBackEverything) {
+    auto db = memoryDb();
+    EXPECT_THROW(db->transaction([&] {
+        db->insert("roles", Json{{"name", "outer"}});
+        db->transaction([&] {
+            db->insert("roles", Json{{"name", "inner"}});
+            EXPECT_EQ(db->transactionDepth(), 1);
+            throw std::runtime_error("boom");
+        });
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(db->transactionDepth(), 0);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM roles"), 0);
+
+    // An SQLite error inside also rolls back and is raised as it is.
+    EXPECT_THROW(db->transaction([&] {
+        db->insert("roles", Json{{"name", "ok"}});
+        db->insert("roles", Json{{"tenant_id", 1}});
+    }),
+                 mw::SqliteError);
+    EXPECT_EQ(db->transactionDepth(), 0);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM roles"), 0);
+
+    // And the handle is usable afterwards: a good transaction commits and returns its value.
+    const auto id = db->transaction([&] { return db->insert("roles", Json{{"name", "kept"}}); });
+    EXPECT_EQ(db->find("roles", id)["name"], "kept");
+    EXPECT_EQ(db->transactionDepth(), 0);
+}
+
+TEST(Db, TransactionTakesTheWriteLockAtTheStart) {
+    auto db = memoryDb();
+    db->transaction([&] {
+        EXPECT_EQ(sqlite3_get_autocommit(db->handle()), 0);
+        EXPECT_EQ(db->transactionDepth(), 1);
+    });
+    EXPECT_NE(sqlite3_get_autocommit(db->handle()), 0);
+}

@@ -1,0 +1,82 @@
+#include "core/db/Times.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+using mw::Json;
+
+namespace {
+// Runs a block under another time zone and puts the old one back.
+struct ZoneGuard {
+    std::string saved;
+    bool had;
+    explicit ZoneGuard(const char* tz) {
+        const char* old = std::getenv("TZ");
+        had = old != nullptr;
+        if (had) saved = old;
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    ~ZoneGuard() {
+        if (had) {
+            setenv("TZ", saved.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+};
+}  // namespace
+
+TEST(Times, StoredFormsAreUtc) {
+    ZoneGuard zone("EET-2");  // two hours ahead of UTC, no daylight saving
+    auto local = mw::parseDateOrNull("2024-03-05 14:07:09");
+    ASSERT_TRUE(local);
+    EXPECT_EQ(mw::dbTimestamp(*local), "2024-03-05 12:07:09");
+    EXPECT_EQ(mw::dbDateText(*local), "2024-03-05");
+    EXPECT_EQ(mw::utcIsoText(*local), "2024-03-05T12:07:09+00:00");
+}
+
+TEST(Times, ClockCanBeFixed) {
+    mwtest::FixedClock clock("2026-01-31 23:59:59");
+    EXPECT_EQ(mw::dbTimestamp(mw::now()), "2026-01-31 23:59:59");
+    clock.advanceSeconds(1);
+    EXPECT_EQ(mw::dbTimestamp(mw::now()), "2026-02-01 00:00:00");
+}
+
+TEST(Times, IsoTimestamp) {
+    EXPECT_EQ(mw::isoTimestamp("2024-03-05 14:07:09"), "2024-03-05T14:07:09.000000Z");
+    EXPECT_EQ(mw::isoTimestamp("2024-03-05"), "2024-03-05T00:00:00.000000Z");
+    EXPECT_EQ(mw::isoTimestamp("2024-03-05T12:00:00Z"), "2024-03-05T12:00:00Z");
+    EXPECT_TRUE(mw::isoTimestamp(nullptr).is_null());
+}
+
+TEST(Times, ParseDateOrNullForms) {
+    ZoneGuard zone("Asia/Karachi");  // UTC+5
+    const std::pair<const char*, const char*> utc[] = {
+        {"2024-03-05T14:07:09.000000Z", "2024-03-05 14:07:09"},
+        {"2024-03-05T14:07:09Z", "2024-03-05 14:07:09"},
+        {"20240305T140709Z", "2024-03-05 14:07:09"},
+        {"2024-03-05T14:07:09+02:00", "2024-03-05 12:07:09"},
+        {"2024-03-05 14:07:09 -0130", "2024-03-05 15:37:09"},
+        {"2024-03-05T14:07z", "2024-03-05 14:07:00"},
+        {"2024-03-05T14Z", "2024-03-05 14:00:00"},
+        {"2024-03-05T14:07:09,5Z", "2024-03-05 14:07:09"},
+        {"2024-03-05", "2024-03-04 19:00:00"},  // local midnight in Karachi
+        {"2024-03-05 10:00:00", "2024-03-05 05:00:00"},
+        {"+002024-03-05T00:00:00Z", "2024-03-05 00:00:00"},
+    };
+    for (const auto& [text, stored] : utc) {
+        auto t = mw::parseDateOrNull(text);
+        ASSERT_TRUE(t) << text;
+        EXPECT_EQ(mw::dbTimestamp(*t), stored) << text;
+    }
+    for (const char* bad : {"", "abc", "2024-3-5", "2024-02-30", "2024-13-01", "2024-03-05T25:00:00",
+                            "2024-03-05X", "05/03/2024", "2024-03-05T14:07:09Zjunk", "124-03-05"}) {
+        EXPECT_FALSE(mw::parseDateOrNull(bad)) << bad;
+    }
+}
