@@ -1,5 +1,6 @@
 #include "core/api/Input.h"
 
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -58,26 +59,34 @@ Json normalizeInput(const Json& value) {
     while (!work.empty()) {
         auto [src, dst] = work.back();
         work.pop_back();
-        for (auto it = src->begin(); it != src->end(); ++it) {
+        // Fill this container completely before descending: adding to it later would move
+        // its items and invalidate the pointers kept in the work list.
+        std::vector<std::size_t> nested;
+        std::size_t index = 0;
+        for (auto it = src->begin(); it != src->end(); ++it, ++index) {
             const Json& item = it.value();
             Json copy;
             if (item.is_string()) {
                 copy = normalizeText(item.get_ref<const std::string&>());
             } else if (item.is_array()) {
                 copy = Json::array();
+                nested.push_back(index);
             } else if (item.is_object()) {
                 copy = Json::object();
+                nested.push_back(index);
             } else {
                 copy = item;
             }
-            Json* placed;
             if (dst->is_array()) {
                 dst->push_back(std::move(copy));
-                placed = &dst->back();
             } else {
-                placed = &((*dst)[it.key()] = std::move(copy));
+                (*dst)[it.key()] = std::move(copy);
             }
-            if (item.is_array() || item.is_object()) work.emplace_back(&item, placed);
+        }
+        for (std::size_t i : nested) {
+            auto srcIt = std::next(src->begin(), static_cast<std::ptrdiff_t>(i));
+            auto dstIt = std::next(dst->begin(), static_cast<std::ptrdiff_t>(i));
+            work.emplace_back(&srcIt.value(), &dstIt.value());
         }
     }
     return root;

@@ -4,7 +4,10 @@
 
 namespace mw {
 
-// "/settings" and the backup routes.
-void registerSettingsRoutes(RouteTable&) {}
+// "/settings" first, then the backups.
+void registerSettingsRoutes(RouteTable& table) {
+    registerSettingsValueRoutes(table);
+    registerBackupRoutes(table);
+}
 
 }  // namespace mw

@@ -23,7 +23,7 @@ namespace {
 // A match that runs into the limits (a pattern that backtracks without end, or a subject
 // that is not valid UTF-8) counts as no match, which fails the rule instead of hanging.
 class PatternCache {
-public:
+  public:
     static PatternCache& instance() {
         static PatternCache cache;
         return cache;
@@ -33,13 +33,14 @@ public:
         const std::shared_ptr<pcre2_code> code = compiled(pattern);
         std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> data(
             pcre2_match_data_create_from_pattern(code.get(), nullptr), &pcre2_match_data_free);
-        if (!data) return false;
-        const int rc = pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0,
-                                   data.get(), context_.get());
+        if (!data)
+            return false;
+        const int rc = pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
+                                   0, 0, data.get(), context_.get());
         return rc >= 0;
     }
 
-private:
+  private:
     PatternCache() : context_(pcre2_match_context_create(nullptr), &pcre2_match_context_free) {
         if (context_) {
             pcre2_set_match_limit(context_.get(), 1'000'000);
@@ -50,12 +51,14 @@ private:
 
     std::shared_ptr<pcre2_code> compiled(const std::string& pattern) {
         std::lock_guard lock(mutex_);
-        if (auto it = codes_.find(pattern); it != codes_.end()) return it->second;
+        if (auto it = codes_.find(pattern); it != codes_.end())
+            return it->second;
         int error = 0;
         PCRE2_SIZE offset = 0;
-        pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), PCRE2_UTF,
-                                         &error, &offset, nullptr);
-        if (!code) throw FormatError("Invalid rule pattern: " + pattern);
+        pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                         PCRE2_UTF, &error, &offset, nullptr);
+        if (!code)
+            throw FormatError("Invalid rule pattern: " + pattern);
         std::shared_ptr<pcre2_code> shared(code, &pcre2_code_free);
         codes_.emplace(pattern, shared);
         return shared;
@@ -77,16 +80,19 @@ constexpr const char* kEmailPattern = R"(^[^@\s]++@(?=[^@\s]++$)[^@\s]+\.[^@\s]+
 bool readNumber(const Json& v, double& out) {
     if (v.is_number()) {
         const double d = v.get<double>();
-        if (!std::isfinite(d)) return false;
+        if (!std::isfinite(d))
+            return false;
         out = d;
         return true;
     }
-    if (v.is_string()) return parseDoubleText(v.get_ref<const std::string&>(), out);
+    if (v.is_string())
+        return parseDoubleText(v.get_ref<const std::string&>(), out);
     return false;
 }
 
 bool isWholeNumber(const Json& v) {
-    if (v.is_number_integer()) return true;
+    if (v.is_number_integer())
+        return true;
     if (v.is_number_float()) {
         const double d = v.get<double>();
         return std::isfinite(d) && std::trunc(d) == d;
@@ -96,7 +102,8 @@ bool isWholeNumber(const Json& v) {
 }
 
 bool isBooleanValue(const Json& v) {
-    if (v.is_boolean()) return true;
+    if (v.is_boolean())
+        return true;
     if (v.is_number()) {
         const double d = v.get<double>();
         return d == 0.0 || d == 1.0;
@@ -112,15 +119,18 @@ bool isBooleanValue(const Json& v) {
 std::size_t utf16Length(const std::string& s) {
     std::size_t n = 0;
     for (const unsigned char c : s) {
-        if ((c & 0xC0) != 0x80) n += c >= 0xF0 ? 2 : 1;
+        if ((c & 0xC0) != 0x80)
+            n += c >= 0xF0 ? 2 : 1;
     }
     return n;
 }
 
 bool allDigits(const std::string& s) {
-    if (s.empty()) return false;
+    if (s.empty())
+        return false;
     for (const char c : s) {
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9')
+            return false;
     }
     return true;
 }
@@ -131,7 +141,8 @@ std::vector<std::string> splitText(const std::string& text, char sep) {
     for (;;) {
         const std::size_t at = text.find(sep, start);
         parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
+        if (at == std::string::npos)
+            return parts;
         start = at + 1;
     }
 }
@@ -140,13 +151,15 @@ std::vector<std::string> splitText(const std::string& text, char sep) {
 
 double numberParam(const std::string& rule, const std::string& arg) {
     double x = 0;
-    if (!parseDoubleText(arg, x)) throw FormatError("Rule " + rule + " needs a number, not \"" + arg + "\"");
+    if (!parseDoubleText(arg, x))
+        throw FormatError("Rule " + rule + " needs a number, not \"" + arg + "\"");
     return x;
 }
 
 std::int64_t wholeParam(const std::string& rule, const std::string& arg) {
     std::int64_t n = 0;
-    if (!parseIntText(arg, n)) throw FormatError("Rule " + rule + " needs a whole number, not \"" + arg + "\"");
+    if (!parseIntText(arg, n))
+        throw FormatError("Rule " + rule + " needs a whole number, not \"" + arg + "\"");
     return n;
 }
 
@@ -165,7 +178,8 @@ void expandInto(const Json* value, std::span<const std::string> segments, const 
     const std::string& segment = segments.front();
     const auto rest = segments.subspan(1);
     if (segment == "*") {
-        if (!value || !value->is_array()) return;
+        if (!value || !value->is_array())
+            return;
         for (std::size_t j = 0; j < value->size(); ++j) {
             const Json& item = (*value)[j];
             std::string path = joinPath(prefix, std::to_string(j));
@@ -191,7 +205,8 @@ void expandInto(const Json* value, std::span<const std::string> segments, const 
         return;
     }
     if (!found || found->is_null()) {
-        if (rest.front() == "*") return;
+        if (rest.front() == "*")
+            return;
         expandInto(nullptr, rest, path, out);
         return;
     }
@@ -202,22 +217,27 @@ RuleList ruleListOf(const Rule& rule) {
     if (const auto* text = std::get_if<std::string>(&rule)) {
         RuleList list;
         for (auto& part : splitText(*text, '|')) {
-            if (!part.empty()) list.emplace_back(std::move(part));
+            if (!part.empty())
+                list.emplace_back(std::move(part));
         }
         return list;
     }
-    if (const auto* list = std::get_if<RuleList>(&rule)) return *list;
+    if (const auto* list = std::get_if<RuleList>(&rule))
+        return *list;
     return RuleList{std::get<RuleFunction>(rule)};
 }
 
 }  // namespace
 
-const Json& RuleTarget::value() const { return found ? *found : nullJson(); }
+const Json& RuleTarget::value() const {
+    return found ? *found : nullJson();
+}
 
 std::vector<RuleTarget> expandRuleKey(const Json& value, std::span<const std::string> segments,
                                       const std::string& prefix) {
     std::vector<RuleTarget> out;
-    if (!segments.empty()) expandInto(&value, segments, prefix, out);
+    if (!segments.empty())
+        expandInto(&value, segments, prefix, out);
     return out;
 }
 
@@ -231,7 +251,8 @@ std::string ruleValueText(const Json& value) {
         number = parseDoubleText(value.get_ref<const std::string&>(), d);
     }
     if (number && std::trunc(d) == d) {
-        if (d == 0) return "0";  // never "-0"
+        if (d == 0)
+            return "0";  // never "-0"
         char buf[400];
         const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, 0);
         return std::string(buf, res.ptr);
@@ -240,8 +261,10 @@ std::string ruleValueText(const Json& value) {
 }
 
 bool booleanInput(const Json& v) {
-    if (v.is_boolean()) return v.get<bool>();
-    if (v.is_number()) return v.get<double>() == 1.0;
+    if (v.is_boolean())
+        return v.get<bool>();
+    if (v.is_number())
+        return v.get<double>() == 1.0;
     if (v.is_string()) {
         const auto& s = v.get_ref<const std::string&>();
         return s == "1" || s == "true";
@@ -254,19 +277,23 @@ void checkRules(const std::string& path, bool present, const Json& value, const 
     std::string name = path;
     if (!wildcard) {
         for (char& c : name) {
-            if (c == '_') c = ' ';
+            if (c == '_')
+                c = ' ';
         }
     }
     const auto has = [&rules](const char* text) {
         for (const auto& item : rules) {
-            if (const auto* t = std::get_if<std::string>(&item); t && *t == text) return true;
+            if (const auto* t = std::get_if<std::string>(&item); t && *t == text)
+                return true;
         }
         return false;
     };
 
-    if (has("sometimes") && !present) return;
+    if (has("sometimes") && !present)
+        return;
     if (value.is_null() || (value.is_array() && value.empty())) {
-        if (has("required")) addError(path, "The " + name + " field is required.");
+        if (has("required"))
+            addError(path, "The " + name + " field is required.");
         return;
     }
 
@@ -278,7 +305,8 @@ void checkRules(const std::string& path, bool present, const Json& value, const 
     for (const auto& item : rules) {
         if (const auto* fn = std::get_if<RuleFunction>(&item)) {
             if (*fn) {
-                if (auto message = (*fn)(value)) fail(*message);
+                if (auto message = (*fn)(value))
+                    fail(*message);
             }
             continue;
         }
@@ -289,17 +317,23 @@ void checkRules(const std::string& path, bool present, const Json& value, const 
         double number = 0;
 
         if (rule == "string") {
-            if (!value.is_string()) field("must be a string.");
+            if (!value.is_string())
+                field("must be a string.");
         } else if (rule == "integer") {
-            if (!isWholeNumber(value)) field("must be an integer.");
+            if (!isWholeNumber(value))
+                field("must be an integer.");
         } else if (rule == "numeric") {
-            if (!readNumber(value, number)) field("must be a number.");
+            if (!readNumber(value, number))
+                field("must be a number.");
         } else if (rule == "boolean") {
-            if (!isBooleanValue(value)) field("must be true or false.");
+            if (!isBooleanValue(value))
+                field("must be true or false.");
         } else if (rule == "array") {
-            if (!value.is_array()) field("must be an array.");
+            if (!value.is_array())
+                field("must be an array.");
         } else if (rule == "date") {
-            if (!parseDateOrNull(asText(value))) field("must be a valid date.");
+            if (!parseDateOrNull(asText(value)))
+                field("must be a valid date.");
         } else if (rule == "email") {
             if (!PatternCache::instance().contains(kEmailPattern, asText(value))) {
                 field("must be a valid email address.");
@@ -307,15 +341,19 @@ void checkRules(const std::string& path, bool present, const Json& value, const 
         } else if (rule == "in" || rule == "not_in") {
             const std::string compared = rule == "in" ? asText(value) : ruleValueText(value);
             bool listed = false;
-            for (const auto& option : splitText(arg, ',')) listed = listed || option == compared;
-            if (listed != (rule == "in")) fail("The selected " + name + " is invalid.");
+            for (const auto& option : splitText(arg, ','))
+                listed = listed || option == compared;
+            if (listed != (rule == "in"))
+                fail("The selected " + name + " is invalid.");
         } else if (rule == "digits") {
             const std::int64_t n = wholeParam(text, arg);
             const std::string s = asText(value);
-            if (!allDigits(s) || static_cast<std::int64_t>(s.size()) != n) field("must be " + arg + " digits.");
+            if (!allDigits(s) || static_cast<std::int64_t>(s.size()) != n)
+                field("must be " + arg + " digits.");
         } else if (rule == "digits_between") {
             const std::size_t comma = arg.find(',');
-            if (comma == std::string::npos) throw FormatError("Rule " + text + " needs two bounds");
+            if (comma == std::string::npos)
+                throw FormatError("Rule " + text + " needs two bounds");
             const std::int64_t low = wholeParam(text, arg.substr(0, comma));
             const std::int64_t high = wholeParam(text, arg.substr(comma + 1));
             const std::string s = asText(value);
@@ -324,23 +362,30 @@ void checkRules(const std::string& path, bool present, const Json& value, const 
                 field("must be between " + std::to_string(low) + " and " + std::to_string(high) + " digits.");
             }
         } else if (rule == "regex") {
-            if (!PatternCache::instance().contains(arg, asText(value))) field("format is invalid.");
+            if (!PatternCache::instance().contains(arg, asText(value)))
+                field("format is invalid.");
         } else if (rule == "min" || rule == "max") {
             const double x = numberParam(text, arg);
             const bool isMin = rule == "min";
             if (listMode && value.is_array()) {
                 const auto count = static_cast<double>(value.size());
-                if (isMin && count < x) field("must have at least " + arg + " items.");
-                if (!isMin && count > x) field("must not have more than " + arg + " items.");
+                if (isMin && count < x)
+                    field("must have at least " + arg + " items.");
+                if (!isMin && count > x)
+                    field("must not have more than " + arg + " items.");
             } else if (numberMode) {
                 if (readNumber(value, number)) {
-                    if (isMin && number < x) field("must be at least " + arg + ".");
-                    if (!isMin && number > x) field("must not be greater than " + arg + ".");
+                    if (isMin && number < x)
+                        field("must be at least " + arg + ".");
+                    if (!isMin && number > x)
+                        field("must not be greater than " + arg + ".");
                 }
             } else if (value.is_string()) {
                 const auto length = static_cast<double>(utf16Length(value.get_ref<const std::string&>()));
-                if (isMin && length < x) field("must be at least " + arg + " characters.");
-                if (!isMin && length > x) field("must not be greater than " + arg + " characters.");
+                if (isMin && length < x)
+                    field("must be at least " + arg + " characters.");
+                if (!isMin && length > x)
+                    field("must not be greater than " + arg + " characters.");
             }
         }
         // Any other name ("required", "nullable", "sometimes") has no check of its own.
@@ -351,10 +396,12 @@ Json runValidation(const Json& input, const Rules& rules) {
     std::vector<const std::pair<std::string, Rule>*> order;
     order.reserve(rules.size());
     for (const auto& entry : rules) {
-        if (entry.first.find('*') == std::string::npos) order.push_back(&entry);
+        if (entry.first.find('*') == std::string::npos)
+            order.push_back(&entry);
     }
     for (const auto& entry : rules) {
-        if (entry.first.find('*') != std::string::npos) order.push_back(&entry);
+        if (entry.first.find('*') != std::string::npos)
+            order.push_back(&entry);
     }
 
     Json errors = Json::object();
@@ -385,8 +432,10 @@ Json runValidation(const Json& input, const Rules& rules) {
     if (input.is_object()) {
         for (const auto& [key, rule] : rules) {
             const std::string first = key.substr(0, key.find('.'));
-            if (validated.contains(first)) continue;
-            if (auto it = input.find(first); it != input.end()) validated[first] = *it;
+            if (validated.contains(first))
+                continue;
+            if (auto it = input.find(first); it != input.end())
+                validated[first] = *it;
         }
     }
     return validated;

@@ -40,8 +40,8 @@ using AddError = std::function<void(const std::string& path, const std::string& 
 
 // One attribute that a rule key reaches in the input.
 struct RuleTarget {
-    std::string path;      // concrete dotted path, list indexes as numbers: "lines.0.quantity"
-    bool present = false;  // the last key exists in its parent map (always true for a list item)
+    std::string path;             // concrete dotted path, list indexes as numbers: "lines.0.quantity"
+    bool present = false;         // the last key exists in its parent map (always true for a list item)
     const Json* found = nullptr;  // points into the input; nullptr when nothing is there
 
     const Json& value() const;  // the value found, or null

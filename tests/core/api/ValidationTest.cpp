@@ -10,8 +10,8 @@
 #include <limits>
 
 using mw::Json;
-using mw::Rules;
 using mw::RuleList;
+using mw::Rules;
 
 namespace {
 
@@ -50,8 +50,10 @@ TEST(Validation, GathersEveryFailureIntoOne422WithACount) {
                            Rules{{"name", "required|string"}, {"code", "string|min:3|regex:^[0-9]+$"}});
     ASSERT_TRUE(three);
     EXPECT_EQ(three->message(), "The name field must be a string. (and 2 more errors)");
-    EXPECT_EQ(three->errors()["code"],
-              Json::parse(R"(["The code field must be at least 3 characters.", "The code field format is invalid."])"));
+    EXPECT_EQ(
+        three->errors()["code"],
+        Json::parse(
+            R"(["The code field must be at least 3 characters.", "The code field format is invalid."])"));
 }
 
 TEST(Validation, RulesOverOneField) {
@@ -96,11 +98,13 @@ TEST(Validation, RulesOverOneField) {
         {"max:3", "abcd", {"The x field must not be greater than 3 characters."}},
         {"max:3", Json{1, 2, 3, 4}, {"The x field must not have more than 3 items."}},
         {"array|min:2", Json{1}, {"The x field must have at least 2 items."}},
-        {"array|max:2", "abc", {"The x field must be an array.", "The x field must not be greater than 2 characters."}},
+        {"array|max:2",
+         "abc",
+         {"The x field must be an array.", "The x field must not be greater than 2 characters."}},
         {"min:2", 1, {}},
-        {"max:2", "\xF0\x9F\x98\x80", {}},                 // one emoji = 2 UTF-16 units
+        {"max:2", "\xF0\x9F\x98\x80", {}},  // one emoji = 2 UTF-16 units
         {"max:1", "\xF0\x9F\x98\x80", {"The x field must not be greater than 1 characters."}},
-        {"max:3", "\xC3\xA9\xC3\xA9\xC3\xA9", {}},         // "ééé": 3 units, 6 bytes
+        {"max:3", "\xC3\xA9\xC3\xA9\xC3\xA9", {}},  // "ééé": 3 units, 6 bytes
         // boolean
         {"boolean", 1, {}},
         {"boolean", "true", {}},
@@ -132,13 +136,16 @@ TEST(Validation, RulesOverOneField) {
         {"regex:[0-9]", "ab1cd", {}},
         {"regex:^[A-Z]{2}$", "ab", {"The x field format is invalid."}},
         {"regex:^[A-Z]{2}$", "AB", {}},
-        {"regex:^(a+)+$", std::string(40, 'a') + "b", {"The x field format is invalid."}},  // gives up, no hang
+        {"regex:^(a+)+$",
+         std::string(40, 'a') + "b",
+         {"The x field format is invalid."}},  // gives up, no hang
         // names without a check of their own
         {"nullable|unknown_rule", "anything", {}},
     };
     for (const auto& c : cases) {
         Json input = Json::object();
-        if (!c.value.is_discarded()) input["x"] = c.value;
+        if (!c.value.is_discarded())
+            input["x"] = c.value;
         const Json errors = errorsOf(input, Rules{{"x", c.rule}});
         const Json expected = c.messages.empty() ? Json::object() : Json{{"x", c.messages}};
         EXPECT_EQ(errors, expected) << c.rule << " over " << input.dump();
@@ -146,8 +153,8 @@ TEST(Validation, RulesOverOneField) {
 }
 
 TEST(Validation, MalformedRuleParametersAreFormatErrors) {
-    for (const char* rule : {"max:abc", "min:", "min:nan", "digits:4.5", "digits_between:4", "digits_between:a,8",
-                             "regex:("}) {
+    for (const char* rule :
+         {"max:abc", "min:", "min:nan", "digits:4.5", "digits_between:4", "digits_between:a,8", "regex:("}) {
         EXPECT_THROW(mw::runValidation(Json{{"x", "1234"}}, Rules{{"x", rule}}), mw::FormatError) << rule;
     }
 }
@@ -181,14 +188,17 @@ TEST(Validation, ExpandRuleKeyReportsPathsAndPresence) {
     const Json input = Json::parse(R"({"a": {"b": null}, "l": [{"q": 1}, 3, []]})");
     const auto expand = [&input](std::vector<std::string> segments) {
         Json out = Json::array();
-        for (const auto& t : mw::expandRuleKey(input, segments)) out.push_back({t.path, t.present, t.value()});
+        for (const auto& t : mw::expandRuleKey(input, segments))
+            out.push_back({t.path, t.present, t.value()});
         return out;
     };
     EXPECT_EQ(expand({"a", "b"}), Json::parse(R"([["a.b", true, null]])"));
     EXPECT_EQ(expand({"a", "c", "d"}), Json::parse(R"([["a.c.d", false, null]])"));
     EXPECT_EQ(expand({"a", "b", "*"}), Json::array());
-    EXPECT_EQ(expand({"l", "*", "q"}), Json::parse(R"([["l.0.q", true, 1], ["l.1.q", false, null], ["l.2.q", false, null]])"));
-    EXPECT_EQ(expand({"l", "*"}), Json::parse(R"([["l.0", true, {"q": 1}], ["l.1", true, 3], ["l.2", true, []]])"));
+    EXPECT_EQ(expand({"l", "*", "q"}),
+              Json::parse(R"([["l.0.q", true, 1], ["l.1.q", false, null], ["l.2.q", false, null]])"));
+    EXPECT_EQ(expand({"l", "*"}),
+              Json::parse(R"([["l.0", true, {"q": 1}], ["l.1", true, 3], ["l.2", true, []]])"));
     EXPECT_EQ(expand({}), Json::array());
 }
 
@@ -203,7 +213,8 @@ TEST(Validation, ValidatedResultHoldsTheRuledTopLevelKeysAsGiven) {
                                                           {"lines", "array"}});
     // Rule order, values unconverted, explicit nulls kept, absent keys left out.
     EXPECT_EQ(validated.dump(),
-              Json::parse(R"({"name": "A", "price": "12.50", "lines": [{"quantity": "2", "note": "x"}], "n": null})")
+              Json::parse(
+                  R"({"name": "A", "price": "12.50", "lines": [{"quantity": "2", "note": "x"}], "n": null})")
                   .dump());
 }
 
@@ -211,7 +222,8 @@ TEST(Validation, RuleFunctionsRunOnlyOnValuesThatArePresent) {
     std::vector<Json> seen;
     const mw::RuleFunction notZero = [&seen](const Json& v) -> std::optional<std::string> {
         seen.push_back(v);
-        if (mw::toDouble(v) == 0) return "The selected quantity delta is invalid.";
+        if (mw::toDouble(v) == 0)
+            return "The selected quantity delta is invalid.";
         return std::nullopt;
     };
     EXPECT_EQ(errorsOf(Json{{"d", "0"}}, Rules{{"d", RuleList{"required", "numeric", notZero}}}),
@@ -227,27 +239,27 @@ TEST(Validation, RuleFunctionsRunOnlyOnValuesThatArePresent) {
 TEST(Validation, LongEmailTextsAreJudgedQuickly) {
     const auto started = std::chrono::steady_clock::now();
     std::string dots;
-    for (int i = 0; i < 50'000; ++i) dots += "b.";
+    for (int i = 0; i < 50'000; ++i)
+        dots += "b.";
     const struct {
         std::string text;
         bool valid;
     } cases[] = {
-        {std::string(100'000, 'a'), false},
-        {"a@" + std::string(100'000, 'b'), false},
-        {"a@" + dots + "c", true},
-        {"a@" + dots + " ", false},
-        {"a@" + dots + "@", false},
-        {std::string(100'000, 'a') + "@b.c", true},
+        {std::string(100'000, 'a'), false}, {"a@" + std::string(100'000, 'b'), false},
+        {"a@" + dots + "c", true},          {"a@" + dots + " ", false},
+        {"a@" + dots + "@", false},         {std::string(100'000, 'a') + "@b.c", true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(!failureOf(Json{{"email", c.text}}, Rules{{"email", "email"}}), c.valid) << c.text.substr(0, 40);
+        EXPECT_EQ(!failureOf(Json{{"email", c.text}}, Rules{{"email", "email"}}), c.valid)
+            << c.text.substr(0, 40);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
 TEST(Validation, DeeplyNestedInputDoesNotExhaustTheStack) {
     Json deep = Json::array();
-    for (int i = 0; i < 10'000; ++i) deep = Json::array({std::move(deep)});
+    for (int i = 0; i < 10'000; ++i)
+        deep = Json::array({std::move(deep)});
     const Json input{{"data", std::move(deep)}, {"name", "A"}};
     const Json validated = mw::runValidation(
         input, Rules{{"data", "required|array|max:5"}, {"data.*.*", "required|array"}, {"name", "string"}});
@@ -259,8 +271,8 @@ TEST(Validation, BooleanInputReadsWhatTheBooleanRuleAccepts) {
     const struct {
         Json value;
         bool reads;
-    } accepted[] = {{true, true}, {false, false}, {1, true}, {0, false}, {"1", true}, {"0", false}, {"true", true},
-                    {"false", false}};
+    } accepted[] = {{true, true}, {false, false}, {1, true},      {0, false},
+                    {"1", true},  {"0", false},   {"true", true}, {"false", false}};
     for (const auto& c : accepted) {
         EXPECT_FALSE(failureOf(Json{{"f", c.value}}, Rules{{"f", "boolean"}})) << c.value.dump();
         EXPECT_EQ(mw::booleanInput(c.value), c.reads) << c.value.dump();
@@ -274,7 +286,10 @@ TEST(Validation, RuleValueTextWritesWholeNumbersWithoutDecimals) {
     const struct {
         Json value;
         const char* text;
-    } cases[] = {{5.0, "5"}, {"5.0", "5"}, {" 7.000 ", "7"}, {-0.0, "0"}, {1e20, "100000000000000000000"},
-                 {5, "5"},   {5.5, "5.5"}, {"5.50", "5.50"}, {"abc", "abc"}, {true, "true"}, {"nan", "nan"}};
-    for (const auto& c : cases) EXPECT_EQ(mw::ruleValueText(c.value), c.text) << c.value.dump();
+    } cases[] = {
+        {5.0, "5"},    {"5.0", "5"}, {" 7.000 ", "7"}, {-0.0, "0"},    {1e20, "100000000000000000000"},
+        {5, "5"},      {5.5, "5.5"}, {"5.50", "5.50"}, {"abc", "abc"}, {true, "true"},
+        {"nan", "nan"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(mw::ruleValueText(c.value), c.text) << c.value.dump();
 }

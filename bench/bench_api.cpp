@@ -1,0 +1,90 @@
+// The dispatcher's own overhead (GET /auth/me through ApiDispatcher::call against calling its
+// handler directly), GET /users with 1,000 users against the same SQL run raw, and the cost
+// of one sign-in (bcrypt at cost 10 by design).
+#include "backend/routes/BuildRouteTable.h"
+#include "core/api/ApiDispatcher.h"
+#include "core/api/AuthController.h"
+#include "core/api/CastRow.h"
+#include "core/api/Passwords.h"
+#include "core/api/RequestContext.h"
+#include "core/db/DataPaths.h"
+#include "core/db/OpenDb.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
+using mw::Json;
+
+namespace {
+
+double perCall(int n, const std::function<void()>& fn) {
+    const auto a = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i) fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count() / n;
+}
+
+}  // namespace
+
+int main() {
+    mw::silenceCipherLog();
+    std::string t = (fs::temp_directory_path() / "mirrowen-bench-XXXXXX").string();
+    const fs::path dir = mkdtemp(t.data());
+    {
+        auto db = mw::openShopDb(mw::databasePathOf(dir.string()), "bench-key-aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa=");
+        mw::ApiDispatcher api(*db, dir.string(), mw::buildRouteTable());
+        Json setup = api.call("POST", "/setup",
+                              Json{{"shop_name", "Bench"}, {"admin_name", "Owner"}, {"admin_username", "owner"},
+                                   {"admin_password", "secret1"}});
+        api.token = setup["token"].get<std::string>();
+
+        const double viaCall = perCall(20000, [&] { api.call("GET", "/auth/me"); });
+        mw::ApiRequest req;
+        req.method = "GET";
+        req.path = "/auth/me";
+        req.token = api.token;
+        auto user = mw::authenticateToken(*db, api.token);
+        const double direct = perCall(20000, [&] {
+            mw::RequestContext ctx(*db, req, {}, dir.string());
+            ctx.user = user;
+            mw::AuthController::me(ctx);
+        });
+        std::printf("GET /auth/me: call %.1f us, handler alone %.1f us, ratio %.1f\n", viaCall * 1e6, direct * 1e6,
+                    viaCall / direct);
+
+        const std::string hash = mw::hashPassword("secret1");
+        db->transaction([&] {
+            for (int i = 0; i < 1000; ++i) {
+                db->insert("users", Json{{"tenant_id", 1}, {"branch_id", 1}, {"role_id", 2},
+                                         {"name", "User " + std::to_string(i)}, {"username", "u" + std::to_string(i)},
+                                         {"password", hash}, {"created_at", "2024-01-01 00:00:00"},
+                                         {"updated_at", "2024-01-01 00:00:00"}});
+            }
+        });
+        const double users = perCall(50, [&] { api.call("GET", "/users"); });
+        const double raw = perCall(50, [&] {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db->handle(),
+                               "SELECT id, tenant_id, branch_id, role_id, name, username, pin FROM users\n"
+                               "WHERE tenant_id = ? AND is_deleted = 0 ORDER BY name",
+                               -1, &st, nullptr);
+            sqlite3_bind_int64(st, 1, 1);
+            long long n = 0;
+            while (sqlite3_step(st) == SQLITE_ROW) n += sqlite3_column_int64(st, 0);
+            sqlite3_finalize(st);
+        });
+        std::printf("GET /users (1,001 users): call %.2f ms, raw SQL %.2f ms, ratio %.1f\n", users * 1e3, raw * 1e3,
+                    users / raw);
+
+        const double signIn = perCall(5, [&] {
+            api.call("POST", "/auth/login", Json{{"username", "owner"}, {"password", "secret1"}});
+        });
+        std::printf("POST /auth/login: %.1f ms (bcrypt cost 10 by design)\n", signIn * 1e3);
+    }
+    fs::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,148 @@
+#include "core/api/AuthController.h"
+#include "core/api/Passwords.h"
+#include "core/db/Db.h"
+#include "core/db/Numbers.h"
+#include "support/ApiFixture.h"
+
+#include <gtest/gtest.h>
+
+using mw::Json;
+
+class AuthRoutes : public mwtest::ApiFixture {};
+
+TEST_F(AuthRoutes, HealthTellsWhetherSetupIsNeeded) {
+    mwtest::FixedClock clock("2024-03-05 12:07:09");
+    Json h = call("GET", "/health");
+    EXPECT_EQ(h, (Json{{"status", "ok"},
+                       {"service", "mirrowen-v2-backend"},
+                       {"database", "connected"},
+                       {"needs_setup", true},
+                       {"time", "2024-03-05T12:07:09.000Z"}}));
+    setupShop();
+    EXPECT_EQ(call("GET", "/health")["needs_setup"], false);
+    // An unreadable tenants table means setup, not an error.
+    db->execute("PRAGMA foreign_keys = OFF");
+    db->execute("ALTER TABLE tenants RENAME TO tenants_gone");
+    EXPECT_EQ(call("GET", "/health")["needs_setup"], true);
+}
+
+TEST_F(AuthRoutes, SetupValidatesCreatesTheShopAndSignsTheOwnerIn) {
+    auto e = refusal("POST", "/setup", Json::object());
+    EXPECT_EQ(e.status, 422);
+    EXPECT_EQ(e.message, "The shop name field is required. (and 3 more errors)");
+    EXPECT_EQ(refusal("POST", "/setup",
+                      Json{{"shop_name", "S"}, {"admin_name", "A"}, {"admin_username", "a"}, {"admin_password", "12345"}})
+                  .message,
+              "The admin password field must be at least 6 characters.");
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM tenants"), 0);
+
+    mwtest::FixedClock clock("2024-03-05 12:07:09");
+    Json reply = call("POST", "/setup",
+                      Json{{"shop_name", "  Corner Shop "}, {"admin_name", "Olive"}, {"admin_username", "owner"},
+                           {"admin_password", "secret1"}, {"address", "1 High St"}, {"language", "ur"}});
+    const std::string token = reply["token"];
+    EXPECT_EQ(token.substr(0, 2), "1|");
+    EXPECT_EQ(token.size(), 42u);
+    EXPECT_EQ(reply["user"], (Json{{"id", 1}, {"tenant_id", 1}, {"branch_id", 1}, {"name", "Olive"},
+                                   {"username", "owner"}, {"role", "Owner"}, {"permissions", {"*"}}}));
+
+    Json tenant = db->find("tenants", 1);
+    EXPECT_EQ(tenant["name"], "Corner Shop");
+    EXPECT_EQ(tenant["currency_symbol"], "$");
+    EXPECT_EQ(tenant["currency_code"], "USD");
+    EXPECT_EQ(tenant["enabled_modules"], "[]");
+    EXPECT_EQ(mw::toDouble(tenant["default_tax_rate"]), 0);
+    EXPECT_EQ(tenant["created_at"], "2024-03-05 12:07:09");
+    EXPECT_EQ(db->scalar("SELECT name FROM branches WHERE tenant_id = 1"), "Main Branch");
+    EXPECT_EQ(db->scalar("SELECT address FROM branches WHERE tenant_id = 1"), "1 High St");
+    EXPECT_EQ(db->select("SELECT name, permissions FROM roles ORDER BY id"),
+              (Json{{{"name", "Owner"}, {"permissions", "[\"*\"]"}},
+                    {{"name", "Cashier"}, {"permissions", "[\"pos.sell\",\"pos.return\"]"}}}));
+    EXPECT_EQ(db->scalar("SELECT name FROM uoms"), "Piece");
+    // Only the required fields and a language: no profile row holds the language.
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM shop_profile"), 0);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM app_settings"), 0);
+
+    const std::string hash = db->scalar("SELECT password FROM users WHERE id = 1");
+    EXPECT_EQ(hash.substr(0, 7), "$2a$10$");
+    EXPECT_EQ(hash.size(), 60u);
+    Json tokenRow = db->selectOne("SELECT * FROM personal_access_tokens");
+    EXPECT_EQ(tokenRow["tokenable_type"], "App\\Models\\User");
+    EXPECT_EQ(tokenRow["name"], "client-1709640429");
+    EXPECT_EQ(tokenRow["abilities"], "[\"*\"]");
+    EXPECT_EQ(tokenRow["token"], mw::tokenHash(token));
+    EXPECT_EQ(tokenRow["token"].get<std::string>().size(), 64u);
+    EXPECT_EQ(tokenRow["token"].get<std::string>().find(token.substr(2)), std::string::npos);
+
+    EXPECT_EQ(call("GET", "/auth/me", {}, token)["username"], "owner");
+    // A second setup is refused even with a valid body, and changes nothing.
+    auto again = refusal("POST", "/setup",
+                         Json{{"shop_name", "Other"}, {"admin_name", "B"}, {"admin_username", "b"},
+                              {"admin_password", "secret2"}});
+    EXPECT_EQ(again.status, 403);
+    EXPECT_EQ(again.message, "This installation is already set up.");
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM users"), 1);
+}
+
+TEST_F(AuthRoutes, SignInSignOutAndTokens) {
+    setupShop();
+    for (auto [user, pass] : {std::pair{"owner", "wrong-pw"}, {"Owner", "secret1"}, {"nobody", "secret1"}}) {
+        auto e = refusal("POST", "/auth/login", Json{{"username", user}, {"password", pass}});
+        EXPECT_EQ(e.status, 422);
+        EXPECT_EQ(e.message, "Invalid username or password.");
+        EXPECT_EQ(e.errors, (Json{{"username", {"Invalid username or password."}}}));
+    }
+    // A NUL in the password never verifies (bcrypt would stop reading there).
+    EXPECT_EQ(refusal("POST", "/auth/login", Json{{"username", "owner"}, {"password", std::string("secret1\0x", 9)}})
+                  .status,
+              422);
+
+    Json login = call("POST", "/auth/login", Json{{"username", "owner"}, {"password", "secret1"}});
+    const std::string token = login["token"];
+    const std::string bare = token.substr(token.find('|') + 1);
+    EXPECT_EQ(call("GET", "/auth/me", {}, bare)["id"], 1);
+    EXPECT_EQ(refusal("GET", "/auth/me", {}, token.substr(0, token.find('|') + 1)).status, 401);
+
+    Json user = call("GET", "/user", {}, token);
+    EXPECT_FALSE(user.contains("password"));
+    EXPECT_FALSE(user.contains("pin"));
+    EXPECT_FALSE(user.contains("remember_token"));
+    EXPECT_EQ(user["is_deleted"], false);
+
+    EXPECT_EQ(call("POST", "/auth/logout", {}, token), (Json{{"message", "Logged out."}}));
+    for (auto path : {"/auth/me", "/user"}) {
+        auto e = refusal("GET", path, {}, token);
+        EXPECT_EQ(e.status, 401);
+        EXPECT_EQ(e.message, "Unauthenticated.");
+    }
+    EXPECT_EQ(refusal("POST", "/auth/logout", {}, token).status, 401);
+    EXPECT_EQ(refusal("GET", "/auth/me").status, 401);
+}
+
+TEST_F(AuthRoutes, UserWithoutRoleRowHasNoPermissions) {
+    const std::string owner = setupShop();
+    db->execute("PRAGMA foreign_keys = OFF");
+    db->execute("UPDATE users SET role_id = 99 WHERE id = 1");
+    Json me = call("GET", "/auth/me", {}, owner);
+    EXPECT_TRUE(me["role"].is_null());
+    EXPECT_EQ(me["permissions"], Json::array());
+}
+
+TEST(Passwords, HashesVerifyAcrossBcryptVariants) {
+    const std::string h = mw::hashPassword("secret1");
+    EXPECT_TRUE(mw::verifyPassword("secret1", h));
+    EXPECT_FALSE(mw::verifyPassword("secret2", h));
+    std::string b = h, y = h;
+    b.replace(0, 4, "$2b$");
+    y.replace(0, 4, "$2y$");
+    EXPECT_TRUE(mw::verifyPassword("secret1", b));
+    EXPECT_TRUE(mw::verifyPassword("secret1", y));
+    EXPECT_FALSE(mw::verifyPassword("secret1", ""));
+    EXPECT_FALSE(mw::verifyPassword("secret1", nullptr));
+    EXPECT_FALSE(mw::verifyPassword("secret1", "not a hash"));
+    EXPECT_NE(mw::hashPassword("secret1"), h);  // fresh salt each time
+    EXPECT_DOUBLE_EQ(mw::cashRoundingFor("ch"), 0.05);
+    EXPECT_DOUBLE_EQ(mw::cashRoundingFor("HU"), 5.0);
+    EXPECT_DOUBLE_EQ(mw::cashRoundingFor("US"), 0);
+    EXPECT_DOUBLE_EQ(mw::cashRoundingFor(nullptr), 0);
+}

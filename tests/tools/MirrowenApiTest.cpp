@@ -1,0 +1,83 @@
+// The developer's API tool end to end: a fresh data folder, JSON lines in and out.
+#include "core/db/Json.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+using mw::Json;
+
+namespace {
+
+// Runs the tool over the given input lines and returns its output lines decoded.
+std::vector<Json> runTool(const mwtest::TempDir& dir, const std::vector<std::string>& lines) {
+    const auto in = dir / "in.jsonl";
+    const auto out = dir / "out.jsonl";
+    {
+        std::ofstream f(in);
+        for (const auto& l : lines) f << l << "\n";
+    }
+    const std::string cmd = std::string("XDG_CONFIG_HOME='") + (dir / "config").string() + "' '" + MIRROWEN_API_BIN +
+                            "' '" + (dir / "shop-data").string() + "' < '" + in.string() + "' > '" + out.string() +
+                            "' 2> '" + (dir / "err.txt").string() + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << mwtest::readFile(dir / "err.txt");
+    std::vector<Json> replies;
+    std::ifstream f(out);
+    std::string line;
+    while (std::getline(f, line)) replies.push_back(Json::parse(line));
+    return replies;
+}
+
+}  // namespace
+
+TEST(MirrowenApi, FreshFolderSetupSignInAndRefusals) {
+    mwtest::TempDir dir;
+    Json setup{{"method", "POST"},
+               {"path", "/setup"},
+               {"body", {{"shop_name", "Corner"}, {"admin_name", "Olive"}, {"admin_username", "owner"},
+                         {"admin_password", "secret1"}}}};
+    auto r = runTool(dir, {
+                              R"({"method":"GET","path":"/health"})",
+                              R"({"method":"POST","path":"/setup","body":{}})",
+                              setup.dump(),
+                              "not json",
+                              "[1,2]",
+                              R"({"method":"POST","path":"/auth/login","body":{"username":"owner","password":"nope!!"}})",
+                              R"({"method":"GET","path":"/nowhere"})",
+                              R"({"method":"GET","path":"/auth/me"})",
+                          });
+    ASSERT_EQ(r.size(), 8u);
+    EXPECT_EQ(r[0]["status"], 200);
+    EXPECT_EQ(r[0]["body"]["needs_setup"], true);
+    EXPECT_EQ(r[1]["status"], 422);
+    EXPECT_EQ(r[1]["body"]["message"], "The shop name field is required. (and 3 more errors)");
+    EXPECT_TRUE(r[1]["body"]["errors"].is_object());
+    EXPECT_FALSE(r[1]["body"].contains("code"));
+    EXPECT_EQ(r[2]["status"], 200);
+    const std::string token = r[2]["body"]["token"];
+    EXPECT_EQ(r[2]["body"]["user"]["role"], "Owner");
+    EXPECT_EQ(r[3]["status"], 400);
+    EXPECT_EQ(r[4]["status"], 400);
+    EXPECT_EQ(r[5]["status"], 422);
+    EXPECT_EQ(r[5]["body"]["message"], "Invalid username or password.");
+    EXPECT_EQ(r[6]["status"], 404);
+    EXPECT_EQ(r[6]["body"]["message"], "The route api/nowhere could not be found.");
+    EXPECT_EQ(r[7]["status"], 401);
+    EXPECT_EQ(r[7]["body"]["message"], "Unauthenticated.");
+
+    // The folder is opened as the program opens it: key file, encrypted database.
+    const std::string raw = mwtest::readFile(dir / "shop-data" / "database.sqlite");
+    EXPECT_NE(raw.substr(0, 15), "SQLite format 3");
+    EXPECT_EQ(mwtest::readFile(dir / "shop-data" / "db.key").substr(0, 1), "D");
+
+    // A second run over the same folder resumes with the same token.
+    auto again = runTool(dir, {Json{{"method", "GET"}, {"path", "/auth/me"}, {"token", token}}.dump(),
+                               R"({"method":"GET","path":"/users","token":"1|wrong"})"});
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0]["status"], 200);
+    EXPECT_EQ(again[0]["body"]["username"], "owner");
+    EXPECT_EQ(again[1]["status"], 401);
+}

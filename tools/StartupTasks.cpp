@@ -1,0 +1,7 @@
+#include "tools/StartupTasks.h"
+
+namespace mw {
+
+void runToolStartupTasks(const std::string&, const std::string&) {}
+
+}  // namespace mw

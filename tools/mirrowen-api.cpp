@@ -1,0 +1,76 @@
+// mirrowen-api DATA_FOLDER: opens a data folder as the program does and answers API requests
+// read as JSON lines on standard input, one JSON line out per request. A developer's tool for
+// end-to-end tests and benchmarks.
+#include "backend/routes/BuildRouteTable.h"
+#include "core/api/ApiDispatcher.h"
+#include "core/api/ApiError.h"
+#include "core/db/DataPaths.h"
+#include "core/db/DbKeyStore.h"
+#include "core/db/OpenDb.h"
+#include "tools/StartupTasks.h"
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+mw::Json errorBody(const mw::ApiError& e) {
+    mw::Json body{{"message", e.message}};
+    if (!e.errors.is_null()) body["errors"] = e.errors;
+    if (e.code) body["code"] = *e.code;
+    return body;
+}
+
+mw::Json answer(mw::ApiDispatcher& api, const std::string& line) {
+    mw::Json request = mw::Json::parse(line, nullptr, false);
+    if (request.is_discarded() || !request.is_object()) {
+        return {{"status", 400}, {"body", {{"message", "Each line must be one JSON object."}}}};
+    }
+    const mw::Json method = request.value("method", mw::Json());
+    const mw::Json path = request.value("path", mw::Json());
+    if (!method.is_string() || !path.is_string()) {
+        return {{"status", 400}, {"body", {{"message", "A request needs a text \"method\" and a text \"path\"."}}}};
+    }
+    const mw::Json token = request.value("token", mw::Json());
+    if (!token.is_null() && !token.is_string()) {
+        return {{"status", 400}, {"body", {{"message", "The \"token\" must be a text."}}}};
+    }
+    api.token = token.is_string() ? std::optional<std::string>(token.get<std::string>()) : std::nullopt;
+    try {
+        mw::Json reply = api.call(method.get<std::string>(), path.get<std::string>(),
+                                  request.value("body", mw::Json::object()));
+        return {{"status", 200}, {"body", std::move(reply)}};
+    } catch (const mw::ApiError& e) {
+        return {{"status", e.status}, {"body", errorBody(e)}};
+    } catch (const std::exception& e) {
+        return {{"status", 500}, {"body", {{"message", e.what()}}}};
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: mirrowen-api DATA_FOLDER\n";
+        return 2;
+    }
+    const std::string dataFolder = argv[1];
+    std::unique_ptr<mw::Db> db;
+    try {
+        const std::string key = mw::DbKeyStore(dataFolder).loadOrCreateKey();
+        mw::runToolStartupTasks(dataFolder, key);
+        db = mw::openShopDb(mw::databasePathOf(dataFolder), key);
+    } catch (const std::exception& e) {
+        std::cerr << "Could not open the shop data. " << e.what() << "\n";
+        return 1;
+    }
+    mw::ApiDispatcher api(*db, dataFolder, mw::buildRouteTable());
+    std::string line;
+    std::ios::sync_with_stdio(false);
+    while (std::getline(std::cin, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        std::cout << answer(api, line).dump(-1, ' ', false, mw::Json::error_handler_t::replace) << "\n";
+        std::cout.flush();
+    }
+    return 0;
+}
