@@ -1,7 +1,14 @@
 #include "tools/StartupTasks.h"
 
+#include "core/db/BackupService.h"
+#include "core/db/DataPaths.h"
+
 namespace mw {
 
-void runToolStartupTasks(const std::string&, const std::string&) {}
+void runToolStartupTasks(const std::string& dataFolder, const std::string& key) {
+    const BackupService backups(dataFolder);
+    backups.removeLeftovers();
+    if (backups.startupTasksNeeded()) backups.runStartupTasks(key, databasePathOf(dataFolder));
+}
 
 }  // namespace mw

@@ -1,10 +1,26 @@
 #include "core/api/CoreRoutes.h"
 
+#include "core/api/AppSettingController.h"
+#include "core/api/CustomFieldController.h"
+#include "core/api/CustomValueController.h"
 #include "core/api/Route.h"
+#include "core/api/UomMetaController.h"
 
 namespace mw {
 
-// Shop profile, app settings, custom fields and their values.
-void registerShopProfileRoutes(RouteTable&) {}
+// Shop profile, app settings, custom fields and their values; matched in this order.
+void registerShopProfileRoutes(RouteTable& t) {
+    const std::string perm = "settings.manage";
+    t.add("GET", "/uom-meta", UomMetaController::index);
+    t.add("GET", "/app-settings", AppSettingController::index);
+    t.add("PUT", "/app-settings", AppSettingController::update, perm);
+    t.add("GET", "/custom-fields", CustomFieldController::index);
+    t.add("POST", "/custom-fields", CustomFieldController::store, perm);
+    t.add("PUT", "/custom-fields/{field}", CustomFieldController::update, perm);
+    t.add("DELETE", "/custom-fields/{field}", CustomFieldController::destroy, perm);
+    // Writing values checks the entity's own permission in the handler.
+    t.add("GET", "/custom-values/{entity}/{id}", CustomValueController::show);
+    t.add("PUT", "/custom-values/{entity}/{id}", CustomValueController::update);
+}
 
 }  // namespace mw

@@ -168,7 +168,8 @@ Json UserController::update(RequestContext& ctx) {
         {"name", "required|string|max:255"},
         {"role_id", RuleList{"required", "integer", roleOfShop(ctx.db, ctx.tenantId())}},
         {"password", RuleList{"nullable", "string", "min:6", noNulCharacter("password")}},
-        {"pin", RuleList{"nullable", validPin}},
+        // "0" is how the staff screen says "keep the PIN": it passes and changes nothing.
+        {"pin", RuleList{"nullable", [](const Json& v) { return asText(v) == "0" ? std::nullopt : validPin(v); }}},
     });
     const std::int64_t roleId = toInt(input["role_id"]);
     const Json password = input.value("password", Json());

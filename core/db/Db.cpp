@@ -43,86 +43,94 @@ Db::~Db() {
 
 void Db::raise(int rc) { throw SqliteError(rc, sqlite3_errmsg(handle_)); }
 
-Db::Statement Db::prepare(const std::string& sql, const Json& params) {
-    sqlite3_stmt* stmt = nullptr;
+sqlite3_stmt* Db::cached(const std::string& sql) {
     auto it = cache_.find(sql);
-    if (it != cache_.end()) {
-        stmt = it->second;
-    } else {
-        int rc = sqlite3_prepare_v3(handle_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                    &stmt, nullptr);
-        if (rc != SQLITE_OK) {
-            if (stmt) sqlite3_finalize(stmt);
-            raise(rc);
-        }
-        if (!stmt) {
-            // Only white space or a comment: nothing to run.
-            throw SqliteError(SQLITE_MISUSE, "empty statement");
-        }
-        // Keep the cache small; statements are cheap to prepare again.
-        if (cache_.size() >= 128) {
-            for (auto& [s, st] : cache_) sqlite3_finalize(st);
-            cache_.clear();
-        }
-        cache_.emplace(sql, stmt);
+    if (it != cache_.end()) return it->second;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v3(handle_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                                nullptr);
+    if (rc != SQLITE_OK) {
+        if (stmt) sqlite3_finalize(stmt);
+        raise(rc);
     }
-    Statement st(stmt);
+    if (!stmt) {
+        // Only white space or a comment: nothing to run.
+        throw SqliteError(SQLITE_MISUSE, "empty statement");
+    }
+    // Keep the cache small; statements are cheap to prepare again.
+    if (cache_.size() >= 128) {
+        for (auto& [s, st] : cache_) sqlite3_finalize(st);
+        cache_.clear();
+    }
+    cache_.emplace(sql, stmt);
+    return stmt;
+}
+
+void Db::bindValue(sqlite3_stmt* stmt, int idx, const Json& v) {
+    int rc = SQLITE_OK;
+    switch (v.type()) {
+        case Json::value_t::null:
+            rc = sqlite3_bind_null(stmt, idx);
+            break;
+        case Json::value_t::boolean:
+            rc = sqlite3_bind_int64(stmt, idx, v.get<bool>() ? 1 : 0);
+            break;
+        case Json::value_t::number_integer:
+            rc = sqlite3_bind_int64(stmt, idx, v.get<std::int64_t>());
+            break;
+        case Json::value_t::number_unsigned: {
+            auto u = v.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(INT64_MAX)) {
+                rc = sqlite3_bind_double(stmt, idx, static_cast<double>(u));
+            } else {
+                rc = sqlite3_bind_int64(stmt, idx, static_cast<std::int64_t>(u));
+            }
+            break;
+        }
+        case Json::value_t::number_float: {
+            double d = v.get<double>();
+            rc = std::isfinite(d) ? sqlite3_bind_double(stmt, idx, d) : sqlite3_bind_null(stmt, idx);
+            break;
+        }
+        case Json::value_t::string: {
+            const auto& s = v.get_ref<const std::string&>();
+            rc = sqlite3_bind_text64(stmt, idx, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        case Json::value_t::binary: {
+            const auto& b = v.get_binary();
+            rc = sqlite3_bind_blob64(stmt, idx, b.data(), b.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            // Lists and maps are stored as their JSON text.
+            const std::string s = encodeJson(v);
+            rc = sqlite3_bind_text64(stmt, idx, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+    }
+    if (rc != SQLITE_OK) raise(rc);
+}
+
+Db::Statement Db::prepare(const std::string& sql, const Json& params) {
+    Statement st(cached(sql));
     if (!params.is_null() && !params.is_array()) {
         throw std::invalid_argument("statement parameters must be a list");
     }
-    const int expected = sqlite3_bind_parameter_count(stmt);
     const int given = params.is_array() ? static_cast<int>(params.size()) : 0;
-    if (given > expected) {
+    if (given > sqlite3_bind_parameter_count(st.stmt)) {
         throw SqliteError(SQLITE_RANGE, "too many parameters for statement");
     }
-    for (int i = 0; i < given; ++i) {
-        const Json& v = params[static_cast<std::size_t>(i)];
-        int rc = SQLITE_OK;
-        const int idx = i + 1;
-        switch (v.type()) {
-            case Json::value_t::null:
-                rc = sqlite3_bind_null(stmt, idx);
-                break;
-            case Json::value_t::boolean:
-                rc = sqlite3_bind_int64(stmt, idx, v.get<bool>() ? 1 : 0);
-                break;
-            case Json::value_t::number_integer:
-                rc = sqlite3_bind_int64(stmt, idx, v.get<std::int64_t>());
-                break;
-            case Json::value_t::number_unsigned: {
-                auto u = v.get<std::uint64_t>();
-                if (u > static_cast<std::uint64_t>(INT64_MAX)) {
-                    rc = sqlite3_bind_double(stmt, idx, static_cast<double>(u));
-                } else {
-                    rc = sqlite3_bind_int64(stmt, idx, static_cast<std::int64_t>(u));
-                }
-                break;
-            }
-            case Json::value_t::number_float: {
-                double d = v.get<double>();
-                rc = std::isfinite(d) ? sqlite3_bind_double(stmt, idx, d) : sqlite3_bind_null(stmt, idx);
-                break;
-            }
-            case Json::value_t::string: {
-                const auto& s = v.get_ref<const std::string&>();
-                rc = sqlite3_bind_text64(stmt, idx, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-                break;
-            }
-            case Json::value_t::binary: {
-                const auto& b = v.get_binary();
-                rc = sqlite3_bind_blob64(stmt, idx, b.data(), b.size(), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                // Lists and maps are stored as their JSON text.
-                const std::string s = encodeJson(v);
-                rc = sqlite3_bind_text64(stmt, idx, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-                break;
-            }
-        }
-        if (rc != SQLITE_OK) raise(rc);
-    }
+    for (int i = 0; i < given; ++i) bindValue(st.stmt, i + 1, params[static_cast<std::size_t>(i)]);
     return st;
+}
+
+void Db::run(Statement& st) {
+    for (;;) {
+        int rc = sqlite3_step(st.stmt);
+        if (rc == SQLITE_DONE) return;
+        if (rc != SQLITE_ROW) raise(rc);
+    }
 }
 
 namespace {
@@ -147,22 +155,47 @@ Json columnValue(sqlite3_stmt* stmt, int i) {
     }
 }
 
+// Column names of one result, with whether any name repeats (SQLite allows "SELECT a, a").
+struct ColumnNames {
+    std::vector<std::string> names;
+    bool repeats = false;
+    explicit ColumnNames(sqlite3_stmt* stmt) {
+        const int n = sqlite3_column_count(stmt);
+        names.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            names.emplace_back(sqlite3_column_name(stmt, i));
+            for (int j = 0; j < i && !repeats; ++j) repeats = names[static_cast<std::size_t>(j)] == names.back();
+        }
+    }
+};
+
+// A row map in column order; a repeated name keeps its first place and the later value.
+Json readRow(sqlite3_stmt* stmt, const ColumnNames& cols) {
+    Json row = Json::object();
+    auto& fields = row.get_ref<Json::object_t&>();
+    fields.reserve(cols.names.size());
+    for (std::size_t i = 0; i < cols.names.size(); ++i) {
+        Json value = columnValue(stmt, static_cast<int>(i));
+        if (cols.repeats) {
+            fields[cols.names[i]] = std::move(value);
+        } else {
+            fields.emplace_back(cols.names[i], std::move(value));
+        }
+    }
+    return row;
+}
+
 }  // namespace
 
 Json Db::select(const std::string& sql, const Json& params) {
     Statement st = prepare(sql, params);
     Json rows = Json::array();
-    const int n = sqlite3_column_count(st.stmt);
-    std::vector<std::string> names;
-    names.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) names.emplace_back(sqlite3_column_name(st.stmt, i));
+    const ColumnNames names(st.stmt);
     for (;;) {
         int rc = sqlite3_step(st.stmt);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) raise(rc);
-        Json row = Json::object();
-        for (int i = 0; i < n; ++i) row[names[static_cast<std::size_t>(i)]] = columnValue(st.stmt, i);
-        rows.push_back(std::move(row));
+        rows.push_back(readRow(st.stmt, names));
     }
     return rows;
 }
@@ -172,10 +205,7 @@ Json Db::selectOne(const std::string& sql, const Json& params) {
     int rc = sqlite3_step(st.stmt);
     if (rc == SQLITE_DONE) return Json(nullptr);
     if (rc != SQLITE_ROW) raise(rc);
-    Json row = Json::object();
-    const int n = sqlite3_column_count(st.stmt);
-    for (int i = 0; i < n; ++i) row[sqlite3_column_name(st.stmt, i)] = columnValue(st.stmt, i);
-    return row;
+    return readRow(st.stmt, ColumnNames(st.stmt));
 }
 
 Json Db::scalar(const std::string& sql, const Json& params) {
@@ -193,42 +223,44 @@ Json Db::find(const std::string& table, const Json& id) {
 }
 
 std::int64_t Db::insert(const std::string& table, const Json& values) {
-    std::string cols;
+    std::string sql = "INSERT INTO " + quoteIdentifier(table) + " (";
     std::string marks;
-    Json params = Json::array();
     for (auto it = values.begin(); it != values.end(); ++it) {
-        if (!cols.empty()) {
-            cols += ',';
+        if (!marks.empty()) {
+            sql += ',';
             marks += ',';
         }
-        cols += quoteIdentifier(it.key());
+        sql += quoteIdentifier(it.key());
         marks += '?';
-        params.push_back(it.value());
     }
-    execute("INSERT INTO " + quoteIdentifier(table) + " (" + cols + ") VALUES (" + marks + ")", params);
+    sql += ") VALUES (" + marks + ")";
+    Statement st(cached(sql));
+    int idx = 1;
+    for (auto it = values.begin(); it != values.end(); ++it) bindValue(st.stmt, idx++, it.value());
+    run(st);
     return sqlite3_last_insert_rowid(handle_);
 }
 
 void Db::update(const std::string& table, const Json& id, const Json& values) {
     if (values.empty()) return;
-    std::string sets;
-    Json params = Json::array();
+    std::string sql = "UPDATE " + quoteIdentifier(table) + " SET ";
+    bool first = true;
     for (auto it = values.begin(); it != values.end(); ++it) {
-        if (!sets.empty()) sets += ',';
-        sets += quoteIdentifier(it.key()) + " = ?";
-        params.push_back(it.value());
+        if (!first) sql += ',';
+        first = false;
+        sql += quoteIdentifier(it.key()) + " = ?";
     }
-    params.push_back(id);
-    execute("UPDATE " + quoteIdentifier(table) + " SET " + sets + " WHERE id = ?", params);
+    sql += " WHERE id = ?";
+    Statement st(cached(sql));
+    int idx = 1;
+    for (auto it = values.begin(); it != values.end(); ++it) bindValue(st.stmt, idx++, it.value());
+    bindValue(st.stmt, idx, id);
+    run(st);
 }
 
 void Db::execute(const std::string& sql, const Json& params) {
     Statement st = prepare(sql, params);
-    for (;;) {
-        int rc = sqlite3_step(st.stmt);
-        if (rc == SQLITE_DONE) return;
-        if (rc != SQLITE_ROW) raise(rc);
-    }
+    run(st);
 }
 
 void Db::rollbackAfterFailure() {

@@ -83,7 +83,10 @@ public:
 
 private:
     struct Statement;
+    sqlite3_stmt* cached(const std::string& sql);
+    void bindValue(sqlite3_stmt* stmt, int index, const Json& value);
     Statement prepare(const std::string& sql, const Json& params);
+    void run(Statement& st);
     void rollbackAfterFailure();
     [[noreturn]] void raise(int rc);
 

@@ -1,0 +1,35 @@
+#pragma once
+// Helpers the catalogue controllers share: restricted rows, the plain named-row routes
+// (categories, units, suppliers) and the check that an id in the input names a row of the
+// caller's shop.
+#include "core/api/Validation.h"
+#include "core/db/Json.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+namespace mw {
+
+class Db;
+class RequestContext;
+
+// The row's columns that are among `keys`, in the row's column order, through castRow.
+Json rowOnly(const std::string& table, const Json& row, std::initializer_list<const char*> keys);
+
+// The id when the value is a whole number in any of the forms the "integer" rule accepts.
+std::optional<std::int64_t> wholeNumberOf(const Json& value);
+
+// A rule that passes only ids of `table` rows whose tenant_id is the caller's shop (deleted
+// rows included); anything else gives "The selected <field> is invalid.". Values that are not
+// whole numbers are left to the "integer" rule. `table` comes from the program, never the input.
+RuleFunction idOfShop(Db& db, const std::string& table, std::int64_t tenantId, const std::string& field);
+
+Json listNamedRows(RequestContext& ctx, const std::string& table);
+Json createNamedRow(RequestContext& ctx, const std::string& table);
+Json updateNamedRow(RequestContext& ctx, const std::string& table, const std::string& model, const Json& id);
+Json softDeleteRow(RequestContext& ctx, const std::string& table, const std::string& model, const Json& id,
+                   const std::string& message);
+
+}  // namespace mw

@@ -1,0 +1,223 @@
+#include "backend/catalog/ProductController.h"
+
+#include "backend/catalog/CatalogRows.h"
+#include "core/api/CastRow.h"
+#include "core/api/RequestContext.h"
+#include "core/db/Db.h"
+#include "core/db/Numbers.h"
+#include "core/db/Times.h"
+
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace mw {
+
+namespace {
+
+// An id from the validated input as it is stored: the whole number, or null.
+Json idValue(const Json& input, const char* key) {
+    const Json v = input.value(key, Json());
+    if (v.is_null()) return nullptr;
+    const auto id = wholeNumberOf(v);
+    return id ? Json(*id) : Json(nullptr);
+}
+
+// Rows named by id, read once per request and reused (a few hundred categories serve
+// thousands of products).
+class RowCache {
+public:
+    RowCache(Db& db, std::string table) : db_(db), table_(std::move(table)) {}
+    const Json& get(const Json& id) {
+        if (id.is_null()) return null_;
+        const auto key = toInt(id);
+        auto it = rows_.find(key);
+        if (it == rows_.end()) {
+            Json row = db_.find(table_, id);
+            it = rows_.emplace(key, row.is_null() ? Json(nullptr) : castRow(table_, row)).first;
+        }
+        return it->second;
+    }
+
+private:
+    Db& db_;
+    std::string table_;
+    std::unordered_map<std::int64_t, Json> rows_;
+    const Json null_ = nullptr;
+};
+
+struct StockFigures {
+    double onHand = 0;
+    double reorder = 0;
+};
+
+Json findProduct(RequestContext& ctx) {
+    const Json row = ctx.findOrFail("products", "Product", ctx.routeInt("product"));
+    ctx.ensureSameTenant(row);
+    return row;
+}
+
+}  // namespace
+
+Rules ProductController::productRules(RequestContext& ctx, std::optional<std::int64_t> ownVariantId) {
+    const auto tenant = ctx.tenantId();
+    return Rules{
+        {"name", "required|string|max:255"},
+        {"category_id", RuleList{"nullable", "integer", idOfShop(ctx.db, "categories", tenant, "category id")}},
+        {"barcode", RuleList{"nullable", "string", "max:100", ensureUniqueBarcode(ctx.db, ownVariantId)}},
+        {"sku", "nullable|string|max:100"},
+        {"uom_id", RuleList{"nullable", "integer", idOfShop(ctx.db, "uoms", tenant, "uom id")}},
+        {"cost_price", "required|numeric|min:0"},
+        {"sale_price", "required|numeric|min:0"},
+    };
+}
+
+RuleFunction ProductController::ensureUniqueBarcode(Db& db, std::optional<std::int64_t> ownVariantId) {
+    return [&db, ownVariantId](const Json& value) -> std::optional<std::string> {
+        const std::string barcode = asText(value);
+        const Json found =
+            ownVariantId ? db.scalar("SELECT id FROM product_variants WHERE barcode = ? AND id <> ?",
+                                     Json::array({barcode, *ownVariantId}))
+                         : db.scalar("SELECT id FROM product_variants WHERE barcode = ?", Json::array({barcode}));
+        if (!found.is_null()) return "That barcode is already used by another product.";
+        return std::nullopt;
+    };
+}
+
+Json ProductController::productVariants(Db& db, const Json& productId) {
+    return castRows("product_variants",
+                    db.select("SELECT * FROM product_variants WHERE product_id = ? ORDER BY id", Json::array({productId})));
+}
+
+Json ProductController::index(RequestContext& ctx) {
+    Db& db = ctx.db;
+    const auto tenant = ctx.tenantId();
+    Json products = db.select("SELECT * FROM products WHERE tenant_id = ? AND is_deleted = 0 ORDER BY name",
+                              Json::array({tenant}));
+    Json variants = db.select(
+        "SELECT v.* FROM product_variants v JOIN products p ON p.id = v.product_id "
+        "WHERE p.tenant_id = ? AND p.is_deleted = 0 ORDER BY v.id",
+        Json::array({tenant}));
+
+    std::unordered_map<std::int64_t, StockFigures> stock;
+    const Json branch = ctx.branchId();
+    if (!branch.is_null()) {
+        const Json rows = db.select("SELECT * FROM stock_levels WHERE branch_id = ?", Json::array({branch}));
+        stock.reserve(rows.size());
+        for (const Json& row : rows) {
+            stock[toInt(row["product_variant_id"])] =
+                StockFigures{roundPlaces(3, toDouble(row["quantity_on_hand"])),
+                             roundPlaces(3, toDouble(row["reorder_level"]))};
+        }
+    }
+
+    // Variant rows by product, in id order (the query's order).
+    std::unordered_map<std::int64_t, std::vector<Json*>> byProduct;
+    byProduct.reserve(products.size());
+    for (Json& v : variants) byProduct[toInt(v["product_id"])].push_back(&v);
+
+    RowCache categories(db, "categories");
+    RowCache uoms(db, "uoms");
+    Json out = Json::array();
+    for (Json& product : products) {
+        Json item = castRow("products", product);
+        item["category"] = categories.get(product["category_id"]);
+        Json list = Json::array();
+        double onHand = 0;
+        double reorder = 0;
+        if (auto it = byProduct.find(toInt(product["id"])); it != byProduct.end()) {
+            for (Json* v : it->second) {
+                if (auto s = stock.find(toInt((*v)["id"])); s != stock.end()) {
+                    onHand += s->second.onHand;
+                    reorder += s->second.reorder;
+                }
+                Json variant = castRow("product_variants", *v);
+                variant["uom"] = uoms.get((*v)["uom_id"]);
+                list.push_back(std::move(variant));
+            }
+        }
+        item["variants"] = std::move(list);
+        // Sums of rounded figures are rounded again so float noise (0.1 + 0.2) never shows.
+        item["stock_on_hand"] = roundPlaces(3, onHand);
+        item["reorder_level"] = roundPlaces(3, reorder);
+        out.push_back(std::move(item));
+    }
+    return Json{{"data", std::move(out)}};
+}
+
+Json ProductController::store(RequestContext& ctx) {
+    const Json input = ctx.validate(productRules(ctx, std::nullopt));
+    const Json stamps = ctx.timestamps();
+    const Json branch = ctx.branchId();
+    const auto productId = ctx.db.transaction([&] {
+        Json product{{"tenant_id", ctx.tenantId()},
+                     {"category_id", idValue(input, "category_id")},
+                     {"name", input.value("name", Json())}};
+        product.update(stamps);
+        const auto id = ctx.db.insert("products", product);
+        Json variant{{"product_id", id},
+                     {"uom_id", idValue(input, "uom_id")},
+                     {"barcode", input.value("barcode", Json())},
+                     {"sku", input.value("sku", Json())},
+                     {"cost_price", toDouble(input.value("cost_price", Json()))},
+                     {"sale_price", toDouble(input.value("sale_price", Json()))}};
+        variant.update(stamps);
+        const auto variantId = ctx.db.insert("product_variants", variant);
+        if (!branch.is_null()) {
+            Json level{{"branch_id", branch},
+                       {"product_variant_id", variantId},
+                       {"quantity_on_hand", 0},
+                       {"reorder_level", 0}};
+            level.update(stamps);
+            ctx.db.insert("stock_levels", level);
+        }
+        return id;
+    });
+    Json data = rowOnly("products", ctx.db.find("products", productId),
+                        {"id", "tenant_id", "category_id", "name", "created_at", "updated_at"});
+    data["variants"] = productVariants(ctx.db, productId);
+    return Json{{"data", std::move(data)}};
+}
+
+Json ProductController::update(RequestContext& ctx) {
+    const Json product = findProduct(ctx);
+    const Json id = product["id"];
+    const Json first = ctx.db.scalar("SELECT id FROM product_variants WHERE product_id = ? ORDER BY id LIMIT 1",
+                                     Json::array({id}));
+    const Json input =
+        ctx.validate(productRules(ctx, first.is_null() ? std::nullopt : std::optional<std::int64_t>(toInt(first))));
+    const std::string stamp = dbTimestamp(now());
+    // Product and variant change together or not at all.
+    ctx.db.transaction([&] {
+        ctx.db.update("products", id,
+                      Json{{"name", input.value("name", Json())},
+                           {"category_id", idValue(input, "category_id")},
+                           {"updated_at", stamp}});
+        if (!first.is_null()) {
+            ctx.db.update("product_variants", first,
+                          Json{{"uom_id", idValue(input, "uom_id")},
+                               {"barcode", input.value("barcode", Json())},
+                               {"sku", input.value("sku", Json())},
+                               {"cost_price", toDouble(input.value("cost_price", Json()))},
+                               {"sale_price", toDouble(input.value("sale_price", Json()))},
+                               {"updated_at", stamp}});
+        }
+    });
+    Json data = castRow("products", ctx.db.find("products", id));
+    data["variants"] = productVariants(ctx.db, id);
+    return Json{{"data", std::move(data)}};
+}
+
+Json ProductController::destroy(RequestContext& ctx) {
+    const Json product = findProduct(ctx);
+    const std::string stamp = dbTimestamp(now());
+    ctx.db.transaction([&] {
+        ctx.db.update("products", product["id"], Json{{"is_deleted", 1}, {"updated_at", stamp}});
+        // A deleted product's barcodes become free for other products at once.
+        ctx.db.execute("UPDATE product_variants SET barcode = NULL, updated_at = ? WHERE product_id = ?",
+                       Json::array({stamp, product["id"]}));
+    });
+    return Json{{"message", "Product deleted."}};
+}
+
+}  // namespace mw

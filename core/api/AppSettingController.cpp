@@ -1,0 +1,109 @@
+#include "core/api/AppSettingController.h"
+
+#include "core/api/HttpAbort.h"
+#include "core/api/RequestContext.h"
+#include "core/api/ValueText.h"
+#include "core/db/Db.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace mw {
+
+namespace {
+
+constexpr std::size_t kMaxSettingLength = 200;
+
+// Compiled once. DOLLAR_ENDONLY: "$" must not accept a key that ends in a line break.
+class SettingKeyPattern {
+  public:
+    static const SettingKeyPattern& instance() {
+        static const SettingKeyPattern pattern;
+        return pattern;
+    }
+
+    bool matches(const std::string& key) const {
+        std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> data(
+            pcre2_match_data_create_from_pattern(code_.get(), nullptr), &pcre2_match_data_free);
+        if (!data)
+            return false;
+        return pcre2_match(code_.get(), reinterpret_cast<PCRE2_SPTR>(key.data()), key.size(), 0, 0, data.get(),
+                           nullptr) >= 0;
+    }
+
+  private:
+    SettingKeyPattern() : code_(compile(), &pcre2_code_free) {}
+
+    static pcre2_code* compile() {
+        static const char pattern[] = R"(^[a-z][a-z_]*\.[a-z0-9_]+$)";
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED,
+                                         PCRE2_DOLLAR_ENDONLY, &error, &offset, nullptr);
+        if (!code)
+            throw std::logic_error("the setting key pattern does not compile");
+        return code;
+    }
+
+    std::unique_ptr<pcre2_code, decltype(&pcre2_code_free)> code_;
+};
+
+Json allSettings(RequestContext& ctx) {
+    Json data = Json::object();
+    for (const auto& row : ctx.db.select("SELECT key, value FROM app_settings WHERE tenant_id = ?",
+                                         Json::array({ctx.tenantId()}))) {
+        data[valueText(row["key"])] = row["value"];
+    }
+    return Json{{"data", std::move(data)}};
+}
+
+}  // namespace
+
+bool matchesSettingKey(const std::string& key) { return SettingKeyPattern::instance().matches(key); }
+
+Json AppSettingController::index(RequestContext& ctx) { return allSettings(ctx); }
+
+Json AppSettingController::update(RequestContext& ctx) {
+    const Json& body = ctx.request.body;
+    const auto values = body.is_object() ? body.find("values") : body.end();
+    if (!body.is_object() || values == body.end() || !values->is_object())
+        throw HttpAbort(422, "Send the settings as values.");
+
+    // Every entry is checked before the first write, so a refused body leaves nothing behind.
+    struct Entry {
+        std::string key;
+        std::string text;
+    };
+    std::vector<Entry> entries;
+    for (auto it = values->begin(); it != values->end(); ++it) {
+        const std::string& key = it.key();
+        if (!matchesSettingKey(key))
+            throw HttpAbort(422, "Unknown setting \"" + key + "\".");
+        std::string text = valueText(it.value());
+        if (characterCount(text) > kMaxSettingLength)
+            throw HttpAbort(422, "The setting \"" + key + "\" is too long.");
+        entries.push_back({key, std::move(text)});
+    }
+
+    const auto tenantId = ctx.tenantId();
+    ctx.db.transaction([&] {
+        for (const auto& e : entries) {
+            if (e.text.empty()) {
+                ctx.db.execute("DELETE FROM app_settings WHERE tenant_id = ? AND key = ?",
+                               Json::array({tenantId, e.key}));
+            } else {
+                ctx.db.execute(
+                    "INSERT INTO app_settings (tenant_id, key, value) VALUES (?, ?, ?) "
+                    "ON CONFLICT(tenant_id, key) DO UPDATE SET value = excluded.value",
+                    Json::array({tenantId, e.key, e.text}));
+            }
+        }
+    });
+    return allSettings(ctx);
+}
+
+}  // namespace mw

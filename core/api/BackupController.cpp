@@ -1,0 +1,54 @@
+#include "core/api/BackupController.h"
+
+#include "core/api/HttpAbort.h"
+#include "core/api/RequestContext.h"
+#include "core/db/BackupFiles.h"
+#include "core/db/BackupService.h"
+#include "core/db/DataPaths.h"
+#include "core/db/ShopDataError.h"
+
+#include <filesystem>
+
+namespace mw {
+
+Json BackupController::index(RequestContext& ctx) {
+    const BackupService service(ctx.dataFolder);
+    return Json{{"data", service.listBackups()}, {"folder", service.backupsFolder()}};
+}
+
+Json BackupController::store(RequestContext& ctx) {
+    const BackupService service(ctx.dataFolder);
+    BackupResult result;
+    try {
+        result = service.createBackup(ctx.db);
+    } catch (const ShopDataError& e) {
+        throw HttpAbort(500, std::string("The backup could not be made: ") + e.what());
+    } catch (const std::exception& e) {
+        throw HttpAbort(500, std::string("The backup could not be made: ") + e.what());
+    }
+    ctx.audit("backup.create", Json{{"file", result.name}, {"size", result.size}});
+    return Json{{"data", result.toJson()}};
+}
+
+Json BackupController::restore(RequestContext& ctx) {
+    const auto it = ctx.params.find("name");
+    const std::string name = it == ctx.params.end() ? std::string() : it->second;
+    abortUnless(isBackupName(name), 422, "Not a backup file name.");
+    const BackupService service(ctx.dataFolder);
+    std::error_code ec;
+    abortUnless(std::filesystem::exists(joinPath(service.backupsFolder(), name), ec), 404,
+                "That backup no longer exists.");
+    const Json tenant = ctx.currentTenant();
+    std::optional<std::string> shopName;
+    if (tenant.is_object() && tenant["name"].is_string()) shopName = tenant["name"].get<std::string>();
+    Json staged;
+    try {
+        staged = service.stageRestore(name, ctx.userId(), shopName);
+    } catch (const ShopDataError& e) {
+        throw HttpAbort(422, e.what());
+    }
+    ctx.audit("backup.restore_staged", Json{{"file", name}});
+    return Json{{"data", staged}};
+}
+
+}  // namespace mw

@@ -1,0 +1,61 @@
+#include "core/api/SettingController.h"
+
+#include "core/api/CastRow.h"
+#include "core/api/RequestContext.h"
+#include "core/db/Db.h"
+#include "core/db/Numbers.h"
+#include "core/db/Times.h"
+
+namespace mw {
+
+namespace {
+
+// Numbers compare by value when both sides read as numbers; texts compare exactly.
+bool sameValue(const Json& stored, const Json& given) {
+    if (stored.is_null() || given.is_null())
+        return stored.is_null() && given.is_null();
+    const std::string a = asText(stored);
+    const std::string b = asText(given);
+    if (stored.is_number() || given.is_number()) {
+        double x = 0, y = 0;
+        if (parseDoubleText(a, x) && parseDoubleText(b, y))
+            return x == y;
+    }
+    return a == b;
+}
+
+Json tenantReply(RequestContext& ctx) { return Json{{"data", castRow("tenants", ctx.currentTenant())}}; }
+
+}  // namespace
+
+void updateTenant(RequestContext& ctx, const Json& tenant, const Json& values) {
+    Json changes = Json::object();
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const Json stored = tenant.contains(it.key()) ? tenant[it.key()] : Json();
+        if (!sameValue(stored, it.value()))
+            changes[it.key()] = it.value();
+    }
+    if (changes.empty())
+        return;
+    changes["updated_at"] = dbTimestamp(now());
+    ctx.db.update("tenants", tenant["id"], changes);
+}
+
+Json SettingController::show(RequestContext& ctx) { return tenantReply(ctx); }
+
+Json SettingController::update(RequestContext& ctx) {
+    const Json input = ctx.validate(Rules{
+        {"name", "required|string|max:255"},
+        {"address", "nullable|string|max:255"},
+        {"currency_symbol", "required|string|max:10"},
+        {"currency_code", "required|string|max:10"},
+        {"default_tax_rate", "required|numeric|min:0|max:100"},
+        {"receipt_header", "nullable|string|max:200"},
+        {"receipt_footer", "nullable|string|max:200"},
+    });
+    updateTenant(ctx, ctx.currentTenant(), input);
+    ctx.audit("settings.update", Json::object(), nullptr, ctx.tenantId(), "tenant");
+    return tenantReply(ctx);
+}
+
+}  // namespace mw

@@ -1,0 +1,14 @@
+#pragma once
+#include "core/db/Json.h"
+
+namespace mw {
+
+class RequestContext;
+
+// Abbreviation, group and conversion of the shop's units that came with a business preset.
+class UomMetaController {
+  public:
+    static Json index(RequestContext& ctx);
+};
+
+}  // namespace mw

@@ -1,0 +1,13 @@
+#include "core/db/BackupSecrets.h"
+
+// Generated into the build folder at configure time; not part of the source.
+#include "BackupBuildSecrets.h"
+
+namespace mw {
+
+const BackupSecrets& BackupSecrets::ofBuild() {
+    static const BackupSecrets secrets{buildsecrets::kBackupKeyText, buildsecrets::kBackupSaltText};
+    return secrets;
+}
+
+}  // namespace mw

@@ -1,0 +1,61 @@
+#pragma once
+// The backups of one data folder: making them, listing them, staging a restore, and the
+// start-up work that converts old plain backups and applies a staged restore before the
+// database opens.
+#include "core/db/BackupResult.h"
+#include "core/db/BackupSecrets.h"
+#include "core/db/Clock.h"
+#include "core/db/Json.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+
+namespace mw {
+
+class Db;
+
+class BackupService {
+public:
+    explicit BackupService(std::string dataFolder, BackupSecrets secrets = BackupSecrets::ofBuild(),
+                           std::function<TimePoint()> clock = &mw::now);
+
+    const std::string& dataFolder() const { return dataFolder_; }
+    std::string backupsFolder() const;
+    TimePoint now() const { return clock_(); }
+
+    // A protected backup of the open database, named prefix + "-" + stamp + ".qrva". After a
+    // "shop" backup only the 30 newest "shop-" files are kept. Throws ShopDataError
+    // ("There is no shop set up yet.", "The backup could not be written.") or the errors of
+    // SQLite and the file system.
+    BackupResult makeBackup(sqlite3* connection, const std::string& prefix) const;
+    BackupResult createBackup(Db& db) const;
+
+    // [{"name", "size", "created_at"}], newest first.
+    Json listBackups() const;
+
+    // Checks the backup and records it in "restore.pending" for the next start. Throws
+    // ShopDataError with the reason the backup cannot be restored.
+    Json stageRestore(const std::string& name, std::int64_t userId, const std::optional<std::string>& shopName) const;
+    // The path of a checked plain copy of the backup in "tmp"; the caller removes it.
+    std::string verifyBackupCopy(const std::string& name, const std::optional<std::string>& shopName) const;
+
+    // Whether the start-up has backup work: a staged restore, or old ".sqlite" backups.
+    bool startupTasksNeeded() const;
+    // Shreds what an interrupted backup or restore left behind. Never throws.
+    void removeLeftovers() const;
+    void runStartupTasks(const std::string& key, const std::string& databasePath) const;
+    int convertOldBackups(const std::optional<std::string>& shopName) const;
+    // The name of the restored backup, or nothing when none was staged or it was dropped.
+    std::optional<std::string> applyPendingRestore(const std::string& key, const std::string& databasePath) const;
+
+private:
+    std::string dataFolder_;
+    BackupSecrets secrets_;
+    std::function<TimePoint()> clock_;
+};
+
+}  // namespace mw
