@@ -126,7 +126,9 @@ void silenceCipherLog() {
     std::call_once(once, [] {
         sqlite3* h = nullptr;
         if (sqlite3_open_v2(":memory:", &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
+            // The level alone does not quiet this build's ERROR lines; filtering every source does.
             sqlite3_exec(h, "PRAGMA cipher_log_level = NONE", nullptr, nullptr, nullptr);
+            sqlite3_exec(h, "PRAGMA cipher_log_source = NONE", nullptr, nullptr, nullptr);
         }
         sqlite3_close_v2(h);
     });

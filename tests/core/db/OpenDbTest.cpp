@@ -96,13 +96,17 @@ TEST(OpenDb, WrongKeyOrForeignFileFailsAndChangesNothing) {
     mw::openShopDb(path, kKey)->insert("tenants", Json{{"name", "Shop"}});
     const std::string before = mwtest::readFile(path);
 
+    ::testing::internal::CaptureStderr();
     try {
         mw::openShopDb(path, "another key");
+        ::testing::internal::GetCapturedStderr();
         FAIL() << "a wrong key opened the database";
     } catch (const mw::SqliteError& e) {
         EXPECT_NE(std::string(e.what()).find("file is not a database"), std::string::npos) << e.what();
         EXPECT_EQ(std::string(e.what()).find("another key"), std::string::npos);
     }
+    // SQLCipher's own log lines stay out of the program's output.
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(mwtest::readFile(path), before);
     EXPECT_FALSE(fs::exists(path + "-wal") && fs::file_size(path + "-wal") > 0);
 
