@@ -5,9 +5,13 @@
 
 namespace mw {
 
-Json CategoryController::index(RequestContext& ctx) { return listNamedRows(ctx, "categories"); }
+Json CategoryController::index(RequestContext& ctx) {
+    return listNamedRows(ctx, "categories");
+}
 
-Json CategoryController::store(RequestContext& ctx) { return createNamedRow(ctx, "categories"); }
+Json CategoryController::store(RequestContext& ctx) {
+    return createNamedRow(ctx, "categories");
+}
 
 Json CategoryController::update(RequestContext& ctx) {
     return updateNamedRow(ctx, "categories", "Category", ctx.routeInt("category"));

@@ -7,7 +7,7 @@ class RequestContext;
 
 // The shop's product categories.
 class CategoryController {
-public:
+  public:
     static Json index(RequestContext& ctx);
     static Json store(RequestContext& ctx);
     static Json update(RequestContext& ctx);

@@ -14,16 +14,21 @@ namespace mw {
 
 namespace {
 
-constexpr std::size_t encodedLength(std::size_t bytes) { return (bytes + 2) / 3 * 4; }
+constexpr std::size_t encodedLength(std::size_t bytes) {
+    return (bytes + 2) / 3 * 4;
+}
 
 bool isBase64Letter(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
 int base64Value(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
     return c == '+' ? 62 : 63;
 }
 
@@ -31,18 +36,23 @@ int base64Value(unsigned char c) {
 // the answer for texts too long to be a picture we keep, which are never decoded.
 bool isBase64Text(const std::string& text) {
     std::size_t n = 0;
-    while (n < text.size() && isBase64Letter(static_cast<unsigned char>(text[n]))) ++n;
+    while (n < text.size() && isBase64Letter(static_cast<unsigned char>(text[n])))
+        ++n;
     const std::size_t tail = n % 4;
-    if (tail == 1) return false;
+    if (tail == 1)
+        return false;
     const std::size_t padding = tail == 0 ? 0 : 4 - tail;
-    if (text.size() != n + padding) return false;
+    if (text.size() != n + padding)
+        return false;
     for (std::size_t i = n; i < text.size(); ++i) {
-        if (text[i] != '=') return false;
+        if (text[i] != '=')
+            return false;
     }
     // The bits of the last letter that no byte uses must be zero.
     if (tail != 0) {
         const int last = base64Value(static_cast<unsigned char>(text[n - 1]));
-        if ((last & (tail == 2 ? 0x0F : 0x03)) != 0) return false;
+        if ((last & (tail == 2 ? 0x0F : 0x03)) != 0)
+            return false;
     }
     return true;
 }
@@ -50,20 +60,23 @@ bool isBase64Text(const std::string& text) {
 const PictureKind& mediaEntity(const RequestContext& ctx) {
     const auto it = ctx.params.find("entity");
     const PictureKind* kind = findPictureKind(it == ctx.params.end() ? std::string() : it->second);
-    if (!kind) throw HttpAbort(404, "Unknown picture type.");
+    if (!kind)
+        throw HttpAbort(404, "Unknown picture type.");
     return *kind;
 }
 
 std::int64_t mediaOwnerId(RequestContext& ctx, const PictureKind& kind) {
     const auto id = ctx.routeInt("id");
     if (kind.ownerTable.empty()) {
-        if (id != ctx.tenantId()) throw HttpAbort(404, "No such record.");
+        if (id != ctx.tenantId())
+            throw HttpAbort(404, "No such record.");
         return ctx.tenantId();
     }
     // Soft-deleted records keep their pictures and may still change them.
-    const Json owner = ctx.db.scalar("SELECT tenant_id FROM \"" + std::string(kind.ownerTable) + "\" WHERE id = ?",
-                                     Json::array({id}));
-    if (owner.is_null() || toInt(owner) != ctx.tenantId()) throw HttpAbort(404, "No such record.");
+    const Json owner = ctx.db.scalar(
+        "SELECT tenant_id FROM \"" + std::string(kind.ownerTable) + "\" WHERE id = ?", Json::array({id}));
+    if (owner.is_null() || toInt(owner) != ctx.tenantId())
+        throw HttpAbort(404, "No such record.");
     return id;
 }
 
@@ -75,31 +88,37 @@ void requireKindPermission(const RequestContext& ctx, const PictureKind& kind) {
 }
 
 std::string bodyText(const Json& body, const char* key) {
-    if (!body.is_object()) return "";
+    if (!body.is_object())
+        return "";
     const auto it = body.find(key);
-    if (it == body.end() || it->is_null()) return "";
+    if (it == body.end() || it->is_null())
+        return "";
     return it->is_string() ? it->get<std::string>() : asText(*it);
 }
 
 Json pictureJson(const Json& row) {
     const Json& data = row["data"];
-    std::vector<std::uint8_t> bytes;
+    std::string text;
     if (data.is_binary()) {
-        bytes.assign(data.get_binary().begin(), data.get_binary().end());
+        text = MediaController::encodeBase64(data.get_binary().data(), data.get_binary().size());
     } else if (data.is_string()) {
         const auto& s = data.get_ref<const std::string&>();
-        bytes.assign(s.begin(), s.end());
+        text = MediaController::encodeBase64(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
     }
-    return Json{{"mime", row["mime"]}, {"data", MediaController::encodeBase64(bytes)}};
+    return Json{{"mime", row["mime"]}, {"data", std::move(text)}};
 }
 
 }  // namespace
 
-std::string MediaController::encodeBase64(const std::vector<std::uint8_t>& bytes) {
-    std::string text(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(text.data(), text.size(), bytes.data(), bytes.size(), sodium_base64_VARIANT_ORIGINAL);
+std::string MediaController::encodeBase64(const std::uint8_t* bytes, std::size_t size) {
+    std::string text(sodium_base64_ENCODED_LEN(size, sodium_base64_VARIANT_ORIGINAL), '\0');
+    sodium_bin2base64(text.data(), text.size(), bytes, size, sodium_base64_VARIANT_ORIGINAL);
     text.resize(text.size() - 1);  // the terminating NUL
     return text;
+}
+
+std::string MediaController::encodeBase64(const std::vector<std::uint8_t>& bytes) {
+    return encodeBase64(bytes.data(), bytes.size());
 }
 
 std::optional<std::vector<std::uint8_t>> MediaController::decodeBase64(const std::string& text) {
@@ -115,18 +134,21 @@ std::optional<std::vector<std::uint8_t>> MediaController::decodeBase64(const std
 
 Json MediaController::index(RequestContext& ctx) {
     const PictureKind& kind = mediaEntity(ctx);
-    const Json rows = ctx.db.select("SELECT entity_id, mime, data FROM media WHERE tenant_id = ? AND entity = ?",
-                                    Json::array({ctx.tenantId(), std::string(kind.kind)}));
+    const Json rows =
+        ctx.db.select("SELECT entity_id, mime, data FROM media WHERE tenant_id = ? AND entity = ?",
+                      Json::array({ctx.tenantId(), std::string(kind.kind)}));
     Json pictures = Json::object();
-    for (const Json& row : rows) pictures[asText(row["entity_id"])] = pictureJson(row);
+    for (const Json& row : rows)
+        pictures[asText(row["entity_id"])] = pictureJson(row);
     return Json{{"data", std::move(pictures)}};
 }
 
 Json MediaController::show(RequestContext& ctx) {
     const PictureKind& kind = mediaEntity(ctx);
     const auto ownerId = mediaOwnerId(ctx, kind);
-    const Json row = ctx.db.selectOne("SELECT mime, data FROM media WHERE tenant_id = ? AND entity = ? AND entity_id = ?",
-                                      Json::array({ctx.tenantId(), std::string(kind.kind), ownerId}));
+    const Json row =
+        ctx.db.selectOne("SELECT mime, data FROM media WHERE tenant_id = ? AND entity = ? AND entity_id = ?",
+                         Json::array({ctx.tenantId(), std::string(kind.kind), ownerId}));
     return Json{{"data", row.is_null() ? Json(nullptr) : pictureJson(row)}};
 }
 
@@ -142,13 +164,17 @@ Json MediaController::update(RequestContext& ctx) {
     const std::string text = bodyText(ctx.request.body, "data");
     // A text longer than any picture we keep is only checked, never decoded.
     if (text.size() > encodedLength(maxPictureBytes)) {
-        if (!isBase64Text(text)) throw HttpAbort(422, "The picture could not be read.");
+        if (!isBase64Text(text))
+            throw HttpAbort(422, "The picture could not be read.");
         throw HttpAbort(422, "The picture is too large (400 KB at most).");
     }
     auto bytes = decodeBase64(text);
-    if (!bytes) throw HttpAbort(422, "The picture could not be read.");
-    if (bytes->empty()) throw HttpAbort(422, "The picture is empty.");
-    if (bytes->size() > maxPictureBytes) throw HttpAbort(422, "The picture is too large (400 KB at most).");
+    if (!bytes)
+        throw HttpAbort(422, "The picture could not be read.");
+    if (bytes->empty())
+        throw HttpAbort(422, "The picture is empty.");
+    if (bytes->size() > maxPictureBytes)
+        throw HttpAbort(422, "The picture is too large (400 KB at most).");
 
     const auto size = bytes->size();
     ctx.db.execute(

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/db/Json.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,7 +14,7 @@ class RequestContext;
 // One picture per record of each kind (the shop, products, categories, suppliers, vendors,
 // customers, users), stored as bytes and sent as standard Base64.
 class MediaController {
-public:
+  public:
     static Json index(RequestContext& ctx);
     static Json show(RequestContext& ctx);
     static Json update(RequestContext& ctx);
@@ -22,6 +23,7 @@ public:
     // The largest picture kept: 400 KB.
     static constexpr std::size_t maxPictureBytes = 409600;
 
+    static std::string encodeBase64(const std::uint8_t* bytes, std::size_t size);
     static std::string encodeBase64(const std::vector<std::uint8_t>& bytes);
     // The bytes of standard Base64 text with "=" padding, or nothing when it does not decode.
     static std::optional<std::vector<std::uint8_t>> decodeBase64(const std::string& text);

@@ -19,7 +19,8 @@ constexpr PictureKind kPictureKinds[] = {
 
 const PictureKind* findPictureKind(std::string_view kind) {
     for (const auto& entry : kPictureKinds) {
-        if (entry.kind == kind) return &entry;
+        if (entry.kind == kind)
+            return &entry;
     }
     return nullptr;
 }

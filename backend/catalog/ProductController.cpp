@@ -18,7 +18,8 @@ namespace {
 // An id from the validated input as it is stored: the whole number, or null.
 Json idValue(const Json& input, const char* key) {
     const Json v = input.value(key, Json());
-    if (v.is_null()) return nullptr;
+    if (v.is_null())
+        return nullptr;
     const auto id = wholeNumberOf(v);
     return id ? Json(*id) : Json(nullptr);
 }
@@ -26,10 +27,11 @@ Json idValue(const Json& input, const char* key) {
 // Rows named by id, read once per request and reused (a few hundred categories serve
 // thousands of products).
 class RowCache {
-public:
+  public:
     RowCache(Db& db, std::string table) : db_(db), table_(std::move(table)) {}
     const Json& get(const Json& id) {
-        if (id.is_null()) return null_;
+        if (id.is_null())
+            return null_;
         const auto key = toInt(id);
         auto it = rows_.find(key);
         if (it == rows_.end()) {
@@ -39,7 +41,7 @@ public:
         return it->second;
     }
 
-private:
+  private:
     Db& db_;
     std::string table_;
     std::unordered_map<std::int64_t, Json> rows_;
@@ -63,7 +65,8 @@ Rules ProductController::productRules(RequestContext& ctx, std::optional<std::in
     const auto tenant = ctx.tenantId();
     return Rules{
         {"name", "required|string|max:255"},
-        {"category_id", RuleList{"nullable", "integer", idOfShop(ctx.db, "categories", tenant, "category id")}},
+        {"category_id",
+         RuleList{"nullable", "integer", idOfShop(ctx.db, "categories", tenant, "category id")}},
         {"barcode", RuleList{"nullable", "string", "max:100", ensureUniqueBarcode(ctx.db, ownVariantId)}},
         {"sku", "nullable|string|max:100"},
         {"uom_id", RuleList{"nullable", "integer", idOfShop(ctx.db, "uoms", tenant, "uom id")}},
@@ -76,17 +79,20 @@ RuleFunction ProductController::ensureUniqueBarcode(Db& db, std::optional<std::i
     return [&db, ownVariantId](const Json& value) -> std::optional<std::string> {
         const std::string barcode = asText(value);
         const Json found =
-            ownVariantId ? db.scalar("SELECT id FROM product_variants WHERE barcode = ? AND id <> ?",
-                                     Json::array({barcode, *ownVariantId}))
-                         : db.scalar("SELECT id FROM product_variants WHERE barcode = ?", Json::array({barcode}));
-        if (!found.is_null()) return "That barcode is already used by another product.";
+            ownVariantId
+                ? db.scalar("SELECT id FROM product_variants WHERE barcode = ? AND id <> ?",
+                            Json::array({barcode, *ownVariantId}))
+                : db.scalar("SELECT id FROM product_variants WHERE barcode = ?", Json::array({barcode}));
+        if (!found.is_null())
+            return "That barcode is already used by another product.";
         return std::nullopt;
     };
 }
 
 Json ProductController::productVariants(Db& db, const Json& productId) {
     return castRows("product_variants",
-                    db.select("SELECT * FROM product_variants WHERE product_id = ? ORDER BY id", Json::array({productId})));
+                    db.select("SELECT * FROM product_variants WHERE product_id = ? ORDER BY id",
+                              Json::array({productId})));
 }
 
 Json ProductController::index(RequestContext& ctx) {
@@ -114,7 +120,8 @@ Json ProductController::index(RequestContext& ctx) {
     // Variant rows by product, in id order (the query's order).
     std::unordered_map<std::int64_t, std::vector<Json*>> byProduct;
     byProduct.reserve(products.size());
-    for (Json& v : variants) byProduct[toInt(v["product_id"])].push_back(&v);
+    for (Json& v : variants)
+        byProduct[toInt(v["product_id"])].push_back(&v);
 
     RowCache categories(db, "categories");
     RowCache uoms(db, "uoms");
@@ -182,10 +189,10 @@ Json ProductController::store(RequestContext& ctx) {
 Json ProductController::update(RequestContext& ctx) {
     const Json product = findProduct(ctx);
     const Json id = product["id"];
-    const Json first = ctx.db.scalar("SELECT id FROM product_variants WHERE product_id = ? ORDER BY id LIMIT 1",
-                                     Json::array({id}));
-    const Json input =
-        ctx.validate(productRules(ctx, first.is_null() ? std::nullopt : std::optional<std::int64_t>(toInt(first))));
+    const Json first = ctx.db.scalar(
+        "SELECT id FROM product_variants WHERE product_id = ? ORDER BY id LIMIT 1", Json::array({id}));
+    const Json input = ctx.validate(
+        productRules(ctx, first.is_null() ? std::nullopt : std::optional<std::int64_t>(toInt(first))));
     const std::string stamp = dbTimestamp(now());
     // Product and variant change together or not at all.
     ctx.db.transaction([&] {

@@ -13,7 +13,7 @@ class RequestContext;
 // Products with their one variant: the catalogue snapshot the till and the back office are
 // built from, and create, change and (soft) delete.
 class ProductController {
-public:
+  public:
     static Json index(RequestContext& ctx);
     static Json store(RequestContext& ctx);
     static Json update(RequestContext& ctx);

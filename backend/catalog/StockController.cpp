@@ -17,12 +17,14 @@ std::optional<std::string> StockController::nonZeroDeltaRule(const Json& value) 
     double d = 0;
     if (value.is_number()) {
         d = value.get<double>();
-        if (!std::isfinite(d)) return std::nullopt;
+        if (!std::isfinite(d))
+            return std::nullopt;
     } else if (!parseDoubleText(asText(value), d)) {
         return std::nullopt;
     }
     // Quantities count to three decimals: 0.0004 takes nothing off and adds nothing.
-    if (roundPlaces(3, d) == 0) return "The selected quantity delta is invalid.";
+    if (roundPlaces(3, d) == 0)
+        return "The selected quantity delta is invalid.";
     return std::nullopt;
 }
 
@@ -41,7 +43,8 @@ std::int64_t StockController::applyStockAdjustment(RequestContext& ctx, std::int
             throw HttpAbort(422, "Cannot remove that many: only " + trimQuantityZeros(current) + " on hand.");
         }
         // Stock is kept per branch; without one there is nowhere to put the change.
-        if (branch.is_null()) throw HttpAbort(422, "Your user has no branch, so there is no stock to adjust.");
+        if (branch.is_null())
+            throw HttpAbort(422, "Your user has no branch, so there is no stock to adjust.");
 
         const std::string stamp = dbTimestamp(now());
         const auto id = db.insert("stock_adjustments", Json{{"branch_id", branch},
@@ -60,11 +63,13 @@ std::int64_t StockController::applyStockAdjustment(RequestContext& ctx, std::int
                                                      {"created_at", stamp},
                                                      {"updated_at", stamp}});
         }
-        db.execute("UPDATE stock_levels SET quantity_on_hand = quantity_on_hand + ?, updated_at = ? WHERE id = ?",
-                   Json::array({delta, stamp, levelId}));
+        db.execute(
+            "UPDATE stock_levels SET quantity_on_hand = quantity_on_hand + ?, updated_at = ? WHERE id = ?",
+            Json::array({delta, stamp, levelId}));
         // Goods written off leave their batches too, in the order a sale would take them, so the
         // expiry report and later sales see what is really left.
-        if (delta < 0) drawFromBatches(db, toInt(branch), variantId, stamp, -delta);
+        if (delta < 0)
+            drawFromBatches(db, toInt(branch), variantId, stamp, -delta);
         return id;
     });
 }
@@ -78,16 +83,18 @@ Json StockController::adjust(RequestContext& ctx) {
     const auto variantId = toInt(input["product_variant_id"]);
     const double delta = toDouble(input["quantity_delta"]);
     const Json known = ctx.db.scalar(
-        "SELECT v.id FROM product_variants v JOIN products p ON p.id = v.product_id WHERE v.id = ? AND p.tenant_id = ?",
+        "SELECT v.id FROM product_variants v JOIN products p ON p.id = v.product_id WHERE v.id = ? AND "
+        "p.tenant_id = ?",
         Json::array({variantId, ctx.tenantId()}));
-    if (known.is_null()) throw HttpAbort(422, "Unknown product.");
+    if (known.is_null())
+        throw HttpAbort(422, "Unknown product.");
 
     const auto id = applyStockAdjustment(ctx, variantId, delta, input["reason"]);
     ctx.audit("stock.adjust", Json{{"delta", delta}, {"reason", input["reason"]}}, nullptr, variantId,
               "product_variant");
     return Json{{"data", rowOnly("stock_adjustments", ctx.db.find("stock_adjustments", id),
-                                 {"id", "branch_id", "product_variant_id", "quantity_delta", "reason", "user_id",
-                                  "created_at", "updated_at"})}};
+                                 {"id", "branch_id", "product_variant_id", "quantity_delta", "reason",
+                                  "user_id", "created_at", "updated_at"})}};
 }
 
 Json StockController::low(RequestContext& ctx) {

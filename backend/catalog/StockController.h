@@ -13,7 +13,7 @@ class RequestContext;
 // Manual stock changes in the caller's branch, and the stock rows at or under their reorder
 // level.
 class StockController {
-public:
+  public:
     static Json adjust(RequestContext& ctx);
     static Json low(RequestContext& ctx);
 

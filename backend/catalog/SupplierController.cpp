@@ -18,7 +18,9 @@ const Rules& SupplierController::supplierRules() {
     return rules;
 }
 
-Json SupplierController::index(RequestContext& ctx) { return listNamedRows(ctx, "suppliers"); }
+Json SupplierController::index(RequestContext& ctx) {
+    return listNamedRows(ctx, "suppliers");
+}
 
 Json SupplierController::store(RequestContext& ctx) {
     Json values = ctx.validate(supplierRules());
@@ -30,7 +32,8 @@ Json SupplierController::store(RequestContext& ctx) {
     Json kept = Json::object();
     for (auto it = row.begin(); it != row.end(); ++it) {
         const std::string& key = it.key();
-        if (values.contains(key) || key == "id") kept[key] = it.value();
+        if (values.contains(key) || key == "id")
+            kept[key] = it.value();
     }
     return Json{{"data", castRow("suppliers", kept)}};
 }

@@ -8,7 +8,7 @@ class RequestContext;
 
 // The shop's suppliers (their ledgers live with the supplier accounts).
 class SupplierController {
-public:
+  public:
     static Json index(RequestContext& ctx);
     static Json store(RequestContext& ctx);
     static Json update(RequestContext& ctx);

@@ -5,11 +5,17 @@
 
 namespace mw {
 
-Json UomController::index(RequestContext& ctx) { return listNamedRows(ctx, "uoms"); }
+Json UomController::index(RequestContext& ctx) {
+    return listNamedRows(ctx, "uoms");
+}
 
-Json UomController::store(RequestContext& ctx) { return createNamedRow(ctx, "uoms"); }
+Json UomController::store(RequestContext& ctx) {
+    return createNamedRow(ctx, "uoms");
+}
 
-Json UomController::update(RequestContext& ctx) { return updateNamedRow(ctx, "uoms", "Uom", ctx.routeInt("uom")); }
+Json UomController::update(RequestContext& ctx) {
+    return updateNamedRow(ctx, "uoms", "Uom", ctx.routeInt("uom"));
+}
 
 // Variants keep their uom_id.
 Json UomController::destroy(RequestContext& ctx) {

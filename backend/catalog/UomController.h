@@ -7,7 +7,7 @@ class RequestContext;
 
 // The shop's units of measure.
 class UomController {
-public:
+  public:
     static Json index(RequestContext& ctx);
     static Json store(RequestContext& ctx);
     static Json update(RequestContext& ctx);

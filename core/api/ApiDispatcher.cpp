@@ -47,7 +47,10 @@ Json ApiDispatcher::call(const std::string& method, const std::string& pathWithQ
     request.body = body.is_null() ? Json::object() : normalizeInput(body);
     request.token = token;
     try {
-        return deepCopyJson(dispatch(request).data);
+        // The reply map is built fresh by the handler and owned by nobody else, so handing it
+        // over is already a copy that shares nothing with the backend; encoding and decoding
+        // it again would triple the cost of large lists.
+        return std::move(dispatch(request).data);
     } catch (const HttpAbort& abort) {
         throw ApiError(abort.status(), abort.message(), abort.errors(), abort.code());
     }

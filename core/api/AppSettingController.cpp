@@ -31,8 +31,8 @@ class SettingKeyPattern {
             pcre2_match_data_create_from_pattern(code_.get(), nullptr), &pcre2_match_data_free);
         if (!data)
             return false;
-        return pcre2_match(code_.get(), reinterpret_cast<PCRE2_SPTR>(key.data()), key.size(), 0, 0, data.get(),
-                           nullptr) >= 0;
+        return pcre2_match(code_.get(), reinterpret_cast<PCRE2_SPTR>(key.data()), key.size(), 0, 0,
+                           data.get(), nullptr) >= 0;
     }
 
   private:
@@ -63,9 +63,13 @@ Json allSettings(RequestContext& ctx) {
 
 }  // namespace
 
-bool matchesSettingKey(const std::string& key) { return SettingKeyPattern::instance().matches(key); }
+bool matchesSettingKey(const std::string& key) {
+    return SettingKeyPattern::instance().matches(key);
+}
 
-Json AppSettingController::index(RequestContext& ctx) { return allSettings(ctx); }
+Json AppSettingController::index(RequestContext& ctx) {
+    return allSettings(ctx);
+}
 
 Json AppSettingController::update(RequestContext& ctx) {
     const Json& body = ctx.request.body;

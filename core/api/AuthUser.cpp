@@ -3,6 +3,7 @@
 #include "core/api/Permissions.h"
 #include "core/db/Db.h"
 #include "core/db/Numbers.h"
+#include "core/db/RegionTables.h"
 
 #include <sodium.h>
 
@@ -66,7 +67,14 @@ std::optional<AuthUser> authenticateToken(Db& db, const std::optional<std::strin
 
 int shopDecimals(Db& db, const Json& tenantId) {
     try {
-        Json v = db.scalar("SELECT decimals FROM shop_profile WHERE tenant_id = ?", Json::array({tenantId}));
+        const Json row = db.selectOne("SELECT decimals FROM shop_profile WHERE tenant_id = ?", Json::array({tenantId}));
+        if (row.is_null()) {
+            // Without a profile the shop shows its currency's decimals; rounding must agree.
+            const Json code = db.scalar("SELECT currency_code FROM tenants WHERE id = ?", Json::array({tenantId}));
+            const CurrencyInfo* currency = code.is_string() ? currencyByCode(code.get<std::string>()) : nullptr;
+            return currency ? std::clamp(currency->decimals, 0, 4) : 2;
+        }
+        const Json& v = row["decimals"];
         if (v.is_null()) return 2;
         return static_cast<int>(std::clamp<std::int64_t>(toInt(v), 0, 4));
     } catch (const std::exception&) {

@@ -29,7 +29,9 @@ Json optionsOrRefuse(const Json& input) {
     return options;
 }
 
-Json fieldRow(RequestContext& ctx, const Json& id) { return ctx.db.find("custom_fields", id); }
+Json fieldRow(RequestContext& ctx, const Json& id) {
+    return ctx.db.find("custom_fields", id);
+}
 
 }  // namespace
 
@@ -44,8 +46,9 @@ Rules customFieldRules() {
 }
 
 Json findCustomField(RequestContext& ctx) {
-    const Json row = ctx.db.selectOne("SELECT * FROM custom_fields WHERE id = ? AND tenant_id = ? AND is_deleted != 1",
-                                      Json::array({ctx.routeInt("field"), ctx.tenantId()}));
+    const Json row =
+        ctx.db.selectOne("SELECT * FROM custom_fields WHERE id = ? AND tenant_id = ? AND is_deleted != 1",
+                         Json::array({ctx.routeInt("field"), ctx.tenantId()}));
     if (row.is_null())
         throw HttpAbort(404, "No such field.");
     return row;
@@ -55,7 +58,8 @@ std::string fieldKeySlug(const std::string& label) {
     std::string slug;
     bool pendingGap = false;
     for (const unsigned char raw : label) {
-        const unsigned char c = (raw >= 'A' && raw <= 'Z') ? static_cast<unsigned char>(raw - 'A' + 'a') : raw;
+        const unsigned char c =
+            (raw >= 'A' && raw <= 'Z') ? static_cast<unsigned char>(raw - 'A' + 'a') : raw;
         if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
             if (pendingGap && !slug.empty())
                 slug += '_';
@@ -130,11 +134,12 @@ Json CustomFieldController::store(RequestContext& ctx) {
 
     const std::string base = fieldKeySlug(input["label"].get<std::string>());
     std::string key = base;
-    for (int n = 2; !ctx.db
-                         .scalar("SELECT id FROM custom_fields WHERE tenant_id = ? AND entity = ? AND field_key = ? "
-                                 "AND is_deleted = 0 LIMIT 1",
-                                 Json::array({tenantId, entity, key}))
-                         .is_null();
+    for (int n = 2;
+         !ctx.db
+              .scalar("SELECT id FROM custom_fields WHERE tenant_id = ? AND entity = ? AND field_key = ? "
+                      "AND is_deleted = 0 LIMIT 1",
+                      Json::array({tenantId, entity, key}))
+              .is_null();
          ++n) {
         key = base + "_" + std::to_string(n);
     }
@@ -145,18 +150,18 @@ Json CustomFieldController::store(RequestContext& ctx) {
     const Json options = optionsOrRefuse(input);
 
     const std::string stamp = dbTimestamp(now());
-    const auto id = ctx.db.insert("custom_fields",
-                                  Json{{"tenant_id", tenantId},
-                                       {"entity", entity},
-                                       {"field_key", key},
-                                       {"label", trimmedText(input["label"].get<std::string>())},
-                                       {"field_type", input["field_type"]},
-                                       {"options", options},
-                                       {"is_required", booleanInput(input.value("required", Json())) ? 1 : 0},
-                                       {"on_receipt", booleanInput(input.value("on_receipt", Json())) ? 1 : 0},
-                                       {"sort_order", position},
-                                       {"created_at", stamp},
-                                       {"updated_at", stamp}});
+    const auto id = ctx.db.insert(
+        "custom_fields", Json{{"tenant_id", tenantId},
+                              {"entity", entity},
+                              {"field_key", key},
+                              {"label", trimmedText(input["label"].get<std::string>())},
+                              {"field_type", input["field_type"]},
+                              {"options", options},
+                              {"is_required", booleanInput(input.value("required", Json())) ? 1 : 0},
+                              {"on_receipt", booleanInput(input.value("on_receipt", Json())) ? 1 : 0},
+                              {"sort_order", position},
+                              {"created_at", stamp},
+                              {"updated_at", stamp}});
     return Json{{"data", customFieldJson(fieldRow(ctx, id))}};
 }
 

@@ -44,8 +44,9 @@ std::string lowerCase(std::string s) {
 Json valuesOf(RequestContext& ctx, const std::string& entity, std::int64_t recordId) {
     Json data = Json::object();
     for (const auto& row : ctx.db.select(
-             "SELECT f.field_key, v.value FROM custom_field_values v JOIN custom_fields f ON f.id = v.field_id "
-             "WHERE f.tenant_id = ? AND f.entity = ? AND f.is_deleted = 0 AND v.entity_id = ?",
+             "SELECT f.field_key, v.value FROM custom_field_values v JOIN custom_fields f ON f.id = "
+             "v.field_id "
+             "WHERE f.tenant_id = ? AND f.entity = ? AND f.is_deleted = 0 AND v.entity_id = ? ORDER BY f.id",
              Json::array({ctx.tenantId(), entity, recordId}))) {
         data[valueText(row["field_key"])] = row["value"];
     }
@@ -79,8 +80,9 @@ Checked checkedValue(const Json& field, const Json& value, const std::string& te
     }
     if (type == "choice") {
         const Json options = decodedOptions(field["options"]);
-        const bool listed = std::any_of(options.begin(), options.end(),
-                                        [&text](const Json& o) { return o.is_string() && o.get<std::string>() == text; });
+        const bool listed = std::any_of(options.begin(), options.end(), [&text](const Json& o) {
+            return o.is_string() && o.get<std::string>() == text;
+        });
         if (!listed)
             return {text, "The selected " + label + " is invalid."};
         return {text, std::nullopt};
@@ -97,8 +99,9 @@ std::int64_t customValueOwner(RequestContext& ctx, const std::string& entity) {
     if (!table)
         throw HttpAbort(404, "Unknown record type.");
     const auto id = ctx.routeInt("id");
-    const Json found = ctx.db.scalar(std::string("SELECT id FROM \"") + table + "\" WHERE id = ? AND tenant_id = ?",
-                                     Json::array({id, ctx.tenantId()}));
+    const Json found =
+        ctx.db.scalar(std::string("SELECT id FROM \"") + table + "\" WHERE id = ? AND tenant_id = ?",
+                      Json::array({id, ctx.tenantId()}));
     if (found.is_null())
         throw HttpAbort(404, "No such record.");
     return id;

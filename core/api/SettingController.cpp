@@ -24,7 +24,9 @@ bool sameValue(const Json& stored, const Json& given) {
     return a == b;
 }
 
-Json tenantReply(RequestContext& ctx) { return Json{{"data", castRow("tenants", ctx.currentTenant())}}; }
+Json tenantReply(RequestContext& ctx) {
+    return Json{{"data", castRow("tenants", ctx.currentTenant())}};
+}
 
 }  // namespace
 
@@ -41,7 +43,9 @@ void updateTenant(RequestContext& ctx, const Json& tenant, const Json& values) {
     ctx.db.update("tenants", tenant["id"], changes);
 }
 
-Json SettingController::show(RequestContext& ctx) { return tenantReply(ctx); }
+Json SettingController::show(RequestContext& ctx) {
+    return tenantReply(ctx);
+}
 
 Json SettingController::update(RequestContext& ctx) {
     const Json input = ctx.validate(Rules{

@@ -1,13 +1,77 @@
 #include "core/api/SetupHooks.h"
 
+#include "core/api/AuthController.h"
+#include "core/api/BusinessPresets.h"
+#include "core/api/HttpAbort.h"
+#include "core/api/ShopProfileController.h"
 #include "core/db/Db.h"
+#include "core/db/RegionTables.h"
+
+#include <charconv>
 
 namespace mw {
 
-// The region tables and business presets come with the shop-profile routes; until then a
-// shop is set up with the plain defaults.
-SetupRegion resolveSetupRegion(const Json&) { return SetupRegion{}; }
+namespace {
 
-void seedSetupRegion(Db&, std::int64_t, const SetupRegion&, const Json&, const std::string&) {}
+std::string textOf(const Json& input, const char* key) {
+    const Json v = input.value(key, Json());
+    return v.is_string() ? v.get<std::string>() : std::string();
+}
+
+std::string upperAscii(std::string s) {
+    for (char& c : s) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return s;
+}
+
+// The step as a real number text: 0.05 -> "0.05", 1 -> "1.0".
+std::string realNumberText(double x) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, x);
+    std::string text(buf, res.ptr);
+    if (text.find_first_of(".e") == std::string::npos)
+        text += ".0";
+    return text;
+}
+
+}  // namespace
+
+SetupRegion resolveSetupRegion(const Json& input) {
+    SetupRegion region;
+    region.countryCode = upperAscii(textOf(input, "country_code"));
+    region.businessType = textOf(input, "business_profile");
+    if (!region.countryCode.empty() && !countryByCode(region.countryCode))
+        throw HttpAbort(422, "Unknown country.");
+    if (!region.businessType.empty() && !findPreset(region.businessType))
+        throw HttpAbort(422, "Unknown business type.");
+    if (!region.countryCode.empty()) {
+        const RegionPreset preset = regionPresetFor(region.countryCode);
+        region.currencySymbol = preset.currency.symbol;
+        region.currencyCode = preset.currency.code;
+        region.defaultRate = preset.defaultRate;
+    }
+    return region;
+}
+
+void seedSetupRegion(Db& db, std::int64_t tenantId, const SetupRegion& region, const Json& input,
+                     const std::string& stamp) {
+    if (region.countryCode.empty() && region.businessType.empty())
+        return;  // no profile row: the language alone has nowhere to go
+    const std::string language = textOf(input, "language");
+    createShopProfile(
+        db, tenantId,
+        region.countryCode.empty() ? std::nullopt : std::optional<std::string>(region.countryCode), stamp,
+        region.businessType.empty() ? "general" : region.businessType,
+        language.empty() ? std::nullopt : std::optional<std::string>(language));
+    const double step = cashRoundingFor(region.countryCode);
+    if (step > 0) {
+        db.execute("INSERT INTO app_settings (tenant_id, key, value) VALUES (?, ?, ?)",
+                   Json::array({tenantId, "sales.cash_rounding", realNumberText(step)}));
+    }
+    if (!region.businessType.empty())
+        seedPreset(db, tenantId, region.businessType, stamp);
+}
 
 }  // namespace mw

@@ -4,6 +4,7 @@
 #include "core/api/CustomFieldController.h"
 #include "core/api/CustomValueController.h"
 #include "core/api/Route.h"
+#include "core/api/ShopProfileController.h"
 #include "core/api/UomMetaController.h"
 
 namespace mw {
@@ -11,6 +12,12 @@ namespace mw {
 // Shop profile, app settings, custom fields and their values; matched in this order.
 void registerShopProfileRoutes(RouteTable& t) {
     const std::string perm = "settings.manage";
+    t.add("GET", "/shop-profile", ShopProfileController::show);
+    t.add("PUT", "/shop-profile", ShopProfileController::update, perm);
+    t.add("POST", "/shop-profile/apply-preset", ShopProfileController::applyPreset, perm);
+    // Any signed-in user may switch the shop language.
+    t.add("PUT", "/shop-profile/language", ShopProfileController::setLanguage);
+    t.add("PUT", "/shop-profile/features", ShopProfileController::setFeatures, perm);
     t.add("GET", "/uom-meta", UomMetaController::index);
     t.add("GET", "/app-settings", AppSettingController::index);
     t.add("PUT", "/app-settings", AppSettingController::update, perm);

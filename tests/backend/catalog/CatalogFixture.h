@@ -9,13 +9,14 @@
 namespace mwtest {
 
 class CatalogFixture : public ApiFixture {
-protected:
+  protected:
     void SetUp() override {
         ApiFixture::SetUp();
         owner = setupShop();
     }
 
-    mw::Json asOwner(const std::string& method, const std::string& path, const mw::Json& body = mw::Json::object()) {
+    mw::Json asOwner(const std::string& method, const std::string& path,
+                     const mw::Json& body = mw::Json::object()) {
         return call(method, path, body, owner);
     }
     mw::ApiError refusedForOwner(const std::string& method, const std::string& path,
@@ -29,7 +30,9 @@ protected:
         body.update(extra);
         return asOwner("POST", "/products", body)["data"];
     }
-    std::int64_t variantOf(const mw::Json& product) { return product["variants"][0]["id"].get<std::int64_t>(); }
+    std::int64_t variantOf(const mw::Json& product) {
+        return product["variants"][0]["id"].get<std::int64_t>();
+    }
 
     struct OtherShop {
         std::int64_t tenant, branch, category, uom, supplier, product, variant;

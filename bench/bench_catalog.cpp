@@ -1,0 +1,202 @@
+// The catalogue snapshot (GET /products with 50,000 products) through ApiDispatcher::call
+// against its floor: the same three queries run raw and their rows written as JSON. Then the
+// product pictures list (GET /media/product with 5,000 pictures of 20 KB).
+#include "backend/routes/BuildRouteTable.h"
+#include "core/api/ApiDispatcher.h"
+#include "core/db/DataPaths.h"
+#include "core/db/Json.h"
+#include "core/db/OpenDb.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using mw::Json;
+
+namespace {
+
+constexpr int kProducts = 50'000;
+constexpr int kCategories = 300;
+constexpr int kPictures = 5'000;
+constexpr std::size_t kPictureBytes = 20 * 1024;
+
+double perCall(int n, const std::function<void()>& fn) {
+    const auto a = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i)
+        fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count() / n;
+}
+
+// Rows of one query as generic JSON maps, the least any reply builder does.
+Json rawRows(sqlite3* db, const char* sql, long long param) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    sqlite3_bind_int64(st, 1, param);
+    Json rows = Json::array();
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        Json row = Json::object();
+        for (int i = 0; i < n; ++i) {
+            const char* name = sqlite3_column_name(st, i);
+            switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER:
+                    row[name] = sqlite3_column_int64(st, i);
+                    break;
+                case SQLITE_FLOAT:
+                    row[name] = sqlite3_column_double(st, i);
+                    break;
+                case SQLITE_TEXT:
+                    row[name] = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                    break;
+                default:
+                    row[name] = nullptr;
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
+std::size_t snapshotFloor(sqlite3* db) {
+    Json all = Json::array();
+    all.push_back(
+        rawRows(db, "SELECT * FROM products WHERE tenant_id = ? AND is_deleted = 0 ORDER BY name", 1));
+    all.push_back(rawRows(db,
+                          "SELECT v.* FROM product_variants v JOIN products p ON p.id = v.product_id "
+                          "WHERE p.tenant_id = ? AND p.is_deleted = 0 ORDER BY v.id",
+                          1));
+    all.push_back(rawRows(db, "SELECT * FROM stock_levels WHERE branch_id = ?", 1));
+    return all.dump().size();
+}
+
+void seed(mw::Db& db) {
+    const std::string t = "2024-01-01 00:00:00";
+    db.transaction([&] {
+        for (int c = 0; c < kCategories; ++c) {
+            db.insert("categories", Json{{"tenant_id", 1},
+                                         {"name", "Category " + std::to_string(c)},
+                                         {"created_at", t},
+                                         {"updated_at", t}});
+        }
+        for (int i = 0; i < kProducts; ++i) {
+            // Names in no particular order, so the sort has work to do.
+            const std::string name = "Product " + std::to_string((i * 7919) % kProducts);
+            const auto p = db.insert("products", Json{{"tenant_id", 1},
+                                                      {"category_id", 1 + i % kCategories},
+                                                      {"name", name},
+                                                      {"created_at", t},
+                                                      {"updated_at", t}});
+            const auto v =
+                db.insert("product_variants", Json{{"product_id", p},
+                                                   {"uom_id", 1},
+                                                   {"sku", "SKU-" + std::to_string(i)},
+                                                   {"barcode", std::to_string(4000000000000LL + i)},
+                                                   {"cost_price", 1.5},
+                                                   {"sale_price", 2.25},
+                                                   {"created_at", t},
+                                                   {"updated_at", t}});
+            db.insert("stock_levels", Json{{"branch_id", 1},
+                                           {"product_variant_id", v},
+                                           {"quantity_on_hand", i % 40},
+                                           {"reorder_level", 5},
+                                           {"created_at", t},
+                                           {"updated_at", t}});
+        }
+    });
+}
+
+// The product query alone, raw, rows stepped and not kept: what an index can change.
+double productQuery(sqlite3* db) {
+    return perCall(10, [&] {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM products WHERE tenant_id = ? AND is_deleted = 0 ORDER BY name",
+                           -1, &st, nullptr);
+        sqlite3_bind_int64(st, 1, 1);
+        long long n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            n += sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+    });
+}
+
+void compareSnapshot(mw::ApiDispatcher& api, mw::Db& db, const char* label) {
+    std::size_t replyBytes = 0;
+    const double route =
+        perCall(5, [&] { replyBytes = mw::encodeJson(api.call("GET", "/products")).size(); });
+    // The same request without the client's deep copy of the reply.
+    mw::ApiRequest request;
+    request.method = "GET";
+    request.path = "/products";
+    request.token = api.token;
+    const double handler = perCall(5, [&] { api.dispatch(request); });
+    std::size_t floorBytes = 0;
+    const double floor = perCall(5, [&] { floorBytes = snapshotFloor(db.handle()); });
+    std::printf(
+        "GET /products (%d products) %s:\n  call %.0f ms (dispatch alone %.0f ms), floor %.0f ms, ratio %.2f "
+        "(dispatch alone %.2f); reply %.1f MB, floor %.1f MB; product query alone %.1f ms\n",
+        kProducts, label, route * 1e3, handler * 1e3, floor * 1e3, route / floor, handler / floor,
+        replyBytes / 1e6, floorBytes / 1e6, productQuery(db.handle()) * 1e3);
+}
+
+}  // namespace
+
+int main() {
+    mw::silenceCipherLog();
+    std::string t = (fs::temp_directory_path() / "mirrowen-bench-XXXXXX").string();
+    const fs::path dir = mkdtemp(t.data());
+    {
+        auto db =
+            mw::openShopDb(mw::databasePathOf(dir.string()), "bench-key-aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa=");
+        mw::ApiDispatcher api(*db, dir.string(), mw::buildRouteTable());
+        Json setup = api.call("POST", "/setup",
+                              Json{{"shop_name", "Bench"},
+                                   {"admin_name", "Owner"},
+                                   {"admin_username", "owner"},
+                                   {"admin_password", "secret1"}});
+        api.token = setup["token"].get<std::string>();
+        seed(*db);
+
+        compareSnapshot(api, *db, "as specified");
+        // Candidate index: the product list's filter and order in one index.
+        db->execute(
+            "CREATE INDEX IF NOT EXISTS products_tenant_live_name ON products (tenant_id, is_deleted, name)");
+        compareSnapshot(api, *db, "with products(tenant_id, is_deleted, name)");
+        db->execute("DROP INDEX products_tenant_live_name");
+
+        const std::string stamp = "2024-01-01 00:00:00";
+        std::vector<std::uint8_t> bytes(kPictureBytes);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<std::uint8_t>(i * 31 + 7);
+        db->transaction([&] {
+            for (int i = 1; i <= kPictures; ++i) {
+                db->insert("media", Json{{"tenant_id", 1},
+                                         {"entity", "product"},
+                                         {"entity_id", i},
+                                         {"mime", "image/jpeg"},
+                                         {"data", Json::binary(bytes)},
+                                         {"created_at", stamp}});
+            }
+        });
+        std::size_t replyBytes = 0;
+        const double media =
+            perCall(3, [&] { replyBytes = mw::encodeJson(api.call("GET", "/media/product")).size(); });
+        mw::ApiRequest request;
+        request.method = "GET";
+        request.path = "/media/product";
+        request.token = api.token;
+        const double handler = perCall(3, [&] { api.dispatch(request); });
+        std::printf(
+            "GET /media/product (%d pictures of %zu KB): call %.0f ms (dispatch alone %.0f ms), reply %.1f "
+            "MB\n",
+            kPictures, kPictureBytes / 1024, media * 1e3, handler * 1e3, replyBytes / 1e6);
+    }
+    fs::remove_all(dir);
+    return 0;
+}
