@@ -8,7 +8,8 @@ namespace mw {
 void runToolStartupTasks(const std::string& dataFolder, const std::string& key) {
     const BackupService backups(dataFolder);
     backups.removeLeftovers();
-    if (backups.startupTasksNeeded()) backups.runStartupTasks(key, databasePathOf(dataFolder));
+    if (backups.startupTasksNeeded())
+        backups.runStartupTasks(key, databasePathOf(dataFolder));
 }
 
 }  // namespace mw

@@ -21,9 +21,8 @@ Json BackupController::store(RequestContext& ctx) {
     BackupResult result;
     try {
         result = service.createBackup(ctx.db);
-    } catch (const ShopDataError& e) {
-        throw HttpAbort(500, std::string("The backup could not be made: ") + e.what());
     } catch (const std::exception& e) {
+        // A ShopDataError's message, or the text of an SQLite or file-system error.
         throw HttpAbort(500, std::string("The backup could not be made: ") + e.what());
     }
     ctx.audit("backup.create", Json{{"file", result.name}, {"size", result.size}});
@@ -40,7 +39,8 @@ Json BackupController::restore(RequestContext& ctx) {
                 "That backup no longer exists.");
     const Json tenant = ctx.currentTenant();
     std::optional<std::string> shopName;
-    if (tenant.is_object() && tenant["name"].is_string()) shopName = tenant["name"].get<std::string>();
+    if (tenant.is_object() && tenant["name"].is_string())
+        shopName = tenant["name"].get<std::string>();
     Json staged;
     try {
         staged = service.stageRestore(name, ctx.userId(), shopName);

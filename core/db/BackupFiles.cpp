@@ -21,19 +21,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void throwErrno(int err) { throw std::system_error(err, std::generic_category()); }
+[[noreturn]] void throwErrno(int err) {
+    throw std::system_error(err, std::generic_category());
+}
 
 std::string folderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
     return path.substr(0, slash);
 }
 
 bool digitsAt(const std::string& s, std::size_t pos, std::size_t n) {
-    if (pos + n > s.size()) return false;
+    if (pos + n > s.size())
+        return false;
     for (std::size_t i = pos; i < pos + n; ++i) {
-        if (s[i] < '0' || s[i] > '9') return false;
+        if (s[i] < '0' || s[i] > '9')
+            return false;
     }
     return true;
 }
@@ -42,7 +48,8 @@ void writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             throwErrno(errno);
         }
         data += n;
@@ -51,7 +58,8 @@ void writeAll(int fd, const char* data, std::size_t size) {
 }
 
 std::string randomHex(std::size_t bytes) {
-    if (sodium_init() < 0) throw std::runtime_error("the random source is not available");
+    if (sodium_init() < 0)
+        throw std::runtime_error("the random source is not available");
     std::vector<unsigned char> raw(bytes);
     randombytes_buf(raw.data(), raw.size());
     std::string hex(bytes * 2 + 1, '\0');
@@ -92,11 +100,11 @@ std::string localIsoTimestamp(std::time_t t) {
     std::tm tm{};
     localtime_r(&t, &tm);
     const long offset = tm.tm_gmtoff;
-    const long magnitude = offset < 0 ? -offset : offset;
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, offset < 0 ? '-' : '+', magnitude / 3600,
-                  (magnitude / 60) % 60);
+    const int magnitude = static_cast<int>((offset < 0 ? -offset : offset) % 86400);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, offset < 0 ? '-' : '+',
+                  magnitude / 3600, (magnitude / 60) % 60);
     return buf;
 }
 
@@ -104,9 +112,11 @@ std::string tempFilePath(const std::string& dataFolder, const std::string& word)
     const std::string folder = tmpDirOf(dataFolder);
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) throw std::system_error(ec);
+    if (ec)
+        throw std::system_error(ec);
     // Plain copies of the shop's data pass through here: only the user may enter.
-    if (::chmod(folder.c_str(), 0700) != 0) throwErrno(errno);
+    if (::chmod(folder.c_str(), 0700) != 0)
+        throwErrno(errno);
     for (int attempt = 0;; ++attempt) {
         const std::string path = joinPath(folder, word + "-" + randomHex(6) + ".tmp");
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -114,13 +124,15 @@ std::string tempFilePath(const std::string& dataFolder, const std::string& word)
             ::close(fd);
             return path;
         }
-        if (errno != EEXIST || attempt >= 8) throwErrno(errno);
+        if (errno != EEXIST || attempt >= 8)
+            throwErrno(errno);
     }
 }
 
 void shredFile(const std::string& path) {
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) return;
+    if (::lstat(path.c_str(), &st) != 0)
+        return;
     if (S_ISREG(st.st_mode) && st.st_size > 0) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd >= 0) {
@@ -128,8 +140,8 @@ void shredFile(const std::string& path) {
             off_t left = st.st_size;
             bool ok = true;
             while (ok && left > 0) {
-                const std::size_t piece = left < static_cast<off_t>(zeros.size()) ? static_cast<std::size_t>(left)
-                                                                                  : zeros.size();
+                const std::size_t piece =
+                    left < static_cast<off_t>(zeros.size()) ? static_cast<std::size_t>(left) : zeros.size();
                 try {
                     writeAll(fd, zeros.data(), piece);
                 } catch (const std::exception&) {
@@ -147,21 +159,25 @@ void shredFile(const std::string& path) {
 
 void deleteDbSideFiles(const std::string& path) {
     shredFile(path);
-    for (const char* side : {"-wal", "-shm", "-journal"}) ::unlink((path + side).c_str());
+    for (const char* side : {"-wal", "-shm", "-journal"})
+        ::unlink((path + side).c_str());
 }
 
 void syncFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throwErrno(errno);
+    if (fd < 0)
+        throwErrno(errno);
     const int rc = ::fsync(fd);
     const int err = errno;
     ::close(fd);
-    if (rc != 0) throwErrno(err);
+    if (rc != 0)
+        throwErrno(err);
 }
 
 void syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0)
+        return;
     ::fsync(fd);
     ::close(fd);
 }
@@ -172,16 +188,21 @@ void replaceFileWith(const std::string& path, const std::string& text) {
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string tmp = folder + "/." + base + ".tmp-XXXXXX";
     int fd = ::mkstemp(tmp.data());  // mode 0600
-    if (fd < 0) throwErrno(errno);
+    if (fd < 0)
+        throwErrno(errno);
     try {
         writeAll(fd, text.data(), text.size());
-        if (::fsync(fd) != 0) throwErrno(errno);
+        if (::fsync(fd) != 0)
+            throwErrno(errno);
         const int rc = ::close(fd);
         fd = -1;
-        if (rc != 0) throwErrno(errno);
-        if (::rename(tmp.c_str(), path.c_str()) != 0) throwErrno(errno);
+        if (rc != 0)
+            throwErrno(errno);
+        if (::rename(tmp.c_str(), path.c_str()) != 0)
+            throwErrno(errno);
     } catch (...) {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         ::unlink(tmp.c_str());
         throw;
     }
@@ -189,7 +210,8 @@ void replaceFileWith(const std::string& path, const std::string& text) {
 }
 
 std::optional<std::string> shopNameOf(sqlite3* connection) {
-    if (!connection) return std::nullopt;
+    if (!connection)
+        return std::nullopt;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(connection, "SELECT name FROM tenants ORDER BY id LIMIT 1", -1, &stmt, nullptr) !=
         SQLITE_OK) {
@@ -200,7 +222,8 @@ std::optional<std::string> shopNameOf(sqlite3* connection) {
     if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         const int bytes = sqlite3_column_bytes(stmt, 0);
-        if (text && bytes > 0) name = std::string(text, static_cast<std::size_t>(bytes));
+        if (text && bytes > 0)
+            name = std::string(text, static_cast<std::size_t>(bytes));
     }
     sqlite3_finalize(stmt);
     return name;

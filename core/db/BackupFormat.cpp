@@ -27,10 +27,13 @@ static_assert(crypto_secretstream_xchacha20poly1305_HEADERBYTES == kBackupStream
 static_assert(crypto_secretstream_xchacha20poly1305_ABYTES == kBackupSealedMin);
 static_assert(crypto_secretstream_xchacha20poly1305_KEYBYTES == sizeof(BackupKey));
 
-[[noreturn]] void throwErrno(int err) { throw std::system_error(err, std::generic_category()); }
+[[noreturn]] void throwErrno(int err) {
+    throw std::system_error(err, std::generic_category());
+}
 
 void initSodium() {
-    if (sodium_init() < 0) throw std::runtime_error("the cryptography library could not start");
+    if (sodium_init() < 0)
+        throw std::runtime_error("the cryptography library could not start");
 }
 
 void putBigEndian32(std::uint8_t* out, std::uint32_t v) {
@@ -49,7 +52,8 @@ void writeAll(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             throwErrno(errno);
         }
         data += n;
@@ -65,7 +69,8 @@ struct Fd {
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     void close() {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         fd = -1;
     }
 };
@@ -86,8 +91,10 @@ struct WipedKey {
 
 std::uint32_t secondsOf(TimePoint t) {
     const auto s = std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
-    if (s < 0) return 0;
-    if (s > static_cast<long long>(UINT32_MAX)) return UINT32_MAX;
+    if (s < 0)
+        return 0;
+    if (s > static_cast<long long>(UINT32_MAX))
+        return UINT32_MAX;
     return static_cast<std::uint32_t>(s);
 }
 
@@ -98,10 +105,12 @@ std::size_t readChunk(int fd, std::uint8_t* buffer, std::size_t n) {
     while (got < n) {
         const ssize_t r = ::read(fd, buffer + got, n - got);
         if (r < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             throwErrno(errno);
         }
-        if (r == 0) break;
+        if (r == 0)
+            break;
         got += static_cast<std::size_t>(r);
     }
     return got;
@@ -110,7 +119,8 @@ std::size_t readChunk(int fd, std::uint8_t* buffer, std::size_t n) {
 std::vector<std::uint8_t> randomBytes(std::size_t n) {
     initSodium();
     std::vector<std::uint8_t> out(n);
-    if (n > 0) randombytes_buf(out.data(), n);
+    if (n > 0)
+        randombytes_buf(out.data(), n);
     return out;
 }
 
@@ -152,9 +162,11 @@ void protectBackupFile(const std::string& source, const std::string& target, con
     initSodium();
     WipedKey key{backupKeyFor(shopName, secrets)};
     Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.fd < 0) throw ShopDataError("Cannot read the file to protect.");
+    if (in.fd < 0)
+        throw ShopDataError("Cannot read the file to protect.");
     Fd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (out.fd < 0) throw ShopDataError("Cannot write the backup file.");
+    if (out.fd < 0)
+        throw ShopDataError("Cannot write the backup file.");
 
     std::uint8_t header[kBackupFileHeaderSize + kBackupStreamHeaderSize] = {};
     std::memcpy(header, kMagic, 4);
@@ -175,22 +187,26 @@ void protectBackupFile(const std::string& source, const std::string& target, con
     std::unique_ptr<std::uint8_t[]> sealed(new std::uint8_t[4 + kBackupChunkSize + kBackupSealedMin]);
     std::size_t currentSize = readChunk(in.fd, current.data(), kBackupChunkSize);
     for (;;) {
-        const std::size_t nextSize = currentSize < kBackupChunkSize ? 0 : readChunk(in.fd, next.data(), kBackupChunkSize);
+        const std::size_t nextSize =
+            currentSize < kBackupChunkSize ? 0 : readChunk(in.fd, next.data(), kBackupChunkSize);
         const bool last = nextSize == 0;
         unsigned long long sealedSize = 0;
-        crypto_secretstream_xchacha20poly1305_push(
-            &state, sealed.get() + 4, &sealedSize, current.data(), currentSize, header, kBackupFileHeaderSize,
-            last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
+        crypto_secretstream_xchacha20poly1305_push(&state, sealed.get() + 4, &sealedSize, current.data(),
+                                                   currentSize, header, kBackupFileHeaderSize,
+                                                   last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
+                                                        : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
         putBigEndian32(sealed.get(), static_cast<std::uint32_t>(sealedSize));
         writeAll(out.fd, sealed.get(), 4 + static_cast<std::size_t>(sealedSize));
-        if (last) break;
+        if (last)
+            break;
         std::swap(current.bytes, next.bytes);
         currentSize = nextSize;
     }
     sodium_memzero(&state, sizeof state);
     const int rc = ::close(out.fd);
     out.fd = -1;
-    if (rc != 0) throwErrno(errno);
+    if (rc != 0)
+        throwErrno(errno);
 }
 
 void readBackupFile(const std::string& backup, const std::string& target, const std::string& shopName,
@@ -200,13 +216,15 @@ void readBackupFile(const std::string& backup, const std::string& target, const 
     try {
         initSodium();
         Fd in(::open(backup.c_str(), O_RDONLY | O_CLOEXEC));
-        if (in.fd < 0) throw ShopDataError("The backup file cannot be read.");
+        if (in.fd < 0)
+            throw ShopDataError("The backup file cannot be read.");
         std::uint8_t header[kBackupFileHeaderSize];
         std::uint8_t streamHeader[kBackupStreamHeaderSize];
         const std::size_t headerSize = readChunk(in.fd, header, sizeof header);
         const std::size_t streamHeaderSize =
             headerSize == sizeof header ? readChunk(in.fd, streamHeader, sizeof streamHeader) : 0;
-        if (headerSize < sizeof header || streamHeaderSize < sizeof streamHeader || std::memcmp(header, kMagic, 4) != 0)
+        if (headerSize < sizeof header || streamHeaderSize < sizeof streamHeader ||
+            std::memcmp(header, kMagic, 4) != 0)
             throw ShopDataError("This is not a backup made by Mirrowen.");
         if (header[4] != kVersion || header[5] != kKeyMode)
             throw ShopDataError("This backup was made by a different version and cannot be opened here.");
@@ -220,9 +238,11 @@ void readBackupFile(const std::string& backup, const std::string& target, const 
             throw ShopDataError("The backup file is damaged or has been changed.");
 
         out.fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (out.fd < 0) throw ShopDataError("Cannot write the restored file.");
+        if (out.fd < 0)
+            throw ShopDataError("Cannot write the restored file.");
         targetWritten = true;
-        if (::fchmod(out.fd, 0600) != 0) throwErrno(errno);
+        if (::fchmod(out.fd, 0600) != 0)
+            throwErrno(errno);
 
         std::unique_ptr<std::uint8_t[]> sealed(new std::uint8_t[kBackupSealedMax]);
         SecureBuffer plain(kBackupSealedMax - kBackupSealedMin);
@@ -230,31 +250,40 @@ void readBackupFile(const std::string& backup, const std::string& target, const 
         for (;;) {
             std::uint8_t length[4];
             const std::size_t got = readChunk(in.fd, length, sizeof length);
-            if (got == 0) break;
-            if (got < sizeof length || final) throw ShopDataError("The backup file is damaged.");
+            if (got == 0)
+                break;
+            if (got < sizeof length || final)
+                throw ShopDataError("The backup file is damaged.");
             const std::uint32_t l = bigEndian32(length);
-            if (l < kBackupSealedMin || l > kBackupSealedMax) throw ShopDataError("The backup file is damaged.");
-            if (readChunk(in.fd, sealed.get(), l) < l) throw ShopDataError("The backup file is damaged.");
+            if (l < kBackupSealedMin || l > kBackupSealedMax)
+                throw ShopDataError("The backup file is damaged.");
+            if (readChunk(in.fd, sealed.get(), l) < l)
+                throw ShopDataError("The backup file is damaged.");
             unsigned long long plainSize = 0;
             unsigned char tag = 0;
-            if (crypto_secretstream_xchacha20poly1305_pull(&state, plain.data(), &plainSize, &tag, sealed.get(), l,
-                                                           header, sizeof header) != 0)
+            if (crypto_secretstream_xchacha20poly1305_pull(&state, plain.data(), &plainSize, &tag,
+                                                           sealed.get(), l, header, sizeof header) != 0)
                 throw ShopDataError("The backup file is damaged or has been changed.");
             writeAll(out.fd, plain.data(), static_cast<std::size_t>(plainSize));
-            if (tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL) final = true;
+            if (tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL)
+                final = true;
         }
         sodium_memzero(&state, sizeof state);
-        if (!final) throw ShopDataError("The backup file is incomplete.");
+        if (!final)
+            throw ShopDataError("The backup file is incomplete.");
         const int rc = ::close(out.fd);
         out.fd = -1;
-        if (rc != 0) throwErrno(errno);
+        if (rc != 0)
+            throwErrno(errno);
     } catch (const ShopDataError&) {
         out.close();
-        if (targetWritten) shredFile(target);
+        if (targetWritten)
+            shredFile(target);
         throw;
     } catch (...) {
         out.close();
-        if (targetWritten) shredFile(target);
+        if (targetWritten)
+            shredFile(target);
         throw ShopDataError("The backup file cannot be opened.");
     }
 }

@@ -29,11 +29,13 @@ namespace {
 
 constexpr std::size_t kShopBackupsKept = 30;
 
-[[noreturn]] void throwErrno(int err) { throw std::system_error(err, std::generic_category()); }
+[[noreturn]] void throwErrno(int err) {
+    throw std::system_error(err, std::generic_category());
+}
 
 // A connection of our own, closed on every way out.
 class Connection {
-public:
+  public:
     explicit Connection(sqlite3* h = nullptr) : h_(h) {}
     ~Connection() { close(); }
     Connection(const Connection&) = delete;
@@ -44,11 +46,12 @@ public:
         h_ = h;
     }
     void close() {
-        if (h_) sqlite3_close_v2(h_);
+        if (h_)
+            sqlite3_close_v2(h_);
         h_ = nullptr;
     }
 
-private:
+  private:
     sqlite3* h_;
 };
 
@@ -65,7 +68,8 @@ sqlite3* openPlainFile(const std::string& path) {
 }
 
 // Runs one statement with text parameters to its end; the first column of the first row, if any.
-std::optional<std::string> run(sqlite3* h, const std::string& sql, const std::vector<std::string>& params = {}) {
+std::optional<std::string> run(sqlite3* h, const std::string& sql,
+                               const std::vector<std::string>& params = {}) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(h, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
     if (rc != SQLITE_OK) {
@@ -73,18 +77,20 @@ std::optional<std::string> run(sqlite3* h, const std::string& sql, const std::ve
         throw SqliteError(rc, sqlite3_errmsg(h));
     }
     for (std::size_t i = 0; i < params.size(); ++i) {
-        sqlite3_bind_text64(stmt, static_cast<int>(i + 1), params[i].data(), params[i].size(), SQLITE_TRANSIENT,
-                            SQLITE_UTF8);
+        sqlite3_bind_text64(stmt, static_cast<int>(i + 1), params[i].data(), params[i].size(),
+                            SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     std::optional<std::string> first;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         if (!first && sqlite3_column_count(stmt) > 0) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            first = text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))) : std::string();
+            first = text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)))
+                         : std::string();
         }
     }
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) throw SqliteError(rc, sqlite3_errmsg(h));
+    if (rc != SQLITE_DONE)
+        throw SqliteError(rc, sqlite3_errmsg(h));
     return first;
 }
 
@@ -97,14 +103,17 @@ void exportDatabase(sqlite3* h, const std::string& target, const std::string& ke
     try {
         run(h, "PRAGMA mw_export.journal_mode = OFF");
         run(h, "PRAGMA mw_export.synchronous = OFF");
-        if (ownTransaction) run(h, "BEGIN");
+        if (ownTransaction)
+            run(h, "BEGIN");
         run(h, "SELECT sqlcipher_export('mw_export')");
         // The export leaves the schema version behind; the migrations read it.
         const std::string version = run(h, "PRAGMA main.user_version").value_or("0");
         run(h, "PRAGMA mw_export.user_version = " + std::to_string(std::stoll(version)));
-        if (ownTransaction) run(h, "COMMIT");
+        if (ownTransaction)
+            run(h, "COMMIT");
     } catch (...) {
-        if (ownTransaction && !sqlite3_get_autocommit(h)) sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (ownTransaction && !sqlite3_get_autocommit(h))
+            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_exec(h, "DETACH DATABASE mw_export", nullptr, nullptr, nullptr);
         throw;
     }
@@ -124,19 +133,25 @@ template <class Keep>
 std::vector<FileEntry> filesIn(const std::string& folder, Keep keep) {
     std::vector<FileEntry> out;
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return out;
+    if (!fs::is_directory(folder, ec))
+        return out;
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (!keep(name)) continue;
+        if (!keep(name))
+            continue;
         const std::string path = joinPath(folder, name);
         struct stat st;
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        out.push_back({name, path, static_cast<std::uint64_t>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec});
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        out.push_back(
+            {name, path, static_cast<std::uint64_t>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec});
     }
     // Newest first; for equal times the name that sorts later first.
     std::sort(out.begin(), out.end(), [](const FileEntry& a, const FileEntry& b) {
-        if (a.mtimeSeconds != b.mtimeSeconds) return a.mtimeSeconds > b.mtimeSeconds;
-        if (a.mtimeNanos != b.mtimeNanos) return a.mtimeNanos > b.mtimeNanos;
+        if (a.mtimeSeconds != b.mtimeSeconds)
+            return a.mtimeSeconds > b.mtimeSeconds;
+        if (a.mtimeNanos != b.mtimeNanos)
+            return a.mtimeNanos > b.mtimeNanos;
         return a.name > b.name;
     });
     return out;
@@ -160,7 +175,8 @@ void writeBackupFile(const std::string& source, const std::string& folder, const
     try {
         protectBackupFile(source, partial, shopName, t, secrets);
         syncFile(partial);
-        if (::rename(partial.c_str(), joinPath(folder, name).c_str()) != 0) throwErrno(errno);
+        if (::rename(partial.c_str(), joinPath(folder, name).c_str()) != 0)
+            throwErrno(errno);
     } catch (...) {
         ::unlink(partial.c_str());
         throw;
@@ -168,10 +184,13 @@ void writeBackupFile(const std::string& source, const std::string& folder, const
     syncFolder(folder);
 }
 
-std::string stagingPathOf(const std::string& databasePath) { return databasePath + ".restoring"; }
+std::string stagingPathOf(const std::string& databasePath) {
+    return databasePath + ".restoring";
+}
 
 void unlinkIfPresent(const std::string& path) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) throwErrno(errno);
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        throwErrno(errno);
 }
 
 // A file that holds a plain database is opened without the key (an older installation's
@@ -188,7 +207,8 @@ void replaceDatabase(const std::string& copy, const std::string& databasePath, c
     deleteDbSideFiles(staging);
     try {
         const int fd = ::open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) throwErrno(errno);
+        if (fd < 0)
+            throwErrno(errno);
         ::close(fd);
         {
             Connection source(openPlainFile(copy));
@@ -196,8 +216,10 @@ void replaceDatabase(const std::string& copy, const std::string& databasePath, c
         }
         syncFile(staging);
         // Side files of the old database would be read as part of the new one.
-        for (const char* side : {"-wal", "-shm", "-journal"}) unlinkIfPresent(databasePath + side);
-        if (::rename(staging.c_str(), databasePath.c_str()) != 0) throwErrno(errno);
+        for (const char* side : {"-wal", "-shm", "-journal"})
+            unlinkIfPresent(databasePath + side);
+        if (::rename(staging.c_str(), databasePath.c_str()) != 0)
+            throwErrno(errno);
     } catch (...) {
         deleteDbSideFiles(staging);
         throw;
@@ -211,11 +233,14 @@ void replaceDatabase(const std::string& copy, const std::string& databasePath, c
 BackupService::BackupService(std::string dataFolder, BackupSecrets secrets, std::function<TimePoint()> clock)
     : dataFolder_(std::move(dataFolder)), secrets_(std::move(secrets)), clock_(std::move(clock)) {}
 
-std::string BackupService::backupsFolder() const { return backupsDirOf(dataFolder_); }
+std::string BackupService::backupsFolder() const {
+    return backupsDirOf(dataFolder_);
+}
 
 BackupResult BackupService::makeBackup(sqlite3* connection, const std::string& prefix) const {
     const auto shopName = shopNameOf(connection);
-    if (!shopName) throw ShopDataError("There is no shop set up yet.");
+    if (!shopName)
+        throw ShopDataError("There is no shop set up yet.");
     const std::string folder = backupsFolder();
     fs::create_directories(folder);
     const TimePoint t = now();
@@ -225,7 +250,8 @@ BackupResult BackupService::makeBackup(sqlite3* connection, const std::string& p
         // A plain copy taken by export: a keyed database cannot be rekeyed to no key.
         exportDatabase(connection, snapshot, "");
         std::error_code ec;
-        if (fs::file_size(snapshot, ec) == 0 || ec) throw ShopDataError("The backup could not be written.");
+        if (fs::file_size(snapshot, ec) == 0 || ec)
+            throw ShopDataError("The backup could not be written.");
         writeBackupFile(snapshot, folder, name, *shopName, t, secrets_);
     } catch (...) {
         deleteDbSideFiles(snapshot);
@@ -235,24 +261,29 @@ BackupResult BackupService::makeBackup(sqlite3* connection, const std::string& p
 
     if (prefix == "shop") {
         const auto shopFiles = filesIn(folder, [](const std::string& n) { return n.rfind("shop-", 0) == 0; });
-        for (std::size_t i = kShopBackupsKept; i < shopFiles.size(); ++i) ::unlink(shopFiles[i].path.c_str());
+        for (std::size_t i = kShopBackupsKept; i < shopFiles.size(); ++i)
+            ::unlink(shopFiles[i].path.c_str());
     }
     return BackupResult{name, fs::file_size(joinPath(folder, name)), folder};
 }
 
-BackupResult BackupService::createBackup(Db& db) const { return makeBackup(db.handle(), "shop"); }
+BackupResult BackupService::createBackup(Db& db) const {
+    return makeBackup(db.handle(), "shop");
+}
 
 Json BackupService::listBackups() const {
     Json list = Json::array();
     for (const auto& f : filesIn(backupsFolder(), isBackupName)) {
-        list.push_back(Json{{"name", f.name}, {"size", f.size}, {"created_at", localIsoTimestamp(f.mtimeSeconds)}});
+        list.push_back(
+            Json{{"name", f.name}, {"size", f.size}, {"created_at", localIsoTimestamp(f.mtimeSeconds)}});
     }
     return list;
 }
 
 Json BackupService::stageRestore(const std::string& name, std::int64_t userId,
                                  const std::optional<std::string>& shopName) const {
-    if (!isBackupName(name)) throw ShopDataError("Not a backup file name.");
+    if (!isBackupName(name))
+        throw ShopDataError("Not a backup file name.");
     deleteDbSideFiles(verifyBackupCopy(name, shopName));
     fs::create_directories(dataFolder_);
     const Json pending{{"name", name}, {"requested_by", userId}, {"requested_at", utcIsoText(now())}};
@@ -260,12 +291,16 @@ Json BackupService::stageRestore(const std::string& name, std::int64_t userId,
     return Json{{"name", name}, {"restart_required", true}};
 }
 
-std::string BackupService::verifyBackupCopy(const std::string& name, const std::optional<std::string>& shopName) const {
-    if (!isBackupName(name)) throw ShopDataError("Not a backup file name.");
+std::string BackupService::verifyBackupCopy(const std::string& name,
+                                            const std::optional<std::string>& shopName) const {
+    if (!isBackupName(name))
+        throw ShopDataError("Not a backup file name.");
     const std::string backup = joinPath(backupsFolder(), name);
     std::error_code ec;
-    if (!fs::exists(backup, ec)) throw ShopDataError("That backup no longer exists.");
-    if (!shopName) throw ShopDataError("There is no shop set up yet.");
+    if (!fs::exists(backup, ec))
+        throw ShopDataError("That backup no longer exists.");
+    if (!shopName)
+        throw ShopDataError("There is no shop set up yet.");
     const std::string copy = tempFilePath(dataFolder_, "restore");
     try {
         readBackupFile(backup, copy, *shopName, secrets_);
@@ -277,13 +312,15 @@ std::string BackupService::verifyBackupCopy(const std::string& name, const std::
     try {
         Connection c(openPlainFile(copy));
         const auto integrity = run(c.get(), "PRAGMA integrity_check");
-        if (!integrity) throw ShopDataError("no integrity result");
+        if (!integrity)
+            throw ShopDataError("no integrity result");
         const bool hasTenants =
             run(c.get(), "SELECT name FROM sqlite_master WHERE type='table' AND name='tenants'").has_value();
         std::optional<std::string> name;
         if (hasTenants) {
             sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v2(c.get(), "SELECT name FROM tenants LIMIT 1", -1, &stmt, nullptr) != SQLITE_OK) {
+            if (sqlite3_prepare_v2(c.get(), "SELECT name FROM tenants LIMIT 1", -1, &stmt, nullptr) !=
+                SQLITE_OK) {
                 sqlite3_finalize(stmt);
                 throw ShopDataError("tenants unreadable");
             }
@@ -293,7 +330,8 @@ std::string BackupService::verifyBackupCopy(const std::string& name, const std::
                 name = std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
             }
             sqlite3_finalize(stmt);
-            if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw ShopDataError("tenants unreadable");
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+                throw ShopDataError("tenants unreadable");
         }
         fits = *integrity == "ok" && hasTenants && name == *shopName;
     } catch (...) {
@@ -309,7 +347,8 @@ std::string BackupService::verifyBackupCopy(const std::string& name, const std::
 
 bool BackupService::startupTasksNeeded() const {
     std::error_code ec;
-    if (fs::exists(restorePendingPathOf(dataFolder_), ec)) return true;
+    if (fs::exists(restorePendingPathOf(dataFolder_), ec))
+        return true;
     return !filesIn(backupsFolder(), [](const std::string& n) { return endsWith(n, ".sqlite"); }).empty();
 }
 
@@ -347,7 +386,8 @@ void BackupService::runStartupTasks(const std::string& key, const std::string& d
 int BackupService::convertOldBackups(const std::optional<std::string>& shopName) const {
     const std::string folder = backupsFolder();
     std::error_code ec;
-    if (!shopName || !fs::is_directory(folder, ec)) return 0;
+    if (!shopName || !fs::is_directory(folder, ec))
+        return 0;
     int converted = 0;
     for (const auto& f : filesIn(folder, [](const std::string& n) { return endsWith(n, ".sqlite"); })) {
         const std::string name = f.name.substr(0, f.name.size() - 7) + ".qrva";
@@ -369,7 +409,8 @@ std::optional<std::string> BackupService::applyPendingRestore(const std::string&
                                                               const std::string& databasePath) const {
     const std::string pendingPath = restorePendingPathOf(dataFolder_);
     std::error_code ec;
-    if (!fs::exists(pendingPath, ec)) return std::nullopt;
+    if (!fs::exists(pendingPath, ec))
+        return std::nullopt;
     Connection connection;
     std::string copy;
     std::string name;
@@ -380,7 +421,8 @@ std::optional<std::string> BackupService::applyPendingRestore(const std::string&
             name = pending["name"].get<std::string>();
         connection.reset(openExisting(databasePath, key));
         const auto shopName = shopNameOf(connection.get());
-        if (!shopName) throw ShopDataError("There is no shop set up yet.");
+        if (!shopName)
+            throw ShopDataError("There is no shop set up yet.");
         copy = verifyBackupCopy(name, shopName);
         makeBackup(connection.get(), "pre-restore");
         // Everything of the old database into its main file, so that no side file is needed.
@@ -390,7 +432,8 @@ std::optional<std::string> BackupService::applyPendingRestore(const std::string&
         deleteDbSideFiles(copy);
     } catch (const std::exception&) {
         connection.close();
-        if (!copy.empty()) deleteDbSideFiles(copy);
+        if (!copy.empty())
+            deleteDbSideFiles(copy);
         ::unlink(pendingPath.c_str());
         return std::nullopt;
     }

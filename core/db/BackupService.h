@@ -19,7 +19,7 @@ namespace mw {
 class Db;
 
 class BackupService {
-public:
+  public:
     explicit BackupService(std::string dataFolder, BackupSecrets secrets = BackupSecrets::ofBuild(),
                            std::function<TimePoint()> clock = &mw::now);
 
@@ -39,7 +39,8 @@ public:
 
     // Checks the backup and records it in "restore.pending" for the next start. Throws
     // ShopDataError with the reason the backup cannot be restored.
-    Json stageRestore(const std::string& name, std::int64_t userId, const std::optional<std::string>& shopName) const;
+    Json stageRestore(const std::string& name, std::int64_t userId,
+                      const std::optional<std::string>& shopName) const;
     // The path of a checked plain copy of the backup in "tmp"; the caller removes it.
     std::string verifyBackupCopy(const std::string& name, const std::optional<std::string>& shopName) const;
 
@@ -50,9 +51,10 @@ public:
     void runStartupTasks(const std::string& key, const std::string& databasePath) const;
     int convertOldBackups(const std::optional<std::string>& shopName) const;
     // The name of the restored backup, or nothing when none was staged or it was dropped.
-    std::optional<std::string> applyPendingRestore(const std::string& key, const std::string& databasePath) const;
+    std::optional<std::string> applyPendingRestore(const std::string& key,
+                                                   const std::string& databasePath) const;
 
-private:
+  private:
     std::string dataFolder_;
     BackupSecrets secrets_;
     std::function<TimePoint()> clock_;

@@ -1,0 +1,56 @@
+#pragma once
+// A shop with its owner signed in. Products and variants are written straight into the
+// database, as are the rows of another shop and the sales that reports read.
+#include "core/api/ApiError.h"
+#include "core/db/Db.h"
+#include "support/ApiFixture.h"
+
+#include <cstdint>
+#include <string>
+
+namespace mwtest {
+
+class PricingFixture : public ApiFixture {
+  protected:
+    void SetUp() override {
+        ApiFixture::SetUp();
+        owner = setupShop();
+        tenant = db->scalar("SELECT tenant_id FROM users WHERE username = 'owner'").get<std::int64_t>();
+        branch = db->scalar("SELECT branch_id FROM users WHERE username = 'owner'").get<std::int64_t>();
+        otherTenant = db->insert("tenants", mw::Json{{"name", "Other Shop"}});
+    }
+
+    mw::Json asOwner(const std::string& method, const std::string& path,
+                     const mw::Json& body = mw::Json::object()) {
+        return call(method, path, body, owner);
+    }
+    mw::ApiError refusedForOwner(const std::string& method, const std::string& path,
+                                 const mw::Json& body = mw::Json::object()) {
+        return refusal(method, path, body, owner);
+    }
+
+    struct Item {
+        std::int64_t product, variant;
+    };
+    // A product with one variant, of this shop unless another tenant is given.
+    Item item(const std::string& name, std::int64_t ofTenant = 0,
+              const mw::Json& productExtra = mw::Json::object()) {
+        mw::Json product{{"tenant_id", ofTenant ? ofTenant : tenant}, {"name", name}};
+        product.update(productExtra);
+        Item it{};
+        it.product = db->insert("products", product);
+        it.variant = db->insert("product_variants", mw::Json{{"product_id", it.product}, {"sale_price", 10}});
+        return it;
+    }
+
+    std::int64_t count(const std::string& sql, const mw::Json& params = mw::Json::array()) {
+        return db->scalar(sql, params).get<std::int64_t>();
+    }
+
+    std::string owner;
+    std::int64_t tenant = 0;
+    std::int64_t branch = 0;
+    std::int64_t otherTenant = 0;
+};
+
+}  // namespace mwtest

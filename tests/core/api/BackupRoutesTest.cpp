@@ -1,0 +1,133 @@
+// The backup routes: who may use them, making and listing backups, the refusals of a restore
+// request, and a staged restore carried out by the next start.
+#include "core/db/BackupFiles.h"
+#include "core/db/BackupFormat.h"
+#include "core/db/BackupService.h"
+#include "support/ApiFixture.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using mw::Json;
+
+namespace {
+
+class BackupRoutes : public mwtest::ApiFixture {
+  protected:
+    mwtest::FixedClock clock{"2025-03-14 09:05:07"};
+};
+
+TEST_F(BackupRoutes, NeedSettingsManage) {
+    const std::string owner = setupShop();
+    const std::string made = call("POST", "/backups", Json::object(), owner)["data"]["name"];
+    const std::string cashier = userWith(owner, "cashier", Json::array({"pos.sell"}));
+    const std::string viewer = userWith(owner, "viewer", Json::array({"settings.view"}));
+    const std::string restore = "/backups/" + made + "/restore";
+    const struct {
+        std::string token, method, path;
+        int status;
+    } cases[] = {
+        {cashier, "GET", "/backups", 403}, {cashier, "POST", "/backups", 403},
+        {cashier, "POST", restore, 403},   {viewer, "POST", "/backups", 403},
+        {viewer, "POST", restore, 403},    {"", "GET", "/backups", 401},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(refusal(c.method, c.path, Json::object(), c.token).status, c.status)
+            << c.method << " " << c.path;
+    }
+    EXPECT_EQ(call("GET", "/backups", Json::object(), viewer)["data"].size(), 1u);
+    EXPECT_FALSE(fs::exists(mw::restorePendingPathOf(dir.str())));
+}
+
+TEST_F(BackupRoutes, MakeAndList) {
+    const std::string owner = setupShop();
+    const Json made = call("POST", "/backups", Json::object(), owner)["data"];
+    const std::string folder = mw::backupsDirOf(dir.str());
+    EXPECT_EQ(made["name"], "shop-20250314-090507.qrva");
+    EXPECT_EQ(made["folder"], folder);
+    EXPECT_EQ(made["size"], fs::file_size(fs::path(folder) / "shop-20250314-090507.qrva"));
+    const Json audit = db->selectOne("SELECT action, meta FROM audit_logs WHERE action LIKE 'backup.%'");
+    EXPECT_EQ(audit["action"], "backup.create");
+    EXPECT_EQ(audit["meta"], R"({"file":"shop-20250314-090507.qrva","size":)" + made["size"].dump() + "}");
+
+    clock.advanceSeconds(1);
+    call("POST", "/backups", Json::object(), owner);
+    const Json list = call("GET", "/backups", Json::object(), owner);
+    EXPECT_EQ(list["folder"], folder);
+    ASSERT_EQ(list["data"].size(), 2u);
+    EXPECT_EQ(list["data"][0]["name"], "shop-20250314-090508.qrva");
+    EXPECT_EQ(list["data"][1]["name"], "shop-20250314-090507.qrva");
+    EXPECT_EQ(list["data"][1]["size"], made["size"]);
+    EXPECT_TRUE(list["data"][0]["created_at"].is_string());
+}
+
+TEST_F(BackupRoutes, RestoreRefusals) {
+    const std::string owner = setupShop();
+    call("POST", "/backups", Json::object(), owner);
+    // A protected file of another shop, named like a backup of this one.
+    const std::string folder = mw::backupsDirOf(dir.str());
+    mwtest::writeFile(dir / "plain", "not this shop");
+    mw::protectBackupFile((dir / "plain").string(), folder + "/shop-20250101-000000.qrva", "Other Shop",
+                          mw::now());
+
+    const struct {
+        std::string name;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"..%2Fdatabase.sqlite", 422, "Not a backup file name."},
+        {"..", 422, "Not a backup file name."},
+        {"shop-20250314-090507.qrva%5C..", 422, "Not a backup file name."},
+        {"SHOP-20250314-090507.QRVA", 422, "Not a backup file name."},
+        {"shop-20250314-090507.qrva%0A", 422, "Not a backup file name."},
+        {"shop-20250314-090507.sqlite", 422, "Not a backup file name."},
+        {"pre-upgrade-20250314-090507.qrva", 404, "That backup no longer exists."},
+        {"shop-20250101-000000.qrva", 422, "This backup belongs to a different shop."},
+    };
+    for (const auto& c : cases) {
+        const auto e = refusal("POST", "/backups/" + c.name + "/restore", Json::object(), owner);
+        EXPECT_EQ(e.status, c.status) << c.name;
+        EXPECT_EQ(e.message, c.message) << c.name;
+    }
+    EXPECT_FALSE(fs::exists(mw::restorePendingPathOf(dir.str())));
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM audit_logs WHERE action = 'backup.restore_staged'"), 0);
+}
+
+TEST_F(BackupRoutes, AStagedRestoreTakesEffectAtTheNextStart) {
+    const std::string owner = setupShop();
+    const std::string name = call("POST", "/backups", Json::object(), owner)["data"]["name"];
+    userWith(owner, "clerk", Json::array({"pos.sell"}));
+
+    const Json staged = call("POST", "/backups/" + name + "/restore", Json::object(), owner);
+    EXPECT_EQ(staged.dump(), R"({"data":{"name":"shop-20250314-090507.qrva","restart_required":true}})");
+    EXPECT_EQ(db->scalar("SELECT meta FROM audit_logs WHERE action = 'backup.restore_staged'"),
+              R"({"file":"shop-20250314-090507.qrva"})");
+    // Nothing changes while the program runs.
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM users WHERE username = 'clerk'"), 1);
+
+    // The restart.
+    api.reset();
+    db.reset();
+    clock.advanceSeconds(60);
+    mw::BackupService(dir.str()).runStartupTasks("", mw::databasePathOf(dir.str()));
+    SetUp();
+
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM users WHERE username = 'clerk'"), 0);
+    const std::string token =
+        call("POST", "/auth/login", Json{{"username", "owner"}, {"password", "secret1"}})["token"];
+    const Json list = call("GET", "/backups", Json::object(), token)["data"];
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]["name"], "pre-restore-20250314-090607.qrva");
+
+    // The pre-restore backup holds the data the restore replaced.
+    const std::string plain = (dir / "check.sqlite").string();
+    mw::readBackupFile(mw::backupsDirOf(dir.str()) + "/pre-restore-20250314-090607.qrva", plain,
+                       "Corner Shop");
+    {
+        auto before = mw::openShopDb(plain, "");
+        EXPECT_EQ(before->scalar("SELECT COUNT(*) FROM users WHERE username = 'clerk'"), 1);
+    }
+    mw::deleteDbSideFiles(plain);
+}
+
+}  // namespace
