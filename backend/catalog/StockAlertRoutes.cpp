@@ -1,9 +1,13 @@
 #include "backend/catalog/CatalogRoutes.h"
 
+#include "backend/catalog/StockAlertController.h"
 #include "core/api/Route.h"
 
 namespace mw {
 
-void registerStockAlertRoutes(RouteTable&) {}
+void registerStockAlertRoutes(RouteTable& t) {
+    t.add("GET", "/reports/expiry", StockAlertController::expiry, "reports.view");
+    t.add("GET", "/stock/reorder", StockAlertController::reorder, "purchasing.manage");
+}
 
 }  // namespace mw

@@ -538,4 +538,11 @@ const std::array<AddedColumn, 3> addedColumns = {{
     {"sales", "rounding", "numeric not null default '0'"},
 }};
 
+const std::array<std::string_view, 2> speedIndexes = {{
+    // One order's lines (order page, receiving).
+    R"(CREATE INDEX IF NOT EXISTS "ix_purchase_order_lines_order" ON "purchase_order_lines" ("purchase_order_id"))",
+    // Last purchase of a variant (reorder suggestions).
+    R"(CREATE INDEX IF NOT EXISTS "ix_purchase_order_lines_variant" ON "purchase_order_lines" ("product_variant_id"))",
+}};
+
 }  // namespace mw

@@ -226,7 +226,7 @@ std::set<std::string> tableNames(mw::Db& db) {
 std::map<std::string, std::string> namedIndexes(mw::Db& db) {
     std::map<std::string, std::string> out;
     for (const Json& row : db.select("SELECT name, tbl_name FROM sqlite_master WHERE type='index' "
-                                     "AND name NOT LIKE 'sqlite_autoindex_%'")) {
+                                     "AND name NOT LIKE 'sqlite_autoindex_%' AND name NOT LIKE 'ix\\_%' ESCAPE '\\'")) {
         out[row["name"].get<std::string>()] = row["tbl_name"].get<std::string>();
     }
     return out;
@@ -645,3 +645,12 @@ TEST_F(SchemaTest, BaseTablesWithoutTenantsFailAndLeaveNothingBehind) {
 }
 
 }  // namespace
+
+TEST_F(SchemaTest, SpeedIndexesAreAddedOnEveryOpen) {
+    auto db = freshDb();
+    db->execute("DROP INDEX \"ix_purchase_order_lines_order\"");
+    db->prepareSchema();
+    const Json names = db->select("SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'ix\\_%' ESCAPE '\\' "
+                                  "ORDER BY name");
+    EXPECT_EQ(names, (Json{{{"name", "ix_purchase_order_lines_order"}}, {{"name", "ix_purchase_order_lines_variant"}}}));
+}

@@ -1,0 +1,150 @@
+#include "backend/catalog/StockAlertController.h"
+
+#include "core/api/RequestContext.h"
+#include "core/db/Clock.h"
+#include "core/db/Db.h"
+#include "core/db/Numbers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace mw {
+
+namespace {
+
+using std::chrono::sys_days;
+
+// The calendar day of a text that starts "yyyy-MM-dd".
+std::optional<sys_days> calendarDay(const Json& value) {
+    if (!value.is_string())
+        return std::nullopt;
+    const std::string& s = value.get_ref<const std::string&>();
+    if (s.size() < 10 || s[4] != '-' || s[7] != '-')
+        return std::nullopt;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (!std::isdigit(static_cast<unsigned char>(s[i])))
+            return std::nullopt;
+    }
+    const std::chrono::year_month_day ymd{
+        std::chrono::year{std::stoi(s.substr(0, 4))},
+        std::chrono::month{static_cast<unsigned>(std::stoi(s.substr(5, 2)))},
+        std::chrono::day{static_cast<unsigned>(std::stoi(s.substr(8, 2)))}};
+    if (!ymd.ok())
+        return std::nullopt;
+    return sys_days{ymd};
+}
+
+std::string dayText(sys_days d) {
+    const std::chrono::year_month_day ymd{d};
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+    return buf;
+}
+
+int windowDays(const RequestContext& ctx) {
+    std::int64_t days = 30;
+    const auto it = ctx.request.query.find("days");
+    if (it == ctx.request.query.end() || !parseIntText(it->second, days))
+        days = 30;
+    return static_cast<int>(std::clamp<std::int64_t>(days, 0, 3650));
+}
+
+}  // namespace
+
+Json StockAlertController::reorder(RequestContext& ctx) {
+    const Json branch = ctx.branchId();
+    Json out = Json::array();
+    // Stock is kept per branch: a user without one has nothing to reorder.
+    if (branch.is_null())
+        return Json{{"data", out}};
+    const std::int64_t tenant = ctx.tenantId();
+    const Json rows = ctx.db.select(
+        "SELECT v.id AS variant_id, v.barcode AS barcode, p.name AS product, l.quantity_on_hand AS on_hand, "
+        "l.reorder_level AS reorder_level FROM stock_levels l "
+        "JOIN product_variants v ON v.id = l.product_variant_id JOIN products p ON p.id = v.product_id "
+        "WHERE p.tenant_id = ? AND p.is_deleted = 0 AND v.is_deleted = 0 AND l.branch_id = ? "
+        "AND l.reorder_level > 0 AND l.quantity_on_hand <= l.reorder_level "
+        "ORDER BY (l.quantity_on_hand * 1.0 / l.reorder_level), p.name",
+        Json::array({tenant, branch}));
+    for (const Json& row : rows) {
+        const double onHand = toDouble(row["on_hand"]);
+        const double level = toDouble(row["reorder_level"]);
+        // Up to twice the reorder level, at least one unit. Rounded to three decimals first so
+        // that float noise (2 x 2.2 - 1.4 = 3.0000000000000004) never orders a unit too many.
+        const double wanted = std::max(2 * level - onHand, 1.0);
+        const auto suggested = static_cast<std::int64_t>(std::ceil(roundPlaces(3, wanted)));
+        const Json last = ctx.db.selectOne(
+            "SELECT po.supplier_id AS supplier_id, s.name AS supplier, pl.unit_cost AS unit_cost "
+            "FROM purchase_order_lines pl JOIN purchase_orders po ON po.id = pl.purchase_order_id "
+            "LEFT JOIN suppliers s ON s.id = po.supplier_id "
+            "WHERE pl.product_variant_id = ? AND po.tenant_id = ? ORDER BY po.id DESC LIMIT 1",
+            Json::array({row["variant_id"], tenant}));
+        out.push_back(
+            Json{{"variant_id", row["variant_id"]},
+                 {"product", row["product"]},
+                 {"barcode", row["barcode"]},
+                 {"on_hand", onHand},
+                 {"reorder_level", level},
+                 {"suggested", suggested},
+                 {"supplier_id", last.is_null() ? Json(nullptr) : last["supplier_id"]},
+                 {"supplier", last.is_null() ? Json(nullptr) : last["supplier"]},
+                 {"unit_cost", last.is_null() ? Json(nullptr) : Json(toDouble(last["unit_cost"]))}});
+    }
+    return Json{{"data", std::move(out)}};
+}
+
+Json StockAlertController::expiry(RequestContext& ctx) {
+    const int days = windowDays(ctx);
+    const sys_days today = std::chrono::floor<std::chrono::days>(now());
+    // Expiry dates are stored with a time part ("yyyy-MM-dd 00:00:00") or without; comparing
+    // with the day after the window keeps a batch that expires on its last day either way.
+    const std::string after = dayText(today + std::chrono::days{days + 1});
+    const Json rows = ctx.db.select(
+        "SELECT b.id AS batch_id, b.batch_number AS batch_number, b.expiry_date AS expiry_date, "
+        "b.quantity_remaining AS quantity_remaining, b.unit_cost AS unit_cost, p.name AS product, "
+        "v.barcode AS barcode, s.name AS supplier FROM stock_batches b "
+        "JOIN product_variants v ON v.id = b.product_variant_id JOIN products p ON p.id = v.product_id "
+        "LEFT JOIN suppliers s ON s.id = b.supplier_id "
+        "WHERE p.tenant_id = ? AND b.is_deleted = 0 AND b.quantity_remaining > 0 AND b.expiry_date IS NOT "
+        "NULL "
+        "AND b.expiry_date < ? ORDER BY b.expiry_date, p.name",
+        Json::array({ctx.tenantId(), after}));
+    Json out = Json::array();
+    int expiredCount = 0, expiringCount = 0;
+    double expiredValue = 0, expiringValue = 0;
+    for (const Json& row : rows) {
+        const std::string stored = asText(row["expiry_date"]);
+        // Counted in calendar days, so a daylight-saving change never loses a day.
+        const auto day = calendarDay(row["expiry_date"]);
+        const long long daysLeft = day ? (*day - today).count() : 0;
+        const bool expired = daysLeft < 0;
+        const double quantity = toDouble(row["quantity_remaining"]);
+        const double value = roundMoney(quantity * toDouble(row["unit_cost"]));
+        (expired ? expiredCount : expiringCount) += 1;
+        (expired ? expiredValue : expiringValue) += value;
+        out.push_back(Json{{"batch_id", row["batch_id"]},
+                           {"product", row["product"]},
+                           {"barcode", row["barcode"]},
+                           {"batch_number", row["batch_number"]},
+                           {"supplier", row["supplier"]},
+                           {"expiry_date", stored.substr(0, 10)},
+                           {"days_left", daysLeft},
+                           {"expired", expired},
+                           {"quantity", quantity},
+                           {"value", value}});
+    }
+    return Json{{"data", std::move(out)},
+                {"totals", Json{{"expired_count", expiredCount},
+                                {"expiring_count", expiringCount},
+                                {"expired_value", roundMoney(expiredValue)},
+                                {"expiring_value", roundMoney(expiringValue)}}},
+                {"days", days}};
+}
+
+}  // namespace mw

@@ -1,0 +1,16 @@
+#pragma once
+#include "core/db/Json.h"
+
+namespace mw {
+
+class RequestContext;
+
+// Two read-only views of stock: what has fallen to its reorder level, with a suggested
+// quantity and the last purchase of it, and the batches that have expired or soon will.
+class StockAlertController {
+  public:
+    static Json reorder(RequestContext& ctx);
+    static Json expiry(RequestContext& ctx);
+};
+
+}  // namespace mw
