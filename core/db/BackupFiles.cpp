@@ -1,3 +1,4 @@
+#include "core/db/PrivateFile.h"
 #include "core/db/BackupFiles.h"
 
 #include "core/db/DataPaths.h"
@@ -21,19 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void throwErrno(int err) {
-    throw std::system_error(err, std::generic_category());
-}
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
 bool digitsAt(const std::string& s, std::size_t pos, std::size_t n) {
     if (pos + n > s.size())
         return false;
@@ -42,19 +30,6 @@ bool digitsAt(const std::string& s, std::size_t pos, std::size_t n) {
             return false;
     }
     return true;
-}
-
-void writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throwErrno(errno);
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
 }
 
 std::string randomHex(std::size_t bytes) {
@@ -143,7 +118,7 @@ void shredFile(const std::string& path) {
                 const std::size_t piece =
                     left < static_cast<off_t>(zeros.size()) ? static_cast<std::size_t>(left) : zeros.size();
                 try {
-                    writeAll(fd, zeros.data(), piece);
+                    writeAll(fd, reinterpret_cast<const std::uint8_t*>(zeros.data()), piece);
                 } catch (const std::exception&) {
                     ok = false;
                 }
@@ -191,7 +166,7 @@ void replaceFileWith(const std::string& path, const std::string& text) {
     if (fd < 0)
         throwErrno(errno);
     try {
-        writeAll(fd, text.data(), text.size());
+        writeAll(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
         if (::fsync(fd) != 0)
             throwErrno(errno);
         const int rc = ::close(fd);

@@ -1,3 +1,4 @@
+#include "core/db/PrivateFile.h"
 #include "core/db/BackupFormat.h"
 
 #include "core/db/BackupFiles.h"
@@ -27,10 +28,6 @@ static_assert(crypto_secretstream_xchacha20poly1305_HEADERBYTES == kBackupStream
 static_assert(crypto_secretstream_xchacha20poly1305_ABYTES == kBackupSealedMin);
 static_assert(crypto_secretstream_xchacha20poly1305_KEYBYTES == sizeof(BackupKey));
 
-[[noreturn]] void throwErrno(int err) {
-    throw std::system_error(err, std::generic_category());
-}
-
 void initSodium() {
     if (sodium_init() < 0)
         throw std::runtime_error("the cryptography library could not start");
@@ -46,19 +43,6 @@ void putBigEndian32(std::uint8_t* out, std::uint32_t v) {
 std::uint32_t bigEndian32(const std::uint8_t* in) {
     return (std::uint32_t{in[0]} << 24) | (std::uint32_t{in[1]} << 16) | (std::uint32_t{in[2]} << 8) |
            std::uint32_t{in[3]};
-}
-
-void writeAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throwErrno(errno);
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
 }
 
 // Closes on every way out.

@@ -11,8 +11,6 @@
 
 namespace mw {
 
-namespace {
-
 [[noreturn]] void throwErrno(int err) {
     throw std::system_error(err, std::generic_category());
 }
@@ -38,6 +36,8 @@ void writeAll(int fd, const std::uint8_t* data, std::size_t size) {
         size -= static_cast<std::size_t>(n);
     }
 }
+
+namespace {
 
 void syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -8,6 +8,13 @@
 
 namespace mw {
 
+// Small POSIX file helpers shared by the key file and the backup files.
+[[noreturn]] void throwErrno(int err);
+// The folder part of a "/"-joined path ("." when there is none).
+std::string folderOf(const std::string& path);
+// Writes every byte, retrying after signals; throws std::system_error.
+void writeAll(int fd, const std::uint8_t* data, std::size_t size);
+
 // The whole file. Throws std::system_error when it cannot be opened or read, or when it is
 // longer than maxBytes (EFBIG).
 std::vector<std::uint8_t> readFileBytes(const std::string& path,

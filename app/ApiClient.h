@@ -1,0 +1,30 @@
+#pragma once
+// The one way screens talk to the backend. Calls are synchronous: they return the decoded
+// reply or throw. A refusal of the backend is an mw::ApiError (status, message, per-field
+// errors, code); any other failure (no connection, a reply that is not JSON, a fault in a
+// handler) is thrown as it is, so screens can tell "the backend said no" from "it broke".
+#include "core/api/ApiError.h"
+#include "core/db/Json.h"
+
+#include <optional>
+#include <string>
+
+namespace mw {
+
+class ApiClient {
+  public:
+    virtual ~ApiClient() = default;
+
+    // path starts with "/" and may carry a query after "?".
+    virtual Json get(const std::string& path) = 0;
+    virtual Json post(const std::string& path, const Json& body = Json::object()) = 0;
+    virtual Json put(const std::string& path, const Json& body = Json::object()) = 0;
+    virtual Json del(const std::string& path) = 0;
+
+    // The bearer token carried by every call while set; read when a call starts.
+    virtual void setToken(std::optional<std::string> token) = 0;
+    virtual std::optional<std::string> token() const = 0;
+    virtual std::string baseUrl() const = 0;
+};
+
+}  // namespace mw

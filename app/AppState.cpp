@@ -1,0 +1,417 @@
+#include "app/AppState.h"
+
+#include "app/DispatcherApiClient.h"
+#include "app/HttpApiClient.h"
+#include "app/MoneyFormat.h"
+#include "app/Translation.h"
+#include "core/db/Clock.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace mw {
+
+namespace {
+
+AppState* theInstance = nullptr;
+
+std::unique_ptr<ApiClient> clientFor(ApiDispatcher* dispatcher) {
+    if (dispatcher)
+        return std::make_unique<DispatcherApiClient>(*dispatcher);
+    return std::make_unique<HttpApiClient>();
+}
+
+std::optional<std::int64_t> intOrNone(const Json& map, const char* key) {
+    auto it = map.find(key);
+    if (it == map.end() || !it->is_number_integer())
+        return std::nullopt;
+    return it->get<std::int64_t>();
+}
+
+std::optional<QString> textOrNone(const Json& map, const char* key) {
+    auto it = map.find(key);
+    if (it == map.end() || !it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+QString jsonText(const Json& value) {
+    return value.is_string() ? QString::fromStdString(value.get<std::string>())
+                             : QString::fromStdString(value.dump());
+}
+
+std::string randomHex(int bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (int i = 0; i < bytes; ++i) {
+        const auto b = QRandomGenerator::system()->bounded(256);
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+// Copies a file next to its target under a temporary name, flushes it and renames it into
+// place, so a half-copied backup never carries the final name.
+void copyIntoPlace(const std::filesystem::path& source, const std::filesystem::path& target) {
+    namespace fs = std::filesystem;
+    std::string tempName = ".";
+    tempName.append(target.filename().string()).append("-").append(randomHex(6)).append(".tmp");
+    const fs::path temp = target.parent_path() / tempName;
+    try {
+        fs::copy_file(source, temp, fs::copy_options::overwrite_existing);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0) {
+            const int err = errno;
+            if (fd >= 0)
+                ::close(fd);
+            throw fs::filesystem_error("cannot flush the copy", temp,
+                                       std::error_code(err, std::generic_category()));
+        }
+        ::close(fd);
+        fs::rename(temp, target);
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        throw;
+    }
+}
+
+}  // namespace
+
+AppState::AppState(ApiDispatcher* dispatcher, QObject* parent) : AppState(clientFor(dispatcher), parent) {}
+
+AppState::AppState(std::unique_ptr<ApiClient> api, QObject* parent)
+    : QObject(parent),
+      api_(api ? std::move(api) : std::make_unique<HttpApiClient>()),
+      session_(*api_, preferences_) {
+    theInstance = this;
+}
+
+AppState::~AppState() {
+    if (theInstance == this)
+        theInstance = nullptr;
+}
+
+AppState& AppState::instance() {
+    if (!theInstance)
+        throw std::logic_error("The app state has not been made yet.");
+    return *theInstance;
+}
+
+AppState* AppState::instanceOrNull() {
+    return theInstance;
+}
+
+void AppState::setUser(const Json& user) {
+    userId_ = intOrNone(user, "id");
+    tenantId_ = intOrNone(user, "tenant_id");
+    userName_ = textOrNone(user, "name");
+    roleName_ = textOrNone(user, "role");
+    permissions_.clear();
+    if (auto it = user.find("permissions"); it != user.end() && it->is_array()) {
+        for (const auto& p : *it)
+            permissions_ << jsonText(p);
+    }
+    loadHeldSales();
+    // Not waited for: the caller (a sign-in or setup screen) carries on first. Loading the
+    // profile may switch the language, which rebuilds every screen.
+    QTimer::singleShot(0, this, [this] {
+        try {
+            reloadShopProfile();
+        } catch (...) {
+            // Nothing may leave an event handler; the profile simply stays as it was.
+        }
+    });
+}
+
+void AppState::signIn(const QString& username, const QString& password) {
+    setUser(session_.login(username.toStdString(), password.toStdString()));
+}
+
+void AppState::createShop(const QString& shopName, const std::optional<QString>& address,
+                          const QString& ownerName, const QString& ownerUsername, const QString& password,
+                          const QString& countryCode, const QString& businessProfile,
+                          const QString& language) {
+    const Json body{{"shop_name", shopName.toStdString()},
+                    {"address", address ? Json(address->toStdString()) : Json(nullptr)},
+                    {"admin_name", ownerName.toStdString()},
+                    {"admin_username", ownerUsername.toStdString()},
+                    {"admin_password", password.toStdString()},
+                    {"country_code", countryCode.toStdString()},
+                    {"business_profile", businessProfile.toStdString()},
+                    {"language", language.toStdString()}};
+    const Json reply = api_->post("/setup", body);
+    if (!reply.is_object() || !reply.contains("token") || !reply["token"].is_string() ||
+        !reply.contains("user") || !reply["user"].is_object()) {
+        throw std::runtime_error("The setup reply holds no token or no user.");
+    }
+    session_.setToken(reply["token"].get<std::string>());
+    setUser(reply["user"]);
+}
+
+bool AppState::restoreSession() {
+    std::optional<Json> user = session_.restore();
+    if (!user)
+        return false;
+    setUser(*user);
+    return true;
+}
+
+bool AppState::checkNeedsSetup() {
+    const Json health = api_->get("/health");
+    auto it = health.find("needs_setup");
+    return it != health.end() && it->is_boolean() && it->get<bool>();
+}
+
+void AppState::reloadShopProfile() {
+    Json profile;
+    try {
+        const Json reply = api_->get("/shop-profile");
+        profile = reply.at("data");
+        if (!profile.is_object())
+            return;
+    } catch (...) {
+        return;  // the previous values stay
+    }
+    shopProfile_ = profile;
+    MoneyFormat::setCurrent(moneyFormatFromProfile(shopProfile_));
+    try {
+        const Json config = api_->get("/pos/config").at("data");
+        auto name = config.find("shop_name");
+        shopName_ =
+            name == config.end() || name->is_null() ? std::nullopt : std::optional<QString>(jsonText(*name));
+    } catch (...) {
+        // Users without the till's permission keep the shop name they had.
+    }
+    if (auto language = textOrNone(shopProfile_, "language")) {
+        applyUiLanguage(*language);
+        saveUiLanguage(*language);
+    }
+    emit changed();
+}
+
+void AppState::loadUiLanguage() {
+    if (auto code = preferences_.value(uiLanguageKey))
+        applyUiLanguage(*code);
+}
+
+void AppState::saveUiLanguage(const QString& code) {
+    preferences_.setValue(uiLanguageKey, code);
+}
+
+void AppState::setLanguage(const QString& code) {
+    applyUiLanguage(code);
+    saveUiLanguage(code);
+    try {
+        api_->put("/shop-profile/language", Json{{"language", code.toStdString()}});
+        Json copy = shopProfile_.is_object() ? shopProfile_ : Json::object();
+        copy["language"] = code.toStdString();
+        shopProfile_ = std::move(copy);
+    } catch (...) {
+        // The interface already speaks the new language; the shop keeps its stored one.
+    }
+}
+
+void AppState::signOut() {
+    clearTimers();
+    shopProfile_ = Json::object();
+    session_.logout();
+    userId_.reset();
+    tenantId_.reset();
+    userName_.reset();
+    roleName_.reset();
+    permissions_.clear();
+    currentShift_ = nullptr;
+    shiftLoaded_ = false;
+    // In memory only: the stored held sales wait for this user's next sign-in.
+    heldSales_.clear();
+    emit changed();
+}
+
+QString AppState::heldSalesKey() const {
+    return QStringLiteral("held_sales_") + QString::number(userId_.value_or(0));
+}
+
+void AppState::loadHeldSales() {
+    heldSales_.clear();
+    try {
+        if (auto text = preferences_.value(heldSalesKey())) {
+            heldSales_ = HeldSale::listFromText(text->toStdString());
+        }
+    } catch (...) {
+        // A damaged list is dropped whole: no part of it is kept.
+        heldSales_.clear();
+    }
+    emit changed();
+}
+
+void AppState::saveHeldSales() {
+    try {
+        preferences_.setValue(heldSalesKey(), QString::fromStdString(HeldSale::listToText(heldSales_)));
+    } catch (...) {
+        // A failed write is ignored; the list stays in memory.
+    }
+}
+
+void AppState::addHeldSale(HeldSale sale) {
+    heldSales_.push_back(std::move(sale));
+    saveHeldSales();
+    emit changed();
+}
+
+std::optional<HeldSale> AppState::takeHeldSale(const std::string& id) {
+    std::optional<HeldSale> taken;
+    for (auto it = heldSales_.begin(); it != heldSales_.end();) {
+        if (it->id == id) {
+            if (!taken) taken = std::move(*it);
+            it = heldSales_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    saveHeldSales();
+    emit changed();
+    return taken;
+}
+
+void AppState::clearTimers() {
+    if (!backupTimer_)
+        return;
+    backupTimer_->stop();
+    backupTimer_->deleteLater();
+    backupTimer_ = nullptr;
+}
+
+void AppState::startTimers() {
+    clearTimers();
+    backupTimer_ = new QTimer(this);
+    backupTimer_->setInterval(period_);
+    connect(backupTimer_, &QTimer::timeout, this, &AppState::runAutomaticBackup);
+    backupTimer_->start();
+    // Not kept: a sign-out does not cancel it, and with nobody signed in it does nothing.
+    QTimer::singleShot(firstCheck_, this, &AppState::runAutomaticBackup);
+}
+
+bool AppState::backupTimerActive() const {
+    return backupTimer_ && backupTimer_->isActive();
+}
+
+void AppState::setBackupIntervals(std::chrono::milliseconds firstCheck, std::chrono::milliseconds period) {
+    firstCheck_ = firstCheck;
+    period_ = period;
+}
+
+void AppState::runAutomaticBackup() {
+    if (backupRunning_ || !userId_)
+        return;
+    backupRunning_ = true;
+    try {
+        const Json settings = api_->get("/app-settings").at("data");
+        auto automatic = settings.find("backup.auto");
+        if (automatic != settings.end() && automatic->is_string() && automatic->get<std::string>() == "1") {
+            runAutomaticBackupSteps(settings);
+        }
+    } catch (const std::exception& e) {
+        lastBackupStatus_ =
+            mw::tr("Automatic backup problem") + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        emit changed();
+    } catch (...) {
+        lastBackupStatus_ = mw::tr("Automatic backup problem") + QStringLiteral(": ?");
+        emit changed();
+    }
+    backupRunning_ = false;
+}
+
+void AppState::runAutomaticBackupSteps(const Json& settings) {
+    namespace fs = std::filesystem;
+    Json reply = api_->get("/backups");
+    auto list = [&reply]() -> const Json& {
+        static const Json empty = Json::array();
+        auto it = reply.find("data");
+        return it != reply.end() && it->is_array() ? *it : empty;
+    };
+
+    bool fresh = false;
+    if (!list().empty()) {
+        // "created_at" carries its UTC offset, so the age is right whatever the local zone.
+        const auto created =
+            QDateTime::fromString(jsonText(list().front().value("created_at", Json())), Qt::ISODate);
+        if (created.isValid()) {
+            const auto nowUs =
+                std::chrono::duration_cast<std::chrono::microseconds>(now().time_since_epoch()).count();
+            const long long ageUs = nowUs - created.toMSecsSinceEpoch() * 1000LL;
+            fresh = ageUs / 3600000000LL < 20;
+        }
+    }
+    if (!fresh) {
+        api_->post("/backups", Json::object());
+        reply = api_->get("/backups");
+        const auto nowMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(now().time_since_epoch()).count();
+        const QString stamp =
+            QDateTime::fromMSecsSinceEpoch(nowMs).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        lastBackupStatus_ = mw::tr("Automatic backup made") + QStringLiteral(": ") + stamp;
+    }
+
+    QString copyDir;
+    if (auto it = settings.find("backup.copy_dir"); it != settings.end() && it->is_string()) {
+        copyDir = QString::fromStdString(it->get<std::string>()).trimmed();
+    }
+    auto folder = reply.find("folder");
+    if (!copyDir.isEmpty() && folder != reply.end() && folder->is_string() && !list().empty()) {
+        const std::string name = list().front().at("name").get<std::string>();
+        const fs::path targetFolder = fs::path(copyDir.toStdString());
+        const fs::path target = targetFolder / name;
+        if (!fs::exists(target)) {
+            fs::create_directories(targetFolder);
+            copyIntoPlace(fs::path(folder->get<std::string>()) / name, target);
+            lastBackupStatus_ = mw::tr("Backup copied to") + QStringLiteral(" ") + copyDir;
+        }
+    }
+    emit changed();
+}
+
+bool AppState::hasModule(const QString& key) const {
+    auto it = shopProfile_.find("modules");
+    if (it == shopProfile_.end() || !it->is_array())
+        return false;
+    for (const auto& m : *it) {
+        if (m.is_string() && QString::fromStdString(m.get<std::string>()) == key)
+            return true;
+    }
+    return false;
+}
+
+bool AppState::hasPermission(const QString& permission) const {
+    if (permissions_.contains(QStringLiteral("*")) || permissions_.contains(permission))
+        return true;
+    const auto dot = permission.indexOf(QLatin1Char('.'));
+    const QString area = dot < 0 ? permission : permission.left(dot);
+    return permissions_.contains(area + QStringLiteral(".*"));
+}
+
+bool AppState::can(const QString& area, const QString& action) const {
+    return hasPermission(area + QLatin1Char('.') + action) || hasPermission(area + QStringLiteral(".manage"));
+}
+
+bool AppState::canOpen(const QString& area) const {
+    if (permissions_.contains(QStringLiteral("*")))
+        return true;
+    const QString prefix = area + QLatin1Char('.');
+    for (const auto& p : permissions_) {
+        if (p.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace mw

@@ -1,0 +1,137 @@
+#pragma once
+// What every screen shares while the program runs: the API client and sign-in session, the
+// signed-in user and the role's permissions, the shop profile, the shop name, the till the
+// checkout last fetched and the automatic-backup status. Screens made with no arguments
+// reach it through AppState::instance(); every change that screens can see ends in changed().
+//
+// Calls are synchronous and throw where the caller must act on a failure (signIn,
+// createShop, restoreSession, checkNeedsSetup). The rest never throw.
+#include "app/ApiClient.h"
+#include "app/AuthSession.h"
+#include "app/HeldSale.h"
+#include "app/PreferenceStore.h"
+#include "core/db/Json.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+namespace mw {
+
+class ApiDispatcher;
+
+class AppState : public QObject {
+    Q_OBJECT
+
+  public:
+    static constexpr const char* uiLanguageKey = "ui_language";
+
+    // In process over the dispatcher; with none (a failed start-up) an HttpApiClient with
+    // the default address. The newest AppState made is the one instance() answers.
+    explicit AppState(ApiDispatcher* dispatcher, QObject* parent = nullptr);
+    explicit AppState(std::unique_ptr<ApiClient> api, QObject* parent = nullptr);
+    ~AppState() override;
+
+    // The app's one state; throws std::logic_error when none has been made.
+    static AppState& instance();
+    static AppState* instanceOrNull();
+
+    ApiClient& api() { return *api_; }
+    AuthSession& session() { return session_; }
+    PreferenceStore& preferences() { return preferences_; }
+
+    std::optional<std::int64_t> userId() const { return userId_; }
+    std::optional<std::int64_t> tenantId() const { return tenantId_; }
+    std::optional<QString> userName() const { return userName_; }
+    std::optional<QString> roleName() const { return roleName_; }
+    const QStringList& permissions() const { return permissions_; }
+    bool signedIn() const { return userId_.has_value(); }
+
+    const Json& shopProfile() const { return shopProfile_; }
+    std::optional<QString> shopName() const { return shopName_; }
+    std::optional<QString> lastBackupStatus() const { return lastBackupStatus_; }
+    bool backupRunning() const { return backupRunning_; }
+
+    // Written by the checkout screens; they call notifyChanged() when they are done.
+    const Json& currentShift() const { return currentShift_; }  // null when none
+    void setCurrentShift(Json shift) { currentShift_ = std::move(shift); }
+    bool shiftLoaded() const { return shiftLoaded_; }
+    void setShiftLoaded(bool loaded) { shiftLoaded_ = loaded; }
+
+    // Keeps the user map of /auth/login, /auth/me or /setup; notifies; reloads the shop
+    // profile from the event loop right after (not waited for).
+    void setUser(const Json& user);
+
+    // Sales the signed-in user has put aside, kept per user in the preference store.
+    const std::vector<HeldSale>& heldSales() const { return heldSales_; }
+    QString heldSalesKey() const;
+    void loadHeldSales();
+    void saveHeldSales();
+    void addHeldSale(HeldSale sale);
+    std::optional<HeldSale> takeHeldSale(const std::string& id);
+    void signIn(const QString& username, const QString& password);
+    void createShop(const QString& shopName, const std::optional<QString>& address, const QString& ownerName,
+                    const QString& ownerUsername, const QString& password, const QString& countryCode,
+                    const QString& businessProfile, const QString& language);
+    bool restoreSession();
+    bool checkNeedsSetup();
+    void reloadShopProfile();
+
+    // Applies the stored "ui_language", when there is one; failures ignored.
+    void loadUiLanguage();
+    void saveUiLanguage(const QString& code);
+    void setLanguage(const QString& code);
+
+    void signOut();
+
+    void clearTimers();
+    void startTimers();
+    void runAutomaticBackup();
+    bool backupTimerActive() const;
+    // 45 s to the first check after home shows, then every 600 s; tests shorten them.
+    void setBackupIntervals(std::chrono::milliseconds firstCheck, std::chrono::milliseconds period);
+
+    bool hasModule(const QString& key) const;
+    bool hasPermission(const QString& permission) const;
+    bool can(const QString& area, const QString& action) const;
+    bool canOpen(const QString& area) const;
+
+    void notifyChanged() { emit changed(); }
+
+  signals:
+    void changed();
+
+  private:
+    void runAutomaticBackupSteps(const Json& settings);
+
+    std::unique_ptr<ApiClient> api_;
+    PreferenceStore preferences_;
+    AuthSession session_;
+
+    std::optional<std::int64_t> userId_;
+    std::vector<HeldSale> heldSales_;
+    std::optional<std::int64_t> tenantId_;
+    std::optional<QString> userName_;
+    std::optional<QString> roleName_;
+    QStringList permissions_;
+    Json currentShift_;
+    bool shiftLoaded_ = false;
+
+    QTimer* backupTimer_ = nullptr;
+    std::optional<QString> lastBackupStatus_;
+    bool backupRunning_ = false;
+    std::chrono::milliseconds firstCheck_{45000};
+    std::chrono::milliseconds period_{600000};
+
+    Json shopProfile_ = Json::object();
+    std::optional<QString> shopName_;
+};
+
+}  // namespace mw

@@ -1,0 +1,135 @@
+#include "app/BusinessTypeChooser.h"
+
+#include "app/ActiveTheme.h"
+#include "app/FlowLayout.h"
+#include "app/LineIcons.h"
+#include "core/api/BusinessPresets.h"
+
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace mw {
+
+namespace {
+
+bool iconFor(const std::string& key, LineIcons::Icon* icon) {
+    if (key == "grocery") *icon = LineIcons::Basket;
+    else if (key == "restaurant") *icon = LineIcons::Restaurant;
+    else if (key == "food_vendor") *icon = LineIcons::FastFood;
+    else if (key == "general") *icon = LineIcons::Storefront;
+    else return false;
+    return true;
+}
+
+QLabel* mutedLine(const QString& text, QWidget* parent, const Theme& theme) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QFont f = label->font();
+    f.setPixelSize(12);
+    label->setFont(f);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.muted.name()));
+    return label;
+}
+
+}  // namespace
+
+BusinessTypeChooser::BusinessTypeChooser(const QString& selectedKey, std::function<void(const QString&)> onPick,
+                                         QWidget* parent)
+    : QWidget(parent), onPick_(std::move(onPick)) {
+    setObjectName(QStringLiteral("businessTypeChooser"));
+    const Theme& theme = ActiveTheme::get();
+    const Theme::Colors& c = theme.colors;
+    setStyleSheet(QStringLiteral("QToolButton[chip=\"true\"] { border: 1px solid %1; border-radius: 16px; padding: 6px 12px;"
+                                 " background: %2; color: %3; }"
+                                 "QToolButton[chip=\"true\"][selected=\"true\"] { background: %4; color: %5; border-color: %4; }")
+                      .arg(c.border.name(), c.surface.name(), c.text.name(), c.primary.name(), c.onPrimary.name()));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    auto* heading = new QLabel(QStringLiteral("What kind of business?"), this);
+    heading->setObjectName(QStringLiteral("businessHeading"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setFont(theme.textFont(TextRole::TitleSmall));
+    column->addWidget(heading);
+
+    auto* chipBox = new QWidget(this);
+    chipBox_ = chipBox;
+    auto* flow = new FlowLayout(chipBox, 8);
+    for (const BusinessPreset& preset : businessPresets()) {
+        const QString key = QString::fromStdString(preset.key);
+        auto* chip = new QToolButton(chipBox);
+        chip->setObjectName(QStringLiteral("businessChip_") + key);
+        chip->setProperty("chip", true);
+        chip->setProperty("selected", false);
+        chip->setText(QString::fromStdString(preset.label));
+        chip->setCursor(Qt::PointingHandCursor);
+        LineIcons::Icon icon;
+        if (iconFor(preset.key, &icon)) {
+            chip->setIcon(LineIcons::icon(icon, 18, c.text));
+            chip->setIconSize(QSize(18, 18));
+            chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        } else {
+            chip->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        }
+        connect(chip, &QToolButton::clicked, this, [this, key] {
+            try {
+                if (onPick_) onPick_(key);
+            } catch (...) {
+                // A choice that cannot be kept leaves the chips as they are.
+            }
+        });
+        flow->addWidget(chip);
+        chips_.insert(key, chip);
+    }
+    column->addWidget(chipBox);
+
+    description_ = mutedLine(QString(), this, theme);
+    description_->setObjectName(QStringLiteral("businessDescription"));
+    column->addWidget(description_);
+    column->addWidget(
+        mutedLine(QStringLiteral("Starter units and categories are added for you. You can change all of them later."), this,
+                  theme));
+    setSelectedKey(selectedKey);
+    fitChips();
+}
+
+void BusinessTypeChooser::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitChips();
+}
+
+// The chips wrap over as many lines as the width needs; the box is made that high, since
+// the layouts above ask for the box's height before they know its width.
+void BusinessTypeChooser::fitChips() {
+    if (QLayout* flow = chipBox_->layout()) {
+        const int height = flow->heightForWidth(width());
+        if (height > 0 && chipBox_->minimumHeight() != height) chipBox_->setMinimumHeight(height);
+    }
+}
+
+void BusinessTypeChooser::setSelectedKey(const QString& key) {
+    selected_ = key;
+    const Theme::Colors& c = ActiveTheme::get().colors;
+    for (auto it = chips_.begin(); it != chips_.end(); ++it) {
+        QToolButton* chip = it.value();
+        const bool selected = it.key() == key;
+        chip->setProperty("selected", selected);
+        LineIcons::Icon icon;
+        if (iconFor(it.key().toStdString(), &icon)) chip->setIcon(LineIcons::icon(icon, 18, selected ? c.onPrimary : c.text));
+        chip->style()->unpolish(chip);
+        chip->style()->polish(chip);
+    }
+    const BusinessPreset* preset = findPreset(key.toStdString());
+    description_->setText(preset ? QString::fromStdString(preset->description) : QString());
+}
+
+QString BusinessTypeChooser::description() const {
+    return description_->text();
+}
+
+}  // namespace mw

@@ -1,0 +1,31 @@
+#pragma once
+// A product of the catalogue as "/products" lists it, with its variants.
+#include "app/CatalogVariant.h"
+#include "core/db/Json.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mw {
+
+struct CatalogProduct {
+    std::int64_t id = 0;
+    std::string name;
+    std::optional<std::int64_t> categoryId;
+    std::optional<std::string> categoryName;
+    std::vector<CatalogVariant> variants;
+    std::optional<double> stockOnHand;
+    std::optional<double> reorderLevel;
+
+    // Throws std::invalid_argument when a required key is missing or of the wrong type.
+    static CatalogProduct fromJson(const Json& map);
+    // Each element through fromJson; one bad element fails the whole list.
+    static std::vector<CatalogProduct> listFromJson(const Json& list);
+
+    // In stock (above 0) and at or under the reorder level; out of stock is not "low".
+    bool isLowStock() const;
+};
+
+}  // namespace mw

@@ -1,0 +1,34 @@
+#pragma once
+// The "More details" part of an edit form: one input per extra field of the controller.
+// Hidden while the controller has no fields.
+#include <QPointer>
+#include <QWidget>
+
+#include <string>
+
+class QVBoxLayout;
+
+namespace mw {
+
+class CustomFieldsController;
+
+class CustomFieldsSection : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit CustomFieldsSection(CustomFieldsController* controller, QWidget* parent = nullptr);
+
+    // The input of a field: "customField_<key>".
+    static QString inputName(const std::string& key);
+
+  private:
+    void rebuild();
+    void refresh();
+    void pickDate(const std::string& key);
+
+    QPointer<CustomFieldsController> controller_;
+    QVBoxLayout* fields_ = nullptr;
+    std::string builtFor_;  // the definitions the inputs were made for
+};
+
+}  // namespace mw

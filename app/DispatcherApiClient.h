@@ -1,0 +1,29 @@
+#pragma once
+// The in-process client: every call goes straight to the dispatcher on the calling thread.
+#include "app/ApiClient.h"
+
+namespace mw {
+
+class ApiDispatcher;
+
+class DispatcherApiClient : public ApiClient {
+  public:
+    explicit DispatcherApiClient(ApiDispatcher& dispatcher);
+
+    Json get(const std::string& path) override;
+    Json post(const std::string& path, const Json& body = Json::object()) override;
+    Json put(const std::string& path, const Json& body = Json::object()) override;
+    Json del(const std::string& path) override;
+
+    // The token lives on the dispatcher itself (ApiDispatcher::token).
+    void setToken(std::optional<std::string> token) override;
+    std::optional<std::string> token() const override;
+    std::string baseUrl() const override;  // "local://app", never used to reach anything
+
+    ApiDispatcher& dispatcher() { return dispatcher_; }
+
+  private:
+    ApiDispatcher& dispatcher_;
+};
+
+}  // namespace mw

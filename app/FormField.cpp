@@ -1,0 +1,61 @@
+#include "app/FormField.h"
+
+#include "app/ActiveTheme.h"
+#include "app/Translation.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace mw {
+
+FormField::FormField(const QString& name, const QString& label, QWidget* parent) : QWidget(parent) {
+    setObjectName(name + QStringLiteral("Field"));
+    const Theme& theme = ActiveTheme::get();
+
+    label_ = new QLabel(label, this);
+    label_->setObjectName(name + QStringLiteral("Label"));
+    label_->setTextFormat(Qt::PlainText);
+    QFont labelFont = theme.textFont(TextRole::TitleSmall);
+    label_->setFont(labelFont);
+
+    edit_ = new QLineEdit(this);
+    edit_->setObjectName(name + QStringLiteral("Edit"));
+    edit_->setAccessibleName(label);
+    label_->setBuddy(edit_);
+
+    error_ = new QLabel(this);
+    error_->setObjectName(name + QStringLiteral("Error"));
+    error_->setTextFormat(Qt::PlainText);
+    error_->setWordWrap(true);
+    error_->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.error.name()));
+    error_->setFont(theme.textFont(TextRole::BodySmall));
+    error_->hide();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(label_);
+    column->addWidget(edit_);
+    column->addWidget(error_);
+}
+
+QString FormField::text() const {
+    return edit_->text();
+}
+
+void FormField::setLeadingIcon(const QIcon& icon) {
+    edit_->addAction(icon, QLineEdit::LeadingPosition);
+}
+
+void FormField::setError(const QString& message) {
+    error_->setText(message);
+    error_->setVisible(!message.isEmpty());
+}
+
+QString FormField::error() const {
+    return error_->isVisible() ? error_->text() : QString();
+}
+
+}  // namespace mw

@@ -1,0 +1,195 @@
+#include "app/MoneyFormat.h"
+
+#include "core/db/Numbers.h"
+
+#include <QStringList>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace mw {
+
+namespace {
+
+MoneyFormat& currentFormat() {
+    static MoneyFormat format;
+    return format;
+}
+
+// Fixed-point digits of a value that roundPlaces has already brought to `places` decimals;
+// to_chars rounds the binary value exactly, so no second rounding can creep in.
+std::string fixedDigits(double value, int places) {
+    char buffer[512];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places);
+    if (result.ec != std::errc())
+        return "0";
+    return std::string(buffer, result.ptr);
+}
+
+bool isAsciiLetter(QChar c) {
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+}  // namespace
+
+QString MoneyFormat::formatNumber(double amount, std::optional<int> fractionDigits) const {
+    const int places = std::clamp(fractionDigits.value_or(decimals), 0, 20);
+    const bool negative = amount < 0;
+    const std::string fixed = fixedDigits(roundPlaces(places, std::fabs(amount)), places);
+    std::string whole = fixed, fraction;
+    if (auto dot = fixed.find('.'); dot != std::string::npos) {
+        whole = fixed.substr(0, dot);
+        fraction = fixed.substr(dot + 1);
+    }
+    QString text = groupDigits(QString::fromStdString(whole));
+    if (places > 0)
+        text += decimalSeparator + QString::fromStdString(fraction);
+    // A negative amount that rounds to zero shows without a sign.
+    if (negative && std::strtod(fixed.c_str(), nullptr) != 0)
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+QString MoneyFormat::groupDigits(const QString& digits) const {
+    if (groupSeparator.isEmpty() || digits.size() <= 3)
+        return digits;
+    QStringList groups;
+    groups.prepend(digits.right(3));
+    QString rest = digits.left(digits.size() - 3);
+    const int size = lakhGrouping ? 2 : 3;
+    while (!rest.isEmpty()) {
+        const auto take = std::min<qsizetype>(size, rest.size());
+        groups.prepend(rest.right(take));
+        rest.chop(take);
+    }
+    return groups.join(groupSeparator);
+}
+
+QString MoneyFormat::format(double amount, std::optional<int> fractionDigits) const {
+    QString number = formatNumber(amount, fractionDigits);
+    const bool negative = number.startsWith(QLatin1Char('-'));
+    if (negative)
+        number.remove(0, 1);
+    const bool blank = symbolSpace || (symbol.size() >= 2 && isAsciiLetter(symbol.back()));
+    const QString gap = blank ? QStringLiteral(" ") : QString();
+    QString text = symbolAfter ? number + gap + symbol : symbol + gap + number;
+    if (negative)
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+const MoneyFormat& MoneyFormat::current() {
+    return currentFormat();
+}
+
+void MoneyFormat::setCurrent(const MoneyFormat& format) {
+    currentFormat() = format;
+}
+
+MoneyFormat moneyFormatFromProfile(const Json& profile) {
+    MoneyFormat f;
+    if (!profile.is_object())
+        return f;
+    auto text = [&](const char* key) -> std::optional<QString> {
+        auto it = profile.find(key);
+        if (it == profile.end() || !it->is_string())
+            return std::nullopt;
+        return QString::fromStdString(it->get<std::string>());
+    };
+    if (auto s = text("currency_symbol"); s && !s->isEmpty())
+        f.symbol = *s;
+    if (auto it = profile.find("decimals"); it != profile.end() && it->is_number()) {
+        const double d = std::trunc(it->get<double>());
+        f.decimals = std::isfinite(d) ? static_cast<int>(std::clamp(d, 0.0, 4.0)) : 2;
+    }
+    if (auto s = text("decimal_sep"); s && !s->isEmpty())
+        f.decimalSeparator = *s;
+    if (auto s = text("group_sep"))
+        f.groupSeparator = *s;
+    f.lakhGrouping = text("group_style") == QStringLiteral("lakh");
+    f.symbolAfter = text("symbol_position") == QStringLiteral("after");
+    if (auto it = profile.find("symbol_space"); it != profile.end()) {
+        f.symbolSpace = (it->is_boolean() && it->get<bool>()) || (it->is_number() && it->get<double>() == 1);
+    }
+    return f;
+}
+
+QString formatMoney(double amount, std::optional<int> fractionDigits) {
+    return MoneyFormat::current().format(amount, fractionDigits);
+}
+
+QString formatAmount(double amount) {
+    return MoneyFormat::current().formatNumber(amount);
+}
+
+QString moneyInputText(double amount) {
+    MoneyFormat plain;
+    plain.decimals = MoneyFormat::current().decimals;
+    plain.decimalSeparator = MoneyFormat::current().decimalSeparator;
+    plain.groupSeparator.clear();
+    return plain.formatNumber(amount);
+}
+
+std::optional<double> parseAmount(const QString& text, const QString& decimalSeparator) {
+    QString s;
+    for (QChar c : text) {
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
+            c == QLatin1Char(',') || c == QLatin1Char('-')) {
+            s += c;
+        }
+    }
+    if (s.isEmpty() || s == QStringLiteral("-"))
+        return std::nullopt;
+
+    const auto lastDot = s.lastIndexOf(QLatin1Char('.'));
+    const auto lastComma = s.lastIndexOf(QLatin1Char(','));
+    std::optional<QChar> mark;
+    if (lastDot >= 0 && lastComma >= 0) {
+        mark = lastDot > lastComma ? QLatin1Char('.') : QLatin1Char(',');
+    } else if (lastDot >= 0 || lastComma >= 0) {
+        const QChar only = lastDot >= 0 ? QLatin1Char('.') : QLatin1Char(',');
+        const auto last = std::max(lastDot, lastComma);
+        const bool group =
+            s.count(only) > 1 || (s.size() - last - 1 == 3 && QString(only) != decimalSeparator);
+        if (!group)
+            mark = only;
+    }
+    if (!mark) {
+        s.remove(QLatin1Char('.'));
+        s.remove(QLatin1Char(','));
+    } else {
+        s.remove(*mark == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.'));
+        if (*mark == QLatin1Char(','))
+            s.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+
+    // An optional leading "-", digits, at most one point.
+    int points = 0, digits = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('-')) {
+            if (i != 0)
+                return std::nullopt;
+        } else if (c == QLatin1Char('.')) {
+            if (++points > 1)
+                return std::nullopt;
+        } else {
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    bool ok = false;
+    const double value = s.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> parseMoney(const QString& text) {
+    return parseAmount(text, MoneyFormat::current().decimalSeparator);
+}
+
+}  // namespace mw

@@ -1,0 +1,44 @@
+#pragma once
+// How money is shown and read: the shop's symbol, decimals, separators, lakh or standard
+// grouping and the place of the symbol. Rounding is half away from zero (roundPlaces), the
+// same as the backend's, never the ties-to-even of printf.
+#include "core/db/Json.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace mw {
+
+class MoneyFormat {
+  public:
+    QString symbol = QStringLiteral("$");
+    int decimals = 2;  // 0 to 4
+    QString decimalSeparator = QStringLiteral(".");
+    QString groupSeparator = QStringLiteral(",");  // empty: no grouping
+    bool lakhGrouping = false;                     // 12,34,567 instead of 1,234,567
+    bool symbolAfter = false;
+    bool symbolSpace = false;  // always a blank between symbol and amount
+
+    // With the symbol; fractionDigits replaces the decimals for this one call.
+    QString format(double amount, std::optional<int> fractionDigits = std::nullopt) const;
+    QString formatNumber(double amount, std::optional<int> fractionDigits = std::nullopt) const;
+    QString groupDigits(const QString& digits) const;
+
+    // The app-wide format: defaults at start, replaced by each shop-profile load.
+    static const MoneyFormat& current();
+    static void setCurrent(const MoneyFormat& format);
+};
+
+MoneyFormat moneyFormatFromProfile(const Json& profile);
+
+QString formatMoney(double amount, std::optional<int> fractionDigits = std::nullopt);
+// Without the symbol, with the current decimals.
+QString formatAmount(double amount);
+// The starting text of an amount field: current decimals and decimal separator, nothing else.
+QString moneyInputText(double amount);
+// A typed amount, or nothing; tolerant of symbols, blanks and either decimal mark.
+std::optional<double> parseAmount(const QString& text, const QString& decimalSeparator);
+std::optional<double> parseMoney(const QString& text);
+
+}  // namespace mw

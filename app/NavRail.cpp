@@ -1,0 +1,138 @@
+#include "app/NavRail.h"
+
+#include "app/ActiveTheme.h"
+#include "app/NavTile.h"
+#include "app/Translation.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace mw {
+
+namespace {
+
+const QColor railBackground("#0E1A1F");
+
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+}
+
+}  // namespace
+
+NavRail::NavRail(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("navRail"));
+    setFixedWidth(railWidth);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(16, 18, 16, 14);
+    column_->setSpacing(6);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    list_ = new QWidget(scroll);
+    list_->setObjectName(QStringLiteral("navRailList"));
+    listLayout_ = new QVBoxLayout(list_);
+    listLayout_->setContentsMargins(0, 8, 0, 8);
+    listLayout_->setSpacing(2);
+    scroll->setWidget(list_);
+    column_->addWidget(scroll, 1);
+
+    pinnedHost_ = new QWidget(this);
+    pinnedLayout_ = new QVBoxLayout(pinnedHost_);
+    pinnedLayout_->setContentsMargins(0, 0, 0, 0);
+    column_->addWidget(pinnedHost_);
+
+    auto* foot = new QWidget(this);
+    auto* footRow = new QHBoxLayout(foot);
+    footRow->setContentsMargins(6, 8, 0, 0);
+    footRow->setSpacing(8);
+    auto* dot = new QLabel(foot);
+    dot->setFixedSize(7, 7);
+    dot->setStyleSheet(QStringLiteral("background: #2DD4BF; border-radius: 3px;"));
+    auto* version = new QLabel(QStringLiteral("Version 8.0"), foot);
+    version->setObjectName(QStringLiteral("navRailVersion"));
+    QFont small = ActiveTheme::get().textFont(TextRole::BodySmall);
+    version->setFont(small);
+    version->setStyleSheet(QStringLiteral("color: #6C8088;"));
+    footRow->addWidget(dot, 0, Qt::AlignVCenter);
+    footRow->addWidget(version, 1);
+    column_->addWidget(foot);
+}
+
+void NavRail::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), railBackground);
+}
+
+void NavRail::setHeader(QWidget* header) {
+    if (header_)
+        header_->deleteLater();
+    header_ = header;
+    if (header_) {
+        header_->setParent(this);
+        column_->insertWidget(0, header_);
+        header_->show();
+    }
+}
+
+void NavRail::setItems(const std::vector<NavRailItem>& items, int selected, int pinned,
+                       std::function<void(int)> onSelect) {
+    items_ = items;
+    selected_ = selected;
+    pinned_ = pinned;
+    onSelect_ = std::move(onSelect);
+    rebuild();
+}
+
+void NavRail::rebuild() {
+    clearLayout(listLayout_);
+    clearLayout(pinnedLayout_);
+    const auto tileFor = [this](int index, QWidget* parent) {
+        auto* tile = new NavTile(items_[index], index == selected_, parent);
+        connect(tile, &NavTile::clicked, this, [this, index] {
+            try {
+                if (onSelect_)
+                    onSelect_(index);
+            } catch (...) {
+                // Choosing a section must never take the window down.
+            }
+        });
+        return tile;
+    };
+    std::optional<QString> lastCaption;
+    bool first = true;
+    for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
+        if (i == pinned_)
+            continue;
+        const auto& caption = items_[i].groupCaption;
+        if (caption && caption != lastCaption) {
+            auto* label = new QLabel(mw::tr(*caption).toUpper(), list_);
+            label->setObjectName(QStringLiteral("navCaption_") + *caption);
+            QFont f = ActiveTheme::get().textFont(TextRole::BodySmall);
+            f.setPixelSize(11);
+            f.setWeight(QFont::ExtraBold);
+            f.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+            label->setFont(f);
+            label->setStyleSheet(QStringLiteral("color: #6C8088; padding-left: 14px; padding-right: 14px;"));
+            label->setContentsMargins(0, first ? 2 : 14, 0, 4);
+            listLayout_->addWidget(label);
+            lastCaption = caption;
+        }
+        listLayout_->addWidget(tileFor(i, list_));
+        first = false;
+    }
+    listLayout_->addStretch(1);
+    if (pinned_ >= 0 && pinned_ < static_cast<int>(items_.size()))
+        pinnedLayout_->addWidget(tileFor(pinned_, pinnedHost_));
+}
+
+}  // namespace mw

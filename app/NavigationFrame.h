@@ -1,0 +1,94 @@
+#pragma once
+// The window once a user is signed in: the sections the user may open, one section's screen
+// at a time, and around it the side rail and top bar (wide) or the title bar and bottom bar
+// (narrow). Owns F1 (manual) and Ctrl+K (command palette) in the wide layout.
+//
+// The screen of the selected section is made when the section is chosen and kept while it
+// stays chosen: a change of the app state updates the rail and bars but never remakes the
+// screen, which would drop what the user has in hand (a cashier's cart).
+#include "app/NavSection.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QShortcut;
+class QVBoxLayout;
+
+namespace mw {
+
+class AppState;
+class BottomNavBar;
+class CommandPalette;
+class NavRail;
+class TopBar;
+
+class NavigationFrame : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr int wideWidth = 700;
+
+    // signOut is the "Log out" action; with none the frame signs out through the app state
+    // itself (the session gate passes its own, which then shows the sign-in).
+    explicit NavigationFrame(AppState& state, std::function<void()> signOut = {}, QWidget* parent = nullptr);
+    ~NavigationFrame() override;
+
+    // The fixed list of ten entries, labels in the language of the moment.
+    static std::vector<NavSection> sectionList();
+    // The entries the signed-in user of the state may open, in list order.
+    static std::vector<NavSection> allowedSections(const AppState& state);
+
+    // Selects the allowed entry whose label is the text or its translation; else nothing.
+    void openSection(const QString& label);
+    void selectIndex(int index);
+    // Opens the command palette over the window.
+    void openPalette();
+
+    int selectedIndex() const { return selected_; }
+    const std::vector<NavSection>& allowed() const { return allowed_; }
+    QWidget* currentScreen() const { return screen_; }
+    QString currentKey() const { return screenKey_; }
+    bool isWide() const { return wide_; }
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void rebuild();
+    void applyLayout();
+    void showScreenFor(const NavSection& section);
+    QWidget* makeScreen(const NavSection& section);
+    QWidget* makeBrandHeader();
+    void signOut();
+
+    AppState& state_;
+    std::function<void()> signOut_;
+    std::vector<NavSection> sections_;
+    std::vector<NavSection> allowed_;
+    int selected_ = 0;
+    bool wide_ = true;
+
+    NavRail* rail_ = nullptr;
+    TopBar* topBar_ = nullptr;
+    QWidget* titleBar_ = nullptr;
+    BottomNavBar* bottomBar_ = nullptr;
+    QVBoxLayout* screenHost_ = nullptr;
+    QPointer<QWidget> screen_;
+    QString screenKey_;
+    std::optional<std::int64_t> headerTenant_;
+    std::optional<QString> headerShop_;
+    bool headerMade_ = false;
+    QPointer<CommandPalette> palette_;
+    QShortcut* helpShortcut_ = nullptr;
+    QShortcut* paletteShortcut_ = nullptr;
+};
+
+}  // namespace mw

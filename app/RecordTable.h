@@ -1,0 +1,58 @@
+#pragma once
+// A list of records in a card: a header row with the columns' labels in upper case, then one
+// row per record. Built on Qt's model/view, so thousands of rows cost one view, not a widget
+// per cell. The table keeps the order it is given; it sorts and filters nothing itself.
+#include "app/RecordTableModel.h"
+
+#include <QFrame>
+
+#include <functional>
+#include <vector>
+
+class QTableView;
+
+namespace mw {
+
+class RecordTableDelegate;
+
+class RecordTable : public QFrame {
+    Q_OBJECT
+
+  public:
+    static constexpr int headerHeight = 44;
+
+    // rowAction, when given, is called with the index of the clicked row (from 0).
+    RecordTable(std::vector<RecordTableColumn> columns, std::vector<RecordTableModel::Row> rows,
+                std::function<void(int)> rowAction = {}, int rowHeight = 52, QWidget* parent = nullptr);
+
+    void setRows(std::vector<RecordTableModel::Row> rows);
+    RecordTableModel* model() const { return model_; }
+    QTableView* view() const { return view_; }
+    int rowHeight() const { return rowHeight_; }
+    // The pixel widths the columns take at the view's current width.
+    std::vector<int> columnWidths(int available) const;
+
+    QSize sizeHint() const override;
+
+  signals:
+    void rowActivated(int row);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void layoutColumns();
+    void restyle();
+    void setHovered(int row);
+
+    RecordTableModel* model_ = nullptr;
+    RecordTableDelegate* delegate_ = nullptr;
+    QTableView* view_ = nullptr;
+    std::function<void(int)> rowAction_;
+    int rowHeight_;
+    int styledFor_ = -1;
+};
+
+}  // namespace mw

@@ -1,0 +1,22 @@
+#pragma once
+// One column of a record table: its label, its share of the free width (flex), how its cells
+// align (amounts and counts right), or a fixed width in pixels.
+#include <QString>
+#include <Qt>
+
+#include <optional>
+
+namespace mw {
+
+struct RecordTableColumn {
+    RecordTableColumn(QString label, int flex = 1, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
+                      std::optional<int> fixedWidth = std::nullopt)
+        : label(std::move(label)), flex(flex), alignment(alignment), fixedWidth(fixedWidth) {}
+
+    QString label;
+    int flex = 1;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    std::optional<int> fixedWidth;
+};
+
+}  // namespace mw

@@ -1,0 +1,62 @@
+#include "app/RecordTableDelegate.h"
+
+#include "app/ActiveTheme.h"
+#include "app/Pill.h"
+#include "app/RecordTableModel.h"
+#include "app/SurfaceColors.h"
+
+#include <QPainter>
+
+namespace mw {
+
+namespace {
+constexpr int cellPadding = 16;
+}  // namespace
+
+RecordTableDelegate::RecordTableDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+void RecordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+    const SurfaceColors c = surfaceColorsOf();
+    const Theme& theme = ActiveTheme::get();
+    painter->save();
+    if (index.row() == hovered_)
+        painter->fillRect(option.rect, c.subtle);
+    if (index.row() < index.model()->rowCount() - 1) {
+        painter->setPen(c.border);
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    }
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const auto alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    const QRect area = option.rect.adjusted(cellPadding, 0, -cellPadding, -1);
+    const QVariant fg = index.data(Qt::ForegroundRole);
+    QColor colour = fg.isValid() ? fg.value<QBrush>().color()
+                                 : (index.data(RecordTableModel::MutedRole).toBool() ? theme.colors.muted
+                                                                                     : theme.colors.text);
+    if (index.data(RecordTableModel::PillRole).toBool() && !text.isEmpty()) {
+        const QFont font = Pill::pillFont(option.font);
+        QSize size = Pill::pillSize(text, font).boundedTo(area.size());
+        QRect r(QPoint(0, 0), size);
+        const int y = area.top() + (area.height() - size.height()) / 2;
+        if (alignment & Qt::AlignRight)
+            r.moveTopRight(QPoint(area.right(), y));
+        else if (alignment & Qt::AlignHCenter)
+            r.moveTopLeft(QPoint(area.left() + (area.width() - size.width()) / 2, y));
+        else
+            r.moveTopLeft(QPoint(area.left(), y));
+        Pill::paintPill(*painter, r, text, colour, font);
+    } else {
+        QFont font = option.font;
+        const QVariant f = index.data(Qt::FontRole);
+        if (f.isValid())
+            font.setBold(true);
+        painter->setFont(font);
+        painter->setPen(colour);
+        const QFontMetrics fm(font);
+        painter->drawText(area, static_cast<int>(alignment),
+                          fm.elidedText(text, Qt::ElideRight, area.width()));
+    }
+    painter->restore();
+}
+
+}  // namespace mw

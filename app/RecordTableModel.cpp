@@ -1,0 +1,82 @@
+#include "app/RecordTableModel.h"
+
+#include <QBrush>
+#include <QFont>
+
+namespace mw {
+
+RecordTableModel::RecordTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void RecordTableModel::setColumns(std::vector<RecordTableColumn> columns) {
+    beginResetModel();
+    columns_ = std::move(columns);
+    endResetModel();
+}
+
+void RecordTableModel::setRows(std::vector<Row> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+const RecordTableCell* RecordTableModel::cell(int row, int column) const {
+    if (row < 0 || column < 0 || static_cast<std::size_t>(row) >= rows_.size() ||
+        static_cast<std::size_t>(column) >= columns_.size())
+        return nullptr;
+    const Row& r = rows_[static_cast<std::size_t>(row)];
+    return static_cast<std::size_t>(column) < r.size() ? &r[static_cast<std::size_t>(column)] : nullptr;
+}
+
+int RecordTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int RecordTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(columns_[static_cast<std::size_t>(index.column())].alignment);
+    const RecordTableCell* c = cell(index.row(), index.column());
+    if (!c)
+        return {};
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+            return c->text;
+        case Qt::ForegroundRole:
+            return c->colour.isValid() ? QVariant(QBrush(c->colour)) : QVariant();
+        case PillRole:
+            return c->isPill;
+        case MutedRole:
+            return c->muted;
+        case Qt::FontRole:
+            if (c->bold) {
+                QFont f;
+                f.setBold(true);
+                return f;
+            }
+            return {};
+        default:
+            return {};
+    }
+}
+
+QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || static_cast<std::size_t>(section) >= columns_.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return columns_[static_cast<std::size_t>(section)].label.toUpper();
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(columns_[static_cast<std::size_t>(section)].alignment);
+    return {};
+}
+
+Qt::ItemFlags RecordTableModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+}
+
+}  // namespace mw

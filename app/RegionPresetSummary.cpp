@@ -1,0 +1,137 @@
+#include "app/RegionPresetSummary.h"
+
+#include "app/ActiveTheme.h"
+#include "app/MoneyFormat.h"
+#include "app/Translation.h"
+#include "core/db/RegionTables.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <charconv>
+
+namespace mw {
+
+namespace {
+
+QString shortestNumber(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer));
+}
+
+QLabel* mutedLine(QWidget* parent, const Theme& theme, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromUtf8(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QFont f = label->font();
+    f.setPixelSize(12);
+    label->setFont(f);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.muted.name()));
+    return label;
+}
+
+}  // namespace
+
+RegionPresetSummary::RegionPresetSummary(const QString& countryCode, std::function<void(const QString&)> onChanged,
+                                         QWidget* parent)
+    : QWidget(parent), onChanged_(std::move(onChanged)) {
+    setObjectName(QStringLiteral("regionPresetSummary"));
+    const Theme& theme = ActiveTheme::get();
+
+    auto* label = new QLabel(mw::tr("Country"), this);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(theme.textFont(TextRole::TitleSmall));
+
+    combo_ = new QComboBox(this);
+    combo_->setObjectName(QStringLiteral("countryCombo"));
+    combo_->setAccessibleName(mw::tr("Country"));
+    combo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    for (const CountryInfo& country : countryTable())
+        combo_->addItem(QString::fromStdString(country.name), QString::fromStdString(country.code));
+    // Typing searches the list by any part of a name.
+    combo_->setEditable(true);
+    combo_->setInsertPolicy(QComboBox::NoInsert);
+    combo_->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    combo_->completer()->setFilterMode(Qt::MatchContains);
+    combo_->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    const int row = std::max(1, combo_->view()->sizeHintForRow(0));
+    combo_->setMaxVisibleItems(std::max(3, 320 / row));
+    combo_->view()->setMaximumHeight(320);
+    label->setBuddy(combo_);
+    connect(combo_, &QComboBox::activated, this, [this](int index) {
+        try {
+            chooseIndex(index);
+        } catch (...) {
+            // The choice stays as it was.
+        }
+    });
+    // Text typed that names no country goes back to the chosen one.
+    connect(combo_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const int index = combo_->findData(code_);
+        if (index >= 0 && combo_->currentText() != combo_->itemText(index)) combo_->setEditText(combo_->itemText(index));
+    });
+
+    summary_ = mutedLine(this, theme, "regionSummary");
+    note_ = mutedLine(this, theme, "regionNote");
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(label);
+    column->addWidget(combo_);
+    column->addWidget(summary_);
+    column->addWidget(note_);
+    setCountryCode(countryCode);
+}
+
+void RegionPresetSummary::chooseIndex(int index) {
+    if (index < 0) return;
+    const QString code = combo_->itemData(index).toString();
+    if (code.isEmpty()) return;
+    if (onChanged_) onChanged_(code);
+}
+
+void RegionPresetSummary::setCountryCode(const QString& code) {
+    code_ = code;
+    const int index = combo_->findData(code);
+    combo_->setCurrentIndex(index);
+    if (index < 0) combo_->setEditText(QString());
+    summary_->setText(summaryFor(code));
+    const RegionPreset preset = regionPresetFor(code.toStdString());
+    note_->setText(preset.note ? QString::fromStdString(*preset.note) : QString());
+    note_->setVisible(preset.note.has_value() && !preset.note->empty());
+}
+
+QString RegionPresetSummary::summary() const {
+    return summary_->text();
+}
+
+QString RegionPresetSummary::note() const {
+    return note_->isVisible() ? note_->text() : QString();
+}
+
+QString RegionPresetSummary::summaryFor(const QString& countryCode) {
+    const RegionPreset preset = regionPresetFor(countryCode.toStdString());
+    MoneyFormat format;
+    format.symbol = QString::fromStdString(preset.currency.symbol);
+    format.decimals = std::clamp(preset.currency.decimals, 0, 4);
+    format.decimalSeparator = QString::fromStdString(preset.style.decimalSeparator);
+    format.groupSeparator = QString::fromStdString(preset.style.groupSeparator);
+    format.lakhGrouping = preset.style.lakhGrouping;
+    format.symbolAfter = preset.style.symbolAfter;
+    format.symbolSpace = preset.style.symbolSpace;
+    const QString dot = QStringLiteral(" · ");
+    const QString tax = preset.defaultRate == 0 ? mw::tr("not preset") : shortestNumber(preset.defaultRate) + QLatin1Char('%');
+    return QString::fromStdString(preset.currency.name) + QStringLiteral(" (") +
+           QString::fromStdString(preset.currency.code) + QLatin1Char(')') + dot + format.format(1234567.5) + dot +
+           QString::fromStdString(preset.taxName) + QLatin1Char(' ') + tax;
+}
+
+}  // namespace mw

@@ -1,0 +1,26 @@
+#include "app/SearchField.h"
+
+#include "app/ActiveTheme.h"
+#include "app/ViewIcons.h"
+
+namespace mw {
+
+SearchField::SearchField(const QString& hint, std::function<void(const QString&)> onChange, int width,
+                         QWidget* parent)
+    : QLineEdit(parent) {
+    setObjectName(QStringLiteral("searchField"));
+    setPlaceholderText(hint);
+    setClearButtonEnabled(true);
+    if (width > 0)
+        setFixedWidth(width);
+    addAction(ViewIcons::search(18, ActiveTheme::get().colors.muted), QLineEdit::LeadingPosition);
+    connect(this, &QLineEdit::textChanged, this, [onChange](const QString& text) {
+        try {
+            if (onChange)
+                onChange(text);
+        } catch (...) {
+        }
+    });
+}
+
+}  // namespace mw

@@ -1,0 +1,42 @@
+#pragma once
+// A pill-style tab switcher over a stack of tab pages: a strip on the subtle colour with one
+// label per tab, scrolling sideways when they do not fit; the current tab stands on the card
+// colour. Labels are shown as the caller gives them.
+#include <QList>
+#include <QMargins>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class QPushButton;
+class QStackedWidget;
+
+namespace mw {
+
+class SectionTabs : public QWidget {
+    Q_OBJECT
+
+  public:
+    // controller: the pages, one per label, in order; may be null.
+    SectionTabs(QStackedWidget* controller, const QStringList& labels,
+                const QMargins& outerPadding = QMargins(0, 0, 0, 0), QWidget* parent = nullptr);
+
+    int currentIndex() const { return current_; }
+    void setCurrentIndex(int index);
+
+  signals:
+    void currentChanged(int index);
+
+  protected:
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void restyle();
+
+    QPointer<QStackedWidget> controller_;
+    QList<QPushButton*> buttons_;
+    QWidget* strip_ = nullptr;
+    int current_ = 0;
+};
+
+}  // namespace mw

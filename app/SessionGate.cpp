@@ -1,0 +1,123 @@
+#include "app/SessionGate.h"
+
+#include "app/AppState.h"
+#include "app/NavigationFrame.h"
+#include "app/ShopSetupScreen.h"
+#include "app/SignInScreen.h"
+#include "app/SplashScreen.h"
+#include "app/StartupProgressValue.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace mw {
+
+SessionGate::SessionGate(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("sessionGate"));
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    loadingProgress_ = new StartupProgressValue(StartupProgress{0.97, QStringLiteral("Opening your shop…")}, this);
+    setView(View::Loading);
+}
+
+SessionGate::~SessionGate() = default;
+
+void SessionGate::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (chosen_) return;
+    chosen_ = true;
+    // The loading view paints before the first requests run.
+    QTimer::singleShot(0, this, [this] { chooseFirstView(); });
+}
+
+void SessionGate::chooseFirstView() {
+    AppState* app = AppState::instanceOrNull();
+    if (!app) {
+        setView(View::Login);
+        return;
+    }
+    bool needsSetup = false;
+    try {
+        needsSetup = app->checkNeedsSetup();
+    } catch (...) {
+        needsSetup = false;  // a failed question counts as a shop that exists
+    }
+    if (needsSetup) {
+        setView(View::Setup);
+        return;
+    }
+    bool resumed = false;
+    try {
+        resumed = app->restoreSession();
+    } catch (...) {
+        resumed = false;
+    }
+    if (resumed)
+        showHome();
+    else
+        setView(View::Login);
+}
+
+void SessionGate::showHome() {
+    if (AppState* app = AppState::instanceOrNull()) {
+        try {
+            app->startTimers();
+        } catch (...) {
+            // The automatic backup reports its own problems; home opens regardless.
+        }
+    }
+    setView(View::Home);
+}
+
+void SessionGate::showLogin() {
+    setView(View::Login);
+}
+
+void SessionGate::signOut() {
+    if (AppState* app = AppState::instanceOrNull()) {
+        try {
+            app->signOut();
+        } catch (...) {
+            // The token is dropped locally in any case.
+        }
+    }
+    showLogin();
+}
+
+QWidget* SessionGate::makeScreen(View view) {
+    QPointer<SessionGate> self(this);
+    switch (view) {
+    case View::Loading:
+        return new SplashScreen(loadingProgress_, this);
+    case View::Setup:
+        return new ShopSetupScreen([self] {
+            if (self) self->showHome();
+        }, this);
+    case View::Login:
+        return new SignInScreen([self] {
+            if (self) self->showHome();
+        }, this);
+    case View::Home:
+        return new NavigationFrame(AppState::instance(), [self] {
+            if (self) self->signOut();
+        }, this);
+    }
+    return new QWidget(this);
+}
+
+void SessionGate::setView(View view) {
+    QWidget* next = makeScreen(view);
+    // The old screen may be the one whose handler brought us here: it goes once that returns.
+    if (screen_) {
+        screen_->hide();
+        screen_->deleteLater();
+    }
+    layout_->addWidget(next);
+    next->show();
+    screen_ = next;
+    view_ = view;
+    emit viewChanged(view);
+}
+
+}  // namespace mw

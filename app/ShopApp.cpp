@@ -1,0 +1,117 @@
+#include "app/ShopApp.h"
+
+#include "app/ActiveTheme.h"
+#include "app/AppState.h"
+#include "app/CurrentLanguage.h"
+#include "app/SessionGate.h"
+#include "app/StartupErrorScreen.h"
+#include "app/Theme.h"
+#include "app/Translation.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTimer>
+#include <QTranslator>
+#include <QVBoxLayout>
+
+namespace mw {
+
+ShopApp::ShopApp(ApiDispatcher* dispatcher, std::optional<QString> errorText, QWidget* parent)
+    : QWidget(parent), errorText_(std::move(errorText)) {
+    setObjectName(QStringLiteral("shopApp"));
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+
+    appState_ = new AppState(errorText_ ? nullptr : dispatcher, this);
+    // The stored look and language; failures leave the system look and English.
+    try {
+        loadThemeMode();
+    } catch (...) {
+    }
+    try {
+        appState_->loadUiLanguage();
+    } catch (...) {
+    }
+
+    connect(&CurrentLanguage::instance(), &CurrentLanguage::changed, this, &ShopApp::scheduleRebuild);
+    connect(&themeModeNotifier(), &ThemeModeNotifier::changed, this, [this] {
+        try {
+            applyLook();
+        } catch (const std::exception&) {
+            // The look stays as it was.
+        }
+    });
+    rebuild();
+}
+
+ShopApp::~ShopApp() = default;
+
+QString ShopApp::identity() const {
+    return QStringLiteral("app-") + builtLanguage_;
+}
+
+void ShopApp::applyLook() {
+    const QString code = currentLanguageCode();
+    const Theme theme = buildTheme(brightnessFor(themeModeNotifier().mode()), code);
+    ActiveTheme::set(theme);
+    applyTheme(*qApp, theme);
+    window()->setWindowTitle(QStringLiteral("Mirrowen"));
+}
+
+void ShopApp::scheduleRebuild() {
+    // The change may come from a screen's own handler (the language choice), which must
+    // finish before its screen goes.
+    if (rebuildPending_) return;
+    rebuildPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        rebuildPending_ = false;
+        try {
+            rebuild();
+        } catch (const std::exception&) {
+            // Keeps the previous build; nothing may leave a timer.
+        }
+    });
+}
+
+void ShopApp::rebuild() {
+    const QString code = currentLanguageCode();
+    builtLanguage_ = code;
+
+    const QLocale locale(code);
+    QLocale::setDefault(locale);
+    if (qtTranslator_) {
+        QCoreApplication::removeTranslator(qtTranslator_);
+        delete qtTranslator_;
+        qtTranslator_ = nullptr;
+    }
+    auto* translator = new QTranslator(this);
+    if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+        qtTranslator_ = translator;
+    } else {
+        delete translator;
+    }
+    applyLook();
+
+    if (home_) {
+        home_->hide();
+        home_->deleteLater();
+    }
+    QWidget* home = nullptr;
+    if (errorText_)
+        home = new StartupErrorScreen(*errorText_, this);
+    else
+        home = new SessionGate(this);
+    home->setProperty("appIdentity", identity());
+    home->setLayoutDirection(languageByCode(code).rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    layout_->addWidget(home);
+    home->show();
+    home_ = home;
+    ++buildCount_;
+    emit rebuilt();
+}
+
+}  // namespace mw

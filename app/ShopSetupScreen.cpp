@@ -1,0 +1,253 @@
+#include "app/ShopSetupScreen.h"
+
+#include "app/ActiveTheme.h"
+#include "app/AppState.h"
+#include "app/Assets.h"
+#include "app/BusinessTypeChooser.h"
+#include "app/BusySpinner.h"
+#include "app/FormField.h"
+#include "app/LanguagePicker.h"
+#include "app/RegionPresetSummary.h"
+#include "app/Translation.h"
+#include "core/api/ApiError.h"
+#include "core/db/RegionTables.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace mw {
+
+namespace {
+
+QLabel* plainLabel(const QString& text, QWidget* parent, const char* name = nullptr) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (name) label->setObjectName(QString::fromUtf8(name));
+    return label;
+}
+
+QString firstFieldError(const Json& errors, const char* field) {
+    if (!errors.is_object()) return {};
+    auto it = errors.find(field);
+    if (it == errors.end()) return {};
+    if (it->is_array() && !it->empty() && it->front().is_string())
+        return QString::fromStdString(it->front().get<std::string>());
+    if (it->is_string()) return QString::fromStdString(it->get<std::string>());
+    return {};
+}
+
+}  // namespace
+
+QString ShopSetupScreen::firstCountry(const QString& localeName) {
+    // language[_script][_COUNTRY][.charset][@modifier], with "_" or "-".
+    QString name = localeName;
+    name = name.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+    const QStringList parts = name.split(QRegularExpression(QStringLiteral("[_-]")), Qt::SkipEmptyParts);
+    QString country;
+    for (int i = 1; i < parts.size(); ++i) {
+        if (parts[i].size() == 2 && parts[i][0].isLetter() && parts[i][1].isLetter()) country = parts[i].toUpper();
+    }
+    static const QHash<QString, QString> successors{
+        {QStringLiteral("BU"), QStringLiteral("MM")}, {QStringLiteral("DD"), QStringLiteral("DE")},
+        {QStringLiteral("FX"), QStringLiteral("FR")}, {QStringLiteral("TP"), QStringLiteral("TL")},
+        {QStringLiteral("YD"), QStringLiteral("YE")}, {QStringLiteral("ZR"), QStringLiteral("CD")},
+    };
+    country = successors.value(country, country);
+    if (!country.isEmpty() && countryByCode(country.toStdString())) return country;
+    return QStringLiteral("US");
+}
+
+ShopSetupScreen::ShopSetupScreen(std::function<void()> onDone, QWidget* parent)
+    : QWidget(parent), onDone_(std::move(onDone)), countryCode_(firstCountry(QLocale::system().name())) {
+    setObjectName(QStringLiteral("shopSetupScreen"));
+    const Theme& theme = ActiveTheme::get();
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("setupScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget(scroll);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(20, 28, 20, 28);
+
+    auto* card = new QFrame(page);
+    card->setObjectName(QStringLiteral("setupCard"));
+    card->setProperty("card", true);
+    card->setMaximumWidth(520);
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* form = new QVBoxLayout(card);
+    form->setContentsMargins(28, 28, 28, 28);
+    form->setSpacing(14);
+
+    const QPixmap logo = Assets::logo();
+    if (!logo.isNull()) {
+        auto* logoLabel = new QLabel(card);
+        logoLabel->setObjectName(QStringLiteral("setupLogo"));
+        QPixmap scaled = logo.scaledToHeight(static_cast<int>(56 * devicePixelRatioF()), Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(devicePixelRatioF());
+        logoLabel->setPixmap(scaled);
+        logoLabel->setAlignment(Qt::AlignCenter);
+        form->addWidget(logoLabel);
+    }
+
+    auto* title = plainLabel(QStringLiteral("Welcome — let's set up your shop"), card, "setupTitle");
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(theme.textFont(TextRole::TitleLarge));
+    // The brand's dark teal; on the dark card the lighter primary keeps the title readable.
+    const QColor titleColour = theme.brightness == ThemeBrightness::Light ? QColor("#0B5A54") : theme.colors.primary;
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(titleColour.name()));
+    form->addWidget(title);
+
+    auto* once = plainLabel(mw::tr("This only happens once on this PC."), card, "setupOnce");
+    once->setAlignment(Qt::AlignCenter);
+    once->setFont(theme.textFont(TextRole::BodySmall));
+    once->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.muted.name()));
+    form->addWidget(once);
+
+    language_ = new LanguagePicker({}, card);
+    form->addWidget(language_);
+
+    shopName_ = new FormField(QStringLiteral("shopName"), mw::tr("Shop Name"), card);
+    form->addWidget(shopName_);
+    address_ = new FormField(QStringLiteral("address"), mw::tr("Address (optional)"), card);
+    form->addWidget(address_);
+
+    QPointer<ShopSetupScreen> self(this);
+    country_ = new RegionPresetSummary(countryCode_, [self](const QString& code) {
+        if (!self) return;
+        self->countryCode_ = code;
+        self->country_->setCountryCode(code);
+    }, card);
+    form->addWidget(country_);
+
+    business_ = new BusinessTypeChooser(businessProfile_, [self](const QString& key) {
+        if (!self) return;
+        self->businessProfile_ = key;
+        self->business_->setSelectedKey(key);
+    }, card);
+    form->addWidget(business_);
+
+    auto* owner = plainLabel(mw::tr("Owner / Admin Account"), card, "ownerHeading");
+    owner->setFont(theme.textFont(TextRole::TitleMedium));
+    form->addSpacing(6);
+    form->addWidget(owner);
+
+    ownerName_ = new FormField(QStringLiteral("ownerName"), mw::tr("Your Name"), card);
+    form->addWidget(ownerName_);
+    username_ = new FormField(QStringLiteral("setupUsername"), mw::tr("Username"), card);
+    form->addWidget(username_);
+    password_ = new FormField(QStringLiteral("setupPassword"), mw::tr("Password"), card);
+    password_->edit()->setEchoMode(QLineEdit::Password);
+    form->addWidget(password_);
+    confirm_ = new FormField(QStringLiteral("confirmPassword"), mw::tr("Confirm Password"), card);
+    confirm_->edit()->setEchoMode(QLineEdit::Password);
+    connect(confirm_->edit(), &QLineEdit::returnPressed, this, [this] { submit(); });
+    form->addWidget(confirm_);
+
+    errorLabel_ = plainLabel(QString(), card, "setupError");
+    errorLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.error.name()));
+    errorLabel_->hide();
+    form->addWidget(errorLabel_);
+
+    button_ = new QPushButton(mw::tr("Create My Shop"), card);
+    button_->setObjectName(QStringLiteral("createShopButton"));
+    button_->setMinimumHeight(46);
+    auto* buttonLayout = new QHBoxLayout(button_);
+    buttonLayout->setContentsMargins(0, 0, 0, 0);
+    spinner_ = new BusySpinner(theme.colors.onPrimary, 18, button_);
+    buttonLayout->addWidget(spinner_, 0, Qt::AlignCenter);
+    spinner_->hide();
+    connect(button_, &QPushButton::clicked, this, [this] { submit(); });
+    form->addWidget(button_);
+
+    // The card takes the width it may have, up to 520 pixels, centred.
+    auto* centred = new QHBoxLayout();
+    centred->addStretch(1);
+    centred->addWidget(card, 1000);
+    centred->addStretch(1);
+    pageLayout->addLayout(centred);
+    pageLayout->addStretch(1);
+    scroll->setWidget(page);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    shopName_->edit()->setFocus();
+}
+
+bool ShopSetupScreen::checkFields() {
+    // Messages stand as they are in every language.
+    auto required = [](FormField* field) {
+        const bool ok = !field->text().trimmed().isEmpty();
+        field->setError(ok ? QString() : QStringLiteral("Required"));
+        return ok;
+    };
+    bool ok = required(shopName_);
+    address_->setError(QString());
+    ok = required(ownerName_) && ok;
+    ok = required(username_) && ok;
+    const bool longEnough = password_->text().size() >= 6;
+    password_->setError(longEnough ? QString() : QStringLiteral("At least 6 characters"));
+    const bool same = confirm_->text() == password_->text();
+    confirm_->setError(same ? QString() : QStringLiteral("Passwords do not match"));
+    return ok && longEnough && same;
+}
+
+void ShopSetupScreen::submit() {
+    if (busy_) return;
+    if (!checkFields()) return;
+    setBusy(true);
+    setError(QString());
+    QTimer::singleShot(0, this, [this] { send(); });
+}
+
+void ShopSetupScreen::send() {
+    QPointer<ShopSetupScreen> self(this);
+    const QString address = address_->text().trimmed();
+    try {
+        AppState::instance().createShop(shopName_->text().trimmed(),
+                                        address.isEmpty() ? std::nullopt : std::optional<QString>(address),
+                                        ownerName_->text().trimmed(), username_->text().trimmed(), password_->text(),
+                                        countryCode_, businessProfile_, currentLanguageCode());
+        if (onDone_) onDone_();
+    } catch (const ApiError& e) {
+        if (!self) return;
+        setError(QString::fromStdString(e.message));
+        const std::pair<FormField*, const char*> fields[] = {{shopName_, "shop_name"},       {address_, "address"},
+                                                             {ownerName_, "admin_name"},     {username_, "admin_username"},
+                                                             {password_, "admin_password"}};
+        for (const auto& [field, key] : fields) field->setError(firstFieldError(e.errors, key));
+    } catch (const std::exception& e) {
+        if (!self) return;
+        setError(mw::tr("Setup failed: ") + QString::fromStdString(e.what()));
+    } catch (...) {
+        if (!self) return;
+        setError(mw::tr("Setup failed: ") + QStringLiteral("unknown error"));
+    }
+    if (self) setBusy(false);
+}
+
+void ShopSetupScreen::setBusy(bool busy) {
+    busy_ = busy;
+    button_->setEnabled(!busy);
+    button_->setText(busy ? QString() : mw::tr("Create My Shop"));
+    spinner_->setVisible(busy);
+}
+
+void ShopSetupScreen::setError(const QString& error) {
+    error_ = error;
+    errorLabel_->setText(error);
+    errorLabel_->setVisible(!error.isEmpty());
+}
+
+}  // namespace mw

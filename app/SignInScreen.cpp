@@ -1,0 +1,291 @@
+#include "app/SignInScreen.h"
+
+#include "app/ActiveTheme.h"
+#include "app/AppState.h"
+#include "app/Assets.h"
+#include "app/BusySpinner.h"
+#include "app/FormField.h"
+#include "app/LineIcons.h"
+#include "app/Translation.h"
+#include "core/api/ApiError.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace mw {
+
+namespace {
+
+QLabel* plainLabel(const QString& text, QWidget* parent, const char* name = nullptr) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (name) label->setObjectName(QString::fromUtf8(name));
+    return label;
+}
+
+QFont pixelFont(QFont f, int px, QFont::Weight weight) {
+    f.setPixelSize(px);
+    f.setWeight(weight);
+    return f;
+}
+
+// The first message of each field in the reply's per-field errors.
+QString firstFieldError(const Json& errors, const char* field) {
+    if (!errors.is_object()) return {};
+    auto it = errors.find(field);
+    if (it == errors.end()) return {};
+    if (it->is_array() && !it->empty() && it->front().is_string())
+        return QString::fromStdString(it->front().get<std::string>());
+    if (it->is_string()) return QString::fromStdString(it->get<std::string>());
+    return {};
+}
+
+}  // namespace
+
+SignInScreen::SignInScreen(std::function<void()> onSignedIn, QWidget* parent)
+    : QWidget(parent), onSignedIn_(std::move(onSignedIn)) {
+    setObjectName(QStringLiteral("signInScreen"));
+    const Theme& theme = ActiveTheme::get();
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window,
+                 theme.brightness == ThemeBrightness::Light ? QColor(Qt::white) : theme.colors.surface);
+    setPalette(pal);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    brandPanel_ = makeBrandPanel();
+    row->addWidget(brandPanel_, 5);
+    row->addWidget(makeFormPanel(), 4);
+    updateLayout();
+    username_->edit()->setFocus();
+}
+
+QWidget* SignInScreen::makeBrandPanel() {
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("signInBrandPanel"));
+    panel->setStyleSheet(QStringLiteral(
+        "QFrame#signInBrandPanel { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0B5A54, stop:1 #0F766E); }"
+        "QFrame#signInBrandPanel QLabel { color: white; background: transparent; }"));
+
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(56, 40, 56, 40);
+    column->setSpacing(0);
+    column->addStretch(1);
+
+    const QPixmap logo = Assets::logo();
+    auto* logoBox = new QLabel(panel);
+    logoBox->setObjectName(QStringLiteral("signInLogo"));
+    if (!logo.isNull()) {
+        QPixmap scaled = logo.scaledToHeight(static_cast<int>(56 * devicePixelRatioF()), Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(devicePixelRatioF());
+        logoBox->setPixmap(scaled);
+        logoBox->setStyleSheet(QStringLiteral("QLabel#signInLogo { background: white; border-radius: 16px; padding: 10px; }"));
+        logoBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    } else {
+        logoBox->setFixedHeight(56);
+    }
+    column->addWidget(logoBox, 0, Qt::AlignLeft);
+    column->addSpacing(28);
+
+    auto* heading = plainLabel(QStringLiteral("Run your shop,\nnot your software."), panel, "signInHeading");
+    heading->setFont(pixelFont(font(), 38, QFont::ExtraBold));
+    column->addWidget(heading);
+    column->addSpacing(14);
+
+    auto* line = plainLabel(mw::tr("Fast checkout, honest stock counts and clear daily numbers."), panel);
+    line->setFont(pixelFont(font(), 17, QFont::Normal));
+    line->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 179);"));
+    column->addWidget(line);
+    column->addSpacing(28);
+
+    const std::pair<LineIcons::Icon, const char*> features[] = {
+        {LineIcons::Bolt, "Scan, tap, pay in seconds"},
+        {LineIcons::Box, "Stock updates with every sale"},
+        {LineIcons::Chart, "See today at a glance"},
+    };
+    for (const auto& [icon, text] : features) {
+        auto* featureRow = new QHBoxLayout();
+        featureRow->setSpacing(12);
+        auto* iconLabel = new QLabel(panel);
+        iconLabel->setPixmap(LineIcons::pixmap(icon, 22, Qt::white, devicePixelRatioF()));
+        auto* textLabel = plainLabel(QString::fromUtf8(text), panel);
+        textLabel->setFont(pixelFont(font(), 15, QFont::DemiBold));
+        featureRow->addWidget(iconLabel);
+        featureRow->addWidget(textLabel, 1);
+        column->addLayout(featureRow);
+        column->addSpacing(12);
+    }
+    column->addStretch(1);
+    return panel;
+}
+
+QWidget* SignInScreen::makeFormPanel() {
+    const Theme& theme = ActiveTheme::get();
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("signInFormPanel"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
+
+    auto* inner = new QWidget(scroll);
+    inner->setAutoFillBackground(false);
+    auto* outer = new QVBoxLayout(inner);
+    outer->setContentsMargins(24, 32, 24, 32);
+    outer->addStretch(1);
+
+    auto* formBox = new QWidget(inner);
+    formBox->setMaximumWidth(380);
+    auto* form = new QVBoxLayout(formBox);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(0);
+
+    auto* title = plainLabel(mw::tr("Welcome back"), formBox, "signInTitle");
+    QFont titleFont = theme.textFont(TextRole::TitleLarge);
+    titleFont.setPixelSize(30);
+    title->setFont(titleFont);
+    form->addWidget(title);
+    form->addSpacing(6);
+    auto* subtitle = plainLabel(mw::tr("Sign in to open your till."), formBox, "signInSubtitle");
+    subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.muted.name()));
+    form->addWidget(subtitle);
+    form->addSpacing(28);
+
+    username_ = new FormField(QStringLiteral("username"), mw::tr("Username"), formBox);
+    username_->setLeadingIcon(LineIcons::icon(LineIcons::Person, 18, theme.colors.muted));
+    form->addWidget(username_);
+    form->addSpacing(16);
+
+    password_ = new FormField(QStringLiteral("password"), mw::tr("Password"), formBox);
+    password_->setLeadingIcon(LineIcons::icon(LineIcons::Lock, 18, theme.colors.muted));
+    password_->edit()->setEchoMode(QLineEdit::Password);
+    passwordToggle_ = password_->edit()->addAction(LineIcons::icon(LineIcons::Eye, 18, theme.colors.muted),
+                                                   QLineEdit::TrailingPosition);
+    passwordToggle_->setObjectName(QStringLiteral("passwordToggle"));
+    passwordToggle_->setToolTip(mw::tr("Show password"));
+    connect(passwordToggle_, &QAction::triggered, this, [this] { togglePasswordVisibility(); });
+    form->addWidget(password_);
+    form->addSpacing(16);
+
+    connect(username_->edit(), &QLineEdit::returnPressed, this, [this] { password_->edit()->setFocus(); });
+    connect(password_->edit(), &QLineEdit::returnPressed, this, [this] { submit(); });
+
+    errorBox_ = new QFrame(formBox);
+    errorBox_->setObjectName(QStringLiteral("signInErrorBox"));
+    const QColor error = theme.colors.error;
+    errorBox_->setStyleSheet(QStringLiteral("QFrame#signInErrorBox { background: rgba(%1, %2, %3, 20); border-radius: 10px; }")
+                                 .arg(error.red())
+                                 .arg(error.green())
+                                 .arg(error.blue()));
+    auto* errorRow = new QHBoxLayout(errorBox_);
+    errorRow->setContentsMargins(12, 10, 12, 10);
+    errorRow->setSpacing(10);
+    auto* errorIcon = new QLabel(errorBox_);
+    errorIcon->setPixmap(LineIcons::pixmap(LineIcons::Error, 18, error, devicePixelRatioF()));
+    errorIcon->setAlignment(Qt::AlignTop);
+    errorText_ = plainLabel(QString(), errorBox_, "signInErrorText");
+    errorText_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(error.name()));
+    errorRow->addWidget(errorIcon);
+    errorRow->addWidget(errorText_, 1);
+    errorBox_->hide();
+    form->addWidget(errorBox_);
+    form->addSpacing(16);
+
+    button_ = new QPushButton(mw::tr("Sign in"), formBox);
+    button_->setObjectName(QStringLiteral("signInButton"));
+    button_->setMinimumHeight(46);
+    auto* buttonLayout = new QHBoxLayout(button_);
+    buttonLayout->setContentsMargins(0, 0, 0, 0);
+    spinner_ = new BusySpinner(Qt::white, 18, button_);
+    buttonLayout->addWidget(spinner_, 0, Qt::AlignCenter);
+    spinner_->hide();
+    connect(button_, &QPushButton::clicked, this, [this] { submit(); });
+    form->addWidget(button_);
+
+    // The column takes the width it may have, up to 380 pixels, centred.
+    auto* centred = new QHBoxLayout();
+    centred->addStretch(1);
+    centred->addWidget(formBox, 1000);
+    centred->addStretch(1);
+    outer->addLayout(centred);
+    outer->addStretch(1);
+    formBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    scroll->setWidget(inner);
+    // The page's own background shows through (setWidget turns the fill on).
+    inner->setAutoFillBackground(false);
+    return scroll;
+}
+
+bool SignInScreen::brandPanelShown() const {
+    return !brandPanel_->isHidden();
+}
+
+void SignInScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateLayout();
+}
+
+void SignInScreen::updateLayout() {
+    brandPanel_->setVisible(width() >= wideFrom);
+}
+
+void SignInScreen::togglePasswordVisibility() {
+    hidePassword_ = !hidePassword_;
+    const QColor muted = ActiveTheme::get().colors.muted;
+    password_->edit()->setEchoMode(hidePassword_ ? QLineEdit::Password : QLineEdit::Normal);
+    passwordToggle_->setIcon(LineIcons::icon(hidePassword_ ? LineIcons::Eye : LineIcons::EyeOff, 18, muted));
+    passwordToggle_->setToolTip(hidePassword_ ? mw::tr("Show password") : mw::tr("Hide password"));
+}
+
+void SignInScreen::setBusy(bool busy) {
+    busy_ = busy;
+    button_->setEnabled(!busy);
+    button_->setText(busy ? QString() : mw::tr("Sign in"));
+    spinner_->setVisible(busy);
+}
+
+void SignInScreen::setError(const QString& error) {
+    error_ = error;
+    errorText_->setText(error);
+    errorBox_->setVisible(!error.isEmpty());
+}
+
+void SignInScreen::submit() {
+    if (busy_) return;
+    setBusy(true);
+    setError(QString());
+    username_->setError(QString());
+    password_->setError(QString());
+    const QString username = username_->text().trimmed();
+    const QString password = password_->text();
+    QTimer::singleShot(0, this, [this, username, password] { send(username, password); });
+}
+
+void SignInScreen::send(const QString& username, const QString& password) {
+    QPointer<SignInScreen> self(this);
+    try {
+        AppState::instance().signIn(username, password);
+        if (onSignedIn_) onSignedIn_();
+    } catch (const ApiError& e) {
+        if (!self) return;
+        setError(QString::fromStdString(e.message));
+        username_->setError(firstFieldError(e.errors, "username"));
+        password_->setError(firstFieldError(e.errors, "password"));
+    } catch (...) {
+        if (!self) return;
+        setError(QStringLiteral("Could not reach the server. Is the backend running?"));
+    }
+    if (self) setBusy(false);
+}
+
+}  // namespace mw

@@ -1,0 +1,81 @@
+#pragma once
+// Prepares the data folder and builds the backend, one step at a time, publishing each
+// step's caption and fraction as it starts. Owns the database and the dispatcher for the
+// life of the process.
+#include "app/StartupProgressValue.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mw {
+
+class ApiDispatcher;
+class Db;
+
+class StartupController : public QObject {
+    Q_OBJECT
+public:
+    // The data folder "shop-data" beside the executable, or the folder named by the
+    // environment variable MIRROWEN_DATA_DIR. An older installation is looked for beside it.
+    explicit StartupController(QObject* parent = nullptr);
+    StartupController(QString dataPath, QString installFolder, QObject* parent = nullptr);
+    ~StartupController() override;
+
+    static QString defaultDataPath();
+
+    StartupProgressValue& progress() { return progress_; }
+    const QString& dataPath() const { return plannedDataPath_; }
+    Db* database() const { return database_.get(); }
+    ApiDispatcher* dispatcher() const { return dispatcher_.get(); }
+    const std::optional<std::string>& oldDatabaseFile() const { return oldDatabaseFile_; }
+
+    // Starts the steps and returns at once; between two steps the event loop runs, so the
+    // progress screen paints. Emits finished once: with an empty text when every step
+    // succeeded, else with the first error's text (no later step runs). A second run
+    // finishes with an error.
+    void run();
+    bool isRunning() const { return running_; }
+    bool hasRun() const { return ran_; }
+
+signals:
+    void finished(const QString& errorText);
+
+private:
+    struct Step {
+        const char* caption;
+        double fraction;
+        std::function<void()> work;
+    };
+    std::vector<Step> steps();
+    void startStep(std::size_t index);
+    void finish(const QString& errorText);
+
+    void prepareFiles();
+    void secureData();
+    void checkBackups();
+    void openDatabase();
+    void startEngine();
+
+    StartupProgressValue progress_;
+    QString plannedDataPath_;
+    QString installFolder_;
+    std::vector<Step> steps_;
+    bool running_ = false;
+    bool ran_ = false;
+
+    // Set once each, in step order.
+    std::optional<std::string> dataPathSet_;
+    std::optional<std::string> dataFolder_;
+    std::string key_;
+    std::unique_ptr<Db> database_;
+    std::unique_ptr<ApiDispatcher> dispatcher_;
+    std::optional<std::string> oldDatabaseFile_;
+};
+
+}  // namespace mw

@@ -1,0 +1,37 @@
+#include "app/Tone.h"
+
+namespace mw {
+
+QColor toneColor(Tone tone) {
+    switch (tone) {
+        case Tone::brand:
+            return QColor("#0F766E");
+        case Tone::success:
+            return QColor("#15803D");
+        case Tone::warning:
+            return QColor("#B45309");
+        case Tone::danger:
+            return QColor("#B91C1C");
+        case Tone::neutral:
+            break;
+    }
+    return QColor("#64748B");
+}
+
+QString toneText(Tone tone) {
+    switch (tone) {
+        case Tone::brand:
+            return QStringLiteral("Tone.brand");
+        case Tone::success:
+            return QStringLiteral("Tone.success");
+        case Tone::warning:
+            return QStringLiteral("Tone.warning");
+        case Tone::danger:
+            return QStringLiteral("Tone.danger");
+        case Tone::neutral:
+            break;
+    }
+    return QStringLiteral("Tone.neutral");
+}
+
+}  // namespace mw

@@ -1,0 +1,36 @@
+#pragma once
+// Interface texts in the current language.
+//
+// RULE: always call our translation as mw::tr(...), qualified, also inside namespace mw.
+// Inside any QObject subclass an unqualified tr(...) binds to QObject::tr, Qt's own
+// translator, which knows none of our tables and silently returns the English text.
+//
+// Texts are written in code as their English source and looked up exactly (case counts).
+// Placeholders are named in braces, "{name}", "{n}", filled from a JSON object in its own
+// order: mw::tr("Last {n} days", {{"n", 30}}). Placeholders without a value stay as they are.
+#include "app/LanguageInfo.h"
+#include "core/db/Json.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace mw {
+
+QString tr(const char* text, const Json& values = Json());
+QString tr(const QString& text, const Json& values = Json());
+
+// English, Urdu, Hindi, Bengali, Spanish, in that order.
+const std::vector<LanguageInfo>& supportedLanguages();
+// The language of the code; English for any code not in the list, the empty one included.
+const LanguageInfo& languageByCode(const QString& code);
+// Makes languageByCode(code) current; tells the listeners of CurrentLanguage on a change.
+void applyUiLanguage(const QString& code);
+QString currentLanguageCode();
+const LanguageInfo& currentLanguageInfo();
+
+// The text form a placeholder value takes: an integer as its digits, a real number with at
+// least one decimal (30.0 -> "30.0"), a text as itself.
+QString placeholderText(const Json& value);
+
+}  // namespace mw

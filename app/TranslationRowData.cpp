@@ -1,0 +1,35 @@
+#include "app/TranslationTables.h"
+
+// Texts shared across screens: English, Spanish, Urdu, Hindi, Bengali.
+
+namespace mw {
+
+const std::vector<TranslationRow>& translationRows() {
+    static const std::vector<TranslationRow> rows{
+        {"Cancel", "Cancelar", "منسوخ کریں", "रद्द करें", "বাতিল"},
+        {"7 days", "7 días", "7 دن", "7 दिन", "৭ দিন"},
+        {"Please choose {name}.", "Elija {name}.", "براہ کرم {name} چنیں۔", "कृपया {name} चुनें।",
+         "অনুগ্রহ করে {name} বেছে নিন।"},
+        {"{name}: choose at most {n}.", "{name}: elija como máximo {n}.", "{name}: زیادہ سے زیادہ {n} چنیں۔",
+         "{name}: ज़्यादा से ज़्यादा {n} चुनें।", "{name}: সর্বোচ্চ {n}টি বেছে নিন।"},
+        {"Last {n} days", "Últimos {n} días", "پچھلے {n} دن", "पिछले {n} दिन", "গত {n} দিন"},
+        {"Automatic backup made", "Copia de seguridad automática hecha", "خودکار بیک اپ بن گیا",
+         "स्वचालित बैकअप बन गया", "স্বয়ংক্রিয় ব্যাকআপ তৈরি হয়েছে"},
+        {"Backup copied to", "Copia de seguridad copiada en",
+         "بیک اپ کاپی کیا گیا:", "बैकअप यहाँ कॉपी हुआ:", "ব্যাকআপ কপি করা হয়েছে:"},
+        {"Automatic backup problem", "Problema con la copia de seguridad automática",
+         "خودکار بیک اپ میں مسئلہ", "स्वचालित बैकअप में समस्या", "স্বয়ংক্রিয় ব্যাকআপে সমস্যা"},
+        // The shared views and the picture and extra-field parts of the edit forms.
+        {"Retry", "Reintentar", "دوبارہ کوشش کریں", "फिर से कोशिश करें", "আবার চেষ্টা করুন"},
+        {"OK", "Aceptar", "ٹھیک ہے", "ठीक है", "ঠিক আছে"},
+        {"Clear", "Borrar", "صاف کریں", "साफ़ करें", "মুছুন"},
+        {"Choose a picture", "Elija una imagen", "تصویر چنیں", "तस्वीर चुनें", "একটি ছবি বেছে নিন"},
+        {"Pictures", "Imágenes", "تصاویر", "तस्वीरें", "ছবি"},
+        {"That file is not a picture the app can read.", "Ese archivo no es una imagen que la aplicación pueda leer.",
+         "یہ فائل ایسی تصویر نہیں جو ایپ پڑھ سکے۔", "यह फ़ाइल ऐसी तस्वीर नहीं है जिसे ऐप पढ़ सके।",
+         "এই ফাইলটি এমন ছবি নয় যা অ্যাপ পড়তে পারে।"},
+    };
+    return rows;
+}
+
+}  // namespace mw

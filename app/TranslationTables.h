@@ -1,0 +1,38 @@
+#pragma once
+// The per-language tables behind mw::tr: each language's fixed map, then the shared rows
+// (English, Spanish, Urdu, Hindi, Bengali) on top, so a row wins over the fixed map.
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <map>
+#include <vector>
+
+namespace mw {
+
+using TranslationTable = QHash<QString, QString>;
+using TranslationRow = std::array<const char*, 5>;  // en, es, ur, hi, bn
+using TranslationFixedMaps = std::map<QString, std::vector<std::pair<const char*, const char*>>>;
+
+class TranslationTables {
+  public:
+    // Built on first use from the program's data; kept for the life of the process.
+    static const TranslationTables& instance();
+
+    TranslationTables(const TranslationFixedMaps& fixedMaps, const std::vector<TranslationRow>& rows);
+
+    // Null when the language has no table (English) or the table lacks the text.
+    const QString* find(const QString& language, const QString& text) const;
+    const TranslationTable* table(const QString& language) const;
+
+  private:
+    std::map<QString, TranslationTable> tables_;
+};
+
+// The program's data (TranslationFixedMapData.cpp, TranslationRowData.cpp).
+const TranslationFixedMaps& translationFixedMaps();
+const std::vector<TranslationRow>& translationRows();
+// The navigation frame, command palette and manual screen (NavigationTranslationRows.cpp).
+const std::vector<TranslationRow>& navigationTranslationRows();
+
+}  // namespace mw

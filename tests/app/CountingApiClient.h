@@ -1,0 +1,65 @@
+#pragma once
+// An ApiClient in front of another that counts the calls by method and path and can make
+// chosen calls fail, as a lost connection or a refusing backend would.
+#include "app/ApiClient.h"
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace mwtest {
+
+class CountingApiClient : public mw::ApiClient {
+  public:
+    explicit CountingApiClient(mw::ApiClient& inner) : inner_(inner) {}
+
+    mw::Json get(const std::string& path) override {
+        return call("GET", path, [&] { return inner_.get(path); });
+    }
+    mw::Json post(const std::string& path, const mw::Json& body = mw::Json::object()) override {
+        return call("POST", path, [&] { return inner_.post(path, body); });
+    }
+    mw::Json put(const std::string& path, const mw::Json& body = mw::Json::object()) override {
+        bodies[path] = body;
+        return call("PUT", path, [&] { return inner_.put(path, body); });
+    }
+    mw::Json del(const std::string& path) override {
+        return call("DELETE", path, [&] { return inner_.del(path); });
+    }
+    void setToken(std::optional<std::string> token) override { inner_.setToken(std::move(token)); }
+    std::optional<std::string> token() const override { return inner_.token(); }
+    std::string baseUrl() const override { return inner_.baseUrl(); }
+
+    int count(const std::string& method, const std::string& path) const {
+        auto it = counts.find(method + " " + path);
+        return it == counts.end() ? 0 : it->second;
+    }
+    int countMethod(const std::string& method) const {
+        int n = 0;
+        for (const auto& [key, c] : counts)
+            n += key.rfind(method + " ", 0) == 0 ? c : 0;
+        return n;
+    }
+
+    // Calls whose "METHOD path" starts with this fail with a connection error.
+    std::vector<std::string> failing;
+    std::map<std::string, int> counts;
+    std::map<std::string, mw::Json> bodies;  // the last PUT body of each path
+
+  private:
+    mw::Json call(const std::string& method, const std::string& path, const std::function<mw::Json()>& go) {
+        const std::string key = method + " " + path;
+        ++counts[key];
+        for (const auto& prefix : failing) {
+            if (key.rfind(prefix, 0) == 0)
+                throw std::runtime_error("connection lost");
+        }
+        return go();
+    }
+
+    mw::ApiClient& inner_;
+};
+
+}  // namespace mwtest

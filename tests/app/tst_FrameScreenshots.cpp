@@ -1,0 +1,105 @@
+// Pictures of the signed-in window for a person to look at: the frame wide and narrow,
+// light and dark, English and Urdu, the command palette over it, and a manual topic.
+// They are written under $MIRROWEN_SHOTS_DIR/frame.
+#include "FrameTestEnv.h"
+
+#include "app/CommandPalette.h"
+#include "app/ManualScreen.h"
+#include "app/NavigationFrame.h"
+#include "app/ScreenRegistry.h"
+
+#include <QLineEdit>
+#include <QPainter>
+
+class FrameScreenshots : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void frame_data();
+    void frame();
+    void cleanupTestCase();
+
+  private:
+    bool save(const QPixmap& picture, const QString& name) {
+        return picture.save(folder_ + "/" + name + ".png");
+    }
+    static QPixmap grabSettled(QWidget* widget) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(40);
+        return widget->grab();
+    }
+    QString folder_;
+};
+
+void FrameScreenshots::initTestCase() {
+    const QString base = qEnvironmentVariable("MIRROWEN_SHOTS_DIR");
+    if (base.isEmpty())
+        QSKIP("MIRROWEN_SHOTS_DIR is not set");
+    folder_ = base + "/frame";
+    QVERIFY(QDir().mkpath(folder_));
+}
+
+void FrameScreenshots::cleanupTestCase() {
+    mwtest::FrameTestEnv::useTheme(mw::ThemeBrightness::Light, "en");
+}
+
+void FrameScreenshots::frame_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("language");
+    for (const char* theme : {"light", "dark"})
+        for (const char* language : {"en", "ur"})
+            QTest::newRow(qPrintable(QString("%1-%2").arg(theme, language))) << theme << language;
+}
+
+void FrameScreenshots::frame() {
+    QFETCH(QString, theme);
+    QFETCH(QString, language);
+    const QString tag = theme + "-" + language;
+    mwtest::FrameTestEnv env;
+    env.signInAs("Owner");
+    QTRY_VERIFY(!env.state->shopProfile().empty());
+    mwtest::FrameTestEnv::useTheme(theme == "dark" ? mw::ThemeBrightness::Dark : mw::ThemeBrightness::Light,
+                                   language);
+    env.state->setShiftLoaded(true);
+    env.state->setCurrentShift(mw::Json{{"id", 1}});
+
+    mw::NavigationFrame frame(*env.state);
+    frame.resize(1280, 800);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    env.state->notifyChanged();
+    QVERIFY(save(grabSettled(&frame), "frame-wide-" + tag));
+
+    // The palette over the window, with a query typed.
+    frame.openPalette();
+    auto* palette = frame.window()->findChild<mw::CommandPalette*>();
+    QVERIFY(palette);
+    QTest::keyClicks(palette->findChild<QLineEdit*>("paletteField"), language == "en" ? "s" : QString());
+    QTest::qWait(40);
+    QPixmap composite = grabSettled(&frame);
+    {
+        QPainter p(&composite);
+        p.fillRect(composite.rect(), QColor(15, 23, 42, 70));
+        p.drawPixmap(frame.mapFromGlobal(palette->pos()), palette->grab());
+    }
+    QVERIFY(save(composite, "palette-" + tag));
+    palette->reject();
+
+    frame.openSection("Help");
+    auto* manual = qobject_cast<mw::ManualScreen*>(frame.currentScreen());
+    QVERIFY(manual);
+    manual->chooseTopic("till");
+    QVERIFY(save(grabSettled(&frame), "manual-till-" + tag));
+
+    frame.openSection("Checkout");
+    frame.resize(420, 860);
+    QTRY_VERIFY(!frame.isWide());
+    QVERIFY(save(grabSettled(&frame), "frame-narrow-" + tag));
+    frame.openSection("Help");
+    frame.selectIndex(static_cast<int>(frame.allowed().size()) - 1);
+    QVERIFY(save(grabSettled(&frame), "manual-narrow-" + tag));
+}
+
+QTEST_MAIN(FrameScreenshots)
+#include "tst_FrameScreenshots.moc"

@@ -1,0 +1,152 @@
+// Showing and reading money: grouping, rounding, symbols, the shop profile's settings and
+// the amounts people type.
+#include "app/MoneyFormat.h"
+
+#include <QtTest>
+
+using mw::Json;
+using mw::MoneyFormat;
+
+Q_DECLARE_METATYPE(MoneyFormat)
+Q_DECLARE_METATYPE(std::optional<int>)
+Q_DECLARE_METATYPE(std::optional<double>)
+
+namespace {
+
+MoneyFormat withSymbol(const char* symbol) {
+    MoneyFormat f;
+    f.symbol = QString::fromUtf8(symbol);
+    return f;
+}
+
+MoneyFormat krona() {
+    MoneyFormat f;
+    f.symbol = QStringLiteral("kr");
+    f.symbolAfter = true;
+    f.decimalSeparator = QStringLiteral(",");
+    f.groupSeparator = QStringLiteral(".");
+    return f;
+}
+
+}  // namespace
+
+class TestMoneyFormat : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void cleanup() { MoneyFormat::setCurrent(MoneyFormat()); }
+
+    void format_data() {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<MoneyFormat>("format");
+        QTest::addColumn<std::optional<int>>("digits");
+        QTest::addColumn<QString>("expected");
+        const MoneyFormat defaults;
+        MoneyFormat noDecimals, lakh, ungrouped, spaced;
+        noDecimals.decimals = 0;
+        lakh.lakhGrouping = true;
+        ungrouped.groupSeparator.clear();
+        spaced.symbolSpace = true;
+        const std::optional<int> own;
+        QTest::newRow("grouped, rounded") << 1234567.891 << defaults << own << "$1,234,567.89";
+        QTest::newRow("three digits") << 999.0 << defaults << own << "$999.00";
+        QTest::newRow("four digits") << 1000.0 << defaults << own << "$1,000.00";
+        QTest::newRow("negative") << -5.0 << defaults << own << "-$5.00";
+        QTest::newRow("negative rounding to zero") << -0.004 << defaults << own << "$0.00";
+        QTest::newRow("half away from zero") << 2.5 << noDecimals << own << "$3";
+        QTest::newRow("negative half away from zero") << -2.5 << noDecimals << own << "-$3";
+        QTest::newRow("half of a cent") << 2.675 << defaults << own << "$2.68";
+        QTest::newRow("lakh") << 12345678.9 << lakh << own << "$1,23,45,678.90";
+        QTest::newRow("lakh, four digits") << 1234.0 << lakh << own << "$1,234.00";
+        QTest::newRow("letters symbol") << 1234.0 << withSymbol("Rs") << own << "Rs 1,234.00";
+        QTest::newRow("euro") << 1234.0 << withSymbol("€") << own << "€1,234.00";
+        QTest::newRow("one letter") << 1234.0 << withSymbol("R") << own << "R1,234.00";
+        QTest::newRow("symbol after") << 1234.5 << krona() << own << "1.234,50 kr";
+        QTest::newRow("symbol after, negative") << -1234.5 << krona() << own << "-1.234,50 kr";
+        QTest::newRow("no grouping") << 1234567.0 << ungrouped << own << "$1234567.00";
+        QTest::newRow("digits in the call") << 2.5 << defaults << std::optional<int>(0) << "$3";
+        QTest::newRow("forced blank") << 5.0 << spaced << own << "$ 5.00";
+    }
+    void format() {
+        QFETCH(double, amount);
+        QFETCH(MoneyFormat, format);
+        QFETCH(std::optional<int>, digits);
+        QFETCH(QString, expected);
+        QCOMPARE(format.format(amount, digits), expected);
+    }
+
+    void parse_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<std::optional<double>>("expected");
+        const QString dot = QStringLiteral("."), comma = QStringLiteral(",");
+        const std::optional<double> none;
+        QTest::newRow("comma groups") << "1,234.56" << dot << std::optional<double>(1234.56);
+        QTest::newRow("dot groups") << "1.234,56" << dot << std::optional<double>(1234.56);
+        QTest::newRow("comma then three digits") << "1,234" << dot << std::optional<double>(1234);
+        QTest::newRow("comma is the separator") << "1,234" << comma << std::optional<double>(1.234);
+        QTest::newRow("dot is the separator") << "1.234" << dot << std::optional<double>(1.234);
+        QTest::newRow("decimal comma") << "12,5" << dot << std::optional<double>(12.5);
+        QTest::newRow("repeated dots") << "1.234.567" << dot << std::optional<double>(1234567);
+        QTest::newRow("lakh groups") << "1,23,456" << dot << std::optional<double>(123456);
+        QTest::newRow("symbol and blank") << "Rs 1,500" << dot << std::optional<double>(1500);
+        QTest::newRow("negative") << "-12.50" << dot << std::optional<double>(-12.5);
+        QTest::newRow("empty") << "" << dot << none;
+        QTest::newRow("minus alone") << "-" << dot << none;
+        QTest::newRow("letters") << "abc" << dot << none;
+        QTest::newRow("minus inside") << "12-3" << dot << none;
+        QTest::newRow("point alone") << "." << dot << none;
+    }
+    void parse() {
+        QFETCH(QString, typed);
+        QFETCH(QString, separator);
+        QFETCH(std::optional<double>, expected);
+        const auto result = mw::parseAmount(typed, separator);
+        QCOMPARE(result.has_value(), expected.has_value());
+        if (expected)
+            QCOMPARE(*result, *expected);
+    }
+
+    void profileSettings() {
+        const MoneyFormat f = mw::moneyFormatFromProfile(Json{{"currency_symbol", "Rs"},
+                                                              {"decimals", 7.9},
+                                                              {"decimal_sep", ","},
+                                                              {"group_sep", ""},
+                                                              {"group_style", "lakh"},
+                                                              {"symbol_position", "after"},
+                                                              {"symbol_space", 1}});
+        QCOMPARE(f.symbol, QStringLiteral("Rs"));
+        QCOMPARE(f.decimals, 4);
+        QCOMPARE(f.decimalSeparator, QStringLiteral(","));
+        QCOMPARE(f.groupSeparator, QString());
+        QVERIFY(f.lakhGrouping && f.symbolAfter && f.symbolSpace);
+
+        // Wrong kinds fall back to the defaults.
+        const MoneyFormat d = mw::moneyFormatFromProfile(Json{{"currency_symbol", ""},
+                                                              {"decimals", "3"},
+                                                              {"decimal_sep", 5},
+                                                              {"group_sep", nullptr},
+                                                              {"group_style", "LAKH"},
+                                                              {"symbol_space", "1"}});
+        QCOMPARE(d.symbol, QStringLiteral("$"));
+        QCOMPARE(d.decimals, 2);
+        QCOMPARE(d.decimalSeparator, QStringLiteral("."));
+        QCOMPARE(d.groupSeparator, QStringLiteral(","));
+        QVERIFY(!d.lakhGrouping && !d.symbolAfter && !d.symbolSpace);
+        QCOMPARE(mw::moneyFormatFromProfile(Json{{"decimals", -2}}).decimals, 0);
+    }
+
+    void currentFormat() {
+        MoneyFormat f = krona();
+        f.decimals = 3;
+        MoneyFormat::setCurrent(f);
+        QCOMPARE(mw::formatMoney(1234.5), QStringLiteral("1.234,500 kr"));
+        QCOMPARE(mw::formatAmount(-1234.5), QStringLiteral("-1.234,500"));
+        QCOMPARE(mw::moneyInputText(1234.5), QStringLiteral("1234,500"));
+        QCOMPARE(mw::parseMoney(QStringLiteral("1.234,5")), std::optional<double>(1234.5));
+        QCOMPARE(mw::parseMoney(QStringLiteral("1,234")), std::optional<double>(1.234));
+    }
+};
+
+QTEST_MAIN(TestMoneyFormat)
+#include "tst_MoneyFormat.moc"

@@ -1,0 +1,373 @@
+// The building blocks of every screen: the record table with thousands of rows, avatars,
+// empty and error views, chips, tabs, dialog results and snack bars, and a screenshot of
+// them all in the light and the dark theme.
+#include "AppTestBackend.h"
+#include "app/ActiveTheme.h"
+#include "app/AppState.h"
+#include "app/DialogActions.h"
+#include "app/DispatcherApiClient.h"
+#include "app/EmptyStateView.h"
+#include "app/EntityAvatar.h"
+#include "app/ErrorRetryView.h"
+#include "app/PageHeader.h"
+#include "app/PictureStore.h"
+#include "app/Pill.h"
+#include "app/RecordTable.h"
+#include "app/SearchField.h"
+#include "app/SectionCard.h"
+#include "app/SectionTabs.h"
+#include "app/SnackBar.h"
+#include "app/StatusChip.h"
+#include "app/SurfaceColors.h"
+#include "app/Theme.h"
+#include "app/Translation.h"
+#include "app/ViewIcons.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+using mw::Json;
+
+namespace {
+
+std::vector<mw::RecordTableColumn> productColumns() {
+    return {{QStringLiteral("Product"), 3},
+            {QStringLiteral("SKU"), 1},
+            {QStringLiteral("Stock"), 1, Qt::AlignRight | Qt::AlignVCenter},
+            {QStringLiteral("Status"), 1, Qt::AlignLeft | Qt::AlignVCenter, 120}};
+}
+
+std::vector<mw::RecordTableModel::Row> manyRows(int n) {
+    std::vector<mw::RecordTableModel::Row> rows;
+    rows.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        rows.push_back(
+            {QStringLiteral("Product %1").arg(i), QStringLiteral("SKU-%1").arg(i), QString::number(i % 40),
+             i % 7 == 0 ? mw::RecordTableCell::pill(QStringLiteral("Low"), mw::toneColor(mw::Tone::warning))
+                        : mw::RecordTableCell::pill(QStringLiteral("OK"), mw::toneColor(mw::Tone::success))});
+    }
+    return rows;
+}
+
+}  // namespace
+
+class TestSharedViews : public QObject {
+    Q_OBJECT
+
+    QWidget* gallery(QWidget* parent) {
+        auto* page = new QWidget(parent);
+        const mw::SurfaceColors c = mw::surfaceColorsOf();
+        page->setAutoFillBackground(true);
+        QPalette pal = page->palette();
+        pal.setColor(QPalette::Window, c.page);
+        page->setPalette(pal);
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(24, 24, 24, 24);
+        column->setSpacing(16);
+        auto* add = new QPushButton(QStringLiteral("Add product"));
+        auto* exportButton = new QPushButton(QStringLiteral("Export"));
+        exportButton->setProperty("variant", "outlined");
+        column->addWidget(new mw::PageHeader(QStringLiteral("Products"),
+                                             QStringLiteral("Everything you sell, with its price and stock"),
+                                             {exportButton, add}));
+        auto* stack = new QStackedWidget;
+        stack->addWidget(new QWidget);
+        stack->addWidget(new QWidget);
+        column->addWidget(
+            new mw::SectionTabs(stack, {QStringLiteral("Products"), QStringLiteral("Categories")}));
+        column->addWidget(new mw::SearchField(QStringLiteral("Search products"), {}, 320));
+
+        auto* chips = new QWidget;
+        auto* chipRow = new QHBoxLayout(chips);
+        chipRow->setContentsMargins(0, 0, 0, 0);
+        for (auto tone :
+             {mw::Tone::neutral, mw::Tone::brand, mw::Tone::success, mw::Tone::warning, mw::Tone::danger})
+            chipRow->addWidget(new mw::StatusChip(mw::toneText(tone), tone));
+        chipRow->addWidget(new mw::Pill(QStringLiteral("PIN set"), mw::toneColor(mw::Tone::success)));
+        chipRow->addWidget(
+            new mw::EntityAvatar(QStringLiteral("product"), 3, QStringLiteral("Green Tea"), 44, 10));
+        chipRow->addWidget(
+            new mw::EntityAvatar(QStringLiteral("customer"), 0, QStringLiteral("ada"), 44, 22));
+        chipRow->addStretch(1);
+        column->addWidget(chips);
+
+        auto* table = new mw::RecordTable(productColumns(), manyRows(5), [](int) {});
+        table->setMinimumHeight(mw::RecordTable::headerHeight + 5 * table->rowHeight() + 4);
+        column->addWidget(table);
+
+        auto* cards = new QHBoxLayout;
+        cards->addWidget(new mw::SectionCard(
+            QStringLiteral("Nothing here"),
+            new mw::EmptyStateView(mw::ViewIcons::plus(32, Qt::black), QStringLiteral("No suppliers yet"),
+                                   QStringLiteral("Add the people you buy from."),
+                                   QStringLiteral("Add supplier"), [] {})));
+        cards->addWidget(new mw::SectionCard(
+            new mw::ErrorRetryView(QStringLiteral("Could not load staff.\nConnection lost"), [] {})));
+        column->addLayout(cards);
+        return page;
+    }
+
+  private slots:
+    void recordTableHoldsThousandsOfRowsInOneView() {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        std::vector<int> clicked;
+        auto* table =
+            new mw::RecordTable(productColumns(), manyRows(5000), [&](int row) { clicked.push_back(row); });
+        layout->addWidget(table);
+        window.resize(900, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QCOMPARE(table->model()->rowCount(), 5000);
+        QCOMPARE(table->view()->model(), table->model());
+        // A handful of widgets for the whole table, however many rows.
+        QVERIFY(table->findChildren<QWidget*>().size() < 30);
+        QCOMPARE(table->view()->indexWidget(table->model()->index(10, 0)), nullptr);
+
+        const QRect row3 = table->view()->visualRect(table->model()->index(3, 1));
+        QTest::mouseClick(table->view()->viewport(), Qt::LeftButton, {}, row3.center());
+        QCOMPARE(clicked, std::vector<int>{3});
+
+        // Scrolling to the end does not make widgets either.
+        table->view()->scrollToBottom();
+        QTest::qWait(10);
+        QVERIFY(table->findChildren<QWidget*>().size() < 30);
+
+        table->setRows({});
+        QCOMPARE(table->model()->rowCount(), 0);
+    }
+
+    void recordTableCellsAndWidths() {
+        mw::RecordTable table(productColumns(),
+                              {{QStringLiteral("Only a name")}, {"A", "B", "C", "D", "beyond the columns"}});
+        QCOMPARE(table.model()->columnCount(), 4);
+        QCOMPARE(table.model()->data(table.model()->index(0, 0)).toString(), QStringLiteral("Only a name"));
+        QVERIFY(!table.model()->data(table.model()->index(0, 2)).isValid());
+        QCOMPARE(table.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("SKU"));
+        QCOMPARE(table.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("PRODUCT"));
+        QCOMPARE(
+            table.model()->data(table.model()->index(1, 2), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+            Qt::AlignRight | Qt::AlignVCenter);
+        // 120 fixed; 600 - 120 = 480 shared 3:1:1.
+        QCOMPARE(table.columnWidths(600), (std::vector<int>{288, 96, 96, 120}));
+        QCOMPARE(table.columnWidths(50), (std::vector<int>{0, 0, 0, 120}));
+    }
+
+    void avatarInitialsAndColours_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("initials");
+        QTest::newRow("two words in blanks") << "  ada   lovelace "
+                                             << "AL";
+        QTest::newRow("one word") << "tea"
+                                  << "T";
+        QTest::newRow("third word ignored") << "green tea leaves"
+                                            << "GT";
+        QTest::newRow("blanks only") << "   "
+                                     << "?";
+        QTest::newRow("empty") << ""
+                               << "?";
+        QTest::newRow("accent as two code points")
+            << QString::fromUtf8("e\u0301clair x") << QString::fromUtf8("E\u0301X");
+        QTest::newRow("emoji") << QString::fromUtf8("\U0001F600 shop") << QString::fromUtf8("\U0001F600S");
+    }
+
+    void avatarInitialsAndColours() {
+        QFETCH(QString, name);
+        QFETCH(QString, initials);
+        QCOMPARE(mw::EntityAvatar::initialsOf(name), initials);
+    }
+
+    void avatarColourFollowsIdAndNameLength() {
+        QCOMPARE(mw::EntityAvatar::colorFor(0, QStringLiteral("Tea")), QColor("#8B5CF6"));
+        QCOMPARE(mw::EntityAvatar::colorFor(-3, QStringLiteral("Tea")), QColor("#D9480F"));
+        QCOMPARE(mw::EntityAvatar::colorFor(5, QStringLiteral("Tea")), QColor("#2F6BFF"));
+        QCOMPARE(mw::EntityAvatar::colorFor(std::numeric_limits<std::int64_t>::min(), QString()),
+                 QColor("#2F6BFF"));
+    }
+
+    void avatarShowsOnlyRealPictures() {
+        mwtest::TempConfigHome config;
+        mwtest::AppTestBackend backend;
+        const std::string owner = backend.setupShop();
+        mw::AppState state(std::make_unique<mw::DispatcherApiClient>(*backend.dispatcher));
+        state.signIn(QStringLiteral("owner"), QStringLiteral("secret1"));
+        auto addProduct = [&](const char* name) {
+            return backend
+                .call("POST", "/products", Json{{"name", name}, {"cost_price", 1}, {"sale_price", 2}},
+                      owner)["data"]["id"]
+                .get<std::int64_t>();
+        };
+        const auto good = addProduct("Good");
+        const auto bad = addProduct("Bad");
+        QImage image(6, 6, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        auto put = [&](std::int64_t id, const QByteArray& bytes) {
+            backend.call("PUT", "/media/product/" + std::to_string(id),
+                         Json{{"mime", "image/png"}, {"data", bytes.toBase64().toStdString()}}, owner);
+        };
+        put(good, png);
+        put(bad, QByteArray("<svg onload=alert(1)>"));
+        mw::EntityAvatar withPicture(QStringLiteral("product"), good, QStringLiteral("Good"));
+        mw::EntityAvatar withJunk(QStringLiteral("product"), bad, QStringLiteral("Bad"));
+        QTRY_VERIFY(mw::PictureStore::of(state).isLoaded(QStringLiteral("product")));
+        QVERIFY(withPicture.showsPicture());
+        QVERIFY(!withJunk.showsPicture());
+        withJunk.grab();  // paints the initials without failing
+    }
+
+    void emptyStateButtonNeedsLabelAndAction() {
+        int runs = 0;
+        mw::EmptyStateView both(QIcon(), QStringLiteral("No staff accounts"), QStringLiteral("Add cashiers."),
+                                QStringLiteral("Add staff"), [&] { ++runs; });
+        auto* button = both.findChild<QPushButton*>(QStringLiteral("emptyStateAction"));
+        QVERIFY(button);
+        button->click();
+        QCOMPARE(runs, 1);
+        mw::EmptyStateView labelOnly(QIcon(), QStringLiteral("Nothing"), std::nullopt, QStringLiteral("Add"));
+        QVERIFY(!labelOnly.findChild<QPushButton*>());
+        QVERIFY(!labelOnly.findChild<QLabel*>(QStringLiteral("emptyStateMessage")));
+        // Texts are shown as given, never as markup.
+        mw::EmptyStateView markup(QIcon(), QStringLiteral("<b>bold</b>"));
+        QCOMPARE(markup.findChild<QLabel*>(QStringLiteral("emptyStateTitle"))->textFormat(), Qt::PlainText);
+    }
+
+    void errorRetryRunsTheRetry() {
+        int runs = 0;
+        mw::ErrorRetryView view(QStringLiteral("Could not load."), [&] {
+            ++runs;
+            throw std::runtime_error("still down");  // must not leave the click
+        });
+        auto* button = view.findChild<QPushButton*>(QStringLiteral("errorRetryButton"));
+        QCOMPARE(button->text(), QStringLiteral("Retry"));
+        button->click();
+        QCOMPARE(runs, 1);
+        mw::applyUiLanguage(QStringLiteral("es"));
+        mw::ErrorRetryView spanish(QStringLiteral("x"), {});
+        QCOMPARE(spanish.findChild<QPushButton*>(QStringLiteral("errorRetryButton"))->text(),
+                 QStringLiteral("Reintentar"));
+        mw::applyUiLanguage(QStringLiteral("en"));
+    }
+
+    void statusChipWrapsOntoTwoLinesAtMost() {
+        mw::StatusChip chip(
+            QStringLiteral("Delivered in part, the rest of the order is still waiting at the supplier's "
+                           "warehouse for the next lorry"),
+            mw::Tone::success);
+        chip.resize(160, chip.heightForWidth(160));
+        const QStringList lines = chip.visibleLines();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[1].endsWith(QChar(0x2026)));
+        QCOMPARE(mw::toneText(mw::Tone::success), QStringLiteral("Tone.success"));
+        mw::StatusChip shortChip(QStringLiteral("Paid"), mw::Tone::brand);
+        shortChip.resize(shortChip.sizeHint());
+        QCOMPARE(shortChip.visibleLines(), QStringList{QStringLiteral("Paid")});
+    }
+
+    void tabsMoveTheirPages() {
+        QStackedWidget stack;
+        stack.addWidget(new QWidget);
+        stack.addWidget(new QWidget);
+        mw::SectionTabs tabs(&stack, {QStringLiteral("Staff"), QStringLiteral("Roles")});
+        tabs.findChild<QPushButton*>(QStringLiteral("sectionTab_1"))->click();
+        QCOMPARE(stack.currentIndex(), 1);
+        stack.setCurrentIndex(0);
+        QCOMPARE(tabs.currentIndex(), 0);
+        QVERIFY(tabs.findChild<QPushButton*>(QStringLiteral("sectionTab_0"))->isChecked());
+    }
+
+    void darkCardsHaveNoShadow() {
+        QVERIFY(mw::SurfaceColors::shadowsOf(mw::ThemeBrightness::Dark).empty());
+        QCOMPARE(mw::SurfaceColors::shadowsOf(mw::ThemeBrightness::Light).size(), std::size_t(2));
+        QCOMPARE(mw::SurfaceColors::of(mw::ThemeBrightness::Dark).subtle, QColor("#18242A"));
+    }
+
+    void dialogResults_data() {
+        QTest::addColumn<int>("how");       // 0 close, 1 true, 2 false, 3 escape
+        QTest::addColumn<int>("expected");  // -1 none, 0 false, 1 true
+        QTest::newRow("close") << 0 << -1;
+        QTest::newRow("true") << 1 << 1;
+        QTest::newRow("false") << 2 << 0;
+        QTest::newRow("escape") << 3 << -1;
+    }
+
+    void dialogResults() {
+        QFETCH(int, how);
+        QFETCH(int, expected);
+        QDialog dialog;
+        auto* inside = new QPushButton(&dialog);
+        QTimer::singleShot(0, &dialog, [&] {
+            if (how == 0)
+                mw::DialogActions::closeDialog(inside);
+            else if (how == 1)
+                mw::DialogActions::closeDialogWithTrue(inside);
+            else if (how == 2)
+                mw::DialogActions::closeDialogWithFalse(inside);
+            else
+                dialog.reject();
+        });
+        const auto result = mw::DialogActions::resultOf(dialog.exec());
+        QCOMPARE(result.has_value() ? int(*result) : -1, expected);
+    }
+
+    void snackBarsQueue() {
+        QWidget window;
+        window.resize(800, 600);
+        auto* child = new QWidget(&window);
+        window.show();
+        mw::SnackBar::show(child, QStringLiteral("Saved"));
+        mw::SnackBar::show(&window, QStringLiteral("<i>Second</i>"));
+        mw::SnackBar& bar = mw::SnackBar::of(child);
+        QCOMPARE(&bar, &mw::SnackBar::of(&window));
+        QCOMPARE(bar.current(), QStringLiteral("Saved"));
+        QCOMPARE(bar.queued(), 1);
+        auto* label = window.findChild<QLabel*>(QStringLiteral("snackBarMessage"));
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    void screenshots() {
+        const QString dir = qEnvironmentVariable("MIRROWEN_SHOTS_DIR");
+        if (dir.isEmpty())
+            QSKIP("MIRROWEN_SHOTS_DIR is not set");
+        QDir().mkpath(dir);
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        for (auto brightness : {mw::ThemeBrightness::Light, mw::ThemeBrightness::Dark}) {
+            const mw::Theme theme = mw::buildTheme(brightness, QStringLiteral("en"));
+            mw::applyTheme(*app, theme);
+            mw::ActiveTheme::set(theme);
+            QWidget window;
+            auto* layout = new QVBoxLayout(&window);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(gallery(&window));
+            window.resize(1100, 1000);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QTest::qWait(20);
+            const QString name = brightness == mw::ThemeBrightness::Light
+                                     ? QStringLiteral("shared-views-light.png")
+                                     : QStringLiteral("shared-views-dark.png");
+            QVERIFY(window.grab().save(QDir(dir).filePath(name)));
+        }
+        const mw::Theme light = mw::buildTheme(mw::ThemeBrightness::Light, QStringLiteral("en"));
+        mw::applyTheme(*app, light);
+        mw::ActiveTheme::set(light);
+    }
+};
+
+QTEST_MAIN(TestSharedViews)
+#include "tst_SharedViews.moc"

@@ -1,0 +1,113 @@
+// The start-up progress screen: its layout choice, the shown percentage and how it moves,
+// and the bar's fill.
+#include "app/SplashScreen.h"
+#include "app/StartupProgressValue.h"
+
+#include <QImage>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+class SplashScreenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layoutFollowsTheSpace_data();
+    void layoutFollowsTheSpace();
+    void shownValueIsClampedAndRounded_data();
+    void shownValueIsClampedAndRounded();
+    void percentageCountsUpToTheNewFraction();
+    void emptyBarHasNoFill();
+    void outlivesItsProgressValue();
+};
+
+void SplashScreenTest::layoutFollowsTheSpace_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("compact");
+    QTest::newRow("760 by 600") << QSize(760, 600) << false;  // ratio 1.27
+    QTest::newRow("760 by 700") << QSize(760, 700) << true;   // ratio 1.09
+    QTest::newRow("759 wide") << QSize(759, 300) << true;
+    QTest::newRow("ratio exactly 1.2") << QSize(1200, 1000) << false;
+    QTest::newRow("large") << QSize(1920, 1080) << false;
+    QTest::newRow("no height") << QSize(1000, 0) << true;
+}
+
+void SplashScreenTest::layoutFollowsTheSpace() {
+    QFETCH(QSize, size);
+    QFETCH(bool, compact);
+    QCOMPARE(mw::SplashScreen::isCompactFor(size), compact);
+}
+
+void SplashScreenTest::shownValueIsClampedAndRounded_data() {
+    QTest::addColumn<double>("fraction");
+    QTest::addColumn<QString>("percent");
+    QTest::newRow("above one") << 1.5 << "100%";
+    QTest::newRow("below zero") << -0.2 << "0%";
+    QTest::newRow("half rounds up") << 0.345 << "35%";
+    QTest::newRow("just under half") << 0.3449 << "34%";
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "0%";
+    QTest::newRow("start") << 0.04 << "4%";
+}
+
+void SplashScreenTest::shownValueIsClampedAndRounded() {
+    QFETCH(double, fraction);
+    QFETCH(QString, percent);
+    mw::StartupProgressValue value({fraction, "Starting up…"});
+    mw::SplashScreen splash(&value);
+    QCOMPARE(splash.percentText(), percent);  // the first value shows at once
+    QVERIFY(splash.shownValue() >= 0 && splash.shownValue() <= 1);
+}
+
+void SplashScreenTest::percentageCountsUpToTheNewFraction() {
+    mw::StartupProgressValue value({0.35, "Checking your backups…"});
+    mw::SplashScreen splash(&value);
+    splash.resize(1100, 680);
+    splash.show();
+    QCOMPARE(splash.percentText(), QString("35%"));
+    QElapsedTimer clock;
+    clock.start();
+    value.set({0.55, "Checking your database…"});
+    QCOMPARE(splash.caption(), QString("Checking your database…"));
+    QCOMPARE(splash.percentText(), QString("35%"));  // it moves, it does not jump
+    QList<int> seen;
+    while (clock.elapsed() < 700) {
+        QTest::qWait(15);
+        const int p = splash.percentText().chopped(1).toInt();
+        if (seen.isEmpty() || seen.last() != p) seen.append(p);
+    }
+    QCOMPARE(seen.last(), 55);
+    for (int i = 1; i < seen.size(); ++i) QVERIFY(seen[i] > seen[i - 1]);
+    int between = 0;
+    for (int p : seen) between += p > 35 && p < 55;
+    QVERIFY2(between >= 3, qPrintable(QString::number(between)));
+}
+
+void SplashScreenTest::emptyBarHasNoFill() {
+    // At 1100 by 680 the design is drawn at scale 1: the bar runs from x 64, y 604, 6 high.
+    auto barStart = [](double fraction) {
+        mw::StartupProgressValue value({fraction, "Starting up…"});
+        mw::SplashScreen splash(&value);
+        splash.resize(1100, 680);
+        splash.freezeClock(0.9);  // the shine stands away from the bar's start
+        return splash.grab().toImage().pixelColor(70, 607);
+    };
+    const QColor empty = barStart(0);
+    const QColor filled = barStart(0.5);
+    QVERIFY2(empty.red() < 90, qPrintable(empty.name()));
+    QVERIFY2(filled.red() > 200 && filled.green() < 160, qPrintable(filled.name()));
+}
+
+void SplashScreenTest::outlivesItsProgressValue() {
+    auto value = std::make_unique<mw::StartupProgressValue>(mw::StartupProgress{0.2, "Securing your data…"});
+    mw::SplashScreen splash(value.get());
+    QVERIFY(splash.clockRunning());
+    value.reset();
+    splash.resize(800, 500);
+    splash.grab();  // draws with the last value it saw
+    QCOMPARE(splash.caption(), QString("Securing your data…"));
+}
+
+QTEST_MAIN(SplashScreenTest)
+#include "tst_SplashScreen.moc"

@@ -1,0 +1,98 @@
+// The look by language and brightness, and the stored light/dark choice.
+#include "AppTestBackend.h"
+#include "app/PreferenceStore.h"
+#include "app/Theme.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestTheme : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void fonts_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("urdu") << "ur"
+                              << "Noto Naskh Arabic" << true;
+        QTest::newRow("hindi") << "hi"
+                               << "Noto Sans" << false;
+        QTest::newRow("english") << "en"
+                                 << "Noto Sans" << false;
+        QTest::newRow("unknown") << "fr"
+                                 << "Noto Sans" << false;
+    }
+    void fonts() {
+        QFETCH(QString, language);
+        QFETCH(QString, family);
+        QFETCH(bool, rightToLeft);
+        const mw::Theme theme = mw::buildTheme(mw::ThemeBrightness::Light, language);
+        QCOMPARE(theme.fontFamily, family);
+        const QStringList families = theme.font.families();
+        QCOMPARE(families.first(), family);
+        for (const char* script : {"Noto Naskh Arabic", "Noto Sans Devanagari", "Noto Sans Bengali"}) {
+            QCOMPARE(families.count(QString::fromLatin1(script)), 1);
+        }
+        QCOMPARE(theme.direction, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        QCOMPARE(theme.textFont(mw::TextRole::TitleLarge).weight(), QFont::ExtraBold);
+        QCOMPARE(theme.textFont(mw::TextRole::TitleLarge).families().first(), family);
+    }
+
+    void palettes() {
+        const mw::Theme light = mw::buildTheme(mw::ThemeBrightness::Light, QStringLiteral("en"));
+        const mw::Theme dark = mw::buildTheme(mw::ThemeBrightness::Dark, QStringLiteral("en"));
+        QCOMPARE(light.palette.color(QPalette::Highlight), QColor("#0F766E"));
+        QCOMPARE(dark.palette.color(QPalette::Highlight), QColor("#2DD4BF"));
+        QCOMPARE(light.palette.color(QPalette::Window), QColor("#F3F5F8"));
+        QCOMPARE(dark.palette.color(QPalette::Window), QColor("#0B1215"));
+        QCOMPARE(dark.palette.color(QPalette::Text), QColor("#E6EDF0"));
+        QVERIFY(light.styleSheet.contains(QStringLiteral("#0f766e")));
+
+        // Applying Urdu turns the whole application right to left, and back.
+        auto& app = *qApp;
+        mw::applyTheme(app, mw::buildTheme(mw::ThemeBrightness::Dark, QStringLiteral("ur")));
+        QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(QApplication::palette().color(QPalette::Window), QColor("#0B1215"));
+        mw::applyTheme(app, light);
+        QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    }
+
+    void storedChoice_data() {
+        QTest::addColumn<QString>("stored");  // "-" for nothing stored
+        QTest::addColumn<int>("mode");
+        QTest::newRow("light") << "light" << int(mw::ThemeMode::Light);
+        QTest::newRow("dark") << "dark" << int(mw::ThemeMode::Dark);
+        QTest::newRow("other case") << "Dark" << int(mw::ThemeMode::System);
+        QTest::newRow("system") << "system" << int(mw::ThemeMode::System);
+        QTest::newRow("nothing") << "-" << int(mw::ThemeMode::System);
+    }
+    void storedChoice() {
+        QFETCH(QString, stored);
+        QFETCH(int, mode);
+        mwtest::TempConfigHome config;
+        if (stored != QStringLiteral("-"))
+            mw::PreferenceStore().setValue(QStringLiteral("theme_mode"), stored);
+        mw::themeModeNotifier().setMode(mw::ThemeMode::Light == mw::ThemeMode(mode) ? mw::ThemeMode::Dark
+                                                                                    : mw::ThemeMode::Light);
+        mw::loadThemeMode();
+        QCOMPARE(int(mw::themeModeNotifier().mode()), mode);
+    }
+
+    void savingTheChoice() {
+        mwtest::TempConfigHome config;
+        mw::themeModeNotifier().setMode(mw::ThemeMode::System);
+        QSignalSpy spy(&mw::themeModeNotifier(), &mw::ThemeModeNotifier::changed);
+        mw::saveThemeMode(mw::ThemeMode::Dark);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(mw::PreferenceStore().value(QStringLiteral("theme_mode")), QStringLiteral("dark"));
+        mw::saveThemeMode(mw::ThemeMode::System);
+        QCOMPARE(mw::PreferenceStore().value(QStringLiteral("theme_mode")), QStringLiteral("system"));
+        QCOMPARE(mw::brightnessFor(mw::ThemeMode::Dark), mw::ThemeBrightness::Dark);
+        QCOMPARE(mw::brightnessFor(mw::ThemeMode::System), mw::systemBrightness());
+    }
+};
+
+QTEST_MAIN(TestTheme)
+#include "tst_Theme.moc"
