@@ -1,0 +1,310 @@
+#include "backend/catalog/ReportController.h"
+
+#include "backend/catalog/ReportDateRange.h"
+#include "backend/catalog/SaleLineTotals.h"
+#include "core/api/CastRow.h"
+#include "core/api/RequestContext.h"
+#include "core/db/Clock.h"
+#include "core/db/Db.h"
+#include "core/db/Numbers.h"
+#include "core/db/Times.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+namespace mw {
+
+namespace {
+
+// Sales of the shop in the range that count at all; returns are sales rows too.
+constexpr const char* kCountedSales = "s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_date BETWEEN ? AND ?";
+
+// Line figures with returns netted: return lines are stored positive and count negative.
+constexpr const char* kNettedRevenue =
+    "SUM(CASE WHEN s.sale_type = 'return' THEN -(sl.line_total - sl.tax_amount) "
+    "ELSE (sl.line_total - sl.tax_amount) END)";
+constexpr const char* kNettedCost =
+    "SUM(CASE WHEN s.sale_type = 'return' THEN -sl.quantity * pv.cost_price "
+    "ELSE sl.quantity * pv.cost_price END)";
+
+Json rangeParams(RequestContext& ctx, const ReportDateRange& range) {
+    return Json::array({ctx.tenantId(), range.fromStart(), range.toEnd()});
+}
+
+Json rangeReply(Json rows, const ReportDateRange& range) {
+    return Json{{"data", std::move(rows)}, {"from", range.replyFrom()}, {"to", range.replyTo()}};
+}
+
+// Largest first; rows with equal numbers keep the statement's order.
+void sortByDescending(Json& rows, const char* key) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [key](const Json& a, const Json& b) { return toDouble(a[key]) > toDouble(b[key]); });
+}
+
+Json marginOf(double profit, double revenue) {
+    return revenue == 0 ? Json(nullptr) : Json(roundPlaces(1, profit / revenue * 100));
+}
+
+// {"id", "name"} of a user, or null; looked up once per id.
+class UserNames {
+  public:
+    explicit UserNames(Db& db) : db_(db) {}
+    Json of(const Json& id) {
+        if (id.is_null())
+            return nullptr;
+        const std::int64_t key = toInt(id);
+        const auto it = seen_.find(key);
+        if (it != seen_.end())
+            return it->second;
+        Json row = db_.selectOne("SELECT id, name FROM users WHERE id = ?", Json::array({key}));
+        Json out = row.is_null() ? Json(nullptr) : Json{{"id", row["id"]}, {"name", row["name"]}};
+        seen_.emplace(key, out);
+        return out;
+    }
+
+  private:
+    Db& db_;
+    std::unordered_map<std::int64_t, Json> seen_;
+};
+
+// The text of a LIKE pattern that matches `text` literally, with "\" as the escape character.
+std::string likeLiteral(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 1);
+    for (const char c : text) {
+        if (c == '%' || c == '_' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+Json ReportController::dashboard(RequestContext& ctx) {
+    const TimePoint t = now();
+    const std::string today = dbDateText(t) + " 00:00:00";
+    const std::int64_t tenant = ctx.tenantId();
+    const bool shop = ctx.authUser().can("reports.view");
+    // A cashier without the reports sees the figures of their own sales only.
+    std::string own;
+    Json ownParam = Json::array();
+    if (!shop) {
+        own = " AND s.cashier_id = ?";
+        ownParam.push_back(ctx.userId());
+    }
+    const auto params = [&](Json first) {
+        for (const Json& p : ownParam)
+            first.push_back(p);
+        return first;
+    };
+
+    const Json todays = ctx.db.selectOne(
+        "SELECT COUNT(*) AS transactions, COALESCE(SUM(s.grand_total), 0) AS total FROM sales s "
+        "WHERE s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale' AND s.sale_date >= ?" +
+            own,
+        params(Json::array({tenant, today})));
+
+    // Every branch's levels; deleted products still hold stock.
+    const Json lowStock = ctx.db.scalar(
+        "SELECT COUNT(*) FROM stock_levels l JOIN product_variants pv ON pv.id = l.product_variant_id "
+        "JOIN products p ON p.id = pv.product_id "
+        "WHERE p.tenant_id = ? AND l.quantity_on_hand <= l.reorder_level",
+        Json::array({tenant}));
+
+    Json topSellers = Json::array();
+    if (shop) {
+        // Every sale the shop ever made: the heaviest figure of the page.
+        auto products = SaleLineTotals::byProductName(
+            ctx.db, "s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale'", Json::array({tenant}), false);
+        std::stable_sort(products.begin(), products.end(), [](const auto& a, const auto& b) {
+            return a.figures.quantity.real() > b.figures.quantity.real();
+        });
+        for (std::size_t i = 0; i < products.size() && i < 5; ++i) {
+            topSellers.push_back(
+                Json{{"name", products[i].name}, {"units_sold", products[i].figures.quantity.value()}});
+        }
+    }
+
+    const std::string firstDay = dbDateText(t - std::chrono::hours(24 * 6)) + " 00:00:00";
+    std::map<std::string, double> byDay;
+    for (const Json& row :
+         ctx.db.select("SELECT substr(s.sale_date, 1, 10) AS day, SUM(s.grand_total) AS total FROM sales s "
+                       "WHERE s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale' "
+                       "AND s.sale_date >= ?" +
+                           own + " GROUP BY day",
+                       params(Json::array({tenant, firstDay})))) {
+        byDay[asText(row["day"])] = toDouble(row["total"]);
+    }
+    Json lastDays = Json::array();
+    for (int n = 6; n >= 0; --n) {
+        const std::string day = dbDateText(t - std::chrono::hours(24 * n));
+        const auto it = byDay.find(day);
+        lastDays.push_back(Json{{"date", day}, {"total", it == byDay.end() ? 0.0 : it->second}});
+    }
+
+    Json todaysProfit = nullptr;
+    if (shop) {
+        const Json row = ctx.db.selectOne(std::string("SELECT COALESCE(") + kNettedRevenue +
+                                              ", 0) AS revenue, COALESCE(" + kNettedCost +
+                                              ", 0) AS cost FROM sale_lines sl "
+                                              "JOIN sales s ON s.id = sl.sale_id "
+                                              "JOIN product_variants pv ON pv.id = sl.product_variant_id "
+                                              "WHERE s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_date >= ?",
+                                          Json::array({tenant, today}));
+        todaysProfit = roundMoney(toDouble(row["revenue"]) - toDouble(row["cost"]));
+    }
+
+    return Json{{"todays_profit", todaysProfit},
+                {"scope", shop ? "shop" : "own"},
+                {"last_7_days", std::move(lastDays)},
+                {"todays_sales_total", toDouble(todays["total"])},
+                {"todays_transactions", toInt(todays["transactions"])},
+                {"low_stock_items", toInt(lowStock)},
+                {"top_sellers", std::move(topSellers)}};
+}
+
+Json ReportController::sales(RequestContext& ctx) {
+    const ReportDateRange range = reportDateRange(ctx);
+    Json rows = Json::array();
+    for (const auto& product : SaleLineTotals::byProductName(
+             ctx.db, std::string(kCountedSales) + " AND s.sale_type = 'sale'", rangeParams(ctx, range), false)) {
+        rows.push_back(Json{{"name", product.name},
+                            {"quantity_sold", product.figures.quantity.value()},
+                            {"revenue", product.figures.lineTotal.value()},
+                            {"cost", product.figures.cost.value()}});
+    }
+    sortByDescending(rows, "revenue");
+    return rangeReply(std::move(rows), range);
+}
+
+Json ReportController::purchases(RequestContext& ctx) {
+    const ReportDateRange range = reportDateRange(ctx);
+    // An order counts by the day it was made, whatever has been received since.
+    Json rows = ctx.db.select(
+        "SELECT su.name AS supplier_name, p.name AS product_name, SUM(pl.quantity_ordered) AS quantity_ordered, "
+        "SUM(pl.quantity_received) AS quantity_received, SUM(pl.quantity_ordered * pl.unit_cost) AS total_cost "
+        "FROM purchase_order_lines pl JOIN purchase_orders po ON po.id = pl.purchase_order_id "
+        "JOIN suppliers su ON su.id = po.supplier_id JOIN product_variants pv ON pv.id = pl.product_variant_id "
+        "JOIN products p ON p.id = pv.product_id "
+        "WHERE po.tenant_id = ? AND po.is_deleted = 0 AND po.created_at BETWEEN ? AND ? "
+        "GROUP BY su.name, p.name ORDER BY total_cost DESC",
+        rangeParams(ctx, range));
+    return rangeReply(std::move(rows), range);
+}
+
+Json ReportController::stock(RequestContext& ctx) {
+    Json rows = ctx.db.select(
+        "SELECT p.name AS product_name, pv.sku AS sku, pv.barcode AS barcode, "
+        "l.quantity_on_hand AS quantity_on_hand, l.reorder_level AS reorder_level, "
+        "(l.quantity_on_hand <= l.reorder_level) AS is_low FROM stock_levels l "
+        "JOIN product_variants pv ON pv.id = l.product_variant_id JOIN products p ON p.id = pv.product_id "
+        "JOIN branches b ON b.id = l.branch_id WHERE p.tenant_id = ? AND b.tenant_id = ? ORDER BY p.name",
+        Json::array({ctx.tenantId(), ctx.tenantId()}));
+    return Json{{"data", std::move(rows)}};
+}
+
+Json ReportController::profit(RequestContext& ctx) {
+    const ReportDateRange range = reportDateRange(ctx);
+    Json rows = Json::array();
+    double revenueSum = 0, costSum = 0, profitSum = 0;
+    for (const auto& product :
+         SaleLineTotals::byProductName(ctx.db, kCountedSales, rangeParams(ctx, range), true)) {
+        const double revenue = roundMoney(product.figures.exTax.real());
+        const double cost = roundMoney(product.figures.cost.real());
+        const double profit = roundMoney(revenue - cost);
+        revenueSum += revenue;
+        costSum += cost;
+        profitSum += profit;
+        rows.push_back(Json{{"name", product.name},
+                            {"quantity", product.figures.quantity.real()},
+                            {"revenue", revenue},
+                            {"cost", cost},
+                            {"profit", profit},
+                            {"margin", marginOf(profit, revenue)}});
+    }
+    sortByDescending(rows, "profit");
+    const double totalRevenue = roundMoney(revenueSum);
+    const double totalProfit = roundMoney(profitSum);
+    return Json{{"data", std::move(rows)},
+                {"totals", Json{{"revenue", totalRevenue},
+                                {"cost", roundMoney(costSum)},
+                                {"profit", totalProfit},
+                                {"margin", marginOf(totalProfit, totalRevenue)}}},
+                {"from", range.replyFrom()},
+                {"to", range.replyTo()}};
+}
+
+Json ReportController::cashiers(RequestContext& ctx) {
+    const ReportDateRange range = reportDateRange(ctx);
+    const Json grouped = ctx.db.select(
+        std::string("SELECT u.name AS name, "
+                    "SUM(CASE WHEN s.sale_type = 'sale' THEN 1 ELSE 0 END) AS sales_count, "
+                    "SUM(CASE WHEN s.sale_type = 'sale' THEN s.grand_total ELSE 0 END) AS sales_total, "
+                    "SUM(CASE WHEN s.sale_type = 'return' THEN 1 ELSE 0 END) AS returns_count, "
+                    "SUM(CASE WHEN s.sale_type = 'return' THEN s.grand_total ELSE 0 END) AS returns_total, "
+                    "SUM(CASE WHEN s.sale_type = 'sale' THEN s.discount_total ELSE 0 END) AS discounts "
+                    "FROM sales s JOIN users u ON u.id = s.cashier_id WHERE ") +
+            kCountedSales + " GROUP BY u.id, u.name",
+        rangeParams(ctx, range));
+    Json rows = Json::array();
+    for (const Json& row : grouped) {
+        const std::int64_t salesCount = toInt(row["sales_count"]);
+        const double salesTotal = toDouble(row["sales_total"]);
+        const double returnsTotal = toDouble(row["returns_total"]);
+        rows.push_back(Json{{"name", row["name"]},
+                            {"sales_count", salesCount},
+                            {"sales_total", roundMoney(salesTotal)},
+                            {"returns_count", toInt(row["returns_count"])},
+                            {"returns_total", roundMoney(returnsTotal)},
+                            {"net", roundMoney(salesTotal - returnsTotal)},
+                            {"discounts", roundMoney(toDouble(row["discounts"]))},
+                            {"average_sale", salesCount < 1 ? 0.0 : roundMoney(salesTotal / salesCount)}});
+    }
+    sortByDescending(rows, "net");
+    return rangeReply(std::move(rows), range);
+}
+
+Json ReportController::payments(RequestContext& ctx) {
+    const ReportDateRange range = reportDateRange(ctx);
+    const Json grouped = ctx.db.select(
+        std::string("SELECT pm.method AS method, COUNT(*) AS payments, SUM(pm.amount) AS total "
+                    "FROM payments pm JOIN sales s ON s.id = pm.sale_id WHERE ") +
+            kCountedSales + " AND s.sale_type = 'sale' GROUP BY pm.method",
+        rangeParams(ctx, range));
+    Json rows = Json::array();
+    for (const Json& row : grouped) {
+        rows.push_back(Json{{"method", row["method"]},
+                            {"payments", toInt(row["payments"])},
+                            {"total", roundMoney(toDouble(row["total"]))}});
+    }
+    sortByDescending(rows, "total");
+    return rangeReply(std::move(rows), range);
+}
+
+Json ReportController::audit(RequestContext& ctx) {
+    std::string condition = "tenant_id = ?";
+    Json params = Json::array({ctx.tenantId()});
+    // The action is a prefix ("sale." lists every sale action), matched literally: "%" and "_"
+    // in it are the characters themselves, not wildcards.
+    if (const auto it = ctx.request.query.find("action");
+        it != ctx.request.query.end() && it->second.find_first_not_of(" \t\r\n\f\v") != std::string::npos) {
+        condition += " AND action LIKE ? ESCAPE '\\'";
+        params.push_back(likeLiteral(it->second) + "%");
+    }
+    UserNames users(ctx.db);
+    Json rows = Json::array();
+    for (const Json& row :
+         ctx.db.select("SELECT * FROM audit_logs WHERE " + condition + " ORDER BY id DESC LIMIT 200", params)) {
+        Json out = castRow("audit_logs", row);
+        out["user"] = users.of(row["user_id"]);
+        out["approver"] = users.of(row["approver_id"]);
+        rows.push_back(std::move(out));
+    }
+    return Json{{"data", std::move(rows)}};
+}
+
+}  // namespace mw

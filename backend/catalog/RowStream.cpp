@@ -1,0 +1,83 @@
+#include "backend/catalog/RowStream.h"
+
+#include "core/db/Db.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace mw {
+
+namespace {
+
+[[noreturn]] void raise(Db& db, int rc) {
+    throw SqliteError(rc, sqlite3_errmsg(db.handle()));
+}
+
+}  // namespace
+
+RowStream::RowStream(Db& db, const std::string& sql, const Json& params) : db_(db) {
+    const int rc = sqlite3_prepare_v2(db.handle(), sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr);
+    if (rc != SQLITE_OK)
+        raise(db, rc);
+    if (!stmt_)
+        throw SqliteError(SQLITE_MISUSE, "empty statement");
+    try {
+        if (!params.is_array() || static_cast<int>(params.size()) > sqlite3_bind_parameter_count(stmt_))
+            throw SqliteError(SQLITE_RANGE, "too many parameters for statement");
+        int at = 0;
+        for (const Json& p : params) {
+            ++at;
+            int bound;
+            if (p.is_number_integer()) {
+                bound = sqlite3_bind_int64(stmt_, at, p.get<std::int64_t>());
+            } else if (p.is_number()) {
+                bound = sqlite3_bind_double(stmt_, at, p.get<double>());
+            } else if (p.is_string()) {
+                const auto& s = p.get_ref<const std::string&>();
+                bound = sqlite3_bind_text64(stmt_, at, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            } else if (p.is_null()) {
+                bound = sqlite3_bind_null(stmt_, at);
+            } else {
+                throw std::invalid_argument("a streamed statement binds numbers and texts only");
+            }
+            if (bound != SQLITE_OK)
+                raise(db, bound);
+        }
+    } catch (...) {
+        sqlite3_finalize(stmt_);
+        throw;
+    }
+}
+
+RowStream::~RowStream() {
+    sqlite3_finalize(stmt_);
+}
+
+bool RowStream::next() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    raise(db_, rc);
+}
+
+bool RowStream::isInteger(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_INTEGER;
+}
+
+std::int64_t RowStream::integer(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
+
+double RowStream::real(int column) const {
+    return sqlite3_column_double(stmt_, column);
+}
+
+std::string RowStream::text(int column) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+}
+
+}  // namespace mw

@@ -1,0 +1,37 @@
+#pragma once
+// One statement stepped row by row, its columns read in place. For the reports that read
+// hundreds of thousands of sale lines and keep only their sums: Db::select would build a row
+// map for each of them first.
+#include "core/db/Json.h"
+
+#include <cstdint>
+#include <string>
+
+struct sqlite3_stmt;
+
+namespace mw {
+
+class Db;
+
+class RowStream {
+  public:
+    // params: whole numbers, reals, texts or null, bound to the "?" in order. Raises
+    // SqliteError as Db does.
+    RowStream(Db& db, const std::string& sql, const Json& params);
+    ~RowStream();
+    RowStream(const RowStream&) = delete;
+    RowStream& operator=(const RowStream&) = delete;
+
+    // Steps to the next row; false when there is none left.
+    bool next();
+    bool isInteger(int column) const;
+    std::int64_t integer(int column) const;
+    double real(int column) const;
+    std::string text(int column) const;
+
+  private:
+    Db& db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+}  // namespace mw

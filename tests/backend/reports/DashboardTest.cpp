@@ -1,0 +1,115 @@
+#include "ReportsFixture.h"
+
+#include <gtest/gtest.h>
+
+using mw::Json;
+
+namespace {
+
+// The clock stands at 2025-03-20 10:00 UTC; the seven days run from 14 to 20 March.
+class Dashboard : public mwtest::ReportsFixture {
+  protected:
+    void SetUp() override {
+        ReportsFixture::SetUp();
+        tea = variant("Tea", 4);
+        cake = variant("Cake", 2.5);
+        soap = variant("Soap", 3);
+        cashierToken = userWith(owner, "cal", Json{"pos.sell"});
+        cal = idOf("cal");
+
+        sale({.at = "2025-03-20 00:00:00", .lines = {{tea, 1, 11.5, 1.5}}});
+        sale({.at = "2025-03-20 09:00:00", .lines = {{cake, 2, 10}}, .cashier = cal});
+        sale({.at = "2025-03-20 09:30:00", .lines = {{tea, 1, 11.5, 1.5}}, .type = "return"});
+        sale({.at = "2025-03-19 23:59:59", .lines = {{soap, 1, 7}}});
+        sale({.at = "2025-03-14 00:00:00", .lines = {{cake, 1, 4}}, .cashier = cal});
+        sale({.at = "2025-03-13 23:59:59", .lines = {{tea, 10, 100}}});
+        // Never counted: a deleted sale and another shop's.
+        sale({.at = "2025-03-20 08:00:00", .lines = {{tea, 50, 500}}, .deleted = 1});
+        sale({.at = "2025-03-20 08:00:00", .lines = {{variant("Theirs", 1, otherTenant), 50, 500}}, .shop = otherTenant});
+    }
+    static Json days(std::initializer_list<double> totals) {
+        Json out = Json::array();
+        int day = 14;
+        for (double t : totals)
+            out.push_back(Json{{"date", "2025-03-" + std::to_string(day++)}, {"total", t}});
+        return out;
+    }
+
+    std::int64_t tea = 0, cake = 0, soap = 0, cal = 0;
+    std::string cashierToken;
+};
+
+TEST_F(Dashboard, ShopScopeShowsTodayTheWeekAndTopSellers) {
+    // Top sellers run over all time and count sales only; five at most.
+    sale({.at = "2024-01-01 09:00:00",
+          .lines = {{variant("Half", 1), 0.5, 1}, {variant("Four", 1), 4, 1}, {variant("TwoHalf", 1), 2.5, 1}}});
+    sale({.at = "2024-01-02 09:00:00", .lines = {{variant("Mug", 1), 40, 1}}, .type = "return"});
+
+    const Json d = asOwner("GET", "/dashboard");
+    EXPECT_EQ(d.dump(), Json({{"todays_profit", 5.0},
+                              {"scope", "shop"},
+                              {"last_7_days", days({4, 0, 0, 0, 0, 7, 21.5})},
+                              {"todays_sales_total", 21.5},
+                              {"todays_transactions", 2},
+                              {"low_stock_items", 0},
+                              {"top_sellers", Json::array({Json{{"name", "Tea"}, {"units_sold", 11}},
+                                                           Json{{"name", "Four"}, {"units_sold", 4}},
+                                                           Json{{"name", "Cake"}, {"units_sold", 3}},
+                                                           Json{{"name", "TwoHalf"}, {"units_sold", 2.5}},
+                                                           Json{{"name", "Soap"}, {"units_sold", 1}}})}})
+                             .dump());
+}
+
+TEST_F(Dashboard, OwnScopeShowsOnlyTheCashiersSales) {
+    const Json d = call("GET", "/dashboard", Json::object(), cashierToken);
+    EXPECT_EQ(d["scope"], "own");
+    EXPECT_EQ(d["todays_sales_total"], 10.0);
+    EXPECT_EQ(d["todays_transactions"], 1);
+    EXPECT_EQ(d["last_7_days"], days({4, 0, 0, 0, 0, 0, 10}));
+    EXPECT_TRUE(d["todays_profit"].is_null());
+    EXPECT_EQ(d["top_sellers"], Json::array());
+    // Any area's ".*" other than the reports keeps the scope own; the reports give the shop.
+    EXPECT_EQ(call("GET", "/dashboard", Json::object(), userWith(owner, "cat", Json{"catalog.*"}))["scope"], "own");
+    EXPECT_EQ(call("GET", "/dashboard", Json::object(), userWith(owner, "rep", Json{"reports.*"}))["scope"], "shop");
+}
+
+TEST_F(Dashboard, LowStockCountsEveryBranchInBothScopes) {
+    const auto second = db->insert("branches", Json{{"tenant_id", tenant}, {"name", "Second"}});
+    const auto level = [&](std::int64_t v, double onHand, double reorder, std::int64_t at) {
+        db->insert("stock_levels", Json{{"branch_id", at},
+                                        {"product_variant_id", v},
+                                        {"quantity_on_hand", onHand},
+                                        {"reorder_level", reorder}});
+    };
+    level(tea, 5, 5, branch);    // at the level
+    level(tea, 1, 0, second);    // above a level of 0
+    level(cake, 0, 0, branch);   // nothing left, no level
+    level(soap, 9, 2, branch);
+    const auto gone = variant("Gone", 1);
+    db->execute("UPDATE products SET is_deleted = 1 WHERE name = 'Gone'");
+    level(gone, -2, 0, second);  // a deleted product still counts
+    level(variant("Theirs", 1, otherTenant), 0, 5, otherBranch);
+    EXPECT_EQ(asOwner("GET", "/dashboard")["low_stock_items"], 3);
+    EXPECT_EQ(call("GET", "/dashboard", Json::object(), cashierToken)["low_stock_items"], 3);
+}
+
+TEST_F(Dashboard, DaysAreUtcDaysInAnyTimeZone) {
+    mwtest::ZoneGuard zone("Asia/Karachi");
+    // 20:00 UTC on 20 March is already 21 March in Karachi; the dashboard's today is the 20th.
+    clock.set("2025-03-20 20:00:00");
+    const Json d = asOwner("GET", "/dashboard");
+    EXPECT_EQ(d["todays_sales_total"], 21.5);
+    EXPECT_EQ(d["todays_transactions"], 2);
+    EXPECT_EQ(d["todays_profit"], 5.0);
+    EXPECT_EQ(d["last_7_days"], days({4, 0, 0, 0, 0, 7, 21.5}));
+    // Nothing sold: seven days at 0 and the figures at 0.
+    clock.set("2026-01-10 03:00:00");
+    const Json quiet = asOwner("GET", "/dashboard");
+    EXPECT_EQ(quiet["todays_sales_total"], 0.0);
+    EXPECT_EQ(quiet["todays_profit"], 0.0);
+    ASSERT_EQ(quiet["last_7_days"].size(), 7u);
+    EXPECT_EQ(quiet["last_7_days"][0], (Json{{"date", "2026-01-04"}, {"total", 0.0}}));
+    EXPECT_EQ(quiet["last_7_days"][6], (Json{{"date", "2026-01-10"}, {"total", 0.0}}));
+}
+
+}  // namespace

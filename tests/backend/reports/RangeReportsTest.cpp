@@ -1,0 +1,236 @@
+#include "ReportsFixture.h"
+
+#include <gtest/gtest.h>
+
+using mw::Json;
+
+namespace {
+
+// Two days of trade, 2025-03-05 and 2025-03-06, by three cashiers, with one return; around
+// them sales that no range report of those days may count.
+class RangeReports : public mwtest::ReportsFixture {
+  protected:
+    void SetUp() override {
+        ReportsFixture::SetUp();
+        tea = variant("Tea", 4, 0, Json{{"sku", "T-1"}, {"barcode", "111"}});
+        cake = variant("Cake", 2.5);
+        soap = variant("Soap", 6);
+        mug = variant("Mug", 3);
+        userWith(owner, "cal", Json{"pos.sell"});
+        userWith(owner, "ret", Json{"pos.return"});
+        cal = idOf("cal");
+        ret = idOf("ret");
+
+        sale({.at = "2025-03-05 00:00:00",
+              .lines = {{tea, 2, 23, 3}, {cake, 1, 5.25, 0.25}},
+              .payments = {{"cash", 20}, {"card", 8.25}},
+              .discount = 1});
+        sale({.at = "2025-03-05 23:59:59",
+              .lines = {{soap, 3, 30}},
+              .payments = {{"card", 30}},
+              .cashier = cal,
+              .discount = 0.5});
+        sale({.at = "2025-03-06 12:00:00", .lines = {{mug, 1, 10}}, .payments = {{"cash", 10}}, .cashier = cal});
+        // A return of one soap and the mug; its refund is no payment taken.
+        sale({.at = "2025-03-06 13:00:00",
+              .lines = {{soap, 1, 10}, {mug, 1, 10}},
+              .payments = {{"cash", 20}},
+              .type = "return",
+              .cashier = ret});
+
+        sale({.at = "2025-03-04 23:59:59", .lines = {{tea, 10, 100}}, .payments = {{"cash", 100}}});
+        sale({.at = "2025-03-07 00:00:00", .lines = {{tea, 10, 100}}, .payments = {{"cash", 100}}});
+        sale({.at = "2025-03-05 10:00:00", .lines = {{tea, 10, 100}}, .payments = {{"cash", 100}}, .deleted = 1});
+        sale({.at = "2025-03-05 10:00:00",
+              .lines = {{variant("Theirs", 1, otherTenant), 10, 100}},
+              .payments = {{"cash", 100}},
+              .shop = otherTenant});
+    }
+    Json report(const std::string& name, const std::string& query = "?from=2025-03-05&to=2025-03-06") {
+        return asOwner("GET", "/reports/" + name + query);
+    }
+
+    std::int64_t tea = 0, cake = 0, soap = 0, mug = 0, cal = 0, ret = 0;
+};
+
+TEST_F(RangeReports, SalesCountSalesOnlyByProduct) {
+    const Json r = report("sales");
+    EXPECT_EQ(r["from"], "2025-03-05T00:00:00.000000Z");
+    EXPECT_EQ(r["to"], "2025-03-06T23:59:59.999999Z");
+    EXPECT_EQ(r["data"], (Json{
+                             Json{{"name", "Soap"}, {"quantity_sold", 3}, {"revenue", 30}, {"cost", 18}},
+                             Json{{"name", "Tea"}, {"quantity_sold", 2}, {"revenue", 23}, {"cost", 8}},
+                             Json{{"name", "Mug"}, {"quantity_sold", 1}, {"revenue", 10}, {"cost", 3}},
+                             Json{{"name", "Cake"}, {"quantity_sold", 1}, {"revenue", 5.25}, {"cost", 2.5}},
+                         }));
+}
+
+TEST_F(RangeReports, ProfitNetsReturnsPerProductWithTotals) {
+    const Json r = report("profit");
+    // Soap: 3 sold and 1 returned at 10 each and cost 6; the mug sold and came back.
+    EXPECT_EQ(r["data"].dump(),
+              Json({
+                       Json{{"name", "Tea"}, {"quantity", 2.0}, {"revenue", 20.0}, {"cost", 8.0}, {"profit", 12.0}, {"margin", 60.0}},
+                       Json{{"name", "Soap"}, {"quantity", 2.0}, {"revenue", 20.0}, {"cost", 12.0}, {"profit", 8.0}, {"margin", 40.0}},
+                       Json{{"name", "Cake"}, {"quantity", 1.0}, {"revenue", 5.0}, {"cost", 2.5}, {"profit", 2.5}, {"margin", 50.0}},
+                       Json{{"name", "Mug"}, {"quantity", 0.0}, {"revenue", 0.0}, {"cost", 0.0}, {"profit", 0.0}, {"margin", nullptr}},
+                   })
+                  .dump());
+    EXPECT_EQ(r["totals"].dump(), Json({{"revenue", 45.0}, {"cost", 22.5}, {"profit", 22.5}, {"margin", 50.0}}).dump());
+    EXPECT_EQ(r.begin().key(), "data");
+    EXPECT_EQ(std::next(r.begin()).key(), "totals");
+
+    const Json empty = report("profit", "?from=2024-01-01&to=2024-01-02");
+    EXPECT_EQ(empty["data"], Json::array());
+    EXPECT_EQ(empty["totals"].dump(), Json({{"revenue", 0.0}, {"cost", 0.0}, {"profit", 0.0}, {"margin", nullptr}}).dump());
+}
+
+TEST_F(RangeReports, CashiersSetReturnsAgainstSales) {
+    const Json r = report("cashiers");
+    EXPECT_EQ(r["data"].dump(),
+              Json({
+                       Json{{"name", "cal"}, {"sales_count", 2}, {"sales_total", 40.0}, {"returns_count", 0},
+                            {"returns_total", 0.0}, {"net", 40.0}, {"discounts", 0.5}, {"average_sale", 20.0}},
+                       Json{{"name", "Olive Owner"}, {"sales_count", 1}, {"sales_total", 28.25}, {"returns_count", 0},
+                            {"returns_total", 0.0}, {"net", 28.25}, {"discounts", 1.0}, {"average_sale", 28.25}},
+                       Json{{"name", "ret"}, {"sales_count", 0}, {"sales_total", 0.0}, {"returns_count", 1},
+                            {"returns_total", 20.0}, {"net", -20.0}, {"discounts", 0.0}, {"average_sale", 0.0}},
+                   })
+                  .dump());
+}
+
+TEST_F(RangeReports, PaymentsOfSalesByMethod) {
+    EXPECT_EQ(report("payments")["data"].dump(),
+              Json({Json{{"method", "card"}, {"payments", 2}, {"total", 38.25}},
+                    Json{{"method", "cash"}, {"payments", 2}, {"total", 30.0}}})
+                  .dump());
+    // Equal totals keep the order the database grouped them in; the average is rounded.
+    sale({.at = "2025-03-10 09:00:00", .lines = {{tea, 1, 10}}, .payments = {{"mobile_wallet", 5}, {"bank", 5}}});
+    sale({.at = "2025-03-10 09:00:00", .lines = {{tea, 1, 0.01}}, .cashier = cal});
+    sale({.at = "2025-03-10 09:00:00", .lines = {{tea, 1, 0.01}}, .cashier = cal});
+    EXPECT_EQ(report("payments", "?from=2025-03-10&to=2025-03-10")["data"],
+              (Json{Json{{"method", "bank"}, {"payments", 1}, {"total", 5.0}},
+                    Json{{"method", "mobile_wallet"}, {"payments", 1}, {"total", 5.0}}}));
+    sale({.at = "2025-03-10 09:00:00", .lines = {{tea, 1, 0.02}}, .cashier = cal});
+    const Json cashiers = report("cashiers", "?from=2025-03-10&to=2025-03-10")["data"];
+    ASSERT_EQ(cashiers.size(), 2u);
+    EXPECT_EQ(cashiers[1]["name"], "cal");
+    EXPECT_EQ(cashiers[1]["average_sale"], 0.01);  // 0.04 / 3
+}
+
+TEST_F(RangeReports, PurchasesByOrderDate) {
+    const auto acme = db->insert("suppliers", Json{{"tenant_id", tenant}, {"name", "Acme"}});
+    const auto globex = db->insert("suppliers", Json{{"tenant_id", tenant}, {"name", "Globex"}});
+    const auto theirs = db->insert("suppliers", Json{{"tenant_id", otherTenant}, {"name", "Theirs"}});
+    int numbers = 0;
+    const auto order = [&](std::int64_t supplier, const std::string& at, const Json& lines, int deleted = 0,
+                           std::int64_t shop = 0) {
+        const auto id = db->insert("purchase_orders", Json{{"tenant_id", shop ? shop : tenant},
+                                                           {"branch_id", shop ? otherBranch : branch},
+                                                           {"supplier_id", supplier},
+                                                           {"po_number", "PO-" + std::to_string(++numbers)},
+                                                           {"status", "ordered"},
+                                                           {"created_by", ownerId},
+                                                           {"is_deleted", deleted},
+                                                           {"created_at", at}});
+        for (const Json& l : lines) {
+            db->insert("purchase_order_lines", Json{{"purchase_order_id", id},
+                                                    {"product_variant_id", l[0]},
+                                                    {"quantity_ordered", l[1]},
+                                                    {"quantity_received", l[2]},
+                                                    {"unit_cost", l[3]}});
+        }
+    };
+    order(acme, "2025-03-05 00:00:00", Json{Json{tea, 10, 4, 2}, Json{cake, 5, 5, 1}});
+    order(acme, "2025-03-06 23:59:59", Json{Json{tea, 5, 0, 2.5}});
+    order(globex, "2025-03-06 09:00:00", Json{Json{tea, 1, 0, 50}});
+    order(acme, "2025-03-07 00:00:00", Json{Json{tea, 100, 0, 1}});
+    order(acme, "2025-03-05 09:00:00", Json{Json{tea, 100, 0, 1}}, 1);
+    order(theirs, "2025-03-05 09:00:00", Json{Json{tea, 100, 0, 1}}, 0, otherTenant);
+
+    EXPECT_EQ(report("purchases")["data"],
+              (Json{
+                  Json{{"supplier_name", "Globex"}, {"product_name", "Tea"}, {"quantity_ordered", 1},
+                       {"quantity_received", 0}, {"total_cost", 50}},
+                  Json{{"supplier_name", "Acme"}, {"product_name", "Tea"}, {"quantity_ordered", 15},
+                       {"quantity_received", 4}, {"total_cost", 32.5}},
+                  Json{{"supplier_name", "Acme"}, {"product_name", "Cake"}, {"quantity_ordered", 5},
+                       {"quantity_received", 5}, {"total_cost", 5}},
+              }));
+}
+
+TEST_F(RangeReports, StockListsEveryLevelOfTheShop) {
+    const auto second = db->insert("branches", Json{{"tenant_id", tenant}, {"name", "Second"}});
+    const auto level = [&](std::int64_t v, double onHand, double reorder, std::int64_t at) {
+        db->insert("stock_levels", Json{{"branch_id", at},
+                                        {"product_variant_id", v},
+                                        {"quantity_on_hand", onHand},
+                                        {"reorder_level", reorder}});
+    };
+    const auto old = variant("Old", 1);
+    db->execute("UPDATE products SET is_deleted = 1 WHERE name = 'Old'");
+    level(tea, 5, 5, branch);
+    level(tea, 1, 0, second);
+    level(cake, 10, 2.5, branch);
+    level(mug, 0, 0, branch);
+    level(old, -1, 0, branch);
+    level(variant("Theirs", 1, otherTenant), 0, 5, otherBranch);
+
+    const Json rows = report("stock", "")["data"];
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0], (Json{{"product_name", "Cake"}, {"sku", nullptr}, {"barcode", nullptr},
+                             {"quantity_on_hand", 10}, {"reorder_level", 2.5}, {"is_low", 0}}));
+    EXPECT_EQ(rows[1]["product_name"], "Mug");
+    EXPECT_EQ(rows[1]["is_low"], 1);
+    EXPECT_EQ(rows[2]["product_name"], "Old");
+    EXPECT_EQ(rows[2]["is_low"], 1);
+    for (int i : {3, 4}) {
+        EXPECT_EQ(rows[i]["product_name"], "Tea");
+        EXPECT_EQ(rows[i]["sku"], "T-1");
+        EXPECT_EQ(rows[i]["barcode"], "111");
+    }
+    EXPECT_EQ(rows[3]["is_low"].get<int>() + rows[4]["is_low"].get<int>(), 1);
+    EXPECT_FALSE(report("stock", "").contains("from"));
+}
+
+TEST_F(RangeReports, RangesFallBackToTheLastThirtyDays) {
+    // The clock stands at 2025-03-20 10:00 UTC.
+    struct Case {
+        std::string query, from, to;
+    };
+    const Case cases[] = {
+        {"", "2025-02-18", "2025-03-20"},
+        {"?from=&to=%20", "2025-02-18", "2025-03-20"},
+        {"?from=2025-03-05&to=garbage", "2025-03-05", "2025-03-20"},
+        {"?from=2025-02-30&to=20250306", "2025-02-18", "2025-03-06"},
+        {"?from=2025-03-05T22:00:00-05:00&to=2025-03-05", "2025-03-05", "2025-03-05"},
+        {"?from=%FF%FE&to=%00", "2025-02-18", "2025-03-20"},
+        {"?from=99999-01-01&to=-2025-03-06", "2025-02-18", "2025-03-20"},
+        {"?from=%2B2025-03-05&to=2025-3-6", "2025-03-05", "2025-03-20"},
+    };
+    for (const auto& c : cases) {
+        for (const char* name : {"sales", "purchases", "profit", "cashiers", "payments"}) {
+            const Json r = report(name, c.query);
+            EXPECT_EQ(r["from"], c.from + "T00:00:00.000000Z") << name << c.query;
+            EXPECT_EQ(r["to"], c.to + "T23:59:59.999999Z") << name << c.query;
+        }
+    }
+    // One day counts from its first second to its last; a first day after the last is empty.
+    const Json day = report("sales", "?from=2025-03-05&to=2025-03-05")["data"];
+    ASSERT_EQ(day.size(), 3u);
+    EXPECT_EQ(day[0]["name"], "Soap");
+    EXPECT_EQ(report("sales", "?from=2025-03-06&to=2025-03-05")["data"], Json::array());
+    EXPECT_EQ(report("cashiers", "?from=2025-03-06&to=2025-03-05")["data"], Json::array());
+}
+
+TEST_F(RangeReports, DaysAreTheDaysWrittenInAnyTimeZone) {
+    mwtest::ZoneGuard zone("Asia/Karachi");
+    clock.set("2025-03-19 20:00:00");  // already 20 March in Karachi
+    const Json r = report("sales", "?from=2025-03-05&to=2025-03-05");
+    EXPECT_EQ(r["from"], "2025-03-05T00:00:00.000000Z");
+    EXPECT_EQ(r["data"].size(), 3u);
+    EXPECT_EQ(report("payments", "")["to"], "2025-03-19T23:59:59.999999Z");
+    EXPECT_EQ(asOwner("GET", "/reports/pnl")["to"], "2025-03-19");
+}
+
+}  // namespace
