@@ -103,7 +103,7 @@ void draw(QPainter& p, LineIcons::Icon icon, const QColor& c) {
 
 }  // namespace
 
-QPixmap LineIcons::pixmap(Icon icon, int size, const QColor& colour, qreal devicePixelRatio) {
+QPixmap LineIcons::render(int size, qreal devicePixelRatio, const std::function<void(QPainter&)>& draw) {
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     QPixmap pm(static_cast<int>(std::ceil(size * dpr)), static_cast<int>(std::ceil(size * dpr)));
     pm.setDevicePixelRatio(dpr);
@@ -111,15 +111,23 @@ QPixmap LineIcons::pixmap(Icon icon, int size, const QColor& colour, qreal devic
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 24.0, size / 24.0);
-    draw(p, icon, colour);
+    draw(p);
     return pm;
 }
 
-QIcon LineIcons::icon(Icon icon, int size, const QColor& colour) {
+QIcon LineIcons::iconOf(const std::function<QPixmap(qreal devicePixelRatio)>& pixmapAt) {
     QIcon result;
-    result.addPixmap(pixmap(icon, size, colour, 1.0));
-    result.addPixmap(pixmap(icon, size, colour, 2.0));
+    result.addPixmap(pixmapAt(1.0));
+    result.addPixmap(pixmapAt(2.0));
     return result;
+}
+
+QPixmap LineIcons::pixmap(Icon icon, int size, const QColor& colour, qreal devicePixelRatio) {
+    return render(size, devicePixelRatio, [&](QPainter& p) { draw(p, icon, colour); });
+}
+
+QIcon LineIcons::icon(Icon icon, int size, const QColor& colour) {
+    return iconOf([&](qreal dpr) { return pixmap(icon, size, colour, dpr); });
 }
 
 }  // namespace mw

@@ -5,6 +5,10 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <functional>
+
+class QPainter;
+
 namespace mw {
 
 class LineIcons {
@@ -13,6 +17,11 @@ public:
 
     static QPixmap pixmap(Icon icon, int size, const QColor& colour, qreal devicePixelRatio = 1.0);
     static QIcon icon(Icon icon, int size, const QColor& colour);
+
+    // Shared by every icon set: a transparent pixmap of size x size at the given pixel ratio,
+    // with the painter scaled to a 24 x 24 drawing grid; and an icon of the 1x and 2x pixmaps.
+    static QPixmap render(int size, qreal devicePixelRatio, const std::function<void(QPainter&)>& draw);
+    static QIcon iconOf(const std::function<QPixmap(qreal devicePixelRatio)>& pixmapAt);
 };
 
 }  // namespace mw

@@ -1,5 +1,7 @@
 #include "app/NavIcons.h"
 
+#include "app/LineIcons.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -133,22 +135,11 @@ void draw(QPainter& p, NavIcons::Icon icon, const QColor& c) {
 }  // namespace
 
 QPixmap NavIcons::pixmap(Icon icon, int size, const QColor& colour, qreal devicePixelRatio) {
-    const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    QPixmap pm(static_cast<int>(std::ceil(size * dpr)), static_cast<int>(std::ceil(size * dpr)));
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 24.0, size / 24.0);
-    draw(p, icon, colour);
-    return pm;
+    return LineIcons::render(size, devicePixelRatio, [&](QPainter& p) { draw(p, icon, colour); });
 }
 
 QIcon NavIcons::icon(Icon icon, int size, const QColor& colour) {
-    QIcon result;
-    result.addPixmap(pixmap(icon, size, colour, 1.0));
-    result.addPixmap(pixmap(icon, size, colour, 2.0));
-    return result;
+    return LineIcons::iconOf([&](qreal dpr) { return pixmap(icon, size, colour, dpr); });
 }
 
 }  // namespace mw
