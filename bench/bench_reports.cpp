@@ -1,17 +1,20 @@
 // Reports over a shop with 50,000 products and 1,000,000 sale lines over two years (300,000
 // sales with their payments, 2 % of them returns): GET /dashboard, the profit report over 30
-// days and over a year, the dashboard's top sellers and the payments report, each through
-// ApiDispatcher::call against the same SQL stepped raw through SQLite. First without, then with
-// the indexes the reports need.
+// days and over a year, the dashboard's top sellers, the payments report and the other reports
+// that read a year of lines, each through ApiDispatcher::call against the same statements
+// stepped raw through SQLite. First without the report indexes, then with two forms of them:
+// keyed only, and as the program creates them.
 //
 // The fixture takes a while to build, so it is kept in /tmp/mirrowen-bench-reports-1 and used
 // again by the next run (delete the folder to build it afresh).
+#include "backend/catalog/SaleLineTotals.h"
 #include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
 #include "core/db/Clock.h"
 #include "core/db/DataPaths.h"
 #include "core/db/Db.h"
 #include "core/db/OpenDb.h"
+#include "core/db/SchemaStatements.h"
 #include "core/db/Times.h"
 
 #include <sqlite3.h>
@@ -42,29 +45,46 @@ constexpr const char* kNow = "2026-06-30 18:00:00";
 
 struct IndexSet {
     const char* title;
-    std::vector<const char*> statements;
+    std::vector<std::string> statements;
 };
-// The indexes are measured in two forms: keyed only, and covering the columns the reports read.
-const IndexSet kIndexSets[] = {
-    {"sales by shop and date, lines by sale, payments by sale",
-     {"CREATE INDEX IF NOT EXISTS \"sales_by_shop_date\" ON \"sales\" (\"tenant_id\", \"sale_date\")",
-      "CREATE INDEX IF NOT EXISTS \"sale_lines_by_sale\" ON \"sale_lines\" (\"sale_id\")",
-      "CREATE INDEX IF NOT EXISTS \"payments_by_sale\" ON \"payments\" (\"sale_id\")"}},
-    {"the same, covering the columns the reports read",
-     {"CREATE INDEX IF NOT EXISTS \"sales_by_shop_date\" ON \"sales\" (\"tenant_id\", \"sale_date\", "
-      "\"sale_type\", \"is_deleted\")",
-      "CREATE INDEX IF NOT EXISTS \"sale_lines_by_sale\" ON \"sale_lines\" (\"sale_id\", "
-      "\"product_variant_id\", \"quantity\", \"line_total\", \"tax_amount\")",
-      "CREATE INDEX IF NOT EXISTS \"payments_by_sale\" ON \"payments\" (\"sale_id\", \"method\", \"amount\")"}},
-};
-const char* const kIndexNames[] = {"sales_by_shop_date", "sale_lines_by_sale", "payments_by_sale"};
+// The indexes are measured in two forms: keyed only, and as the program creates them, covering
+// the columns the reports read.
+const char* const kIndexNames[] = {"ix_sales_shop_date", "ix_sale_lines_sale", "ix_payments_sale"};
 
-double perCall(int n, const std::function<void()>& fn) {
-    fn();  // warm the page cache
+std::vector<IndexSet> indexSets() {
+    IndexSet shipped{"the program's report indexes (covering the columns the reports read)", {}};
+    for (std::string_view sql : mw::speedIndexes) {
+        for (const char* name : kIndexNames) {
+            if (sql.find(std::string("\"") + name + "\"") != std::string_view::npos)
+                shipped.statements.emplace_back(sql);
+        }
+    }
+    return {
+        {"sales by shop and date, lines by sale, payments by sale (keyed only)",
+         {"CREATE INDEX \"ix_sales_shop_date\" ON \"sales\" (\"tenant_id\", \"sale_date\")",
+          "CREATE INDEX \"ix_sale_lines_sale\" ON \"sale_lines\" (\"sale_id\")",
+          "CREATE INDEX \"ix_payments_sale\" ON \"payments\" (\"sale_id\")"}},
+        shipped,
+    };
+}
+
+double seconds(const std::function<void()>& fn) {
     const auto a = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i)
-        fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count() / n;
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+}
+
+// The route and its floor run in turns after one warming run each; each gives its fastest run,
+// so a moment of load on the machine counts against neither.
+std::pair<double, double> fastestPair(int n, const std::function<void()>& route, const std::function<void()>& raw) {
+    route();
+    raw();
+    double bestRoute = 1e9, bestRaw = 1e9;
+    for (int i = 0; i < n; ++i) {
+        bestRoute = std::min(bestRoute, seconds(route));
+        bestRaw = std::min(bestRaw, seconds(raw));
+    }
+    return {bestRoute, bestRaw};
 }
 
 void check(int rc, sqlite3* h) {
@@ -330,10 +350,7 @@ int main() {
     shop.branch = db->scalar("SELECT branch_id FROM users WHERE username = 'owner'").get<long long>();
     shop.owner = db->scalar("SELECT id FROM users WHERE username = 'owner'").get<long long>();
     if (!cached) {
-        const auto a = std::chrono::steady_clock::now();
-        buildFixture(*db, shop);
-        std::printf("fixture built in %.1f s (kept in %s)\n",
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count(), dir.c_str());
+        std::printf("fixture built in %.1f s (kept in %s)\n", seconds([&] { buildFixture(*db, shop); }), dir.c_str());
     } else {
         std::printf("fixture read from %s\n", dir.c_str());
     }
@@ -353,20 +370,24 @@ int main() {
         "ELSE (sl.line_total - sl.tax_amount) END)";
     const std::string netCost =
         "SUM(CASE WHEN s.sale_type = 'return' THEN -sl.quantity * pv.cost_price ELSE sl.quantity * pv.cost_price END)";
-    // The two statements of the per-product figures: the lines, then each variant's name and cost.
+    // The statements of the per-product figures: the returns among the sales, their lines, then
+    // each variant's name and cost.
     const auto productFiguresRaw = [&](const std::string& where, const Json& params) {
+        if (where.find("'sale'") == std::string::npos) {
+            stepAll(h, "SELECT s.id FROM sales s WHERE (" + where + ") AND s.sale_type = 'return'", params);
+        }
         sqlite3_stmt* st = nullptr;
         const std::string sql =
-            "SELECT sl.product_variant_id, s.sale_type = 'return', sl.quantity, sl.line_total, "
-            "sl.line_total - sl.tax_amount FROM sale_lines sl JOIN sales s ON s.id = sl.sale_id WHERE " + where;
+            "SELECT sl.product_variant_id, sl.sale_id, sl.quantity, sl.line_total, sl.line_total - sl.tax_amount "
+            "FROM sale_lines sl WHERE sl.sale_id IN (SELECT s.id FROM sales s WHERE " + where + ")";
         check(sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr), h);
         bindAll(h, st, params);
         std::vector<long long> ids;
         double sum = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             ids.push_back(sqlite3_column_int64(st, 0));
-            sum += sqlite3_column_int(st, 1) + sqlite3_column_double(st, 2) + sqlite3_column_double(st, 3) +
-                   sqlite3_column_double(st, 4);
+            sum += static_cast<double>(sqlite3_column_int64(st, 1)) + sqlite3_column_double(st, 2) +
+                   sqlite3_column_double(st, 3) + sqlite3_column_double(st, 4);
         }
         sqlite3_finalize(st);
         std::sort(ids.begin(), ids.end());
@@ -400,12 +421,7 @@ int main() {
                 "SELECT substr(s.sale_date, 1, 10) AS day, SUM(s.grand_total) AS total FROM sales s "
                 "WHERE s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale' AND s.sale_date >= ? GROUP BY day",
                 Json::array({t, weekStart}));
-        stepAll(h,
-                "SELECT COALESCE(" + netRevenue + ", 0) AS revenue, COALESCE(" + netCost +
-                    ", 0) AS cost FROM sale_lines sl JOIN sales s ON s.id = sl.sale_id "
-                    "JOIN product_variants pv ON pv.id = sl.product_variant_id "
-                    "WHERE s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_date >= ?",
-                Json::array({t, today}));
+        productFiguresRaw("s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_date >= ?", Json::array({t, today}));
     };
     const auto range = [&](const std::string& from, const std::string& to) {
         return Json::array({t, from + " 00:00:00", to + " 23:59:59"});
@@ -413,8 +429,8 @@ int main() {
     const auto paymentsRaw = [&](const std::string& from, const std::string& to) {
         stepAll(h,
                 "SELECT pm.method AS method, COUNT(*) AS payments, SUM(pm.amount) AS total "
-                "FROM payments pm JOIN sales s ON s.id = pm.sale_id WHERE " + counted +
-                    " AND s.sale_type = 'sale' GROUP BY pm.method",
+                "FROM payments pm WHERE pm.sale_id IN (SELECT s.id FROM sales s WHERE " + counted +
+                    " AND s.sale_type = 'sale') GROUP BY pm.method",
                 range(from, to));
     };
     // The profit statement summed by name in SQL, as first written: every line looks up its
@@ -435,27 +451,55 @@ int main() {
          [&] { productFiguresRaw(counted, range("2026-06-01", "2026-06-30")); }, 5},
         {"GET /reports/profit, a year",
          [&] { api.call("GET", "/reports/profit?from=2025-07-01&to=2026-06-30"); },
-         [&] { productFiguresRaw(counted, range("2025-07-01", "2026-06-30")); }, 3},
-        {"top sellers (all time)",
+         [&] { productFiguresRaw(counted, range("2025-07-01", "2026-06-30")); }, 5},
+        {"top sellers (all time; the dashboard's part)",
          [&] {
-             productFiguresRaw("s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale'", Json::array({t}));
+             auto products = mw::SaleLineTotals::byProductName(
+                 *db, "s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale'", Json::array({t}), false);
+             std::stable_sort(products.begin(), products.end(), [](const auto& a, const auto& b) {
+                 return a.figures.quantity.real() > b.figures.quantity.real();
+             });
          },
          [&] {
              productFiguresRaw("s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale'", Json::array({t}));
          },
-         3},
+         5},
         {"GET /reports/payments, 30 days",
          [&] { api.call("GET", "/reports/payments?from=2026-06-01&to=2026-06-30"); },
          [&] { paymentsRaw("2026-06-01", "2026-06-30"); }, 10},
         {"GET /reports/payments, a year",
          [&] { api.call("GET", "/reports/payments?from=2025-07-01&to=2026-06-30"); },
-         [&] { paymentsRaw("2025-07-01", "2026-06-30"); }, 3},
+         [&] { paymentsRaw("2025-07-01", "2026-06-30"); }, 5},
         {"GET /reports/pnl, a year",
          [&] { api.call("GET", "/reports/pnl?from=2025-07-01&to=2026-06-30"); },
-         [&] { productFiguresRaw(counted, range("2025-07-01", "2026-06-30")); }, 3},
+         [&] { productFiguresRaw(counted, range("2025-07-01", "2026-06-30")); }, 5},
         {"GET /reports/sales, a year",
          [&] { api.call("GET", "/reports/sales?from=2025-07-01&to=2026-06-30"); },
-         [&] { productFiguresRaw(counted + " AND s.sale_type = 'sale'", range("2025-07-01", "2026-06-30")); }, 3},
+         [&] { productFiguresRaw(counted + " AND s.sale_type = 'sale'", range("2025-07-01", "2026-06-30")); }, 5},
+        {"GET /reports/cashiers, a year",
+         [&] { api.call("GET", "/reports/cashiers?from=2025-07-01&to=2026-06-30"); },
+         [&] {
+             stepAll(h,
+                     "SELECT u.name AS name, SUM(CASE WHEN s.sale_type = 'sale' THEN 1 ELSE 0 END), "
+                     "SUM(CASE WHEN s.sale_type = 'sale' THEN s.grand_total ELSE 0 END), "
+                     "SUM(CASE WHEN s.sale_type = 'return' THEN 1 ELSE 0 END), "
+                     "SUM(CASE WHEN s.sale_type = 'return' THEN s.grand_total ELSE 0 END), "
+                     "SUM(CASE WHEN s.sale_type = 'sale' THEN s.discount_total ELSE 0 END) "
+                     "FROM sales s JOIN users u ON u.id = s.cashier_id WHERE " + counted + " GROUP BY u.id, u.name",
+                     range("2025-07-01", "2026-06-30"));
+         },
+         5},
+        {"GET /reports/stock (50,000 levels)", [&] { api.call("GET", "/reports/stock"); },
+         [&] {
+             stepAll(h,
+                     "SELECT p.name AS product_name, pv.sku AS sku, pv.barcode AS barcode, "
+                     "l.quantity_on_hand AS quantity_on_hand, l.reorder_level AS reorder_level, "
+                     "(l.quantity_on_hand <= l.reorder_level) AS is_low FROM stock_levels l "
+                     "JOIN product_variants pv ON pv.id = l.product_variant_id JOIN products p ON p.id = pv.product_id "
+                     "JOIN branches b ON b.id = l.branch_id WHERE p.tenant_id = ? AND b.tenant_id = ? ORDER BY p.name",
+                     Json::array({t, t}));
+         },
+         5},
         {"profit by name in SQL, a year (for comparison)",
          [&] { profitByNameInSql("2025-07-01", "2026-06-30"); },
          [&] { productFiguresRaw(counted, range("2025-07-01", "2026-06-30")); }, 1},
@@ -464,8 +508,7 @@ int main() {
         std::printf("\n%s\n", title.c_str());
         std::vector<double> times;
         for (const auto& m : measures) {
-            const double route = perCall(m.runs, m.route);
-            const double raw = perCall(m.runs, m.raw);
+            const auto [route, raw] = fastestPair(m.runs, m.route, m.raw);
             times.push_back(route);
             std::printf("  %-48s %8.1f ms   floor %8.1f ms   ratio %.2f\n", m.label, route * 1e3, raw * 1e3,
                         route / raw);
@@ -479,12 +522,10 @@ int main() {
 
     dropIndexes();
     const auto before = runAll("without the report indexes");
-    for (const auto& set : kIndexSets) {
+    for (const auto& set : indexSets()) {
         dropIndexes();
-        for (const char* sql : set.statements) {
-            const auto a = std::chrono::steady_clock::now();
-            db->execute(sql);
-            std::printf("%s: %.2f s\n", sql, std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
+        for (const std::string& sql : set.statements) {
+            std::printf("%s: %.2f s\n", sql.c_str(), seconds([&] { db->execute(sql); }));
         }
         const auto after = runAll(std::string("with ") + set.title);
         std::printf("gain:");

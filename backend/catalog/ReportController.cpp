@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace mw {
 
@@ -21,14 +22,6 @@ namespace {
 
 // Sales of the shop in the range that count at all; returns are sales rows too.
 constexpr const char* kCountedSales = "s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_date BETWEEN ? AND ?";
-
-// Line figures with returns netted: return lines are stored positive and count negative.
-constexpr const char* kNettedRevenue =
-    "SUM(CASE WHEN s.sale_type = 'return' THEN -(sl.line_total - sl.tax_amount) "
-    "ELSE (sl.line_total - sl.tax_amount) END)";
-constexpr const char* kNettedCost =
-    "SUM(CASE WHEN s.sale_type = 'return' THEN -sl.quantity * pv.cost_price "
-    "ELSE sl.quantity * pv.cost_price END)";
 
 Json rangeParams(RequestContext& ctx, const ReportDateRange& range) {
     return Json::array({ctx.tenantId(), range.fromStart(), range.toEnd()});
@@ -148,14 +141,9 @@ Json ReportController::dashboard(RequestContext& ctx) {
 
     Json todaysProfit = nullptr;
     if (shop) {
-        const Json row = ctx.db.selectOne(std::string("SELECT COALESCE(") + kNettedRevenue +
-                                              ", 0) AS revenue, COALESCE(" + kNettedCost +
-                                              ", 0) AS cost FROM sale_lines sl "
-                                              "JOIN sales s ON s.id = sl.sale_id "
-                                              "JOIN product_variants pv ON pv.id = sl.product_variant_id "
-                                              "WHERE s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_date >= ?",
-                                          Json::array({tenant, today}));
-        todaysProfit = roundMoney(toDouble(row["revenue"]) - toDouble(row["cost"]));
+        const SaleLineTotals::Figures lines = SaleLineTotals::overall(
+            ctx.db, "s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_date >= ?", Json::array({tenant, today}), true);
+        todaysProfit = roundMoney(lines.exTax.real() - lines.cost.real());
     }
 
     return Json{{"todays_profit", todaysProfit},
@@ -169,15 +157,18 @@ Json ReportController::dashboard(RequestContext& ctx) {
 
 Json ReportController::sales(RequestContext& ctx) {
     const ReportDateRange range = reportDateRange(ctx);
+    auto products = SaleLineTotals::byProductName(ctx.db, std::string(kCountedSales) + " AND s.sale_type = 'sale'",
+                                                  rangeParams(ctx, range), false);
+    std::stable_sort(products.begin(), products.end(), [](const auto& a, const auto& b) {
+        return a.figures.lineTotal.real() > b.figures.lineTotal.real();
+    });
     Json rows = Json::array();
-    for (const auto& product : SaleLineTotals::byProductName(
-             ctx.db, std::string(kCountedSales) + " AND s.sale_type = 'sale'", rangeParams(ctx, range), false)) {
+    for (const auto& product : products) {
         rows.push_back(Json{{"name", product.name},
                             {"quantity_sold", product.figures.quantity.value()},
                             {"revenue", product.figures.lineTotal.value()},
                             {"cost", product.figures.cost.value()}});
     }
-    sortByDescending(rows, "revenue");
     return rangeReply(std::move(rows), range);
 }
 
@@ -209,27 +200,35 @@ Json ReportController::stock(RequestContext& ctx) {
 
 Json ReportController::profit(RequestContext& ctx) {
     const ReportDateRange range = reportDateRange(ctx);
-    Json rows = Json::array();
+    struct Row {
+        std::string name;
+        double quantity, revenue, cost, profit;
+    };
+    std::vector<Row> rows;
     double revenueSum = 0, costSum = 0, profitSum = 0;
-    for (const auto& product :
-         SaleLineTotals::byProductName(ctx.db, kCountedSales, rangeParams(ctx, range), true)) {
+    for (const auto& product : SaleLineTotals::byProductName(ctx.db, kCountedSales, rangeParams(ctx, range), true)) {
         const double revenue = roundMoney(product.figures.exTax.real());
         const double cost = roundMoney(product.figures.cost.real());
         const double profit = roundMoney(revenue - cost);
         revenueSum += revenue;
         costSum += cost;
         profitSum += profit;
-        rows.push_back(Json{{"name", product.name},
-                            {"quantity", product.figures.quantity.real()},
-                            {"revenue", revenue},
-                            {"cost", cost},
-                            {"profit", profit},
-                            {"margin", marginOf(profit, revenue)}});
+        rows.push_back(Row{product.name, product.figures.quantity.real(), revenue, cost, profit});
     }
-    sortByDescending(rows, "profit");
+    // Largest profit first; equal profits keep the order of the names.
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.profit > b.profit; });
+    Json data = Json::array();
+    for (const Row& r : rows) {
+        data.push_back(Json{{"name", r.name},
+                            {"quantity", r.quantity},
+                            {"revenue", r.revenue},
+                            {"cost", r.cost},
+                            {"profit", r.profit},
+                            {"margin", marginOf(r.profit, r.revenue)}});
+    }
     const double totalRevenue = roundMoney(revenueSum);
     const double totalProfit = roundMoney(profitSum);
-    return Json{{"data", std::move(rows)},
+    return Json{{"data", std::move(data)},
                 {"totals", Json{{"revenue", totalRevenue},
                                 {"cost", roundMoney(costSum)},
                                 {"profit", totalProfit},
@@ -270,10 +269,11 @@ Json ReportController::cashiers(RequestContext& ctx) {
 
 Json ReportController::payments(RequestContext& ctx) {
     const ReportDateRange range = reportDateRange(ctx);
+    // "IN" rather than a join, so that no plan scans every payment once per sale.
     const Json grouped = ctx.db.select(
-        std::string("SELECT pm.method AS method, COUNT(*) AS payments, SUM(pm.amount) AS total "
-                    "FROM payments pm JOIN sales s ON s.id = pm.sale_id WHERE ") +
-            kCountedSales + " AND s.sale_type = 'sale' GROUP BY pm.method",
+        std::string("SELECT pm.method AS method, COUNT(*) AS payments, SUM(pm.amount) AS total FROM payments pm "
+                    "WHERE pm.sale_id IN (SELECT s.id FROM sales s WHERE ") +
+            kCountedSales + " AND s.sale_type = 'sale') GROUP BY pm.method",
         rangeParams(ctx, range));
     Json rows = Json::array();
     for (const Json& row : grouped) {

@@ -63,16 +63,18 @@ bool RowStream::next() {
     raise(db_, rc);
 }
 
-bool RowStream::isInteger(int column) const {
-    return sqlite3_column_type(stmt_, column) == SQLITE_INTEGER;
+RowStream::Number RowStream::number(int column) const {
+    // One call into the statement; the value's own readers take no lock.
+    sqlite3_value* v = sqlite3_column_value(stmt_, column);
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        const std::int64_t whole = sqlite3_value_int64(v);
+        return Number{true, whole, static_cast<double>(whole)};
+    }
+    return Number{false, 0, sqlite3_value_double(v)};
 }
 
 std::int64_t RowStream::integer(int column) const {
     return sqlite3_column_int64(stmt_, column);
-}
-
-double RowStream::real(int column) const {
-    return sqlite3_column_double(stmt_, column);
 }
 
 std::string RowStream::text(int column) const {

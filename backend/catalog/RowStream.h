@@ -24,9 +24,14 @@ class RowStream {
 
     // Steps to the next row; false when there is none left.
     bool next();
-    bool isInteger(int column) const;
+    // A number column read once: whole numbers stay whole, anything else is read as a real.
+    struct Number {
+        bool isInteger;
+        std::int64_t whole;
+        double real;
+    };
+    Number number(int column) const;
     std::int64_t integer(int column) const;
-    double real(int column) const;
     std::string text(int column) const;
 
   private:

@@ -538,11 +538,16 @@ const std::array<AddedColumn, 3> addedColumns = {{
     {"sales", "rounding", "numeric not null default '0'"},
 }};
 
-const std::array<std::string_view, 2> speedIndexes = {{
+const std::array<std::string_view, 5> speedIndexes = {{
     // One order's lines (order page, receiving).
     R"(CREATE INDEX IF NOT EXISTS "ix_purchase_order_lines_order" ON "purchase_order_lines" ("purchase_order_id"))",
     // Last purchase of a variant (reorder suggestions).
     R"(CREATE INDEX IF NOT EXISTS "ix_purchase_order_lines_variant" ON "purchase_order_lines" ("product_variant_id"))",
+    // The reports and the dashboard: a shop's sales of a range, their lines and their payments. Each
+    // holds the columns those reads need, so a year of lines is read from the index alone.
+    R"(CREATE INDEX IF NOT EXISTS "ix_sales_shop_date" ON "sales" ("tenant_id", "sale_date", "sale_type", "is_deleted"))",
+    R"(CREATE INDEX IF NOT EXISTS "ix_sale_lines_sale" ON "sale_lines" ("sale_id", "product_variant_id", "quantity", "line_total", "tax_amount"))",
+    R"(CREATE INDEX IF NOT EXISTS "ix_payments_sale" ON "payments" ("sale_id", "method", "amount"))",
 }};
 
 }  // namespace mw

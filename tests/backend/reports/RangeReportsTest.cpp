@@ -1,6 +1,13 @@
 #include "ReportsFixture.h"
 
+#include "core/db/Numbers.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 using mw::Json;
 
@@ -234,3 +241,68 @@ TEST_F(RangeReports, DaysAreTheDaysWrittenInAnyTimeZone) {
 }
 
 }  // namespace
+
+// The per-product figures are summed outside SQL; over a catalogue large enough to grow their
+// tables several times they must still match SQLite's own grouping by name: names shared by
+// several products, whole and fractional quantities, and returns.
+class LargeCatalogueReports : public mwtest::ReportsFixture {};
+
+TEST_F(LargeCatalogueReports, ProfitAndSalesMatchSqlGroupingByName) {
+    auto& shop = *this;
+    mw::Db& db = *shop.db;
+    std::vector<std::int64_t> variants;
+    db.transaction([&] {
+        for (int i = 0; i < 9000; ++i) {
+            // Every third name is shared by two products.
+            const std::string name = "P" + std::to_string(i % 3 == 0 ? i / 3 : i);
+            variants.push_back(shop.variant(name, 0.5 + (i % 7) * 1.25));
+        }
+        for (int i = 0; i < 12000; ++i) {
+            const std::int64_t v = variants[(i * 7919) % variants.size()];
+            const double quantity = i % 5 == 0 ? 1.5 : static_cast<double>(1 + i % 4);
+            shop.sale({.at = "2025-03-1" + std::to_string(i % 3) + " 12:00:00",
+                       .lines = {{v, quantity, quantity * 3.1, (i % 2) * 0.1}},
+                       .type = i % 11 == 0 ? "return" : "sale"});
+        }
+    });
+
+    const auto rounded = [](const Json& v) { return std::round(mw::toDouble(v) * 100) / 100; };
+    const auto expected = [&](const std::string& where, bool net) {
+        const std::string sign = net ? "CASE WHEN s.sale_type = 'return' THEN -1 ELSE 1 END * " : "";
+        std::map<std::string, std::vector<double>> out;
+        for (const Json& row : db.select("SELECT p.name AS name, SUM(" + sign + "sl.quantity) AS q, SUM(" + sign +
+                                             "sl.line_total) AS total, SUM(" + sign +
+                                             "(sl.line_total - sl.tax_amount)) AS ex, SUM(" + sign +
+                                             "sl.quantity * pv.cost_price) AS cost FROM sale_lines sl "
+                                             "JOIN sales s ON s.id = sl.sale_id "
+                                             "JOIN product_variants pv ON pv.id = sl.product_variant_id "
+                                             "JOIN products p ON p.id = pv.product_id WHERE " +
+                                             where + " GROUP BY p.name",
+                                         Json::array({shop.tenant}))) {
+            out[row["name"].get<std::string>()] = {rounded(row["q"]), rounded(row["total"]), rounded(row["ex"]),
+                                                   rounded(row["cost"])};
+        }
+        return out;
+    };
+    const std::string counted = "s.tenant_id = ? AND s.is_deleted = 0";
+
+    const Json profit = shop.asOwner("GET", "/reports/profit?from=2025-03-10&to=2025-03-12")["data"];
+    const auto profitWanted = expected(counted, true);
+    ASSERT_EQ(profit.size(), profitWanted.size());
+    for (const Json& row : profit) {
+        const auto& want = profitWanted.at(row["name"].get<std::string>());
+        EXPECT_EQ(rounded(row["quantity"]), want[0]) << row.dump();
+        EXPECT_EQ(rounded(row["revenue"]), want[2]) << row.dump();
+        EXPECT_EQ(rounded(row["cost"]), want[3]) << row.dump();
+    }
+
+    const Json sales = shop.asOwner("GET", "/reports/sales?from=2025-03-10&to=2025-03-12")["data"];
+    const auto salesWanted = expected(counted + " AND s.sale_type = 'sale'", false);
+    ASSERT_EQ(sales.size(), salesWanted.size());
+    for (const Json& row : sales) {
+        const auto& want = salesWanted.at(row["name"].get<std::string>());
+        EXPECT_EQ(rounded(row["quantity_sold"]), want[0]) << row.dump();
+        EXPECT_EQ(rounded(row["revenue"]), want[1]) << row.dump();
+        EXPECT_EQ(rounded(row["cost"]), want[3]) << row.dump();
+    }
+}

@@ -171,9 +171,9 @@ TEST(OpenDb, KilledEncryptionNeverLosesTheDatabase) {
     mw::openShopDb(path, kKey).reset();
     const auto full = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
 
-    const int rounds = 16;
     int plainSurvivors = 0, encryptedSurvivors = 0;
-    for (int i = 0; i < rounds; ++i) {
+    // Kills the take-over after `delay`; whatever it leaves must open with every row.
+    const auto killAfter = [&](std::chrono::microseconds delay, int round) {
         fs::remove(path);
         fs::copy_file(templ, path);
         const pid_t child = fork();
@@ -186,7 +186,7 @@ TEST(OpenDb, KilledEncryptionNeverLosesTheDatabase) {
             }
             _exit(0);
         }
-        std::this_thread::sleep_for(full * (i + 1) / (rounds + 2));
+        std::this_thread::sleep_for(delay);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -197,9 +197,18 @@ TEST(OpenDb, KilledEncryptionNeverLosesTheDatabase) {
             ++encryptedSurvivors;
         }
         auto db = mw::openShopDb(path, kKey);
-        EXPECT_EQ(countCategories(*db), 19999) << "round " << i;
+        EXPECT_EQ(countCategories(*db), 19999) << "round " << round;
         EXPECT_EQ(db->scalar("SELECT seq FROM sqlite_sequence WHERE name = 'categories'"), 20000);
-    }
+    };
+    const int rounds = 16;
+    for (int i = 0; i < rounds; ++i)
+        killAfter(full * (i + 1) / (rounds + 2), i);
+    // A loaded machine can run the child slower than the measured take-over, so that every kill
+    // lands before the rename (or, rarely, after it). Longer and shorter kills make up for it.
+    for (int i = 1; encryptedSurvivors == 0 && i <= 8; ++i)
+        killAfter(full * (1 << i), rounds + i);
+    for (int i = 1; plainSurvivors == 0 && i <= 8; ++i)
+        killAfter(full / (8 << i), rounds + 8 + i);
     // The kills must have hit both sides of the rename for the test to mean something.
     EXPECT_GT(plainSurvivors, 0);
     EXPECT_GT(encryptedSurvivors, 0);
