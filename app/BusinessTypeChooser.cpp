@@ -2,6 +2,7 @@
 
 #include "app/ActiveTheme.h"
 #include "app/FlowLayout.h"
+#include "app/FormField.h"
 #include "app/LineIcons.h"
 #include "core/api/BusinessPresets.h"
 
@@ -21,17 +22,6 @@ bool iconFor(const std::string& key, LineIcons::Icon* icon) {
     else if (key == "general") *icon = LineIcons::Storefront;
     else return false;
     return true;
-}
-
-QLabel* mutedLine(const QString& text, QWidget* parent, const Theme& theme) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QFont f = label->font();
-    f.setPixelSize(12);
-    label->setFont(f);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.muted.name()));
-    return label;
 }
 
 }  // namespace
@@ -88,12 +78,10 @@ BusinessTypeChooser::BusinessTypeChooser(const QString& selectedKey, std::functi
     }
     column->addWidget(chipBox);
 
-    description_ = mutedLine(QString(), this, theme);
-    description_->setObjectName(QStringLiteral("businessDescription"));
+    description_ = mutedLine(QString(), this, "businessDescription");
     column->addWidget(description_);
     column->addWidget(
-        mutedLine(QStringLiteral("Starter units and categories are added for you. You can change all of them later."), this,
-                  theme));
+        mutedLine(QStringLiteral("Starter units and categories are added for you. You can change all of them later."), this));
     setSelectedKey(selectedKey);
     fitChips();
 }

@@ -58,4 +58,31 @@ QString FormField::error() const {
     return error_->isVisible() ? error_->text() : QString();
 }
 
+QLabel* plainLabel(const QString& text, QWidget* parent, const char* name) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (name) label->setObjectName(QString::fromUtf8(name));
+    return label;
+}
+
+QLabel* mutedLine(const QString& text, QWidget* parent, const char* name) {
+    auto* label = plainLabel(text, parent, name);
+    QFont f = label->font();
+    f.setPixelSize(12);
+    label->setFont(f);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(ActiveTheme::get().colors.muted.name()));
+    return label;
+}
+
+QString firstFieldError(const Json& errors, const char* field) {
+    if (!errors.is_object()) return {};
+    auto it = errors.find(field);
+    if (it == errors.end()) return {};
+    if (it->is_array() && !it->empty() && it->front().is_string())
+        return QString::fromStdString(it->front().get<std::string>());
+    if (it->is_string()) return QString::fromStdString(it->get<std::string>());
+    return {};
+}
+
 }  // namespace mw

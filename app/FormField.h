@@ -1,5 +1,7 @@
 #pragma once
 // A labelled text field with an optional leading icon and a message line under it.
+#include "core/db/Json.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -25,5 +27,13 @@ private:
     QLineEdit* edit_ = nullptr;
     QLabel* error_ = nullptr;
 };
+
+// A word-wrapped label that shows its text as plain text, never as markup.
+QLabel* plainLabel(const QString& text, QWidget* parent, const char* name = nullptr);
+// The same in the small muted type of hints and summaries.
+QLabel* mutedLine(const QString& text, QWidget* parent, const char* name = nullptr);
+
+// The first message for `field` in a refusal's per-field errors; empty when it has none.
+QString firstFieldError(const Json& errors, const char* field);
 
 }  // namespace mw

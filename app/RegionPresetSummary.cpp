@@ -1,6 +1,7 @@
 #include "app/RegionPresetSummary.h"
 
 #include "app/ActiveTheme.h"
+#include "app/FormField.h"
 #include "app/MoneyFormat.h"
 #include "app/Translation.h"
 #include "core/db/RegionTables.h"
@@ -23,18 +24,6 @@ QString shortestNumber(double value) {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer));
-}
-
-QLabel* mutedLine(QWidget* parent, const Theme& theme, const char* name) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromUtf8(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QFont f = label->font();
-    f.setPixelSize(12);
-    label->setFont(f);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.muted.name()));
-    return label;
 }
 
 }  // namespace
@@ -78,8 +67,8 @@ RegionPresetSummary::RegionPresetSummary(const QString& countryCode, std::functi
         if (index >= 0 && combo_->currentText() != combo_->itemText(index)) combo_->setEditText(combo_->itemText(index));
     });
 
-    summary_ = mutedLine(this, theme, "regionSummary");
-    note_ = mutedLine(this, theme, "regionNote");
+    summary_ = mutedLine(QString(), this, "regionSummary");
+    note_ = mutedLine(QString(), this, "regionNote");
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

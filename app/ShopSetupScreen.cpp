@@ -28,24 +28,6 @@ namespace mw {
 
 namespace {
 
-QLabel* plainLabel(const QString& text, QWidget* parent, const char* name = nullptr) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    if (name) label->setObjectName(QString::fromUtf8(name));
-    return label;
-}
-
-QString firstFieldError(const Json& errors, const char* field) {
-    if (!errors.is_object()) return {};
-    auto it = errors.find(field);
-    if (it == errors.end()) return {};
-    if (it->is_array() && !it->empty() && it->front().is_string())
-        return QString::fromStdString(it->front().get<std::string>());
-    if (it->is_string()) return QString::fromStdString(it->get<std::string>());
-    return {};
-}
-
 }  // namespace
 
 QString ShopSetupScreen::firstCountry(const QString& localeName) {

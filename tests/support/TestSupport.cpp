@@ -3,6 +3,7 @@
 #include "core/db/Times.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -23,6 +24,23 @@ TempDir::~TempDir() {
 FixedClock::FixedClock(const std::string& utcTimestamp) { set(utcTimestamp); }
 
 FixedClock::~FixedClock() { mw::resetClock(); }
+
+ZoneGuard::ZoneGuard(const char* tz) {
+    const char* old = std::getenv("TZ");
+    had_ = old != nullptr;
+    if (had_) saved_ = old;
+    ::setenv("TZ", tz, 1);
+    ::tzset();
+}
+
+ZoneGuard::~ZoneGuard() {
+    if (had_) {
+        ::setenv("TZ", saved_.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
+}
 
 void FixedClock::set(const std::string& utcTimestamp) {
     auto t = mw::parseDateOrNull(utcTimestamp + "Z");

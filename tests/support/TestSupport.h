@@ -1,6 +1,6 @@
 #pragma once
-// Small fixtures shared by the tests: a temporary folder that cleans up after itself and a
-// fixed clock.
+// Small fixtures shared by the tests: a temporary folder that cleans up after itself, a fixed
+// clock and a time zone of the test's choosing.
 #include "core/db/Clock.h"
 
 #include <filesystem>
@@ -32,6 +32,19 @@ public:
 
 private:
     mw::TimePoint t_;
+};
+
+// Runs the tests of its life under another time zone (TZ) and puts the old one back.
+class ZoneGuard {
+public:
+    explicit ZoneGuard(const char* tz);
+    ~ZoneGuard();
+    ZoneGuard(const ZoneGuard&) = delete;
+    ZoneGuard& operator=(const ZoneGuard&) = delete;
+
+private:
+    std::string saved_;
+    bool had_ = false;
 };
 
 std::string readFile(const std::filesystem::path& p);

@@ -42,27 +42,6 @@ class Vendors : public mwtest::PricingFixture {
     int invoices_ = 0;
 };
 
-// Runs a block under another time zone and puts the old one back.
-struct ZoneGuard {
-    std::string saved;
-    bool had;
-    explicit ZoneGuard(const char* tz) {
-        const char* old = std::getenv("TZ");
-        had = old != nullptr;
-        if (had)
-            saved = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ZoneGuard() {
-        if (had) {
-            setenv("TZ", saved.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-};
 
 }  // namespace
 
@@ -239,7 +218,7 @@ TEST_F(Vendors, ReportRangeDefaultsToTheLastThirtyDays) {
 }
 
 TEST_F(Vendors, ReportDaysAreTheDaysWrittenInAnyTimeZone) {
-    ZoneGuard zone("Asia/Karachi");
+    mwtest::ZoneGuard zone("Asia/Karachi");
     mwtest::FixedClock clock("2025-03-31 20:00:00");  // already 1 April in Karachi
     const auto loose = item("Loose");
     sale("2025-03-09 23:00:00", Json::array({Json::array({loose.variant, 1, 100})}));

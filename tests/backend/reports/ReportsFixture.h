@@ -109,25 +109,5 @@ class ReportsFixture : public ApiFixture {
     int invoices_ = 0;
 };
 
-// Runs a block under another time zone and puts the old one back.
-struct ZoneGuard {
-    std::string saved;
-    bool had;
-    explicit ZoneGuard(const char* tz) {
-        const char* old = std::getenv("TZ");
-        had = old != nullptr;
-        if (had)
-            saved = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ZoneGuard() {
-        if (had)
-            setenv("TZ", saved.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-};
 
 }  // namespace mwtest

@@ -9,31 +9,8 @@
 
 using mw::Json;
 
-namespace {
-// Runs a block under another time zone and puts the old one back.
-struct ZoneGuard {
-    std::string saved;
-    bool had;
-    explicit ZoneGuard(const char* tz) {
-        const char* old = std::getenv("TZ");
-        had = old != nullptr;
-        if (had) saved = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ZoneGuard() {
-        if (had) {
-            setenv("TZ", saved.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-};
-}  // namespace
-
 TEST(Times, StoredFormsAreUtc) {
-    ZoneGuard zone("EET-2");  // two hours ahead of UTC, no daylight saving
+    mwtest::ZoneGuard zone("EET-2");  // two hours ahead of UTC, no daylight saving
     auto local = mw::parseDateOrNull("2024-03-05 14:07:09");
     ASSERT_TRUE(local);
     EXPECT_EQ(mw::dbTimestamp(*local), "2024-03-05 12:07:09");
@@ -56,7 +33,7 @@ TEST(Times, IsoTimestamp) {
 }
 
 TEST(Times, ParseDateOrNullForms) {
-    ZoneGuard zone("Asia/Karachi");  // UTC+5
+    mwtest::ZoneGuard zone("Asia/Karachi");  // UTC+5
     const std::pair<const char*, const char*> utc[] = {
         {"2024-03-05T14:07:09.000000Z", "2024-03-05 14:07:09"},
         {"2024-03-05T14:07:09Z", "2024-03-05 14:07:09"},
