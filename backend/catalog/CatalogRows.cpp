@@ -1,6 +1,7 @@
 #include "backend/catalog/CatalogRows.h"
 
 #include "core/api/CastRow.h"
+#include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"
 #include "core/db/Numbers.h"
@@ -32,21 +33,22 @@ Json rowOnly(const std::string& table, const Json& row, std::initializer_list<co
     return castRow(table, kept);
 }
 
-std::optional<std::int64_t> wholeNumberOf(const Json& v) {
-    std::int64_t id = 0;
-    if (v.is_number_integer())
-        return v.get<std::int64_t>();
-    if (v.is_number_unsigned())
-        return toInt(v);
-    if (v.is_number_float()) {
-        const double d = v.get<double>();
-        if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 9e18)
-            return static_cast<std::int64_t>(d);
-        return std::nullopt;
+Json productOfRoute(RequestContext& ctx) {
+    Json product = ctx.db.find("products", ctx.routeInt("product"));
+    if (product.is_null() || toInt(product["tenant_id"]) != ctx.tenantId())
+        abort(404, "No such product.");
+    return product;
+}
+
+double storedMoneyAmount(const Json& value) {
+    const double amount = roundMoney(toDouble(value));
+    if (amount <= 0) {
+        double unit = 1;
+        for (int i = 0; i < moneyPlaces(); ++i)
+            unit /= 10;
+        throw HttpAbort(422, "The amount must be at least " + groupedNumberText(unit) + ".");
     }
-    if (v.is_string() && parseIntText(v.get_ref<const std::string&>(), id))
-        return id;
-    return std::nullopt;
+    return amount;
 }
 
 RuleFunction idOfShop(Db& db, const std::string& table, std::int64_t tenantId, const std::string& field) {

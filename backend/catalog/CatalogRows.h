@@ -18,13 +18,18 @@ class RequestContext;
 // The row's columns that are among `keys`, in the row's column order, through castRow.
 Json rowOnly(const std::string& table, const Json& row, std::initializer_list<const char*> keys);
 
-// The id when the value is a whole number in any of the forms the "integer" rule accepts.
-std::optional<std::int64_t> wholeNumberOf(const Json& value);
-
 // A rule that passes only ids of `table` rows whose tenant_id is the caller's shop (deleted
 // rows included); anything else gives "The selected <field> is invalid.". Values that are not
 // whole numbers are left to the "integer" rule. `table` comes from the program, never the input.
 RuleFunction idOfShop(Db& db, const std::string& table, std::int64_t tenantId, const std::string& field);
+
+// The product that the route's {product} names in the caller's shop; 404 "No such product."
+// when there is none.
+Json productOfRoute(RequestContext& ctx);
+
+// A money amount from validated input as it is stored, rounded to the shop's places; an amount
+// that rounds to nothing (0.4 in a shop without decimals passes "min:0.01") is refused with 422.
+double storedMoneyAmount(const Json& value);
 
 Json listNamedRows(RequestContext& ctx, const std::string& table);
 Json createNamedRow(RequestContext& ctx, const std::string& table);

@@ -1,5 +1,6 @@
 #include "backend/catalog/ExpenseController.h"
 
+#include "backend/catalog/CatalogRows.h"
 #include "backend/catalog/DateInput.h"
 #include "backend/catalog/InputText.h"
 #include "backend/catalog/ReportDateRange.h"
@@ -28,18 +29,6 @@ Json findExpense(RequestContext& ctx) {
     if (row.is_null() || toInt(row["tenant_id"]) != ctx.tenantId() || toInt(row["is_deleted"]) == 1)
         abort(404, "No such expense.");
     return row;
-}
-
-// The amount as stored. With no decimals 0.4 passes "min:0.01" but would record nothing.
-double storedAmount(const Json& input) {
-    const double amount = roundMoney(toDouble(input["amount"]));
-    if (amount <= 0) {
-        double unit = 1;
-        for (int i = 0; i < moneyPlaces(); ++i)
-            unit /= 10;
-        throw HttpAbort(422, "The amount must be at least " + groupedNumberText(unit) + ".");
-    }
-    return amount;
 }
 
 // Every accepted date is stored as "yyyy-MM-dd", so the range's text comparison holds for
@@ -90,7 +79,7 @@ Json ExpenseController::index(RequestContext& ctx) {
 
 Json ExpenseController::store(RequestContext& ctx) {
     const Json input = ctx.validate(expenseRules());
-    const double amount = storedAmount(input);
+    const double amount = storedMoneyAmount(input["amount"]);
     const Json paidBy = input.value("paid_by", Json());
     Json row{{"tenant_id", ctx.tenantId()},
              {"branch_id", ctx.branchId()},
@@ -110,7 +99,7 @@ Json ExpenseController::store(RequestContext& ctx) {
 Json ExpenseController::update(RequestContext& ctx) {
     const Json expense = findExpense(ctx);
     const Json input = ctx.validate(expenseRules());
-    const double amount = storedAmount(input);
+    const double amount = storedMoneyAmount(input["amount"]);
     Json row{{"expense_date", storedDate(input)},
              {"category", trimmedText(input["category"])},
              {"amount", amount},

@@ -181,9 +181,7 @@ Json ModifierGroupController::productLinks(RequestContext& ctx) {
 }
 
 Json ModifierGroupController::setProductGroups(RequestContext& ctx) {
-    const Json product = ctx.db.find("products", ctx.routeInt("product"));
-    if (product.is_null() || toInt(product["tenant_id"]) != ctx.tenantId())
-        abort(404, "No such product.");
+    const Json product = productOfRoute(ctx);
     const Json input = ctx.validate(Rules{{"group_ids", "nullable|array"}, {"group_ids.*", "integer"}});
 
     Json ids = Json::array();

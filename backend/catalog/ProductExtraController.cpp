@@ -63,9 +63,7 @@ Json ProductExtraController::index(RequestContext& ctx) {
 }
 
 Json ProductExtraController::update(RequestContext& ctx) {
-    const Json product = ctx.db.find("products", ctx.routeInt("product"));
-    if (product.is_null() || toInt(product["tenant_id"]) != ctx.tenantId())
-        abort(404, "No such product.");
+    const Json product = productOfRoute(ctx);
     const Json input = ctx.validate(Rules{
         {"track_serial", "nullable|boolean"},
         {"warranty_months", "nullable|integer|min:0|max:120"},

@@ -1,5 +1,6 @@
 #include "backend/catalog/ProductSettingsController.h"
 
+#include "backend/catalog/CatalogRows.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/api/Validation.h"
@@ -12,13 +13,6 @@
 namespace mw {
 
 namespace {
-
-Json findProduct(RequestContext& ctx) {
-    const Json row = ctx.db.find("products", ctx.routeInt("product"));
-    if (row.is_null() || toInt(row["tenant_id"]) != ctx.tenantId())
-        abort(404, "No such product.");
-    return row;
-}
 
 struct ProductSettings {
     Json productId;
@@ -61,7 +55,7 @@ void saveProductSettings(Db& db, const ProductSettings& s) {
 }  // namespace
 
 Json ProductSettingsController::update(RequestContext& ctx) {
-    const Json product = findProduct(ctx);
+    const Json product = productOfRoute(ctx);
     const Json input = ctx.validate(Rules{
         {"tax_class", "nullable|string|max:40"},
         {"reorder_level", "nullable|numeric|min:0"},

@@ -14,13 +14,6 @@ namespace mw {
 
 namespace {
 
-Json findProduct(RequestContext& ctx) {
-    const Json row = ctx.db.find("products", ctx.routeInt("product"));
-    if (row.is_null() || toInt(row["tenant_id"]) != ctx.tenantId())
-        abort(404, "No such product.");
-    return row;
-}
-
 // Every recipe of the shop: product id (as text) -> its lines, by ingredient name.
 Json recipesJson(RequestContext& ctx) {
     Json out = Json::object();
@@ -46,7 +39,7 @@ Json RecipeController::index(RequestContext& ctx) {
 }
 
 Json RecipeController::update(RequestContext& ctx) {
-    const Json product = findProduct(ctx);
+    const Json product = productOfRoute(ctx);
     const Json input = ctx.validate(Rules{
         {"ingredients", "nullable|array"},
         {"ingredients.*.variant_id", "required|integer"},

@@ -1,5 +1,6 @@
 #include "backend/catalog/SupplierAccountController.h"
 
+#include "backend/catalog/CatalogRows.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"
@@ -68,14 +69,7 @@ bool matches(const Json& value, const std::string& term) {
 Json storeEntry(RequestContext& ctx, const std::string& kind, const Rules& rules) {
     const Json supplier = findSupplierOrFail(ctx);
     const Json input = ctx.validate(rules);
-    const double amount = roundMoney(toDouble(input["amount"]));
-    // With no decimals 0.4 passes "min:0.01" but would book nothing.
-    if (amount <= 0) {
-        double unit = 1;
-        for (int i = 0; i < moneyPlaces(); ++i)
-            unit /= 10;
-        throw HttpAbort(422, "The amount must be at least " + groupedNumberText(unit) + ".");
-    }
+    const double amount = storedMoneyAmount(input["amount"]);
     const std::int64_t tenant = ctx.tenantId();
     const Json supplierId = supplier["id"];
     // The balance is read in the same transaction as the insert, so two payments cannot both

@@ -26,22 +26,6 @@ RuleFunction noNulCharacter(const std::string& field) {
     };
 }
 
-// The id when the value is a whole number in any of the forms the "integer" rule accepts.
-std::optional<std::int64_t> wholeNumberOf(const Json& v) {
-    std::int64_t id = 0;
-    if (v.is_number_integer())
-        return v.get<std::int64_t>();
-    if (v.is_number_float()) {
-        const double d = v.get<double>();
-        if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 9e18)
-            return static_cast<std::int64_t>(d);
-        return std::nullopt;
-    }
-    if (v.is_string() && parseIntText(v.get_ref<const std::string&>(), id))
-        return id;
-    return std::nullopt;
-}
-
 // The role must be one of the caller's shop: a foreign or missing id would otherwise end in a
 // foreign-key error or a user holding another shop's permissions.
 RuleFunction roleOfShop(Db& db, std::int64_t tenantId) {

@@ -441,4 +441,19 @@ Json runValidation(const Json& input, const Rules& rules) {
     return validated;
 }
 
+std::optional<std::int64_t> wholeNumberOf(const Json& v) {
+    std::int64_t id = 0;
+    if (v.is_number_integer())
+        return v.get<std::int64_t>();
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 9e18)
+            return static_cast<std::int64_t>(d);
+        return std::nullopt;
+    }
+    if (v.is_string() && parseIntText(v.get_ref<const std::string&>(), id))
+        return id;
+    return std::nullopt;
+}
+
 }  // namespace mw

@@ -13,6 +13,7 @@
 #include "core/db/Json.h"
 
 #include <functional>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -68,5 +69,8 @@ std::string ruleValueText(const Json& value);
 // Reads a boolean input the way the "boolean" rule accepts it: true for true, 1, "1" and
 // "true"; false for everything else.
 bool booleanInput(const Json& v);
+
+// The id when the value is a whole number in any of the forms the "integer" rule accepts.
+std::optional<std::int64_t> wholeNumberOf(const Json& value);
 
 }  // namespace mw

@@ -158,30 +158,13 @@ void syncFolder(const std::string& folder) {
 }
 
 void replaceFileWith(const std::string& path, const std::string& text) {
-    const std::string folder = folderOf(path);
-    const auto slash = path.find_last_of('/');
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string tmp = folder + "/." + base + ".tmp-XXXXXX";
-    int fd = ::mkstemp(tmp.data());  // mode 0600
-    if (fd < 0)
-        throwErrno(errno);
-    try {
-        writeAll(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-        if (::fsync(fd) != 0)
-            throwErrno(errno);
-        const int rc = ::close(fd);
-        fd = -1;
-        if (rc != 0)
-            throwErrno(errno);
-        if (::rename(tmp.c_str(), path.c_str()) != 0)
-            throwErrno(errno);
-    } catch (...) {
-        if (fd >= 0)
-            ::close(fd);
+    const std::string tmp = writeTempBeside(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
         ::unlink(tmp.c_str());
-        throw;
+        throwErrno(err);
     }
-    syncFolder(folder);
+    syncFolder(folderOf(path));
 }
 
 std::optional<std::string> shopNameOf(sqlite3* connection) {

@@ -37,6 +37,32 @@ void writeAll(int fd, const std::uint8_t* data, std::size_t size) {
     }
 }
 
+std::string writeTempBeside(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    const auto slash = path.find_last_of('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string tmp = folderOf(path) + "/." + base + ".tmp-XXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0)
+        throwErrno(errno);
+    try {
+        if (::fchmod(fd, 0600) != 0)
+            throwErrno(errno);
+        writeAll(fd, data, size);
+        if (::fsync(fd) != 0)
+            throwErrno(errno);
+        const int rc = ::close(fd);
+        fd = -1;
+        if (rc != 0)
+            throwErrno(errno);
+    } catch (...) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(tmp.c_str());
+        throw;
+    }
+    return tmp;
+}
+
 namespace {
 
 void syncFolder(const std::string& folder) {
@@ -111,29 +137,7 @@ std::vector<std::uint8_t> readFileBytes(const std::string& path, std::size_t max
 }
 
 bool createPrivateFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const std::string folder = folderOf(path);
-    const auto slash = path.find_last_of('/');
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string tmp = folder + "/." + base + ".tmp-XXXXXX";
-    int fd = ::mkstemp(tmp.data());  // mode 0600
-    if (fd < 0)
-        throwErrno(errno);
-    try {
-        if (::fchmod(fd, 0600) != 0)
-            throwErrno(errno);
-        writeAll(fd, bytes.data(), bytes.size());
-        if (::fsync(fd) != 0)
-            throwErrno(errno);
-        const int rc = ::close(fd);
-        fd = -1;
-        if (rc != 0)
-            throwErrno(errno);
-    } catch (...) {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(tmp.c_str());
-        throw;
-    }
+    const std::string tmp = writeTempBeside(path, bytes.data(), bytes.size());
     bool placed = false;
     try {
         placed = moveIntoPlace(tmp, path);
@@ -145,7 +149,7 @@ bool createPrivateFile(const std::string& path, const std::vector<std::uint8_t>&
         ::unlink(tmp.c_str());
         return false;
     }
-    syncFolder(folder);
+    syncFolder(folderOf(path));
     return true;
 }
 

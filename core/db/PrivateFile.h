@@ -14,6 +14,9 @@ namespace mw {
 std::string folderOf(const std::string& path);
 // Writes every byte, retrying after signals; throws std::system_error.
 void writeAll(int fd, const std::uint8_t* data, std::size_t size);
+// Writes the bytes to a new temporary file (mode 0600) in the folder of path, fsynced and
+// closed, and answers its path. Throws std::system_error and then leaves no file behind.
+std::string writeTempBeside(const std::string& path, const std::uint8_t* data, std::size_t size);
 
 // The whole file. Throws std::system_error when it cannot be opened or read, or when it is
 // longer than maxBytes (EFBIG).
