@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -73,5 +74,29 @@ inline std::string ApiFixture::userWith(const std::string& ownerToken, const std
     return call("POST", "/auth/login", mw::Json{{"username", username}, {"password", "secret1"}})["token"]
         .get<std::string>();
 }
+
+// A shop set up through the API with its owner signed in, and the ids the tests write rows with.
+class ShopFixture : public ApiFixture {
+protected:
+    void SetUp() override {
+        ApiFixture::SetUp();
+        owner = setupShop();
+        const mw::Json row = db->selectOne("SELECT id, tenant_id, branch_id FROM users WHERE username = 'owner'");
+        ownerId = row["id"].get<std::int64_t>();
+        tenant = row["tenant_id"].get<std::int64_t>();
+        branch = row["branch_id"].get<std::int64_t>();
+    }
+
+    mw::Json asOwner(const std::string& method, const std::string& path, const mw::Json& body = mw::Json::object()) {
+        return call(method, path, body, owner);
+    }
+    mw::ApiError refusedForOwner(const std::string& method, const std::string& path,
+                                 const mw::Json& body = mw::Json::object()) {
+        return refusal(method, path, body, owner);
+    }
+
+    std::string owner;  // the owner's token
+    std::int64_t ownerId = 0, tenant = 0, branch = 0;
+};
 
 }  // namespace mwtest

@@ -8,22 +8,8 @@
 
 namespace mwtest {
 
-class CatalogFixture : public ApiFixture {
+class CatalogFixture : public ShopFixture {
   protected:
-    void SetUp() override {
-        ApiFixture::SetUp();
-        owner = setupShop();
-    }
-
-    mw::Json asOwner(const std::string& method, const std::string& path,
-                     const mw::Json& body = mw::Json::object()) {
-        return call(method, path, body, owner);
-    }
-    mw::ApiError refusedForOwner(const std::string& method, const std::string& path,
-                                 const mw::Json& body = mw::Json::object()) {
-        return refusal(method, path, body, owner);
-    }
-
     // A product made through the API; answers its reply's data.
     mw::Json makeProduct(const std::string& name, const mw::Json& extra = mw::Json::object()) {
         mw::Json body{{"name", name}, {"cost_price", 1}, {"sale_price", 2}};
@@ -53,7 +39,6 @@ class CatalogFixture : public ApiFixture {
         return db->scalar("SELECT COUNT(*) FROM \"" + table + "\"").get<std::int64_t>();
     }
 
-    std::string owner;
 };
 
 }  // namespace mwtest

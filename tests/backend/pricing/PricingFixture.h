@@ -10,23 +10,11 @@
 
 namespace mwtest {
 
-class PricingFixture : public ApiFixture {
+class PricingFixture : public ShopFixture {
   protected:
     void SetUp() override {
-        ApiFixture::SetUp();
-        owner = setupShop();
-        tenant = db->scalar("SELECT tenant_id FROM users WHERE username = 'owner'").get<std::int64_t>();
-        branch = db->scalar("SELECT branch_id FROM users WHERE username = 'owner'").get<std::int64_t>();
+        ShopFixture::SetUp();
         otherTenant = db->insert("tenants", mw::Json{{"name", "Other Shop"}});
-    }
-
-    mw::Json asOwner(const std::string& method, const std::string& path,
-                     const mw::Json& body = mw::Json::object()) {
-        return call(method, path, body, owner);
-    }
-    mw::ApiError refusedForOwner(const std::string& method, const std::string& path,
-                                 const mw::Json& body = mw::Json::object()) {
-        return refusal(method, path, body, owner);
     }
 
     struct Item {
@@ -47,9 +35,6 @@ class PricingFixture : public ApiFixture {
         return db->scalar(sql, params).get<std::int64_t>();
     }
 
-    std::string owner;
-    std::int64_t tenant = 0;
-    std::int64_t branch = 0;
     std::int64_t otherTenant = 0;
 };
 

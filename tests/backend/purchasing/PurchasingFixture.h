@@ -10,24 +10,8 @@
 
 namespace mwtest {
 
-class PurchasingFixture : public ApiFixture {
+class PurchasingFixture : public ShopFixture {
   protected:
-    void SetUp() override {
-        ApiFixture::SetUp();
-        owner = setupShop();
-        tenant = db->scalar("SELECT tenant_id FROM users WHERE username = 'owner'").get<std::int64_t>();
-        branch = db->scalar("SELECT branch_id FROM users WHERE username = 'owner'").get<std::int64_t>();
-    }
-
-    mw::Json asOwner(const std::string& method, const std::string& path,
-                     const mw::Json& body = mw::Json::object()) {
-        return call(method, path, body, owner);
-    }
-    mw::ApiError refusedForOwner(const std::string& method, const std::string& path,
-                                 const mw::Json& body = mw::Json::object()) {
-        return refusal(method, path, body, owner);
-    }
-
     std::int64_t supplier(const std::string& name, const mw::Json& extra = mw::Json::object(),
                           std::int64_t shop = 0) {
         mw::Json row{{"tenant_id", shop ? shop : tenant}, {"name", name}};
@@ -85,9 +69,6 @@ class PurchasingFixture : public ApiFixture {
     }
 
     FixedClock clock{"2025-06-15 10:00:00"};
-    std::string owner;
-    std::int64_t tenant = 0;
-    std::int64_t branch = 0;
 };
 
 }  // namespace mwtest

@@ -14,21 +14,12 @@
 
 namespace mwtest {
 
-class ReportsFixture : public ApiFixture {
+class ReportsFixture : public ShopFixture {
   protected:
     void SetUp() override {
-        ApiFixture::SetUp();
-        owner = setupShop();
-        tenant = db->scalar("SELECT tenant_id FROM users WHERE username = 'owner'").get<std::int64_t>();
-        branch = db->scalar("SELECT branch_id FROM users WHERE username = 'owner'").get<std::int64_t>();
-        ownerId = db->scalar("SELECT id FROM users WHERE username = 'owner'").get<std::int64_t>();
+        ShopFixture::SetUp();
         otherTenant = db->insert("tenants", mw::Json{{"name", "Other Shop"}});
         otherBranch = db->insert("branches", mw::Json{{"tenant_id", otherTenant}, {"name", "Elsewhere"}});
-    }
-
-    mw::Json asOwner(const std::string& method, const std::string& path,
-                     const mw::Json& body = mw::Json::object()) {
-        return call(method, path, body, owner);
     }
 
     // A product with one variant at the given cost; answers the variant's id.
@@ -101,13 +92,10 @@ class ReportsFixture : public ApiFixture {
     }
 
     FixedClock clock{"2025-03-20 10:00:00"};
-    std::string owner;
-    std::int64_t tenant = 0, branch = 0, ownerId = 0;
     std::int64_t otherTenant = 0, otherBranch = 0;
 
   private:
     int invoices_ = 0;
 };
-
 
 }  // namespace mwtest
