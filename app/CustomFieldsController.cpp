@@ -1,5 +1,7 @@
 #include "app/CustomFieldsController.h"
 
+#include "app/RecordJson.h"
+
 #include <QUrl>
 
 #include <stdexcept>
@@ -7,13 +9,6 @@
 namespace mw {
 
 namespace {
-
-std::string textOf(const Json& map, const char* key) {
-    const auto it = map.find(key);
-    if (it == map.end() || it->is_null())
-        return {};
-    return it->is_string() ? it->get<std::string>() : it->dump();
-}
 
 std::string segment(const QString& text) {
     return QString::fromLatin1(QUrl::toPercentEncoding(text)).toStdString();
@@ -36,7 +31,7 @@ CustomFieldsController::CustomFieldsController(QString entity, QObject* parent)
     : QObject(parent), entity_(std::move(entity)) {}
 
 bool CustomFieldsController::isTextType(const Json& definition) {
-    const std::string type = textOf(definition, "type");
+    const std::string type = RecordJson::looseText(definition, "type");
     return type == "text" || type == "number";
 }
 
@@ -66,7 +61,7 @@ void CustomFieldsController::load(ApiClient& api, std::optional<std::int64_t> re
     }
     for (const Json& d : definitions_) {
         if (isTextType(d))
-            inputs_[textOf(d, "key")] = storedValue(textOf(d, "key"));
+            inputs_[RecordJson::looseText(d, "key")] = storedValue(RecordJson::looseText(d, "key"));
     }
     emit changed();
 }
@@ -74,7 +69,7 @@ void CustomFieldsController::load(ApiClient& api, std::optional<std::int64_t> re
 Json CustomFieldsController::values() const {
     Json out = Json::object();
     for (const Json& d : definitions_) {
-        const std::string key = textOf(d, "key");
+        const std::string key = RecordJson::looseText(d, "key");
         if (isTextType(d)) {
             const auto input = inputs_.find(key);
             const QString text = input != inputs_.end() ? input->second : storedValue(key);
@@ -92,12 +87,12 @@ std::optional<QString> CustomFieldsController::missingRequiredMessage() const {
         const auto required = d.find("required");
         if (required == d.end() || !required->is_boolean() || !required->get<bool>())
             continue;
-        if (!current[textOf(d, "key")].get<std::string>().empty())
+        if (!current[RecordJson::looseText(d, "key")].get<std::string>().empty())
             continue;
-        if (textOf(d, "type") == "yesno")
+        if (RecordJson::looseText(d, "type") == "yesno")
             continue;
         // Shown in English in every language.
-        return QStringLiteral("Please fill in ") + QString::fromStdString(textOf(d, "label")) +
+        return QStringLiteral("Please fill in ") + QString::fromStdString(RecordJson::looseText(d, "label")) +
                QStringLiteral(".");
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "app/CustomFieldsSection.h"
 
 #include "app/CustomFieldsController.h"
+#include "app/RecordJson.h"
 #include "app/Translation.h"
 #include "core/db/Times.h"
 
@@ -26,15 +27,8 @@ namespace mw {
 
 namespace {
 
-std::string textOf(const Json& map, const char* key) {
-    const auto it = map.find(key);
-    if (it == map.end() || it->is_null())
-        return {};
-    return it->is_string() ? it->get<std::string>() : it->dump();
-}
-
 QString qtext(const Json& map, const char* key) {
-    return QString::fromStdString(textOf(map, key));
+    return QString::fromStdString(RecordJson::looseText(map, key));
 }
 
 bool isRequired(const Json& d) {
@@ -120,8 +114,8 @@ void CustomFieldsSection::rebuild() {
         delete item;
     }
     for (const Json& d : defs) {
-        const std::string key = textOf(d, "key");
-        const std::string type = textOf(d, "type");
+        const std::string key = RecordJson::looseText(d, "key");
+        const std::string type = RecordJson::looseText(d, "type");
         const QString caption = qtext(d, "label") + (isRequired(d) ? QStringLiteral(" *") : QString());
         auto* box = new QWidget(this);
         auto* column = new QVBoxLayout(box);
@@ -204,8 +198,8 @@ void CustomFieldsSection::refresh() {
     if (!controller_)
         return;
     for (const Json& d : controller_->definitions()) {
-        const std::string key = textOf(d, "key");
-        const std::string type = textOf(d, "type");
+        const std::string key = RecordJson::looseText(d, "key");
+        const std::string type = RecordJson::looseText(d, "type");
         const QString stored = controller_->storedValue(key);
         QWidget* input = findChild<QWidget*>(inputName(key));
         if (!input)

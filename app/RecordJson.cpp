@@ -101,4 +101,13 @@ std::optional<double> RecordJson::decimalOf(const Json& value) {
     return std::strtod(text.c_str(), nullptr);
 }
 
+std::string RecordJson::looseText(const Json& map, const char* key) {
+    if (!map.is_object())
+        return {};
+    const auto it = map.find(key);
+    if (it == map.end() || it->is_null())
+        return {};
+    return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
 }  // namespace mw

@@ -20,6 +20,9 @@ class RecordJson {
     static std::optional<std::string> optionalText(const Json& map, const char* key);
     // A number, or a text that reads whole as a decimal number; none when missing or null.
     static std::optional<double> optionalDecimal(const Json& map, const char* key);
+    // The key's text as a form shows it: a text as it stands, any other value as JSON, empty
+    // when missing or null. Never throws.
+    static std::string looseText(const Json& map, const char* key);
     // The value's text form read as a decimal number: a number or a numeric text.
     static std::optional<double> decimalOf(const Json& value);
 };
