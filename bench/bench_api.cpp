@@ -1,6 +1,7 @@
 // The dispatcher's own overhead (GET /auth/me through ApiDispatcher::call against calling its
 // handler directly), GET /users with 1,000 users against the same SQL run raw, and the cost
 // of one sign-in (bcrypt at cost 10 by design).
+#include "BenchShop.h"
 #include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
 #include "core/api/AuthController.h"
@@ -20,35 +21,20 @@
 namespace fs = std::filesystem;
 using mw::Json;
 
-namespace {
-
-double perCall(int n, const std::function<void()>& fn) {
-    const auto a = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i) fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count() / n;
-}
-
-}  // namespace
-
 int main() {
-    mw::silenceCipherLog();
-    std::string t = (fs::temp_directory_path() / "mirrowen-bench-XXXXXX").string();
-    const fs::path dir = mkdtemp(t.data());
+    mwbench::BenchShop shop;
     {
-        auto db = mw::openShopDb(mw::databasePathOf(dir.string()), "bench-key-aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa=");
-        mw::ApiDispatcher api(*db, dir.string(), mw::buildRouteTable());
-        Json setup = api.call("POST", "/setup",
-                              Json{{"shop_name", "Bench"}, {"admin_name", "Owner"}, {"admin_username", "owner"},
-                                   {"admin_password", "secret1"}});
-        api.token = setup["token"].get<std::string>();
+        auto& db = shop.db;
+        mw::ApiDispatcher& api = *shop.api;
+        const auto& dir = shop.dir;
 
-        const double viaCall = perCall(20000, [&] { api.call("GET", "/auth/me"); });
+        const double viaCall = mwbench::perCall(20000, [&] { api.call("GET", "/auth/me"); });
         mw::ApiRequest req;
         req.method = "GET";
         req.path = "/auth/me";
         req.token = api.token;
         auto user = mw::authenticateToken(*db, api.token);
-        const double direct = perCall(20000, [&] {
+        const double direct = mwbench::perCall(20000, [&] {
             mw::RequestContext ctx(*db, req, {}, dir.string());
             ctx.user = user;
             mw::AuthController::me(ctx);
@@ -65,8 +51,8 @@ int main() {
                                          {"updated_at", "2024-01-01 00:00:00"}});
             }
         });
-        const double users = perCall(50, [&] { api.call("GET", "/users"); });
-        const double raw = perCall(50, [&] {
+        const double users = mwbench::perCall(50, [&] { api.call("GET", "/users"); });
+        const double raw = mwbench::perCall(50, [&] {
             sqlite3_stmt* st = nullptr;
             sqlite3_prepare_v2(db->handle(),
                                "SELECT id, tenant_id, branch_id, role_id, name, username, pin FROM users\n"
@@ -80,11 +66,10 @@ int main() {
         std::printf("GET /users (1,001 users): call %.2f ms, raw SQL %.2f ms, ratio %.1f\n", users * 1e3, raw * 1e3,
                     users / raw);
 
-        const double signIn = perCall(5, [&] {
+        const double signIn = mwbench::perCall(5, [&] {
             api.call("POST", "/auth/login", Json{{"username", "owner"}, {"password", "secret1"}});
         });
         std::printf("POST /auth/login: %.1f ms (bcrypt cost 10 by design)\n", signIn * 1e3);
     }
-    fs::remove_all(dir);
     return 0;
 }

@@ -1,6 +1,7 @@
 // The catalogue snapshot (GET /products with 50,000 products) through ApiDispatcher::call
 // against its floor: the same three queries run raw and their rows written as JSON. Then the
 // product pictures list (GET /media/product with 5,000 pictures of 20 KB).
+#include "BenchShop.h"
 #include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
 #include "core/db/DataPaths.h"
@@ -25,13 +26,6 @@ constexpr int kProducts = 50'000;
 constexpr int kCategories = 300;
 constexpr int kPictures = 5'000;
 constexpr std::size_t kPictureBytes = 20 * 1024;
-
-double perCall(int n, const std::function<void()>& fn) {
-    const auto a = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i)
-        fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count() / n;
-}
 
 // Rows of one query as generic JSON maps, the least any reply builder does.
 Json rawRows(sqlite3* db, const char* sql, long long param) {
@@ -114,7 +108,7 @@ void seed(mw::Db& db) {
 
 // The product query alone, raw, rows stepped and not kept: what an index can change.
 double productQuery(sqlite3* db) {
-    return perCall(10, [&] {
+    return mwbench::perCall(10, [&] {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "SELECT * FROM products WHERE tenant_id = ? AND is_deleted = 0 ORDER BY name",
                            -1, &st, nullptr);
@@ -129,15 +123,15 @@ double productQuery(sqlite3* db) {
 void compareSnapshot(mw::ApiDispatcher& api, mw::Db& db, const char* label) {
     std::size_t replyBytes = 0;
     const double route =
-        perCall(5, [&] { replyBytes = mw::encodeJson(api.call("GET", "/products")).size(); });
+        mwbench::perCall(5, [&] { replyBytes = mw::encodeJson(api.call("GET", "/products")).size(); });
     // The same request without the client's deep copy of the reply.
     mw::ApiRequest request;
     request.method = "GET";
     request.path = "/products";
     request.token = api.token;
-    const double handler = perCall(5, [&] { api.dispatch(request); });
+    const double handler = mwbench::perCall(5, [&] { api.dispatch(request); });
     std::size_t floorBytes = 0;
-    const double floor = perCall(5, [&] { floorBytes = snapshotFloor(db.handle()); });
+    const double floor = mwbench::perCall(5, [&] { floorBytes = snapshotFloor(db.handle()); });
     std::printf(
         "GET /products (%d products) %s:\n  call %.0f ms (dispatch alone %.0f ms), floor %.0f ms, ratio %.2f "
         "(dispatch alone %.2f); reply %.1f MB, floor %.1f MB; product query alone %.1f ms\n",
@@ -148,19 +142,10 @@ void compareSnapshot(mw::ApiDispatcher& api, mw::Db& db, const char* label) {
 }  // namespace
 
 int main() {
-    mw::silenceCipherLog();
-    std::string t = (fs::temp_directory_path() / "mirrowen-bench-XXXXXX").string();
-    const fs::path dir = mkdtemp(t.data());
+    mwbench::BenchShop shop;
     {
-        auto db =
-            mw::openShopDb(mw::databasePathOf(dir.string()), "bench-key-aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa=");
-        mw::ApiDispatcher api(*db, dir.string(), mw::buildRouteTable());
-        Json setup = api.call("POST", "/setup",
-                              Json{{"shop_name", "Bench"},
-                                   {"admin_name", "Owner"},
-                                   {"admin_username", "owner"},
-                                   {"admin_password", "secret1"}});
-        api.token = setup["token"].get<std::string>();
+        auto& db = shop.db;
+        mw::ApiDispatcher& api = *shop.api;
         seed(*db);
 
         compareSnapshot(api, *db, "as specified");
@@ -186,17 +171,16 @@ int main() {
         });
         std::size_t replyBytes = 0;
         const double media =
-            perCall(3, [&] { replyBytes = mw::encodeJson(api.call("GET", "/media/product")).size(); });
+            mwbench::perCall(3, [&] { replyBytes = mw::encodeJson(api.call("GET", "/media/product")).size(); });
         mw::ApiRequest request;
         request.method = "GET";
         request.path = "/media/product";
         request.token = api.token;
-        const double handler = perCall(3, [&] { api.dispatch(request); });
+        const double handler = mwbench::perCall(3, [&] { api.dispatch(request); });
         std::printf(
             "GET /media/product (%d pictures of %zu KB): call %.0f ms (dispatch alone %.0f ms), reply %.1f "
             "MB\n",
             kPictures, kPictureBytes / 1024, media * 1e3, handler * 1e3, replyBytes / 1e6);
     }
-    fs::remove_all(dir);
     return 0;
 }

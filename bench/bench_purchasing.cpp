@@ -3,6 +3,7 @@
 // ApiDispatcher::call against the same SQL stepped raw through SQLite. Then the single-order
 // and reorder routes, without and with the two line indexes they would use.
 #include "backend/catalog/PurchaseOrderController.h"
+#include "BenchShop.h"
 #include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
 #include "core/api/AuthUser.h"
@@ -10,6 +11,7 @@
 #include "core/db/DataPaths.h"
 #include "core/db/Db.h"
 #include "core/db/OpenDb.h"
+#include "core/db/SchemaStatements.h"
 
 #include <sqlite3.h>
 
@@ -18,19 +20,13 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
 using mw::Json;
 
 namespace {
-
-double perCall(int n, const std::function<void()>& fn) {
-    const auto a = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i)
-        fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count() / n;
-}
 
 // Steps every row and reads every column, as the route must.
 long long stepAll(sqlite3* h, const char* sql, const std::vector<long long>& params) {
@@ -63,24 +59,14 @@ constexpr const char* kOrderWhere = "po.tenant_id = ? AND po.is_deleted = 0";
 }  // namespace
 
 int main() {
-    mw::silenceCipherLog();
-    std::string t = (fs::temp_directory_path() / "mirrowen-bench-XXXXXX").string();
-    const fs::path dir = mkdtemp(t.data());
+    mwbench::BenchShop shop;
     {
-        auto db =
-            mw::openShopDb(mw::databasePathOf(dir.string()), "bench-key-aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa=");
-        mw::ApiDispatcher api(*db, dir.string(), mw::buildRouteTable());
-        Json setup = api.call("POST", "/setup",
-                              Json{{"shop_name", "Bench"},
-                                   {"admin_name", "Owner"},
-                                   {"admin_username", "owner"},
-                                   {"admin_password", "secret1"}});
-        api.token = setup["token"].get<std::string>();
-        const auto tenant =
-            db->scalar("SELECT tenant_id FROM users WHERE username = 'owner'").get<long long>();
-        const auto branch =
-            db->scalar("SELECT branch_id FROM users WHERE username = 'owner'").get<long long>();
-        const auto user = db->scalar("SELECT id FROM users WHERE username = 'owner'").get<long long>();
+        auto& db = shop.db;
+        mw::ApiDispatcher& api = *shop.api;
+        const auto& dir = shop.dir;
+        const auto tenant = shop.tenant;
+        const auto branch = shop.branch;
+        const auto user = shop.ownerId;
 
         std::vector<long long> suppliers, variants;
         db->transaction([&] {
@@ -149,8 +135,8 @@ int main() {
         });
         sqlite3* h = db->handle();
 
-        const double list = perCall(3, [&] { api.call("GET", "/purchase-orders"); });
-        const double listRaw = perCall(3, [&] {
+        const double list = mwbench::perCall(3, [&] { api.call("GET", "/purchase-orders"); });
+        const double listRaw = mwbench::perCall(3, [&] {
             const std::vector<long long> p{tenant};
             const std::string where = kOrderWhere;
             const std::string lines =
@@ -190,7 +176,7 @@ int main() {
         req.path = "/purchase-orders";
         req.token = api.token;
         const auto signedIn = mw::authenticateToken(*db, api.token);
-        const double handler = perCall(3, [&] {
+        const double handler = mwbench::perCall(3, [&] {
             mw::RequestContext ctx(*db, req, {}, dir.string());
             ctx.user = signedIn;
             mw::PurchaseOrderController::index(ctx);
@@ -198,8 +184,8 @@ int main() {
         std::printf("  of which the handler: %.0f ms (ratio %.1f); the rest is the reply's deep copy\n",
                     handler * 1e3, handler / listRaw);
 
-        const double payables = perCall(10, [&] { api.call("GET", "/reports/payables"); });
-        const double payablesRaw = perCall(10, [&] {
+        const double payables = mwbench::perCall(10, [&] { api.call("GET", "/reports/payables"); });
+        const double payablesRaw = mwbench::perCall(10, [&] {
             stepAll(h, "SELECT * FROM suppliers WHERE tenant_id = ? AND is_deleted = 0 ORDER BY name",
                     {tenant});
             for (long long s : suppliers) {
@@ -219,25 +205,28 @@ int main() {
             "/purchase-orders/" +
             std::to_string(db->scalar("SELECT MAX(id) FROM purchase_orders").get<long long>());
         const auto measureLookups = [&](const char* label) {
-            const double show = perCall(50, [&] { api.call("GET", one); });
-            const double reorder = perCall(5, [&] { api.call("GET", "/stock/reorder"); });
+            const double show = mwbench::perCall(50, [&] { api.call("GET", one); });
+            const double reorder = mwbench::perCall(5, [&] { api.call("GET", "/stock/reorder"); });
             std::printf("%s: GET %s %.2f ms, GET /stock/reorder (100 rows) %.1f ms\n", label, one.c_str(),
                         show * 1e3, reorder * 1e3);
             return std::pair{show, reorder};
         };
+        // The program creates the line indexes on every open: drop them to measure without.
+        const char* const lineIndexes[] = {"ix_purchase_order_lines_order", "ix_purchase_order_lines_variant"};
+        for (const char* name : lineIndexes)
+            db->execute(std::string("DROP INDEX IF EXISTS \"") + name + "\"");
         const auto without = measureLookups("without line indexes");
-        db->execute(
-            "CREATE INDEX IF NOT EXISTS \"purchase_order_lines_order\" ON \"purchase_order_lines\" "
-            "(\"purchase_order_id\")");
-        db->execute(
-            "CREATE INDEX IF NOT EXISTS \"purchase_order_lines_variant\" ON \"purchase_order_lines\" "
-            "(\"product_variant_id\")");
+        for (std::string_view sql : mw::speedIndexes) {
+            for (const char* name : lineIndexes) {
+                if (sql.find(name) != std::string_view::npos)
+                    db->execute(std::string(sql));
+            }
+        }
         const auto with = measureLookups("with line indexes");
         std::printf("gain: show %.0fx, reorder %.0fx\n", without.first / with.first,
                     without.second / with.second);
-        const double listIndexed = perCall(3, [&] { api.call("GET", "/purchase-orders"); });
+        const double listIndexed = mwbench::perCall(3, [&] { api.call("GET", "/purchase-orders"); });
         std::printf("GET /purchase-orders with the indexes: %.0f ms\n", listIndexed * 1e3);
     }
-    fs::remove_all(dir);
     return 0;
 }
