@@ -63,6 +63,21 @@ class UserNames {
     std::unordered_map<std::int64_t, Json> seen_;
 };
 
+// One row of a long reply, built straight into its map: the initializer-list form of Json makes
+// and checks a small array for every key first, which shows at tens of thousands of rows.
+struct ReplyField {
+    const char* key;
+    Json value;
+};
+Json replyRow(std::initializer_list<ReplyField> fields) {
+    Json row = Json::object();
+    auto& map = row.get_ref<Json::object_t&>();
+    map.reserve(fields.size());
+    for (const ReplyField& f : fields)
+        map.emplace_back(f.key, f.value);
+    return row;
+}
+
 // The text of a LIKE pattern that matches `text` literally, with "\" as the escape character.
 std::string likeLiteral(const std::string& text) {
     std::string out;
@@ -163,11 +178,12 @@ Json ReportController::sales(RequestContext& ctx) {
         return a.figures.lineTotal.real() > b.figures.lineTotal.real();
     });
     Json rows = Json::array();
+    rows.get_ref<Json::array_t&>().reserve(products.size());
     for (const auto& product : products) {
-        rows.push_back(Json{{"name", product.name},
-                            {"quantity_sold", product.figures.quantity.value()},
-                            {"revenue", product.figures.lineTotal.value()},
-                            {"cost", product.figures.cost.value()}});
+        rows.push_back(replyRow({{"name", product.name},
+                                 {"quantity_sold", product.figures.quantity.value()},
+                                 {"revenue", product.figures.lineTotal.value()},
+                                 {"cost", product.figures.cost.value()}}));
     }
     return rangeReply(std::move(rows), range);
 }
@@ -206,25 +222,26 @@ Json ReportController::profit(RequestContext& ctx) {
     };
     std::vector<Row> rows;
     double revenueSum = 0, costSum = 0, profitSum = 0;
-    for (const auto& product : SaleLineTotals::byProductName(ctx.db, kCountedSales, rangeParams(ctx, range), true)) {
+    for (auto& product : SaleLineTotals::byProductName(ctx.db, kCountedSales, rangeParams(ctx, range), true)) {
         const double revenue = roundMoney(product.figures.exTax.real());
         const double cost = roundMoney(product.figures.cost.real());
         const double profit = roundMoney(revenue - cost);
         revenueSum += revenue;
         costSum += cost;
         profitSum += profit;
-        rows.push_back(Row{product.name, product.figures.quantity.real(), revenue, cost, profit});
+        rows.push_back(Row{std::move(product.name), product.figures.quantity.real(), revenue, cost, profit});
     }
     // Largest profit first; equal profits keep the order of the names.
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.profit > b.profit; });
     Json data = Json::array();
+    data.get_ref<Json::array_t&>().reserve(rows.size());
     for (const Row& r : rows) {
-        data.push_back(Json{{"name", r.name},
-                            {"quantity", r.quantity},
-                            {"revenue", r.revenue},
-                            {"cost", r.cost},
-                            {"profit", r.profit},
-                            {"margin", marginOf(r.profit, r.revenue)}});
+        data.push_back(replyRow({{"name", r.name},
+                                 {"quantity", r.quantity},
+                                 {"revenue", r.revenue},
+                                 {"cost", r.cost},
+                                 {"profit", r.profit},
+                                 {"margin", marginOf(r.profit, r.revenue)}}));
     }
     const double totalRevenue = roundMoney(revenueSum);
     const double totalProfit = roundMoney(profitSum);
