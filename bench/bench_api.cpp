@@ -13,12 +13,8 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <functional>
 
-namespace fs = std::filesystem;
 using mw::Json;
 
 int main() {

@@ -10,14 +10,10 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
 using mw::Json;
 
 namespace {

@@ -15,15 +15,11 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace fs = std::filesystem;
 using mw::Json;
 
 namespace {

@@ -9,7 +9,6 @@
 #include "core/db/Numbers.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 
 namespace mw {
