@@ -7,7 +7,6 @@
 #include "core/db/Numbers.h"
 #include "core/db/Times.h"
 
-
 namespace mw {
 
 namespace {
