@@ -1,9 +1,9 @@
 #include "app/AppRoot.h"
 
 #include "app/ShopApp.h"
-#include "app/SplashScreen.h"
-#include "app/StartupController.h"
-#include "app/StartupErrorScreen.h"
+#include "app/start/SplashScreen.h"
+#include "app/start/StartupController.h"
+#include "app/start/StartupErrorScreen.h"
 
 #include <QLocale>
 #include <QTimer>

@@ -1,12 +1,12 @@
 #include "app/ShopApp.h"
 
-#include "app/ActiveTheme.h"
-#include "app/AppState.h"
-#include "app/CurrentLanguage.h"
-#include "app/SessionGate.h"
-#include "app/StartupErrorScreen.h"
-#include "app/Theme.h"
-#include "app/Translation.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/state/AppState.h"
+#include "app/i18n/CurrentLanguage.h"
+#include "app/start/SessionGate.h"
+#include "app/start/StartupErrorScreen.h"
+#include "app/theme/Theme.h"
+#include "app/i18n/Translation.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,6 +1,6 @@
 // The shop program: the window, the start-up behind its progress screen, then the shop.
 #include "app/AppRoot.h"
-#include "app/StartupController.h"
+#include "app/start/StartupController.h"
 
 #include <QApplication>
 #include <QStyleFactory>

@@ -2,11 +2,11 @@
 // received and billed): GET /purchase-orders and GET /reports/payables through
 // ApiDispatcher::call against the same SQL stepped raw through SQLite. Then the single-order
 // and reorder routes, without and with the two line indexes they would use.
-#include "backend/catalog/PurchaseOrderController.h"
+#include "backend/catalog/purchasing/PurchaseOrderController.h"
 #include "BenchShop.h"
 #include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
-#include "core/api/AuthUser.h"
+#include "core/api/auth/AuthUser.h"
 #include "core/api/RequestContext.h"
 #include "core/db/DataPaths.h"
 #include "core/db/Db.h"

@@ -7,7 +7,7 @@
 //
 // The fixture takes a while to build, so it is kept in /tmp/mirrowen-bench-reports-1 and used
 // again by the next run (delete the folder to build it afresh).
-#include "backend/catalog/SaleLineTotals.h"
+#include "backend/catalog/reports/SaleLineTotals.h"
 #include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
 #include "core/db/Clock.h"

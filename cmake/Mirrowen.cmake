@@ -1,10 +1,10 @@
-# One library target per source folder. Sources are picked up by glob so that a new
-# file needs no edit here; a folder without sources yet becomes an interface target.
+# One library target per source folder, its feature sub-folders included. Sources are picked up
+# by glob so that a new file needs no edit here; a folder without sources yet becomes an interface target.
 set(MIRROWEN_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
 function(mirrowen_library name)
   cmake_parse_arguments(ARG "" "" "LINKS;EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(ex ${ARG_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
   endforeach()
@@ -38,7 +38,7 @@ endfunction()
 # One Qt Test executable per test source in a folder (each has its own QTEST_MAIN).
 function(mirrowen_qttests)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   foreach(src ${sources})
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} ${src})

@@ -33,8 +33,36 @@ if [ ${#missing[@]} -eq 0 ] && [ $need_sqlcipher -eq 0 ]; then
 fi
 
 export DEBIAN_FRONTEND=noninteractive
+# The mirror this machine already installs bookworm from: the first one-line "deb" entry for
+# bookworm, else the first deb822 stanza whose Suites hold bookworm.
+debian_mirror() {
+  local f
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    awk '$1 == "deb" { i = 2; if ($i ~ /^\[/) { while ($i !~ /\]$/) i++; i++ }
+                       if ($(i + 1) == "bookworm") { print $i; exit } }' "$f"
+  done | head -n 1 | grep . && return 0
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    awk 'BEGIN { RS = ""; FS = "\n" }
+         { uri = ""; suites = ""; types = ""
+           for (n = 1; n <= NF; n++) {
+             if ($n ~ /^URIs:/)   { uri = $n;   sub(/^URIs:[ \t]*/, "", uri); sub(/[ \t].*/, "", uri) }
+             if ($n ~ /^Suites:/) { suites = " " $n " " }
+             if ($n ~ /^Types:/)  { types = " " $n " " }
+           }
+           if (uri != "" && types ~ /[ \t]deb[ \t]/ && suites ~ /[ \t]bookworm[ \t]/) { print uri; exit } }' "$f"
+  done | head -n 1 | grep .
+}
+
 if [ $need_sqlcipher -eq 1 ] && [ ! -f "$BACKPORTS_LIST" ]; then
-  echo "deb http://deb.debian.org/debian bookworm-backports main" | $SUDO tee "$BACKPORTS_LIST" >/dev/null
+  if ! mirror=$(debian_mirror); then
+    echo "setup: no Debian bookworm package source is configured in /etc/apt/sources.list or" >&2
+    echo "/etc/apt/sources.list.d/, so bookworm-backports (SQLCipher 4.6) cannot be added. Add your" >&2
+    echo "Debian mirror for bookworm and run this again." >&2
+    exit 1
+  fi
+  echo "deb $mirror bookworm-backports main" | $SUDO tee "$BACKPORTS_LIST" >/dev/null
 fi
 $SUDO apt-get update -qq
 if [ ${#missing[@]} -gt 0 ]; then

@@ -1,6 +1,6 @@
 #include "tools/StartupTasks.h"
 
-#include "core/db/BackupService.h"
+#include "core/db/backup/BackupService.h"
 #include "core/db/DataPaths.h"
 
 namespace mw {

@@ -1,7 +1,7 @@
-#include "app/AuthSession.h"
+#include "app/client/AuthSession.h"
 
-#include "app/ApiClient.h"
-#include "app/PreferenceStore.h"
+#include "app/client/ApiClient.h"
+#include "app/state/PreferenceStore.h"
 
 #include <stdexcept>
 

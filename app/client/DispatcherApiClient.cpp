@@ -1,4 +1,4 @@
-#include "app/DispatcherApiClient.h"
+#include "app/client/DispatcherApiClient.h"
 
 #include "core/api/ApiDispatcher.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The in-process client: every call goes straight to the dispatcher on the calling thread.
-#include "app/ApiClient.h"
+#include "app/client/ApiClient.h"
 
 namespace mw {
 

@@ -1,4 +1,4 @@
-#include "app/HttpApiClient.h"
+#include "app/client/HttpApiClient.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

@@ -1,7 +1,7 @@
 #pragma once
 // The client for a backend server reached over HTTP. Each call blocks on a local event loop
 // until the reply is in (or the transfer times out).
-#include "app/ApiClient.h"
+#include "app/client/ApiClient.h"
 
 #include <QByteArray>
 

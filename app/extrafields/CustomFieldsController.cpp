@@ -1,6 +1,6 @@
-#include "app/CustomFieldsController.h"
+#include "app/extrafields/CustomFieldsController.h"
 
-#include "app/RecordJson.h"
+#include "app/records/RecordJson.h"
 
 #include <QUrl>
 

@@ -5,7 +5,7 @@
 //
 // A form that could not load the fields (definitions or values) has no definitions: it shows
 // no section and saves nothing, so values it never read are never written back.
-#include "app/ApiClient.h"
+#include "app/client/ApiClient.h"
 #include "core/db/Json.h"
 
 #include <QObject>

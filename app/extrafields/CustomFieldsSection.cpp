@@ -1,8 +1,8 @@
-#include "app/CustomFieldsSection.h"
+#include "app/extrafields/CustomFieldsSection.h"
 
-#include "app/CustomFieldsController.h"
-#include "app/RecordJson.h"
-#include "app/Translation.h"
+#include "app/extrafields/CustomFieldsController.h"
+#include "app/records/RecordJson.h"
+#include "app/i18n/Translation.h"
 #include "core/db/Times.h"
 
 #include <QAction>

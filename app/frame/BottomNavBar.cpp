@@ -1,7 +1,7 @@
-#include "app/BottomNavBar.h"
+#include "app/frame/BottomNavBar.h"
 
-#include "app/ActiveTheme.h"
-#include "app/Translation.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/i18n/Translation.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

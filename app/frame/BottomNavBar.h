@@ -1,6 +1,6 @@
 #pragma once
 // The bar of destinations at the foot of the narrow frame: icon and label of each entry.
-#include "app/NavRailItem.h"
+#include "app/frame/NavRailItem.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
-#include "app/CommandPalette.h"
+#include "app/frame/CommandPalette.h"
 
-#include "app/ActiveTheme.h"
-#include "app/NavIcons.h"
-#include "app/Translation.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/frame/NavIcons.h"
+#include "app/i18n/Translation.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "app/NavIcons.h"
+#include "app/frame/NavIcons.h"
 
-#include "app/LineIcons.h"
+#include "app/theme/LineIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,8 +1,8 @@
-#include "app/NavRail.h"
+#include "app/frame/NavRail.h"
 
-#include "app/ActiveTheme.h"
-#include "app/NavTile.h"
-#include "app/Translation.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/frame/NavTile.h"
+#include "app/i18n/Translation.h"
 
 #include <QLabel>
 #include <QPainter>

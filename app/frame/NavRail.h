@@ -1,7 +1,7 @@
 #pragma once
 // The dark side rail of the wide frame: a header, the entries under their group captions,
 // the pinned entry at the foot above the version line.
-#include "app/NavRailItem.h"
+#include "app/frame/NavRailItem.h"
 
 #include <QWidget>
 

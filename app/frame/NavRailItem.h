@@ -1,6 +1,6 @@
 #pragma once
 // What the side rail and the bottom bar show of one entry.
-#include "app/NavIcons.h"
+#include "app/frame/NavIcons.h"
 
 #include <QString>
 

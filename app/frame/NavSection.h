@@ -1,6 +1,6 @@
 #pragma once
 // One entry of the navigation: its group heading, icon, label and the permission that gates it.
-#include "app/NavIcons.h"
+#include "app/frame/NavIcons.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "app/NavTile.h"
+#include "app/frame/NavTile.h"
 
-#include "app/ActiveTheme.h"
-#include "app/Translation.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/i18n/Translation.h"
 
 #include <QMouseEvent>
 #include <QPainter>

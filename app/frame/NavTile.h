@@ -1,7 +1,7 @@
 #pragma once
 // One entry of the side rail: indicator bar, icon and label on a rounded row that tints
 // while the pointer is over it.
-#include "app/NavRailItem.h"
+#include "app/frame/NavRailItem.h"
 
 #include <QWidget>
 

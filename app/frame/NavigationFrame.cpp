@@ -1,16 +1,16 @@
-#include "app/NavigationFrame.h"
+#include "app/frame/NavigationFrame.h"
 
-#include "app/ActiveTheme.h"
-#include "app/AppState.h"
-#include "app/Assets.h"
-#include "app/BottomNavBar.h"
-#include "app/CommandPalette.h"
-#include "app/EntityAvatar.h"
-#include "app/ManualScreen.h"
-#include "app/NavRail.h"
-#include "app/ScreenRegistry.h"
-#include "app/TopBar.h"
-#include "app/Translation.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/state/AppState.h"
+#include "app/theme/Assets.h"
+#include "app/frame/BottomNavBar.h"
+#include "app/frame/CommandPalette.h"
+#include "app/widgets/EntityAvatar.h"
+#include "app/manual/ManualScreen.h"
+#include "app/frame/NavRail.h"
+#include "app/frame/ScreenRegistry.h"
+#include "app/frame/TopBar.h"
+#include "app/i18n/Translation.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -6,7 +6,7 @@
 // The screen of the selected section is made when the section is chosen and kept while it
 // stays chosen: a change of the app state updates the rail and bars but never remakes the
 // screen, which would drop what the user has in hand (a cashier's cart).
-#include "app/NavSection.h"
+#include "app/frame/NavSection.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "app/ScreenRegistry.h"
+#include "app/frame/ScreenRegistry.h"
 
 #include <QHash>
 

@@ -1,9 +1,9 @@
-#include "app/TopBar.h"
+#include "app/frame/TopBar.h"
 
-#include "app/ActiveTheme.h"
-#include "app/NavIcons.h"
-#include "app/Theme.h"
-#include "app/Translation.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/frame/NavIcons.h"
+#include "app/theme/Theme.h"
+#include "app/i18n/Translation.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

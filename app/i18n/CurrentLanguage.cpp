@@ -1,4 +1,4 @@
-#include "app/CurrentLanguage.h"
+#include "app/i18n/CurrentLanguage.h"
 
 namespace mw {
 

@@ -1,8 +1,8 @@
-#include "app/LanguagePicker.h"
+#include "app/i18n/LanguagePicker.h"
 
-#include "app/ActiveTheme.h"
-#include "app/LineIcons.h"
-#include "app/Translation.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/LineIcons.h"
+#include "app/i18n/Translation.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "app/MoneyFormat.h"
+#include "app/i18n/MoneyFormat.h"
 
 #include "core/db/Numbers.h"
 

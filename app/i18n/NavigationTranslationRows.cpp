@@ -1,4 +1,4 @@
-#include "app/TranslationTables.h"
+#include "app/i18n/TranslationTables.h"
 
 // The texts of the navigation frame, the command palette and the manual screen:
 // English, Spanish, Urdu, Hindi, Bengali.

@@ -1,7 +1,7 @@
-#include "app/Translation.h"
+#include "app/i18n/Translation.h"
 
-#include "app/CurrentLanguage.h"
-#include "app/TranslationTables.h"
+#include "app/i18n/CurrentLanguage.h"
+#include "app/i18n/TranslationTables.h"
 
 #include <charconv>
 #include <cmath>

@@ -8,7 +8,7 @@
 // Texts are written in code as their English source and looked up exactly (case counts).
 // Placeholders are named in braces, "{name}", "{n}", filled from a JSON object in its own
 // order: mw::tr("Last {n} days", {{"n", 30}}). Placeholders without a value stay as they are.
-#include "app/LanguageInfo.h"
+#include "app/i18n/LanguageInfo.h"
 #include "core/db/Json.h"
 
 #include <QString>

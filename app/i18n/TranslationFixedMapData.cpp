@@ -1,4 +1,4 @@
-#include "app/TranslationTables.h"
+#include "app/i18n/TranslationTables.h"
 
 // The texts of the start-up, sign-in, setup and progress screens, one map per language.
 

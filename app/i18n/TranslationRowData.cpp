@@ -1,4 +1,4 @@
-#include "app/TranslationTables.h"
+#include "app/i18n/TranslationTables.h"
 
 // Texts shared across screens: English, Spanish, Urdu, Hindi, Bengali.
 

@@ -1,4 +1,4 @@
-#include "app/TranslationTables.h"
+#include "app/i18n/TranslationTables.h"
 
 namespace mw {
 

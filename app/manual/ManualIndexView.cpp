@@ -1,8 +1,8 @@
-#include "app/ManualIndexView.h"
+#include "app/manual/ManualIndexView.h"
 
-#include "app/ActiveTheme.h"
-#include "app/SearchField.h"
-#include "app/Translation.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/widgets/SearchField.h"
+#include "app/i18n/Translation.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -2,7 +2,7 @@
 // The manual's index: the search field, then the matching topics under their group
 // headings (wide) or in a drop-down list (narrow). The search field stays while the
 // entries follow the search, so typing keeps its place.
-#include "app/ManualTopic.h"
+#include "app/manual/ManualTopic.h"
 
 #include <QWidget>
 

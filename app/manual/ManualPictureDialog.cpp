@@ -1,7 +1,7 @@
-#include "app/ManualPictureDialog.h"
+#include "app/manual/ManualPictureDialog.h"
 
-#include "app/ActiveTheme.h"
-#include "app/Translation.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/i18n/Translation.h"
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>

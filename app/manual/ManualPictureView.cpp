@@ -1,9 +1,9 @@
-#include "app/ManualPictureView.h"
+#include "app/manual/ManualPictureView.h"
 
-#include "app/ActiveTheme.h"
-#include "app/Assets.h"
-#include "app/ManualPictureDialog.h"
-#include "app/NavIcons.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/Assets.h"
+#include "app/manual/ManualPictureDialog.h"
+#include "app/frame/NavIcons.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,12 +1,12 @@
-#include "app/ManualScreen.h"
+#include "app/manual/ManualScreen.h"
 
-#include "app/ActiveTheme.h"
-#include "app/ManualIndexView.h"
-#include "app/ManualSearch.h"
-#include "app/ManualTables.h"
-#include "app/ManualTopicView.h"
-#include "app/PageHeader.h"
-#include "app/Translation.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/manual/ManualIndexView.h"
+#include "app/manual/ManualSearch.h"
+#include "app/manual/ManualTables.h"
+#include "app/manual/ManualTopicView.h"
+#include "app/widgets/PageHeader.h"
+#include "app/i18n/Translation.h"
 
 #include <QBoxLayout>
 #include <QLabel>

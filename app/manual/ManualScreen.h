@@ -1,7 +1,7 @@
 #pragma once
 // The Help section: the built-in manual in the interface language, with its index, search
 // and one topic at a time. Opens at "Getting started" with an empty search each time.
-#include "app/ManualTopic.h"
+#include "app/manual/ManualTopic.h"
 
 #include <QPointer>
 #include <QWidget>

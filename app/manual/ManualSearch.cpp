@@ -1,4 +1,4 @@
-#include "app/ManualSearch.h"
+#include "app/manual/ManualSearch.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Searching the manual: every word of the query must occur somewhere in a topic's title or
 // section texts (captions included; keys, groups and picture names are not searched).
-#include "app/ManualTopic.h"
+#include "app/manual/ManualTopic.h"
 
 #include <QString>
 

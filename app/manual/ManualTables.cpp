@@ -1,6 +1,6 @@
-#include "app/ManualTables.h"
+#include "app/manual/ManualTables.h"
 
-#include "app/ManualTopicText.h"
+#include "app/manual/ManualTopicText.h"
 
 #include <map>
 #include <stdexcept>

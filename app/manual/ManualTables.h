@@ -1,7 +1,7 @@
 #pragma once
 // The built-in manual: fourteen topics in English, Urdu, Hindi, Bengali and Spanish, all with
 // the same keys, section kinds and pictures.
-#include "app/ManualTopic.h"
+#include "app/manual/ManualTopic.h"
 
 #include <QString>
 #include <QStringList>

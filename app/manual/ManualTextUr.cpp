@@ -1,4 +1,4 @@
-#include "app/ManualTopicText.h"
+#include "app/manual/ManualTopicText.h"
 
 // The manual in Urdu.
 

@@ -1,6 +1,6 @@
 #pragma once
 // One topic of the built-in manual.
-#include "app/ManualSection.h"
+#include "app/manual/ManualSection.h"
 
 #include <QString>
 

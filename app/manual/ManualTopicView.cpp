@@ -1,8 +1,8 @@
-#include "app/ManualTopicView.h"
+#include "app/manual/ManualTopicView.h"
 
-#include "app/ActiveTheme.h"
-#include "app/ManualPictureView.h"
-#include "app/NavIcons.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/manual/ManualPictureView.h"
+#include "app/frame/NavIcons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // One manual topic: its title, then its paragraphs, numbered steps, tips, warnings and
 // pictures in a scrolling column at most 820 pixels wide.
-#include "app/ManualTopic.h"
+#include "app/manual/ManualTopic.h"
 
 #include <QScrollArea>
 

@@ -1,6 +1,6 @@
-#include "app/CartLine.h"
+#include "app/records/CartLine.h"
 
-#include "app/RecordJson.h"
+#include "app/records/RecordJson.h"
 
 #include <stdexcept>
 

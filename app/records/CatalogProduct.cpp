@@ -1,6 +1,6 @@
-#include "app/CatalogProduct.h"
+#include "app/records/CatalogProduct.h"
 
-#include "app/RecordJson.h"
+#include "app/records/RecordJson.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A product of the catalogue as "/products" lists it, with its variants.
-#include "app/CatalogVariant.h"
+#include "app/records/CatalogVariant.h"
 #include "core/db/Json.h"
 
 #include <cstdint>

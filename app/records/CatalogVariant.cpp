@@ -1,6 +1,6 @@
-#include "app/CatalogVariant.h"
+#include "app/records/CatalogVariant.h"
 
-#include "app/RecordJson.h"
+#include "app/records/RecordJson.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
-#include "app/IdName.h"
+#include "app/records/IdName.h"
 
-#include "app/RecordJson.h"
+#include "app/records/RecordJson.h"
 
 #include <stdexcept>
 

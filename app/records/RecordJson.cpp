@@ -1,4 +1,4 @@
-#include "app/RecordJson.h"
+#include "app/records/RecordJson.h"
 
 #include <cmath>
 #include <cstdlib>

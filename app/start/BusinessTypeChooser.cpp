@@ -1,10 +1,10 @@
-#include "app/BusinessTypeChooser.h"
+#include "app/start/BusinessTypeChooser.h"
 
-#include "app/ActiveTheme.h"
-#include "app/FlowLayout.h"
-#include "app/FormField.h"
-#include "app/LineIcons.h"
-#include "core/api/BusinessPresets.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/widgets/FlowLayout.h"
+#include "app/widgets/FormField.h"
+#include "app/theme/LineIcons.h"
+#include "core/api/settings/BusinessPresets.h"
 
 #include <QLabel>
 #include <QStyle>

@@ -1,6 +1,6 @@
-#include "app/DataFolderTakeover.h"
+#include "app/start/DataFolderTakeover.h"
 
-#include "core/db/BackupFiles.h"
+#include "core/db/backup/BackupFiles.h"
 #include "core/db/DataPaths.h"
 #include "core/db/ShopDataError.h"
 

@@ -1,9 +1,9 @@
-#include "app/RegionPresetSummary.h"
+#include "app/start/RegionPresetSummary.h"
 
-#include "app/ActiveTheme.h"
-#include "app/FormField.h"
-#include "app/MoneyFormat.h"
-#include "app/Translation.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/widgets/FormField.h"
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
 #include "core/db/RegionTables.h"
 
 #include <QAbstractItemView>

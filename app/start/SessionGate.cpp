@@ -1,11 +1,11 @@
-#include "app/SessionGate.h"
+#include "app/start/SessionGate.h"
 
-#include "app/AppState.h"
-#include "app/NavigationFrame.h"
-#include "app/ShopSetupScreen.h"
-#include "app/SignInScreen.h"
-#include "app/SplashScreen.h"
-#include "app/StartupProgressValue.h"
+#include "app/state/AppState.h"
+#include "app/frame/NavigationFrame.h"
+#include "app/start/ShopSetupScreen.h"
+#include "app/start/SignInScreen.h"
+#include "app/start/SplashScreen.h"
+#include "app/start/StartupProgressValue.h"
 
 #include <QTimer>
 #include <QVBoxLayout>

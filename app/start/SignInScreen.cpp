@@ -1,12 +1,12 @@
-#include "app/SignInScreen.h"
+#include "app/start/SignInScreen.h"
 
-#include "app/ActiveTheme.h"
-#include "app/AppState.h"
-#include "app/Assets.h"
-#include "app/BusySpinner.h"
-#include "app/FormField.h"
-#include "app/LineIcons.h"
-#include "app/Translation.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/state/AppState.h"
+#include "app/theme/Assets.h"
+#include "app/widgets/BusySpinner.h"
+#include "app/widgets/FormField.h"
+#include "app/theme/LineIcons.h"
+#include "app/i18n/Translation.h"
 #include "core/api/ApiError.h"
 
 #include <QAction>

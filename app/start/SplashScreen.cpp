@@ -1,8 +1,8 @@
-#include "app/SplashScreen.h"
+#include "app/start/SplashScreen.h"
 
-#include "app/Assets.h"
-#include "app/StartupProgressValue.h"
-#include "app/Translation.h"
+#include "app/theme/Assets.h"
+#include "app/start/StartupProgressValue.h"
+#include "app/i18n/Translation.h"
 
 #include <QEasingCurve>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 // The start-up progress screen: a dark animated brand page with the start-up's caption,
 // percentage and progress bar. It takes no input.
-#include "app/StartupProgress.h"
+#include "app/start/StartupProgress.h"
 
 #include <functional>
 

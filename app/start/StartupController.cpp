@@ -1,9 +1,9 @@
-#include "app/StartupController.h"
+#include "app/start/StartupController.h"
 
-#include "app/DataFolderTakeover.h"
+#include "app/start/DataFolderTakeover.h"
 #include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
-#include "core/db/BackupService.h"
+#include "core/db/backup/BackupService.h"
 #include "core/db/DataPaths.h"
 #include "core/db/Db.h"
 #include "core/db/DbKeyStore.h"

@@ -2,7 +2,7 @@
 // Prepares the data folder and builds the backend, one step at a time, publishing each
 // step's caption and fraction as it starts. Owns the database and the dispatcher for the
 // life of the process.
-#include "app/StartupProgressValue.h"
+#include "app/start/StartupProgressValue.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "app/StartupErrorScreen.h"
+#include "app/start/StartupErrorScreen.h"
 
-#include "app/LineIcons.h"
-#include "app/ActiveTheme.h"
-#include "app/Translation.h"
+#include "app/theme/LineIcons.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/i18n/Translation.h"
 
 #include <QLabel>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "app/StartupProgressValue.h"
+#include "app/start/StartupProgressValue.h"
 
 #include <utility>
 

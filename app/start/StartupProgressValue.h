@@ -1,6 +1,6 @@
 #pragma once
 // A listenable StartupProgress: the progress screen redraws whenever it changes.
-#include "app/StartupProgress.h"
+#include "app/start/StartupProgress.h"
 
 #include <QObject>
 

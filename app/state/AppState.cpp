@@ -1,9 +1,9 @@
-#include "app/AppState.h"
+#include "app/state/AppState.h"
 
-#include "app/DispatcherApiClient.h"
-#include "app/HttpApiClient.h"
-#include "app/MoneyFormat.h"
-#include "app/Translation.h"
+#include "app/client/DispatcherApiClient.h"
+#include "app/client/HttpApiClient.h"
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
 #include "core/db/Clock.h"
 
 #include <QDateTime>

@@ -6,10 +6,10 @@
 //
 // Calls are synchronous and throw where the caller must act on a failure (signIn,
 // createShop, restoreSession, checkNeedsSetup). The rest never throw.
-#include "app/ApiClient.h"
-#include "app/AuthSession.h"
-#include "app/HeldSale.h"
-#include "app/PreferenceStore.h"
+#include "app/client/ApiClient.h"
+#include "app/client/AuthSession.h"
+#include "app/state/HeldSale.h"
+#include "app/state/PreferenceStore.h"
 #include "core/db/Json.h"
 
 #include <QObject>

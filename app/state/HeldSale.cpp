@@ -1,6 +1,6 @@
-#include "app/HeldSale.h"
+#include "app/state/HeldSale.h"
 
-#include "app/RecordJson.h"
+#include "app/records/RecordJson.h"
 
 #include <stdexcept>
 

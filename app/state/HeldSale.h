@@ -1,6 +1,6 @@
 #pragma once
 // A sale put aside at the till, with its lines; kept per user in the preference store.
-#include "app/CartLine.h"
+#include "app/records/CartLine.h"
 #include "core/db/Json.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "app/PictureStore.h"
+#include "app/state/PictureStore.h"
 
-#include "app/AppState.h"
+#include "app/state/AppState.h"
 
 #include <QBuffer>
 #include <QImageReader>

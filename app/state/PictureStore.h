@@ -6,8 +6,8 @@
 // Pictures come from the shop's database, which anyone with access to the shop can fill, so
 // bytes are only decoded after their signature says PNG, JPEG or WebP, and only up to a
 // fixed size (decodePicture).
-#include "app/ApiClient.h"
-#include "app/PickedPicture.h"
+#include "app/client/ApiClient.h"
+#include "app/records/PickedPicture.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "app/PreferenceStore.h"
+#include "app/state/PreferenceStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "app/RecordTable.h"
+#include "app/tables/RecordTable.h"
 
-#include "app/ActiveTheme.h"
-#include "app/RecordTableDelegate.h"
-#include "app/SurfaceColors.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/tables/RecordTableDelegate.h"
+#include "app/theme/SurfaceColors.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 // A list of records in a card: a header row with the columns' labels in upper case, then one
 // row per record. Built on Qt's model/view, so thousands of rows cost one view, not a widget
 // per cell. The table keeps the order it is given; it sorts and filters nothing itself.
-#include "app/RecordTableModel.h"
+#include "app/tables/RecordTableModel.h"
 
 #include <QFrame>
 

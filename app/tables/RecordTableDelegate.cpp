@@ -1,9 +1,9 @@
-#include "app/RecordTableDelegate.h"
+#include "app/tables/RecordTableDelegate.h"
 
-#include "app/ActiveTheme.h"
-#include "app/Pill.h"
-#include "app/RecordTableModel.h"
-#include "app/SurfaceColors.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/widgets/Pill.h"
+#include "app/tables/RecordTableModel.h"
+#include "app/theme/SurfaceColors.h"
 
 #include <QPainter>
 

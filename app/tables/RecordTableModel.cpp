@@ -1,4 +1,4 @@
-#include "app/RecordTableModel.h"
+#include "app/tables/RecordTableModel.h"
 
 #include <QBrush>
 #include <QFont>

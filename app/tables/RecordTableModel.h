@@ -1,8 +1,8 @@
 #pragma once
 // The rows of a record table as a Qt model: one row per record, one cell per column; a row
 // with fewer cells leaves the rest empty, cells beyond the last column are not shown.
-#include "app/RecordTableCell.h"
-#include "app/RecordTableColumn.h"
+#include "app/tables/RecordTableCell.h"
+#include "app/tables/RecordTableColumn.h"
 
 #include <QAbstractTableModel>
 

@@ -1,6 +1,6 @@
-#include "app/ActiveTheme.h"
+#include "app/theme/ActiveTheme.h"
 
-#include "app/Translation.h"
+#include "app/i18n/Translation.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "app/Assets.h"
+#include "app/theme/Assets.h"
 
 #include <QCoreApplication>
 #include <QDir>

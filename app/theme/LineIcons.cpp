@@ -1,4 +1,4 @@
-#include "app/LineIcons.h"
+#include "app/theme/LineIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>

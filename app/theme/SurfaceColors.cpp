@@ -1,6 +1,6 @@
-#include "app/SurfaceColors.h"
+#include "app/theme/SurfaceColors.h"
 
-#include "app/ActiveTheme.h"
+#include "app/theme/ActiveTheme.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QWidget>

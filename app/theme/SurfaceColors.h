@@ -1,7 +1,7 @@
 #pragma once
 // The four surface colours of a theme (page, card, border, subtle fill), one set per
 // brightness, and the card shadows that go with them.
-#include "app/Theme.h"
+#include "app/theme/Theme.h"
 
 #include <QColor>
 #include <QPointF>

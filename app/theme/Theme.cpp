@@ -1,7 +1,7 @@
-#include "app/Theme.h"
+#include "app/theme/Theme.h"
 
-#include "app/PreferenceStore.h"
-#include "app/Translation.h"
+#include "app/state/PreferenceStore.h"
+#include "app/i18n/Translation.h"
 
 #include <QApplication>
 #include <QStyle>

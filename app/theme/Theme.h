@@ -7,7 +7,7 @@
 // property "variant" to "outlined" or "text" for the others. QFrame[card="true"] is a card,
 // QLabel[snackbar="true"] a message at the foot of the window, QCheckBox[switch="true"] a
 // switch, QFrame[divider="true"] a divider.
-#include "app/ThemeModeNotifier.h"
+#include "app/theme/ThemeModeNotifier.h"
 
 #include <QColor>
 #include <QFont>

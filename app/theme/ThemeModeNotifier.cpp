@@ -1,4 +1,4 @@
-#include "app/ThemeModeNotifier.h"
+#include "app/theme/ThemeModeNotifier.h"
 
 namespace mw {
 

@@ -1,4 +1,4 @@
-#include "app/Tone.h"
+#include "app/theme/Tone.h"
 
 namespace mw {
 

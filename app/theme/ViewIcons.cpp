@@ -1,4 +1,4 @@
-#include "app/ViewIcons.h"
+#include "app/theme/ViewIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>

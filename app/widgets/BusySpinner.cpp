@@ -1,4 +1,4 @@
-#include "app/BusySpinner.h"
+#include "app/widgets/BusySpinner.h"
 
 #include <QPainter>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "app/DialogActions.h"
+#include "app/widgets/DialogActions.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "app/EmptyStateView.h"
+#include "app/widgets/EmptyStateView.h"
 
-#include "app/ActiveTheme.h"
-#include "app/ViewIcons.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/ViewIcons.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "app/EntityAvatar.h"
+#include "app/widgets/EntityAvatar.h"
 
-#include "app/AppState.h"
-#include "app/PictureStore.h"
+#include "app/state/AppState.h"
+#include "app/state/PictureStore.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,8 +1,8 @@
-#include "app/ErrorRetryView.h"
+#include "app/widgets/ErrorRetryView.h"
 
-#include "app/ActiveTheme.h"
-#include "app/Translation.h"
-#include "app/ViewIcons.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/i18n/Translation.h"
+#include "app/theme/ViewIcons.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
-#include "app/FormField.h"
+#include "app/widgets/FormField.h"
 
-#include "app/ActiveTheme.h"
-#include "app/Translation.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/i18n/Translation.h"
 
 #include <QAction>
 #include <QLabel>

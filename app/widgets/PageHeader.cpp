@@ -1,7 +1,7 @@
-#include "app/PageHeader.h"
+#include "app/widgets/PageHeader.h"
 
-#include "app/ActiveTheme.h"
-#include "app/FlowLayout.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/widgets/FlowLayout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

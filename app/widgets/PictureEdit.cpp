@@ -1,8 +1,8 @@
-#include "app/PictureEdit.h"
+#include "app/widgets/PictureEdit.h"
 
-#include "app/AppState.h"
-#include "app/PictureStore.h"
-#include "app/Translation.h"
+#include "app/state/AppState.h"
+#include "app/state/PictureStore.h"
+#include "app/i18n/Translation.h"
 
 #include <QBuffer>
 #include <QFile>

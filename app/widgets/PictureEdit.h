@@ -1,7 +1,7 @@
 #pragma once
 // The pending picture change of one edit form: a newly chosen picture, or a request to
 // remove the stored one. Nothing is sent until the form has saved its record and commits.
-#include "app/PickedPicture.h"
+#include "app/records/PickedPicture.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/Pill.h"
+#include "app/widgets/Pill.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "app/SearchField.h"
+#include "app/widgets/SearchField.h"
 
-#include "app/ActiveTheme.h"
-#include "app/ViewIcons.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/ViewIcons.h"
 
 namespace mw {
 

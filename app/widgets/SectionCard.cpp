@@ -1,7 +1,7 @@
-#include "app/SectionCard.h"
+#include "app/widgets/SectionCard.h"
 
-#include "app/ActiveTheme.h"
-#include "app/SurfaceColors.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/SurfaceColors.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "app/SnackBar.h"
+#include "app/widgets/SnackBar.h"
 
-#include "app/Theme.h"
+#include "app/theme/Theme.h"
 
 #include <QEvent>
 #include <QLabel>

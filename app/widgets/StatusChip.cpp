@@ -1,4 +1,4 @@
-#include "app/StatusChip.h"
+#include "app/widgets/StatusChip.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 // A status label in its tone's colour on the tone at 12 % opacity, with round ends; an
 // optional icon before it; at most two lines, the rest cut with an ellipsis.
-#include "app/Tone.h"
+#include "app/theme/Tone.h"
 
 #include <QIcon>
 #include <QWidget>

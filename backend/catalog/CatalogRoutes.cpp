@@ -1,10 +1,10 @@
 #include "backend/catalog/CatalogRoutes.h"
 
-#include "backend/catalog/CategoryController.h"
-#include "backend/catalog/ProductController.h"
-#include "backend/catalog/StockController.h"
-#include "backend/catalog/SupplierController.h"
-#include "backend/catalog/UomController.h"
+#include "backend/catalog/products/CategoryController.h"
+#include "backend/catalog/products/ProductController.h"
+#include "backend/catalog/products/StockController.h"
+#include "backend/catalog/purchasing/SupplierController.h"
+#include "backend/catalog/products/UomController.h"
 #include "core/api/Route.h"
 
 namespace mw {

@@ -2,7 +2,7 @@
 // Dates typed into forms and queries, in the one form they are stored and compared in:
 // "yyyy-MM-dd". The "date" rule also accepts compact dates ("20250310") and date-times; stored
 // as typed, those would sort wrongly against every other date.
-#include "core/api/Validation.h"
+#include "core/api/input/Validation.h"
 #include "core/db/Json.h"
 
 #include <optional>

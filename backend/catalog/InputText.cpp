@@ -1,6 +1,6 @@
 #include "backend/catalog/InputText.h"
 
-#include "core/api/Input.h"
+#include "core/api/input/Input.h"
 
 namespace mw {
 

@@ -2,10 +2,10 @@
 
 #include "core/api/ApiError.h"
 #include "core/api/HttpAbort.h"
-#include "core/api/Input.h"
-#include "core/api/Permissions.h"
+#include "core/api/input/Input.h"
+#include "core/api/auth/Permissions.h"
 #include "core/api/RequestContext.h"
-#include "core/api/UrlText.h"
+#include "core/api/input/UrlText.h"
 #include "core/db/Numbers.h"
 
 namespace mw {

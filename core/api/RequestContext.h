@@ -1,7 +1,7 @@
 #pragma once
 #include "core/api/ApiRequest.h"
-#include "core/api/AuthUser.h"
-#include "core/api/Validation.h"
+#include "core/api/auth/AuthUser.h"
+#include "core/api/input/Validation.h"
 #include "core/db/Json.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "core/api/Route.h"
 
-#include "core/api/UrlText.h"
+#include "core/api/input/UrlText.h"
 
 #include <stdexcept>
 

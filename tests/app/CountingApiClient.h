@@ -1,7 +1,7 @@
 #pragma once
 // An ApiClient in front of another that counts the calls by method and path and can make
 // chosen calls fail, as a lost connection or a refusing backend would.
-#include "app/ApiClient.h"
+#include "app/client/ApiClient.h"
 
 #include <functional>
 #include <map>

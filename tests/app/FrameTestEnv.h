@@ -1,13 +1,13 @@
 #pragma once
 // A signed-in app state over a real backend for the frame's tests: the shop with its owner,
 // the starter roles, and one user per role made through the routes.
-#include "AppTestBackend.h"
+#include "app/AppTestBackend.h"
 
-#include "app/ActiveTheme.h"
-#include "app/AppState.h"
-#include "app/DispatcherApiClient.h"
-#include "app/Theme.h"
-#include "app/Translation.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/state/AppState.h"
+#include "app/client/DispatcherApiClient.h"
+#include "app/theme/Theme.h"
+#include "app/i18n/Translation.h"
 
 #include <QApplication>
 #include <QCoreApplication>

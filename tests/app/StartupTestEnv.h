@@ -3,12 +3,12 @@
 // "shop-data" is the data folder (MIRROWEN_DATA_DIR), and a configuration folder for the key
 // protector and the preference store (XDG_CONFIG_HOME).
 #include "app/AppRoot.h"
-#include "app/AppState.h"
-#include "app/SessionGate.h"
+#include "app/state/AppState.h"
+#include "app/start/SessionGate.h"
 #include "app/ShopApp.h"
-#include "app/StartupController.h"
-#include "app/ThemeModeNotifier.h"
-#include "app/Translation.h"
+#include "app/start/StartupController.h"
+#include "app/theme/ThemeModeNotifier.h"
+#include "app/i18n/Translation.h"
 #include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
 #include "core/db/DataPaths.h"

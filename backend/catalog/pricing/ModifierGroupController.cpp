@@ -1,6 +1,6 @@
-#include "backend/catalog/ModifierGroupController.h"
+#include "backend/catalog/pricing/ModifierGroupController.h"
 
-#include "backend/catalog/CatalogRows.h"
+#include "backend/catalog/products/CatalogRows.h"
 #include "backend/catalog/InputText.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"

@@ -1,6 +1,6 @@
 #include "backend/catalog/CatalogRoutes.h"
 
-#include "backend/catalog/ModifierGroupController.h"
+#include "backend/catalog/pricing/ModifierGroupController.h"
 #include "core/api/Route.h"
 
 namespace mw {

@@ -1,10 +1,10 @@
-#include "backend/catalog/ProductExtraController.h"
+#include "backend/catalog/pricing/ProductExtraController.h"
 
-#include "backend/catalog/CatalogRows.h"
+#include "backend/catalog/products/CatalogRows.h"
 #include "backend/catalog/InputText.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
-#include "core/api/Validation.h"
+#include "core/api/input/Validation.h"
 #include "core/db/Db.h"
 #include "core/db/Numbers.h"
 #include "core/db/Times.h"

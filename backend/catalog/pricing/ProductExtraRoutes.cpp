@@ -1,6 +1,6 @@
 #include "backend/catalog/CatalogRoutes.h"
 
-#include "backend/catalog/ProductExtraController.h"
+#include "backend/catalog/pricing/ProductExtraController.h"
 #include "core/api/Route.h"
 
 namespace mw {

@@ -1,9 +1,9 @@
-#include "backend/catalog/RecipeController.h"
+#include "backend/catalog/pricing/RecipeController.h"
 
-#include "backend/catalog/CatalogRows.h"
+#include "backend/catalog/products/CatalogRows.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
-#include "core/api/Validation.h"
+#include "core/api/input/Validation.h"
 #include "core/db/Db.h"
 #include "core/db/Numbers.h"
 

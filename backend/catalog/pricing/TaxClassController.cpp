@@ -1,9 +1,9 @@
-#include "backend/catalog/TaxClassController.h"
+#include "backend/catalog/pricing/TaxClassController.h"
 
 #include "backend/catalog/InputText.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
-#include "core/api/Validation.h"
+#include "core/api/input/Validation.h"
 #include "core/db/Db.h"
 #include "core/db/Numbers.h"
 #include "core/db/Times.h"

@@ -1,4 +1,4 @@
-#include "backend/catalog/VendorController.h"
+#include "backend/catalog/pricing/VendorController.h"
 
 #include "backend/catalog/DateInput.h"
 #include "backend/catalog/InputText.h"

@@ -1,6 +1,6 @@
 #include "backend/catalog/CatalogRoutes.h"
 
-#include "backend/catalog/VendorController.h"
+#include "backend/catalog/pricing/VendorController.h"
 #include "core/api/Route.h"
 
 namespace mw {

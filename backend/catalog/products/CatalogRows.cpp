@@ -1,6 +1,6 @@
-#include "backend/catalog/CatalogRows.h"
+#include "backend/catalog/products/CatalogRows.h"
 
-#include "core/api/CastRow.h"
+#include "core/api/casts/CastRow.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"

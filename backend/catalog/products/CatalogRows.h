@@ -2,7 +2,7 @@
 // Helpers the catalogue controllers share: restricted rows, the plain named-row routes
 // (categories, units, suppliers) and the check that an id in the input names a row of the
 // caller's shop.
-#include "core/api/Validation.h"
+#include "core/api/input/Validation.h"
 #include "core/db/Json.h"
 
 #include <cstdint>

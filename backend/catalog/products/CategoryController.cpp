@@ -1,6 +1,6 @@
-#include "backend/catalog/CategoryController.h"
+#include "backend/catalog/products/CategoryController.h"
 
-#include "backend/catalog/CatalogRows.h"
+#include "backend/catalog/products/CatalogRows.h"
 #include "core/api/RequestContext.h"
 
 namespace mw {

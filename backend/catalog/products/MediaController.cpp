@@ -1,8 +1,8 @@
-#include "backend/catalog/MediaController.h"
+#include "backend/catalog/products/MediaController.h"
 
-#include "backend/catalog/PictureKinds.h"
+#include "backend/catalog/products/PictureKinds.h"
 #include "core/api/HttpAbort.h"
-#include "core/api/Permissions.h"
+#include "core/api/auth/Permissions.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"
 #include "core/db/Numbers.h"

@@ -1,6 +1,6 @@
 #include "backend/catalog/CatalogRoutes.h"
 
-#include "backend/catalog/MediaController.h"
+#include "backend/catalog/products/MediaController.h"
 #include "core/api/Route.h"
 
 namespace mw {

@@ -1,4 +1,4 @@
-#include "backend/catalog/PictureKinds.h"
+#include "backend/catalog/products/PictureKinds.h"
 
 namespace mw {
 

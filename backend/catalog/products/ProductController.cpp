@@ -1,7 +1,7 @@
-#include "backend/catalog/ProductController.h"
+#include "backend/catalog/products/ProductController.h"
 
-#include "backend/catalog/CatalogRows.h"
-#include "core/api/CastRow.h"
+#include "backend/catalog/products/CatalogRows.h"
+#include "core/api/casts/CastRow.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"
 #include "core/db/Numbers.h"

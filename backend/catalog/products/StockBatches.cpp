@@ -1,4 +1,4 @@
-#include "backend/catalog/StockBatches.h"
+#include "backend/catalog/products/StockBatches.h"
 
 #include "core/db/Db.h"
 #include "core/db/Numbers.h"

@@ -1,8 +1,8 @@
-#include "backend/catalog/StockController.h"
+#include "backend/catalog/products/StockController.h"
 
-#include "backend/catalog/CatalogRows.h"
+#include "backend/catalog/products/CatalogRows.h"
 #include "backend/catalog/QuantityText.h"
-#include "backend/catalog/StockBatches.h"
+#include "backend/catalog/products/StockBatches.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"

@@ -1,6 +1,6 @@
-#include "backend/catalog/UomController.h"
+#include "backend/catalog/products/UomController.h"
 
-#include "backend/catalog/CatalogRows.h"
+#include "backend/catalog/products/CatalogRows.h"
 #include "core/api/RequestContext.h"
 
 namespace mw {

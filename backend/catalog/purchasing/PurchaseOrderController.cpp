@@ -1,9 +1,9 @@
-#include "backend/catalog/PurchaseOrderController.h"
+#include "backend/catalog/purchasing/PurchaseOrderController.h"
 
-#include "backend/catalog/CatalogRows.h"
+#include "backend/catalog/products/CatalogRows.h"
 #include "backend/catalog/DateInput.h"
 #include "backend/catalog/QuantityText.h"
-#include "core/api/CastRow.h"
+#include "core/api/casts/CastRow.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"

@@ -1,6 +1,6 @@
 #include "backend/catalog/CatalogRoutes.h"
 
-#include "backend/catalog/PurchaseOrderController.h"
+#include "backend/catalog/purchasing/PurchaseOrderController.h"
 #include "core/api/Route.h"
 
 namespace mw {

@@ -1,4 +1,4 @@
-#include "backend/catalog/StockAlertController.h"
+#include "backend/catalog/purchasing/StockAlertController.h"
 
 #include "core/api/RequestContext.h"
 #include "core/db/Clock.h"

@@ -1,6 +1,6 @@
 #include "backend/catalog/CatalogRoutes.h"
 
-#include "backend/catalog/StockAlertController.h"
+#include "backend/catalog/purchasing/StockAlertController.h"
 #include "core/api/Route.h"
 
 namespace mw {

@@ -1,6 +1,6 @@
-#include "backend/catalog/SupplierAccountController.h"
+#include "backend/catalog/purchasing/SupplierAccountController.h"
 
-#include "backend/catalog/CatalogRows.h"
+#include "backend/catalog/products/CatalogRows.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"

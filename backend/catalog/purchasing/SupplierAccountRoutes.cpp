@@ -1,6 +1,6 @@
 #include "backend/catalog/CatalogRoutes.h"
 
-#include "backend/catalog/SupplierAccountController.h"
+#include "backend/catalog/purchasing/SupplierAccountController.h"
 #include "core/api/Route.h"
 
 namespace mw {

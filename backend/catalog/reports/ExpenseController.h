@@ -1,5 +1,5 @@
 #pragma once
-#include "core/api/Validation.h"
+#include "core/api/input/Validation.h"
 #include "core/db/Json.h"
 
 namespace mw {

@@ -1,6 +1,6 @@
 #include "backend/catalog/CatalogRoutes.h"
 
-#include "backend/catalog/ExpenseController.h"
+#include "backend/catalog/reports/ExpenseController.h"
 #include "core/api/Route.h"
 
 namespace mw {

@@ -1,8 +1,8 @@
-#include "backend/catalog/ReportController.h"
+#include "backend/catalog/reports/ReportController.h"
 
-#include "backend/catalog/ReportDateRange.h"
-#include "backend/catalog/SaleLineTotals.h"
-#include "core/api/CastRow.h"
+#include "backend/catalog/reports/ReportDateRange.h"
+#include "backend/catalog/reports/SaleLineTotals.h"
+#include "core/api/casts/CastRow.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Clock.h"
 #include "core/db/Db.h"

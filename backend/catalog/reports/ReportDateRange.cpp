@@ -1,4 +1,4 @@
-#include "backend/catalog/ReportDateRange.h"
+#include "backend/catalog/reports/ReportDateRange.h"
 
 #include "backend/catalog/DateInput.h"
 #include "backend/catalog/InputText.h"

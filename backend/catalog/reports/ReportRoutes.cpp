@@ -1,6 +1,6 @@
 #include "backend/catalog/CatalogRoutes.h"
 
-#include "backend/catalog/ReportController.h"
+#include "backend/catalog/reports/ReportController.h"
 #include "core/api/Route.h"
 
 namespace mw {

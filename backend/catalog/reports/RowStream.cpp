@@ -1,4 +1,4 @@
-#include "backend/catalog/RowStream.h"
+#include "backend/catalog/reports/RowStream.h"
 
 #include "core/db/Db.h"
 

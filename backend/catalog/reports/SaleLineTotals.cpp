@@ -1,6 +1,6 @@
-#include "backend/catalog/SaleLineTotals.h"
+#include "backend/catalog/reports/SaleLineTotals.h"
 
-#include "backend/catalog/RowStream.h"
+#include "backend/catalog/reports/RowStream.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/api/AuthUser.h"
+#include "core/api/auth/AuthUser.h"
 #include "core/db/Clock.h"
 #include "core/db/Json.h"
 

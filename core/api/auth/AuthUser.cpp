@@ -1,6 +1,6 @@
-#include "core/api/AuthUser.h"
+#include "core/api/auth/AuthUser.h"
 
-#include "core/api/Permissions.h"
+#include "core/api/auth/Permissions.h"
 #include "core/db/Db.h"
 #include "core/db/Numbers.h"
 #include "core/db/RegionTables.h"

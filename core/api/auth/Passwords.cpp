@@ -1,4 +1,4 @@
-#include "core/api/Passwords.h"
+#include "core/api/auth/Passwords.h"
 
 #include <crypt.h>
 #include <sodium.h>

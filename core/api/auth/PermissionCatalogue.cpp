@@ -1,4 +1,4 @@
-#include "core/api/PermissionCatalogue.h"
+#include "core/api/auth/PermissionCatalogue.h"
 
 namespace mw {
 

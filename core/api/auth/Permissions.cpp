@@ -1,4 +1,4 @@
-#include "core/api/Permissions.h"
+#include "core/api/auth/Permissions.h"
 
 #include <algorithm>
 #include <cctype>

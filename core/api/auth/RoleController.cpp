@@ -1,8 +1,8 @@
-#include "core/api/RoleController.h"
+#include "core/api/auth/RoleController.h"
 
-#include "core/api/CastRow.h"
+#include "core/api/casts/CastRow.h"
 #include "core/api/HttpAbort.h"
-#include "core/api/PermissionCatalogue.h"
+#include "core/api/auth/PermissionCatalogue.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"
 #include "core/db/Numbers.h"

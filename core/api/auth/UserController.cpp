@@ -1,10 +1,10 @@
-#include "core/api/UserController.h"
+#include "core/api/auth/UserController.h"
 
-#include "core/api/CastRow.h"
+#include "core/api/casts/CastRow.h"
 #include "core/api/HttpAbort.h"
-#include "core/api/Passwords.h"
+#include "core/api/auth/Passwords.h"
 #include "core/api/RequestContext.h"
-#include "core/api/RoleController.h"
+#include "core/api/auth/RoleController.h"
 #include "core/db/Db.h"
 #include "core/db/Numbers.h"
 

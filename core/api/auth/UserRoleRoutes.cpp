@@ -1,8 +1,8 @@
 #include "core/api/CoreRoutes.h"
 
-#include "core/api/RoleController.h"
+#include "core/api/auth/RoleController.h"
 #include "core/api/Route.h"
-#include "core/api/UserController.h"
+#include "core/api/auth/UserController.h"
 
 namespace mw {
 

@@ -1,9 +1,9 @@
-#include "core/api/BackupController.h"
+#include "core/api/backup/BackupController.h"
 
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
-#include "core/db/BackupFiles.h"
-#include "core/db/BackupService.h"
+#include "core/db/backup/BackupFiles.h"
+#include "core/db/backup/BackupService.h"
 #include "core/db/DataPaths.h"
 #include "core/db/ShopDataError.h"
 

@@ -1,4 +1,4 @@
-#include "core/api/BackupController.h"
+#include "core/api/backup/BackupController.h"
 #include "core/api/CoreRoutes.h"
 #include "core/api/Route.h"
 

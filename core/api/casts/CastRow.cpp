@@ -1,4 +1,4 @@
-#include "core/api/CastRow.h"
+#include "core/api/casts/CastRow.h"
 
 #include "core/db/Numbers.h"
 #include "core/db/Times.h"

@@ -2,7 +2,7 @@
 // The one step every row takes before it leaves the backend: flags as booleans, money and
 // quantities as fixed-decimal texts, stored times in output form, JSON texts decoded, secret
 // and internal columns dropped.
-#include "core/api/ModelCasts.h"
+#include "core/api/casts/ModelCasts.h"
 #include "core/db/Json.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 // The output casts of every table whose rows leave the backend. A table not listed here
 // passes its columns unchanged.
-#include "core/api/ModelCasts.h"
+#include "core/api/casts/ModelCasts.h"
 
 namespace mw {
 

@@ -1,4 +1,4 @@
-#include "core/api/ModelCasts.h"
+#include "core/api/casts/ModelCasts.h"
 
 #include <unordered_map>
 

@@ -1,4 +1,4 @@
-#include "core/api/Input.h"
+#include "core/api/input/Input.h"
 
 #include <iterator>
 #include <utility>

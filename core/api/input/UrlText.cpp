@@ -1,4 +1,4 @@
-#include "core/api/UrlText.h"
+#include "core/api/input/UrlText.h"
 
 namespace mw {
 

@@ -1,4 +1,4 @@
-#include "core/api/ValueText.h"
+#include "core/api/input/ValueText.h"
 
 #include "core/db/Numbers.h"
 

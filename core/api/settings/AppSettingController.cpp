@@ -1,8 +1,8 @@
-#include "core/api/AppSettingController.h"
+#include "core/api/settings/AppSettingController.h"
 
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
-#include "core/api/ValueText.h"
+#include "core/api/input/ValueText.h"
 #include "core/db/Db.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8

@@ -1,5 +1,5 @@
 // The built-in features, units of measure and business presets.
-#include "core/api/BusinessPresets.h"
+#include "core/api/settings/BusinessPresets.h"
 
 namespace mw {
 

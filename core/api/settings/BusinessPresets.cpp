@@ -1,4 +1,4 @@
-#include "core/api/BusinessPresets.h"
+#include "core/api/settings/BusinessPresets.h"
 
 #include "core/db/Db.h"
 #include "core/db/Numbers.h"

@@ -1,8 +1,8 @@
-#include "core/api/CustomFieldController.h"
+#include "core/api/settings/CustomFieldController.h"
 
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
-#include "core/api/ValueText.h"
+#include "core/api/input/ValueText.h"
 #include "core/db/Db.h"
 #include "core/db/Numbers.h"
 #include "core/db/Times.h"

@@ -1,6 +1,6 @@
-#include "core/api/SettingController.h"
+#include "core/api/settings/SettingController.h"
 
-#include "core/api/CastRow.h"
+#include "core/api/casts/CastRow.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"
 #include "core/db/Numbers.h"

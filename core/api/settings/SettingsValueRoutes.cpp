@@ -1,7 +1,7 @@
 #include "core/api/CoreRoutes.h"
 
 #include "core/api/Route.h"
-#include "core/api/SettingController.h"
+#include "core/api/settings/SettingController.h"
 
 namespace mw {
 

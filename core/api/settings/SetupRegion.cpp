@@ -1,9 +1,9 @@
-#include "core/api/SetupHooks.h"
+#include "core/api/settings/SetupHooks.h"
 
-#include "core/api/AuthController.h"
-#include "core/api/BusinessPresets.h"
+#include "core/api/auth/AuthController.h"
+#include "core/api/settings/BusinessPresets.h"
 #include "core/api/HttpAbort.h"
-#include "core/api/ShopProfileController.h"
+#include "core/api/settings/ShopProfileController.h"
 #include "core/db/Db.h"
 #include "core/db/RegionTables.h"
 

@@ -1,11 +1,11 @@
 #include "core/api/CoreRoutes.h"
 
-#include "core/api/AppSettingController.h"
-#include "core/api/CustomFieldController.h"
-#include "core/api/CustomValueController.h"
+#include "core/api/settings/AppSettingController.h"
+#include "core/api/settings/CustomFieldController.h"
+#include "core/api/settings/CustomValueController.h"
 #include "core/api/Route.h"
-#include "core/api/ShopProfileController.h"
-#include "core/api/UomMetaController.h"
+#include "core/api/settings/ShopProfileController.h"
+#include "core/api/settings/UomMetaController.h"
 
 namespace mw {
 

@@ -1,4 +1,4 @@
-#include "core/api/UomMetaController.h"
+#include "core/api/settings/UomMetaController.h"
 
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"

@@ -1,5 +1,5 @@
 #include "core/db/PrivateFile.h"
-#include "core/db/BackupFiles.h"
+#include "core/db/backup/BackupFiles.h"
 
 #include "core/db/DataPaths.h"
 

@@ -1,7 +1,7 @@
 #include "core/db/PrivateFile.h"
-#include "core/db/BackupFormat.h"
+#include "core/db/backup/BackupFormat.h"
 
-#include "core/db/BackupFiles.h"
+#include "core/db/backup/BackupFiles.h"
 #include "core/db/ShopDataError.h"
 
 #include <sodium.h>

@@ -6,7 +6,7 @@
 //   48 chunks: a 4-byte length L, then L sealed bytes (1 MiB of plain data at most each)
 // Bytes 0 to 23 are the associated data of every chunk. Every chunk but the last is tagged
 // MESSAGE, the last (possibly empty) FINAL.
-#include "core/db/BackupSecrets.h"
+#include "core/db/backup/BackupSecrets.h"
 #include "core/db/Clock.h"
 
 #include <array>

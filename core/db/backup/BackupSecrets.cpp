@@ -1,4 +1,4 @@
-#include "core/db/BackupSecrets.h"
+#include "core/db/backup/BackupSecrets.h"
 
 // Generated into the build folder at configure time; not part of the source.
 #include "BackupBuildSecrets.h"

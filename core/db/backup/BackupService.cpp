@@ -1,7 +1,7 @@
-#include "core/db/BackupService.h"
+#include "core/db/backup/BackupService.h"
 
-#include "core/db/BackupFiles.h"
-#include "core/db/BackupFormat.h"
+#include "core/db/backup/BackupFiles.h"
+#include "core/db/backup/BackupFormat.h"
 #include "core/db/DataPaths.h"
 #include "core/db/Db.h"
 #include "core/db/OpenDb.h"

@@ -2,8 +2,8 @@
 // The backups of one data folder: making them, listing them, staging a restore, and the
 // start-up work that converts old plain backups and applies a staged restore before the
 // database opens.
-#include "core/db/BackupResult.h"
-#include "core/db/BackupSecrets.h"
+#include "core/db/backup/BackupResult.h"
+#include "core/db/backup/BackupSecrets.h"
 #include "core/db/Clock.h"
 #include "core/db/Json.h"
 

@@ -1,10 +1,10 @@
 // Signing in, resuming the stored sign-in and signing out against a real backend, and the
 // preference store that keeps the token.
-#include "AppTestBackend.h"
-#include "app/AuthSession.h"
-#include "app/DispatcherApiClient.h"
-#include "app/HttpApiClient.h"
-#include "app/PreferenceStore.h"
+#include "app/AppTestBackend.h"
+#include "app/client/AuthSession.h"
+#include "app/client/DispatcherApiClient.h"
+#include "app/client/HttpApiClient.h"
+#include "app/state/PreferenceStore.h"
 
 #include <QFileInfo>
 #include <QTcpServer>

@@ -1,6 +1,6 @@
 // The HTTP client against a tiny server on the loopback address: what it sends, and how it
 // reads each kind of reply.
-#include "app/HttpApiClient.h"
+#include "app/client/HttpApiClient.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

@@ -1,10 +1,10 @@
 // The extra fields of a record's form against a real backend: what is loaded, the required
 // check, what is saved, and that a form which could not load the values never writes them.
-#include "AppTestBackend.h"
-#include "CountingApiClient.h"
-#include "app/CustomFieldsController.h"
-#include "app/CustomFieldsSection.h"
-#include "app/DispatcherApiClient.h"
+#include "app/AppTestBackend.h"
+#include "app/CountingApiClient.h"
+#include "app/extrafields/CustomFieldsController.h"
+#include "app/extrafields/CustomFieldsSection.h"
+#include "app/client/DispatcherApiClient.h"
 
 #include <QAction>
 #include <QCheckBox>

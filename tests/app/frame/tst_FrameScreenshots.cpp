@@ -1,12 +1,12 @@
 // Pictures of the signed-in window for a person to look at: the frame wide and narrow,
 // light and dark, English and Urdu, the command palette over it, and a manual topic.
 // They are written under $MIRROWEN_SHOTS_DIR/frame.
-#include "FrameTestEnv.h"
+#include "app/FrameTestEnv.h"
 
-#include "app/CommandPalette.h"
-#include "app/ManualScreen.h"
-#include "app/NavigationFrame.h"
-#include "app/ScreenRegistry.h"
+#include "app/frame/CommandPalette.h"
+#include "app/manual/ManualScreen.h"
+#include "app/frame/NavigationFrame.h"
+#include "app/frame/ScreenRegistry.h"
 
 #include <QLineEdit>
 #include <QPainter>

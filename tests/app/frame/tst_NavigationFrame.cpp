@@ -1,15 +1,15 @@
 // The navigation frame over a real backend: the entries each starter role sees, the layout
 // breakpoints and shortcuts, the till status, the command palette, and a screen's own state
 // surviving changes of the app state.
-#include "FrameTestEnv.h"
+#include "app/FrameTestEnv.h"
 
-#include "app/CommandPalette.h"
-#include "app/ManualScreen.h"
-#include "app/NavRail.h"
-#include "app/NavTile.h"
-#include "app/NavigationFrame.h"
-#include "app/ScreenRegistry.h"
-#include "app/TopBar.h"
+#include "app/frame/CommandPalette.h"
+#include "app/manual/ManualScreen.h"
+#include "app/frame/NavRail.h"
+#include "app/frame/NavTile.h"
+#include "app/frame/NavigationFrame.h"
+#include "app/frame/ScreenRegistry.h"
+#include "app/frame/TopBar.h"
 
 #include <QLabel>
 #include <QLineEdit>

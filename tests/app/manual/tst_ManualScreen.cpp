@@ -1,13 +1,13 @@
 // The built-in manual: the five tables share one shape, the search rules, and the screen's
 // choice of topic, language, direction, layout and picture placeholder.
-#include "FrameTestEnv.h"
+#include "app/FrameTestEnv.h"
 
-#include "app/ManualIndexView.h"
-#include "app/ManualPictureView.h"
-#include "app/ManualScreen.h"
-#include "app/ManualSearch.h"
-#include "app/ManualTables.h"
-#include "app/ManualTopicView.h"
+#include "app/manual/ManualIndexView.h"
+#include "app/manual/ManualPictureView.h"
+#include "app/manual/ManualScreen.h"
+#include "app/manual/ManualSearch.h"
+#include "app/manual/ManualTables.h"
+#include "app/manual/ManualTopicView.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,15 +1,15 @@
 // The records screens share (catalogue rows, cart lines, held sales) in both directions, and
 // the picture store with a form's pending picture change, against a real backend.
-#include "AppTestBackend.h"
-#include "CountingApiClient.h"
-#include "app/AppState.h"
-#include "app/CartLine.h"
-#include "app/CatalogProduct.h"
-#include "app/DispatcherApiClient.h"
-#include "app/HeldSale.h"
-#include "app/IdName.h"
-#include "app/PictureEdit.h"
-#include "app/PictureStore.h"
+#include "app/AppTestBackend.h"
+#include "app/CountingApiClient.h"
+#include "app/state/AppState.h"
+#include "app/records/CartLine.h"
+#include "app/records/CatalogProduct.h"
+#include "app/client/DispatcherApiClient.h"
+#include "app/state/HeldSale.h"
+#include "app/records/IdName.h"
+#include "app/widgets/PictureEdit.h"
+#include "app/state/PictureStore.h"
 
 #include <QBuffer>
 #include <QImage>

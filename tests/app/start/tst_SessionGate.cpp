@@ -1,13 +1,13 @@
 // The session gate over the real program: first-run setup through to the signed-in state,
 // sign-in and its refusals, a stored sign-in resumed, sign-out, and a change of language.
-#include "StartupTestEnv.h"
+#include "app/StartupTestEnv.h"
 
-#include "app/AuthSession.h"
-#include "app/LanguagePicker.h"
-#include "app/PreferenceStore.h"
-#include "app/RegionPresetSummary.h"
-#include "app/ShopSetupScreen.h"
-#include "app/SignInScreen.h"
+#include "app/client/AuthSession.h"
+#include "app/i18n/LanguagePicker.h"
+#include "app/state/PreferenceStore.h"
+#include "app/start/RegionPresetSummary.h"
+#include "app/start/ShopSetupScreen.h"
+#include "app/start/SignInScreen.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The start-up progress screen: its layout choice, the shown percentage and how it moves,
 // and the bar's fill.
-#include "app/SplashScreen.h"
-#include "app/StartupProgressValue.h"
+#include "app/start/SplashScreen.h"
+#include "app/start/StartupProgressValue.h"
 
 #include <QImage>
 #include <QtTest>

@@ -1,10 +1,10 @@
 // The start-up: its steps in order, the take-over of an older installation's data, what a
 // failed step leaves behind and shows, and the progress screen's minimum time.
-#include "StartupTestEnv.h"
+#include "app/StartupTestEnv.h"
 
-#include "app/DataFolderTakeover.h"
-#include "app/SplashScreen.h"
-#include "app/StartupErrorScreen.h"
+#include "app/start/DataFolderTakeover.h"
+#include "app/start/SplashScreen.h"
+#include "app/start/StartupErrorScreen.h"
 #include "core/api/ApiError.h"
 
 #include <QElapsedTimer>

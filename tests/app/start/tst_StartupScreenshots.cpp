@@ -1,11 +1,11 @@
 // Pictures of the first screens for a person to look at: the progress screen, the failure
 // screen, the first-run setup and the sign-in, light and dark, English and Urdu. They are
 // written under $MIRROWEN_SHOTS_DIR/startup.
-#include "StartupTestEnv.h"
+#include "app/StartupTestEnv.h"
 
-#include "app/PreferenceStore.h"
-#include "app/SplashScreen.h"
-#include "app/StartupProgressValue.h"
+#include "app/state/PreferenceStore.h"
+#include "app/start/SplashScreen.h"
+#include "app/start/StartupProgressValue.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 // The shared app state against a real backend: permissions and modules, signing in and out,
 // the shop profile it loads, and the automatic backup with its 20-hour rule and second copy.
-#include "AppTestBackend.h"
-#include "app/AppState.h"
-#include "app/DispatcherApiClient.h"
-#include "app/MoneyFormat.h"
-#include "app/Translation.h"
+#include "app/AppTestBackend.h"
+#include "app/state/AppState.h"
+#include "app/client/DispatcherApiClient.h"
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
 #include "core/db/DataPaths.h"
 
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 // Held sales live per user in the preference store: they come back at the next sign-in, a
 // damaged list is dropped whole, and taking a sale removes every copy of it.
-#include "AppTestBackend.h"
-#include "app/AppState.h"
-#include "app/DispatcherApiClient.h"
+#include "app/AppTestBackend.h"
+#include "app/state/AppState.h"
+#include "app/client/DispatcherApiClient.h"
 
 #include <QtTest>
 

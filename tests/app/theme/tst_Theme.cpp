@@ -1,7 +1,7 @@
 // The look by language and brightness, and the stored light/dark choice.
-#include "AppTestBackend.h"
-#include "app/PreferenceStore.h"
-#include "app/Theme.h"
+#include "app/AppTestBackend.h"
+#include "app/state/PreferenceStore.h"
+#include "app/theme/Theme.h"
 
 #include <QApplication>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "core/api/CustomFieldController.h"
+#include "core/api/settings/CustomFieldController.h"
 #include "core/db/Db.h"
 #include "support/ApiFixture.h"
 

@@ -1,5 +1,5 @@
-#include "core/api/AuthController.h"
-#include "core/api/Passwords.h"
+#include "core/api/auth/AuthController.h"
+#include "core/api/auth/Passwords.h"
 #include "core/db/Db.h"
 #include "core/db/Numbers.h"
 #include "support/ApiFixture.h"

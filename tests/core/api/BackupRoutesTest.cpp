@@ -1,8 +1,8 @@
 // The backup routes: who may use them, making and listing backups, the refusals of a restore
 // request, and a staged restore carried out by the next start.
-#include "core/db/BackupFiles.h"
-#include "core/db/BackupFormat.h"
-#include "core/db/BackupService.h"
+#include "core/db/backup/BackupFiles.h"
+#include "core/db/backup/BackupFormat.h"
+#include "core/db/backup/BackupService.h"
 #include "support/ApiFixture.h"
 
 #include <filesystem>

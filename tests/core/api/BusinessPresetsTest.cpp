@@ -1,5 +1,5 @@
 // The built-in business presets, units and features, and seeding a preset into a shop.
-#include "core/api/BusinessPresets.h"
+#include "core/api/settings/BusinessPresets.h"
 #include "core/db/Numbers.h"
 #include "core/db/OpenDb.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
-#include "core/api/AuthUser.h"
-#include "core/api/BusinessPresets.h"
+#include "core/api/auth/AuthUser.h"
+#include "core/api/settings/BusinessPresets.h"
 #include "core/db/Db.h"
 #include "core/db/Numbers.h"
 #include "support/ApiFixture.h"

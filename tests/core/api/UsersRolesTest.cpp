@@ -1,4 +1,4 @@
-#include "core/api/Passwords.h"
+#include "core/api/auth/Passwords.h"
 #include "core/db/Db.h"
 #include "core/db/Numbers.h"
 #include "support/ApiFixture.h"

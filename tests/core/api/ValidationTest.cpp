@@ -1,4 +1,4 @@
-#include "core/api/Validation.h"
+#include "core/api/input/Validation.h"
 
 #include "core/api/HttpAbort.h"
 #include "core/db/Numbers.h"

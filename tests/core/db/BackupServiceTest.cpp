@@ -1,8 +1,8 @@
 // Making, listing and staging backups, the start-up conversion of old plain backups, and
 // applying a staged restore, also when the process is killed in the middle of it.
-#include "core/db/BackupFiles.h"
-#include "core/db/BackupFormat.h"
-#include "core/db/BackupService.h"
+#include "core/db/backup/BackupFiles.h"
+#include "core/db/backup/BackupFormat.h"
+#include "core/db/backup/BackupService.h"
 #include "core/db/DataPaths.h"
 #include "core/db/OpenDb.h"
 #include "core/db/ShopDataError.h"

@@ -1,6 +1,6 @@
 #include "PricingFixture.h"
 
-#include "backend/catalog/TaxClassController.h"
+#include "backend/catalog/pricing/TaxClassController.h"
 
 #include <gtest/gtest.h>
 

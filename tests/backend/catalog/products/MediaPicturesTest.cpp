@@ -1,6 +1,6 @@
 #include "CatalogFixture.h"
 
-#include "backend/catalog/MediaController.h"
+#include "backend/catalog/products/MediaController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "CatalogFixture.h"
 
 #include "backend/catalog/QuantityText.h"
-#include "backend/catalog/StockBatches.h"
+#include "backend/catalog/products/StockBatches.h"
 #include "core/db/Numbers.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "PurchasingFixture.h"
 
-#include "backend/catalog/PurchaseOrderController.h"
+#include "backend/catalog/purchasing/PurchaseOrderController.h"
 
 #include <gtest/gtest.h>
 
