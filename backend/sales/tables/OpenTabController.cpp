@@ -1,0 +1,281 @@
+#include "backend/sales/tables/OpenTabController.h"
+
+#include "core/api/HttpAbort.h"
+#include "core/api/RequestContext.h"
+#include "core/db/Db.h"
+#include "core/db/Numbers.h"
+#include "core/db/Times.h"
+
+#include <string>
+#include <unordered_set>
+
+namespace mw {
+
+namespace {
+
+constexpr double kMaxAmount = 1e12;
+
+const Json& keyOf(const Json& line, const char* key) {
+    static const Json none;
+    if (!line.is_object())
+        return none;
+    const auto it = line.find(key);
+    return it == line.end() ? none : *it;
+}
+
+bool lineSent(const Json& line) { return keyOf(line, "sent") == true; }
+
+Json tabForm(const Json& tab, const Json& tableName, bool withLines) {
+    const Json lines = OpenTabController::decodeTabLines(tab["lines"]);
+    double total = 0;
+    int unsent = 0;
+    for (const Json& line : lines) {
+        total += toDouble(keyOf(line, "quantity")) * toDouble(keyOf(line, "unit_price"));
+        if (!lineSent(line))
+            ++unsent;
+    }
+    Json out{{"id", tab["id"]},
+             {"table_id", tab["table_id"]},
+             {"table_name", tableName},
+             {"label", tab["label"]},
+             {"order_type", tab["order_type"]},
+             {"covers", tab["covers"]},
+             {"note", tab["note"]},
+             {"total", roundMoney(total)},
+             {"unsent", unsent},
+             {"updated_at", isoTimestamp(tab["updated_at"])}};
+    if (withLines)
+        out["lines"] = lines;
+    return out;
+}
+
+// The name of the bill's table, found by id alone: a table deleted since still has its name.
+Json tableNameOf(Db& db, const Json& tableId) {
+    if (tableId.is_null())
+        return nullptr;
+    return db.scalar("SELECT name FROM dining_tables WHERE id = ?", Json::array({tableId}));
+}
+
+Json findOpenTab(RequestContext& ctx) {
+    const Json row = ctx.db.find("open_tabs", ctx.routeInt("tab"));
+    if (row.is_null() || toInt(row["tenant_id"]) != ctx.tenantId())
+        abort(404, "No such open bill.");
+    return row;
+}
+
+// A bill may stand only on a live table of the shop that carries no other bill. Runs inside
+// the transaction that writes the bill, so two tills cannot both take the same table.
+void checkTableFree(RequestContext& ctx, const Json& tableId, const Json& tabId) {
+    if (tableId.is_null())
+        return;
+    const Json table = ctx.db.find("dining_tables", tableId);
+    if (table.is_null() || toInt(table["tenant_id"]) != ctx.tenantId() || toInt(table["is_deleted"]) == 1)
+        abort(422, "Unknown table.");
+    const Json other = ctx.db.scalar(
+        "SELECT id FROM open_tabs WHERE tenant_id = ? AND table_id = ? AND id <> ? LIMIT 1",
+        Json::array({ctx.tenantId(), table["id"], tabId.is_null() ? Json(-1) : tabId}));
+    if (!other.is_null())
+        abort(422, "That table already has an open bill.");
+}
+
+// Every line must name a variant of the caller's shop (a deleted one still counts: the bill
+// was started before it went), and the bill's value must stay a sane amount.
+void checkLines(RequestContext& ctx, const Json& lines) {
+    if (!lines.is_array())
+        return;
+    double total = 0;
+    for (const Json& line : lines)
+        total += toDouble(keyOf(line, "quantity")) * toDouble(keyOf(line, "unit_price"));
+    if (!(total <= kMaxAmount))
+        abort(422, "The total of the lines must not be greater than 1000000000000.");
+    std::unordered_set<std::int64_t> known;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto id = wholeNumberOf(keyOf(lines[i], "product_variant_id"));
+        if (id && known.count(*id))
+            continue;
+        const Json found =
+            id ? ctx.db.scalar("SELECT v.id FROM product_variants v JOIN products p ON p.id = v.product_id "
+                               "WHERE v.id = ? AND p.tenant_id = ?",
+                               Json::array({*id, ctx.tenantId()}))
+               : Json();
+        if (found.is_null())
+            abort(422, "The selected lines." + std::to_string(i) + ".product_variant_id is invalid.");
+        known.insert(*id);
+    }
+}
+
+Json readBack(RequestContext& ctx, const Json& id) {
+    const Json tab = ctx.db.find("open_tabs", id);
+    return Json{{"data", tabForm(tab, tableNameOf(ctx.db, tab["table_id"]), true)}};
+}
+
+Json bodyTableId(const Json& input) {
+    const auto id = wholeNumberOf(input.value("table_id", Json()));
+    return id ? Json(*id) : Json(nullptr);
+}
+
+}  // namespace
+
+const Rules& OpenTabController::openTabRules() {
+    static const Rules rules{
+        {"table_id", "nullable|integer"},
+        {"label", "nullable|string|max:60"},
+        {"order_type", "nullable|string|in:dine_in,takeaway,delivery,retail"},
+        {"covers", "nullable|integer|min:0|max:99"},
+        {"note", "nullable|string|max:255"},
+        {"lines", "nullable|array"},
+        {"lines.*.product_variant_id", "required|integer"},
+        {"lines.*.name", "required|string|max:255"},
+        {"lines.*.quantity", "required|numeric|min:0.001|max:1000000000000"},
+        {"lines.*.unit_price", "required|numeric|min:0|max:1000000000000"},
+        {"lines.*.note", "nullable|string|max:255"},
+        {"lines.*.sent", "nullable|boolean"},
+        {"lines.*.modifiers", "nullable|array"},
+    };
+    return rules;
+}
+
+Json OpenTabController::normaliseTabLines(const Json& lines) {
+    Json out = Json::array();
+    if (!lines.is_array())
+        return out;
+    for (const Json& line : lines) {
+        const auto variant = wholeNumberOf(keyOf(line, "product_variant_id"));
+        Json stored{{"product_variant_id", variant ? *variant : 0},
+                    {"name", keyOf(line, "name")},
+                    // Quantities are kept to the thousandth, as stock counts them.
+                    {"quantity", roundPlaces(3, toDouble(keyOf(line, "quantity")))},
+                    {"unit_price", toDouble(keyOf(line, "unit_price"))}};
+        const Json& note = keyOf(line, "note");
+        if (!note.is_null() && !asText(note).empty())
+            stored["note"] = note;
+        stored["sent"] = booleanInput(keyOf(line, "sent"));
+        const Json& modifiers = keyOf(line, "modifiers");
+        if (modifiers.is_array() && !modifiers.empty())
+            stored["modifiers"] = modifiers;
+        out.push_back(std::move(stored));
+    }
+    return out;
+}
+
+Json OpenTabController::decodeTabLines(const Json& text) {
+    Json lines = Json::array();
+    if (!text.is_string())
+        return lines;
+    const Json decoded = Json::parse(text.get_ref<const std::string&>(), nullptr, false);
+    if (!decoded.is_array())
+        return lines;
+    for (const Json& line : decoded) {
+        if (line.is_object())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+Json OpenTabController::openTabJson(Db& db, const Json& tab, bool withLines) {
+    return tabForm(tab, tableNameOf(db, tab["table_id"]), withLines);
+}
+
+Json OpenTabController::index(RequestContext& ctx) {
+    Json out = Json::array();
+    for (const Json& tab : ctx.db.select(
+             "SELECT o.*, t.name AS table_name FROM open_tabs o LEFT JOIN dining_tables t ON t.id = o.table_id "
+             "WHERE o.tenant_id = ? ORDER BY o.updated_at DESC, o.id DESC",
+             Json::array({ctx.tenantId()}))) {
+        out.push_back(tabForm(tab, tab["table_name"], false));
+    }
+    return Json{{"data", out}};
+}
+
+Json OpenTabController::store(RequestContext& ctx) {
+    const Json input = ctx.validate(openTabRules());
+    const Json tableId = bodyTableId(input);
+    const Json lines = input.value("lines", Json());
+    checkLines(ctx, lines);
+    const auto id = ctx.db.transaction([&] {
+        checkTableFree(ctx, tableId, nullptr);
+        const Json orderType = input.value("order_type", Json());
+        const auto covers = wholeNumberOf(input.value("covers", Json()));
+        Json row{{"tenant_id", ctx.tenantId()},
+                 {"table_id", tableId},
+                 {"label", input.value("label", Json())},
+                 {"order_type", !orderType.is_null() ? orderType : Json(tableId.is_null() ? "takeaway" : "dine_in")},
+                 {"covers", covers ? *covers : 0},
+                 {"note", input.value("note", Json())},
+                 {"lines", encodeJson(normaliseTabLines(lines))},
+                 {"opened_by", ctx.userId()}};
+        row.update(ctx.timestamps());
+        return ctx.db.insert("open_tabs", row);
+    });
+    return readBack(ctx, id);
+}
+
+Json OpenTabController::show(RequestContext& ctx) {
+    const Json tab = findOpenTab(ctx);
+    return Json{{"data", openTabJson(ctx.db, tab)}};
+}
+
+Json OpenTabController::update(RequestContext& ctx) {
+    const Json tab = findOpenTab(ctx);
+    const Json input = ctx.validate(openTabRules());
+    const Json tableId = bodyTableId(input);
+    checkLines(ctx, input.value("lines", Json()));
+    ctx.db.transaction([&] {
+        checkTableFree(ctx, tableId, tab["id"]);
+        const Json orderType = input.value("order_type", Json());
+        const auto covers = wholeNumberOf(input.value("covers", Json()));
+        // The till sends the whole bill: a table, label or note left out is cleared.
+        Json values{{"table_id", tableId},
+                    {"label", input.value("label", Json())},
+                    {"note", input.value("note", Json())},
+                    {"order_type", orderType.is_null() ? tab["order_type"] : orderType},
+                    {"covers", covers ? Json(*covers) : tab["covers"]}};
+        if (input.contains("lines"))
+            values["lines"] = encodeJson(normaliseTabLines(input["lines"]));
+        values["updated_at"] = dbTimestamp(now());
+        ctx.db.update("open_tabs", tab["id"], values);
+    });
+    return readBack(ctx, tab["id"]);
+}
+
+Json OpenTabController::destroy(RequestContext& ctx) {
+    const Json tab = findOpenTab(ctx);
+    ctx.db.execute("DELETE FROM open_tabs WHERE id = ?", Json::array({tab["id"]}));
+    return Json{{"message", "Open bill closed."}};
+}
+
+Json OpenTabController::sendToKitchen(RequestContext& ctx) {
+    return ctx.db.transaction([&] {
+        const Json tab = findOpenTab(ctx);
+        Json walked = Json::array();
+        Json thisRound = Json::array();
+        for (const Json& line : decodeTabLines(tab["lines"])) {
+            if (lineSent(line)) {
+                walked.push_back(line);
+                continue;
+            }
+            thisRound.push_back(line);
+            Json sent = line;
+            sent["sent"] = true;
+            walked.push_back(std::move(sent));
+        }
+        if (thisRound.empty())
+            abort(422, "Nothing new to send to the kitchen.");
+        const TimePoint sentAt = now();
+        const auto round = toInt(tab["sent_count"]) + 1;
+        ctx.db.update("open_tabs", tab["id"],
+                      Json{{"lines", encodeJson(walked)}, {"sent_count", round}, {"updated_at", dbTimestamp(sentAt)}});
+        return Json{{"data", Json{{"tab_id", tab["id"]},
+                                  {"table_name", tableNameOf(ctx.db, tab["table_id"])},
+                                  {"label", tab["label"]},
+                                  {"order_type", tab["order_type"]},
+                                  {"covers", tab["covers"]},
+                                  {"note", tab["note"]},
+                                  {"round", round},
+                                  {"sent_at", isoTimestamp(dbTimestamp(sentAt))},
+                                  {"sent_by", ctx.userName()},
+                                  {"lines", thisRound}}}};
+    });
+}
+
+}  // namespace mw
