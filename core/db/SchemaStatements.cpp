@@ -538,7 +538,7 @@ const std::array<AddedColumn, 3> addedColumns = {{
     {"sales", "rounding", "numeric not null default '0'"},
 }};
 
-const std::array<std::string_view, 5> speedIndexes = {{
+const std::array<std::string_view, 6> speedIndexes = {{
     // One order's lines (order page, receiving).
     R"(CREATE INDEX IF NOT EXISTS "ix_purchase_order_lines_order" ON "purchase_order_lines" ("purchase_order_id"))",
     // Last purchase of a variant (reorder suggestions).
@@ -548,6 +548,8 @@ const std::array<std::string_view, 5> speedIndexes = {{
     R"(CREATE INDEX IF NOT EXISTS "ix_sales_shop_date" ON "sales" ("tenant_id", "sale_date", "sale_type", "is_deleted"))",
     R"(CREATE INDEX IF NOT EXISTS "ix_sale_lines_sale" ON "sale_lines" ("sale_id", "product_variant_id", "quantity", "line_total", "tax_amount"))",
     R"(CREATE INDEX IF NOT EXISTS "ix_payments_sale" ON "payments" ("sale_id", "method", "amount"))",
+    // The bill standing on a table (the tables list, opening a bill, deleting a table).
+    R"(CREATE INDEX IF NOT EXISTS "ix_open_tabs_table" ON "open_tabs" ("tenant_id", "table_id"))",
 }};
 
 }  // namespace mw

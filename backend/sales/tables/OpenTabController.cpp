@@ -162,12 +162,12 @@ Json OpenTabController::decodeTabLines(const Json& text) {
     Json lines = Json::array();
     if (!text.is_string())
         return lines;
-    const Json decoded = Json::parse(text.get_ref<const std::string&>(), nullptr, false);
+    Json decoded = Json::parse(text.get_ref<const std::string&>(), nullptr, false);
     if (!decoded.is_array())
         return lines;
-    for (const Json& line : decoded) {
+    for (Json& line : decoded) {
         if (line.is_object())
-            lines.push_back(line);
+            lines.push_back(std::move(line));
     }
     return lines;
 }
