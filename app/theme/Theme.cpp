@@ -1,6 +1,11 @@
 #include "app/theme/Theme.h"
 
+#include "app/i18n/InterfaceDirection.h"
 #include "app/state/PreferenceStore.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/InterfaceStyle.h"
+#include "app/theme/ThemeHooks.h"
+#include "app/widgets/DropDownWheelFilter.h"
 #include "app/i18n/Translation.h"
 
 #include <QApplication>
@@ -196,13 +201,18 @@ Theme buildTheme(ThemeBrightness brightness, const QString& languageCode) {
 
 void applyTheme(QApplication& app, const Theme& theme) {
     systemPaletteSnapshot();
-    if (!app.style() || app.style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0) {
-        QApplication::setStyle(QStringLiteral("Fusion"));
-    }
+    if (!qobject_cast<InterfaceStyle*>(app.style()))
+        QApplication::setStyle(new InterfaceStyle);
+    // The rules every screen follows without a line of its own.
+    DropDownWheelFilter::install();
+    InterfaceDirection::install();
+    ActiveTheme::set(theme);
     QApplication::setPalette(theme.palette);
     QApplication::setFont(theme.font);
     app.setStyleSheet(theme.styleSheet);
     QGuiApplication::setLayoutDirection(theme.direction);
+    // Last, so what restyles itself reads the theme now shown.
+    ThemeChanges::instance().announce(theme);
 }
 
 ThemeBrightness systemBrightness() {

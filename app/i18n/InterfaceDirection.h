@@ -1,0 +1,38 @@
+#pragma once
+// Text follows the interface language, not its own first letter. Qt lines a label up, and
+// sets its paragraph's direction, by the text it holds: an English word at the start of an
+// Urdu paragraph turned the paragraph left to right, and an untranslated line stood at the
+// left under right-aligned Urdu labels. This application-wide filter gives every QLabel the
+// direction of its widget (the interface language's) for both, so a label's "left" means
+// the leading edge and "right" the trailing one, whatever its text. Installed once by
+// applyTheme(); InterfaceStyle does the same for text the style draws (buttons, plain
+// labels). A screen need do nothing: align with Qt::AlignLeft/AlignRight (never with
+// Qt::AlignAbsolute) and a custom painter takes leadingEdge()/paragraphOption().
+#include <QObject>
+#include <QTextOption>
+
+class QLabel;
+class QWidget;
+
+namespace mw {
+
+class InterfaceDirection : public QObject {
+    Q_OBJECT
+  public:
+    static void install();
+    // Makes one label follow its widget's direction now (the filter does this on its own).
+    static void apply(QLabel* label);
+    // For painters: the alignment of the leading or trailing edge in the widget's direction,
+    // and a text option whose paragraphs run in it.
+    static Qt::Alignment leadingEdge(const QWidget* widget);
+    static Qt::Alignment trailingEdge(const QWidget* widget);
+    static QTextOption paragraphOption(const QWidget* widget, Qt::Alignment alignment = {});
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    using QObject::QObject;
+};
+
+}  // namespace mw

@@ -1,0 +1,24 @@
+#include "app/theme/InterfaceStyle.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QStyleFactory>
+
+namespace mw {
+
+InterfaceStyle::InterfaceStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
+    setObjectName(QStringLiteral("mirrowen"));
+}
+
+void InterfaceStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+                                  bool enabled, const QString& text, QPalette::ColorRole textRole) const {
+    Qt::LayoutDirection direction = painter ? painter->layoutDirection() : Qt::LayoutDirectionAuto;
+    if (direction == Qt::LayoutDirectionAuto)
+        direction = QGuiApplication::layoutDirection();
+    // QLabel forces the direction its text suggests; the widget's wins.
+    flags &= ~(Qt::TextForceLeftToRight | Qt::TextForceRightToLeft);
+    flags |= direction == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
+    QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+}
+
+}  // namespace mw

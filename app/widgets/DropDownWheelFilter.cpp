@@ -1,0 +1,40 @@
+#include "app/widgets/DropDownWheelFilter.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QPointer>
+
+namespace mw {
+
+void DropDownWheelFilter::install() {
+    static QPointer<DropDownWheelFilter> filter;
+    if (filter || !qApp)
+        return;
+    filter = new DropDownWheelFilter(qApp);
+    qApp->installEventFilter(filter);
+}
+
+bool DropDownWheelFilter::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Polish:
+            // A drop-down takes the focus from a click or Tab, never from the wheel passing over.
+            if (auto* combo = qobject_cast<QComboBox*>(watched); combo && combo->focusPolicy() == Qt::WheelFocus)
+                combo->setFocusPolicy(Qt::StrongFocus);
+            break;
+        case QEvent::Wheel:
+            if (auto* combo = qobject_cast<QComboBox*>(watched); combo && !combo->view()->isVisible()) {
+                // Ignored and filtered: the application hands the wheel to the widgets under
+                // the drop-down (the page's scroll area) as if the drop-down were not there.
+                event->ignore();
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace mw
