@@ -652,7 +652,8 @@ TEST_F(SchemaTest, SpeedIndexesAreAddedOnEveryOpen) {
     db->prepareSchema();
     const Json names = db->select("SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'ix\\_%' ESCAPE '\\' "
                                   "ORDER BY name");
-    EXPECT_EQ(names, (Json{{{"name", "ix_payments_sale"}},
+    EXPECT_EQ(names, (Json{{{"name", "ix_open_tabs_table"}},
+                           {{"name", "ix_payments_sale"}},
                            {{"name", "ix_purchase_order_lines_order"}},
                            {{"name", "ix_purchase_order_lines_variant"}},
                            {{"name", "ix_sale_lines_sale"}},
