@@ -1,0 +1,95 @@
+#include "output/receipt/DocumentValues.h"
+
+#include "core/db/Numbers.h"
+#include "core/db/Times.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+
+namespace mw {
+
+namespace {
+
+const Json& nullJson() {
+    static const Json null;
+    return null;
+}
+
+[[noreturn]] void damaged(const char* key, const char* what) {
+    throw std::runtime_error(std::string("The document data is damaged: \"") + key + "\" is not " + what + ".");
+}
+
+}  // namespace
+
+const Json& fieldOf(const Json& map, const char* key) {
+    if (!map.is_object())
+        return nullJson();
+    const auto it = map.find(key);
+    return it == map.end() ? nullJson() : *it;
+}
+
+QString valueText(const Json& value) {
+    if (value.is_null())
+        return QString();
+    if (value.is_string())
+        return QString::fromStdString(value.get_ref<const std::string&>());
+    if (value.is_number_integer())
+        return QString::fromStdString(value.dump());
+    if (value.is_number_float()) {
+        const double x = value.get<double>();
+        if (!std::isfinite(x))
+            return QString();
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
+        return r.ec == std::errc() ? QString::fromLatin1(buf, r.ptr - buf) : QString();
+    }
+    return QString::fromStdString(encodeJson(value));
+}
+
+QString trimmedText(const Json& value) { return valueText(value).trimmed(); }
+
+QString quantityText(double quantity) {
+    if (!std::isfinite(quantity))
+        return QStringLiteral("0");
+    const double q = roundPlaces(3, quantity);
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, q == 0 ? 0.0 : q, std::chars_format::fixed);
+    return r.ec == std::errc() ? QString::fromLatin1(buf, r.ptr - buf) : QStringLiteral("0");
+}
+
+double numberOf(const Json& map, const char* key) {
+    const Json& v = fieldOf(map, key);
+    if (!v.is_number())
+        damaged(key, "a number");
+    return v.get<double>();
+}
+
+std::optional<double> optionalNumberOf(const Json& map, const char* key) {
+    if (fieldOf(map, key).is_null())
+        return std::nullopt;
+    return numberOf(map, key);
+}
+
+const Json& listOf(const Json& map, const char* key) {
+    static const Json empty = Json::array();
+    const Json& v = fieldOf(map, key);
+    if (v.is_null())
+        return empty;
+    if (!v.is_array())
+        damaged(key, "a list");
+    return v;
+}
+
+std::optional<QDateTime> localDateTimeOf(const Json& value) {
+    if (!value.is_string())
+        return std::nullopt;
+    const auto t = parseDateOrNull(value.get<std::string>());
+    if (!t)
+        return std::nullopt;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t->time_since_epoch()).count();
+    return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
+}
+
+}  // namespace mw

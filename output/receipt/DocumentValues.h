@@ -1,0 +1,30 @@
+#pragma once
+// How the document builders read the loosely typed values of receipt and ticket data.
+#include "core/db/Json.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace mw {
+
+// The value under key, or null when the map lacks it (or is no map).
+const Json& fieldOf(const Json& map, const char* key);
+// A value as printed text: null and absent give the empty text (never "null"), a text is
+// itself, a number its shortest form, anything else its JSON text.
+QString valueText(const Json& value);
+QString trimmedText(const Json& value);
+// A quantity without needless decimals: 3 -> "3", 0.5 -> "0.5"; float noise past the third
+// decimal (0.1 + 0.2) is not printed.
+QString quantityText(double quantity);
+// The number under key; a value of another type is damaged data and throws.
+double numberOf(const Json& map, const char* key);
+// Like numberOf, but null or absent give nothing.
+std::optional<double> optionalNumberOf(const Json& map, const char* key);
+// The list under key; null or absent give an empty list, another type throws.
+const Json& listOf(const Json& map, const char* key);
+// The local date and time of a stored or reply timestamp (UTC when marked so), if it reads as one.
+std::optional<QDateTime> localDateTimeOf(const Json& value);
+
+}  // namespace mw

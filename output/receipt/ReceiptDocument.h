@@ -1,0 +1,26 @@
+#pragma once
+// A paper document of the till (receipt, kitchen ticket, test page) before it meets a device:
+// its lines, an optional logo above them and an optional QR text below.
+#include "output/escpos/RasterImage.h"
+#include "output/receipt/ReceiptLine.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace mw {
+
+struct ReceiptDocument {
+    std::vector<ReceiptLine> lines;
+    std::optional<RasterImage> logo;
+    std::optional<QString> qr;
+
+    // The plain-text form, one text per line, `columns` wide (the on-screen preview and the
+    // receipt PDF use 40). Centred texts are padded in front, pairs spread by padPair.
+    QStringList toTextLines(int columns = 40) const;
+    ReceiptDocument withLogo(RasterImage image) const;
+};
+
+}  // namespace mw

@@ -1,0 +1,18 @@
+#pragma once
+// The plain-text receipt: pairs spread across the columns, and the text lines of a sale.
+#include "core/db/Json.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace mw {
+
+// left, blanks and right in `columns`; when both do not fit, left is cut so that one blank
+// stays before right (left is dropped when right alone fills the line).
+QString padPair(const QString& left, const QString& right, int columns = 40);
+// The first n UTF-16 units of s, one fewer when the cut would split a surrogate pair.
+QString leftWhole(const QString& s, qsizetype n);
+// The text form of the receipt data of a sale or return, labels in the current language.
+QStringList receiptTextLines(const Json& receiptData, int columns = 40);
+
+}  // namespace mw
