@@ -4,12 +4,15 @@
 #include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
 #include "core/api/ApiError.h"
+#include "core/db/DataFolderLock.h"
 #include "core/db/DataPaths.h"
 #include "core/db/DbKeyStore.h"
 #include "core/db/OpenDb.h"
 #include "tools/StartupTasks.h"
 
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -55,8 +58,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dataFolder = argv[1];
+    std::unique_ptr<mw::DataFolderLock> lock;
     std::unique_ptr<mw::Db> db;
     try {
+        std::error_code ec;
+        std::filesystem::create_directories(dataFolder, ec);
+        // Held until the tool ends, like the program's own: one program per data folder.
+        lock = std::make_unique<mw::DataFolderLock>(dataFolder);
         const std::string key = mw::DbKeyStore(dataFolder).loadOrCreateKey();
         mw::runToolStartupTasks(dataFolder, key);
         db = mw::openShopDb(mw::databasePathOf(dataFolder), key);

@@ -4,6 +4,7 @@
 #include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
 #include "core/db/backup/BackupService.h"
+#include "core/db/DataFolderLock.h"
 #include "core/db/DataPaths.h"
 #include "core/db/Db.h"
 #include "core/db/DbKeyStore.h"
@@ -141,6 +142,8 @@ void StartupController::finish(const QString& errorText) {
     ran_ = true;
     sodium_memzero(key_.data(), key_.size());
     key_.clear();
+    // A failed start-up opens nothing more, so the data is free for the next start.
+    if (!errorText.isEmpty()) folderLock_.reset();
     emit finished(errorText);
 }
 
@@ -153,6 +156,9 @@ void StartupController::prepareFiles() {
         throw ShopDataError("Could not create the data folder " + dataPath + ": " + ec.message() +
                             ". Check that your user account may write to the folder " +
                             fs::path(dataPath).parent_path().string() + ".");
+    // Before anything in the folder is read or written: a second program on the same data would
+    // shred the first one's snapshots and could replace its database under it.
+    if (!folderLock_) folderLock_ = std::make_unique<DataFolderLock>(dataPath);
     setOnce(dataPathSet_, dataPath, "data folder");
     auto older = DataFolderTakeover(dataPath, toStd(installFolder_)).run();
     if (older) setOnce(oldDatabaseFile_, *older, "older database");

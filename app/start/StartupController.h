@@ -16,6 +16,7 @@
 namespace mw {
 
 class ApiDispatcher;
+class DataFolderLock;
 class Db;
 
 class StartupController : public QObject {
@@ -73,6 +74,9 @@ private:
     std::optional<std::string> dataPathSet_;
     std::optional<std::string> dataFolder_;
     std::string key_;
+    // Held from the first step to the end of the process (declared before the database, so it
+    // is let go after the database closes); let go at once when the start-up fails.
+    std::unique_ptr<DataFolderLock> folderLock_;
     std::unique_ptr<Db> database_;
     std::unique_ptr<ApiDispatcher> dispatcher_;
     std::optional<std::string> oldDatabaseFile_;

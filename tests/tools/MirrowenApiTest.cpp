@@ -1,12 +1,16 @@
 // The developer's API tool end to end: a fresh data folder, JSON lines in and out.
+#include "core/db/DataFolderLock.h"
 #include "core/db/Json.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <sys/wait.h>
 
 using mw::Json;
 
@@ -80,4 +84,26 @@ TEST(MirrowenApi, FreshFolderSetupSignInAndRefusals) {
     EXPECT_EQ(again[0]["status"], 200);
     EXPECT_EQ(again[0]["body"]["username"], "owner");
     EXPECT_EQ(again[1]["status"], 401);
+}
+
+TEST(MirrowenApi, RefusesADataFolderThatIsAlreadyOpen) {
+    mwtest::TempDir dir;
+    runTool(dir, {R"({"method":"GET","path":"/health"})"});
+    const auto snapshot = dir / "shop-data" / "tmp" / "snapshot-0123456789ab.tmp";
+    std::filesystem::create_directories(snapshot.parent_path());
+    std::ofstream(snapshot) << "being written";
+
+    std::string cmd;
+    {
+        const mw::DataFolderLock held((dir / "shop-data").string());  // the program has it open
+        cmd = std::string("XDG_CONFIG_HOME='") + (dir / "config").string() + "' '" + MIRROWEN_API_BIN + "' '" +
+              (dir / "shop-data").string() + "' < /dev/null > /dev/null 2> '" + (dir / "err.txt").string() + "'";
+        const int rc = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(rc));
+        EXPECT_EQ(WEXITSTATUS(rc), 1);
+        EXPECT_NE(mwtest::readFile(dir / "err.txt").find("already open in another window"), std::string::npos);
+        EXPECT_EQ(mwtest::readFile(snapshot), "being written");  // the start-up clean-up did not run
+    }
+    // Once the other program is gone the folder opens again.
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << mwtest::readFile(dir / "err.txt");
 }

@@ -77,6 +77,7 @@ class StartupControllerTest : public QObject {
 
 private slots:
     void firstStartRunsEveryStepInOrder();
+    void secondStartOnTheSameDataTouchesNothing();
     void takesOverAnOlderInstallation();
     void takeOverCopiesOnlyWhatIsMissing();
     void takeOverStopsWithoutAnOlderDatabase();
@@ -111,6 +112,42 @@ void StartupControllerTest::firstStartRunsEveryStepInOrder() {
     QVERIFY(again.wait(2000));
     QVERIFY(!again.at(0).at(0).toString().isEmpty());
     QCOMPARE(controller.database(), db);
+}
+
+void StartupControllerTest::secondStartOnTheSameDataTouchesNothing() {
+    StartupEnv env;
+    env.seedShop();
+    mw::StartupController first;
+    QCOMPARE(runController(first).error, QString());
+
+    // What the first program has under way: a backup snapshot in tmp/ and a staged restore. A
+    // second program must neither shred the one nor apply the other.
+    const fs::path data(env.data());
+    write(data / "tmp" / "snapshot-0123456789ab.tmp", "being written");
+    write(data / "restore.pending", "{\"name\":\"shop-20250101-000000.qrva\"}");
+    const std::string database = read(data / "database.sqlite");
+
+    {
+        mw::StartupController second;
+        const Run run = runController(second);
+        QVERIFY2(run.error.contains("already open in another window"), qPrintable(run.error));
+        QCOMPARE(run.steps.last().second, QString("Checking your files…"));
+        QVERIFY(!second.database());
+    }
+    QCOMPARE(read(data / "tmp" / "snapshot-0123456789ab.tmp"), std::string("being written"));
+    QVERIFY(fs::exists(data / "restore.pending"));
+    QCOMPARE(read(data / "database.sqlite"), database);
+    QCOMPARE(first.dispatcher()->call("GET", "/health")["needs_setup"], mw::Json(false));
+
+    // A start-up that failed lets go of the folder at once, so the next one can open it.
+    StartupEnv other;  // the data folder of the starts below
+    fs::create_directories(other.data());
+    write(fs::path(other.data()) / "db.key", "Xnot a key");
+    mw::StartupController failed;
+    QVERIFY(runController(failed).error.contains("damaged"));
+    fs::remove(fs::path(other.data()) / "db.key");
+    mw::StartupController after;
+    QCOMPARE(runController(after).error, QString());
 }
 
 void StartupControllerTest::takesOverAnOlderInstallation() {
