@@ -4,6 +4,7 @@
 #include "app/client/HttpApiClient.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "core/api/backup/ScheduledBackup.h"
 #include "core/db/Clock.h"
 
 #include <QDateTime>
@@ -94,6 +95,7 @@ AppState::AppState(std::unique_ptr<ApiClient> api, QObject* parent)
       api_(api ? std::move(api) : std::make_unique<HttpApiClient>()),
       session_(*api_, preferences_) {
     theInstance = this;
+    lastBackupStatus_ = preferences_.value(QString::fromUtf8(backupStatusKey));
 }
 
 AppState::~AppState() {
@@ -321,19 +323,41 @@ void AppState::runAutomaticBackup() {
             runAutomaticBackupSteps(settings);
         }
     } catch (const std::exception& e) {
-        lastBackupStatus_ =
-            mw::tr("Automatic backup problem") + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        setBackupStatus(mw::tr("Automatic backup problem") + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         emit changed();
     } catch (...) {
-        lastBackupStatus_ = mw::tr("Automatic backup problem") + QStringLiteral(": ?");
+        setBackupStatus(mw::tr("Automatic backup problem") + QStringLiteral(": ?"));
         emit changed();
     }
     backupRunning_ = false;
 }
 
+void AppState::setBackupStatus(const QString& status) {
+    lastBackupStatus_ = status;
+    // Kept past the end of the program, so that a problem met during a cashier's day is still
+    // on the backup card when the owner next looks.
+    preferences_.setValue(QString::fromUtf8(backupStatusKey), status);
+}
+
+// In process the program backs itself up through the backup service, whoever is signed in;
+// over HTTP only the routes are there.
+Json AppState::listBackups() {
+    if (auto* local = dynamic_cast<DispatcherApiClient*>(api_.get()))
+        return ScheduledBackup::list(local->dispatcher());
+    return api_->get("/backups");
+}
+
+void AppState::makeBackup() {
+    if (auto* local = dynamic_cast<DispatcherApiClient*>(api_.get())) {
+        ScheduledBackup::make(local->dispatcher());
+        return;
+    }
+    api_->post("/backups", Json::object());
+}
+
 void AppState::runAutomaticBackupSteps(const Json& settings) {
     namespace fs = std::filesystem;
-    Json reply = api_->get("/backups");
+    Json reply = listBackups();
     auto list = [&reply]() -> const Json& {
         static const Json empty = Json::array();
         auto it = reply.find("data");
@@ -353,13 +377,13 @@ void AppState::runAutomaticBackupSteps(const Json& settings) {
         }
     }
     if (!fresh) {
-        api_->post("/backups", Json::object());
-        reply = api_->get("/backups");
+        makeBackup();
+        reply = listBackups();
         const auto nowMs =
             std::chrono::duration_cast<std::chrono::milliseconds>(now().time_since_epoch()).count();
         const QString stamp =
             QDateTime::fromMSecsSinceEpoch(nowMs).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-        lastBackupStatus_ = mw::tr("Automatic backup made") + QStringLiteral(": ") + stamp;
+        setBackupStatus(mw::tr("Automatic backup made") + QStringLiteral(": ") + stamp);
     }
 
     QString copyDir;
@@ -374,7 +398,7 @@ void AppState::runAutomaticBackupSteps(const Json& settings) {
         if (!fs::exists(target)) {
             fs::create_directories(targetFolder);
             copyIntoPlace(fs::path(folder->get<std::string>()) / name, target);
-            lastBackupStatus_ = mw::tr("Backup copied to") + QStringLiteral(" ") + copyDir;
+            setBackupStatus(mw::tr("Backup copied to") + QStringLiteral(" ") + copyDir);
         }
     }
     emit changed();

@@ -32,6 +32,8 @@ class AppState : public QObject {
 
   public:
     static constexpr const char* uiLanguageKey = "ui_language";
+    // The last automatic-backup message, kept in the preference store between runs.
+    static constexpr const char* backupStatusKey = "backup_status";
 
     // In process over the dispatcher; with none (a failed start-up) an HttpApiClient with
     // the default address. The newest AppState made is the one instance() answers.
@@ -110,6 +112,9 @@ class AppState : public QObject {
 
   private:
     void runAutomaticBackupSteps(const Json& settings);
+    void setBackupStatus(const QString& status);
+    Json listBackups();
+    void makeBackup();
 
     std::unique_ptr<ApiClient> api_;
     PreferenceStore preferences_;

@@ -1,6 +1,7 @@
 // The shared app state against a real backend: permissions and modules, signing in and out,
 // the shop profile it loads, and the automatic backup with its 20-hour rule and second copy.
 #include "app/AppTestBackend.h"
+#include "app/CountingApiClient.h"
 #include "app/state/AppState.h"
 #include "app/client/DispatcherApiClient.h"
 #include "app/i18n/MoneyFormat.h"
@@ -49,6 +50,21 @@ class TestAppState : public QObject {
         signInAndSettle();
         mw::applyUiLanguage(QStringLiteral("en"));
     }
+
+    // A cashier of the shop ("cashier" / "secret1") signed in, with English messages.
+    void signInAsCashier() {
+        const Json role = backend->call("POST", "/roles", Json{{"name", "Till"}, {"permissions", {"pos.sell"}}}, owner);
+        cashierId = backend
+                        ->call("POST", "/users",
+                               Json{{"name", "Cas"}, {"username", "cashier"}, {"password", "secret1"},
+                                    {"role_id", role["data"]["id"]}},
+                               owner)["data"]["id"]
+                        .get<std::int64_t>();
+        state->signIn(QStringLiteral("cashier"), QStringLiteral("secret1"));
+        QTRY_VERIFY(!state->shopProfile().empty());
+        mw::applyUiLanguage(QStringLiteral("en"));
+    }
+    std::int64_t cashierId = 0;
 
     QString status() { return state->lastBackupStatus().value_or(QStringLiteral("<none>")); }
 
@@ -346,6 +362,57 @@ class TestAppState : public QObject {
         QCOMPARE(status(), QStringLiteral("Backup copied to ") + QString::fromStdString(good.string()));
         QCOMPARE(backups().size(), 1u);
         QVERIFY(fs::exists(good / backups()[0]["name"].get<std::string>()));
+    }
+
+    // Cashiers lack "settings.manage", which the backup routes ask for; the program's own backup
+    // runs whoever is signed in, and says who in the activity log.
+    void automaticBackupUnderACashier() {
+        setSettings(Json{{"backup.auto", "1"}, {"backup.copy_dir", (backend->dir.path() / "copies").string()}});
+        signInAsCashier();
+        state->runAutomaticBackup();
+        QVERIFY2(status().startsWith(QStringLiteral("Backup copied to ")), qPrintable(status()));
+        const Json list = backups();
+        QCOMPARE(list.size(), 1u);
+        QVERIFY(fs::exists(backend->dir.path() / "copies" / list[0]["name"].get<std::string>()));
+        const Json audit = backend->db->selectOne(
+            "SELECT user_id, meta FROM audit_logs WHERE action = 'backup.create'", Json::array());
+        QCOMPARE(audit["user_id"], Json(cashierId));
+        QVERIFY(mw::decodeJson(audit["meta"].get<std::string>())["file"] == list[0]["name"]);
+        // The routes still answer only to those who may manage settings.
+        try {
+            backend->call("GET", "/backups", Json::object(), *state->api().token());
+            QFAIL("the cashier listed the backups");
+        } catch (const mw::ApiError& e) {
+            QCOMPARE(e.status, 403);
+        }
+    }
+
+    // Over HTTP only the routes are there: a cashier's check fails, and the failure outlives the
+    // program for the backup card to show.
+    void automaticBackupOverTheRoutes() {
+        setSettings(Json{{"backup.auto", "1"}});
+        mw::DispatcherApiClient inner(*backend->dispatcher);
+        auto counting = std::make_unique<mwtest::CountingApiClient>(inner);
+        auto* calls = counting.get();
+        state = std::make_unique<mw::AppState>(std::move(counting));
+        signInAsCashier();
+        state->runAutomaticBackup();
+        QCOMPARE(calls->count("GET", "/backups"), 1);
+        QCOMPARE(status(), QStringLiteral("Automatic backup problem: Missing permission: settings.manage"));
+        QVERIFY(backups().empty());
+        state.reset();
+        makeState();
+        QCOMPARE(status(), QStringLiteral("Automatic backup problem: Missing permission: settings.manage"));
+
+        // The owner's check over the same routes makes the backup.
+        counting = std::make_unique<mwtest::CountingApiClient>(inner);
+        calls = counting.get();
+        state = std::make_unique<mw::AppState>(std::move(counting));
+        signInSpeakingEnglish();
+        state->runAutomaticBackup();
+        QCOMPARE(calls->count("POST", "/backups"), 1);
+        QCOMPARE(backups().size(), 1u);
+        QVERIFY2(status().startsWith(QStringLiteral("Automatic backup made: ")), qPrintable(status()));
     }
 
     void timers() {
