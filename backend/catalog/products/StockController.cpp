@@ -89,9 +89,12 @@ Json StockController::adjust(RequestContext& ctx) {
     if (known.is_null())
         throw HttpAbort(422, "Unknown product.");
 
-    const auto id = applyStockAdjustment(ctx, variantId, delta, input["reason"]);
-    ctx.audit("stock.adjust", Json{{"delta", delta}, {"reason", input["reason"]}}, nullptr, variantId,
-              "product_variant");
+    const auto id = ctx.db.transaction([&] {
+        const auto adjustment = applyStockAdjustment(ctx, variantId, delta, input["reason"]);
+        ctx.audit("stock.adjust", Json{{"delta", delta}, {"reason", input["reason"]}}, nullptr, variantId,
+                  "product_variant");
+        return adjustment;
+    });
     return Json{{"data", rowOnly("stock_adjustments", ctx.db.find("stock_adjustments", id),
                                  {"id", "branch_id", "product_variant_id", "quantity_delta", "reason",
                                   "user_id", "created_at", "updated_at"})}};

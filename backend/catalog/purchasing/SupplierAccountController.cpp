@@ -252,6 +252,7 @@ Json SupplierAccountController::updateMeta(RequestContext& ctx) {
                          toInt(input.value("terms_days", Json())),
                          roundMoney(toDouble(input.value("credit_limit", Json()))),
                          input.value("notes", Json())}));
+        ctx.audit("supplier.update", Json::object(), nullptr, supplierId, "supplier");
 
         const Json opening = input.value("opening_balance", Json());
         if (opening.is_null())
@@ -274,7 +275,6 @@ Json SupplierAccountController::updateMeta(RequestContext& ctx) {
                                                   {"created_at", stamp}});
         }
     });
-    ctx.audit("supplier.update", Json::object(), nullptr, supplierId, "supplier");
     return Json{{"data", accountForm(ctx, supplier)}};
 }
 

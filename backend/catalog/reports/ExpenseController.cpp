@@ -90,9 +90,12 @@ Json ExpenseController::store(RequestContext& ctx) {
              {"paid_by", paidBy.is_null() ? Json("cash") : paidBy},
              {"created_by", ctx.userId()}};
     row.update(ctx.timestamps());
-    const auto id = ctx.db.insert("expenses", row);
-    ctx.audit("expense.create", Json{{"amount", toDouble(input["amount"])}, {"category", input["category"]}},
-              nullptr, id, "expense");
+    const auto id = ctx.db.transaction([&] {
+        const auto newId = ctx.db.insert("expenses", row);
+        ctx.audit("expense.create", Json{{"amount", toDouble(input["amount"])}, {"category", input["category"]}},
+                  nullptr, newId, "expense");
+        return newId;
+    });
     return Json{{"data", expenseForm(ctx.db.find("expenses", id))}};
 }
 
@@ -107,15 +110,19 @@ Json ExpenseController::update(RequestContext& ctx) {
              {"updated_at", dbTimestamp(now())}};
     if (const Json paidBy = input.value("paid_by", Json()); !paidBy.is_null())
         row["paid_by"] = paidBy;
-    ctx.db.update("expenses", expense["id"], row);
-    ctx.audit("expense.update", Json::object(), nullptr, expense["id"], "expense");
+    ctx.db.transaction([&] {
+        ctx.db.update("expenses", expense["id"], row);
+        ctx.audit("expense.update", Json::object(), nullptr, expense["id"], "expense");
+    });
     return Json{{"data", expenseForm(ctx.db.find("expenses", expense["id"]))}};
 }
 
 Json ExpenseController::destroy(RequestContext& ctx) {
     const Json expense = findExpense(ctx);
-    ctx.db.update("expenses", expense["id"], Json{{"is_deleted", 1}, {"updated_at", dbTimestamp(now())}});
-    ctx.audit("expense.delete", Json::object(), nullptr, expense["id"], "expense");
+    ctx.db.transaction([&] {
+        ctx.db.update("expenses", expense["id"], Json{{"is_deleted", 1}, {"updated_at", dbTimestamp(now())}});
+        ctx.audit("expense.delete", Json::object(), nullptr, expense["id"], "expense");
+    });
     return Json{{"message", "Expense deleted."}};
 }
 

@@ -236,9 +236,9 @@ Json RoleController::addStarters(RequestContext& ctx) {
                                         {"updated_at", stamps["updated_at"]}});
             ++count;
         }
+        ctx.audit("role.starters", Json{{"added", count}}, nullptr, tenantId, "tenant");
         return count;
     });
-    ctx.audit("role.starters", Json{{"added", added}}, nullptr, tenantId, "tenant");
     return Json{{"added", added}};
 }
 

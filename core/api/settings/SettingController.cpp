@@ -57,8 +57,10 @@ Json SettingController::update(RequestContext& ctx) {
         {"receipt_header", "nullable|string|max:200"},
         {"receipt_footer", "nullable|string|max:200"},
     });
-    updateTenant(ctx, ctx.currentTenant(), input);
-    ctx.audit("settings.update", Json::object(), nullptr, ctx.tenantId(), "tenant");
+    ctx.db.transaction([&] {
+        updateTenant(ctx, ctx.currentTenant(), input);
+        ctx.audit("settings.update", Json::object(), nullptr, ctx.tenantId(), "tenant");
+    });
     return tenantReply(ctx);
 }
 

@@ -184,19 +184,20 @@ Json ShopProfileController::update(RequestContext& ctx) {
                       {"symbol_space", booleanInput(input["symbol_space"]) ? 1 : 0},
                       {"updated_at", stamp}};
     const auto tenantId = ctx.tenantId();
-    if (profileRow(ctx.db, tenantId).is_null()) {
-        insertProfile(ctx.db, tenantId, values, stamp);
-    } else {
-        ctx.db.execute(
-            "UPDATE shop_profile SET country_code = ?, language = ?, tax_name = ?, decimals = ?, decimal_sep "
-            "= ?, "
-            "group_sep = ?, group_style = ?, symbol_position = ?, symbol_space = ?, updated_at = ? "
-            "WHERE tenant_id = ?",
-            Json::array({values["country_code"], values["language"], values["tax_name"], values["decimals"],
-                         values["decimal_sep"], values["group_sep"], values["group_style"],
-                         values["symbol_position"], values["symbol_space"], stamp, tenantId}));
-    }
-    auditTenant(ctx, "shop_profile.update");
+    ctx.db.transaction([&] {
+        if (profileRow(ctx.db, tenantId).is_null()) {
+            insertProfile(ctx.db, tenantId, values, stamp);
+        } else {
+            ctx.db.execute(
+                "UPDATE shop_profile SET country_code = ?, language = ?, tax_name = ?, decimals = ?, "
+                "decimal_sep = ?, group_sep = ?, group_style = ?, symbol_position = ?, symbol_space = ?, "
+                "updated_at = ? WHERE tenant_id = ?",
+                Json::array({values["country_code"], values["language"], values["tax_name"], values["decimals"],
+                             values["decimal_sep"], values["group_sep"], values["group_style"],
+                             values["symbol_position"], values["symbol_space"], stamp, tenantId}));
+        }
+        auditTenant(ctx, "shop_profile.update");
+    });
     return profileReply(ctx);
 }
 
@@ -218,9 +219,9 @@ Json ShopProfileController::applyPreset(RequestContext& ctx) {
                 "?",
                 Json::array({preset->key, encodeJson(stringList(preset->modules)), stamp, tenantId}));
         }
+        auditTenant(ctx, "shop_profile.preset", Json{{"profile", preset->key}});
         return counts;
     });
-    auditTenant(ctx, "shop_profile.preset", Json{{"profile", preset->key}});
     return Json{{"data", readShopProfile(ctx)}, {"added", added}};
 }
 
@@ -278,8 +279,8 @@ Json ShopProfileController::setFeatures(RequestContext& ctx) {
             ctx.db.execute("DELETE FROM app_settings WHERE tenant_id = ? AND key = 'sales.service_percent'",
                            Json::array({tenantId}));
         }
+        auditTenant(ctx, "shop_profile.features");
     });
-    auditTenant(ctx, "shop_profile.features");
     return profileReply(ctx);
 }
 

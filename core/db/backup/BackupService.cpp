@@ -420,6 +420,7 @@ std::optional<std::string> BackupService::applyPendingRestore(const std::string&
         if (pending.is_object() && pending.contains("name") && pending["name"].is_string())
             name = pending["name"].get<std::string>();
         connection.reset(openExisting(databasePath, key));
+        run(connection.get(), "SELECT COUNT(*) FROM sqlite_master");  // a wrong key shows here, in its own words
         const auto shopName = shopNameOf(connection.get());
         if (!shopName)
             throw ShopDataError("There is no shop set up yet.");
@@ -430,12 +431,19 @@ std::optional<std::string> BackupService::applyPendingRestore(const std::string&
         connection.close();
         replaceDatabase(copy, databasePath, key);
         deleteDbSideFiles(copy);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         connection.close();
         if (!copy.empty())
             deleteDbSideFiles(copy);
+        // Dropped, so the next start opens the data as it is; but said, so the owner does not
+        // go on believing the backup came back.
         ::unlink(pendingPath.c_str());
-        return std::nullopt;
+        std::string reason = e.what();
+        while (!reason.empty() && (reason.back() == '.' || reason.back() == ' '))
+            reason.pop_back();
+        throw ShopDataError("The backup " + (name.empty() ? std::string("chosen for restoring") : name) +
+                            " could not be restored: " + reason +
+                            ". Your shop's data was left as it was: start the program again to open it.");
     }
     ::unlink(joinPath(dataFolder_, "migrated.marker").c_str());
     ::unlink(pendingPath.c_str());

@@ -50,7 +50,8 @@ class BackupService {
     void removeLeftovers() const;
     void runStartupTasks(const std::string& key, const std::string& databasePath) const;
     int convertOldBackups(const std::optional<std::string>& shopName) const;
-    // The name of the restored backup, or nothing when none was staged or it was dropped.
+    // The name of the restored backup, or nothing when none was staged. A staged restore that
+    // cannot be carried out is dropped, the database left as it was, and ShopDataError tells why.
     std::optional<std::string> applyPendingRestore(const std::string& key,
                                                    const std::string& databasePath) const;
 

@@ -85,6 +85,7 @@ private slots:
     void failedStepsSayWhatToDo_data();
     void failedStepsSayWhatToDo();
     void failureScreenShowsAfterTheMinimum();
+    void failedRestoreIsShownThenDropped();
     void progressStaysUpForTheMinimum();
     void startupTimings();
 };
@@ -327,6 +328,28 @@ void StartupControllerTest::failureScreenShowsAfterTheMinimum() {
     QCOMPARE(screen->errorText(), *app.root->errorText());
     QVERIFY(screen->errorText().contains("database.sqlite"));
     QCOMPARE(screen->findChild<QLabel*>("startupErrorText")->textFormat(), Qt::PlainText);
+}
+
+void StartupControllerTest::failedRestoreIsShownThenDropped() {
+    StartupEnv env;
+    env.seedShop();
+    const fs::path data(env.data());
+    write(data / "backups" / "shop-20250101-000000.qrva", "QRVA but nothing a backup holds");
+    write(data / "restore.pending", "{\"name\":\"shop-20250101-000000.qrva\"}");
+    {
+        RunningApp app;
+        QVERIFY(app.waitReady());
+        auto* screen = qobject_cast<mw::StartupErrorScreen*>(app.root->shopApp()->home());
+        QVERIFY(screen);
+        QVERIFY2(screen->errorText().contains("The backup shop-20250101-000000.qrva could not be restored: "),
+                 qPrintable(screen->errorText()));
+        QVERIFY(screen->errorText().contains("left as it was"));
+    }
+    // Said once: the next start opens the shop as it was.
+    QVERIFY(!fs::exists(data / "restore.pending"));
+    mw::StartupController next;
+    QCOMPARE(runController(next).error, QString());
+    QCOMPARE(next.dispatcher()->call("GET", "/health")["needs_setup"], mw::Json(false));
 }
 
 void StartupControllerTest::progressStaysUpForTheMinimum() {

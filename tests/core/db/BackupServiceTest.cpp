@@ -8,6 +8,7 @@
 #include "core/db/ShopDataError.h"
 #include "support/TestSupport.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -272,7 +273,9 @@ TEST_F(BackupServiceTest, ARestoredEncryptedDatabaseIsNeverPlainOnDisk) {
 
     // With another key the database cannot be read: the restore is dropped.
     service().stageRestore(backup.name, 1, kShop);
-    service().runStartupTasks("x'00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF'", dbPath);
+    EXPECT_THROW(
+        service().runStartupTasks("x'00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF'", dbPath),
+        mw::ShopDataError);
     EXPECT_FALSE(fs::exists(mw::restorePendingPathOf(data)));
     open(kRawKey);
     EXPECT_EQ(mark(), "after");
@@ -291,27 +294,42 @@ TEST_F(BackupServiceTest, ADroppedRestoreKeepsTheDatabase) {
     db->execute("UPDATE marks SET text = 'kept'");
     db.reset();
     const std::string pending = mw::restorePendingPathOf(data);
+    // Each is dropped and the start-up is told why, in words for the failure screen.
     const struct {
         const char* what;
         std::function<void()> prepare;
+        const char* says;
     } cases[] = {
         {"the backup was deleted",
-         [&] { mwtest::writeFile(pending, R"({"name":"shop-20250314-090508.qrva"})"); }},
-        {"not JSON", [&] { mwtest::writeFile(pending, "{name"); }},
+         [&] { mwtest::writeFile(pending, R"({"name":"shop-20250314-090508.qrva"})"); },
+         "The backup shop-20250314-090508.qrva could not be restored: That backup no longer exists. Your "
+         "shop's data was left as it was: start the program again to open it."},
+        {"not JSON", [&] { mwtest::writeFile(pending, "{name"); },
+         "The backup chosen for restoring could not be restored: Not a backup file name."},
         {"a name that is not a backup's",
-         [&] { mwtest::writeFile(pending, R"({"name":"../database.sqlite"})"); }},
-        {"no name", [&] { mwtest::writeFile(pending, R"({"name":null})"); }},
+         [&] { mwtest::writeFile(pending, R"({"name":"../database.sqlite"})"); },
+         "The backup ../database.sqlite could not be restored: Not a backup file name."},
+        {"no name", [&] { mwtest::writeFile(pending, R"({"name":null})"); }, "Not a backup file name."},
         {"a damaged backup",
          [&] {
              std::string bytes = mwtest::readFile(fs::path(backups()) / backup.name);
              bytes[200] ^= 1;
              mwtest::writeFile(fs::path(backups()) / "shop-20250314-090509.qrva", bytes);
              mwtest::writeFile(pending, R"({"name":"shop-20250314-090509.qrva"})");
-         }},
+         },
+         "shop-20250314-090509.qrva could not be restored: The backup file is damaged"},
+    };
+    auto failure = [&]() -> std::string {
+        try {
+            service().applyPendingRestore("", dbPath);
+        } catch (const mw::ShopDataError& e) {
+            return e.what();
+        }
+        return "<no error>";
     };
     for (const auto& c : cases) {
         c.prepare();
-        EXPECT_EQ(service().applyPendingRestore("", dbPath), std::nullopt) << c.what;
+        EXPECT_THAT(failure(), ::testing::HasSubstr(c.says)) << c.what;
         EXPECT_FALSE(fs::exists(pending)) << c.what;
         EXPECT_TRUE(namesIn(mw::tmpDirOf(data)).empty()) << c.what;
         open();
@@ -321,7 +339,7 @@ TEST_F(BackupServiceTest, ADroppedRestoreKeepsTheDatabase) {
     // No database at all: nothing to restore into.
     fs::remove(dbPath);
     mwtest::writeFile(pending, R"({"name":")" + backup.name + R"("})");
-    EXPECT_EQ(service().applyPendingRestore("", dbPath), std::nullopt);
+    EXPECT_THAT(failure(), ::testing::HasSubstr("There is no shop set up yet"));
     EXPECT_FALSE(fs::exists(dbPath));
     EXPECT_FALSE(fs::exists(pending));
 }
