@@ -1,0 +1,18 @@
+#include "tools/ToolShop.h"
+
+#include "backend/routes/BuildRouteTable.h"
+#include "core/db/DataPaths.h"
+#include "core/db/DbKeyStore.h"
+#include "core/db/OpenDb.h"
+#include "tools/StartupTasks.h"
+
+namespace mw {
+
+ToolShop::ToolShop(const std::string& dataFolder) {
+    const std::string key = DbKeyStore(dataFolder).loadOrCreateKey();
+    runToolStartupTasks(dataFolder, key);
+    db_ = openShopDb(databasePathOf(dataFolder), key);
+    api_ = std::make_unique<ApiDispatcher>(*db_, dataFolder, buildRouteTable());
+}
+
+}  // namespace mw

@@ -1,0 +1,137 @@
+// mirrowen-docs DATA_FOLDER TOKEN WHAT ARGS...: writes one document of a data folder to standard
+// output, fetched through the API signed in with the token. A developer's tool for end-to-end
+// tests of the documents and printer jobs.
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "core/api/ApiError.h"
+#include "output/escpos/EscPosJobs.h"
+#include "output/printer/PrinterSettings.h"
+#include "output/receipt/ReceiptBuilder.h"
+#include "output/receipt/ReceiptText.h"
+#include "tools/ToolShop.h"
+
+#include <cstdint>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A wrong command line; main prints the usage.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+using Args = std::vector<std::string>;
+
+std::int64_t saleIdOf(const Args& args) {
+    if (args.empty())
+        throw UsageError("a sale id is needed");
+    std::size_t used = 0;
+    std::int64_t id = 0;
+    try {
+        id = std::stoll(args[0], &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != args[0].size() || id <= 0)
+        throw UsageError("the sale id must be a whole number above 0");
+    return id;
+}
+
+// The money format and language of the shop, as the program takes them after sign-in.
+void applyShopProfile(mw::ApiDispatcher& api) {
+    const mw::Json profile = api.call("GET", "/shop-profile").value("data", mw::Json());
+    mw::MoneyFormat::setCurrent(mw::moneyFormatFromProfile(profile));
+    if (profile.is_object() && profile.contains("language") && profile["language"].is_string())
+        mw::applyUiLanguage(QString::fromStdString(profile["language"].get<std::string>()));
+}
+
+mw::Json receiptData(mw::ApiDispatcher& api, std::int64_t saleId) {
+    applyShopProfile(api);
+    return api.call("GET", "/sales/" + std::to_string(saleId) + "/receipt").value("data", mw::Json());
+}
+
+void receiptText(mw::ApiDispatcher& api, const Args& args) {
+    const std::int64_t id = saleIdOf(args);
+    int columns = 40;
+    if (args.size() > 2)
+        throw UsageError("receipt-text takes a sale id and a width");
+    if (args.size() == 2) {
+        if (args[1] != "32" && args[1] != "40" && args[1] != "48")
+            throw UsageError("the width is 32, 40 or 48 columns");
+        columns = std::stoi(args[1]);
+    }
+    for (const QString& line : mw::receiptTextLines(receiptData(api, id), columns))
+        std::cout << line.toStdString() << "\n";
+}
+
+void receiptJob(mw::ApiDispatcher& api, const Args& args) {
+    const std::int64_t id = saleIdOf(args);
+    mw::PrinterSettings settings = mw::printerSettingsFrom(api.call("GET", "/app-settings").value("data", mw::Json()));
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "58" || args[i] == "80")
+            settings.paper = std::stoi(args[i]);
+        else if (args[i] == "auto" || args[i] == "text" || args[i] == "graphic")
+            settings.mode = QString::fromStdString(args[i]);
+        else
+            throw UsageError("receipt-job takes a paper width (58 or 80) and a mode (auto, text or graphic)");
+    }
+    const mw::Json data = receiptData(api, id);
+    const mw::ReceiptDocument doc = mw::buildReceipt(data, mw::receiptLabels());
+    if (!mw::canPrintAsText(doc, settings))
+        throw std::runtime_error("This receipt prints as a picture, and this build cannot draw receipts yet.");
+    const QByteArray job = mw::toEscPosText(doc, settings, mw::hasCashPayment(data));
+    std::cout.write(job.constData(), job.size());
+}
+
+const std::map<std::string, std::function<void(mw::ApiDispatcher&, const Args&)>>& documents() {
+    static const std::map<std::string, std::function<void(mw::ApiDispatcher&, const Args&)>> table = {
+        {"receipt-text", receiptText},
+        {"receipt-job", receiptJob},
+    };
+    return table;
+}
+
+void usage() {
+    std::cerr << "usage: mirrowen-docs DATA_FOLDER TOKEN WHAT ARGS...\n"
+                 "  receipt-text SALE_ID [32|40|48]                the receipt as text (40 columns unless told)\n"
+                 "  receipt-job SALE_ID [58|80] [auto|text|graphic]  the receipt printer's bytes\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4 || !documents().count(argv[3])) {
+        usage();
+        return 2;
+    }
+    const Args args(argv + 4, argv + argc);
+    std::unique_ptr<mw::ToolShop> shop;
+    try {
+        shop = std::make_unique<mw::ToolShop>(argv[1]);
+    } catch (const std::exception& e) {
+        std::cerr << "Could not open the shop data. " << e.what() << "\n";
+        return 1;
+    }
+    mw::ApiDispatcher& api = shop->api();
+    api.token = std::string(argv[2]);
+    try {
+        documents().at(argv[3])(api, args);
+    } catch (const UsageError& e) {
+        std::cerr << "mirrowen-docs: " << e.what() << "\n";
+        usage();
+        return 2;
+    } catch (const mw::ApiError& e) {
+        std::cerr << e.message << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    std::cout.flush();
+    return std::cout ? 0 : 1;
+}
