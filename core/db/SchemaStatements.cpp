@@ -538,7 +538,7 @@ const std::array<AddedColumn, 3> addedColumns = {{
     {"sales", "rounding", "numeric not null default '0'"},
 }};
 
-const std::array<std::string_view, 6> speedIndexes = {{
+const std::array<std::string_view, 7> speedIndexes = {{
     // One order's lines (order page, receiving).
     R"(CREATE INDEX IF NOT EXISTS "ix_purchase_order_lines_order" ON "purchase_order_lines" ("purchase_order_id"))",
     // Last purchase of a variant (reorder suggestions).
@@ -550,6 +550,8 @@ const std::array<std::string_view, 6> speedIndexes = {{
     R"(CREATE INDEX IF NOT EXISTS "ix_payments_sale" ON "payments" ("sale_id", "method", "amount"))",
     // The bill standing on a table (the tables list, opening a bill, deleting a table).
     R"(CREATE INDEX IF NOT EXISTS "ix_open_tabs_table" ON "open_tabs" ("tenant_id", "table_id"))",
+    // A customer's latest sales (the customer's account).
+    R"(CREATE INDEX IF NOT EXISTS "ix_sales_customer_date" ON "sales" ("customer_id", "sale_date"))",
 }};
 
 }  // namespace mw

@@ -657,5 +657,6 @@ TEST_F(SchemaTest, SpeedIndexesAreAddedOnEveryOpen) {
                            {{"name", "ix_purchase_order_lines_order"}},
                            {{"name", "ix_purchase_order_lines_variant"}},
                            {{"name", "ix_sale_lines_sale"}},
+                           {{"name", "ix_sales_customer_date"}},
                            {{"name", "ix_sales_shop_date"}}}));
 }
