@@ -1,6 +1,7 @@
 #include "app/frame/BottomNavBar.h"
 
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
 #include "app/i18n/Translation.h"
 
 #include <QHBoxLayout>
@@ -15,12 +16,17 @@ BottomNavBar::BottomNavBar(QWidget* parent) : QWidget(parent) {
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(4, 5, 4, 5);
     row_->setSpacing(0);
+    connect(&ThemeChanges::instance(), &ThemeChanges::changed, this, [this] {
+        if (!items_.empty())
+            setItems(items_, selected_, onSelect_);
+    });
 }
 
 void BottomNavBar::setItems(const std::vector<NavRailItem>& items, int selected,
                             std::function<void(int)> onSelect) {
     onSelect_ = std::move(onSelect);
     selected_ = selected;
+    items_ = items;
     while (QLayoutItem* item = row_->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->setProperty("navIndex", QVariant());  // no longer counted while it waits to go
@@ -39,6 +45,7 @@ void BottomNavBar::setItems(const std::vector<NavRailItem>& items, int selected,
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setText(mw::tr(items[i].label));
         b->setToolTip(b->text());
+        b->setAccessibleName(b->text());
         b->setIcon(NavIcons::icon(items[i].icon, 22, on ? c.primary : c.muted));
         b->setIconSize(QSize(22, 22));
         b->setCheckable(true);
@@ -74,14 +81,19 @@ void BottomNavBar::setItems(const std::vector<NavRailItem>& items, int selected,
 }
 
 void BottomNavBar::fitLabels() {
-    const auto buttons = findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
-    int count = 0;
-    for (auto* b : buttons)
-        count += b->property("navIndex").isValid() ? 1 : 0;
-    const bool roomy = count == 0 || width() / count >= 72;
+    // Every entry keeps its icon and its label; a label that does not fit its share of the
+    // width is cut with an ellipsis (the tooltip holds it whole).
+    QList<QToolButton*> buttons;
+    for (auto* b : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (b->property("navIndex").isValid())
+            buttons << b;
+    if (buttons.isEmpty())
+        return;
+    const int share = (width() - 8) / static_cast<int>(buttons.size());
     for (auto* b : buttons) {
-        const bool on = b->property("navIndex").toInt() == selected_;
-        b->setToolButtonStyle(roomy || on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+        const QString full = b->toolTip();
+        const int room = std::max(24, share - 6);
+        b->setText(QFontMetrics(b->font()).elidedText(full, Qt::ElideRight, room));
     }
 }
 

@@ -24,10 +24,11 @@ class BottomNavBar : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    // Where the destinations are too narrow for every label, only the selected one keeps its.
+    // Every destination shows its icon and label; labels too long for their share are cut.
     void fitLabels();
 
     QHBoxLayout* row_ = nullptr;
+    std::vector<NavRailItem> items_;
     int selected_ = 0;
     std::function<void(int)> onSelect_;
 };

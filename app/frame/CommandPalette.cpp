@@ -1,6 +1,7 @@
 #include "app/frame/CommandPalette.h"
 
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
 #include "app/frame/NavIcons.h"
 #include "app/i18n/Translation.h"
 
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace mw {
@@ -27,9 +29,9 @@ CommandPalette::CommandPalette(QStringList labels, QWidget* window)
     setFixedWidth(paletteWidth);
     const Theme& theme = ActiveTheme::get();
     const auto& c = theme.colors;
-    setStyleSheet(QStringLiteral(
-                      "QDialog#commandPalette { background: %1; border: 1px solid %2; border-radius: 14px; }")
-                      .arg(c.surface.name(), c.border.name()));
+    // The card is painted with its rounded corners; what lies outside them stays see-through.
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
@@ -38,7 +40,8 @@ CommandPalette::CommandPalette(QStringList labels, QWidget* window)
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("paletteField"));
     field_->setPlaceholderText(mw::tr("Go to..."));
-    field_->addAction(NavIcons::icon(NavIcons::Search, 18, c.muted), QLineEdit::LeadingPosition);
+    QAction* glass = field_->addAction(QIcon(), QLineEdit::LeadingPosition);
+    onThemeChange(glass, [glass](const Theme& t) { glass->setIcon(NavIcons::icon(NavIcons::Search, 18, t.colors.muted)); });
     field_->installEventFilter(this);
     column->addWidget(field_);
 
@@ -52,17 +55,19 @@ CommandPalette::CommandPalette(QStringList labels, QWidget* window)
     list_->setFont(theme.textFont(TextRole::BodyLarge));
     QColor tint = c.primary;
     tint.setAlphaF(0.12);
-    list_->setStyleSheet(
-        QStringLiteral(
-            "QListWidget { background: transparent; outline: none; }"
-            "QListWidget::item { padding-left: 12px; padding-right: 12px; border-radius: 10px; color: %1; }"
-            "QListWidget::item:hover { background: %2; }"
-            "QListWidget::item:selected { background: rgba(%3, %4, %5, 0.14); color: %6; }")
+    setThemedStyleSheet(list_, [](const Theme& t) {
+        const auto& c = t.colors;
+        return QStringLiteral(
+                   "QListWidget { background: transparent; outline: none; }"
+                   "QListWidget::item { padding-left: 12px; padding-right: 12px; border-radius: 10px; color: %1; }"
+                   "QListWidget::item:hover { background: %2; }"
+                   "QListWidget::item:selected { background: rgba(%3, %4, %5, 0.14); color: %6; }")
             .arg(c.text.name(), c.background.name())
             .arg(c.primary.red())
             .arg(c.primary.green())
             .arg(c.primary.blue())
-            .arg(c.primary.name()));
+            .arg(c.primary.name());
+    });
     connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (item)
             choose(item->data(Qt::UserRole).toInt());
@@ -73,7 +78,7 @@ CommandPalette::CommandPalette(QStringList labels, QWidget* window)
     nothing_->setObjectName(QStringLiteral("paletteNothing"));
     nothing_->setAlignment(Qt::AlignCenter);
     nothing_->setMinimumHeight(56);
-    nothing_->setStyleSheet(QStringLiteral("color: %1;").arg(c.muted.name()));
+    setThemedStyleSheet(nothing_, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
     column->addWidget(nothing_);
 
     connect(field_, &QLineEdit::textChanged, this, [this] { refresh(); });
@@ -130,8 +135,39 @@ void CommandPalette::choose(int index) {
 
 void CommandPalette::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // The window behind dims while the palette is open.
+    if (QWidget* w = parentWidget() ? parentWidget()->window() : nullptr; w && !dim_) {
+        dim_ = new QWidget(w);
+        dim_->setObjectName(QStringLiteral("paletteDim"));
+        dim_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        dim_->setAttribute(Qt::WA_StyledBackground);
+        dim_->setStyleSheet(QStringLiteral("QWidget#paletteDim { background: rgba(2, 6, 23, 0.45); }"));
+        dim_->setGeometry(w->rect());
+        dim_->show();
+        dim_->raise();
+    }
     place();
     field_->setFocus(Qt::PopupFocusReason);
+}
+
+void CommandPalette::hideEvent(QHideEvent* event) {
+    if (dim_)
+        dim_->deleteLater();
+    QDialog::hideEvent(event);
+}
+
+CommandPalette::~CommandPalette() {
+    if (dim_)
+        delete dim_.data();
+}
+
+void CommandPalette::paintEvent(QPaintEvent*) {
+    const auto& c = ActiveTheme::get().colors;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(c.border, 1));
+    p.setBrush(c.surface);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
 }
 
 bool CommandPalette::eventFilter(QObject* watched, QEvent* event) {

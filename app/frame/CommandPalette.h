@@ -4,6 +4,7 @@
 // with no choice (rejected). The highlighted row is always the first match.
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 
 class QLabel;
@@ -19,6 +20,7 @@ class CommandPalette : public QDialog {
     static constexpr int paletteWidth = 460;
 
     CommandPalette(QStringList labels, QWidget* window);
+    ~CommandPalette() override;
 
     // The indexes of the labels that hold the query, compared in lower case, in input order.
     static QList<int> matches(const QStringList& labels, const QString& query);
@@ -30,6 +32,8 @@ class CommandPalette : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -42,6 +46,7 @@ class CommandPalette : public QDialog {
     QLineEdit* field_ = nullptr;
     QListWidget* list_ = nullptr;
     QLabel* nothing_ = nullptr;
+    QPointer<QWidget> dim_;  // the veil over the window behind
 };
 
 }  // namespace mw

@@ -1,6 +1,7 @@
 #include "app/frame/NavigationFrame.h"
 
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
 #include "app/state/AppState.h"
 #include "app/theme/Assets.h"
 #include "app/frame/BottomNavBar.h"
@@ -112,9 +113,10 @@ NavigationFrame::NavigationFrame(AppState& state, std::function<void()> signOutA
     titleBar_->setObjectName(QStringLiteral("narrowTitleBar"));
     titleBar_->setFixedHeight(56);
     titleBar_->setAttribute(Qt::WA_StyledBackground);
-    titleBar_->setStyleSheet(
-        QStringLiteral("QWidget#narrowTitleBar { background: %1; border-bottom: 1px solid %2; }")
-            .arg(ActiveTheme::get().colors.surface.name(), ActiveTheme::get().colors.border.name()));
+    setThemedStyleSheet(titleBar_, [](const Theme& t) {
+        return QStringLiteral("QWidget#narrowTitleBar { background: %1; border-bottom: 1px solid %2; }")
+            .arg(t.colors.surface.name(), t.colors.border.name());
+    });
     auto* titleRow = new QHBoxLayout(titleBar_);
     titleRow->setContentsMargins(16, 0, 8, 0);
     auto* logo = new QLabel(titleBar_);
@@ -128,7 +130,9 @@ NavigationFrame::NavigationFrame(AppState& state, std::function<void()> signOutA
     titleRow->addWidget(product, 1);
     auto* narrowLogOut = new QToolButton(titleBar_);
     narrowLogOut->setObjectName(QStringLiteral("narrowLogOutButton"));
-    narrowLogOut->setIcon(NavIcons::icon(NavIcons::Logout, 20, ActiveTheme::get().colors.muted));
+    onThemeChange(narrowLogOut, [narrowLogOut](const Theme& t) {
+        narrowLogOut->setIcon(NavIcons::icon(NavIcons::Logout, 20, t.colors.muted));
+    });
     narrowLogOut->setIconSize(QSize(20, 20));
     narrowLogOut->setFixedSize(40, 40);
     narrowLogOut->setAutoRaise(true);

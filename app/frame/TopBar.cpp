@@ -3,6 +3,7 @@
 #include "app/theme/ActiveTheme.h"
 #include "app/frame/NavIcons.h"
 #include "app/theme/Theme.h"
+#include "app/theme/ThemeHooks.h"
 #include "app/i18n/Translation.h"
 
 #include <QFrame>
@@ -39,11 +40,14 @@ QToolButton* iconButton(NavIcons::Icon icon, const QString& tip, const char* nam
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setFixedSize(40, 40);
+    return b;
+}
+
+void styleIconButton(QToolButton* b) {
     b->setStyleSheet(
         QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
                        "QToolButton:hover { background: %1; }")
             .arg(subtleColour().name()));
-    return b;
 }
 
 }  // namespace
@@ -53,7 +57,6 @@ TopBar::TopBar(std::function<void()> logOut, std::function<void()> goTo, QWidget
     setObjectName(QStringLiteral("topBar"));
     setFixedHeight(64);
     const Theme& theme = ActiveTheme::get();
-    const auto& c = theme.colors;
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(24, 0, 16, 1);
@@ -63,7 +66,6 @@ TopBar::TopBar(std::function<void()> logOut, std::function<void()> goTo, QWidget
     titleLabel_->setObjectName(QStringLiteral("topBarTitle"));
     titleLabel_->setTextFormat(Qt::PlainText);
     titleLabel_->setFont(theme.textFont(TextRole::TitleMedium));
-    titleLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(c.muted.name()));
     titleLabel_->setMinimumWidth(0);
     titleLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(titleLabel_, 1);
@@ -73,27 +75,16 @@ TopBar::TopBar(std::function<void()> logOut, std::function<void()> goTo, QWidget
     goToBox_->setObjectName(QStringLiteral("goToBox"));
     goToBox_->setCursor(Qt::PointingHandCursor);
     goToBox_->setFixedHeight(40);
-    goToBox_->setStyleSheet(
-        QStringLiteral("QPushButton#goToBox { background: %1; border: 1px solid %2; border-radius: 10px;"
-                       " min-height: 0; padding: 0; }"
-                       "QPushButton#goToBox:hover { border-color: %3; }")
-            .arg(subtleColour().name(), c.border.name(), c.primary.name()));
     auto* boxRow = new QHBoxLayout(goToBox_);
     boxRow->setContentsMargins(12, 0, 8, 0);
     boxRow->setSpacing(8);
     auto* searchIcon = new QLabel(goToBox_);
-    searchIcon->setPixmap(NavIcons::pixmap(NavIcons::Search, 18, c.muted, devicePixelRatioF()));
     auto* goToText = new QLabel(mw::tr("Go to..."), goToBox_);
-    goToText->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(c.muted.name()));
     auto* hint = new QLabel(QStringLiteral("Ctrl K"), goToBox_);
     hint->setObjectName(QStringLiteral("goToHint"));
     QFont hintFont = theme.textFont(TextRole::BodySmall);
     hintFont.setWeight(QFont::DemiBold);
     hint->setFont(hintFont);
-    hint->setStyleSheet(
-        QStringLiteral(
-            "color: %1; background: %2; border: 1px solid %3; border-radius: 6px; padding: 1px 6px;")
-            .arg(c.muted.name(), c.surface.name(), c.border.name()));
     for (QLabel* l : {searchIcon, goToText, hint})
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
     boxRow->addWidget(searchIcon);
@@ -126,7 +117,6 @@ TopBar::TopBar(std::function<void()> logOut, std::function<void()> goTo, QWidget
     divider_ = new QFrame(this);
     divider_->setObjectName(QStringLiteral("topBarDivider"));
     divider_->setFixedSize(1, 28);
-    divider_->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(c.border.name()));
     row->addWidget(divider_);
 
     initial_ = new QLabel(this);
@@ -136,8 +126,6 @@ TopBar::TopBar(std::function<void()> logOut, std::function<void()> goTo, QWidget
     QFont initialFont = theme.textFont(TextRole::TitleSmall);
     initialFont.setWeight(QFont::ExtraBold);
     initial_->setFont(initialFont);
-    initial_->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 18px;")
-                                .arg(rgba(c.primary, 0.16), c.primary.name()));
     row->addWidget(initial_);
 
     nameColumn_ = new QWidget(this);
@@ -153,7 +141,6 @@ TopBar::TopBar(std::function<void()> logOut, std::function<void()> goTo, QWidget
     roleLabel_->setObjectName(QStringLiteral("topBarRoleName"));
     roleLabel_->setTextFormat(Qt::PlainText);
     roleLabel_->setFont(theme.textFont(TextRole::BodySmall));
-    roleLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(c.muted.name()));
     names->addStretch(1);
     names->addWidget(userLabel_);
     names->addWidget(roleLabel_);
@@ -166,8 +153,34 @@ TopBar::TopBar(std::function<void()> logOut, std::function<void()> goTo, QWidget
 
     setUser(QString(), QString());
     setTillState(std::nullopt);
-    refreshThemeToggle();
-    applyMode();
+    // Everything that carries a colour of the theme is given again after a switch.
+    onThemeChange(this, [this, searchIcon, goToText, hint](const Theme& t) {
+        const auto& c = t.colors;
+        titleLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(c.muted.name()));
+        goToBox_->setStyleSheet(
+            QStringLiteral("QPushButton#goToBox { background: %1; border: 1px solid %2; border-radius: 10px;"
+                           " min-height: 0; min-width: 0; padding: 0; }"
+                           "QPushButton#goToBox:hover { border-color: %3; }")
+                .arg(subtleColour().name(), c.border.name(), c.primary.name()));
+        searchIcon->setPixmap(NavIcons::pixmap(NavIcons::Search, 18, c.muted, devicePixelRatioF()));
+        goToText->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(c.muted.name()));
+        hint->setStyleSheet(
+            QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 6px; padding: 1px 6px;")
+                .arg(c.muted.name(), c.surface.name(), c.border.name()));
+        divider_->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(c.border.name()));
+        initial_->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 18px;")
+                                    .arg(rgba(c.primary, 0.16), c.primary.name()));
+        roleLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(c.muted.name()));
+        for (QToolButton* b : {goToButton_, logOutButton_, themeButton_})
+            styleIconButton(b);
+        goToButton_->setIcon(NavIcons::icon(NavIcons::Search, 20, c.muted));
+        logOutButton_->setIcon(NavIcons::icon(NavIcons::Logout, 20, c.muted));
+        if (till_)
+            setTillState(till_);
+        refreshThemeToggle();
+        // A new style sheet polishes the box afresh: its width is set again.
+        applyMode();
+    });
 }
 
 void TopBar::run(const std::function<void()>& action) {

@@ -1,6 +1,7 @@
 #include "app/i18n/LanguagePicker.h"
 
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
 #include "app/theme/LineIcons.h"
 #include "app/i18n/Translation.h"
 
@@ -20,7 +21,9 @@ LanguagePicker::LanguagePicker(std::function<void(const QString&)> onChanged, QW
     label->setTextFormat(Qt::PlainText);
     label->setFont(theme.textFont(TextRole::TitleSmall));
     auto* icon = new QLabel(this);
-    icon->setPixmap(LineIcons::pixmap(LineIcons::Translate, 18, theme.colors.muted, devicePixelRatioF()));
+    onThemeChange(icon, [icon](const Theme& t) {
+        icon->setPixmap(LineIcons::pixmap(LineIcons::Translate, 18, t.colors.muted, icon->devicePixelRatioF()));
+    });
 
     combo_ = new QComboBox(this);
     combo_->setObjectName(QStringLiteral("languageCombo"));

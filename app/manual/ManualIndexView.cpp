@@ -1,6 +1,7 @@
 #include "app/manual/ManualIndexView.h"
 
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
 #include "app/widgets/SearchField.h"
 #include "app/i18n/Translation.h"
 
@@ -9,9 +10,30 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace mw {
+
+namespace {
+
+// The title broken into lines that fit the width, so a long one shows whole.
+QString wrapped(const QString& text, const QFont& font, int width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
 
 ManualIndexView::ManualIndexView(std::function<void(const QString&)> onSearch,
                                  std::function<void(const QString&)> onChoose, QWidget* parent)
@@ -65,7 +87,8 @@ ManualIndexView::ManualIndexView(std::function<void(const QString&)> onSearch,
     scroll->setWidget(card_);
     column->addWidget(scroll, 1);
     card_->setProperty("scrollHost", QVariant::fromValue<QObject*>(scroll));
-    rebuild();
+    // The entries carry the theme's colours: they are made again after a switch.
+    onThemeChange(this, [this](const Theme&) { rebuild(); });
 }
 
 void ManualIndexView::setTopics(const std::vector<ManualTopic>& matches,
@@ -129,11 +152,10 @@ void ManualIndexView::rebuild() {
         auto* entry = new QPushButton(card_);
         entry->setObjectName(QStringLiteral("help_topic_") + topic.key);
         {
-            // One line per entry: a long title ends in an ellipsis and shows whole as the tooltip.
+            // A long title wraps over as many lines as it needs.
             QFont f = entry->font();
             f.setWeight(shown ? QFont::ExtraBold : QFont::Medium);
-            entry->setText(QFontMetrics(f).elidedText(topic.title, Qt::ElideRight, 240));
-            entry->setToolTip(topic.title);
+            entry->setText(wrapped(topic.title, f, titleWidth));
             entry->setAccessibleName(topic.title);
         }
         entry->setCursor(Qt::PointingHandCursor);
@@ -142,7 +164,7 @@ void ManualIndexView::rebuild() {
         tint.setAlphaF(0.12);
         entry->setStyleSheet(
             QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px;"
-                           " text-align: %5; min-height: 38px; padding: 0 10px; font-weight: %3; }"
+                           " text-align: %5; min-height: 22px; padding: 8px 10px; font-weight: %3; }"
                            "QPushButton:hover { background: %4; }")
                 .arg(shown ? QStringLiteral("rgba(%1, %2, %3, 0.12)")
                                  .arg(c.primary.red())

@@ -29,6 +29,9 @@ class ManualIndexView : public QWidget {
     void setNarrow(bool narrow);
     bool narrow() const { return narrow_; }
 
+    // The width an entry's title wraps at, inside the 300-pixel index column.
+    static constexpr int titleWidth = 236;
+
   private:
     void rebuild();
 

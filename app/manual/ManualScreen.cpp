@@ -1,6 +1,7 @@
 #include "app/manual/ManualScreen.h"
 
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
 #include "app/manual/ManualIndexView.h"
 #include "app/manual/ManualSearch.h"
 #include "app/manual/ManualTables.h"
@@ -38,7 +39,7 @@ ManualScreen::ManualScreen(QWidget* parent)
     noMatches_ = new QLabel(mw::tr("No matches"), topicArea_);
     noMatches_->setObjectName(QStringLiteral("manualNoMatches"));
     noMatches_->setAlignment(Qt::AlignCenter);
-    noMatches_->setStyleSheet(QStringLiteral("color: %1;").arg(ActiveTheme::get().colors.muted.name()));
+    setThemedStyleSheet(noMatches_, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
     noMatches_->setFont(ActiveTheme::get().textFont(TextRole::BodyLarge));
     topicLayout_->addWidget(noMatches_);
     body_->addWidget(topicArea_, 1);

@@ -1,6 +1,7 @@
 #include "app/manual/ManualTopicView.h"
 
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
 #include "app/manual/ManualPictureView.h"
 #include "app/frame/NavIcons.h"
 
@@ -45,7 +46,6 @@ QLabel* paragraph(const QString& text, QWidget* parent) {
 }
 
 QWidget* stepsView(const QStringList& steps, QWidget* parent) {
-    const auto& c = ActiveTheme::get().colors;
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -60,8 +60,9 @@ QWidget* stepsView(const QStringList& steps, QWidget* parent) {
         nf.setPixelSize(13);
         nf.setWeight(QFont::Bold);
         number->setFont(nf);
-        number->setStyleSheet(
-            QStringLiteral("background: %1; color: #FFFFFF; border-radius: 13px;").arg(c.primary.name()));
+        setThemedStyleSheet(number, [](const Theme& t) {
+            return QStringLiteral("background: %1; color: #FFFFFF; border-radius: 13px;").arg(t.colors.primary.name());
+        });
         row->addWidget(number, 0, Qt::AlignTop);
         row->addWidget(bodyText(steps[i], box), 1);
         column->addLayout(row);
@@ -141,8 +142,9 @@ ManualTopicView::ManualTopicView(const ManualTopic& topic, QWidget* parent)
                 caption->setTextFormat(Qt::PlainText);
                 caption->setWordWrap(true);
                 caption->setFont(ActiveTheme::get().textFont(TextRole::BodySmall));
-                caption->setStyleSheet(
-                    QStringLiteral("color: %1;").arg(ActiveTheme::get().colors.muted.name()));
+                setThemedStyleSheet(caption, [](const Theme& t) {
+                    return QStringLiteral("color: %1;").arg(t.colors.muted.name());
+                });
                 column->addSpacing(6);
                 column->addWidget(caption);
                 break;

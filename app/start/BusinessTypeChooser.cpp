@@ -1,6 +1,7 @@
 #include "app/start/BusinessTypeChooser.h"
 
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
 #include "app/widgets/FlowLayout.h"
 #include "app/widgets/FormField.h"
 #include "app/theme/LineIcons.h"
@@ -31,11 +32,16 @@ BusinessTypeChooser::BusinessTypeChooser(const QString& selectedKey, std::functi
     : QWidget(parent), onPick_(std::move(onPick)) {
     setObjectName(QStringLiteral("businessTypeChooser"));
     const Theme& theme = ActiveTheme::get();
-    const Theme::Colors& c = theme.colors;
-    setStyleSheet(QStringLiteral("QToolButton[chip=\"true\"] { border: 1px solid %1; border-radius: 16px; padding: 6px 12px;"
-                                 " background: %2; color: %3; }"
-                                 "QToolButton[chip=\"true\"][selected=\"true\"] { background: %4; color: %5; border-color: %4; }")
-                      .arg(c.border.name(), c.surface.name(), c.text.name(), c.primary.name(), c.onPrimary.name()));
+    // A chip reached with Tab shows a ring in the primary colour.
+    setThemedStyleSheet(this, [](const Theme& t) {
+        const Theme::Colors& c = t.colors;
+        return QStringLiteral("QToolButton[chip=\"true\"] { border: 1px solid %1; border-radius: 16px; padding: 6px 12px;"
+                              " background: %2; color: %3; }"
+                              "QToolButton[chip=\"true\"][selected=\"true\"] { background: %4; color: %5; border-color: %4; }"
+                              "QToolButton[chip=\"true\"]:focus { border: 2px solid %6; padding: 5px 11px; }")
+            .arg(c.border.name(), c.surface.name(), c.text.name(), c.primary.name(), c.onPrimary.name(),
+                 t.brightness == ThemeBrightness::Light ? QStringLiteral("#F59E0B") : c.text.name());
+    });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -60,7 +66,7 @@ BusinessTypeChooser::BusinessTypeChooser(const QString& selectedKey, std::functi
         chip->setCursor(Qt::PointingHandCursor);
         LineIcons::Icon icon;
         if (iconFor(preset.key, &icon)) {
-            chip->setIcon(LineIcons::icon(icon, 18, c.text));
+            chip->setIcon(LineIcons::icon(icon, 18, theme.colors.text));
             chip->setIconSize(QSize(18, 18));
             chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         } else {
@@ -82,6 +88,7 @@ BusinessTypeChooser::BusinessTypeChooser(const QString& selectedKey, std::functi
     column->addWidget(description_);
     column->addWidget(
         mutedLine(QStringLiteral("Starter units and categories are added for you. You can change all of them later."), this));
+    connect(&ThemeChanges::instance(), &ThemeChanges::changed, this, [this] { setSelectedKey(selected_); });
     setSelectedKey(selectedKey);
     fitChips();
 }

@@ -1,6 +1,7 @@
 #include "app/start/ShopSetupScreen.h"
 
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
 #include "app/state/AppState.h"
 #include "app/theme/Assets.h"
 #include "app/start/BusinessTypeChooser.h"
@@ -86,14 +87,16 @@ ShopSetupScreen::ShopSetupScreen(std::function<void()> onDone, QWidget* parent)
     title->setAlignment(Qt::AlignCenter);
     title->setFont(theme.textFont(TextRole::TitleLarge));
     // The brand's dark teal; on the dark card the lighter primary keeps the title readable.
-    const QColor titleColour = theme.brightness == ThemeBrightness::Light ? QColor("#0B5A54") : theme.colors.primary;
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(titleColour.name()));
+    setThemedStyleSheet(title, [](const Theme& t) {
+        const QColor colour = t.brightness == ThemeBrightness::Light ? QColor("#0B5A54") : t.colors.primary;
+        return QStringLiteral("color: %1;").arg(colour.name());
+    });
     form->addWidget(title);
 
     auto* once = plainLabel(mw::tr("This only happens once on this PC."), card, "setupOnce");
     once->setAlignment(Qt::AlignCenter);
     once->setFont(theme.textFont(TextRole::BodySmall));
-    once->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.muted.name()));
+    setThemedStyleSheet(once, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
     form->addWidget(once);
 
     language_ = new LanguagePicker({}, card);
@@ -137,7 +140,7 @@ ShopSetupScreen::ShopSetupScreen(std::function<void()> onDone, QWidget* parent)
     form->addWidget(confirm_);
 
     errorLabel_ = plainLabel(QString(), card, "setupError");
-    errorLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.error.name()));
+    setThemedStyleSheet(errorLabel_, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.error.name()); });
     errorLabel_->hide();
     form->addWidget(errorLabel_);
 

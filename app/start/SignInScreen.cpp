@@ -1,6 +1,7 @@
 #include "app/start/SignInScreen.h"
 
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
 #include "app/state/AppState.h"
 #include "app/theme/Assets.h"
 #include "app/widgets/BusySpinner.h"
@@ -35,12 +36,7 @@ QFont pixelFont(QFont f, int px, QFont::Weight weight) {
 SignInScreen::SignInScreen(std::function<void()> onSignedIn, QWidget* parent)
     : QWidget(parent), onSignedIn_(std::move(onSignedIn)) {
     setObjectName(QStringLiteral("signInScreen"));
-    const Theme& theme = ActiveTheme::get();
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window,
-                 theme.brightness == ThemeBrightness::Light ? QColor(Qt::white) : theme.colors.surface);
-    setPalette(pal);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -49,7 +45,25 @@ SignInScreen::SignInScreen(std::function<void()> onSignedIn, QWidget* parent)
     row->addWidget(brandPanel_, 5);
     row->addWidget(makeFormPanel(), 4);
     updateLayout();
+    onThemeChange(this, [this](const Theme& theme) { restyle(theme); });
     username_->edit()->setFocus();
+}
+
+void SignInScreen::restyle(const Theme& theme) {
+    const auto& c = theme.colors;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, theme.brightness == ThemeBrightness::Light ? QColor(Qt::white) : c.surface);
+    setPalette(pal);
+    subtitle_->setStyleSheet(QStringLiteral("color: %1;").arg(c.muted.name()));
+    usernameIcon_->setIcon(LineIcons::icon(LineIcons::Person, 18, c.muted));
+    passwordIcon_->setIcon(LineIcons::icon(LineIcons::Lock, 18, c.muted));
+    passwordToggle_->setIcon(LineIcons::icon(hidePassword_ ? LineIcons::Eye : LineIcons::EyeOff, 18, c.muted));
+    errorBox_->setStyleSheet(QStringLiteral("QFrame#signInErrorBox { background: rgba(%1, %2, %3, 20); border-radius: 10px; }")
+                                 .arg(c.error.red())
+                                 .arg(c.error.green())
+                                 .arg(c.error.blue()));
+    errorIcon_->setPixmap(LineIcons::pixmap(LineIcons::Error, 18, c.error, devicePixelRatioF()));
+    errorText_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(c.error.name()));
 }
 
 QWidget* SignInScreen::makeBrandPanel() {
@@ -137,21 +151,19 @@ QWidget* SignInScreen::makeFormPanel() {
     title->setFont(titleFont);
     form->addWidget(title);
     form->addSpacing(6);
-    auto* subtitle = plainLabel(mw::tr("Sign in to open your till."), formBox, "signInSubtitle");
-    subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.muted.name()));
-    form->addWidget(subtitle);
+    subtitle_ = plainLabel(mw::tr("Sign in to open your till."), formBox, "signInSubtitle");
+    form->addWidget(subtitle_);
     form->addSpacing(28);
 
     username_ = new FormField(QStringLiteral("username"), mw::tr("Username"), formBox);
-    username_->setLeadingIcon(LineIcons::icon(LineIcons::Person, 18, theme.colors.muted));
+    usernameIcon_ = username_->edit()->addAction(QIcon(), QLineEdit::LeadingPosition);
     form->addWidget(username_);
     form->addSpacing(16);
 
     password_ = new FormField(QStringLiteral("password"), mw::tr("Password"), formBox);
-    password_->setLeadingIcon(LineIcons::icon(LineIcons::Lock, 18, theme.colors.muted));
+    passwordIcon_ = password_->edit()->addAction(QIcon(), QLineEdit::LeadingPosition);
     password_->edit()->setEchoMode(QLineEdit::Password);
-    passwordToggle_ = password_->edit()->addAction(LineIcons::icon(LineIcons::Eye, 18, theme.colors.muted),
-                                                   QLineEdit::TrailingPosition);
+    passwordToggle_ = password_->edit()->addAction(QIcon(), QLineEdit::TrailingPosition);
     passwordToggle_->setObjectName(QStringLiteral("passwordToggle"));
     passwordToggle_->setToolTip(mw::tr("Show password"));
     connect(passwordToggle_, &QAction::triggered, this, [this] { togglePasswordVisibility(); });
@@ -163,20 +175,13 @@ QWidget* SignInScreen::makeFormPanel() {
 
     errorBox_ = new QFrame(formBox);
     errorBox_->setObjectName(QStringLiteral("signInErrorBox"));
-    const QColor error = theme.colors.error;
-    errorBox_->setStyleSheet(QStringLiteral("QFrame#signInErrorBox { background: rgba(%1, %2, %3, 20); border-radius: 10px; }")
-                                 .arg(error.red())
-                                 .arg(error.green())
-                                 .arg(error.blue()));
     auto* errorRow = new QHBoxLayout(errorBox_);
     errorRow->setContentsMargins(12, 10, 12, 10);
     errorRow->setSpacing(10);
-    auto* errorIcon = new QLabel(errorBox_);
-    errorIcon->setPixmap(LineIcons::pixmap(LineIcons::Error, 18, error, devicePixelRatioF()));
-    errorIcon->setAlignment(Qt::AlignTop);
+    errorIcon_ = new QLabel(errorBox_);
+    errorIcon_->setAlignment(Qt::AlignTop);
     errorText_ = plainLabel(QString(), errorBox_, "signInErrorText");
-    errorText_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(error.name()));
-    errorRow->addWidget(errorIcon);
+    errorRow->addWidget(errorIcon_);
     errorRow->addWidget(errorText_, 1);
     errorBox_->hide();
     form->addWidget(errorBox_);
@@ -245,8 +250,6 @@ void SignInScreen::submit() {
     if (busy_) return;
     setBusy(true);
     setError(QString());
-    username_->setError(QString());
-    password_->setError(QString());
     const QString username = username_->text().trimmed();
     const QString password = password_->text();
     QTimer::singleShot(0, this, [this, username, password] { send(username, password); });
@@ -259,9 +262,8 @@ void SignInScreen::send(const QString& username, const QString& password) {
         if (onSignedIn_) onSignedIn_();
     } catch (const ApiError& e) {
         if (!self) return;
+        // The red box holds the message; the fields carry none of their own.
         setError(QString::fromStdString(e.message));
-        username_->setError(firstFieldError(e.errors, "username"));
-        password_->setError(firstFieldError(e.errors, "password"));
     } catch (...) {
         if (!self) return;
         setError(QStringLiteral("Could not reach the server. Is the backend running?"));

@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace mw {
 
+struct Theme;
+
 class BusySpinner;
 class FormField;
 
@@ -40,12 +42,17 @@ private:
     void setBusy(bool busy);
     void setError(const QString& error);
     void updateLayout();
+    void restyle(const Theme& theme);
 
     std::function<void()> onSignedIn_;
     QWidget* brandPanel_ = nullptr;
     FormField* username_ = nullptr;
     FormField* password_ = nullptr;
     QAction* passwordToggle_ = nullptr;
+    QAction* usernameIcon_ = nullptr;
+    QAction* passwordIcon_ = nullptr;
+    QLabel* subtitle_ = nullptr;
+    QLabel* errorIcon_ = nullptr;
     QFrame* errorBox_ = nullptr;
     QLabel* errorText_ = nullptr;
     QPushButton* button_ = nullptr;

@@ -1,6 +1,7 @@
 #include "app/widgets/EmptyStateView.h"
 
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
 #include "app/theme/ViewIcons.h"
 
 #include <QLabel>
@@ -42,11 +43,12 @@ EmptyStateView::EmptyStateView(const QIcon& icon, const QString& title, const st
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
         text->setMinimumWidth(280);
-        text->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.muted.name()));
+        setThemedStyleSheet(text, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
         column->addWidget(text);
     }
     if (actionLabel && action) {
-        auto* button = new QPushButton(ViewIcons::plus(18, theme.colors.onPrimary), *actionLabel, this);
+        auto* button = new QPushButton(*actionLabel, this);
+        onThemeChange(button, [button](const Theme& t) { button->setIcon(ViewIcons::plus(18, t.colors.onPrimary)); });
         button->setObjectName(QStringLiteral("emptyStateAction"));
         connect(button, &QPushButton::clicked, this, [action] {
             try {

@@ -1,6 +1,7 @@
 #include "app/widgets/ErrorRetryView.h"
 
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
 #include "app/i18n/Translation.h"
 #include "app/theme/ViewIcons.h"
 
@@ -13,14 +14,13 @@ namespace mw {
 ErrorRetryView::ErrorRetryView(const QString& message, std::function<void()> retry, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("errorRetryView"));
-    const Theme& theme = ActiveTheme::get();
     auto* column = new QVBoxLayout(this);
     column->setAlignment(Qt::AlignCenter);
     column->setSpacing(12);
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("errorRetryIcon"));
-    icon->setPixmap(ViewIcons::cloudOff(48, theme.colors.muted, devicePixelRatioF()));
+    onThemeChange(icon, [icon](const Theme& t) { icon->setPixmap(ViewIcons::cloudOff(48, t.colors.muted, icon->devicePixelRatioF())); });
     column->addWidget(icon, 0, Qt::AlignHCenter);
 
     auto* text = new QLabel(message, this);
@@ -30,7 +30,8 @@ ErrorRetryView::ErrorRetryView(const QString& message, std::function<void()> ret
     text->setWordWrap(true);
     column->addWidget(text);
 
-    auto* button = new QPushButton(ViewIcons::refresh(18, theme.colors.onPrimary), mw::tr("Retry"), this);
+    auto* button = new QPushButton(mw::tr("Retry"), this);
+    onThemeChange(button, [button](const Theme& t) { button->setIcon(ViewIcons::refresh(18, t.colors.onPrimary)); });
     button->setObjectName(QStringLiteral("errorRetryButton"));
     connect(button, &QPushButton::clicked, this, [retry] {
         try {

@@ -1,6 +1,7 @@
 #include "app/widgets/FormField.h"
 
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
 #include "app/i18n/Translation.h"
 
 #include <QAction>
@@ -29,7 +30,7 @@ FormField::FormField(const QString& name, const QString& label, QWidget* parent)
     error_->setObjectName(name + QStringLiteral("Error"));
     error_->setTextFormat(Qt::PlainText);
     error_->setWordWrap(true);
-    error_->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.error.name()));
+    setThemedStyleSheet(error_, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.error.name()); });
     error_->setFont(theme.textFont(TextRole::BodySmall));
     error_->hide();
 
@@ -71,7 +72,7 @@ QLabel* mutedLine(const QString& text, QWidget* parent, const char* name) {
     QFont f = label->font();
     f.setPixelSize(12);
     label->setFont(f);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(ActiveTheme::get().colors.muted.name()));
+    setThemedStyleSheet(label, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
     return label;
 }
 

@@ -1,6 +1,7 @@
 #include "app/widgets/PageHeader.h"
 
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
 #include "app/widgets/FlowLayout.h"
 
 #include <QHBoxLayout>
@@ -52,7 +53,7 @@ PageHeader::PageHeader(const QString& title, const QString& subtitle, const QLis
     subtitleLabel->setObjectName(QStringLiteral("pageHeaderSubtitle"));
     subtitleLabel->setTextFormat(Qt::PlainText);
     subtitleLabel->setWordWrap(true);
-    subtitleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.muted.name()));
+    setThemedStyleSheet(subtitleLabel, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
     texts->addWidget(subtitleLabel);
     row->addLayout(texts, 1);
 

@@ -1,6 +1,7 @@
 #include "app/widgets/SectionTabs.h"
 
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
 #include "app/theme/SurfaceColors.h"
 
 #include <QEvent>
@@ -52,7 +53,7 @@ SectionTabs::SectionTabs(QStackedWidget* controller, const QStringList& labels, 
                 setCurrentIndex(index);
         });
     }
-    restyle();
+    onThemeChange(this, [this](const Theme&) { restyle(); });
 }
 
 void SectionTabs::setCurrentIndex(int index) {

@@ -159,7 +159,9 @@ void SessionGateTest::signInShowsTheBackendsRefusals() {
     QTRY_VERIFY(!screen->isBusy());
     QCOMPARE(screen->error(), QString("Invalid username or password."));
     QCOMPARE(app.find<QLabel>("signInErrorText")->text(), QString("Invalid username or password."));
-    QCOMPARE(errorUnder(app, "usernameError"), QString("Invalid username or password."));
+    // Once, in the red box: the fields carry no copy of it.
+    QCOMPARE(errorUnder(app, "usernameError"), QString());
+    QCOMPARE(errorUnder(app, "passwordError"), QString());
     QCOMPARE(app.find<QLineEdit>("passwordEdit")->text(), QString("wrong-password"));
     QVERIFY(app.find<QPushButton>("signInButton")->isEnabled());
     QVERIFY(!app.state().signedIn());
@@ -168,8 +170,8 @@ void SessionGateTest::signInShowsTheBackendsRefusals() {
     signInWith(app, "", "");
     QTRY_VERIFY(!screen->isBusy());
     QCOMPARE(screen->error(), QString("The username field is required. (and 1 more error)"));
-    QCOMPARE(errorUnder(app, "usernameError"), QString("The username field is required."));
-    QCOMPARE(errorUnder(app, "passwordError"), QString("The password field is required."));
+    QCOMPARE(errorUnder(app, "usernameError"), QString());
+    QCOMPARE(errorUnder(app, "passwordError"), QString());
 
     // The user name is trimmed.
     signInWith(app, "  owner  ", "secret1");
