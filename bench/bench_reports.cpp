@@ -12,6 +12,7 @@
 #include "core/api/ApiDispatcher.h"
 #include "core/db/Clock.h"
 #include "core/db/DataPaths.h"
+#include "core/db/LocalDays.h"
 #include "core/db/Db.h"
 #include "core/db/OpenDb.h"
 #include "core/db/SchemaStatements.h"
@@ -363,8 +364,11 @@ int main() {
 
     sqlite3* h = db->handle();
     const Json t = shop.tenant;
-    const std::string today = std::string(kNow).substr(0, 10) + " 00:00:00";
-    const std::string weekStart = "2026-06-24 00:00:00";
+    // The floor binds the same local-day bounds the routes do.
+    const std::string todayDay = mw::localDayOfStored(kNow).value();
+    const std::string today = mw::localDayStart(todayDay);
+    const std::string tomorrow = mw::localDayEnd(todayDay);
+    const std::string weekStart = mw::localDayStart(mw::addDays(todayDay, -6));
     const std::string netRevenue =
         "SUM(CASE WHEN s.sale_type = 'return' THEN -(sl.line_total - sl.tax_amount) "
         "ELSE (sl.line_total - sl.tax_amount) END)";
@@ -405,12 +409,13 @@ int main() {
                 Json::array({list}));
         return sum;
     };
-    const std::string counted = "s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_date BETWEEN ? AND ?";
+    const std::string counted = "s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_date >= ? AND s.sale_date < ?";
     const auto dashboardRaw = [&] {
         stepAll(h,
                 "SELECT COUNT(*) AS transactions, COALESCE(SUM(s.grand_total), 0) AS total FROM sales s "
-                "WHERE s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale' AND s.sale_date >= ?",
-                Json::array({t, today}));
+                "WHERE s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale' AND s.sale_date >= ? "
+                "AND s.sale_date < ?",
+                Json::array({t, today, tomorrow}));
         stepAll(h,
                 "SELECT COUNT(*) FROM stock_levels l JOIN product_variants pv ON pv.id = l.product_variant_id "
                 "JOIN products p ON p.id = pv.product_id WHERE p.tenant_id = ? AND l.quantity_on_hand <= "
@@ -419,12 +424,14 @@ int main() {
         productFiguresRaw("s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale'", Json::array({t}));
         stepAll(h,
                 "SELECT substr(s.sale_date, 1, 10) AS day, SUM(s.grand_total) AS total FROM sales s "
-                "WHERE s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale' AND s.sale_date >= ? GROUP BY day",
-                Json::array({t, weekStart}));
-        productFiguresRaw("s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_date >= ?", Json::array({t, today}));
+                "WHERE s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale' AND s.sale_date >= ? "
+                "AND s.sale_date < ? GROUP BY day",
+                Json::array({t, weekStart, tomorrow}));
+        productFiguresRaw("s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_date >= ? AND s.sale_date < ?",
+                          Json::array({t, today, tomorrow}));
     };
     const auto range = [&](const std::string& from, const std::string& to) {
-        return Json::array({t, from + " 00:00:00", to + " 23:59:59"});
+        return Json::array({t, mw::localDayStart(from), mw::localDayEnd(to)});
     };
     const auto paymentsRaw = [&](const std::string& from, const std::string& to) {
         stepAll(h,

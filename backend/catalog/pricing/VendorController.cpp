@@ -1,6 +1,6 @@
 #include "backend/catalog/pricing/VendorController.h"
 
-#include "backend/catalog/DateInput.h"
+#include "backend/catalog/reports/ReportDateRange.h"
 #include "backend/catalog/InputText.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
@@ -8,7 +8,6 @@
 #include "core/db/Numbers.h"
 #include "core/db/Times.h"
 
-#include <chrono>
 #include <unordered_map>
 
 namespace mw {
@@ -46,16 +45,6 @@ Json vendorValues(const Json& input, const std::string& name) {
                 {"country", input.value("country", Json())},
                 {"website", input.value("website", Json())},
                 {"notes", input.value("notes", Json())}};
-}
-
-// A report day from the query: the date as written when it reads as one, else the fallback.
-std::string reportDay(RequestContext& ctx, const std::string& key, const std::string& fallback) {
-    if (!ctx.filled(key))
-        return fallback;
-    const auto it = ctx.request.query.find(key);
-    if (it == ctx.request.query.end())
-        return fallback;
-    return dateInputText(Json(trimmedText(Json(it->second)))).value_or(fallback);
 }
 
 }  // namespace
@@ -130,18 +119,16 @@ Json VendorController::destroy(RequestContext& ctx) {
 }
 
 Json VendorController::report(RequestContext& ctx) {
-    const TimePoint t = now();
-    const std::string firstDay = reportDay(ctx, "from", dbDateText(t - std::chrono::hours(24 * 30)));
-    const std::string lastDay = reportDay(ctx, "to", dbDateText(t));
+    const ReportDateRange range = reportDateRange(ctx);
     const Json rows = ctx.db.select(
         "SELECT COALESCE(v.id, 0) AS id, COALESCE(v.name, '') AS name, SUM(sl.quantity) AS units, "
         "SUM(sl.line_total) AS revenue, COUNT(DISTINCT p.id) AS products FROM sale_lines sl "
         "JOIN sales s ON s.id = sl.sale_id JOIN product_variants pv ON pv.id = sl.product_variant_id "
         "JOIN products p ON p.id = pv.product_id LEFT JOIN product_extra e ON e.product_id = p.id "
         "LEFT JOIN vendors v ON v.id = e.vendor_id AND v.is_deleted = 0 "
-        "WHERE s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale' AND s.sale_date BETWEEN ? AND ? "
+        "WHERE s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale' AND s.sale_date >= ? AND s.sale_date < ? "
         "GROUP BY COALESCE(v.id, 0) ORDER BY revenue DESC",
-        Json::array({ctx.tenantId(), firstDay + " 00:00:00", lastDay + " 23:59:59"}));
+        Json::array({ctx.tenantId(), range.fromStart(), range.toBefore()}));
 
     double total = 0;
     for (const Json& row : rows)

@@ -1,51 +1,17 @@
 #include "backend/catalog/purchasing/StockAlertController.h"
 
 #include "core/api/RequestContext.h"
-#include "core/db/Clock.h"
 #include "core/db/Db.h"
+#include "core/db/LocalDays.h"
 #include "core/db/Numbers.h"
 
 #include <algorithm>
-#include <cctype>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <optional>
 #include <string>
 
 namespace mw {
 
 namespace {
-
-using std::chrono::sys_days;
-
-// The calendar day of a text that starts "yyyy-MM-dd".
-std::optional<sys_days> calendarDay(const Json& value) {
-    if (!value.is_string())
-        return std::nullopt;
-    const std::string& s = value.get_ref<const std::string&>();
-    if (s.size() < 10 || s[4] != '-' || s[7] != '-')
-        return std::nullopt;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        if (!std::isdigit(static_cast<unsigned char>(s[i])))
-            return std::nullopt;
-    }
-    const std::chrono::year_month_day ymd{
-        std::chrono::year{std::stoi(s.substr(0, 4))},
-        std::chrono::month{static_cast<unsigned>(std::stoi(s.substr(5, 2)))},
-        std::chrono::day{static_cast<unsigned>(std::stoi(s.substr(8, 2)))}};
-    if (!ymd.ok())
-        return std::nullopt;
-    return sys_days{ymd};
-}
-
-std::string dayText(sys_days d) {
-    const std::chrono::year_month_day ymd{d};
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
-    return buf;
-}
 
 int windowDays(const RequestContext& ctx) {
     std::int64_t days = 30;
@@ -101,10 +67,11 @@ Json StockAlertController::reorder(RequestContext& ctx) {
 
 Json StockAlertController::expiry(RequestContext& ctx) {
     const int days = windowDays(ctx);
-    const sys_days today = std::chrono::floor<std::chrono::days>(now());
+    // Days left count the shop's calendar days from its own today.
+    const std::string today = localToday();
     // Expiry dates are stored with a time part ("yyyy-MM-dd 00:00:00") or without; comparing
     // with the day after the window keeps a batch that expires on its last day either way.
-    const std::string after = dayText(today + std::chrono::days{days + 1});
+    const std::string after = addDays(today, days + 1);
     const Json rows = ctx.db.select(
         "SELECT b.id AS batch_id, b.batch_number AS batch_number, b.expiry_date AS expiry_date, "
         "b.quantity_remaining AS quantity_remaining, b.unit_cost AS unit_cost, p.name AS product, "
@@ -121,8 +88,8 @@ Json StockAlertController::expiry(RequestContext& ctx) {
     for (const Json& row : rows) {
         const std::string stored = asText(row["expiry_date"]);
         // Counted in calendar days, so a daylight-saving change never loses a day.
-        const auto day = calendarDay(row["expiry_date"]);
-        const long long daysLeft = day ? (*day - today).count() : 0;
+        const std::string day = stored.substr(0, 10);
+        const long long daysLeft = isDayText(day) ? daysBetween(today, day) : 0;
         const bool expired = daysLeft < 0;
         const double quantity = toDouble(row["quantity_remaining"]);
         const double value = roundMoney(quantity * toDouble(row["unit_cost"]));

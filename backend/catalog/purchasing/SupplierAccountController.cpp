@@ -4,12 +4,12 @@
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"
+#include "core/db/LocalDays.h"
 #include "core/db/Numbers.h"
 #include "core/db/Times.h"
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <string>
 #include <unordered_map>
 
@@ -107,19 +107,10 @@ Json storeEntry(RequestContext& ctx, const std::string& kind, const Rules& rules
     });
 }
 
-// Whole days from a stored UTC timestamp to `now`, truncated toward zero; 0 when unreadable.
-long long ageInDays(const Json& entryDate, TimePoint at) {
-    if (!entryDate.is_string())
-        return 0;
-    std::string text = entryDate.get<std::string>();
-    std::replace(text.begin(), text.end(), ' ', 'T');
-    if (text.empty() || text.back() != 'Z')
-        text += "Z";
-    const auto t = parseDateOrNull(text);
-    if (!t)
-        return 0;
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(at - *t).count();
-    return micros / 86'400'000'000LL;
+// Local calendar days from a stored UTC timestamp's day to `today`; 0 when unreadable.
+long long ageInDays(const Json& entryDate, const std::string& today) {
+    const auto day = entryDate.is_string() ? localDayOfStored(entryDate.get<std::string>()) : std::nullopt;
+    return day ? daysBetween(*day, today) : 0;
 }
 
 }  // namespace
@@ -298,9 +289,9 @@ Json SupplierAccountController::storeCredit(RequestContext& ctx) {
 }
 
 // Payments and credits settle the oldest open amounts first; what stays open of each bill or
-// positive opening balance is aged by whole days on the clock.
+// positive opening balance is aged by the shop's calendar days.
 Json SupplierAccountController::payables(RequestContext& ctx) {
-    const TimePoint at = now();
+    const std::string today = localToday();
     const std::int64_t tenant = ctx.tenantId();
     static const char* bucketNames[] = {"current", "days_31_60", "days_61_90", "over_90"};
     double totals[4] = {0, 0, 0, 0};
@@ -325,7 +316,7 @@ Json SupplierAccountController::payables(RequestContext& ctx) {
             const double used = std::min(pool, amount);
             const double open = amount - used;
             if (open > 0.0000001) {
-                const long long age = ageInDays(e["entry_date"], at);
+                const long long age = ageInDays(e["entry_date"], today);
                 buckets[age <= 30 ? 0 : age <= 60 ? 1 : age <= 90 ? 2 : 3] += open;
             }
             pool -= used;

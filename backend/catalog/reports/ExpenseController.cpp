@@ -131,8 +131,8 @@ Json ExpenseController::profitAndLoss(RequestContext& ctx) {
     const std::int64_t tenant = ctx.tenantId();
     // Returns are stored with positive lines: they count against the sales.
     const SaleLineTotals::Figures sales = SaleLineTotals::overall(
-        ctx.db, "s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_date BETWEEN ? AND ?",
-        Json::array({tenant, range.fromStart(), range.toEnd()}), true);
+        ctx.db, "s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_date >= ? AND s.sale_date < ?",
+        Json::array({tenant, range.fromStart(), range.toBefore()}), true);
     const Json categories = ctx.db.select(
         "SELECT category, SUM(amount) AS total FROM expenses "
         "WHERE tenant_id = ? AND is_deleted = 0 AND expense_date BETWEEN ? AND ? "

@@ -4,14 +4,11 @@
 #include "backend/catalog/reports/SaleLineTotals.h"
 #include "core/api/casts/CastRow.h"
 #include "core/api/RequestContext.h"
-#include "core/db/Clock.h"
 #include "core/db/Db.h"
+#include "core/db/LocalDays.h"
 #include "core/db/Numbers.h"
-#include "core/db/Times.h"
 
 #include <algorithm>
-#include <chrono>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,10 +18,10 @@ namespace mw {
 namespace {
 
 // Sales of the shop in the range that count at all; returns are sales rows too.
-constexpr const char* kCountedSales = "s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_date BETWEEN ? AND ?";
+constexpr const char* kCountedSales = "s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_date >= ? AND s.sale_date < ?";
 
 Json rangeParams(RequestContext& ctx, const ReportDateRange& range) {
-    return Json::array({ctx.tenantId(), range.fromStart(), range.toEnd()});
+    return Json::array({ctx.tenantId(), range.fromStart(), range.toBefore()});
 }
 
 Json rangeReply(Json rows, const ReportDateRange& range) {
@@ -93,8 +90,10 @@ std::string likeLiteral(const std::string& text) {
 }  // namespace
 
 Json ReportController::dashboard(RequestContext& ctx) {
-    const TimePoint t = now();
-    const std::string today = dbDateText(t) + " 00:00:00";
+    // The shop's own calendar days: a sale at 23:30 local time is today's, whatever the UTC date.
+    const std::string todayDay = localToday();
+    const std::string today = localDayStart(todayDay);
+    const std::string tomorrow = localDayEnd(todayDay);
     const std::int64_t tenant = ctx.tenantId();
     const bool shop = ctx.authUser().can("reports.view");
     // A cashier without the reports sees the figures of their own sales only.
@@ -112,9 +111,10 @@ Json ReportController::dashboard(RequestContext& ctx) {
 
     const Json todays = ctx.db.selectOne(
         "SELECT COUNT(*) AS transactions, COALESCE(SUM(s.grand_total), 0) AS total FROM sales s "
-        "WHERE s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale' AND s.sale_date >= ?" +
+        "WHERE s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale' AND s.sale_date >= ? "
+        "AND s.sale_date < ?" +
             own,
-        params(Json::array({tenant, today})));
+        params(Json::array({tenant, today, tomorrow})));
 
     // Every branch's levels; deleted products still hold stock.
     const Json lowStock = ctx.db.scalar(
@@ -137,27 +137,41 @@ Json ReportController::dashboard(RequestContext& ctx) {
         }
     }
 
-    const std::string firstDay = dbDateText(t - std::chrono::hours(24 * 6)) + " 00:00:00";
-    std::map<std::string, double> byDay;
+    // Each sale falls in the local day whose bounds hold its stored UTC time; the CASE gives
+    // the day's place in the week (0 oldest), so the grouping needs no conversion per row.
+    std::vector<std::string> days;
+    Json weekParams = Json::array();
+    std::string dayOfSale = "CASE";
+    for (int n = 6; n >= 0; --n)
+        days.push_back(addDays(todayDay, -n));
+    for (std::size_t i = 1; i < days.size(); ++i) {
+        dayOfSale += " WHEN s.sale_date < ? THEN " + std::to_string(i - 1);
+        weekParams.push_back(localDayStart(days[i]));
+    }
+    dayOfSale += " ELSE 6 END";
+    weekParams.push_back(tenant);
+    weekParams.push_back(localDayStart(days.front()));
+    weekParams.push_back(tomorrow);
+    std::vector<double> byDay(days.size(), 0.0);
     for (const Json& row :
-         ctx.db.select("SELECT substr(s.sale_date, 1, 10) AS day, SUM(s.grand_total) AS total FROM sales s "
+         ctx.db.select("SELECT " + dayOfSale + " AS day, SUM(s.grand_total) AS total FROM sales s "
                        "WHERE s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale' "
-                       "AND s.sale_date >= ?" +
+                       "AND s.sale_date >= ? AND s.sale_date < ?" +
                            own + " GROUP BY day",
-                       params(Json::array({tenant, firstDay})))) {
-        byDay[asText(row["day"])] = toDouble(row["total"]);
+                       params(std::move(weekParams)))) {
+        const std::int64_t day = toInt(row["day"]);
+        if (day >= 0 && day < static_cast<std::int64_t>(byDay.size()))
+            byDay[static_cast<std::size_t>(day)] = toDouble(row["total"]);
     }
     Json lastDays = Json::array();
-    for (int n = 6; n >= 0; --n) {
-        const std::string day = dbDateText(t - std::chrono::hours(24 * n));
-        const auto it = byDay.find(day);
-        lastDays.push_back(Json{{"date", day}, {"total", it == byDay.end() ? 0.0 : it->second}});
-    }
+    for (std::size_t i = 0; i < days.size(); ++i)
+        lastDays.push_back(Json{{"date", days[i]}, {"total", byDay[i]}});
 
     Json todaysProfit = nullptr;
     if (shop) {
         const SaleLineTotals::Figures lines = SaleLineTotals::overall(
-            ctx.db, "s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_date >= ?", Json::array({tenant, today}), true);
+            ctx.db, "s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_date >= ? AND s.sale_date < ?",
+            Json::array({tenant, today, tomorrow}), true);
         todaysProfit = roundMoney(lines.exTax.real() - lines.cost.real());
     }
 
@@ -197,7 +211,7 @@ Json ReportController::purchases(RequestContext& ctx) {
         "FROM purchase_order_lines pl JOIN purchase_orders po ON po.id = pl.purchase_order_id "
         "JOIN suppliers su ON su.id = po.supplier_id JOIN product_variants pv ON pv.id = pl.product_variant_id "
         "JOIN products p ON p.id = pv.product_id "
-        "WHERE po.tenant_id = ? AND po.is_deleted = 0 AND po.created_at BETWEEN ? AND ? "
+        "WHERE po.tenant_id = ? AND po.is_deleted = 0 AND po.created_at >= ? AND po.created_at < ? "
         "GROUP BY su.name, p.name ORDER BY total_cost DESC",
         rangeParams(ctx, range));
     return rangeReply(std::move(rows), range);

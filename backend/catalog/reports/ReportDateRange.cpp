@@ -3,7 +3,7 @@
 #include "backend/catalog/DateInput.h"
 #include "backend/catalog/InputText.h"
 #include "core/api/RequestContext.h"
-#include "core/db/Clock.h"
+#include "core/db/LocalDays.h"
 #include "core/db/Times.h"
 
 #include <chrono>
@@ -22,12 +22,33 @@ std::string queryDay(const RequestContext& ctx, const std::string& key, const st
     return dateInputText(Json(text)).value_or(fallback);
 }
 
+std::string replyInstant(TimePoint t, const char* fraction) {
+    std::string text = dbTimestamp(t);
+    text[10] = 'T';
+    return text + fraction;
+}
+
 }  // namespace
 
+std::string ReportDateRange::fromStart() const {
+    return localDayStart(fromDate);
+}
+
+std::string ReportDateRange::toBefore() const {
+    return localDayEnd(toDate);
+}
+
+std::string ReportDateRange::replyFrom() const {
+    return replyInstant(localDayStartTime(fromDate), ".000000Z");
+}
+
+std::string ReportDateRange::replyTo() const {
+    return replyInstant(localDayStartTime(addDays(toDate, 1)) - std::chrono::seconds(1), ".999999Z");
+}
+
 ReportDateRange reportDateRange(const RequestContext& ctx) {
-    const TimePoint t = now();
-    return ReportDateRange{queryDay(ctx, "from", dbDateText(t - std::chrono::hours(24 * 30))),
-                           queryDay(ctx, "to", dbDateText(t))};
+    const std::string today = localToday();
+    return ReportDateRange{queryDay(ctx, "from", addDays(today, -30)), queryDay(ctx, "to", today)};
 }
 
 }  // namespace mw

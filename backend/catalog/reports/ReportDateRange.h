@@ -6,23 +6,25 @@ namespace mw {
 
 class RequestContext;
 
-// Both ends as UTC calendar days ("yyyy-MM-dd"); the range runs from 00:00:00 of the first day
-// to 23:59:59 of the last. The order is not checked: a first day after the last is empty.
+// Both ends are the shop's local calendar days ("yyyy-MM-dd"); the range runs from local
+// midnight of the first day up to local midnight after the last. The order is not checked: a
+// first day after the last is empty.
 struct ReportDateRange {
     std::string fromDate;
     std::string toDate;
 
-    // Bound into statements against stored time stamps.
-    std::string fromStart() const { return fromDate + " 00:00:00"; }
-    std::string toEnd() const { return toDate + " 23:59:59"; }
-    // The reply's form of both ends.
-    std::string replyFrom() const { return fromDate + "T00:00:00.000000Z"; }
-    std::string replyTo() const { return toDate + "T23:59:59.999999Z"; }
+    // Bound into statements against stored UTC time stamps as "col >= ? AND col < ?".
+    std::string fromStart() const;
+    std::string toBefore() const;
+    // The reply's form of both ends: the same instants in UTC, the last one a microsecond
+    // before the next day begins.
+    std::string replyFrom() const;
+    std::string replyTo() const;
 };
 
 // Each end is the day written in the query when it reads as a date (a time or zone after it
-// is dropped, not converted, so the day does not depend on the computer's time zone); a
-// missing, blank or unreadable value falls back to the UTC day of now minus 30 days and of now.
+// is dropped, not converted: the shop means its own calendar day); a missing, blank or
+// unreadable value falls back to the local day thirty days ago and to today.
 ReportDateRange reportDateRange(const RequestContext& ctx);
 
 }  // namespace mw

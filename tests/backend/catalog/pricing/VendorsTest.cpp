@@ -217,15 +217,17 @@ TEST_F(Vendors, ReportRangeDefaultsToTheLastThirtyDays) {
     EXPECT_EQ(report("?from=2025-03-31&to=2025-03-01")["data"], Json::array());
 }
 
-TEST_F(Vendors, ReportDaysAreTheDaysWrittenInAnyTimeZone) {
+TEST_F(Vendors, ReportDaysAreTheShopsLocalDays) {
     mwtest::ZoneGuard zone("Asia/Karachi");
     mwtest::FixedClock clock("2025-03-31 20:00:00");  // already 1 April in Karachi
     const auto loose = item("Loose");
     sale("2025-03-09 23:00:00", Json::array({Json::array({loose.variant, 1, 100})}));
     sale("2025-03-10 00:30:00", Json::array({Json::array({loose.variant, 1, 1})}));
     sale("2025-03-10 23:30:00", Json::array({Json::array({loose.variant, 1, 2})}));
-    EXPECT_EQ(report("?from=2025-03-10&to=2025-03-10")["total"], 3.0);
-    // The default range ends with the UTC day of now.
+    // 10 March there runs from 19:00 UTC on the 9th to 19:00 UTC on the 10th.
+    EXPECT_EQ(report("?from=2025-03-10&to=2025-03-10")["total"], 101.0);
+    // The default range ends with the local day of now, 1 April.
     sale("2025-04-01 01:00:00", Json::array({Json::array({loose.variant, 1, 1000})}));
-    EXPECT_EQ(report()["total"], 103.0);
+    sale("2025-04-01 19:00:00", Json::array({Json::array({loose.variant, 1, 5000})}));
+    EXPECT_EQ(report()["total"], 1103.0);
 }

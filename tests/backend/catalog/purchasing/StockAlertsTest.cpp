@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <optional>
+#include <vector>
 
 using mw::Json;
 
@@ -173,23 +171,32 @@ TEST_F(StockAlerts, ExpiryReportListsTheWindowWithValues) {
 }
 
 // Days left are calendar days: across the spring change a day of 23 hours still counts as one.
-TEST_F(StockAlerts, ExpiryDaysLeftCountCalendarDaysAcrossADaylightSavingChange) {
-    const char* before = std::getenv("TZ");
-    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
-    setenv("TZ", "America/New_York", 1);
-    tzset();
-    clock.set("2025-03-08 12:00:00");
+TEST_F(StockAlerts, ExpiryDaysLeftCountTheShopsCalendarDays) {
     const auto milk = variant("Milk", "MK-1");
+    batch(milk, "2025-03-08", 1, 1);
     batch(milk, "2025-03-10 00:00:00", 1, 1);
     batch(milk, "2025-11-03", 1, 1);
-    const Json rows = asOwner("GET", "/reports/expiry?days=365")["data"];
-    if (saved) {
-        setenv("TZ", saved->c_str(), 1);
-    } else {
-        unsetenv("TZ");
+    const auto daysLeft = [&] {
+        std::vector<long long> out;
+        const Json reply = asOwner("GET", "/reports/expiry?days=365");
+        for (const Json& row : reply["data"])
+            out.push_back(row["days_left"].get<long long>());
+        return out;
+    };
+    {
+        // 12:00 UTC is 07:00 in New York; the clocks go forward on the 9th and back on 2 November,
+        // and the days left still count whole calendar days.
+        mwtest::ZoneGuard zone("America/New_York");
+        clock.set("2025-03-08 12:00:00");
+        EXPECT_EQ(daysLeft(), (std::vector<long long>{0, 2, 240}));
+        // 03:00 UTC on the 9th is still the evening of the 8th there.
+        clock.set("2025-03-09 03:00:00");
+        EXPECT_EQ(daysLeft(), (std::vector<long long>{0, 2, 240}));
     }
-    tzset();
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0]["days_left"], 2);
-    EXPECT_EQ(rows[1]["days_left"], 240);
+    {
+        // 20:00 UTC on the 8th is already 01:00 on the 9th in Karachi.
+        mwtest::ZoneGuard zone("Asia/Karachi");
+        clock.set("2025-03-08 20:00:00");
+        EXPECT_EQ(daysLeft(), (std::vector<long long>{-1, 1, 239}));
+    }
 }

@@ -283,6 +283,20 @@ TEST_F(SupplierAccounts, PayablesSettleOldestBillsFirstAndAgeByTheClock) {
     EXPECT_EQ(later["days_31_60"], 3.0);
 }
 
+TEST_F(SupplierAccounts, PayablesAgeByTheShopsCalendarDays) {
+    // 30 days and 21 hours on the clock, but 31 calendar days both in Karachi (from the 16th to
+    // the 16th of next month there) and in New York (from the 15th to the 15th).
+    const auto alpha = supplier("Alpha");
+    ledgerRow(alpha, "bill", 5, "2025-05-16 02:00:00");
+    clock.set("2025-06-15 23:00:00");
+    for (const char* zone : {"Asia/Karachi", "America/New_York"}) {
+        mwtest::ZoneGuard guard(zone);
+        const Json row = asOwner("GET", "/reports/payables")["data"][0];
+        EXPECT_EQ(row["current"], 0.0) << zone;
+        EXPECT_EQ(row["days_31_60"], 5.0) << zone;
+    }
+}
+
 TEST_F(SupplierAccounts, ListSearchesAndTotalsWhatIsOwed) {
     const auto acme = supplier("Acme Traders", Json{{"phone", "0300 555"}, {"email", "orders@acme.test"}});
     const auto bolt = supplier("Bolt Supply");

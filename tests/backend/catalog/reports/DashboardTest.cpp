@@ -93,23 +93,53 @@ TEST_F(Dashboard, LowStockCountsEveryBranchInBothScopes) {
     EXPECT_EQ(call("GET", "/dashboard", Json::object(), cashierToken)["low_stock_items"], 3);
 }
 
-TEST_F(Dashboard, DaysAreUtcDaysInAnyTimeZone) {
-    mwtest::ZoneGuard zone("Asia/Karachi");
-    // 20:00 UTC on 20 March is already 21 March in Karachi; the dashboard's today is the 20th.
-    clock.set("2025-03-20 20:00:00");
-    const Json d = asOwner("GET", "/dashboard");
-    EXPECT_EQ(d["todays_sales_total"], 21.5);
-    EXPECT_EQ(d["todays_transactions"], 2);
-    EXPECT_EQ(d["todays_profit"], 5.0);
-    EXPECT_EQ(d["last_7_days"], days({4, 0, 0, 0, 0, 7, 21.5}));
-    // Nothing sold: seven days at 0 and the figures at 0.
-    clock.set("2026-01-10 03:00:00");
-    const Json quiet = asOwner("GET", "/dashboard");
-    EXPECT_EQ(quiet["todays_sales_total"], 0.0);
-    EXPECT_EQ(quiet["todays_profit"], 0.0);
-    ASSERT_EQ(quiet["last_7_days"].size(), 7u);
-    EXPECT_EQ(quiet["last_7_days"][0], (Json{{"date", "2026-01-04"}, {"total", 0.0}}));
-    EXPECT_EQ(quiet["last_7_days"][6], (Json{{"date", "2026-01-10"}, {"total", 0.0}}));
+TEST_F(Dashboard, DaysAreTheShopsLocalDays) {
+    {
+        // 18:00 UTC on 20 March is 23:00 in Karachi (UTC+5): the soap sold at 23:59:59 UTC on
+        // the 19th was sold at 04:59 on the 20th there, and 13 March 23:59:59 UTC is the 14th.
+        mwtest::ZoneGuard zone("Asia/Karachi");
+        clock.set("2025-03-20 18:00:00");
+        const Json d = asOwner("GET", "/dashboard");
+        EXPECT_EQ(d["todays_sales_total"], 28.5);
+        EXPECT_EQ(d["todays_transactions"], 3);
+        EXPECT_EQ(d["todays_profit"], 9.0);
+        EXPECT_EQ(d["last_7_days"], days({104, 0, 0, 0, 0, 0, 28.5}));
+    }
+    {
+        // 03:00 UTC on 20 March is 23:00 on the 19th in New York (UTC-4): the tea sold at
+        // 00:00 UTC on the 20th is the evening's, the cake of 09:00 UTC is tomorrow's, and the
+        // cake of 00:00 UTC on the 14th was sold on the 13th.
+        mwtest::ZoneGuard zone("America/New_York");
+        clock.set("2025-03-20 03:00:00");
+        const Json d = asOwner("GET", "/dashboard");
+        EXPECT_EQ(d["todays_sales_total"], 18.5);
+        EXPECT_EQ(d["todays_transactions"], 2);
+        EXPECT_EQ(d["todays_profit"], 10.0);
+        ASSERT_EQ(d["last_7_days"].size(), 7u);
+        EXPECT_EQ(d["last_7_days"][0], (Json{{"date", "2025-03-13"}, {"total", 104.0}}));
+        EXPECT_EQ(d["last_7_days"][1], (Json{{"date", "2025-03-14"}, {"total", 0.0}}));
+        EXPECT_EQ(d["last_7_days"][6], (Json{{"date", "2025-03-19"}, {"total", 18.5}}));
+    }
+}
+
+TEST_F(Dashboard, TheWeekAcrossADaylightSavingChange) {
+    mwtest::ZoneGuard zone("America/New_York");
+    // Clocks went forward on 9 March 2025: midnight was 05:00 UTC before it, 04:00 after.
+    const std::int64_t pen = variant("Pen", 1);
+    sale({.at = "2025-03-09 04:59:59", .lines = {{pen, 1, 1}}});  // 23:59:59 on the 8th
+    sale({.at = "2025-03-09 05:00:00", .lines = {{pen, 1, 2}}});  // midnight of the 9th
+    sale({.at = "2025-03-10 03:59:59", .lines = {{pen, 1, 4}}});  // 23:59:59 on the 9th
+    sale({.at = "2025-03-10 04:00:00", .lines = {{pen, 1, 8}}});  // midnight of the 10th
+    clock.set("2025-03-11 03:30:00");  // 23:30 on the 10th
+    const Json week = asOwner("GET", "/dashboard")["last_7_days"];
+    Json expected = Json::array();
+    const std::pair<const char*, double> totals[] = {{"2025-03-04", 0}, {"2025-03-05", 0}, {"2025-03-06", 0},
+                                                     {"2025-03-07", 0}, {"2025-03-08", 1}, {"2025-03-09", 6},
+                                                     {"2025-03-10", 8}};
+    for (const auto& [day, total] : totals)
+        expected.push_back(Json{{"date", day}, {"total", total}});
+    EXPECT_EQ(week, expected);
+    EXPECT_EQ(asOwner("GET", "/dashboard")["todays_sales_total"], 8.0);
 }
 
 }  // namespace

@@ -230,14 +230,56 @@ TEST_F(RangeReports, RangesFallBackToTheLastThirtyDays) {
     EXPECT_EQ(report("cashiers", "?from=2025-03-06&to=2025-03-05")["data"], Json::array());
 }
 
-TEST_F(RangeReports, DaysAreTheDaysWrittenInAnyTimeZone) {
-    mwtest::ZoneGuard zone("Asia/Karachi");
-    clock.set("2025-03-19 20:00:00");  // already 20 March in Karachi
-    const Json r = report("sales", "?from=2025-03-05&to=2025-03-05");
-    EXPECT_EQ(r["from"], "2025-03-05T00:00:00.000000Z");
-    EXPECT_EQ(r["data"].size(), 3u);
-    EXPECT_EQ(report("payments", "")["to"], "2025-03-19T23:59:59.999999Z");
-    EXPECT_EQ(asOwner("GET", "/reports/pnl")["to"], "2025-03-19");
+TEST_F(RangeReports, DaysAreTheShopsLocalDays) {
+    {
+        // In Karachi (UTC+5) 5 March runs from 19:00 UTC on the 4th to 19:00 UTC on the 5th: the
+        // tea of 23:59:59 UTC on the 4th is that morning's, the soap of 23:59:59 UTC the 6th's.
+        mwtest::ZoneGuard zone("Asia/Karachi");
+        clock.set("2025-03-19 20:00:00");  // already 20 March there
+        const Json r = report("sales", "?from=2025-03-05&to=2025-03-05");
+        EXPECT_EQ(r["from"], "2025-03-04T19:00:00.000000Z");
+        EXPECT_EQ(r["to"], "2025-03-05T18:59:59.999999Z");
+        ASSERT_EQ(r["data"].size(), 2u);
+        EXPECT_EQ(r["data"][0], (Json{{"name", "Tea"}, {"quantity_sold", 12.0}, {"revenue", 123.0}, {"cost", 48.0}}));
+        EXPECT_EQ(r["data"][1]["name"], "Cake");
+        EXPECT_EQ(report("payments", "")["to"], "2025-03-20T18:59:59.999999Z");
+        EXPECT_EQ(report("cashiers", "")["from"], "2025-02-17T19:00:00.000000Z");
+        const Json pnl = asOwner("GET", "/reports/pnl");
+        EXPECT_EQ(pnl["from"], "2025-02-18");
+        EXPECT_EQ(pnl["to"], "2025-03-20");
+    }
+    {
+        // In New York (UTC-5 in early March) the soap of 23:59:59 UTC on the 5th is the 5th's
+        // and the tea of 00:00 UTC on the 7th is still the 6th's.
+        mwtest::ZoneGuard zone("America/New_York");
+        const Json cashiers = report("cashiers", "?from=2025-03-06&to=2025-03-06");
+        EXPECT_EQ(cashiers["from"], "2025-03-06T05:00:00.000000Z");
+        Json owner;
+        for (const Json& row : cashiers["data"]) {
+            if (row["name"] == "Olive Owner")
+                owner = row;
+        }
+        EXPECT_EQ(owner["sales_count"], 1) << cashiers.dump();
+        EXPECT_EQ(owner["sales_total"], 100.0);
+        const Json payments = report("payments", "?from=2025-03-05&to=2025-03-05")["data"];
+        EXPECT_EQ(payments, (Json::array({Json{{"method", "card"}, {"payments", 1}, {"total", 30.0}}})));
+    }
+}
+
+TEST_F(RangeReports, ADayAcrossADaylightSavingChange) {
+    mwtest::ZoneGuard zone("America/New_York");
+    // 9 March 2025 lasted 23 hours there: from 05:00 UTC to 04:00 UTC the next day.
+    const std::int64_t pen = variant("Pen", 1);
+    sale({.at = "2025-03-09 04:59:59", .lines = {{pen, 1, 1}}, .payments = {{"cash", 1}}});
+    sale({.at = "2025-03-09 05:00:00", .lines = {{pen, 1, 2}}, .payments = {{"cash", 2}}});
+    sale({.at = "2025-03-10 03:59:59", .lines = {{pen, 1, 4}}, .payments = {{"cash", 4}}});
+    sale({.at = "2025-03-10 04:00:00", .lines = {{pen, 1, 8}}, .payments = {{"cash", 8}}});
+    const Json r = report("payments", "?from=2025-03-09&to=2025-03-09");
+    EXPECT_EQ(r["from"], "2025-03-09T05:00:00.000000Z");
+    EXPECT_EQ(r["to"], "2025-03-10T03:59:59.999999Z");
+    EXPECT_EQ(r["data"], (Json::array({Json{{"method", "cash"}, {"payments", 2}, {"total", 6.0}}})));
+    const Json pnl = asOwner("GET", "/reports/pnl?from=2025-03-09&to=2025-03-09")["data"];
+    EXPECT_EQ(pnl["revenue"], 6.0);
 }
 
 }  // namespace
