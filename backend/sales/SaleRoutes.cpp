@@ -1,9 +1,0 @@
-#include "backend/sales/SalesRoutes.h"
-
-#include "core/api/Route.h"
-
-namespace mw {
-
-void registerSaleRoutes(RouteTable&) {}
-
-}  // namespace mw

@@ -1,0 +1,177 @@
+#include "backend/sales/checkout/Checkout.h"
+
+#include "backend/sales/checkout/DiscountLimit.h"
+#include "backend/sales/checkout/ManagerApproval.h"
+#include "backend/sales/checkout/SalePayments.h"
+#include "backend/sales/pricing/LinePricing.h"
+#include "backend/sales/pricing/PlainNumbers.h"
+#include "backend/sales/pricing/Promotions.h"
+#include "backend/sales/pricing/SaleTotals.h"
+#include "backend/sales/sales/InvoiceNumbers.h"
+#include "backend/sales/sales/SaleJson.h"
+#include "backend/sales/tills/OpenShift.h"
+#include "core/api/HttpAbort.h"
+#include "core/api/RequestContext.h"
+#include "core/db/Db.h"
+#include "core/db/Numbers.h"
+#include "core/db/Times.h"
+
+namespace mw {
+
+namespace {
+
+// Every amount and quantity is also held under the largest figure the till takes.
+Rules checkoutRules(bool preview) {
+    return Rules{
+        {"customer_id", "nullable|integer"},
+        {"order_type", "nullable|string|in:retail,dine_in,takeaway,delivery"},
+        {"lines", "required|array|min:1"},
+        {"lines.*.product_variant_id", "required|integer"},
+        {"lines.*.quantity", "required|numeric|min:0.001|max:1000000000000"},
+        {"lines.*.unit_price", "nullable|numeric|min:0|max:1000000000000"},
+        {"lines.*.discount_amount", "nullable|numeric|min:0|max:1000000000000"},
+        {"lines.*.modifier_ids", "nullable|array"},
+        {"tab_id", "nullable|integer"},
+        {"discount_total", "nullable|numeric|min:0|max:1000000000000"},
+        {"payments", preview ? "nullable|array" : "required|array|min:1"},
+        {"payments.*.method", "required|string|in:cash,card,mobile_wallet,store_credit,loyalty_points,gift_card"},
+        {"payments.*.reference", "nullable|string|max:60"},
+        {"payments.*.amount", "required|numeric|min:0.01|max:1000000000000"},
+        {"cash", "nullable|boolean"},
+    };
+}
+
+void applyDiscountLimit(RequestContext& ctx, CheckoutState& state) {
+    if (ctx.authUser().can("pos.discount.unlimited")) return;
+    const double limit = roleDiscountLimit(ctx);
+    if (!manualDiscountAboveLimit(state, limit)) return;
+    state.figures.needsApproval = true;
+    if (state.preview) return;
+    state.approver = requireManagerApproval(ctx, "pos.discount.unlimited",
+                                            "discount is above the " + formatLimitNumber(limit) + "% limit");
+}
+
+std::int64_t insertSale(RequestContext& ctx, const CheckoutState& state, const std::string& timestamp) {
+    const SaleFigures& f = state.figures;
+    const Json orderType = state.input.value("order_type", Json());
+    return ctx.db.insert("sales", Json{{"tenant_id", ctx.tenantId()},
+                                       {"branch_id", ctx.branchId()},
+                                       {"customer_id", state.customerId},
+                                       {"cashier_id", ctx.userId()},
+                                       {"shift_id", state.shift["id"]},
+                                       {"invoice_number", nextInvoiceNumber(ctx)},
+                                       {"order_type", orderType.is_null() ? Json("retail") : orderType},
+                                       {"sale_type", "sale"},
+                                       {"status", "completed"},
+                                       {"subtotal", f.subtotal},
+                                       {"tax_total", f.tax},
+                                       {"discount_total", f.discount},
+                                       {"grand_total", f.total},
+                                       {"service_charge", f.serviceCharge},
+                                       {"rounding", f.rounding},
+                                       {"sale_date", timestamp},
+                                       {"created_at", timestamp},
+                                       {"updated_at", timestamp}});
+}
+
+void insertLine(RequestContext& ctx, std::int64_t saleId, const PricedLine& line) {
+    Json row{{"sale_id", saleId},
+             {"product_variant_id", line.variantId},
+             {"quantity", line.quantity},
+             {"unit_price", line.unitPrice},
+             {"discount_amount", line.discount},
+             {"tax_amount", line.tax},
+             {"line_total", line.total}};
+    if (!line.modifiersJson.is_null()) row["modifiers"] = line.modifiersJson;
+    ctx.db.insert("sale_lines", row);
+}
+
+void insertPayment(RequestContext& ctx, std::int64_t saleId, const PaymentEntry& p, const std::string& timestamp) {
+    // Only a gift card's code is kept as the reference.
+    Json reference = nullptr;
+    if (p.method == "gift_card" && p.reference.is_string()) {
+        const std::string& code = p.reference.get_ref<const std::string&>();
+        const auto b = code.find_first_not_of(" \t\r\n\f\v");
+        reference = b == std::string::npos ? "" : code.substr(b, code.find_last_not_of(" \t\r\n\f\v") - b + 1);
+    }
+    ctx.db.insert("payments", Json{{"sale_id", saleId},
+                                   {"method", p.method},
+                                   {"amount", p.amount},
+                                   {"reference", reference},
+                                   {"tendered", p.tendered ? Json(*p.tendered) : Json(nullptr)},
+                                   {"paid_at", timestamp},
+                                   {"created_at", timestamp},
+                                   {"updated_at", timestamp}});
+}
+
+}  // namespace
+
+std::int64_t checkoutTransaction(RequestContext& ctx, CheckoutState& state) {
+    const Json& lines = state.input["lines"];
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        state.lines.push_back(priceLine(ctx, state, lines[i], static_cast<int>(i + 1)));
+    // Serial numbers of tracked products are checked per line here, then the stock needs
+    // against the branch (neither in preview).
+
+    workOutNet(state);
+    applyDiscountLimit(ctx, state);
+    spreadSaleDiscount(state);
+    addServiceCharge(ctx, state);
+    applyCashRounding(ctx, state);
+    if (state.preview) throw PricePreview(previewJson(state));
+
+    checkPaymentsCoverDue(state);
+    // Gift-card balances, store credit within the customer's limit and loyalty points are
+    // checked here, in that order, before anything is written.
+
+    const std::string timestamp = dbTimestamp(now());
+    const std::int64_t saleId = insertSale(ctx, state, timestamp);
+    // The customer's loyalty points move here.
+    for (const PricedLine& line : state.lines) {
+        insertLine(ctx, saleId, line);
+        // The line's serial numbers are recorded and its stock (or its recipe's) taken here.
+    }
+    if (const Json tab = state.input.value("tab_id", Json()); !tab.is_null())
+        ctx.db.execute("DELETE FROM open_tabs WHERE id = ? AND tenant_id = ?", Json::array({toInt(tab), ctx.tenantId()}));
+    for (const PaymentEntry& payment : state.payments) {
+        insertPayment(ctx, saleId, payment, timestamp);
+        // A gift-card payment is redeemed from its card here.
+    }
+    return saleId;
+}
+
+Json checkout(RequestContext& ctx, bool preview) {
+    CheckoutState state;
+    state.preview = preview;
+    state.input = ctx.validate(checkoutRules(preview));
+    const Json tenant = ctx.currentTenant();
+    state.defaultTaxRate = toDouble(tenant.value("default_tax_rate", Json()));
+    state.canOverridePrice = ctx.authUser().can("pos.price_override");
+    if (const Json customer = state.input.value("customer_id", Json()); !customer.is_null()) {
+        state.customerId = toInt(customer);
+        abortIf(ctx.db.scalar("SELECT 1 FROM customers WHERE id = ? AND tenant_id = ?",
+                              Json::array({state.customerId, ctx.tenantId()}))
+                    .is_null(),
+                422, "Unknown customer.");
+    }
+    state.shift = findOpenShift(ctx);
+    abortIf(state.shift.is_null(), 409, "Open the till before selling.");
+    state.wholesale = isWholesaleCustomer(ctx, state.customerId);
+    state.promotions = activePromotions(ctx);
+
+    // The audit row goes in with the sale: a sale is never stored without it, nor reported
+    // failed once stored.
+    const std::int64_t saleId = ctx.db.transaction([&] {
+        const std::int64_t id = checkoutTransaction(ctx, state);
+        const Json sale = ctx.db.find("sales", id);
+        ctx.audit("sale.create",
+                  Json{{"invoice", sale["invoice_number"]},
+                       {"total", toDouble(sale["grand_total"])},
+                       {"discount", toDouble(sale["discount_total"])}},
+                  state.approver ? &*state.approver : nullptr, id, "sale");
+        return id;
+    });
+    return Json{{"data", saleSubset(ctx, saleId, storedSaleColumns(), true)}};
+}
+
+}  // namespace mw

@@ -1,0 +1,12 @@
+#pragma once
+#include "backend/sales/checkout/CheckoutState.h"
+
+namespace mw {
+
+// The tenders must cover the amount due (within 0.001); more than that is change, given from
+// the last cash payment that stays above zero without it, whose amount then drops by the
+// change and whose tendered amount keeps what was handed over. Over-payment with no such
+// cash payment is refused.
+void checkPaymentsCoverDue(CheckoutState& state);
+
+}  // namespace mw

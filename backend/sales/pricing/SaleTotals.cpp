@@ -1,0 +1,124 @@
+#include "backend/sales/pricing/SaleTotals.h"
+
+#include "backend/sales/checkout/AmountBounds.h"
+#include "backend/sales/pricing/CashRounding.h"
+#include "backend/sales/pricing/SaleSettings.h"
+#include "core/api/HttpAbort.h"
+#include "core/api/RequestContext.h"
+#include "core/api/input/Validation.h"
+#include "core/db/Numbers.h"
+
+namespace mw {
+
+void workOutNet(CheckoutState& state) {
+    SaleFigures& f = state.figures;
+    double promotions = 0;
+    for (PricedLine& line : state.lines) {
+        line.baseTax = roundMoney((line.amount - line.lineDiscount - line.promotion) * line.taxRate / 100);
+        f.gross += line.amount;
+        f.ownDiscounts += line.lineDiscount;
+        promotions += line.promotion;
+    }
+    f.promotions = roundMoney(promotions);
+    f.net = f.gross - f.ownDiscounts - promotions;
+    f.saleDiscount = roundMoney(toDouble(state.input.value("discount_total", Json())));
+    // Compared at the money places: the sum of rounded amounts carries float noise.
+    abortIf(f.saleDiscount > roundMoney(f.net), 422, "Discount is larger than the sale.");
+}
+
+bool manualDiscountAboveLimit(const CheckoutState& state, double limitPercent) {
+    const double manual = roundMoney(state.figures.ownDiscounts + state.figures.saleDiscount);
+    return manual > 0 && manual > roundMoney(state.figures.gross * limitPercent / 100) + 0.004;
+}
+
+void spreadSaleDiscount(CheckoutState& state) {
+    SaleFigures& f = state.figures;
+    const bool spread = f.saleDiscount > 0 && f.net > 0;
+    const double factor = spread ? 1 - f.saleDiscount / f.net : 1;
+    double left = f.saleDiscount;
+    double subtotal = 0, discount = 0, tax = 0, total = 0;
+    for (std::size_t i = 0; i < state.lines.size(); ++i) {
+        PricedLine& line = state.lines[i];
+        double share = 0;
+        if (spread) {
+            if (i + 1 == state.lines.size()) {
+                share = left;
+            } else {
+                share = roundMoney((line.amount - line.lineDiscount - line.promotion) / f.net * f.saleDiscount);
+                left = roundMoney(left - share);
+            }
+        }
+        line.discount = roundMoney(line.lineDiscount + line.promotion + share);
+        line.tax = roundMoney(line.baseTax * factor);
+        line.total = roundMoney(line.amount - line.discount + line.tax);
+        subtotal += line.amount;
+        discount += line.discount;
+        tax += line.tax;
+        total += line.total;
+    }
+    checkAmountBound(subtotal, "The sale total");
+    f.subtotal = roundMoney(subtotal);
+    f.discount = roundMoney(discount);
+    f.tax = roundMoney(tax);
+    f.total = roundMoney(total);
+    abortIf(!(f.total > 0), 422, "The sale total must be above zero.");
+}
+
+void addServiceCharge(RequestContext& ctx, CheckoutState& state) {
+    SaleFigures& f = state.figures;
+    const double percent = appSettingNumber(ctx, "sales.service_percent", 0);
+    const Json orderType = state.input.value("order_type", Json());
+    if (orderType == "dine_in" && percent > 0) {
+        f.serviceCharge = roundMoney((f.subtotal - f.discount) * percent / 100);
+        f.total = roundMoney(f.total + f.serviceCharge);
+    }
+}
+
+void applyCashRounding(RequestContext& ctx, CheckoutState& state) {
+    SaleFigures& f = state.figures;
+    const Json payments = state.input.value("payments", Json());
+    if (payments.is_array()) {
+        for (const Json& p : payments) {
+            PaymentEntry entry;
+            entry.method = asText(p.value("method", Json("")));
+            const Json reference = p.value("reference", Json());
+            entry.reference = reference.is_null() ? Json(nullptr) : Json(asText(reference));
+            entry.amount = toDouble(p.value("amount", Json()));
+            state.payments.push_back(std::move(entry));
+        }
+    }
+    f.cashStep = appSettingNumber(ctx, "sales.cash_rounding", 0);
+    bool cash = false;
+    if (!state.payments.empty()) {
+        cash = true;
+        for (const PaymentEntry& p : state.payments) cash = cash && p.method == "cash";
+    } else {
+        cash = booleanInput(state.input.value("cash", Json()));
+    }
+    f.rounding = cash && f.cashStep > 0 ? roundMoney(roundToCashStep(f.total, f.cashStep) - f.total) : 0;
+    f.due = roundMoney(f.total + f.rounding);
+}
+
+Json previewJson(const CheckoutState& state) {
+    const SaleFigures& f = state.figures;
+    Json lines = Json::array();
+    for (const PricedLine& line : state.lines)
+        lines.push_back(Json{{"variant_id", line.variantId},
+                             {"unit_price", line.unitPrice},
+                             {"discount", line.discount},
+                             {"tax", line.tax},
+                             {"total", line.total}});
+    return Json{{"subtotal", f.subtotal},
+                {"discount", f.discount},
+                {"promotions", f.promotions},
+                {"tax", f.tax},
+                {"service_charge", f.serviceCharge},
+                {"total", f.total},
+                {"rounding", f.rounding},
+                {"due", f.due},
+                {"cash_rounding", f.cashStep},
+                {"needs_approval", f.needsApproval},
+                {"lines", std::move(lines)}};
+}
+
+}  // namespace mw
