@@ -2,6 +2,7 @@
 
 #include "core/db/backup/BackupFiles.h"
 #include "core/db/DataPaths.h"
+#include "core/db/OpenDb.h"
 #include "core/db/ShopDataError.h"
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,14 +48,17 @@ private:
                         ". Check that there is free space and that your user account may write to that folder.");
 }
 
+// A regular file itself, not a link to one.
 bool isFile(const std::string& path, std::uintmax_t* size = nullptr) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
-    if (size) {
-        *size = fs::file_size(path, ec);
-        if (ec) return false;
-    }
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (size) *size = static_cast<std::uintmax_t>(st.st_size);
     return true;
+}
+
+bool isLink(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool exists(const std::string& path) {
@@ -87,16 +92,17 @@ std::string DataFolderTakeover::olderRestorePending() const {
     return joinPath(joinPath(joinPath(joinPath(installFolder_, "backend"), "storage"), "app"), "restore.pending");
 }
 
-bool DataFolderTakeover::copyIfAbsent(const std::string& source, const std::string& target) {
-    if (exists(target)) return false;
-    const fs::path t(target);
-    const std::string folder = t.parent_path().string();
-    // A hidden name that the backups folder's clean-up also knows; a copy that was cut short is
-    // never mistaken for data.
-    const std::string temp = joinPath(folder, "." + t.filename().string() + ".partial");
+namespace {
 
-    Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+// Copies the regular file at source (never through a link) into a new file at temp, synced.
+void copyInto(const std::string& source, const std::string& temp, const std::string& target) {
+    // O_NONBLOCK keeps a FIFO put in the file's place from stalling the start-up; the check
+    // below then refuses it.
+    Fd in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (in.get() < 0) copyFailed(source, target, errno);
+    struct stat st;
+    if (::fstat(in.get(), &st) != 0) copyFailed(source, target, errno);
+    if (!S_ISREG(st.st_mode)) copyFailed(source, target, EINVAL);
     ::unlink(temp.c_str());
     Fd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (out.get() < 0) copyFailed(source, target, errno);
@@ -130,8 +136,12 @@ bool DataFolderTakeover::copyIfAbsent(const std::string& source, const std::stri
         ::unlink(temp.c_str());
         copyFailed(source, target, err);
     }
+}
+
+// Moves temp to target unless a file appeared there meanwhile; answers whether it moved.
+bool placeIfAbsent(const std::string& temp, const std::string& source, const std::string& target) {
     // link() never replaces a file that appeared meanwhile; file systems without hard links
-    // get a rename after the check above.
+    // get a rename after the caller's check.
     if (::link(temp.c_str(), target.c_str()) == 0) {
         ::unlink(temp.c_str());
     } else if (errno == EEXIST) {
@@ -142,8 +152,81 @@ bool DataFolderTakeover::copyIfAbsent(const std::string& source, const std::stri
         ::unlink(temp.c_str());
         copyFailed(source, target, err);
     }
-    syncFolder(folder);
+    syncFolder(fs::path(target).parent_path().string());
     return true;
+}
+
+// A hidden name that the backups folder's clean-up also knows; a copy that was cut short is
+// never mistaken for data.
+std::string partialPathOf(const std::string& target) {
+    const fs::path t(target);
+    std::string name(".");
+    name.append(t.filename().string()).append(".partial");
+    return joinPath(t.parent_path().string(), name);
+}
+
+void removeWithSideFiles(const std::string& path) {
+    for (const char* side : {"", "-wal", "-shm", "-journal"}) ::unlink((path + side).c_str());
+}
+
+// Copies the older database with what its side files still hold. Committed transactions that
+// sit only in "-wal" (not yet checkpointed) and the undo record of an interrupted one in
+// "-journal" are copied beside the copy, which SQLite then opens and folds into one file.
+bool copyDatabaseIfAbsent(const std::string& source, const std::string& target) {
+    if (exists(target)) return false;
+    const std::string temp = partialPathOf(target);
+    removeWithSideFiles(temp);
+    try {
+        copyInto(source, temp, target);
+        bool sideFiles = false;
+        for (const char* side : {"-wal", "-journal"}) {
+            std::uintmax_t size = 0;
+            if (!isFile(source + side, &size) || size == 0) continue;
+            copyInto(source + side, temp + side, target);
+            sideFiles = true;
+        }
+        if (sideFiles) {
+            sqlite3* h = nullptr;
+            try {
+                h = openDbFile(temp, "");
+                for (const char* sql : {"PRAGMA wal_checkpoint(TRUNCATE)", "PRAGMA journal_mode = DELETE"}) {
+                    char* message = nullptr;
+                    if (sqlite3_exec(h, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+                        const std::string text = message ? message : sqlite3_errmsg(h);
+                        sqlite3_free(message);
+                        throw ShopDataError("Could not read the older shop database " + source + ": " + text +
+                                            ". Start the older program once and close it, then try again.");
+                    }
+                }
+            } catch (...) {
+                sqlite3_close_v2(h);
+                throw;
+            }
+            sqlite3_close_v2(h);
+            for (const char* side : {"-wal", "-shm", "-journal"}) ::unlink((temp + side).c_str());
+            syncFile(temp);
+        }
+    } catch (...) {
+        removeWithSideFiles(temp);
+        throw;
+    }
+    return placeIfAbsent(temp, source, target);
+}
+
+}  // namespace
+
+bool DataFolderTakeover::copyIfAbsent(const std::string& source, const std::string& target) {
+    if (exists(target)) return false;
+    const std::string temp = partialPathOf(target);
+    copyInto(source, temp, target);
+    return placeIfAbsent(temp, source, target);
+}
+
+void DataFolderTakeover::removeOlderDatabase(const std::string& path) {
+    // Its "-wal" and "-journal" hold pages of the same plain data.
+    shredFile(path + "-wal");
+    shredFile(path + "-journal");
+    deleteDbSideFiles(path);
 }
 
 std::optional<std::string> DataFolderTakeover::run() const {
@@ -151,11 +234,14 @@ std::optional<std::string> DataFolderTakeover::run() const {
     if (exists(database)) return std::nullopt;
     std::uintmax_t size = 0;
     const std::string older = olderDatabase();
+    if (isLink(older))
+        throw ShopDataError("The older shop database " + older +
+                            " is a link to another file. Put the database file itself there, then start again.");
     if (!isFile(older, &size) || size == 0) return std::nullopt;
 
     const std::string olderBackups = olderBackupsFolder();
     std::error_code ec;
-    if (fs::is_directory(olderBackups, ec)) {
+    if (fs::is_directory(fs::symlink_status(olderBackups, ec))) {
         const std::string backups = backupsDirOf(dataPath_);
         makeFolder(backups);
         fs::directory_iterator it(olderBackups, ec);
@@ -163,7 +249,7 @@ std::optional<std::string> DataFolderTakeover::run() const {
             throw ShopDataError("Could not read the older backups folder " + olderBackups + ": " + ec.message() + ".");
         for (; it != fs::directory_iterator(); it.increment(ec)) {
             std::error_code fileEc;
-            if (!it->is_regular_file(fileEc)) continue;
+            if (!fs::is_regular_file(it->symlink_status(fileEc))) continue;  // links and folders stay behind
             const std::string name = it->path().filename().string();
             copyIfAbsent(it->path().string(), joinPath(backups, name));
         }
@@ -174,7 +260,7 @@ std::optional<std::string> DataFolderTakeover::run() const {
     const std::string olderPending = olderRestorePending();
     if (isFile(olderPending)) copyIfAbsent(olderPending, restorePendingPathOf(dataPath_));
 
-    copyIfAbsent(older, database);
+    copyDatabaseIfAbsent(older, database);
     return older;
 }
 

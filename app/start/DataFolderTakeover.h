@@ -14,7 +14,9 @@ public:
     // removes once the new database has opened; nothing when there was nothing to take over.
     // The database is copied last: its arrival is what marks the take-over as done, so a run
     // that was cut short is simply repeated at the next start. Every file is copied under a
-    // temporary name and moved into place, and an existing file is never overwritten.
+    // temporary name and moved into place, and an existing file is never overwritten. Links are
+    // never followed: a linked backup or staged restore is left out, a linked database refused.
+    // What the older database's "-wal" or "-journal" still holds is folded into the copy.
     // Throws ShopDataError.
     std::optional<std::string> run() const;
 
@@ -24,6 +26,10 @@ public:
 
     // Copies source to target unless target exists; answers whether it copied.
     static bool copyIfAbsent(const std::string& source, const std::string& target);
+
+    // Removes the older plain database once the new one has opened, as plain copies of the shop
+    // are removed everywhere: overwritten, with its "-wal" and "-journal", then deleted. Never throws.
+    static void removeOlderDatabase(const std::string& path);
 
 private:
     std::string dataPath_;

@@ -196,8 +196,8 @@ void StartupController::openDatabase() {
     }
     setOnce(database_, std::move(db), "database");
     if (oldDatabaseFile_) {
-        std::error_code ec;
-        fs::remove(*oldDatabaseFile_, ec);  // a file that stays is harmless: the new one exists
+        // A file that stays is harmless: the new one exists.
+        DataFolderTakeover::removeOlderDatabase(*oldDatabaseFile_);
         oldDatabaseFile_.reset();
     }
 }

@@ -6,6 +6,7 @@
 #include "app/start/SplashScreen.h"
 #include "app/start/StartupErrorScreen.h"
 #include "core/api/ApiError.h"
+#include "core/db/ShopDataError.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -80,6 +81,8 @@ private slots:
     void secondStartOnTheSameDataTouchesNothing();
     void takesOverAnOlderInstallation();
     void takeOverCopiesOnlyWhatIsMissing();
+    void takeOverKeepsWhatOnlyTheWalHolds();
+    void takeOverNeverFollowsLinks();
     void takeOverStopsWithoutAnOlderDatabase();
     void takeOverRedoesACopyThatWasCutShort();
     void failedStepsSayWhatToDo_data();
@@ -211,6 +214,76 @@ void StartupControllerTest::takeOverCopiesOnlyWhatIsMissing() {
     write(older / "backups" / "d.qrva", "later");
     QCOMPARE(takeover.run(), std::nullopt);
     QVERIFY(!fs::exists(data / "backups" / "d.qrva"));
+}
+
+void StartupControllerTest::takeOverKeepsWhatOnlyTheWalHolds() {
+    // An older program that stopped without a checkpoint: its last sign-ups live only in the
+    // "-wal" beside the database file.
+    StartupEnv env;
+    const fs::path older = fs::path(env.installDir().toStdString()) / "backend" / "database";
+    const fs::path scratch = fs::path(env.installDir().toStdString()) / "scratch";
+    fs::create_directories(older);
+    fs::create_directories(scratch);
+    {
+        auto db = mw::openShopDb((scratch / "database.sqlite").string(), "");
+        db->execute("PRAGMA wal_autocheckpoint = 0");
+        mw::ApiDispatcher api(*db, scratch.string(), mw::buildRouteTable());
+        api.call("POST", "/setup",
+                 mw::Json{{"shop_name", "Old Shop"}, {"admin_name", "Olive"}, {"admin_username", "owner"},
+                          {"admin_password", "secret1"}});
+        QVERIFY(fs::file_size(scratch / "database.sqlite-wal") > 0);
+        for (const char* name : {"database.sqlite", "database.sqlite-wal"})
+            fs::copy_file(scratch / name, older / name);
+    }
+    // A second name for the older file shows what its removal leaves on the disk.
+    fs::create_hard_link(older / "database.sqlite-wal", scratch / "wal-witness");
+    const auto walSize = fs::file_size(older / "database.sqlite-wal");
+
+    mw::StartupController controller;
+    QCOMPARE(runController(controller).error, QString());
+    auto& api = *controller.dispatcher();
+    QCOMPARE(api.call("GET", "/health")["needs_setup"], mw::Json(false));
+    QCOMPARE(api.call("POST", "/auth/login", mw::Json{{"username", "owner"}, {"password", "secret1"}})["user"]["name"],
+             mw::Json("Olive"));
+    // The older plain files are overwritten before they go, the "-wal" too.
+    QVERIFY(!fs::exists(older / "database.sqlite"));
+    QVERIFY(!fs::exists(older / "database.sqlite-wal"));
+    QCOMPARE(read(scratch / "wal-witness"), std::string(walSize, '\0'));
+    for (const auto& e : fs::directory_iterator(env.data()))
+        QVERIFY2(e.path().filename().string().find(".partial") == std::string::npos, e.path().c_str());
+}
+
+void StartupControllerTest::takeOverNeverFollowsLinks() {
+    QTemporaryDir install;
+    const fs::path root(install.path().toStdString());
+    const fs::path data = root / "shop-data";
+    const fs::path older = root / "backend" / "storage" / "app";
+    write(root / "private" / "letters.txt", "not the shop's");
+    write(root / "backend" / "database" / "database.sqlite", "SQLite format 3 older bytes");
+    write(older / "backups" / "a.qrva", "older a");
+    fs::create_directories(older / "backups");
+    fs::create_symlink(root / "private" / "letters.txt", older / "backups" / "b.qrva");
+    fs::create_symlink(root / "private" / "letters.txt", older / "restore.pending");
+
+    const mw::DataFolderTakeover takeover(data.string(), root.string());
+    QVERIFY(takeover.run().has_value());
+    QCOMPARE(read(data / "backups" / "a.qrva"), std::string("older a"));
+    QVERIFY(!fs::exists(fs::symlink_status(data / "backups" / "b.qrva")));
+    QVERIFY(!fs::exists(fs::symlink_status(data / "restore.pending")));
+
+    // A database that is a link is refused rather than read through it.
+    QTemporaryDir other;
+    const fs::path root2(other.path().toStdString());
+    write(root2 / "elsewhere.sqlite", "SQLite format 3 somewhere else");
+    fs::create_directories(root2 / "backend" / "database");
+    fs::create_symlink(root2 / "elsewhere.sqlite", root2 / "backend" / "database" / "database.sqlite");
+    try {
+        mw::DataFolderTakeover((root2 / "shop-data").string(), root2.string()).run();
+        QFAIL("a linked database was taken over");
+    } catch (const mw::ShopDataError& e) {
+        QVERIFY2(std::string(e.what()).find("is a link") != std::string::npos, e.what());
+    }
+    QVERIFY(!fs::exists(root2 / "shop-data" / "database.sqlite"));
 }
 
 void StartupControllerTest::takeOverStopsWithoutAnOlderDatabase() {
