@@ -4,6 +4,7 @@
 #include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
 #include "core/api/ApiError.h"
+#include "core/api/input/Input.h"
 #include "core/db/DataFolderLock.h"
 #include "core/db/DataPaths.h"
 #include "core/db/DbKeyStore.h"
@@ -25,7 +26,19 @@ mw::Json errorBody(const mw::ApiError& e) {
 }
 
 mw::Json answer(mw::ApiDispatcher& api, const std::string& line) {
-    mw::Json request = mw::Json::parse(line, nullptr, false);
+    // Lists and maps below the deepest a body may go are dropped while parsing, before anything
+    // copies them: the library copies by recursion, and a hostile line would exhaust the stack.
+    bool tooDeep = false;
+    mw::Json request = mw::Json::parse(
+        line,
+        [&tooDeep](int depth, mw::Json::parse_event_t event, mw::Json&) {
+            const bool opens =
+                event == mw::Json::parse_event_t::object_start || event == mw::Json::parse_event_t::array_start;
+            if (opens && static_cast<std::size_t>(depth) > mw::kMaxBodyDepth) tooDeep = true;
+            return !tooDeep;
+        },
+        false);
+    if (tooDeep) return {{"status", 400}, {"body", {{"message", "The request body is nested too deeply."}}}};
     if (request.is_discarded() || !request.is_object()) {
         return {{"status", 400}, {"body", {{"message", "Each line must be one JSON object."}}}};
     }

@@ -86,6 +86,18 @@ TEST(MirrowenApi, FreshFolderSetupSignInAndRefusals) {
     EXPECT_EQ(again[1]["status"], 401);
 }
 
+TEST(MirrowenApi, ADeeplyNestedBodyIsRefusedAndTheToolCarriesOn) {
+    mwtest::TempDir dir;
+    const int depth = 200000;
+    const std::string deep = R"({"method":"POST","path":"/setup","body":{"x":)" + std::string(depth, '[') +
+                             std::string(depth, ']') + "}}";
+    auto r = runTool(dir, {deep, R"({"method":"GET","path":"/health"})"});
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0]["status"], 400);
+    EXPECT_EQ(r[0]["body"]["message"], "The request body is nested too deeply.");
+    EXPECT_EQ(r[1]["status"], 200);
+}
+
 TEST(MirrowenApi, RefusesADataFolderThatIsAlreadyOpen) {
     mwtest::TempDir dir;
     runTool(dir, {R"({"method":"GET","path":"/health"})"});

@@ -78,6 +78,11 @@ void revokeToken(Db& db, const std::optional<std::string>& token) {
     db.execute("DELETE FROM personal_access_tokens WHERE token = ?", Json::array({tokenHash(*token)}));
 }
 
+void revokeOtherTokens(Db& db, const Json& userId, const std::optional<std::string>& keep) {
+    db.execute("DELETE FROM personal_access_tokens WHERE tokenable_id = ? AND token <> ?",
+               Json::array({userId, keep ? tokenHash(*keep) : std::string()}));
+}
+
 Json userJson(const AuthUser& u) {
     Json perms = Json::array();
     for (const auto& p : u.permissions) perms.push_back(p);

@@ -27,6 +27,8 @@ public:
 // The token's text form: "<row id>|<40 random letters and digits>"; only the hash is stored.
 std::string issueToken(Db& db, std::int64_t userId, TimePoint now);
 void revokeToken(Db& db, const std::optional<std::string>& token);
+// Signs the user out everywhere but the given sign-in (the caller's own, when it is theirs).
+void revokeOtherTokens(Db& db, const Json& userId, const std::optional<std::string>& keep);
 Json userJson(const AuthUser& user);
 double cashRoundingFor(const Json& countryCode);
 

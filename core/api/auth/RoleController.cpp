@@ -116,7 +116,7 @@ Rules roleRules(Db& db, std::int64_t tenantId, std::optional<std::int64_t> roleI
     return Rules{
         {"name", RuleList{"required", "string", "max:60", uniqueRoleName(db, tenantId, roleId)}},
         {"permissions", "required|array"},
-        {"permissions.*", "string|in:" + joined(allPermissionKeys())},
+        {"permissions.*", "required|string|in:" + joined(allPermissionKeys())},
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/api/casts/CastRow.h"
 #include "core/api/HttpAbort.h"
+#include "core/api/auth/AuthController.h"
 #include "core/api/auth/Passwords.h"
 #include "core/api/RequestContext.h"
 #include "core/api/auth/RoleController.h"
@@ -181,6 +182,9 @@ Json UserController::update(RequestContext& ctx) {
         values["pin"] = hashPassword(asText(pin));
     ctx.db.transaction([&] {
         ctx.db.update("users", id, values);
+        // Whoever knew the old password may still hold a sign-in made with it.
+        if (!password.is_null())
+            revokeOtherTokens(ctx.db, id, ctx.request.token);
         if (setsPin)
             ctx.audit("user.pin_set", Json::object(), nullptr, id, "user");
     });
@@ -201,8 +205,11 @@ Json UserController::destroy(RequestContext& ctx) {
             throw HttpAbort(403, kKeepOwner);
         }
     }
-    ctx.db.update("users", user["id"],
-                  Json{{"is_deleted", 1}, {"updated_at", ctx.timestamps()["updated_at"]}});
+    ctx.db.transaction([&] {
+        ctx.db.update("users", user["id"],
+                      Json{{"is_deleted", 1}, {"updated_at", ctx.timestamps()["updated_at"]}});
+        revokeOtherTokens(ctx.db, user["id"], std::nullopt);
+    });
     return Json{{"message", "User deactivated."}};
 }
 

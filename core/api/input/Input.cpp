@@ -1,5 +1,6 @@
 #include "core/api/input/Input.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -32,7 +33,26 @@ std::size_t spaceBefore(const std::string& s, std::size_t begin, std::size_t end
     return 0;
 }
 
+// U+00A0, U+2007 or U+202F at s[i]: spaces that are meant, as a thousands separator is.
+std::size_t noBreakSpaceAt(const std::string& s, std::size_t i) {
+    if (s.compare(i, 2, "\xC2\xA0") == 0) return 2;
+    if (s.compare(i, 3, "\xE2\x80\xAF") == 0 || s.compare(i, 3, "\xE2\x80\x87") == 0) return 3;
+    return 0;
+}
+
+bool onlyNoBreakSpaces(const std::string& s) {
+    if (s.empty()) return false;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto n = noBreakSpaceAt(s, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
 Json normalizeText(const std::string& s) {
+    // A text of nothing but no-break spaces is a chosen separator ("1 234"), not a blank field.
+    if (onlyNoBreakSpaces(s)) return Json(s);
     std::size_t b = 0, e = s.size();
     while (b < e) {
         const auto n = spaceAt(s, b);
@@ -90,6 +110,23 @@ Json normalizeInput(const Json& value) {
         }
     }
     return root;
+}
+
+std::size_t nestingDepth(const Json& value) {
+    std::size_t deepest = 0;
+    std::vector<std::pair<const Json*, std::size_t>> work{{&value, 0}};
+    while (!work.empty()) {
+        auto [v, depth] = work.back();
+        work.pop_back();
+        if (!v->is_array() && !v->is_object())
+            continue;
+        deepest = std::max(deepest, depth + 1);
+        for (const auto& item : *v) {
+            if (item.is_array() || item.is_object())
+                work.emplace_back(&item, depth + 1);
+        }
+    }
+    return deepest;
 }
 
 }  // namespace mw

@@ -71,6 +71,10 @@ void insertProfile(Db& db, std::int64_t tenantId, const Json& values, const std:
         row["business_profile"] = "general";
     if (!row.contains("modules"))
         row["modules"] = "[]";
+    // Until now the shop showed its currency's decimals; a language or features change must not
+    // switch it to the table's default of 2.
+    if (!row.contains("decimals"))
+        row["decimals"] = shopDecimals(db, tenantId);
     row["created_at"] = stamp;
     row["updated_at"] = stamp;
     db.insert("shop_profile", row);

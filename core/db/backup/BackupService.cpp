@@ -260,7 +260,9 @@ BackupResult BackupService::makeBackup(sqlite3* connection, const std::string& p
     deleteDbSideFiles(snapshot);
 
     if (prefix == "shop") {
-        const auto shopFiles = filesIn(folder, [](const std::string& n) { return n.rfind("shop-", 0) == 0; });
+        // Only the program's own backups: a file the owner keeps there under another name is theirs.
+        const auto shopFiles =
+            filesIn(folder, [](const std::string& n) { return n.rfind("shop-", 0) == 0 && isBackupName(n); });
         for (std::size_t i = kShopBackupsKept; i < shopFiles.size(); ++i)
             ::unlink(shopFiles[i].path.c_str());
     }

@@ -66,8 +66,10 @@ TEST_F(EchoDispatcher, PathParametersQueryAndBodyArriveDecodedAndNormalised) {
     EXPECT_EQ(r["query"], (Json{{"flag", ""}, {"search", "tea bags"}, {"x", "1 2"}}));
 
     Json body = echoApi->call("POST", "/items", Json{{"name", "  "}, {"tags", {" a ", ""}}, {"n", 0},
-                                                      {"nbsp", "\u202F x \u00A0"}})["body"];
-    EXPECT_EQ(body, (Json{{"name", nullptr}, {"tags", {"a", nullptr}}, {"n", 0}, {"nbsp", "x"}}));
+                                                      {"nbsp", "\u202F x \u00A0"}, {"sep", "\u202F"},
+                                                      {"seps", "\u00A0\u202F"}, {"mixed", " \u202F"}})["body"];
+    EXPECT_EQ(body, (Json{{"name", nullptr}, {"tags", {"a", nullptr}}, {"n", 0}, {"nbsp", "x"}, {"sep", "\u202F"},
+                          {"seps", "\u00A0\u202F"}, {"mixed", nullptr}}));
     // A handler's {data: ...} reply reaches the caller as the whole map.
     EXPECT_EQ(echoApi->call("GET", "/wrapped"), (Json{{"data", {{"x", 1}}}}));
 }
@@ -92,6 +94,23 @@ TEST_F(EchoDispatcher, SignInIsCheckedBeforeThePermission) {
     } catch (const mw::ApiError& e) {
         EXPECT_EQ(e.status, 401);
         EXPECT_EQ(e.message, "Unauthenticated.");
+    }
+}
+
+TEST_F(EchoDispatcher, BodiesNestedTooDeeplyAreRefused) {
+    auto nested = [](int depth) {  // {"x": [[…]]} nesting `depth` deep in all
+        Json inner = Json::array();
+        for (int i = 2; i < depth; ++i) inner = Json::array({std::move(inner)});
+        return Json{{"x", std::move(inner)}};
+    };
+    EXPECT_EQ(mw::nestingDepth(nested(512)), 512u);
+    EXPECT_TRUE(echoApi->call("POST", "/items", nested(512))["body"].contains("x"));
+    try {
+        echoApi->call("POST", "/items", nested(513));
+        FAIL();
+    } catch (const mw::ApiError& e) {
+        EXPECT_EQ(e.status, 400);
+        EXPECT_EQ(e.message, "The request body is nested too deeply.");
     }
 }
 

@@ -259,7 +259,9 @@ TEST_F(ShopProfileRoutes, ProfileUpdateChecksSeparatorsAndCountry) {
     };
     const std::vector<Update> updates = {
         {"", "'", 1, nullptr, "'", true},
-        {"de", "\u00a0", "1", "DE", "", true},  // a group separator of white space is trimmed away
+        // No-break spaces are separators people choose ("1 234"); an ordinary blank is trimmed away.
+        {"de", "\u00a0", "1", "DE", "\u00a0", true},
+        {"fr", "\u202f", "1", "FR", "\u202f", true},
         {nullptr, " ", "0", nullptr, "", false},
         {"jp", ",", false, "JP", ",", false},
         {"gb", ",", 0, "GB", ",", false},
@@ -403,6 +405,19 @@ TEST_F(ShopProfileRoutes, FeaturesAndLanguageCreateTheRowWhenMissing) {
         db->selectOne("SELECT language, business_profile, modules FROM shop_profile"),
         (Json{
             {"language", "en"}, {"business_profile", "general"}, {"modules", "[\"gift_cards\",\"core\"]"}}));
+
+    // The row they make keeps the decimals the shop had from its currency.
+    const Json yen{{"name", "Corner Shop"}, {"currency_symbol", "¥"}, {"currency_code", "JPY"}, {"default_tax_rate", 0}};
+    for (const std::string path : {"/shop-profile/language", "/shop-profile/features"}) {
+        SCOPED_TRACE(path);
+        freshDatabase();
+        const std::string yenOwner = setupShop();
+        call("PUT", "/settings", yen, yenOwner);
+        ASSERT_EQ(profile(yenOwner)["decimals"], 0);
+        call("PUT", path, Json{{"language", "ur"}, {"modules", Json::array()}}, yenOwner);
+        EXPECT_EQ(profile(yenOwner)["decimals"], 0);
+        EXPECT_EQ(db->scalar("SELECT decimals FROM shop_profile"), 0);
+    }
 }
 
 TEST_F(ShopProfileRoutes, SettingsWriteOnlyWhatChangedAndAlwaysAudit) {

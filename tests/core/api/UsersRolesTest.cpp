@@ -119,6 +119,12 @@ TEST_F(UsersRoles, RoleStoreRefusals) {
         {{{"name", std::string(61, 'n')}, {"permissions", {"pos.sell"}}},
          "name",
          "The name field must not be greater than 60 characters."},
+        // A blank entry would be stored as the word "null", after which the role could never be
+        // saved again.
+        {{{"name", "X"}, {"permissions", {"pos.sell", " "}}},
+         "permissions.1",
+         "The permissions.1 field is required."},
+        {{{"name", "X"}, {"permissions", {nullptr}}}, "permissions.0", "The permissions.0 field is required."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body.dump());
@@ -126,8 +132,13 @@ TEST_F(UsersRoles, RoleStoreRefusals) {
         EXPECT_EQ(e.status, 422);
         EXPECT_EQ(e.message, c.message);
         EXPECT_TRUE(e.errors.contains(c.key));
+        if (c.key != "name") {
+            EXPECT_EQ(refusal("PUT", "/roles/" + std::to_string(cashierRole), c.body, owner).message, c.message);
+        }
     }
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM roles"), 2);
+    EXPECT_EQ(db->scalar("SELECT permissions FROM roles WHERE id = ?", Json::array({cashierRole})),
+              R"(["pos.sell","pos.return"])");
 }
 
 TEST_F(UsersRoles, RoleUpdateKeepsItsOwnNameAndTheOwnerRoleIsFixed) {
@@ -367,11 +378,27 @@ TEST_F(UsersRoles, PasswordChangesOnlyWhenGiven) {
         body["password"] = bad;
         EXPECT_EQ(refusal("PUT", path, body, owner).status, 422);
     }
+    // Sam's sign-ins outlive neither a new password nor a deactivation.
+    const std::string samToken = login("sam");
+    call("PUT", path, base, owner);  // no password given: nothing is revoked
+    EXPECT_EQ(call("GET", "/auth/me", Json::object(), samToken)["username"], "sam");
     Json body = base;
     body["password"] = "another1";
     call("PUT", path, body, owner);
     EXPECT_FALSE(canLogin("sam", "secret1"));
     EXPECT_TRUE(canLogin("sam", "another1"));
+    EXPECT_EQ(refusal("GET", "/auth/me", Json::object(), samToken).status, 401);
+
+    // Changing one's own password keeps the sign-in it is made from and ends the others.
+    const std::string ownerElsewhere = login("owner");
+    call("PUT", "/users/" + std::to_string(ownerId),
+         Json{{"name", "Olive Owner"}, {"role_id", ownerRole}, {"password", "changed1"}}, owner);
+    EXPECT_EQ(call("GET", "/auth/me", Json::object(), owner)["username"], "owner");
+    EXPECT_EQ(refusal("GET", "/auth/me", Json::object(), ownerElsewhere).status, 401);
+
+    login("sam", "another1");
+    call("DELETE", path, Json::object(), owner);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM personal_access_tokens WHERE tokenable_id = ?", Json::array({sam})), 0);
 }
 
 TEST_F(UsersRoles, DeactivationHidesTheUserButKeepsTheName) {

@@ -113,19 +113,23 @@ TEST_F(BackupServiceTest, KeepsTheThirtyNewestShopFiles) {
         mwtest::writeFile(fs::path(backups()) / name, "x");
         fs::last_write_time(fs::path(backups()) / name, base + std::chrono::hours(hour));
     };
-    // Any file whose name begins with "shop-" counts, whatever its extension.
-    plant("shop-notes.txt", 0);
-    for (int i = 1; i <= 29; ++i)
+    // Only backup names count: the owner's own "shop-" files in the folder are never touched.
+    plant("shop-notes.txt", -60);
+    plant("shop-20250101-000000.qrva.txt", -60);
+    for (int i = 0; i <= 29; ++i)
         plant("shop-20250101-0000" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".qrva", i);
     plant("pre-restore-20240101-000000.qrva", -50);
     plant("Shop-20240101-000000.qrva", -50);
 
-    // The 31st "shop-" file: the oldest goes; other names are never pruned.
+    // The 31st "shop-" backup: the oldest goes; other names are never pruned.
     service().makeBackup(db->handle(), "shop");
     auto names = namesIn(backups());
-    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](auto& n) { return n.rfind("shop-", 0) == 0; }),
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](auto& n) { return n.rfind("shop-", 0) == 0 && mw::isBackupName(n); }),
               30);
-    EXPECT_EQ(std::count(names.begin(), names.end(), "shop-notes.txt"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "shop-20250101-000000.qrva"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "shop-notes.txt"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "shop-20250101-000000.qrva.txt"), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), "pre-restore-20240101-000000.qrva"), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), "Shop-20240101-000000.qrva"), 1);
 
