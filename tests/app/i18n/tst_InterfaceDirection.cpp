@@ -1,0 +1,80 @@
+// In a right-to-left interface every label lines up at the leading (right) edge and its
+// paragraphs run right to left, whatever letter the text begins with.
+#include "app/i18n/Translation.h"
+#include "app/theme/Theme.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QtTest>
+
+namespace {
+
+// The columns the label's dark pixels span.
+std::pair<int, int> ink(QLabel* label) {
+    const QImage image = label->grab().toImage();
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 110)
+                left = std::min(left, x), right = std::max(right, x);
+    return {left, right};
+}
+
+QLabel* label(const QString& text, int kind, Qt::LayoutDirection direction) {
+    auto* l = new QLabel;
+    l->setLayoutDirection(direction);
+    l->setStyleSheet("QLabel { color: black; background: white; }");
+    if (kind == 1)
+        l->setWordWrap(true);
+    if (kind == 2)
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (kind == 3)
+        l->setTextFormat(Qt::RichText);
+    l->setText(text);
+    l->resize(420, 40);
+    l->show();
+    QCoreApplication::processEvents();
+    return l;
+}
+
+}  // namespace
+
+class InterfaceDirectionTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { mw::applyTheme(*qApp, mw::buildTheme(mw::ThemeBrightness::Light, "ur")); }
+    void cleanupTestCase() { mw::applyTheme(*qApp, mw::buildTheme(mw::ThemeBrightness::Light, "en")); }
+    void labelsFollowTheInterface_data();
+    void labelsFollowTheInterface();
+};
+
+void InterfaceDirectionTest::labelsFollowTheInterface_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("plain") << 0;
+    QTest::newRow("wrapped") << 1;
+    QTest::newRow("selectable") << 2;
+    QTest::newRow("rich") << 3;
+}
+
+void InterfaceDirectionTest::labelsFollowTheInterface() {
+    QFETCH(int, kind);
+    // A Latin line in an Urdu window stands at the right edge, like the Urdu lines about it.
+    std::unique_ptr<QLabel> latin(label("Required", kind, Qt::RightToLeft));
+    const auto [left, right] = ink(latin.get());
+    QVERIFY2(left > latin->width() / 2, qPrintable(QString("ink from %1 to %2").arg(left).arg(right)));
+
+    // A paragraph that begins with the product's name still reads right to left: it draws as
+    // the same text behind a right-to-left mark does.
+    const QString mixed = QString::fromUtf8("Mirrowen آپ کا ڈیٹا محفوظ رکھتا ہے");
+    std::unique_ptr<QLabel> paragraph(label(mixed, kind, Qt::RightToLeft));
+    std::unique_ptr<QLabel> marked(label(QChar(0x200F) + mixed, kind, Qt::RightToLeft));
+    QCOMPARE(paragraph->grab().toImage(), marked->grab().toImage());
+
+    // Left to right, "left" stays left.
+    std::unique_ptr<QLabel> english(label("Required", kind, Qt::LeftToRight));
+    QVERIFY(ink(english.get()).second < english->width() / 2);
+}
+
+QTEST_MAIN(InterfaceDirectionTest)
+#include "tst_InterfaceDirection.moc"
