@@ -36,7 +36,7 @@ class RowCache {
         auto it = rows_.find(key);
         if (it == rows_.end()) {
             Json row = db_.find(table_, id);
-            it = rows_.emplace(key, row.is_null() ? Json(nullptr) : castRow(table_, row)).first;
+            it = rows_.emplace(key, row.is_null() ? Json(nullptr) : castRow(table_, std::move(row))).first;
         }
         return it->second;
     }
@@ -120,26 +120,33 @@ Json ProductController::index(RequestContext& ctx) {
     // Variant rows by product, in id order (the query's order).
     std::unordered_map<std::int64_t, std::vector<Json*>> byProduct;
     byProduct.reserve(products.size());
-    for (Json& v : variants)
+    for (Json& v : variants.get_ref<Json::array_t&>())
         byProduct[toInt(v["product_id"])].push_back(&v);
 
     RowCache categories(db, "categories");
     RowCache uoms(db, "uoms");
     Json out = Json::array();
-    for (Json& product : products) {
-        Json item = castRow("products", product);
-        item["category"] = categories.get(product["category_id"]);
+    auto& items = out.get_ref<Json::array_t&>();
+    items.reserve(products.size());
+    for (Json& product : products.get_ref<Json::array_t&>()) {
+        // The selected rows are not needed again: each is cast where it stands.
+        const auto productId = toInt(product["id"]);
+        const Json categoryId = product["category_id"];
+        Json item = castRow("products", std::move(product));
+        item["category"] = categories.get(categoryId);
         Json list = Json::array();
         double onHand = 0;
         double reorder = 0;
-        if (auto it = byProduct.find(toInt(product["id"])); it != byProduct.end()) {
+        if (auto it = byProduct.find(productId); it != byProduct.end()) {
+            list.get_ref<Json::array_t&>().reserve(it->second.size());
             for (Json* v : it->second) {
                 if (auto s = stock.find(toInt((*v)["id"])); s != stock.end()) {
                     onHand += s->second.onHand;
                     reorder += s->second.reorder;
                 }
-                Json variant = castRow("product_variants", *v);
-                variant["uom"] = uoms.get((*v)["uom_id"]);
+                const Json uomId = (*v)["uom_id"];
+                Json variant = castRow("product_variants", std::move(*v));
+                variant["uom"] = uoms.get(uomId);
                 list.push_back(std::move(variant));
             }
         }
@@ -147,7 +154,7 @@ Json ProductController::index(RequestContext& ctx) {
         // Sums of rounded figures are rounded again so float noise (0.1 + 0.2) never shows.
         item["stock_on_hand"] = roundPlaces(3, onHand);
         item["reorder_level"] = roundPlaces(3, reorder);
-        out.push_back(std::move(item));
+        items.push_back(std::move(item));
     }
     return Json{{"data", std::move(out)}};
 }

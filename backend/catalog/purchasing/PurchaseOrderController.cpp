@@ -30,15 +30,18 @@ double quantity3(const Json& v) {
 
 RowsById castById(Db& db, const std::string& table, const std::string& sql, const Json& params) {
     RowsById out;
-    for (const Json& row : db.select(sql, params))
-        out.emplace(toInt(row["id"]), castRow(table, row));
+    Json rows = db.select(sql, params);
+    for (Json& row : rows.get_ref<Json::array_t&>()) {
+        const auto id = toInt(row["id"]);
+        out.emplace(id, castRow(table, std::move(row)));
+    }
     return out;
 }
 
 // The full form of the orders chosen by `where` (a condition on "po" written by this file): the
 // order with its supplier and its lines, each line with its variant and the variant's product.
 // Suppliers, lines, variants and products are read once for all the orders, not row by row.
-Json fullOrders(Db& db, const Json& orders, const std::string& where, const Json& params) {
+Json fullOrders(Db& db, Json orders, const std::string& where, const Json& params) {
     const std::string linesOf =
         "SELECT pl.product_variant_id FROM purchase_order_lines pl "
         "JOIN purchase_orders po ON po.id = pl.purchase_order_id WHERE " +
@@ -54,34 +57,39 @@ Json fullOrders(Db& db, const Json& orders, const std::string& where, const Json
                      linesOf + "))",
                  params);
     RowsById variants;
-    for (const Json& row :
-         db.select("SELECT * FROM product_variants WHERE id IN (" + linesOf + ")", params)) {
-        Json variant = castRow("product_variants", row);
+    Json variantRows = db.select("SELECT * FROM product_variants WHERE id IN (" + linesOf + ")", params);
+    for (Json& row : variantRows.get_ref<Json::array_t&>()) {
+        const auto id = toInt(row["id"]);
         const auto product = products.find(toInt(row["product_id"]));
+        Json variant = castRow("product_variants", std::move(row));
         variant["product"] = product == products.end() ? Json(nullptr) : product->second;
-        variants.emplace(toInt(row["id"]), std::move(variant));
+        variants.emplace(id, std::move(variant));
     }
     std::unordered_map<std::int64_t, Json> linesByOrder;
-    for (const Json& row : db.select("SELECT pl.* FROM purchase_order_lines pl "
-                                     "JOIN purchase_orders po ON po.id = pl.purchase_order_id WHERE " +
-                                         where + " ORDER BY pl.id",
-                                     params)) {
-        Json line = castRow("purchase_order_lines", row);
+    Json lineRows = db.select("SELECT pl.* FROM purchase_order_lines pl "
+                              "JOIN purchase_orders po ON po.id = pl.purchase_order_id WHERE " +
+                                  where + " ORDER BY pl.id",
+                              params);
+    for (Json& row : lineRows.get_ref<Json::array_t&>()) {
         const auto variant = variants.find(toInt(row["product_variant_id"]));
+        const auto orderId = toInt(row["purchase_order_id"]);
+        Json line = castRow("purchase_order_lines", std::move(row));
         line["product_variant"] = variant == variants.end() ? Json(nullptr) : variant->second;
-        auto [it, added] = linesByOrder.try_emplace(toInt(row["purchase_order_id"]), Json::array());
+        auto [it, added] = linesByOrder.try_emplace(orderId, Json::array());
         it->second.push_back(std::move(line));
     }
 
     Json out = Json::array();
-    for (const Json& row : orders) {
-        Json order = castRow("purchase_orders", row);
+    auto& items = out.get_ref<Json::array_t&>();
+    items.reserve(orders.size());
+    for (Json& row : orders.get_ref<Json::array_t&>()) {
+        const bool noSupplier = row["supplier_id"].is_null();
         const auto supplier = suppliers.find(toInt(row["supplier_id"]));
-        order["supplier"] =
-            row["supplier_id"].is_null() || supplier == suppliers.end() ? Json(nullptr) : supplier->second;
         auto lines = linesByOrder.find(toInt(row["id"]));
+        Json order = castRow("purchase_orders", std::move(row));
+        order["supplier"] = noSupplier || supplier == suppliers.end() ? Json(nullptr) : supplier->second;
         order["lines"] = lines == linesByOrder.end() ? Json::array() : std::move(lines->second);
-        out.push_back(std::move(order));
+        items.push_back(std::move(order));
     }
     return out;
 }
@@ -197,11 +205,11 @@ Json PurchaseOrderController::normaliseExpiryDate(const Json& value) {
 
 Json PurchaseOrderController::index(RequestContext& ctx) {
     const Json params = Json::array({ctx.tenantId()});
-    const Json orders = ctx.db.select(
+    Json orders = ctx.db.select(
         "SELECT * FROM purchase_orders WHERE tenant_id = ? AND is_deleted = 0 ORDER BY created_at DESC, id "
         "DESC",
         params);
-    return Json{{"data", fullOrders(ctx.db, orders, "po.tenant_id = ? AND po.is_deleted = 0", params)}};
+    return Json{{"data", fullOrders(ctx.db, std::move(orders), "po.tenant_id = ? AND po.is_deleted = 0", params)}};
 }
 
 Json PurchaseOrderController::show(RequestContext& ctx) {

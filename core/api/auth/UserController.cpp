@@ -90,28 +90,33 @@ RuleFunction uniqueUsername(Db& db, std::int64_t tenantId) {
 }
 
 Json UserController::index(RequestContext& ctx) {
-    const Json rows = ctx.db.select(
+    Json rows = ctx.db.select(
         "SELECT id, tenant_id, branch_id, role_id, name, username, pin FROM users\n"
         "WHERE tenant_id = ? AND is_deleted = 0 ORDER BY name",
         Json::array({ctx.tenantId()}));
+    // Each role is read and cast once, however many users hold it.
     std::map<std::int64_t, Json> roles;
     Json out = Json::array();
-    for (const auto& row : rows) {
-        Json user = castRow("users", row);
+    auto& items = out.get_ref<Json::array_t&>();
+    items.reserve(rows.size());
+    for (auto& row : rows.get_ref<Json::array_t&>()) {
         const Json& pin = row["pin"];
-        user["has_pin"] = !pin.is_null() && !asText(pin).empty();
-        if (row["role_id"].is_null()) {
+        const bool hasPin = !pin.is_null() && !asText(pin).empty();
+        const Json roleId = row["role_id"];
+        Json user = castRow("users", std::move(row));
+        user["has_pin"] = hasPin;
+        if (roleId.is_null()) {
             user["role"] = nullptr;
         } else {
-            const std::int64_t roleId = toInt(row["role_id"]);
-            auto it = roles.find(roleId);
+            const std::int64_t id = toInt(roleId);
+            auto it = roles.find(id);
             if (it == roles.end())
-                it = roles.emplace(roleId, roleJson(ctx.db, roleId)).first;
+                it = roles.emplace(id, roleJson(ctx.db, id)).first;
             user["role"] = it->second;
         }
-        out.push_back(std::move(user));
+        items.push_back(std::move(user));
     }
-    return Json{{"data", out}};
+    return Json{{"data", std::move(out)}};
 }
 
 Json UserController::store(RequestContext& ctx) {

@@ -3,7 +3,9 @@
 #include "core/db/Numbers.h"
 #include "core/db/Times.h"
 
+#include <functional>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace mw {
 
@@ -35,18 +37,140 @@ Json integerValue(const std::string& column, const Json& v) {
     return Json(toInt(v));
 }
 
-Json castObject(const ModelCasts& casts, const Json& row) {
+// What castValue does to one column, decided once per table and column rather than by asking
+// each cast set in turn for every value.
+enum class Cast { none, hidden, boolean, decimal, timestamp, date, json, integer };
+struct ColumnCast {
+    Cast cast = Cast::none;
+    int places = 0;
+};
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using ColumnCasts = std::unordered_map<std::string, ColumnCast, TextHash, std::equal_to<>>;
+
+// The same order of precedence as castValue, with hidden columns first as castRow drops them.
+ColumnCasts columnCastsOf(const ModelCasts& c) {
+    ColumnCasts out;
+    const auto put = [&](const std::string& column, ColumnCast cast) { out.try_emplace(column, cast); };
+    for (const auto& column : c.hidden)
+        put(column, {Cast::hidden});
+    for (const auto& column : c.booleans)
+        put(column, {Cast::boolean});
+    for (const auto& [column, places] : c.decimals)
+        put(column, {Cast::decimal, places});
+    for (const auto& column : c.timestamps)
+        put(column, {Cast::timestamp});
+    for (const auto& column : c.dates)
+        put(column, {Cast::date});
+    for (const auto& column : c.jsonColumns)
+        put(column, {Cast::json});
+    for (const auto& column : c.integers)
+        put(column, {Cast::integer});
+    return out;
+}
+
+const ColumnCasts& columnCastsFor(const ModelCasts& casts) {
+    // Built once for every table: rows are cast by the thousand.
+    static const std::unordered_map<const ModelCasts*, ColumnCasts> byTable = [] {
+        std::unordered_map<const ModelCasts*, ColumnCasts> index;
+        for (const auto& entry : modelCastTable())
+            index.emplace(&modelCastsFor(entry.table), columnCastsOf(entry.casts));
+        return index;
+    }();
+    static const ColumnCasts none;
+    const auto it = byTable.find(&casts);
+    return it == byTable.end() ? none : it->second;
+}
+
+ColumnCast castOf(const ColumnCasts& casts, std::string_view column) {
+    const auto it = casts.find(column);
+    return it == casts.end() ? ColumnCast{} : it->second;
+}
+
+// castValue for a column whose cast is known; `value` is not null.
+Json castKnown(ColumnCast c, const std::string& column, const Json& value) {
+    switch (c.cast) {
+        case Cast::boolean:
+            return Json(flagValue(value));
+        case Cast::decimal:
+            return decimalText(value, c.places == kMoneyPlacesCast ? moneyPlaces() : c.places);
+        case Cast::timestamp:
+            return isoTimestamp(value);
+        case Cast::date:
+            return dateValue(value);
+        case Cast::json:
+            return value.is_string() ? decodeJson(value.get_ref<const std::string&>()) : value;
+        case Cast::integer:
+            return integerValue(column, value);
+        case Cast::none:
+        case Cast::hidden:
+            break;
+    }
+    return value;
+}
+
+// castKnown on the value where it stands. Stored times and dates are rewritten in their own
+// text, which is what isoTimestamp and dateValue answer for a text.
+void castInPlace(ColumnCast c, const std::string& column, Json& value) {
+    if (value.is_null() || c.cast == Cast::none)
+        return;
+    if (value.is_string()) {
+        auto& s = value.get_ref<std::string&>();
+        if (c.cast == Cast::timestamp) {
+            if (s.find('T') != std::string::npos)
+                return;
+            if (s.size() == 10)
+                s += " 00:00:00";
+            if (const auto blank = s.find(' '); blank != std::string::npos)
+                s[blank] = 'T';
+            s += ".000000Z";
+            return;
+        }
+        if (c.cast == Cast::date && s.size() >= 10) {
+            s.resize(10);
+            s += "T00:00:00.000000Z";
+            return;
+        }
+    }
+    value = castKnown(c, column, value);
+}
+
+Json castObject(const ColumnCasts& casts, const Json& row) {
     Json out = Json::object();
     auto& fields = out.get_ref<Json::object_t&>();
     const auto& source = row.get_ref<const Json::object_t&>();
     fields.reserve(source.size());
     for (const auto& [column, value] : source) {
-        if (casts.hidden.contains(column))
+        const ColumnCast c = castOf(casts, column);
+        if (c.cast == Cast::hidden)
             continue;
         // The source keys are unique, so appending skips ordered_map's per-key search.
-        fields.emplace_back(column, castValue(casts, column, value));
+        fields.emplace_back(column, value.is_null() ? Json(nullptr) : castKnown(c, column, value));
     }
     return out;
+}
+
+void castObjectInPlace(const ColumnCasts& casts, Json& row) {
+    auto& fields = row.get_ref<Json::object_t&>();
+    bool hides = false;
+    for (auto& [column, value] : fields) {
+        const ColumnCast c = castOf(casts, column);
+        if (c.cast == Cast::hidden)
+            hides = true;
+        else
+            castInPlace(c, column, value);
+    }
+    if (!hides)
+        return;
+    for (auto it = fields.begin(); it != fields.end();) {
+        if (castOf(casts, it->first).cast == Cast::hidden)
+            it = fields.erase(it);
+        else
+            ++it;
+    }
 }
 
 }  // namespace
@@ -75,7 +199,14 @@ Json castRow(std::string_view table, const Json& row) {
     const ModelCasts& casts = modelCastsFor(table);
     if (!row.is_object() || isEmpty(casts))
         return row;
-    return castObject(casts, row);
+    return castObject(columnCastsFor(casts), row);
+}
+
+Json castRow(std::string_view table, Json&& row) {
+    const ModelCasts& casts = modelCastsFor(table);
+    if (row.is_object() && !isEmpty(casts))
+        castObjectInPlace(columnCastsFor(casts), row);
+    return std::move(row);
 }
 
 Json castRows(std::string_view table, const Json& rows) {
@@ -84,12 +215,25 @@ Json castRows(std::string_view table, const Json& rows) {
     const ModelCasts& casts = modelCastsFor(table);
     if (isEmpty(casts))
         return rows;
+    const ColumnCasts& columns = columnCastsFor(casts);
     Json out = Json::array();
     auto& items = out.get_ref<Json::array_t&>();
     items.reserve(rows.size());
     for (const auto& row : rows)
-        items.push_back(row.is_object() ? castObject(casts, row) : row);
+        items.push_back(row.is_object() ? castObject(columns, row) : row);
     return out;
+}
+
+Json castRows(std::string_view table, Json&& rows) {
+    const ModelCasts& casts = modelCastsFor(table);
+    if (rows.is_array() && !isEmpty(casts)) {
+        const ColumnCasts& columns = columnCastsFor(casts);
+        for (auto& row : rows.get_ref<Json::array_t&>()) {
+            if (row.is_object())
+                castObjectInPlace(columns, row);
+        }
+    }
+    return std::move(rows);
 }
 
 }  // namespace mw

@@ -14,8 +14,12 @@ namespace mw {
 // column cast by castValue. Columns the table does not know (joins, computed keys) pass as they
 // are. A value that is not a map is returned unchanged.
 Json castRow(std::string_view table, const Json& row);
+// The same, casting the row's own values where they stand: for rows the caller is done with
+// (a fresh select), it saves copying every key and value.
+Json castRow(std::string_view table, Json&& row);
 // castRow of each item of a list, in order; a value that is not a list is returned unchanged.
 Json castRows(std::string_view table, const Json& rows);
+Json castRows(std::string_view table, Json&& rows);
 // One column's output value. Throws FormatError for a non-number text in a decimal column or a
 // date text shorter than ten characters, std::invalid_argument for a non-number in an integer
 // column, and nlohmann::json::parse_error for a JSON column whose text does not decode.
