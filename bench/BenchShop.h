@@ -1,6 +1,6 @@
 #pragma once
 // What the route benchmarks share: a new shop in a temporary folder with its owner signed in,
-// and the time of one call.
+// the time of one call and the fastest times of calls measured in turns.
 #include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
 #include "core/db/DataPaths.h"
@@ -9,11 +9,13 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace mwbench {
 
@@ -23,6 +25,18 @@ inline double perCall(int n, const std::function<void()>& fn) {
     for (int i = 0; i < n; ++i)
         fn();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count() / n;
+}
+
+// The fastest time of each function over `rounds` rounds, the functions taking turns within a
+// round: on a shared machine the load then falls on both sides of a ratio alike, and the fastest
+// round is the one least disturbed.
+inline std::vector<double> fastestInTurns(int rounds, const std::vector<std::function<void()>>& fns) {
+    std::vector<double> best(fns.size(), 1e300);
+    for (int r = 0; r < rounds; ++r) {
+        for (std::size_t i = 0; i < fns.size(); ++i)
+            best[i] = std::min(best[i], perCall(1, fns[i]));
+    }
+    return best;
 }
 
 class BenchShop {

@@ -47,8 +47,7 @@ int main() {
                                          {"updated_at", "2024-01-01 00:00:00"}});
             }
         });
-        const double users = mwbench::perCall(50, [&] { api.call("GET", "/users"); });
-        const double raw = mwbench::perCall(50, [&] {
+        const auto rawUsers = [&] {
             sqlite3_stmt* st = nullptr;
             sqlite3_prepare_v2(db->handle(),
                                "SELECT id, tenant_id, branch_id, role_id, name, username, pin FROM users\n"
@@ -58,8 +57,13 @@ int main() {
             long long n = 0;
             while (sqlite3_step(st) == SQLITE_ROW) n += sqlite3_column_int64(st, 0);
             sqlite3_finalize(st);
-        });
-        std::printf("GET /users (1,001 users): call %.2f ms, raw SQL %.2f ms, ratio %.1f\n", users * 1e3, raw * 1e3,
+        };
+        // Fastest of 20 rounds of 10 calls each, the route and its raw SQL in turns.
+        const auto t = mwbench::fastestInTurns(
+            20, {[&] { for (int i = 0; i < 10; ++i) api.call("GET", "/users"); },
+                 [&] { for (int i = 0; i < 10; ++i) rawUsers(); }});
+        const double users = t[0] / 10, raw = t[1] / 10;
+        std::printf("GET /users (1,001 users): call %.2f ms, raw SQL %.2f ms, ratio %.1f (aim <= 3)\n", users * 1e3, raw * 1e3,
                     users / raw);
 
         const double signIn = mwbench::perCall(5, [&] {

@@ -118,21 +118,22 @@ double productQuery(sqlite3* db) {
 
 void compareSnapshot(mw::ApiDispatcher& api, mw::Db& db, const char* label) {
     std::size_t replyBytes = 0;
-    const double route =
-        mwbench::perCall(5, [&] { replyBytes = mw::encodeJson(api.call("GET", "/products")).size(); });
-    // The same request without the client's deep copy of the reply.
+    std::size_t floorBytes = 0;
+    // The reply as a screen gets it (call) and as text, and the handler's reply alone (dispatch).
     mw::ApiRequest request;
     request.method = "GET";
     request.path = "/products";
     request.token = api.token;
-    const double handler = mwbench::perCall(5, [&] { api.dispatch(request); });
-    std::size_t floorBytes = 0;
-    const double floor = mwbench::perCall(5, [&] { floorBytes = snapshotFloor(db.handle()); });
+    const auto t = mwbench::fastestInTurns(
+        5, {[&] { replyBytes = mw::encodeJson(api.call("GET", "/products")).size(); },
+            [&] { api.dispatch(request); }, [&] { floorBytes = snapshotFloor(db.handle()); }});
+    const double route = t[0], handler = t[1], floor = t[2];
     std::printf(
-        "GET /products (%d products) %s:\n  call %.0f ms (dispatch alone %.0f ms), floor %.0f ms, ratio %.2f "
-        "(dispatch alone %.2f); reply %.1f MB, floor %.1f MB; product query alone %.1f ms\n",
-        kProducts, label, route * 1e3, handler * 1e3, floor * 1e3, route / floor, handler / floor,
-        replyBytes / 1e6, floorBytes / 1e6, productQuery(db.handle()) * 1e3);
+        "GET /products (%d products) %s, fastest of 5 in turns:\n  call and encoded %.0f ms, dispatch alone %.0f ms, "
+        "floor %.0f ms; ratio %.2f (aim <= 1.5), dispatch alone %.2f (aim <= 1.0); reply %.1f MB, floor %.1f MB; "
+        "product query alone %.1f ms\n",
+        kProducts, label, route * 1e3, handler * 1e3, floor * 1e3, route / floor, handler / floor, replyBytes / 1e6,
+        floorBytes / 1e6, productQuery(db.handle()) * 1e3);
 }
 
 }  // namespace

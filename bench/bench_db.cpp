@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -129,45 +130,46 @@ void BM_OpenPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The same pairs measured once more side by side, for the ratios.
+// The same pairs measured once more in turns, for the ratios: the fastest round of each side, so
+// that a loaded machine weighs on both alike.
 void printRatios() {
     Folder f;
     auto a = mw::openShopDb((f.path / "a.sqlite").string(), kKey);
     auto b = mw::openShopDb((f.path / "b.sqlite").string(), kKey);
     a->insert("tenants", Json{{"name", "Shop"}});
     b->insert("tenants", Json{{"name", "Shop"}});
-    double ours = 0, raw = 0;
-    for (int i = 0; i < 3; ++i) {
-        ours += seconds([&] { insertsThroughDb(*a); });
-        raw += seconds([&] { insertsRaw(b->handle()); });
+    double ours = 1e300, raw = 1e300;
+    for (int i = 0; i < 5; ++i) {
+        ours = std::min(ours, seconds([&] { insertsThroughDb(*a); }));
+        raw = std::min(raw, seconds([&] { insertsRaw(b->handle()); }));
     }
-    std::printf("insert 10,000 rows: Db %.1f ms, raw %.1f ms, ratio %.2f (aim <= 1.5)\n", ours / 3 * 1e3,
-                raw / 3 * 1e3, ours / raw);
+    std::printf("insert 10,000 rows, fastest of 5 in turns: Db %.1f ms, raw %.1f ms, ratio %.2f (aim <= 1.5)\n",
+                ours * 1e3, raw * 1e3, ours / raw);
     a->execute("DELETE FROM categories WHERE id > 10000");
-    ours = seconds([&] {
-        for (int i = 0; i < 5; ++i) benchmark::DoNotOptimize(a->select("SELECT * FROM categories LIMIT 10000"));
-    });
-    raw = seconds([&] {
-        for (int i = 0; i < 5; ++i) {
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(a->handle(), "SELECT * FROM categories LIMIT 10000", -1, &st, nullptr);
-            long long sum = 0;
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                    if (sqlite3_column_type(st, c) == SQLITE_TEXT) {
-                        sum += static_cast<long long>(
-                            std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c))).size());
-                    } else {
-                        sum += sqlite3_column_int64(st, c);
-                    }
+    const auto rawSelect = [&] {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(a->handle(), "SELECT * FROM categories LIMIT 10000", -1, &st, nullptr);
+        long long sum = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                if (sqlite3_column_type(st, c) == SQLITE_TEXT) {
+                    sum += static_cast<long long>(
+                        std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c))).size());
+                } else {
+                    sum += sqlite3_column_int64(st, c);
                 }
             }
-            sqlite3_finalize(st);
-            benchmark::DoNotOptimize(sum);
         }
-    });
-    std::printf("select 10,000 rows into maps: Db %.1f ms, raw %.1f ms, ratio %.2f (aim <= 3)\n", ours / 5 * 1e3,
-                raw / 5 * 1e3, ours / raw);
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(sum);
+    };
+    ours = raw = 1e300;
+    for (int i = 0; i < 20; ++i) {
+        ours = std::min(ours, seconds([&] { benchmark::DoNotOptimize(a->select("SELECT * FROM categories LIMIT 10000")); }));
+        raw = std::min(raw, seconds(rawSelect));
+    }
+    std::printf("select 10,000 rows into maps, fastest of 20 in turns: Db %.1f ms, raw %.1f ms, ratio %.2f (aim <= 3)\n",
+                ours * 1e3, raw * 1e3, ours / raw);
     const std::string kp = (f.path / "k.sqlite").string(), pp = (f.path / "p.sqlite").string();
     mw::openShopDb(kp, kKey).reset();
     mw::openShopDb(pp, "").reset();

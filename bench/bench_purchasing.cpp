@@ -131,8 +131,7 @@ int main() {
         });
         sqlite3* h = db->handle();
 
-        const double list = mwbench::perCall(3, [&] { api.call("GET", "/purchase-orders"); });
-        const double listRaw = mwbench::perCall(3, [&] {
+        const auto listRawFn = [&] {
             const std::vector<long long> p{tenant};
             const std::string where = kOrderWhere;
             const std::string lines =
@@ -162,23 +161,26 @@ int main() {
                      where + " ORDER BY pl.id")
                         .c_str(),
                     p);
-        });
-        std::printf(
-            "GET /purchase-orders (10,000 orders, 50,000 lines): call %.0f ms, raw SQL %.1f ms, ratio %.1f\n",
-            list * 1e3, listRaw * 1e3, list / listRaw);
-        // The handler alone, without the dispatcher's sign-in and the client's deep copy of the reply.
+        };
+        // The handler alone as well, without the dispatcher's sign-in.
         mw::ApiRequest req;
         req.method = "GET";
         req.path = "/purchase-orders";
         req.token = api.token;
         const auto signedIn = mw::authenticateToken(*db, api.token);
-        const double handler = mwbench::perCall(3, [&] {
-            mw::RequestContext ctx(*db, req, {}, dir.string());
-            ctx.user = signedIn;
-            mw::PurchaseOrderController::index(ctx);
-        });
-        std::printf("  of which the handler: %.0f ms (ratio %.1f); the rest is the reply's deep copy\n",
-                    handler * 1e3, handler / listRaw);
+        const auto t = mwbench::fastestInTurns(5, {[&] { api.call("GET", "/purchase-orders"); },
+                                                   [&] {
+                                                       mw::RequestContext ctx(*db, req, {}, dir.string());
+                                                       ctx.user = signedIn;
+                                                       mw::PurchaseOrderController::index(ctx);
+                                                   },
+                                                   listRawFn});
+        const double list = t[0], handler = t[1], listRaw = t[2];
+        std::printf(
+            "GET /purchase-orders (10,000 orders, 50,000 lines), fastest of 5 in turns: call %.0f ms, raw SQL %.1f "
+            "ms, ratio %.1f (aim <= 3)\n",
+            list * 1e3, listRaw * 1e3, list / listRaw);
+        std::printf("  of which the handler: %.0f ms (ratio %.1f)\n", handler * 1e3, handler / listRaw);
 
         const double payables = mwbench::perCall(10, [&] { api.call("GET", "/reports/payables"); });
         const double payablesRaw = mwbench::perCall(10, [&] {

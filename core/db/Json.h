@@ -11,6 +11,8 @@ using Json = nlohmann::ordered_json;
 
 // Compact JSON text, no blanks. Invalid UTF-8 in texts is replaced rather than thrown on.
 std::string encodeJson(const Json& value);
+// The same text as written by nlohmann's own serializer, which encodeJson must always equal.
+std::string libraryEncodeJson(const Json& value);
 // Parses JSON text; throws nlohmann::json::parse_error on bad text.
 Json decodeJson(const std::string& text);
 // A copy that shares nothing with the original (decode of the encoding).
