@@ -1,5 +1,6 @@
 #include "backend/sales/tables/OpenTabController.h"
 
+#include "backend/sales/checkout/AmountBounds.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"
@@ -12,8 +13,6 @@
 namespace mw {
 
 namespace {
-
-constexpr double kMaxAmount = 1e12;
 
 const Json& keyOf(const Json& line, const char* key) {
     static const Json none;
@@ -86,8 +85,7 @@ void checkLines(RequestContext& ctx, const Json& lines) {
     double total = 0;
     for (const Json& line : lines)
         total += toDouble(keyOf(line, "quantity")) * toDouble(keyOf(line, "unit_price"));
-    if (!(total <= kMaxAmount))
-        abort(422, "The total of the lines must not be greater than 1000000000000.");
+    checkAmountBound(total, "The total of the lines");
     std::unordered_set<std::int64_t> known;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto id = wholeNumberOf(keyOf(lines[i], "product_variant_id"));

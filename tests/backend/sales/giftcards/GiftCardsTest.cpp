@@ -70,6 +70,16 @@ TEST_F(GiftCards, CashForACardGoesIntoTheSellersOpenTill) {
     EXPECT_EQ(count("cash_movements"), 1);
 }
 
+TEST_F(GiftCards, TheTillCountsTheCashOfACardSold) {
+    asOwner("POST", "/shifts/open", Json{{"opening_float", 50}});
+    const Json before = asOwner("GET", "/shifts/current")["data"]["summary"];
+    issue(Json{{"amount", 25}});
+    issue(Json{{"amount", 40}, {"paid_by", "mobile_wallet"}});
+    const Json after = asOwner("GET", "/shifts/current")["data"]["summary"];
+    EXPECT_EQ(after["cash_in"].get<double>(), before["cash_in"].get<double>() + 25);
+    EXPECT_EQ(after["expected_cash"].get<double>(), before["expected_cash"].get<double>() + 25);
+}
+
 TEST_F(GiftCards, TypedCodesAreTrimmedAndUniqueInTheShop) {
     const Json typed = issue(Json{{"amount", 5}, {"code", "  Gift-001 "}});
     EXPECT_EQ(typed["code"], "Gift-001");

@@ -238,3 +238,25 @@ TEST_F(OpenTabs, AnyCashierWorksOnAnyBill) {
     EXPECT_EQ(ticket["sent_by"], "cashier");
     EXPECT_EQ(call("DELETE", tabPath(tab), Json::object(), cashier)["message"], "Open bill closed.");
 }
+
+TEST_F(OpenTabs, PayingTheBillClosesItAndFreesTheTable) {
+    const Json t = makeTable("T1");
+    const Json tab = openTab(Json{{"table_id", t["id"]}, {"lines", Json::array({line("Burger", 2, 5)})}});
+    asOwner("POST", tabPath(tab, "/send"));
+    asOwner("POST", "/shifts/open", Json{{"opening_float", 0}});
+    const Json sale{{"tab_id", tab["id"]},
+                    {"order_type", "dine_in"},
+                    {"lines", Json::array({Json{{"product_variant_id", variant}, {"quantity", 2}}})}};
+    const double due = asOwner("POST", "/sales/preview", sale)["data"]["due"].get<double>();
+    Json paid = sale;
+    paid["payments"] = Json::array({Json{{"method", "cash"}, {"amount", due}}});
+    asOwner("POST", "/sales", paid);
+
+    EXPECT_EQ(count("SELECT COUNT(*) FROM open_tabs"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sales"), 1);
+    EXPECT_EQ(refusedForOwner("GET", tabPath(tab)).status, 404);
+    const Json table = asOwner("GET", "/dining-tables")["data"][0];
+    EXPECT_EQ(table["occupied"], false);
+    EXPECT_TRUE(table["tab_id"].is_null());
+    EXPECT_NO_THROW(openTab(Json{{"table_id", t["id"]}}));
+}
