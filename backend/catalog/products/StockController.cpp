@@ -5,6 +5,7 @@
 #include "backend/catalog/products/StockBatches.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
+#include "core/api/input/Validation.h"
 #include "core/db/Db.h"
 #include "core/db/Numbers.h"
 #include "core/db/Times.h"
@@ -42,6 +43,7 @@ std::int64_t StockController::applyStockAdjustment(RequestContext& ctx, std::int
         if (roundPlaces(3, current + delta) < 0) {
             throw HttpAbort(422, "Cannot remove that many: only " + trimQuantityZeros(current) + " on hand.");
         }
+        requireWithinBound(current + delta, "quantity_delta", "stock on hand");
         // Stock is kept per branch; without one there is nowhere to put the change.
         if (branch.is_null())
             throw HttpAbort(422, "Your user has no branch, so there is no stock to adjust.");

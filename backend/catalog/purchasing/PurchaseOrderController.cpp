@@ -3,9 +3,11 @@
 #include "backend/catalog/products/CatalogRows.h"
 #include "backend/catalog/DateInput.h"
 #include "backend/catalog/QuantityText.h"
+#include "backend/catalog/purchasing/SupplierAccountController.h"
 #include "core/api/casts/CastRow.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
+#include "core/api/input/Validation.h"
 #include "core/db/Db.h"
 #include "core/db/Numbers.h"
 #include "core/db/Times.h"
@@ -234,10 +236,11 @@ Json PurchaseOrderController::store(RequestContext& ctx) {
     if (branch.is_null())
         throw HttpAbort(422, "Your user has no branch, so there is nowhere to receive an order.");
 
+    double subtotal = 0;
+    for (const Json& line : lines)
+        subtotal += toDouble(line["quantity_ordered"]) * toDouble(line["unit_cost"]);
+    requireWithinBound(subtotal, "lines", "order total");
     const auto id = ctx.db.transaction([&] {
-        double subtotal = 0;
-        for (const Json& line : lines)
-            subtotal += toDouble(line["quantity_ordered"]) * toDouble(line["unit_cost"]);
         Json order{{"tenant_id", tenant},
                    {"branch_id", branch},
                    {"supplier_id", toInt(input["supplier_id"])},
@@ -314,7 +317,11 @@ Json PurchaseOrderController::receive(RequestContext& ctx) {
 
             // One bill per received line; a value that is 0 at the shop's decimals bills nothing.
             const double value = roundMoney(quantity * unitCost);
+            requireWithinBound(value, "lines", "received value");
             if (!order["supplier_id"].is_null() && value > 0) {
+                requireWithinBound(
+                    SupplierAccountController::balanceOwed(db, ctx.tenantId(), order["supplier_id"]) + value,
+                    "lines", "amount owed to the supplier");
                 db.insert("supplier_ledger", Json{{"tenant_id", ctx.tenantId()},
                                                   {"supplier_id", order["supplier_id"]},
                                                   {"kind", "bill"},
@@ -337,6 +344,10 @@ Json PurchaseOrderController::receive(RequestContext& ctx) {
                                                          {"created_at", stamp},
                                                          {"updated_at", stamp}});
             }
+            requireWithinBound(toDouble(db.scalar("SELECT quantity_on_hand FROM stock_levels WHERE id = ?",
+                                                  Json::array({levelId}))) +
+                                   quantity,
+                               "lines", "stock on hand");
             db.execute(
                 "UPDATE stock_levels SET quantity_on_hand = quantity_on_hand + ?, updated_at = ? WHERE id = "
                 "?",

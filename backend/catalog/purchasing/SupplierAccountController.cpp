@@ -3,6 +3,7 @@
 #include "backend/catalog/products/CatalogRows.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
+#include "core/api/input/Validation.h"
 #include "core/db/Db.h"
 #include "core/db/LocalDays.h"
 #include "core/db/Numbers.h"
@@ -84,6 +85,9 @@ Json storeEntry(RequestContext& ctx, const std::string& kind, const Rules& rules
                     422, "That is more than the " + groupedNumberText(owed) + " owed to this supplier.");
             }
         }
+        // A credit lowers the balance: it may not run it past the bound the other way.
+        requireWithinBound(SupplierAccountController::balanceOwed(ctx.db, tenant, supplierId) - amount, "amount",
+                           "balance with this supplier");
         const std::string stamp = dbTimestamp(now());
         Json note = input.value("note", Json());
         if (kind == "credit" && note.is_null())
@@ -252,6 +256,10 @@ Json SupplierAccountController::updateMeta(RequestContext& ctx) {
         const Json existing = ctx.db.scalar(
             "SELECT id FROM supplier_ledger WHERE tenant_id = ? AND supplier_id = ? AND kind = 'opening'",
             Json::array({tenant, supplierId}));
+        const double before = existing.is_null() ? 0.0 : toDouble(ctx.db.scalar(
+            "SELECT amount FROM supplier_ledger WHERE id = ?", Json::array({existing})));
+        requireWithinBound(balanceOwed(ctx.db, tenant, supplierId) - before + amount, "opening_balance",
+                           "balance with this supplier");
         if (!existing.is_null()) {
             ctx.db.execute("UPDATE supplier_ledger SET amount = ? WHERE id = ?",
                            Json::array({amount, existing}));

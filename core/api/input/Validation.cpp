@@ -7,7 +7,9 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -145,6 +147,22 @@ std::vector<std::string> splitText(const std::string& text, char sep) {
             return parts;
         start = at + 1;
     }
+}
+
+// Whether the attribute at `path` names a record: "id", "..._id", or an item of "..._ids".
+bool namesRecord(const std::string& path) {
+    const auto endsWith = [](const std::string& s, const char* tail) {
+        const std::size_t n = std::char_traits<char>::length(tail);
+        return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+    };
+    const std::size_t dot = path.rfind('.');
+    const std::string last = dot == std::string::npos ? path : path.substr(dot + 1);
+    if (last == "id" || endsWith(last, "_id"))
+        return true;
+    if (dot == std::string::npos || !allDigits(last))
+        return false;
+    const std::string parent = path.substr(0, dot);
+    return endsWith(parent, "_ids") || parent == "ids" || endsWith(parent, ".ids");
 }
 
 // ---- rule parameters --------------------------------------------------------------------
@@ -390,6 +408,48 @@ void checkRules(const std::string& path, bool present, const Json& value, const 
         }
         // Any other name ("required", "nullable", "sometimes") has no check of its own.
     }
+
+    // Every number has a bound, written or not: beyond it sums and products lose their cents
+    // or become infinite, and beyond 2^53 an id no longer reads back as itself.
+    double number = 0;
+    if (!numberMode || value.is_array() || !readNumber(value, number))
+        return;
+    if (has("integer") && namesRecord(path)) {
+        // Whole numbers compared as such: 2^53 + 1 reads as 2^53 in a double.
+        constexpr auto largest = static_cast<std::int64_t>(kLargestId);
+        const auto id = wholeNumberOf(value);
+        if (id ? *id > largest || *id < -largest : std::fabs(number) > kLargestId)
+            fail("The selected " + name + " is invalid.");
+        return;
+    }
+    double writtenMax = kLargestAmount + 1, writtenMin = -kLargestAmount - 1;
+    for (const auto& item : rules) {
+        const auto* t = std::get_if<std::string>(&item);
+        if (!t)
+            continue;
+        if (t->rfind("max:", 0) == 0)
+            writtenMax = std::min(writtenMax, numberParam(*t, t->substr(4)));
+        if (t->rfind("min:", 0) == 0)
+            writtenMin = std::max(writtenMin, numberParam(*t, t->substr(4)));
+    }
+    if (number > kLargestAmount && writtenMax > kLargestAmount)
+        field("must not be greater than " + amountBoundText(kLargestAmount) + ".");
+    if (number < -kLargestAmount && writtenMin < -kLargestAmount)
+        field("must be at least " + amountBoundText(-kLargestAmount) + ".");
+}
+
+std::string amountBoundText(double bound) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.0f", bound);
+    return buf;
+}
+
+void requireWithinBound(double value, const std::string& key, const std::string& name) {
+    if (std::isfinite(value) && std::fabs(value) <= kLargestAmount)
+        return;
+    const std::string message = value < 0 ? "The " + name + " must be at least " + amountBoundText(-kLargestAmount) + "."
+                                          : "The " + name + " must not be greater than " + amountBoundText(kLargestAmount) + ".";
+    throw HttpAbort(422, message, Json{{key, Json::array({message})}});
 }
 
 Json runValidation(const Json& input, const Rules& rules) {

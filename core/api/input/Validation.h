@@ -23,6 +23,11 @@
 
 namespace mw {
 
+// The largest amount or quantity an input or a figure computed from inputs may hold, and the
+// largest id: every number rule refuses values beyond them even when its rules name no bound.
+inline constexpr double kLargestAmount = 1'000'000'000'000.0;
+inline constexpr double kLargestId = 9'007'199'254'740'992.0;  // 2^53
+
 // A check written in code: gives the message when the value fails, nothing when it passes.
 using RuleFunction = std::function<std::optional<std::string>(const Json& value)>;
 
@@ -65,6 +70,14 @@ void checkRules(const std::string& path, bool present, const Json& value, const 
 // The value as "not_in" compares it: whole numbers, and texts that read as whole numbers,
 // without decimals ("5.0" and 5.0 give "5"); anything else its usual text.
 std::string ruleValueText(const Json& value);
+
+// The bound as a message writes it ("1000000000000").
+std::string amountBoundText(double bound);
+
+// For a figure computed from bounded inputs (quantity x price, a new balance): throws HttpAbort
+// 422 "The <name> must not be greater than 1000000000000." under `key` when it is beyond the
+// bound or not finite, so it is never stored.
+void requireWithinBound(double value, const std::string& key, const std::string& name);
 
 // Reads a boolean input the way the "boolean" rule accepts it: true for true, 1, "1" and
 // "true"; false for everything else.

@@ -152,6 +152,63 @@ TEST(Validation, RulesOverOneField) {
     }
 }
 
+TEST(Validation, EveryNumberIsBoundedAndIdsStayWithinExactWholeNumbers) {
+    struct Case {
+        const char* key;
+        const char* rule;
+        Json value;
+        std::vector<std::string> messages;
+    };
+    const std::string tooBig = "must not be greater than 1000000000000.";
+    const Case cases[] = {
+        {"amount", "required|numeric|min:0.01", 1e12, {}},
+        {"amount", "required|numeric|min:0.01", 1e308, {"The amount field " + tooBig}},
+        {"amount", "required|numeric|min:0.01", "1e20", {"The amount field " + tooBig}},
+        {"quantity_delta", "required|numeric", -1e13, {"The quantity delta field must be at least -1000000000000."}},
+        {"quantity_delta", "required|numeric", -1e12, {}},
+        // A written bound speaks for itself: one message, not two.
+        {"rate", "numeric|min:0|max:100", 1e20, {"The rate field must not be greater than 100."}},
+        {"value", "numeric|min:0", 1e20, {"The value field " + tooBig}},
+        {"terms", "integer|min:0", 1e15, {"The terms field " + tooBig}},
+        // Ids: any whole number up to 2^53 may name a record; beyond it none can.
+        {"role_id", "required|integer", 1e20, {"The selected role id is invalid."}},
+        {"role_id", "required|integer", 9007199254740993LL, {"The selected role id is invalid."}},
+        {"role_id", "required|integer", "9007199254740993", {"The selected role id is invalid."}},
+        {"role_id", "required|integer", -1e17, {"The selected role id is invalid."}},
+        {"role_id", "required|integer", 9007199254740992LL, {}},
+        {"id", "integer", 1e16, {"The selected id is invalid."}},
+        {"role_id", "required|integer", 5e12, {}},
+    };
+    for (const auto& c : cases) {
+        const Json errors = errorsOf(Json{{c.key, c.value}}, Rules{{c.key, c.rule}});
+        const Json expected = c.messages.empty() ? Json::object() : Json{{c.key, c.messages}};
+        EXPECT_EQ(errors, expected) << c.key << " " << c.rule << " over " << c.value.dump();
+    }
+    // List items: ids of "..._ids" lists and "..._id" keys of items, amounts of items.
+    const Json errors = errorsOf(
+        Json{{"group_ids", Json::array({1, 1e18})},
+             {"lines", Json::array({Json{{"variant_id", 1e19}, {"quantity", 1e13}}})}},
+        Rules{{"group_ids.*", "integer"}, {"lines.*.variant_id", "required|integer"}, {"lines.*.quantity", "numeric"}});
+    EXPECT_EQ(errors, Json::parse(R"({"group_ids.1": ["The selected group_ids.1 is invalid."],
+        "lines.0.variant_id": ["The selected lines.0.variant_id is invalid."],
+        "lines.0.quantity": ["The lines.0.quantity field must not be greater than 1000000000000."]})"));
+}
+
+TEST(Validation, ComputedFiguresAreHeldToTheSameBound) {
+    EXPECT_NO_THROW(mw::requireWithinBound(1e12, "lines", "order total"));
+    for (const double bad : {1e12 + 1, -1e13, kInf, kNaN}) {
+        try {
+            mw::requireWithinBound(bad, "lines", "order total");
+            ADD_FAILURE() << bad << " passed";
+        } catch (const mw::HttpAbort& e) {
+            EXPECT_EQ(e.status(), 422);
+            EXPECT_EQ(e.errors()["lines"][0], e.message());
+            EXPECT_EQ(e.message(), bad < 0 ? "The order total must be at least -1000000000000."
+                                           : "The order total must not be greater than 1000000000000.");
+        }
+    }
+}
+
 TEST(Validation, MalformedRuleParametersAreFormatErrors) {
     for (const char* rule :
          {"max:abc", "min:", "min:nan", "digits:4.5", "digits_between:4", "digits_between:a,8", "regex:("}) {
