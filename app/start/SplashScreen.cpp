@@ -137,6 +137,7 @@ SplashScreen::SplashScreen(StartupProgressValue* progress, QWidget* parent) : QW
 }
 
 SplashScreen::~SplashScreen() {
+    if (progress_) progress_->setWatched(false);
     clockAnimation_->stop();
     valueAnimation_->stop();
 }
@@ -206,16 +207,29 @@ QFont SplashScreen::pixelFont(double px, int weight) const {
     return f;
 }
 
+void SplashScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (progress_) progress_->setWatched(true);
+}
+
+void SplashScreen::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (progress_) progress_->setWatched(false);
+}
+
 void SplashScreen::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setClipRect(rect());
-    paintBackground(p);
-    if (isCompact())
-        paintCompact(p);
-    else
-        paintWide(p);
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setClipRect(rect());
+        paintBackground(p);
+        if (isCompact())
+            paintCompact(p);
+        else
+            paintWide(p);
+    }
+    if (progress_) progress_->notePainted(caption_);
 }
 
 void SplashScreen::paintBackground(QPainter& p) const {

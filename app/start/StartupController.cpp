@@ -122,8 +122,9 @@ void StartupController::startStep(std::size_t index) {
         return;
     }
     progress_.set(StartupProgress{steps_[index].fraction, QString::fromUtf8(steps_[index].caption)});
-    // The work waits one turn of the event loop so the new caption paints first.
-    QTimer::singleShot(0, this, [this, index] {
+    // The work waits until the new caption has painted: a step may block for a while, and the
+    // window must say what it is doing meanwhile.
+    progress_.whenShown(this, [this, index] {
         try {
             steps_[index].work();
         } catch (const std::exception& e) {

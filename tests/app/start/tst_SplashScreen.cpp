@@ -21,6 +21,7 @@ private slots:
     void percentageCountsUpToTheNewFraction();
     void emptyBarHasNoFill();
     void outlivesItsProgressValue();
+    void waitsForThePaintButNeverForever();
 };
 
 void SplashScreenTest::layoutFollowsTheSpace_data() {
@@ -107,6 +108,48 @@ void SplashScreenTest::outlivesItsProgressValue() {
     splash.resize(800, 500);
     splash.grab();  // draws with the last value it saw
     QCOMPARE(splash.caption(), QString("Securing your data…"));
+}
+
+void SplashScreenTest::waitsForThePaintButNeverForever() {
+    mw::StartupProgressValue value({0.2, "Securing your data…"});
+    QObject context;
+    int ran = 0;
+    auto step = [&] { ++ran; };
+
+    // Nothing shows the value: the step runs at the next turn of the event loop.
+    value.whenShown(&context, step);
+    QCOMPARE(ran, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(ran, 1, 50);
+
+    {
+        mw::SplashScreen splash(&value);
+        splash.resize(800, 500);
+        splash.show();
+        QVERIFY(value.isWatched());
+        value.set({0.35, "Checking your backups…"});
+        value.whenShown(&context, step);
+        QTRY_COMPARE_WITH_TIMEOUT(ran, 2, 400);  // after its paint, long before the fallback
+
+        // A window that never paints (minimised) holds the start-up only for the fallback.
+        splash.setUpdatesEnabled(false);
+        value.set({0.55, "Checking your database…"});
+        value.whenShown(&context, step, 150);
+        QTest::qWait(60);
+        QCOMPARE(ran, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(ran, 3, 400);
+
+        // A caption other than the current one is not the one awaited.
+        value.whenShown(&context, step, 150);
+        value.notePainted("Securing your data…");
+        QTest::qWait(60);
+        QCOMPARE(ran, 3);
+        QTRY_COMPARE_WITH_TIMEOUT(ran, 4, 400);
+
+        // Hiding the screen lets a waiting step go on.
+        value.whenShown(&context, step, 5000);
+    }
+    QVERIFY(!value.isWatched());
+    QTRY_COMPARE_WITH_TIMEOUT(ran, 5, 100);
 }
 
 QTEST_MAIN(SplashScreenTest)

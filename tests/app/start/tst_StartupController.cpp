@@ -90,6 +90,7 @@ private slots:
     void failureScreenShowsAfterTheMinimum();
     void failedRestoreIsShownThenDropped();
     void progressStaysUpForTheMinimum();
+    void everyCaptionIsPaintedBeforeItsStepRuns();
     void startupTimings();
 };
 
@@ -442,6 +443,46 @@ void StartupControllerTest::progressStaysUpForTheMinimum() {
     QVERIFY(app.gate());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!app.root->splash());  // released once replaced
+}
+
+// Records the caption of every frame the progress screen paints.
+class PaintedCaptions : public QObject {
+public:
+    explicit PaintedCaptions(mw::SplashScreen* splash) : splash_(splash) { splash->installEventFilter(this); }
+    QStringList captions;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == splash_ && event->type() == QEvent::Paint &&
+            (captions.isEmpty() || captions.last() != splash_->caption()))
+            captions.append(splash_->caption());
+        return false;
+    }
+
+private:
+    mw::SplashScreen* splash_;
+};
+
+void StartupControllerTest::everyCaptionIsPaintedBeforeItsStepRuns() {
+    StartupEnv env;
+    RunningApp app(QSize(1100, 760), false);
+    PaintedCaptions painted(app.root->splash());
+    // A step runs between its caption and the next one; by then its caption must be on screen.
+    QStringList missed;
+    QString previous;
+    QObject::connect(&app.controller->progress(), &mw::StartupProgressValue::changed,
+                     [&](const mw::StartupProgress& p) {
+                         if (!previous.isEmpty() && (painted.captions.isEmpty() || painted.captions.last() != previous))
+                             missed.append(previous);
+                         previous = p.caption;
+                     });
+    app.root->show();
+    QVERIFY(app.waitReady());
+    QVERIFY2(missed.isEmpty(), qPrintable("not painted before the step ran: " + missed.join(", ") +
+                                          "; painted: " + painted.captions.join(", ")));
+    QStringList captions;
+    for (const auto& step : kSteps) captions.append(step.second);
+    for (const QString& caption : captions) QVERIFY2(painted.captions.contains(caption), qPrintable(caption));
 }
 
 // Milliseconds since this process started, from the kernel's start time.
