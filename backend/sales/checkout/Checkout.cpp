@@ -3,6 +3,9 @@
 #include "backend/sales/checkout/DiscountLimit.h"
 #include "backend/sales/checkout/ManagerApproval.h"
 #include "backend/sales/checkout/SalePayments.h"
+#include "backend/sales/effects/CustomerTenders.h"
+#include "backend/sales/effects/SaleSerials.h"
+#include "backend/sales/effects/SaleStock.h"
 #include "backend/sales/pricing/LinePricing.h"
 #include "backend/sales/pricing/PlainNumbers.h"
 #include "backend/sales/pricing/Promotions.h"
@@ -15,6 +18,10 @@
 #include "core/db/Db.h"
 #include "core/db/Numbers.h"
 #include "core/db/Times.h"
+
+#include <set>
+#include <string>
+#include <utility>
 
 namespace mw {
 
@@ -108,10 +115,13 @@ void insertPayment(RequestContext& ctx, std::int64_t saleId, const PaymentEntry&
 
 std::int64_t checkoutTransaction(RequestContext& ctx, CheckoutState& state) {
     const Json& lines = state.input["lines"];
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        state.lines.push_back(priceLine(ctx, state, lines[i], static_cast<int>(i + 1)));
-    // Serial numbers of tracked products are checked per line here, then the stock needs
-    // against the branch (neither in preview).
+    std::set<std::string> serialsSeen;  // one serial number is sold once per sale, across its lines
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        PricedLine line = priceLine(ctx, state, lines[i], static_cast<int>(i + 1));
+        if (!state.preview) checkLineSerials(ctx, line, lines[i], static_cast<int>(i + 1), serialsSeen);
+        state.lines.push_back(std::move(line));
+    }
+    if (!state.preview) checkStockNeeds(ctx, state);
 
     workOutNet(state);
     applyDiscountLimit(ctx, state);
@@ -121,15 +131,19 @@ std::int64_t checkoutTransaction(RequestContext& ctx, CheckoutState& state) {
     if (state.preview) throw PricePreview(previewJson(state));
 
     checkPaymentsCoverDue(state);
-    // Gift-card balances, store credit within the customer's limit and loyalty points are
-    // checked here, in that order, before anything is written.
+    // Gift-card balances are checked here, before anything is written.
+    bookStoreCredit(ctx, state);
+    const LoyaltyPoints points = workOutLoyalty(ctx, state);
 
     const std::string timestamp = dbTimestamp(now());
     const std::int64_t saleId = insertSale(ctx, state, timestamp);
-    // The customer's loyalty points move here.
+    applyLoyalty(ctx, state, points, timestamp);
     for (const PricedLine& line : state.lines) {
         insertLine(ctx, saleId, line);
-        // The line's serial numbers are recorded and its stock (or its recipe's) taken here.
+        if (!line.serials.empty())
+            recordSoldSerials(ctx, state.customerId, timestamp, line.productId, saleId, line.serials, line.variantId,
+                              line.warrantyMonths);
+        takeLineStock(ctx, line, timestamp);
     }
     if (const Json tab = state.input.value("tab_id", Json()); !tab.is_null())
         ctx.db.execute("DELETE FROM open_tabs WHERE id = ? AND tenant_id = ?", Json::array({toInt(tab), ctx.tenantId()}));

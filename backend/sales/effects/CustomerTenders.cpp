@@ -1,0 +1,93 @@
+#include "backend/sales/effects/CustomerTenders.h"
+
+#include "backend/sales/checkout/AmountBounds.h"
+#include "backend/sales/pricing/SaleSettings.h"
+#include "core/api/HttpAbort.h"
+#include "core/api/RequestContext.h"
+#include "core/db/Db.h"
+#include "core/db/Numbers.h"
+#include "core/db/Times.h"
+
+#include <cmath>
+
+namespace mw {
+
+namespace {
+
+double paidBy(const CheckoutState& state, const std::string& method, bool& any) {
+    double sum = 0;
+    any = false;
+    for (const PaymentEntry& p : state.payments) {
+        if (p.method != method) continue;
+        any = true;
+        sum += p.amount;
+    }
+    return roundMoney(sum);
+}
+
+}  // namespace
+
+bool isLoyaltyEnabled(RequestContext& ctx) { return readAppSetting(ctx, "loyalty.enabled").value_or("") == "1"; }
+
+void bookStoreCredit(RequestContext& ctx, const CheckoutState& state) {
+    bool any = false;
+    const double credit = paidBy(state, "store_credit", any);
+    if (!any) return;
+    abortIf(state.customerId.is_null(), 422, "Store credit needs a customer attached to the sale.");
+    if (!(credit > 0)) return;
+    const Json customer = ctx.db.selectOne(
+        "SELECT id, credit_limit, credit_balance FROM customers WHERE id = ? AND tenant_id = ?",
+        Json::array({state.customerId, ctx.tenantId()}));
+    abortIf(customer.is_null(), 422, "Unknown customer.");
+    const double limit = toDouble(customer["credit_limit"]);
+    const double balance = toDouble(customer["credit_balance"]);
+    const double available = roundMoney(limit - balance);
+    abortIf(credit > available + 0.004, 422,
+            "This is above the customer's credit limit (" + groupedNumberText(available < 0 ? 0 : available) +
+                " left of " + groupedNumberText(limit) + ").");
+    ctx.db.execute("UPDATE customers SET credit_balance = ?, updated_at = ? WHERE id = ?",
+                   Json::array({roundMoney(balance + credit), dbTimestamp(now()), customer["id"]}));
+}
+
+LoyaltyPoints workOutLoyalty(RequestContext& ctx, const CheckoutState& state) {
+    bool paysWithPoints = false;
+    const double pointsAmount = paidBy(state, "loyalty_points", paysWithPoints);
+    const bool enabled = isLoyaltyEnabled(ctx);
+    // Points are a tender only while the shop gives them a value: without it they would pay for
+    // goods with nothing.
+    static const std::string unbacked = "Paying with points needs loyalty switched on and a point value above zero.";
+    if (!enabled || state.customerId.is_null()) {
+        abortIf(paysWithPoints && enabled, 422, "Paying with points needs a customer attached to the sale.");
+        abortIf(paysWithPoints, 422, unbacked);
+        return {};
+    }
+
+    LoyaltyPoints out;
+    const double pointValue = appSettingNumber(ctx, "loyalty.point_value", 0.01);
+    if (paysWithPoints) {
+        abortIf(!(pointValue > 0), 422, unbacked);
+        const double needed = std::ceil(pointsAmount / pointValue - 0.000000001);
+        const std::int64_t held = toInt(ctx.db.scalar("SELECT loyalty_points FROM customers WHERE id = ? AND tenant_id = ?",
+                                                      Json::array({state.customerId, ctx.tenantId()})));
+        abortIf(!(needed <= static_cast<double>(held)), 422,
+                "The customer has only " + std::to_string(held) + " points.");
+        out.redeemed = needed > 0 ? static_cast<std::int64_t>(needed) : 0;
+    }
+    const double earnPer = appSettingNumber(ctx, "loyalty.earn_per", 10);
+    const double spent = roundMoney(state.figures.due - pointsAmount);
+    if (earnPer > 0 && spent > 0) {
+        const double earned = std::floor(spent / earnPer);
+        checkAmountBound(earned, "The points earned");
+        out.earned = static_cast<std::int64_t>(earned);
+    }
+    return out;
+}
+
+void applyLoyalty(RequestContext& ctx, const CheckoutState& state, const LoyaltyPoints& points,
+                  const std::string& timestamp) {
+    if (points.redeemed == 0 && points.earned == 0) return;
+    ctx.db.execute("UPDATE customers SET loyalty_points = loyalty_points - ? + ?, updated_at = ? WHERE id = ? AND tenant_id = ?",
+                   Json::array({points.redeemed, points.earned, timestamp, state.customerId, ctx.tenantId()}));
+}
+
+}  // namespace mw
