@@ -6,9 +6,14 @@
 #include "core/db/OpenDb.h"
 #include "tools/StartupTasks.h"
 
+#include <filesystem>
+
 namespace mw {
 
 ToolShop::ToolShop(const std::string& dataFolder) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataFolder, ec);
+    lock_ = std::make_unique<DataFolderLock>(dataFolder);
     const std::string key = DbKeyStore(dataFolder).loadOrCreateKey();
     runToolStartupTasks(dataFolder, key);
     db_ = openShopDb(databasePathOf(dataFolder), key);

@@ -1,7 +1,8 @@
 #pragma once
-// A data folder opened as the program opens it (key, start-up tasks, schema), with the API
-// over it. The developer commands share it; a token set on api() signs their calls in.
+// A data folder opened as the program opens it (folder lock, key, start-up tasks, schema), with
+// the API over it. The developer commands share it; a token set on api() signs their calls in.
 #include "core/api/ApiDispatcher.h"
+#include "core/db/DataFolderLock.h"
 #include "core/db/Db.h"
 
 #include <memory>
@@ -16,6 +17,7 @@ public:
     ApiDispatcher& api() { return *api_; }
 
 private:
+    std::unique_ptr<DataFolderLock> lock_;  // held while the tool runs: one program per data folder
     std::unique_ptr<Db> db_;
     std::unique_ptr<ApiDispatcher> api_;
 };

@@ -1,17 +1,11 @@
 // mirrowen-api DATA_FOLDER: opens a data folder as the program does and answers API requests
 // read as JSON lines on standard input, one JSON line out per request. A developer's tool for
 // end-to-end tests and benchmarks.
-#include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
 #include "core/api/ApiError.h"
 #include "core/api/input/Input.h"
-#include "core/db/DataFolderLock.h"
-#include "core/db/DataPaths.h"
-#include "core/db/DbKeyStore.h"
-#include "core/db/OpenDb.h"
-#include "tools/StartupTasks.h"
+#include "tools/ToolShop.h"
 
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -70,22 +64,14 @@ int main(int argc, char** argv) {
         std::cerr << "usage: mirrowen-api DATA_FOLDER\n";
         return 2;
     }
-    const std::string dataFolder = argv[1];
-    std::unique_ptr<mw::DataFolderLock> lock;
-    std::unique_ptr<mw::Db> db;
+    std::unique_ptr<mw::ToolShop> shop;
     try {
-        std::error_code ec;
-        std::filesystem::create_directories(dataFolder, ec);
-        // Held until the tool ends, like the program's own: one program per data folder.
-        lock = std::make_unique<mw::DataFolderLock>(dataFolder);
-        const std::string key = mw::DbKeyStore(dataFolder).loadOrCreateKey();
-        mw::runToolStartupTasks(dataFolder, key);
-        db = mw::openShopDb(mw::databasePathOf(dataFolder), key);
+        shop = std::make_unique<mw::ToolShop>(argv[1]);
     } catch (const std::exception& e) {
         std::cerr << "Could not open the shop data. " << e.what() << "\n";
         return 1;
     }
-    mw::ApiDispatcher api(*db, dataFolder, mw::buildRouteTable());
+    mw::ApiDispatcher& api = shop->api();
     std::string line;
     std::ios::sync_with_stdio(false);
     while (std::getline(std::cin, line)) {

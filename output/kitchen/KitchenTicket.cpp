@@ -5,6 +5,8 @@
 
 namespace mw {
 
+using namespace docvalues;
+
 namespace {
 
 QString orderTypeWord(const KitchenTicketLabels& K, const Json& type) {
@@ -18,17 +20,17 @@ QString orderTypeWord(const KitchenTicketLabels& K, const Json& type) {
 }
 
 QString quantityOf(const Json& quantity) {
-    return quantity.is_number() ? quantityText(quantity.get<double>()) : valueText(quantity);
+    return quantity.is_number() ? quantityText(quantity.get<double>()) : printedText(quantity);
 }
 
 }  // namespace
 
 ReceiptDocument buildKitchenTicket(const Json& t, const KitchenTicketLabels& K) {
-    QString heading = valueText(fieldOf(t, "table_name"));
+    QString heading = printedText(fieldOf(t, "table_name"));
     if (!heading.isEmpty())
         heading = K.table + QLatin1Char(' ') + heading;
     else
-        heading = valueText(fieldOf(t, "label"));
+        heading = printedText(fieldOf(t, "label"));
     if (heading.isEmpty())
         heading = K.order;
     const Json& round = fieldOf(t, "round");
@@ -38,27 +40,27 @@ ReceiptDocument buildKitchenTicket(const Json& t, const KitchenTicketLabels& K) 
     std::vector<ReceiptLine> lines;
     lines.push_back(ReceiptLine::centered(heading, true, true));
     lines.push_back(ReceiptLine::pair(orderTypeWord(K, fieldOf(t, "order_type")),
-                                      QLatin1Char('#') + valueText(fieldOf(t, "tab_id")) + QLatin1Char('-') +
+                                      QLatin1Char('#') + printedText(fieldOf(t, "tab_id")) + QLatin1Char('-') +
                                           QString::number(r)));
     if (const auto when = localDateTimeOf(fieldOf(t, "sent_at")))
         lines.push_back(ReceiptLine::pair(when->toString(QStringLiteral("yyyy-MM-dd")),
                                           when->toString(QStringLiteral("HH:mm"))));
     if (guests > 0)
         lines.push_back(ReceiptLine::pair(K.guests, QString::number(guests)));
-    if (const QString by = valueText(fieldOf(t, "sent_by")); !by.isEmpty())
+    if (const QString by = printedText(fieldOf(t, "sent_by")); !by.isEmpty())
         lines.push_back(ReceiptLine::pair(K.by, by));
     lines.push_back(ReceiptLine::rule());
 
     for (const Json& line : listOf(t, "lines")) {
         lines.push_back(ReceiptLine::pair(quantityOf(fieldOf(line, "quantity")) + QStringLiteral(" x ") +
-                                              valueText(fieldOf(line, "name")),
+                                              printedText(fieldOf(line, "name")),
                                           QString(), true, true));
         for (const Json& option : listOf(line, "modifiers"))
-            lines.push_back(ReceiptLine::pair(QStringLiteral("   + ") + valueText(fieldOf(option, "name"))));
-        if (const QString note = valueText(fieldOf(line, "note")); !note.isEmpty())
+            lines.push_back(ReceiptLine::pair(QStringLiteral("   + ") + printedText(fieldOf(option, "name"))));
+        if (const QString note = printedText(fieldOf(line, "note")); !note.isEmpty())
             lines.push_back(ReceiptLine::pair(QStringLiteral("   ! ") + note, QString(), true));
     }
-    if (const QString note = valueText(fieldOf(t, "note")); !note.isEmpty()) {
+    if (const QString note = printedText(fieldOf(t, "note")); !note.isEmpty()) {
         lines.push_back(ReceiptLine::rule());
         lines.push_back(ReceiptLine::pair(K.note + QStringLiteral(": ") + note, QString(), true));
     }

@@ -1,5 +1,6 @@
 #include "output/receipt/DocumentValues.h"
 
+#include "core/api/input/ValueText.h"
 #include "core/db/Numbers.h"
 #include "core/db/Times.h"
 
@@ -8,7 +9,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace mw {
+namespace mw::docvalues {
 
 namespace {
 
@@ -30,25 +31,9 @@ const Json& fieldOf(const Json& map, const char* key) {
     return it == map.end() ? nullJson() : *it;
 }
 
-QString valueText(const Json& value) {
-    if (value.is_null())
-        return QString();
-    if (value.is_string())
-        return QString::fromStdString(value.get_ref<const std::string&>());
-    if (value.is_number_integer())
-        return QString::fromStdString(value.dump());
-    if (value.is_number_float()) {
-        const double x = value.get<double>();
-        if (!std::isfinite(x))
-            return QString();
-        char buf[64];
-        const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
-        return r.ec == std::errc() ? QString::fromLatin1(buf, r.ptr - buf) : QString();
-    }
-    return QString::fromStdString(encodeJson(value));
-}
+QString printedText(const Json& value) { return QString::fromStdString(valueText(value)); }
 
-QString trimmedText(const Json& value) { return valueText(value).trimmed(); }
+QString trimmedText(const Json& value) { return printedText(value).trimmed(); }
 
 QString quantityText(double quantity) {
     if (!std::isfinite(quantity))
@@ -92,4 +77,4 @@ std::optional<QDateTime> localDateTimeOf(const Json& value) {
     return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
 }
 
-}  // namespace mw
+}  // namespace mw::docvalues

@@ -7,13 +7,14 @@
 
 #include <optional>
 
-namespace mw {
+// In a namespace of their own: their plain names (trimmedText…) exist elsewhere with other types.
+namespace mw::docvalues {
 
 // The value under key, or null when the map lacks it (or is no map).
 const Json& fieldOf(const Json& map, const char* key);
-// A value as printed text: null and absent give the empty text (never "null"), a text is
-// itself, a number its shortest form, anything else its JSON text.
-QString valueText(const Json& value);
+// A value as printed text (valueText of the API's input): null and absent give the empty text,
+// never "null"; a text is itself, anything else its JSON text.
+QString printedText(const Json& value);
 QString trimmedText(const Json& value);
 // A quantity without needless decimals: 3 -> "3", 0.5 -> "0.5"; float noise past the third
 // decimal (0.1 + 0.2) is not printed.
@@ -27,4 +28,4 @@ const Json& listOf(const Json& map, const char* key);
 // The local date and time of a stored or reply timestamp (UTC when marked so), if it reads as one.
 std::optional<QDateTime> localDateTimeOf(const Json& value);
 
-}  // namespace mw
+}  // namespace mw::docvalues

@@ -5,12 +5,14 @@
 
 namespace mw {
 
+using namespace docvalues;
+
 namespace {
 
 QString money(double amount) { return MoneyFormat::current().format(amount); }
 
 QString methodName(const ReceiptLabels& labels, const Json& method) {
-    const QString key = valueText(method);
+    const QString key = printedText(method);
     const auto it = labels.methodNames.constFind(key);
     if (it != labels.methodNames.constEnd())
         return *it;
@@ -24,7 +26,7 @@ ReceiptDocument buildReceipt(const Json& data, const ReceiptLabels& L) {
     const Json& shop = fieldOf(data, "shop");
     std::vector<ReceiptLine> lines;
 
-    lines.push_back(ReceiptLine::centered(valueText(fieldOf(shop, "name")), true, true));
+    lines.push_back(ReceiptLine::centered(printedText(fieldOf(shop, "name")), true, true));
     if (const QString address = trimmedText(fieldOf(shop, "address")); !address.isEmpty())
         lines.push_back(ReceiptLine::centered(address));
     if (const QString taxNumber = trimmedText(fieldOf(data, "tax_number")); !taxNumber.isEmpty())
@@ -34,26 +36,26 @@ ReceiptDocument buildReceipt(const Json& data, const ReceiptLabels& L) {
     lines.push_back(ReceiptLine::rule());
 
     lines.push_back(ReceiptLine::centered(isReturn ? L.returnTitle : L.saleTitle, true));
-    lines.push_back(ReceiptLine::pair(L.invoice, valueText(fieldOf(data, "invoice"))));
+    lines.push_back(ReceiptLine::pair(L.invoice, printedText(fieldOf(data, "invoice"))));
     if (const auto when = localDateTimeOf(fieldOf(data, "date")))
         lines.push_back(ReceiptLine::pair(L.date, when->toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
     if (const Json& cashier = fieldOf(data, "cashier"); !cashier.is_null())
-        lines.push_back(ReceiptLine::pair(L.cashier, valueText(cashier)));
+        lines.push_back(ReceiptLine::pair(L.cashier, printedText(cashier)));
     if (const Json& customer = fieldOf(data, "customer"); !customer.is_null())
-        lines.push_back(ReceiptLine::pair(L.customer, valueText(customer)));
+        lines.push_back(ReceiptLine::pair(L.customer, printedText(customer)));
     if (const Json& reason = fieldOf(data, "reason"); isReturn && !reason.is_null())
-        lines.push_back(ReceiptLine::pair(L.reason, valueText(reason)));
+        lines.push_back(ReceiptLine::pair(L.reason, printedText(reason)));
     for (const Json& extra : listOf(data, "extras"))
-        lines.push_back(ReceiptLine::pair(valueText(fieldOf(extra, "label")), valueText(fieldOf(extra, "value"))));
+        lines.push_back(ReceiptLine::pair(printedText(fieldOf(extra, "label")), printedText(fieldOf(extra, "value"))));
     lines.push_back(ReceiptLine::rule());
 
     for (const Json& line : listOf(data, "lines")) {
-        lines.push_back(ReceiptLine::pair(valueText(fieldOf(line, "name"))));
+        lines.push_back(ReceiptLine::pair(printedText(fieldOf(line, "name"))));
         lines.push_back(ReceiptLine::pair(QStringLiteral("  ") + quantityText(numberOf(line, "quantity")) +
                                               QStringLiteral(" x ") + money(numberOf(line, "unit_price")),
                                           money(numberOf(line, "line_total"))));
         for (const Json& option : listOf(line, "modifiers"))
-            lines.push_back(ReceiptLine::pair(QStringLiteral("    + ") + valueText(fieldOf(option, "name"))));
+            lines.push_back(ReceiptLine::pair(QStringLiteral("    + ") + printedText(fieldOf(option, "name"))));
         if (const QString note = trimmedText(fieldOf(line, "note")); !note.isEmpty())
             lines.push_back(ReceiptLine::pair(QStringLiteral("  ") + note));
     }
@@ -81,7 +83,7 @@ ReceiptDocument buildReceipt(const Json& data, const ReceiptLabels& L) {
         if (const auto change = optionalNumberOf(data, "change"); change && *change > 0)
             lines.push_back(ReceiptLine::pair(L.change, money(*change)));
         if (const Json& points = fieldOf(data, "loyalty_points"); !points.is_null())
-            lines.push_back(ReceiptLine::pair(L.pointsBalance, valueText(points)));
+            lines.push_back(ReceiptLine::pair(L.pointsBalance, printedText(points)));
     }
     lines.push_back(ReceiptLine::rule());
     const QString footer = trimmedText(fieldOf(shop, "footer"));
