@@ -244,6 +244,7 @@ TEST_F(OpenTabs, PayingTheBillClosesItAndFreesTheTable) {
     const Json tab = openTab(Json{{"table_id", t["id"]}, {"lines", Json::array({line("Burger", 2, 5)})}});
     asOwner("POST", tabPath(tab, "/send"));
     asOwner("POST", "/shifts/open", Json{{"opening_float", 0}});
+    db->insert("stock_levels", Json{{"branch_id", branch}, {"product_variant_id", variant}, {"quantity_on_hand", 10}});
     const Json sale{{"tab_id", tab["id"]},
                     {"order_type", "dine_in"},
                     {"lines", Json::array({Json{{"product_variant_id", variant}, {"quantity", 2}}})}};
