@@ -3,6 +3,7 @@
 #include "backend/sales/checkout/Checkout.h"
 #include "backend/sales/checkout/DiscountLimit.h"
 #include "backend/sales/sales/SaleJson.h"
+#include "backend/sales/sales/SaleReceipt.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"
@@ -71,6 +72,14 @@ Json SaleController::customerSearch(RequestContext& ctx) {
     }
     sql += " ORDER BY name LIMIT 25";
     return Json{{"data", ctx.db.select(sql, params)}};
+}
+
+Json SaleController::receipt(RequestContext& ctx) {
+    const Json sale = findSaleOrFail(ctx, ctx.routeInt("sale"));
+    ensureSaleTenant(ctx, sale);
+    if (!ctx.authUser().can("reports.view") && toInt(sale["cashier_id"]) != ctx.userId())
+        throw HttpAbort(403, "You can only open your own receipts.");
+    return Json{{"data", saleReceiptJson(ctx, sale)}};
 }
 
 Json SaleController::index(RequestContext& ctx) {

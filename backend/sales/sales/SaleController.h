@@ -11,6 +11,7 @@ class SaleController {
   public:
     static Json posConfig(RequestContext& ctx);
     static Json customerSearch(RequestContext& ctx);
+    static Json receipt(RequestContext& ctx);
     static Json index(RequestContext& ctx);
     static Json store(RequestContext& ctx);
     static Json preview(RequestContext& ctx);

@@ -9,6 +9,7 @@ void registerSaleRoutes(RouteTable& t) {
     const std::string sell = "pos.sell";
     t.add("GET", "/pos/config", SaleController::posConfig, sell);
     t.add("GET", "/pos/customers", SaleController::customerSearch, sell);
+    t.add("GET", "/sales/{sale}/receipt", SaleController::receipt, sell);
     t.add("GET", "/sales", SaleController::index, sell);
     t.add("POST", "/sales", SaleController::store, sell);
     t.add("POST", "/sales/preview", SaleController::preview, sell);
