@@ -1,6 +1,7 @@
 // The receipt reply of a stored sale and the e-invoice QR it carries.
 #include "../SalesFixture.h"
 #include "backend/sales/sales/SaleReceipt.h"
+#include "core/db/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,13 @@ class Receipt : public SalesFixture {
                     "WHERE id = ?",
                     mw::Json::array({tenant}));
         openTill(owner);
+    }
+
+    // A product with plenty of stock at the till's branch.
+    std::int64_t item(const std::string& name, double price) {
+        const auto v = variant(name, price);
+        db->insert("stock_levels", mw::Json{{"branch_id", branch}, {"product_variant_id", v}, {"quantity_on_hand", 100}});
+        return v;
     }
 
     std::int64_t field(const std::string& entity, const std::string& label, int onReceipt, int sortOrder) {
@@ -49,7 +57,7 @@ std::vector<std::string> keysOf(const mw::Json& map) {
 TEST_F(Receipt, DineInSaleWithOptionsServiceRoundingChangeAndCustomer) {
     setting("sales.service_percent", "10");
     setting("sales.cash_rounding", "0.05");
-    const auto burger = variant("Burger", 12.30);
+    const auto burger = item("Burger", 12.30);
     const auto brand = field("product", "Brand", 1, 2);
     const auto shelf = field("product", "Shelf", 1, 1);
     const auto hidden = field("product", "Cost note", 0, 0);
@@ -74,7 +82,7 @@ TEST_F(Receipt, DineInSaleWithOptionsServiceRoundingChangeAndCustomer) {
                                                    "customer", "lines", "subtotal", "discount", "tax", "total",
                                                    "service_charge", "rounding", "amount_due", "payments", "paid",
                                                    "change"}));
-    EXPECT_EQ(r["shop"], (mw::Json{{"name", "Test Shop"},
+    EXPECT_EQ(r["shop"], (mw::Json{{"name", "Corner Shop"},
                                    {"address", "High St 1"},
                                    {"currency_symbol", r["shop"]["currency_symbol"]},
                                    {"header", nullptr},
@@ -106,7 +114,7 @@ TEST_F(Receipt, DineInSaleWithOptionsServiceRoundingChangeAndCustomer) {
 }
 
 TEST_F(Receipt, PlainSaleLeavesConditionalKeysOutAndShowsLoyaltyWhenOn) {
-    const auto tea = variant("Tea", 37.5);
+    const auto tea = item("Tea", 37.5);
     const auto buyer = db->insert("customers", mw::Json{{"tenant_id", tenant}, {"name", "Eli"}, {"loyalty_points", 12}});
     const auto sale = sell(mw::Json{{"customer_id", buyer}, {"lines", {line(tea, 1)}}, {"payments", {card(37.5)}}});
     mw::Json r = receipt(sale);
@@ -123,7 +131,7 @@ TEST_F(Receipt, PlainSaleLeavesConditionalKeysOutAndShowsLoyaltyWhenOn) {
 }
 
 TEST_F(Receipt, RemovedVariantPrintsAsItemAndDamagedOptionsAreLeftOff) {
-    const auto tea = variant("Tea", 5);
+    const auto tea = item("Tea", 5);
     const auto sale = sell(mw::Json{{"lines", {line(tea, 1)}}, {"payments", {cash(5)}}});
     db->execute("UPDATE sale_lines SET modifiers = '{broken' WHERE sale_id = ?", mw::Json::array({sale}));
     db->execute("PRAGMA foreign_keys = OFF");
@@ -137,7 +145,7 @@ TEST_F(Receipt, RemovedVariantPrintsAsItemAndDamagedOptionsAreLeftOff) {
 TEST_F(Receipt, SaudiShopGetsQrOnlyWithTaxNumber) {
     db->execute("INSERT OR REPLACE INTO shop_profile (tenant_id, country_code) VALUES (?, 'SA')",
                 mw::Json::array({tenant}));
-    const auto tea = variant("Tea", 5);
+    const auto tea = item("Tea", 5);
     const auto sale = sell(mw::Json{{"lines", {line(tea, 1)}}, {"payments", {cash(5)}}});
     EXPECT_FALSE(receipt(sale).contains("qr"));
     EXPECT_FALSE(receipt(sale).contains("tax_number"));
@@ -145,12 +153,12 @@ TEST_F(Receipt, SaudiShopGetsQrOnlyWithTaxNumber) {
     setting("shop.tax_number", "  300000000000003 ");
     const mw::Json r = receipt(sale);
     EXPECT_EQ(r["tax_number"], "300000000000003");
-    EXPECT_EQ(r["qr"], mw::eInvoiceQrPayload("Test Shop", "2025-03-20T10:00:00.000000Z", "300000000000003",
+    EXPECT_EQ(r["qr"], mw::eInvoiceQrPayload("Corner Shop", "2025-03-20T10:00:00.000000Z", "300000000000003",
                                              mw::Json(5), mw::Json(0)));
 }
 
 TEST_F(Receipt, OnlyOwnReceiptsWithoutReportsView) {
-    const auto tea = variant("Tea", 5);
+    const auto tea = item("Tea", 5);
     const auto sale = sell(mw::Json{{"lines", {line(tea, 1)}}, {"payments", {cash(5)}}});
     const std::string cashier = userWith(owner, "cashier", mw::Json::array({"pos.sell"}));
     const std::string manager = userWith(owner, "manager", mw::Json::array({"pos.sell", "reports.view"}));
@@ -158,6 +166,9 @@ TEST_F(Receipt, OnlyOwnReceiptsWithoutReportsView) {
     EXPECT_EQ(refused.status, 403);
     EXPECT_EQ(refused.message, "You can only open your own receipts.");
     EXPECT_EQ(receipt(sale, manager)["invoice"], receipt(sale)["invoice"]);
+    const std::string viewer = userWith(owner, "viewer", mw::Json::array({"reports.view"}));
+    EXPECT_EQ(refusal("GET", "/sales/" + std::to_string(sale) + "/receipt", {}, viewer).message,
+              "Missing permission: pos.sell");
 
     const auto foreign = db->insert("sales", mw::Json{{"tenant_id", otherTenant},
                                                       {"branch_id", otherBranch},
