@@ -13,7 +13,7 @@ PACKAGES=(
   libzint-dev libzip-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-liberation2
-  xvfb xauth poppler-utils zbar-tools
+  xvfb xauth poppler-utils zbar-tools gnumeric unzip
 )
 BACKPORTS_LIST=/etc/apt/sources.list.d/bookworm-backports.list
 

@@ -7,7 +7,7 @@
 // bytes are only decoded after their signature says PNG, JPEG or WebP, and only up to a
 // fixed size (decodePicture).
 #include "app/client/ApiClient.h"
-#include "app/records/PickedPicture.h"
+#include "output/pictures/PickedPicture.h"
 
 #include <QByteArray>
 #include <QHash>

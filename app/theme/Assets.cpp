@@ -1,19 +1,17 @@
 #include "app/theme/Assets.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "output/assets/AssetFolder.h"
+
 #include <QPixmapCache>
 
 namespace mw {
 
 QString Assets::folder() {
-    const QString overridden = qEnvironmentVariable("MIRROWEN_ASSETS_DIR");
-    if (!overridden.isEmpty()) return overridden;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("assets"));
+    return AssetFolder::path();
 }
 
 QString Assets::path(const QString& relative) {
-    return QDir(folder()).filePath(relative);
+    return AssetFolder::file(relative);
 }
 
 QPixmap Assets::logo() {

@@ -1,7 +1,8 @@
 #pragma once
 // The pending picture change of one edit form: a newly chosen picture, or a request to
 // remove the stored one. Nothing is sent until the form has saved its record and commits.
-#include "app/records/PickedPicture.h"
+#include "output/pictures/PickedPicture.h"
+#include "output/pictures/PictureReencoding.h"
 
 #include <QObject>
 #include <QString>
@@ -21,7 +22,7 @@ class PictureEdit : public QObject {
 
   public:
     // Pictures are kept small: at most this many pixels on the longer side.
-    static constexpr int maxSide = 320;
+    static constexpr int maxSide = pickedPictureMaxSide;
 
     explicit PictureEdit(QObject* parent = nullptr);
 

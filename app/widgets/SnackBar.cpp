@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -17,10 +18,24 @@ SnackBar::SnackBar(QWidget* window) : QObject(window), window_(window) {
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
     label_->hide();
+    button_ = new QPushButton(window);
+    button_->setObjectName(QStringLiteral("snackBarAction"));
+    button_->setFlat(true);
+    button_->hide();
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, [this] {
         label_->hide();
+        button_->hide();
+        showNext();
+    });
+    connect(button_, &QPushButton::clicked, this, [this] {
+        const auto action = action_;
+        timer_->stop();
+        label_->hide();
+        button_->hide();
+        if (action)
+            action();
         showNext();
     });
     window->installEventFilter(this);
@@ -39,7 +54,11 @@ void SnackBar::show(QWidget* anyWidgetInWindow, const QString& message) {
 }
 
 void SnackBar::enqueue(const QString& message) {
-    queue_ << message;
+    enqueue(Notice{message, showMs, QString(), {}});
+}
+
+void SnackBar::enqueue(Notice notice) {
+    queue_ << std::move(notice);
     if (!timer_->isActive())
         showNext();
 }
@@ -51,21 +70,31 @@ QString SnackBar::current() const {
 void SnackBar::showNext() {
     if (queue_.isEmpty() || !window_)
         return;
-    label_->setText(queue_.takeFirst());
+    const Notice notice = queue_.takeFirst();
+    label_->setText(notice.text);
+    action_ = notice.action;
+    button_->setText(notice.actionLabel);
+    button_->setVisible(!notice.actionLabel.isEmpty());
     place();
     label_->show();
     label_->raise();
-    timer_->start(showMs);
+    button_->raise();
+    timer_->start(notice.durationMs > 0 ? notice.durationMs : showMs);
 }
 
 void SnackBar::place() {
     if (!window_)
         return;
-    const int width = qMin(Theme::snackbarWidth, window_->width() - 32);
-    label_->setFixedWidth(qMax(120, width));
+    const int width = qMax(120, qMin(Theme::snackbarWidth, window_->width() - 32));
+    const int buttonWidth = !button_->isHidden() ? button_->sizeHint().width() + 8 : 0;
+    label_->setFixedWidth(qMax(80, width - buttonWidth));
     label_->adjustSize();
-    const int x = (window_->width() - label_->width()) / 2;
+    const int x = (window_->width() - width) / 2;
     label_->move(x, window_->height() - label_->height() - 24);
+    if (buttonWidth > 0) {
+        button_->adjustSize();
+        button_->move(x + label_->width() + 8, label_->y() + (label_->height() - button_->height()) / 2);
+    }
 }
 
 bool SnackBar::eventFilter(QObject* watched, QEvent* event) {

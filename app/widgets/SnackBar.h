@@ -1,10 +1,15 @@
 #pragma once
-// Short messages at the foot of a window, each shown for 4 seconds, one after the other.
+// Short messages at the foot of a window, each shown for 4 seconds (or as long as it asks),
+// one after the other; a message may carry one action button.
+#include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QStringList>
+#include <QString>
+
+#include <functional>
 
 class QLabel;
+class QPushButton;
 class QTimer;
 class QWidget;
 
@@ -16,12 +21,20 @@ class SnackBar : public QObject {
   public:
     static constexpr int showMs = 4000;
 
+    struct Notice {
+        QString text;
+        int durationMs = showMs;
+        QString actionLabel;  // the button's text; no button when empty
+        std::function<void()> action;
+    };
+
     // The message area of the widget's window, made on first use.
     static SnackBar& of(QWidget* anyWidgetInWindow);
     // Queues the message for the window of the widget; nothing when there is no widget.
     static void show(QWidget* anyWidgetInWindow, const QString& message);
 
     void enqueue(const QString& message);
+    void enqueue(Notice notice);
     // The message on screen now, or an empty text.
     QString current() const;
     int queued() const { return static_cast<int>(queue_.size()); }
@@ -36,8 +49,10 @@ class SnackBar : public QObject {
 
     QPointer<QWidget> window_;
     QLabel* label_ = nullptr;
+    QPushButton* button_ = nullptr;
     QTimer* timer_ = nullptr;
-    QStringList queue_;
+    QList<Notice> queue_;
+    std::function<void()> action_;
 };
 
 }  // namespace mw

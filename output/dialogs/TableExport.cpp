@@ -1,0 +1,88 @@
+#include "output/dialogs/TableExport.h"
+
+#include "app/i18n/LanguageInfo.h"
+#include "app/i18n/Translation.h"
+#include "app/widgets/SnackBar.h"
+#include "output/dialogs/ExportFormatDialog.h"
+#include "output/exports/CsvExport.h"
+#include "output/exports/DesktopOpener.h"
+#include "output/exports/ExportFolder.h"
+#include "output/exports/TablePdf.h"
+#include "output/exports/XlsxWriter.h"
+#include "output/fonts/PdfFonts.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+
+namespace mw {
+
+namespace {
+
+constexpr int savedNoticeMs = 8000;
+constexpr int failedNoticeMs = 4000;
+
+QString savedPath(const QString& stem, const QString& format) {
+    return ExportFolder::filePath(ExportFolder::make(), stem, format, QDateTime::currentDateTime());
+}
+
+void notify(const QPointer<SnackBar>& notices, SnackBar::Notice notice) {
+    if (notices)
+        notices->enqueue(std::move(notice));
+}
+
+void writeCsv(const QPointer<SnackBar>& notices, const QStringList& headers, const QString& fileStem,
+              const ExportRows& rows) {
+    try {
+        const QString path = savedPath(fileStem, QStringLiteral("csv"));
+        writeExportFile(path, csvBytes(headers, rows));
+        notify(notices, {QStringLiteral("Saved %1 rows to %2").arg(rows.size()).arg(QDir::toNativeSeparators(path)),
+                         savedNoticeMs, QStringLiteral("Show"), [path] { showInExplorer(path); }});
+    } catch (const std::exception& e) {
+        notify(notices, {QStringLiteral("Could not save the file: ") + QString::fromUtf8(e.what()), failedNoticeMs, QString(), {}});
+    }
+}
+
+}  // namespace
+
+void exportCsv(QWidget* context, const QStringList& headers, const QString& fileStem, const ExportRows& rows) {
+    if (!context)
+        return;
+    writeCsv(QPointer<SnackBar>(&SnackBar::of(context)), headers, fileStem, rows);
+}
+
+void exportTable(QWidget* context, const QStringList& headers, const QString& fileStem, const ExportRows& rows,
+                 const QString& title) {
+    if (!context)
+        return;
+    // The window's notice area is taken now, so the notice still shows if the screen goes.
+    const QPointer<SnackBar> notices(&SnackBar::of(context));
+    const QPointer<QWidget> screen(context);
+    const QString format = chooseExportFormat(context);
+    if (format.isEmpty() || !screen)
+        return;
+    if (format == QStringLiteral("csv")) {
+        writeCsv(notices, headers, fileStem, rows);
+        return;
+    }
+    try {
+        const QString path = savedPath(fileStem, format);
+        const QByteArray bytes =
+            format == QStringLiteral("xlsx")
+                ? XlsxWriter::write(headers, rows, title)
+                : buildTablePdf(loadPdfScriptFonts(), headers, rows,
+                                languageByCode(currentLanguageCode()).rightToLeft, title);
+        writeExportFile(path, bytes);
+        notify(notices, {mw::tr("Saved") + QLatin1Char(' ') + QString::number(rows.size()) + QLatin1Char(' ') +
+                             mw::tr("rows to") + QLatin1Char(' ') + QDir::toNativeSeparators(path),
+                         savedNoticeMs, mw::tr("Open"), [path] { openExportedFile(path); }});
+    } catch (const std::exception& e) {
+        notify(notices, {mw::tr("Could not save the file") + QStringLiteral(": ") + QString::fromUtf8(e.what()),
+                         failedNoticeMs, QString(), {}});
+    }
+}
+
+}  // namespace mw

@@ -1,0 +1,51 @@
+#include "output/exports/ExportFolder.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+namespace mw {
+
+QString ExportFolder::path() {
+    QString base = qEnvironmentVariable("USERPROFILE");
+    if (base.isEmpty())
+        base = qEnvironmentVariable("HOME");
+    if (base.isEmpty())
+        base = QStringLiteral(".");
+    return QDir(base).filePath(QStringLiteral("Documents/Mirrowen/exports"));
+}
+
+QString ExportFolder::make() {
+    const QString folder = path();
+    if (!QDir().mkpath(folder))
+        throw std::runtime_error("Cannot create the folder " + folder.toStdString());
+    return folder;
+}
+
+QString ExportFolder::safeStem(const QString& stem) {
+    QString safe;
+    for (const QChar c : stem)
+        if (c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.')
+            safe += c;
+    bool onlyDots = true;
+    for (const QChar c : safe)
+        onlyDots = onlyDots && c == u'.';
+    return onlyDots ? QStringLiteral("export") : safe;
+}
+
+QString ExportFolder::filePath(const QString& folder, const QString& stem, const QString& format,
+                               const QDateTime& localTime) {
+    return QDir(folder).filePath(safeStem(stem) + QLatin1Char('-') +
+                                 localTime.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('.') + format);
+}
+
+void writeExportFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(file.errorString().toStdString());
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error(file.errorString().toStdString());
+}
+
+}  // namespace mw

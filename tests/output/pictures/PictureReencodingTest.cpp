@@ -1,0 +1,119 @@
+// Chosen pictures re-encoded for upload: sizes, formats by transparency, formats recognised
+// by content, and the files refused before they are decoded.
+#include "output/pictures/PictureReencoding.h"
+
+#include "support/GuiTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+
+namespace {
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QImage filled(int w, int h, QColor color, QImage::Format format = QImage::Format_RGB32) {
+    QImage image(w, h, format);
+    image.fill(color);
+    return image;
+}
+
+QImage decoded(const QByteArray& bytes) {
+    return QImage::fromData(bytes);
+}
+
+// One big-endian CRC-32 as PNG chunks carry it.
+quint32 crc32(const QByteArray& data) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char ch : data) {
+        crc ^= static_cast<quint8>(ch);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG whose header claims a picture of the size, with no pixels behind it.
+QByteArray pngHeaderOnly(quint32 width, quint32 height) {
+    auto be = [](quint32 v) {
+        const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(bytes, 4);
+    };
+    const QByteArray ihdr = QByteArray("IHDR") + be(width) + be(height) + QByteArray("\x08\x06\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + be(13) + ihdr + be(crc32(ihdr));
+}
+
+class PictureReencodingTest : public ::testing::Test {
+  protected:
+    void SetUp() override { mwtest::guiApp(); }
+};
+
+TEST_F(PictureReencodingTest, SizesAndFormats) {
+    QImage halfClear = filled(300, 200, QColor(10, 120, 200), QImage::Format_ARGB32);
+    halfClear.setPixelColor(5, 5, QColor(10, 120, 200, 128));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QSize size;
+        const char* mime;
+    };
+    const Case cases[] = {
+        {"4000 x 3000 photo", encoded(filled(4000, 3000, Qt::darkGreen), "JPG"), {320, 240}, "image/jpeg"},
+        {"1000 x 2000 scan", encoded(filled(1000, 2000, Qt::white), "PNG"), {160, 320}, "image/jpeg"},
+        {"1000 x 3000 rounds", encoded(filled(1000, 3000, Qt::gray), "PNG"), {107, 320}, "image/jpeg"},
+        {"opaque 200 x 100 PNG", encoded(filled(200, 100, Qt::red, QImage::Format_ARGB32), "PNG"), {200, 100},
+         "image/jpeg"},
+        {"one half-transparent pixel", encoded(halfClear, "PNG"), {300, 200}, "image/png"},
+        {"square", encoded(filled(900, 900, Qt::blue), "BMP"), {320, 320}, "image/jpeg"},
+        {"wide", encoded(filled(640, 100, Qt::yellow), "PPM"), {320, 50}, "image/jpeg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        const auto picked = mw::reencodePicture(c.bytes);
+        ASSERT_TRUE(picked.has_value());
+        EXPECT_EQ(picked->mime, c.mime);
+        const QImage back = decoded(picked->bytes);
+        EXPECT_EQ(back.size(), c.size);
+        QBuffer buffer;
+        buffer.setData(picked->bytes);
+        buffer.open(QIODevice::ReadOnly);
+        EXPECT_EQ(QImageReader::imageFormat(&buffer), c.mime == QString("image/png") ? "png" : "jpeg");
+    }
+}
+
+TEST_F(PictureReencodingTest, WebpIsReadByItsContent) {
+    if (!QImageReader::supportedImageFormats().contains("webp"))
+        GTEST_SKIP() << "no WebP plugin (qt6-image-formats-plugins)";
+    const QByteArray webp = encoded(filled(640, 480, Qt::magenta), "WEBP");
+    const auto picked = mw::reencodePicture(webp);
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(decoded(picked->bytes).size(), QSize(320, 240));
+}
+
+TEST_F(PictureReencodingTest, RefusesTextHugeFilesAndPicturesTooLargeToDecode) {
+    EXPECT_FALSE(mw::reencodePicture("just some text, saved as picture.png").has_value());
+    EXPECT_FALSE(mw::reencodePicture(QByteArray()).has_value());
+    QByteArray big = encoded(filled(10, 10, Qt::red), "PNG");
+    big.append(QByteArray(mw::maxPictureFileBytes, '\0'));
+    EXPECT_FALSE(mw::reencodePicture(big).has_value());
+    EXPECT_FALSE(mw::reencodePicture(pngHeaderOnly(60000, 60000)).has_value());
+}
+
+TEST_F(PictureReencodingTest, TransparencyLooksAtEveryPixel) {
+    QImage opaque = filled(4, 4, Qt::black, QImage::Format_ARGB32);
+    EXPECT_FALSE(mw::hasTransparency(opaque));
+    opaque.setPixelColor(3, 3, QColor(0, 0, 0, 254));
+    EXPECT_TRUE(mw::hasTransparency(opaque));
+    EXPECT_FALSE(mw::hasTransparency(filled(4, 4, Qt::black)));
+}
+
+}  // namespace
