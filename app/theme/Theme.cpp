@@ -3,6 +3,7 @@
 #include "app/i18n/InterfaceDirection.h"
 #include "app/state/PreferenceStore.h"
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/DropDownArrow.h"
 #include "app/theme/InterfaceStyle.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/DropDownWheelFilter.h"
@@ -112,6 +113,24 @@ QString styleSheetFor(const Theme::Colors& c) {
         focused += (focused.isEmpty() ? QString() : QStringLiteral(", ")) + w + QStringLiteral(":focus");
     }
     s += QStringLiteral("%1 { border: 2px solid %2; padding: 13px; }\n").arg(focused, hex(c.primary));
+    // Drop-downs: a chevron on the field's own face (no bevelled button), and a list that opens
+    // under the field with every choice in view.
+    s += QStringLiteral(
+        "QComboBox { combobox-popup: 0; }\n"
+        "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 34px;"
+        " border: none; background: transparent; }\n");
+    if (const QString arrow = dropDownArrowFile(c.muted); !arrow.isEmpty())
+        s += QStringLiteral("QComboBox::down-arrow { image: url(\"%1\"); width: 12px; height: 7px; }\n").arg(arrow);
+    s += QStringLiteral(
+             "QComboBox QAbstractItemView { background: %1; color: %2; border: 1px solid %3; padding: 4px;"
+             " outline: none; }\n"
+             "QComboBox QAbstractItemView::item { min-height: 36px; padding: 0 10px; border: none;"
+             " border-radius: 6px; }\n"
+             "QComboBox QAbstractItemView::item:selected { background: rgba(%4, %5, %6, 0.14); color: %2; }\n")
+             .arg(hex(c.surface), hex(c.text), hex(c.border))
+             .arg(c.primary.red())
+             .arg(c.primary.green())
+             .arg(c.primary.blue());
     // Cards, dialogs, menus.
     s += QStringLiteral(
              "QFrame[card=\"true\"] { background: %1; border: 1px solid %2; border-radius: 14px; }\n")

@@ -1,5 +1,7 @@
 #include "app/widgets/DropDownWheelFilter.h"
 
+#include "app/widgets/DropDownItemDelegate.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -19,9 +21,16 @@ void DropDownWheelFilter::install() {
 bool DropDownWheelFilter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Polish:
-            // A drop-down takes the focus from a click or Tab, never from the wheel passing over.
-            if (auto* combo = qobject_cast<QComboBox*>(watched); combo && combo->focusPolicy() == Qt::WheelFocus)
-                combo->setFocusPolicy(Qt::StrongFocus);
+            if (auto* combo = qobject_cast<QComboBox*>(watched)) {
+                // A drop-down takes the focus from a click or Tab, never from the wheel passing over.
+                if (combo->focusPolicy() == Qt::WheelFocus) combo->setFocusPolicy(Qt::StrongFocus);
+                // Qt's own row painters (not one a screen chose) give way to the one that marks
+                // the current choice.
+                const QByteArray kind = combo->itemDelegate() ? QByteArray(combo->itemDelegate()->metaObject()->className())
+                                                              : QByteArray();
+                if (kind == "QComboBoxDelegate" || kind == "QComboMenuDelegate")
+                    combo->setItemDelegate(new DropDownItemDelegate(combo));
+            }
             break;
         case QEvent::Wheel:
             if (auto* combo = qobject_cast<QComboBox*>(watched); combo && !combo->view()->isVisible()) {
