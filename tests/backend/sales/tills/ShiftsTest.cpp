@@ -9,6 +9,7 @@ class Shifts : public mwtest::SalesFixture {
   protected:
     void sell(double price, const Json& payment) {
         const auto v = variant("Item " + std::to_string(price), price);
+        db->insert("stock_levels", Json{{"branch_id", branch}, {"product_variant_id", v}, {"quantity_on_hand", 1}});
         asOwner("POST", "/sales", Json{{"lines", {line(v, 1)}}, {"payments", {payment}}});
     }
     // A return as the returns route stores it: a sales row of type "return" with a positive total.
