@@ -18,9 +18,11 @@ class SaleEffectsFixture : public SalesFixture {
         openTill(owner);
     }
 
+    // Sets the variant's level in the owner's branch.
     void stock(std::int64_t variantId, double onHand) {
-        db->insert("stock_levels",
-                   mw::Json{{"branch_id", branch}, {"product_variant_id", variantId}, {"quantity_on_hand", onHand}});
+        db->execute("INSERT INTO stock_levels (branch_id, product_variant_id, quantity_on_hand) VALUES (?, ?, ?) "
+                    "ON CONFLICT (branch_id, product_variant_id) DO UPDATE SET quantity_on_hand = excluded.quantity_on_hand",
+                    mw::Json::array({branch, variantId, onHand}));
     }
     double onHand(std::int64_t variantId) {
         return mw::toDouble(db->scalar("SELECT quantity_on_hand FROM stock_levels WHERE product_variant_id = ?",
