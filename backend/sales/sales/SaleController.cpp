@@ -4,6 +4,7 @@
 #include "backend/sales/checkout/DiscountLimit.h"
 #include "backend/sales/sales/SaleJson.h"
 #include "backend/sales/sales/SaleReceipt.h"
+#include "backend/sales/sales/SaleReturns.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"
@@ -119,6 +120,8 @@ Json SaleController::show(RequestContext& ctx) {
     options.withReturns = true;
     return Json{{"data", saleJson(ctx, sale, options)}};
 }
+
+Json SaleController::storeReturn(RequestContext& ctx) { return storeSaleReturn(ctx); }
 
 Json SaleController::store(RequestContext& ctx) { return checkout(ctx, false); }
 

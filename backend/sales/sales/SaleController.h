@@ -16,6 +16,7 @@ class SaleController {
     static Json store(RequestContext& ctx);
     static Json preview(RequestContext& ctx);
     static Json show(RequestContext& ctx);
+    static Json storeReturn(RequestContext& ctx);
 };
 
 }  // namespace mw

@@ -14,6 +14,7 @@ void registerSaleRoutes(RouteTable& t) {
     t.add("POST", "/sales", SaleController::store, sell);
     t.add("POST", "/sales/preview", SaleController::preview, sell);
     t.add("GET", "/sales/{sale}", SaleController::show, sell);
+    t.add("POST", "/sales/{sale}/returns", SaleController::storeReturn, "pos.return");
 }
 
 }  // namespace mw
