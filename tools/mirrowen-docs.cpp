@@ -8,12 +8,17 @@
 #include "output/printer/PrinterSettings.h"
 #include "output/receipt/ReceiptBuilder.h"
 #include "output/receipt/ReceiptText.h"
+#include "tools/DocsExports.h"
 #include "tools/ToolShop.h"
+
+#include <QDir>
+#include <QGuiApplication>
 
 #include <cstdint>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,9 +26,7 @@
 namespace {
 
 // A wrong command line; main prints the usage.
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using UsageError = mw::DocsUsageError;
 
 using Args = std::vector<std::string>;
 
@@ -88,10 +91,20 @@ void receiptJob(mw::ApiDispatcher& api, const Args& args) {
     std::cout.write(job.constData(), job.size());
 }
 
+void writeBytes(const QByteArray& bytes) { std::cout.write(bytes.constData(), bytes.size()); }
+
+void exportTableDocument(mw::ApiDispatcher&, const Args& args) {
+    writeBytes(mw::exportDocument(args, std::cin, QGuiApplication::layoutDirection() == Qt::RightToLeft));
+}
+
+void pictureFile(mw::ApiDispatcher&, const Args& args) { writeBytes(mw::pictureDocument(args)); }
+
 const std::map<std::string, std::function<void(mw::ApiDispatcher&, const Args&)>>& documents() {
     static const std::map<std::string, std::function<void(mw::ApiDispatcher&, const Args&)>> table = {
         {"receipt-text", receiptText},
         {"receipt-job", receiptJob},
+        {"export", exportTableDocument},
+        {"picture", pictureFile},
     };
     return table;
 }
@@ -99,7 +112,10 @@ const std::map<std::string, std::function<void(mw::ApiDispatcher&, const Args&)>
 void usage() {
     std::cerr << "usage: mirrowen-docs DATA_FOLDER TOKEN WHAT ARGS...\n"
                  "  receipt-text SALE_ID [32|40|48]                the receipt as text (40 columns unless told)\n"
-                 "  receipt-job SALE_ID [58|80] [auto|text|graphic]  the receipt printer's bytes\n";
+                 "  receipt-job SALE_ID [58|80] [auto|text|graphic]  the receipt printer's bytes\n"
+                 "  export csv|xlsx|pdf TITLE                      a table read as JSON on standard input\n"
+                 "                                                 ({\"columns\": [...], \"rows\": [[...], ...]})\n"
+                 "  picture FILE                                   the picture as the picture field keeps it\n";
 }
 
 }  // namespace
@@ -110,6 +126,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Args args(argv + 4, argv + argc);
+    // Exports and pictures draw with Qt's fonts and images: they need the program's assets and
+    // a painting platform, never a window system.
+    std::unique_ptr<QGuiApplication> painting;
+    const std::string what = argv[3];
+    if (what == "export" || what == "picture") {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        painting = std::make_unique<QGuiApplication>(argc, argv);
+        if (qEnvironmentVariableIsEmpty("MIRROWEN_ASSETS_DIR"))
+            qputenv("MIRROWEN_ASSETS_DIR",
+                    QDir(QCoreApplication::applicationDirPath() + "/../app/assets").absolutePath().toLocal8Bit());
+    }
     std::unique_ptr<mw::ToolShop> shop;
     try {
         shop = std::make_unique<mw::ToolShop>(argv[1]);

@@ -47,10 +47,15 @@ protected:
     std::string env() const { return std::string("XDG_CONFIG_HOME=").append(quoted((dir / "config").string())); }
     std::string folder() const { return (dir / "shop-data").string(); }
 
-    DocsRun docs(const std::vector<std::string>& args) {
+    // `input`, when given, is the tool's standard input.
+    DocsRun docs(const std::vector<std::string>& args, const std::string& input = {}) {
         std::string cmd = command({env(), quoted(MIRROWEN_DOCS_BIN)});
         for (const auto& a : args)
             cmd.append(" ").append(quoted(a));
+        if (!input.empty()) {
+            mwtest::writeFile(dir / "docs.in", input);
+            cmd.append(" < ").append(quoted((dir / "docs.in").string()));
+        }
         cmd.append(" > ").append(quoted((dir / "docs.out").string()));
         cmd.append(" 2> ").append(quoted((dir / "docs.err").string()));
         DocsRun r;
@@ -92,4 +97,35 @@ TEST_F(MirrowenDocs, WrongCommandLinesShowTheUsage) {
         EXPECT_NE(r.err.find("usage: mirrowen-docs"), std::string::npos) << args.back();
         EXPECT_EQ(r.out, "");
     }
+}
+
+TEST_F(MirrowenDocs, ExportsATableReadFromStandardInputInEachFormat) {
+    const std::string table = R"({"columns": ["Name", "Qty"], "rows": [["Tea, \"green\"", 3], ["چائے", 2.5], [null, ""]]})";
+    const DocsRun csv = docs({folder(), token, "export", "csv", "Stock"}, table);
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    EXPECT_EQ(csv.out, "\xEF\xBB\xBFName,Qty\n\"Tea, \"\"green\"\"\",3\n\xda\x86\xd8\xa7\xd8\xa6\xdb\x92,2.5\n,\n");
+    const DocsRun xlsx = docs({folder(), token, "export", "xlsx", "Stock"}, table);
+    ASSERT_EQ(xlsx.exitCode, 0) << xlsx.err;
+    EXPECT_EQ(xlsx.out.substr(0, 2), "PK");
+    const DocsRun pdf = docs({folder(), token, "export", "pdf", "Stock"}, table);
+    ASSERT_EQ(pdf.exitCode, 0) << pdf.err;
+    EXPECT_EQ(pdf.out.substr(0, 5), "%PDF-");
+
+    const DocsRun wrongShape = docs({folder(), token, "export", "csv", "Stock"}, R"({"columns": "Name"})");
+    EXPECT_EQ(wrongShape.exitCode, 1);
+    EXPECT_NE(wrongShape.err.find("The table must be"), std::string::npos);
+    EXPECT_EQ(wrongShape.out, "");
+    EXPECT_EQ(docs({folder(), token, "export", "docx", "Stock"}, table).exitCode, 2);
+}
+
+TEST_F(MirrowenDocs, PictureIsReencodedOrRefusedWithTheFieldsMessage) {
+    const DocsRun logo = docs({folder(), token, "picture", std::string(MIRROWEN_SOURCE_DIR) + "/assets/branding/logo.png"});
+    ASSERT_EQ(logo.exitCode, 0) << logo.err;
+    EXPECT_EQ(logo.out.substr(1, 3), "PNG");
+
+    mwtest::writeFile(dir / "notes.txt", "not a picture");
+    const DocsRun text = docs({folder(), token, "picture", (dir / "notes.txt").string()});
+    EXPECT_EQ(text.exitCode, 1);
+    EXPECT_NE(text.err.find("That file is not a picture the app can read."), std::string::npos);
+    EXPECT_EQ(text.out, "");
 }
