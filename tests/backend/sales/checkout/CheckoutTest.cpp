@@ -1,0 +1,262 @@
+#include "../SalesFixture.h"
+#include "core/db/Numbers.h"
+
+#include <gtest/gtest.h>
+
+using mw::Json;
+
+class Checkout : public mwtest::SalesFixture {
+  protected:
+    void SetUp() override {
+        SalesFixture::SetUp();
+        openTill(owner, 50);
+    }
+    Json sale(const Json& body) { return asOwner("POST", "/sales", body)["data"]; }
+    Json preview(const Json& body) { return asOwner("POST", "/sales/preview", body)["data"]; }
+};
+
+// A dine-in order with an option, a promotion of each kind, two tax classes and the default
+// rate, a line discount, a sale discount, the service charge and cash rounding, worked by hand:
+//
+//   Burger  2 x (8.00 + cheese 1.50) = 19.00, own discount 1.00, 10 % off food 1.90, tax 10 %
+//   Juice   3 x 3.00 = 9.00, buy 2 get 1: 3.00 off, tax 5 %
+//   Cake    2 x 4.25 = 8.50, 0.50 off each unit: 1.00 off, default tax 8 %
+//   base tax 1.61, 0.30, 0.60; net 29.60; sale discount 2.00 spread 1.09, 0.41, 0.50 (the rest)
+//   tax x (1 - 2 / 29.6): 1.50, 0.28, 0.56; totals 16.51, 5.87, 7.56 = 29.94
+//   service 12.5 % of (36.50 - 8.90) = 3.45 -> 33.39; cash step 0.05 -> due 33.40, rounding 0.01
+TEST_F(Checkout, HandWorkedDineInSaleMatchesInThePreviewTheRowsAndTheReply) {
+    db->execute("UPDATE tenants SET default_tax_rate = 8 WHERE id = ?", Json::array({tenant}));
+    setting("sales.service_percent", "12,5");
+    setting("sales.cash_rounding", "0.05");
+    for (const auto& [code, rate] : {std::pair{"STD", 10}, std::pair{"RED", 5}})
+        db->insert("tax_classes", Json{{"tenant_id", tenant}, {"code", code}, {"name", code}, {"rate", rate}});
+    db->insert("tax_classes", Json{{"tenant_id", otherTenant}, {"code", "ZERO"}, {"name", "Z"}, {"rate", 0}});
+    const auto food = db->insert("categories", Json{{"tenant_id", tenant}, {"name", "Food"}});
+    const auto burger = variant("Burger", 8, Json{{"tax_class", "STD"}, {"category_id", food}});
+    const auto juice = variant("Juice", 3, Json{{"tax_class", "RED"}});
+    const auto cake = variant("Cake", 4.25, Json{{"tax_class", "ZERO"}});  // another shop's class: default rate
+    const auto group = db->insert("modifier_groups", Json{{"tenant_id", tenant}, {"name", "Extras"}});
+    const auto cheese = db->insert("modifier_options", Json{{"group_id", group}, {"name", "Cheese"}, {"price_delta", 1.5}});
+    db->insert("promotions", Json{{"tenant_id", tenant}, {"name", "Food week"}, {"kind", "percent"}, {"value", 10},
+                                  {"scope", "category"}, {"category_id", food}});
+    db->insert("promotions", Json{{"tenant_id", tenant}, {"name", "Juice deal"}, {"kind", "buy_x_get_y"}, {"buy_qty", 2},
+                                  {"get_qty", 1}, {"scope", "product"}, {"product_id", productOf(juice)}});
+    db->insert("promotions", Json{{"tenant_id", tenant}, {"name", "Half off"}, {"kind", "fixed"}, {"value", 0.5}});
+    db->insert("promotions", Json{{"tenant_id", tenant}, {"name", "Ended"}, {"kind", "percent"}, {"value", 90},
+                                  {"ends_on", "2025-03-19"}});
+    const auto tab = db->insert("open_tabs", Json{{"tenant_id", tenant}, {"label", "Table 4"}, {"lines", "[]"}});
+
+    const Json body{{"order_type", "dine_in"},
+                    {"lines",
+                     {line(burger, 2, Json{{"modifier_ids", {cheese}}, {"discount_amount", 1}}), line(juice, 3),
+                      line(cake, 2)}},
+                    {"discount_total", 2},
+                    {"tab_id", tab},
+                    {"payments", {cash(50)}}};
+
+    EXPECT_EQ(preview(body), (Json{{"subtotal", 36.5},
+                                   {"discount", 8.9},
+                                   {"promotions", 5.9},
+                                   {"tax", 2.34},
+                                   {"service_charge", 3.45},
+                                   {"total", 33.39},
+                                   {"rounding", 0.01},
+                                   {"due", 33.4},
+                                   {"cash_rounding", 0.05},
+                                   {"needs_approval", false},
+                                   {"lines",
+                                    {{{"variant_id", burger}, {"unit_price", 9.5}, {"discount", 3.99}, {"tax", 1.5}, {"total", 16.51}},
+                                     {{"variant_id", juice}, {"unit_price", 3.0}, {"discount", 3.41}, {"tax", 0.28}, {"total", 5.87}},
+                                     {{"variant_id", cake}, {"unit_price", 4.25}, {"discount", 1.5}, {"tax", 0.56}, {"total", 7.56}}}}}));
+    EXPECT_EQ(counts()["sales"], 0);
+
+    const Json reply = sale(body);
+    // The sale's columns in the table's own order, then its lines and payments.
+    const Json keys = Json::array({"id", "tenant_id", "branch_id", "customer_id", "cashier_id", "invoice_number",
+                                   "order_type", "status", "subtotal", "tax_total", "discount_total", "grand_total",
+                                   "sale_date", "created_at", "updated_at", "sale_type", "shift_id", "lines",
+                                   "payments"});
+    Json got = Json::array();
+    for (auto it = reply.begin(); it != reply.end(); ++it) got.push_back(it.key());
+    EXPECT_EQ(got, keys);
+    EXPECT_EQ(reply["invoice_number"], "INV-20250320-00001");
+    EXPECT_EQ(reply["order_type"], "dine_in");
+    EXPECT_EQ(reply["subtotal"], "36.50");
+    EXPECT_EQ(reply["discount_total"], "8.90");
+    EXPECT_EQ(reply["tax_total"], "2.34");
+    EXPECT_EQ(reply["grand_total"], "33.39");
+    EXPECT_EQ(reply["sale_date"], "2025-03-20T10:00:00.000000Z");
+    ASSERT_EQ(reply["lines"].size(), 3u);
+    EXPECT_EQ(reply["lines"][0]["discount_amount"], "3.99");
+    EXPECT_EQ(reply["lines"][0]["line_total"], "16.51");
+    EXPECT_EQ(reply["lines"][0]["quantity"], "2.000");
+    EXPECT_EQ(reply["lines"][0]["modifiers"], (Json{{{"id", cheese}, {"name", "Cheese"}, {"price_delta", 1.5}}}));
+    EXPECT_TRUE(reply["lines"][1]["modifiers"].is_null());
+    ASSERT_EQ(reply["payments"].size(), 1u);
+    EXPECT_EQ(reply["payments"][0]["amount"], "33.40");
+    EXPECT_EQ(reply["payments"][0]["tendered"], "50.00");
+
+    const Json row = db->find("sales", reply["id"]);
+    EXPECT_EQ(mw::toDouble(row["service_charge"]), 3.45);
+    EXPECT_EQ(mw::toDouble(row["rounding"]), 0.01);
+    EXPECT_EQ(mw::toDouble(row["grand_total"]), 33.39);
+    const Json lines = db->select("SELECT discount_amount, tax_amount, line_total FROM sale_lines ORDER BY id");
+    EXPECT_EQ(mw::toDouble(lines[1]["discount_amount"]), 3.41);
+    EXPECT_EQ(mw::toDouble(lines[2]["tax_amount"]), 0.56);
+    EXPECT_EQ(mw::toDouble(lines[2]["line_total"]), 7.56);
+    EXPECT_TRUE(db->find("open_tabs", tab).is_null());
+
+    const Json audit = db->selectOne("SELECT * FROM audit_logs WHERE action = 'sale.create'");
+    EXPECT_EQ(audit["entity_id"], reply["id"]);
+    EXPECT_TRUE(audit["approver_id"].is_null());
+    EXPECT_EQ(mw::decodeJson(audit["meta"].get<std::string>()),
+              (Json{{"invoice", "INV-20250320-00001"}, {"total", 33.39}, {"discount", 8.9}}));
+
+    // The till counts the cash that stayed in the drawer.
+    EXPECT_EQ(asOwner("GET", "/shifts/current")["data"]["summary"]["expected_cash"], 83.4);
+}
+
+TEST_F(Checkout, ChangeComesFromTheLastCashPaymentThatCanGiveIt) {
+    const auto v = variant("Thing", 37.5);
+    const auto w = variant("Other", 45);
+    struct Case {
+        std::int64_t variant;
+        Json payments;
+        Json stored;  // amount, tendered per payment
+    };
+    const Case cases[] = {
+        {v, Json::array({cash(50)}), Json::array({Json::array({"37.50", "50.00"})})},
+        {w, Json::array({cash(20), card(30)}), Json::array({Json::array({"15.00", "20.00"}), Json::array({"30.00", nullptr})})},
+        {w, Json::array({cash(10), cash(50)}), Json::array({Json::array({"10.00", nullptr}), Json::array({"35.00", "50.00"})})},
+        // Within 0.004 of the amount due there is no change to give.
+        {w, Json::array({cash(45.004)}), Json::array({Json::array({"45.00", nullptr})})},
+        {w, Json::array({Json{{"method", "card"}, {"amount", 45}, {"reference", "1234"}}}),
+         Json::array({Json::array({"45.00", nullptr})})},
+    };
+    for (const Case& c : cases) {
+        const Json payments = sale(Json{{"lines", {line(c.variant, 1)}}, {"payments", c.payments}})["payments"];
+        ASSERT_EQ(payments.size(), c.stored.size()) << c.payments.dump();
+        for (std::size_t i = 0; i < payments.size(); ++i) {
+            EXPECT_EQ(payments[i]["amount"], c.stored[i][0]) << c.payments.dump();
+            EXPECT_EQ(payments[i]["tendered"], c.stored[i][1]) << c.payments.dump();
+            EXPECT_TRUE(payments[i]["reference"].is_null()) << c.payments.dump();
+        }
+    }
+    const Json gift = sale(Json{{"lines", {line(v, 1)}},
+                                {"payments", {Json{{"method", "gift_card"}, {"amount", 37.5}, {"reference", "  GC-1 "}}}}});
+    EXPECT_EQ(gift["payments"][0]["reference"], "GC-1");
+}
+
+TEST_F(Checkout, RefusalsLeaveEveryTableAsItWasAndUseUpNoInvoiceNumber) {
+    const auto v = variant("Thing", 10);
+    const auto theirs = db->insert("product_variants",
+                                   Json{{"product_id", db->insert("products", Json{{"tenant_id", otherTenant}, {"name", "T"}})},
+                                        {"sale_price", 1}});
+    const auto group = db->insert("modifier_groups", Json{{"tenant_id", tenant}, {"name", "G"}});
+    const auto goneGroup = db->insert("modifier_groups", Json{{"tenant_id", tenant}, {"name", "Old"}, {"is_deleted", 1}});
+    const auto theirGroup = db->insert("modifier_groups", Json{{"tenant_id", otherTenant}, {"name", "Their"}});
+    const auto gone = db->insert("modifier_options", Json{{"group_id", group}, {"name", "Gone"}, {"is_deleted", 1}});
+    const auto inGoneGroup = db->insert("modifier_options", Json{{"group_id", goneGroup}, {"name", "X"}});
+    const auto theirOption = db->insert("modifier_options", Json{{"group_id", theirGroup}, {"name", "Y"}});
+    const auto theirCustomer = db->insert("customers", Json{{"tenant_id", otherTenant}, {"name", "Them"}});
+    const Json pay = Json::array({cash(10)});
+    auto body = [&](std::initializer_list<Json> lines, const Json& extra = Json::object()) {
+        Json b{{"lines", Json::array()}, {"payments", pay}};
+        for (const Json& l : lines) b["lines"].push_back(l);
+        b.update(extra);
+        return b;
+    };
+    struct Case {
+        Json body;
+        std::string message;
+    };
+    const Case cases[] = {
+        {Json{{"lines", Json::array()}, {"payments", pay}}, "The lines field is required."},
+        {body({line(v, 0)}), "The lines.0.quantity field must be at least 0.001."},
+        {body({line(v, 1), Json{{"product_variant_id", v}, {"quantity", "abc"}}}), "The lines.1.quantity field must be a number."},
+        {body({Json{{"product_variant_id", v}, {"quantity", "nan"}}}), "The lines.0.quantity field must be a number."},
+        {body({Json{{"product_variant_id", v}, {"quantity", "1e999"}}}), "The lines.0.quantity field must be a number."},
+        {body({line(v, 1)}, Json{{"payments", Json::array()}}), "The payments field is required."},
+        {body({line(v, 1)}, Json{{"payments", {Json{{"method", "cheque"}, {"amount", 10}}}}}), "The selected payments.0.method is invalid."},
+        {body({line(v, 1)}, Json{{"customer_id", 999}}), "Unknown customer."},
+        {body({line(v, 1)}, Json{{"customer_id", theirCustomer}}), "Unknown customer."},
+        {body({line(v, 1), line(999, 1)}), "Line 2: unknown product."},
+        {body({line(theirs, 1)}), "Line 1: unknown product."},
+        {body({line(v, 1, Json{{"modifier_ids", {gone}}})}), "Line 1: unknown option."},
+        {body({line(v, 1, Json{{"modifier_ids", {inGoneGroup}}})}), "Line 1: unknown option."},
+        {body({line(v, 1, Json{{"modifier_ids", {theirOption}}})}), "Line 1: unknown option."},
+        {body({line(v, 1, Json{{"modifier_ids", {"abc"}}})}), "Line 1: unknown option."},
+        {body({line(v, 1, Json{{"discount_amount", 10.01}})}), "Line 1: discount is larger than the line."},
+        {body({line(v, 1)}, Json{{"discount_total", 10.01}}), "Discount is larger than the sale."},
+        {body({line(v, 1)}, Json{{"discount_total", 10}}), "The sale total must be above zero."},
+        {body({line(v, 1, Json{{"discount_amount", 4}})}, Json{{"discount_total", 6}}), "The sale total must be above zero."},
+        {body({line(v, 1)}, Json{{"payments", {cash(5), card(4.99)}}}), "Payment (9.99) does not cover the total (10)."},
+        {body({line(v, 1)}, Json{{"payments", {card(15)}}}), "Only cash can be paid above the total."},
+        {body({line(v, 1)}, Json{{"payments", {card(8), cash(2), card(5)}}}), "Only cash can be paid above the total."},
+        {body({line(v, 1e12)}), "Line 1: the amount must not be greater than 1000000000000."},
+        {body({line(v, 1e12 + 1)}), "The lines.0.quantity field must not be greater than 1000000000000."},
+    };
+    const auto before = counts();
+    for (const Case& c : cases) {
+        const mw::ApiError e = refusedForOwner("POST", "/sales", c.body);
+        EXPECT_EQ(e.status, 422) << c.body.dump();
+        EXPECT_EQ(e.message.substr(0, c.message.size()), c.message) << c.body.dump();
+        EXPECT_EQ(counts(), before) << c.body.dump();
+    }
+    EXPECT_EQ(sale(body({line(v, 1)}))["invoice_number"], "INV-20250320-00001");
+}
+
+TEST_F(Checkout, WithoutAnOpenTillNeitherSaleNorPreviewRuns) {
+    const auto v = variant("Thing", 10);
+    asOwner("POST", "/shifts/close", Json{{"counted_cash", 50}});
+    const Json body{{"lines", {line(v, 1)}}, {"payments", {cash(10)}}};
+    for (const char* path : {"/sales", "/sales/preview"}) {
+        const mw::ApiError e = refusedForOwner("POST", path, body);
+        EXPECT_EQ(e.status, 409) << path;
+        EXPECT_EQ(e.message, "Open the till before selling.") << path;
+    }
+}
+
+TEST_F(Checkout, TheSaleBelongsToTheNewestOpenTillAndSettlesOnlyTheShopsOwnBill) {
+    const auto v = variant("Thing", 10);
+    const Json older = asOwner("GET", "/shifts/current")["data"];
+    const auto newer = db->insert("shifts", Json{{"tenant_id", tenant}, {"branch_id", branch}, {"user_id", ownerId},
+                                                 {"opened_at", "2025-03-20 09:00:00"}});
+    const auto theirTab = db->insert("open_tabs", Json{{"tenant_id", otherTenant}, {"label", "Theirs"}});
+    const auto deleted = db->insert("customers", Json{{"tenant_id", tenant}, {"name", "Gone"}, {"is_deleted", 1}});
+    const Json s = sale(Json{{"lines", {line(v, 1)}}, {"payments", {card(10)}}, {"tab_id", theirTab}, {"customer_id", deleted}});
+    EXPECT_EQ(s["shift_id"], newer);
+    EXPECT_NE(s["shift_id"], older["id"]);
+    EXPECT_EQ(s["customer_id"], deleted);
+    EXPECT_FALSE(db->find("open_tabs", theirTab).is_null());
+    // A bill that is already gone is no reason to refuse the sale.
+    EXPECT_NO_THROW(sale(Json{{"lines", {line(v, 1)}}, {"payments", {card(10)}}, {"tab_id", 4242}}));
+}
+
+TEST_F(Checkout, ASaleWhoseAuditRowFailsIsNotStored) {
+    const auto v = variant("Thing", 10);
+    db->execute("CREATE TRIGGER refuse_sale_audit BEFORE INSERT ON audit_logs WHEN NEW.action = 'sale.create' "
+                "BEGIN SELECT RAISE(ABORT, 'audit refused'); END");
+    const auto before = counts();
+    EXPECT_ANY_THROW(sale(Json{{"lines", {line(v, 1)}}, {"payments", {cash(10)}}}));
+    EXPECT_EQ(counts(), before);
+}
+
+TEST_F(Checkout, InvoiceNumbersCountReturnsAndStepOverNumbersAlreadyTaken) {
+    const auto v = variant("Thing", 10);
+    const Json body{{"lines", {line(v, 1)}}, {"payments", {cash(10)}}};
+    EXPECT_EQ(sale(body)["invoice_number"], "INV-20250320-00001");
+    auto stored = [&](const std::string& number, const std::string& type) {
+        db->insert("sales", Json{{"tenant_id", tenant}, {"branch_id", branch}, {"cashier_id", ownerId},
+                                 {"invoice_number", number}, {"sale_type", type}, {"sale_date", "2025-03-20 09:00:00"}});
+    };
+    stored("RET-X", "return");
+    EXPECT_EQ(sale(body)["invoice_number"], "INV-20250320-00003");
+    // A row removed outside the program leaves the count behind a number in use.
+    stored("INV-20250320-00005", "sale");
+    db->execute("DELETE FROM sales WHERE invoice_number = 'RET-X'");
+    EXPECT_EQ(sale(body)["invoice_number"], "INV-20250320-00004");
+    EXPECT_EQ(sale(body)["invoice_number"], "INV-20250320-00006");
+    clock.set("2025-03-21 00:00:01");
+    EXPECT_EQ(sale(body)["invoice_number"], "INV-20250321-00006");
+}
