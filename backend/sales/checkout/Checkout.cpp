@@ -27,23 +27,22 @@ namespace mw {
 
 namespace {
 
-// Every amount and quantity is also held under the largest figure the till takes.
 Rules checkoutRules(bool preview) {
     return Rules{
         {"customer_id", "nullable|integer"},
         {"order_type", "nullable|string|in:retail,dine_in,takeaway,delivery"},
         {"lines", "required|array|min:1"},
         {"lines.*.product_variant_id", "required|integer"},
-        {"lines.*.quantity", "required|numeric|min:0.001|max:1000000000000"},
-        {"lines.*.unit_price", "nullable|numeric|min:0|max:1000000000000"},
-        {"lines.*.discount_amount", "nullable|numeric|min:0|max:1000000000000"},
+        {"lines.*.quantity", "required|numeric|min:0.001"},
+        {"lines.*.unit_price", "nullable|numeric|min:0"},
+        {"lines.*.discount_amount", "nullable|numeric|min:0"},
         {"lines.*.modifier_ids", "nullable|array"},
         {"tab_id", "nullable|integer"},
-        {"discount_total", "nullable|numeric|min:0|max:1000000000000"},
+        {"discount_total", "nullable|numeric|min:0"},
         {"payments", preview ? "nullable|array" : "required|array|min:1"},
         {"payments.*.method", "required|string|in:cash,card,mobile_wallet,store_credit,loyalty_points,gift_card"},
         {"payments.*.reference", "nullable|string|max:60"},
-        {"payments.*.amount", "required|numeric|min:0.01|max:1000000000000"},
+        {"payments.*.amount", "required|numeric|min:0.01"},
         {"cash", "nullable|boolean"},
     };
 }

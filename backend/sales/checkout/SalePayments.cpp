@@ -1,6 +1,6 @@
 #include "backend/sales/checkout/SalePayments.h"
 
-#include "backend/sales/checkout/AmountBounds.h"
+#include "core/api/input/Validation.h"
 #include "backend/sales/pricing/PlainNumbers.h"
 #include "core/api/HttpAbort.h"
 #include "core/db/Numbers.h"
@@ -10,7 +10,7 @@ namespace mw {
 void checkPaymentsCoverDue(CheckoutState& state) {
     double sum = 0;
     for (const PaymentEntry& p : state.payments) sum += p.amount;
-    checkAmountBound(sum, "The payments together");
+    requireWithinBound(sum, "payments", "payments total");
     const double paid = roundMoney(sum);
     const double due = state.figures.due;
     abortIf(due > paid + 0.001, 422,

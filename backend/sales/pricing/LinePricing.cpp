@@ -1,9 +1,9 @@
 #include "backend/sales/pricing/LinePricing.h"
 
-#include "backend/sales/checkout/AmountBounds.h"
 #include "backend/sales/pricing/Promotions.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
+#include "core/api/input/Validation.h"
 #include "core/db/Db.h"
 #include "core/db/Numbers.h"
 
@@ -93,7 +93,7 @@ PricedLine priceLine(RequestContext& ctx, CheckoutState& state, const Json& line
     const Json typed = line.value("unit_price", Json());
     const double price = state.canOverridePrice && !typed.is_null() ? toDouble(typed) : base + deltas;
 
-    checkAmountBound(p.quantity * price, lineLabel + "the amount");
+    requireWithinBound(p.quantity * price, "lines." + std::to_string(n - 1) + ".quantity", "line " + std::to_string(n) + " amount");
     p.unitPrice = roundMoney(price);
     p.amount = roundMoney(p.quantity * p.unitPrice);
     p.lineDiscount = roundMoney(toDouble(line.value("discount_amount", Json())));

@@ -1,6 +1,5 @@
 #include "backend/sales/pricing/SaleTotals.h"
 
-#include "backend/sales/checkout/AmountBounds.h"
 #include "backend/sales/pricing/CashRounding.h"
 #include "backend/sales/pricing/SaleSettings.h"
 #include "core/api/HttpAbort.h"
@@ -56,7 +55,7 @@ void spreadSaleDiscount(CheckoutState& state) {
         tax += line.tax;
         total += line.total;
     }
-    checkAmountBound(subtotal, "The sale total");
+    requireWithinBound(subtotal, "lines", "sale total");
     f.subtotal = roundMoney(subtotal);
     f.discount = roundMoney(discount);
     f.tax = roundMoney(tax);

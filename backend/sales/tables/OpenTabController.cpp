@@ -1,6 +1,6 @@
 #include "backend/sales/tables/OpenTabController.h"
 
-#include "backend/sales/checkout/AmountBounds.h"
+#include "core/api/input/Validation.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"
@@ -85,7 +85,7 @@ void checkLines(RequestContext& ctx, const Json& lines) {
     double total = 0;
     for (const Json& line : lines)
         total += toDouble(keyOf(line, "quantity")) * toDouble(keyOf(line, "unit_price"));
-    checkAmountBound(total, "The total of the lines");
+    requireWithinBound(total, "lines", "total of the lines");
     std::unordered_set<std::int64_t> known;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto id = wholeNumberOf(keyOf(lines[i], "product_variant_id"));

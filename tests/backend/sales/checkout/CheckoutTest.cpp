@@ -193,7 +193,7 @@ TEST_F(Checkout, RefusalsLeaveEveryTableAsItWasAndUseUpNoInvoiceNumber) {
         {body({line(v, 1)}, Json{{"payments", {cash(5), card(4.99)}}}), "Payment (9.99) does not cover the total (10)."},
         {body({line(v, 1)}, Json{{"payments", {card(15)}}}), "Only cash can be paid above the total."},
         {body({line(v, 1)}, Json{{"payments", {card(8), cash(2), card(5)}}}), "Only cash can be paid above the total."},
-        {body({line(v, 1e12)}), "Line 1: the amount must not be greater than 1000000000000."},
+        {body({line(v, 1e12)}), "The line 1 amount must not be greater than 1000000000000."},
         {body({line(v, 1e12 + 1)}), "The lines.0.quantity field must not be greater than 1000000000000."},
     };
     const auto before = counts();
