@@ -1,6 +1,6 @@
 #include "backend/sales/effects/CustomerTenders.h"
 
-#include "backend/sales/checkout/AmountBounds.h"
+#include "core/api/input/Validation.h"
 #include "backend/sales/pricing/SaleSettings.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
@@ -77,7 +77,7 @@ LoyaltyPoints workOutLoyalty(RequestContext& ctx, const CheckoutState& state) {
     const double spent = roundMoney(state.figures.due - pointsAmount);
     if (earnPer > 0 && spent > 0) {
         const double earned = std::floor(spent / earnPer);
-        checkAmountBound(earned, "The points earned");
+        requireWithinBound(earned, "payments", "points earned");
         out.earned = static_cast<std::int64_t>(earned);
     }
     return out;
