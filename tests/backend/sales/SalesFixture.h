@@ -29,6 +29,13 @@ class SalesFixture : public ShopFixture {
         v.update(variant);
         return db->insert("product_variants", v);
     }
+    // The same with plenty of it on hand in the shop's branch, for tests about anything but stock.
+    std::int64_t stocked(const std::string& name, double price, const mw::Json& product = mw::Json::object(),
+                         const mw::Json& variantColumns = mw::Json::object()) {
+        const auto id = variant(name, price, product, variantColumns);
+        db->insert("stock_levels", mw::Json{{"branch_id", branch}, {"product_variant_id", id}, {"quantity_on_hand", 1e6}});
+        return id;
+    }
     std::int64_t productOf(std::int64_t variantId) {
         return db->scalar("SELECT product_id FROM product_variants WHERE id = ?", mw::Json::array({variantId}))
             .get<std::int64_t>();

@@ -12,7 +12,7 @@ class Approval : public mwtest::SalesFixture {
         SalesFixture::SetUp();
         cashier = userWith(owner, "cashier", Json{"pos.sell"});
         openTill(cashier);
-        hundred = variant("Hundred", 100);
+        hundred = stocked("Hundred", 100);
     }
     void pin(const std::string& username, const std::string& plain) {
         db->execute("UPDATE users SET pin = ? WHERE username = ?", Json::array({mw::hashPassword(plain), username}));

@@ -32,9 +32,9 @@ TEST_F(Checkout, HandWorkedDineInSaleMatchesInThePreviewTheRowsAndTheReply) {
         db->insert("tax_classes", Json{{"tenant_id", tenant}, {"code", code}, {"name", code}, {"rate", rate}});
     db->insert("tax_classes", Json{{"tenant_id", otherTenant}, {"code", "ZERO"}, {"name", "Z"}, {"rate", 0}});
     const auto food = db->insert("categories", Json{{"tenant_id", tenant}, {"name", "Food"}});
-    const auto burger = variant("Burger", 8, Json{{"tax_class", "STD"}, {"category_id", food}});
-    const auto juice = variant("Juice", 3, Json{{"tax_class", "RED"}});
-    const auto cake = variant("Cake", 4.25, Json{{"tax_class", "ZERO"}});  // another shop's class: default rate
+    const auto burger = stocked("Burger", 8, Json{{"tax_class", "STD"}, {"category_id", food}});
+    const auto juice = stocked("Juice", 3, Json{{"tax_class", "RED"}});
+    const auto cake = stocked("Cake", 4.25, Json{{"tax_class", "ZERO"}});  // another shop's class: default rate
     const auto group = db->insert("modifier_groups", Json{{"tenant_id", tenant}, {"name", "Extras"}});
     const auto cheese = db->insert("modifier_options", Json{{"group_id", group}, {"name", "Cheese"}, {"price_delta", 1.5}});
     db->insert("promotions", Json{{"tenant_id", tenant}, {"name", "Food week"}, {"kind", "percent"}, {"value", 10},
@@ -117,8 +117,8 @@ TEST_F(Checkout, HandWorkedDineInSaleMatchesInThePreviewTheRowsAndTheReply) {
 }
 
 TEST_F(Checkout, ChangeComesFromTheLastCashPaymentThatCanGiveIt) {
-    const auto v = variant("Thing", 37.5);
-    const auto w = variant("Other", 45);
+    const auto v = stocked("Thing", 37.5);
+    const auto w = stocked("Other", 45);
     struct Case {
         std::int64_t variant;
         Json payments;
@@ -148,7 +148,7 @@ TEST_F(Checkout, ChangeComesFromTheLastCashPaymentThatCanGiveIt) {
 }
 
 TEST_F(Checkout, RefusalsLeaveEveryTableAsItWasAndUseUpNoInvoiceNumber) {
-    const auto v = variant("Thing", 10);
+    const auto v = stocked("Thing", 10);
     const auto theirs = db->insert("product_variants",
                                    Json{{"product_id", db->insert("products", Json{{"tenant_id", otherTenant}, {"name", "T"}})},
                                         {"sale_price", 1}});
@@ -207,7 +207,7 @@ TEST_F(Checkout, RefusalsLeaveEveryTableAsItWasAndUseUpNoInvoiceNumber) {
 }
 
 TEST_F(Checkout, WithoutAnOpenTillNeitherSaleNorPreviewRuns) {
-    const auto v = variant("Thing", 10);
+    const auto v = stocked("Thing", 10);
     asOwner("POST", "/shifts/close", Json{{"counted_cash", 50}});
     const Json body{{"lines", {line(v, 1)}}, {"payments", {cash(10)}}};
     for (const char* path : {"/sales", "/sales/preview"}) {
@@ -218,7 +218,7 @@ TEST_F(Checkout, WithoutAnOpenTillNeitherSaleNorPreviewRuns) {
 }
 
 TEST_F(Checkout, TheSaleBelongsToTheNewestOpenTillAndSettlesOnlyTheShopsOwnBill) {
-    const auto v = variant("Thing", 10);
+    const auto v = stocked("Thing", 10);
     const Json older = asOwner("GET", "/shifts/current")["data"];
     const auto newer = db->insert("shifts", Json{{"tenant_id", tenant}, {"branch_id", branch}, {"user_id", ownerId},
                                                  {"opened_at", "2025-03-20 09:00:00"}});
@@ -234,7 +234,7 @@ TEST_F(Checkout, TheSaleBelongsToTheNewestOpenTillAndSettlesOnlyTheShopsOwnBill)
 }
 
 TEST_F(Checkout, ASaleWhoseAuditRowFailsIsNotStored) {
-    const auto v = variant("Thing", 10);
+    const auto v = stocked("Thing", 10);
     db->execute("CREATE TRIGGER refuse_sale_audit BEFORE INSERT ON audit_logs WHEN NEW.action = 'sale.create' "
                 "BEGIN SELECT RAISE(ABORT, 'audit refused'); END");
     const auto before = counts();
@@ -243,7 +243,7 @@ TEST_F(Checkout, ASaleWhoseAuditRowFailsIsNotStored) {
 }
 
 TEST_F(Checkout, InvoiceNumbersCountReturnsAndStepOverNumbersAlreadyTaken) {
-    const auto v = variant("Thing", 10);
+    const auto v = stocked("Thing", 10);
     const Json body{{"lines", {line(v, 1)}}, {"payments", {cash(10)}}};
     EXPECT_EQ(sale(body)["invoice_number"], "INV-20250320-00001");
     auto stored = [&](const std::string& number, const std::string& type) {

@@ -27,7 +27,7 @@ class Pricing : public mwtest::SalesFixture {
 };
 
 TEST_F(Pricing, ThreeEqualLinesShareASaleDiscountTheLastTakingTheRest) {
-    const auto v = variant("Ten", 10);
+    const auto v = stocked("Ten", 10);
     const Json p = previewOf({line(v, 1), line(v, 1), line(v, 1)}, Json{{"discount_total", 10}});
     EXPECT_EQ(p["lines"][0]["discount"], 3.33);
     EXPECT_EQ(p["lines"][1]["discount"], 3.33);
@@ -38,7 +38,7 @@ TEST_F(Pricing, ThreeEqualLinesShareASaleDiscountTheLastTakingTheRest) {
 
 TEST_F(Pricing, CashRoundingAppliesOnlyToSalesPaidWhollyInCash) {
     setting("sales.cash_rounding", "0.05");
-    const auto a = variant("A", 10.02), b = variant("B", 10.03), c = variant("C", 12.34);
+    const auto a = stocked("A", 10.02), b = stocked("B", 10.03), c = stocked("C", 12.34);
     struct Case {
         std::int64_t variant;
         Json extra;
@@ -68,8 +68,8 @@ TEST_F(Pricing, CashRoundingAppliesOnlyToSalesPaidWhollyInCash) {
 
 TEST_F(Pricing, PromotionsPickTheBestSingleDiscountPerLine) {
     const auto cat = db->insert("categories", Json{{"tenant_id", tenant}, {"name", "Fruit"}});
-    const auto apple = variant("Apple", 2, Json{{"category_id", cat}});
-    const auto pear = variant("Pear", 3);
+    const auto apple = stocked("Apple", 2, Json{{"category_id", cat}});
+    const auto pear = stocked("Pear", 3);
     promotion({{"kind", "buy_x_get_y"}, {"buy_qty", 2}, {"get_qty", 1}, {"scope", "product"}, {"product_id", productOf(apple)}});
     struct Case {
         std::int64_t variant;
@@ -101,7 +101,7 @@ TEST_F(Pricing, PromotionsPickTheBestSingleDiscountPerLine) {
 }
 
 TEST_F(Pricing, PromotionDatesAreTheShopsLocalDays) {
-    const auto v = variant("Thing", 10);
+    const auto v = stocked("Thing", 10);
     promotion({{"kind", "percent"}, {"value", 10}, {"starts_on", "2025-03-21"}, {"ends_on", "2025-03-21"}});
     mwtest::ZoneGuard karachi("Asia/Karachi");
     clock.set("2025-03-20 18:59:59");  // 23:59:59 in Karachi
@@ -117,8 +117,8 @@ TEST_F(Pricing, PriceOverrideWholesaleAndTaxClasses) {
     openTill(cashier);
     const auto group = db->insert("modifier_groups", Json{{"tenant_id", tenant}, {"name", "Size"}});
     const auto large = db->insert("modifier_options", Json{{"group_id", group}, {"name", "Large"}, {"price_delta", 2}});
-    const auto v = variant("Coffee", 3, Json::object(), Json{{"wholesale_price", 2.5}});
-    const auto noWholesale = variant("Tea", 3, Json::object(), Json{{"wholesale_price", 0}});
+    const auto v = stocked("Coffee", 3, Json::object(), Json{{"wholesale_price", 2.5}});
+    const auto noWholesale = stocked("Tea", 3, Json::object(), Json{{"wholesale_price", 0}});
     const Json typed = line(v, 1, Json{{"unit_price", 1.25}, {"modifier_ids", {large}}});
     EXPECT_EQ(preview(Json{{"lines", {typed}}}, overrider)["lines"][0]["unit_price"], 1.25);
     EXPECT_EQ(preview(Json{{"lines", {typed}}}, cashier)["lines"][0]["unit_price"], 5.0);
@@ -139,9 +139,9 @@ TEST_F(Pricing, PriceOverrideWholesaleAndTaxClasses) {
     db->execute("UPDATE tenants SET default_tax_rate = 20 WHERE id = ?", Json::array({tenant}));
     db->insert("tax_classes", Json{{"tenant_id", tenant}, {"code", "OLD"}, {"name", "Old"}, {"rate", 5}, {"is_deleted", 1}});
     db->insert("tax_classes", Json{{"tenant_id", tenant}, {"code", "LOW"}, {"name", "Low"}, {"rate", 5}});
-    const auto old = variant("Old", 10, Json{{"tax_class", "OLD"}});
-    const auto low = variant("Low", 10, Json{{"tax_class", "LOW"}});
-    const auto none = variant("None", 10, Json{{"tax_class", ""}});
+    const auto old = stocked("Old", 10, Json{{"tax_class", "OLD"}});
+    const auto low = stocked("Low", 10, Json{{"tax_class", "LOW"}});
+    const auto none = stocked("None", 10, Json{{"tax_class", ""}});
     const Json taxed = previewOf({line(old, 1), line(low, 1), line(none, 1)});
     EXPECT_EQ(taxed["lines"][0]["tax"], 2.0);
     EXPECT_EQ(taxed["lines"][1]["tax"], 0.5);
@@ -150,7 +150,7 @@ TEST_F(Pricing, PriceOverrideWholesaleAndTaxClasses) {
 
 TEST_F(Pricing, ServiceChargeIsForDineInOnly) {
     setting("sales.service_percent", "10");
-    const auto v = variant("Meal", 20);
+    const auto v = stocked("Meal", 20);
     for (const auto& [type, charge, total] :
          {std::tuple{"dine_in", 1.5, 16.5}, std::tuple{"takeaway", 0.0, 15.0}, std::tuple{"retail", 0.0, 15.0}}) {
         const Json p = previewOf({line(v, 1)}, Json{{"order_type", type}, {"discount_total", 5}});
@@ -161,7 +161,7 @@ TEST_F(Pricing, ServiceChargeIsForDineInOnly) {
 }
 
 TEST_F(Pricing, APreviewWritesNothingAndChecksNoPayments) {
-    const auto v = variant("Thing", 10);
+    const auto v = stocked("Thing", 10);
     const auto before = counts();
     const Json p = previewOf({line(v, 1)}, Json{{"payments", {card(1)}}});
     EXPECT_EQ(p["due"], 10.0);
@@ -173,7 +173,7 @@ TEST_F(Pricing, ShopsWithoutDecimalsRoundEveryAmountToWholeUnits) {
     if (db->scalar("SELECT COUNT(*) FROM shop_profile WHERE tenant_id = ?", Json::array({tenant})) == 0)
         db->insert("shop_profile", Json{{"tenant_id", tenant}, {"decimals", 0}});
     db->execute("UPDATE tenants SET default_tax_rate = 7 WHERE id = ?", Json::array({tenant}));
-    const auto v = variant("Rice", 149.5);
+    const auto v = stocked("Rice", 149.5);
     const Json p = previewOf({line(v, 3)});
     EXPECT_EQ(p["lines"][0]["unit_price"], 150.0);
     EXPECT_EQ(p["subtotal"], 450.0);

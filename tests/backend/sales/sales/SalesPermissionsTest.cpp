@@ -9,7 +9,7 @@ class SalesPermissions : public mwtest::SalesFixture {};
 // Roles by letter: o owner ("*"), s pos.sell, r reports.view, c catalog.view. A route lists the
 // letters it lets through; every other role gets 403.
 TEST_F(SalesPermissions, EachTillAndSaleRouteLetsThroughTheRolesItShould) {
-    const auto v = variant("Thing", 10);
+    const auto v = stocked("Thing", 10);
     const auto sale = db->insert("sales", Json{{"tenant_id", tenant}, {"branch_id", branch}, {"cashier_id", ownerId},
                                                {"invoice_number", "INV-1"}, {"sale_date", "2025-03-20 09:00:00"}});
     const std::map<char, std::string> tokens{
