@@ -4,6 +4,7 @@
 #include "backend/sales/checkout/ManagerApproval.h"
 #include "backend/sales/checkout/SalePayments.h"
 #include "backend/sales/effects/CustomerTenders.h"
+#include "backend/sales/effects/GiftCardPayments.h"
 #include "backend/sales/effects/SaleSerials.h"
 #include "backend/sales/effects/SaleStock.h"
 #include "backend/sales/pricing/LinePricing.h"
@@ -130,7 +131,7 @@ std::int64_t checkoutTransaction(RequestContext& ctx, CheckoutState& state) {
     if (state.preview) throw PricePreview(previewJson(state));
 
     checkPaymentsCoverDue(state);
-    // Gift-card balances are checked here, before anything is written.
+    checkGiftCardPayments(ctx, state);
     bookStoreCredit(ctx, state);
     const LoyaltyPoints points = workOutLoyalty(ctx, state);
 
@@ -148,7 +149,7 @@ std::int64_t checkoutTransaction(RequestContext& ctx, CheckoutState& state) {
         ctx.db.execute("DELETE FROM open_tabs WHERE id = ? AND tenant_id = ?", Json::array({toInt(tab), ctx.tenantId()}));
     for (const PaymentEntry& payment : state.payments) {
         insertPayment(ctx, saleId, payment, timestamp);
-        // A gift-card payment is redeemed from its card here.
+        if (payment.method == "gift_card") redeemGiftCard(ctx, payment.reference, saleId, timestamp, payment.amount);
     }
     return saleId;
 }

@@ -110,3 +110,145 @@ TEST_F(Loyalty, PointsAreNoTenderWithoutACustomerOrAValue) {
 }
 
 }  // namespace
+
+namespace {
+
+class GiftCardTender : public mwtest::SaleEffectsFixture {
+  protected:
+    void SetUp() override {
+        SaleEffectsFixture::SetUp();
+        goods = variant("Goods", 10);
+        stock(goods, 100);
+    }
+    double balance(std::int64_t card) {
+        return mw::toDouble(db->scalar("SELECT balance FROM gift_cards WHERE id = ?", Json::array({card})));
+    }
+    Json moves(std::int64_t card) {
+        return db->select("SELECT kind, amount, sale_id, created_at FROM gift_card_moves WHERE card_id = ? ORDER BY id",
+                          Json::array({card}));
+    }
+    std::int64_t goods = 0;
+};
+
+TEST_F(GiftCardTender, IsSpentInPartsUntilEmpty) {
+    const auto card = giftCard("1234567890", 20);
+    const Json first = sell(Json::array({line(goods, 1.5)}), Json::array({giftCardPayment(" 1234567890 ", 15)}));
+    EXPECT_DOUBLE_EQ(balance(card), 5);
+    EXPECT_EQ(first["payments"][0]["reference"], "1234567890");
+    EXPECT_EQ(refusedSale(Json::array({line(goods, 1)}), Json::array({giftCardPayment("1234567890", 10)})).message,
+              "The gift card 1234567890 has only 5.00 left.");
+    const Json second =
+        sell(Json::array({line(goods, 1)}), Json::array({giftCardPayment("1234567890", 5), cash(5)}));
+    EXPECT_DOUBLE_EQ(balance(card), 0);
+    EXPECT_EQ(db->scalar("SELECT updated_at FROM gift_cards WHERE id = ?", Json::array({card})), "2025-03-20 10:00:00");
+    const Json m = moves(card);
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0]["kind"], "redeem");
+    EXPECT_DOUBLE_EQ(mw::toDouble(m[0]["amount"]), -15);
+    EXPECT_EQ(m[0]["sale_id"], first["id"]);
+    EXPECT_DOUBLE_EQ(mw::toDouble(m[1]["amount"]), -5);
+    EXPECT_EQ(m[1]["sale_id"], second["id"]);
+    EXPECT_EQ(m[1]["created_at"], "2025-03-20 10:00:00");
+}
+
+TEST_F(GiftCardTender, UnknownInactiveAndBlankCodesAreRefused) {
+    giftCard("1111111111", 50, Json{{"is_active", 0}});
+    db->insert("gift_cards", Json{{"tenant_id", otherTenant}, {"code", "2222222222"}, {"initial_amount", 50},
+                                  {"balance", 50}});
+    struct Case {
+        Json payment;
+        std::string message;
+    };
+    const Case cases[] = {
+        {pay("gift_card", 10), "Enter the gift card code."},
+        {giftCardPayment("   ", 10), "Enter the gift card code."},
+        {giftCardPayment("1111111111", 10), "There is no active gift card with the code \"1111111111\"."},
+        {giftCardPayment("2222222222", 10), "There is no active gift card with the code \"2222222222\"."},
+        {giftCardPayment(" 999 ", 10), "There is no active gift card with the code \"999\"."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(refusedSale(Json::array({line(goods, 1)}), Json::array({c.payment})).message, c.message)
+            << c.payment.dump();
+}
+
+TEST_F(GiftCardTender, TwoPaymentsOnOneCardAddUpAtRedemption) {
+    const auto card = giftCard("5555555555", 20);
+    // Each passes the check against the balance alone; together they are more than the card holds.
+    EXPECT_EQ(refusedSale(Json::array({line(goods, 3)}),
+                          Json::array({giftCardPayment("5555555555", 15), giftCardPayment("5555555555", 15)}))
+                  .message,
+              "The gift card 5555555555 has only 5.00 left.");
+    EXPECT_DOUBLE_EQ(balance(card), 20);
+    EXPECT_TRUE(moves(card).empty());
+    sell(Json::array({line(goods, 2)}), Json::array({giftCardPayment("5555555555", 12), giftCardPayment("5555555555", 8)}));
+    EXPECT_DOUBLE_EQ(balance(card), 0);
+    EXPECT_EQ(moves(card).size(), 2u);
+}
+
+// A refusal at any step of the sale leaves every table of the database exactly as it was.
+class RefusedSale : public mwtest::SaleEffectsFixture {};
+
+TEST_F(RefusedSale, LeavesEveryTableUnchanged) {
+    const auto goods = variant("Goods", 10);
+    stock(goods, 5);
+    batch(goods, 5, "2025-06-01", "2025-01-01 08:00:00");
+    const auto phone = serialVariant("Phone", 10, 12);
+    stock(phone, 5);
+    const auto soup = variant("Soup", 10);
+    const auto cube = variant("Cube", 1);
+    recipe(soup, cube, 0.5);
+    stock(cube, 1);
+    giftCard("1234567890", 15);
+    const auto bea = customer("Bea", Json{{"credit_limit", 20}, {"loyalty_points", 50}});
+    setting("loyalty.enabled", "1");
+    const Json withBea{{"customer_id", bea}};
+    const Json phoneLine = line(phone, 1, Json{{"serials", Json::array({"SN-9"})}});
+    // Each refused sale also carries lines and payments that would have moved something.
+    const Json busy = Json::array({line(goods, 1), phoneLine});
+
+    struct Case {
+        const char* step;
+        Json lines;
+        Json payments;
+        Json extra;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"serials", Json::array({line(goods, 1), line(phone, 1)}), Json::array({cash(20)}), withBea,
+         "Line 2: enter 1 serial number(s), one for each item."},
+        {"stock", Json::array({line(goods, 6)}), Json::array({cash(60)}), withBea,
+         "Insufficient stock for product variant " + std::to_string(goods) + ": 5 available, 6 requested."},
+        {"recipe stock", Json::array({line(goods, 1), line(soup, 3)}), Json::array({cash(40)}), withBea,
+         "Insufficient stock for product variant " + std::to_string(cube) + ": 1 available, 1.5 requested."},
+        {"payment short", busy, Json::array({cash(19)}), withBea, "Payment (19) does not cover the total (20)."},
+        {"gift card overspent", busy, Json::array({giftCardPayment("1234567890", 16), cash(4)}), withBea,
+         "The gift card 1234567890 has only 15.00 left."},
+        {"gift card twice", busy,
+         Json::array({giftCardPayment("1234567890", 10), giftCardPayment("1234567890", 10)}), withBea,
+         "The gift card 1234567890 has only 5.00 left."},
+        {"credit without customer", busy, Json::array({pay("store_credit", 5), cash(15)}), Json::object(),
+         "Store credit needs a customer attached to the sale."},
+        {"credit limit", Json::array({line(goods, 2), phoneLine}), Json::array({pay("store_credit", 20.01), cash(9.99)}), withBea,
+         "This is above the customer's credit limit (20.00 left of 20.00)."},
+        {"points beyond balance", busy,
+         Json::array({giftCardPayment("1234567890", 5), pay("store_credit", 5), pay("loyalty_points", 0.51),
+                      cash(9.49)}),
+         withBea, "The customer has only 50 points."},
+        {"points without customer", busy, Json::array({pay("loyalty_points", 0.1), cash(19.9)}), Json::object(),
+         "Paying with points needs a customer attached to the sale."},
+    };
+    for (const Case& c : cases) {
+        const auto before = everyTable();
+        EXPECT_EQ(refusedSale(c.lines, c.payments, c.extra).message, c.message) << c.step;
+        const auto after = everyTable();
+        for (const auto& [table, rows] : before) EXPECT_EQ(after.at(table), rows) << c.step << ": " << table;
+    }
+    // No invoice number was used up: the first sale that goes through is number 1.
+    const Json sale = sell(busy, Json::array({giftCardPayment("1234567890", 5), pay("store_credit", 5),
+                                              pay("loyalty_points", 0.5), cash(9.5)}),
+                           withBea);
+    EXPECT_EQ(sale["invoice_number"], "INV-20250320-00001");
+    EXPECT_EQ(sale["id"], 1);
+}
+
+}  // namespace
