@@ -66,6 +66,7 @@ const std::vector<RoutePermission>& routePermissionTable() {
         {"POST", "/sales", "pos.sell"},
         {"POST", "/sales/preview", "pos.sell"},
         {"GET", "/sales/{sale}", "pos.sell"},
+        {"GET", "/sales/{sale}/receipt", "pos.sell"},
         {"GET", "/dashboard", kSignedIn},
         {"GET", "/reports/sales", "reports.view"},
         {"GET", "/reports/purchases", "reports.view"},
