@@ -42,6 +42,9 @@ RegionPresetSummary::RegionPresetSummary(const QString& countryCode, std::functi
     combo_->setObjectName(QStringLiteral("countryCombo"));
     combo_->setAccessibleName(mw::tr("Country"));
     combo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The longest country name must not set the form's narrowest width.
+    combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo_->setMinimumContentsLength(12);
     for (const CountryInfo& country : countryTable())
         combo_->addItem(QString::fromStdString(country.name), QString::fromStdString(country.code));
     // Typing searches the list by any part of a name.

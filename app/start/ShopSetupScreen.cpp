@@ -13,6 +13,7 @@
 #include "core/api/ApiError.h"
 #include "core/db/RegionTables.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,11 +57,15 @@ ShopSetupScreen::ShopSetupScreen(std::function<void()> onDone, QWidget* parent)
     const Theme& theme = ActiveTheme::get();
 
     auto* scroll = new QScrollArea(this);
+    scroll_ = scroll;
     scroll->setObjectName(QStringLiteral("setupScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The card narrows with the window; the page never scrolls sideways.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* page = new QWidget(scroll);
     auto* pageLayout = new QVBoxLayout(page);
+    pageLayout_ = pageLayout;
     pageLayout->setContentsMargins(20, 28, 20, 28);
 
     auto* card = new QFrame(page);
@@ -69,6 +74,7 @@ ShopSetupScreen::ShopSetupScreen(std::function<void()> onDone, QWidget* parent)
     card->setMaximumWidth(520);
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* form = new QVBoxLayout(card);
+    form_ = form;
     form->setContentsMargins(28, 28, 28, 28);
     form->setSpacing(14);
 
@@ -188,9 +194,35 @@ bool ShopSetupScreen::checkFields() {
     return ok && longEnough && same;
 }
 
+void ShopSetupScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A narrow window gives the fields the room the margins took.
+    const bool narrow = width() < 470;
+    pageLayout_->setContentsMargins(narrow ? 8 : 20, narrow ? 12 : 28, narrow ? 8 : 20, narrow ? 12 : 28);
+    form_->setContentsMargins(narrow ? QMargins(16, 20, 16, 20) : QMargins(28, 28, 28, 28));
+}
+
+void ShopSetupScreen::showFirstError() {
+    QWidget* first = nullptr;
+    for (FormField* field : {shopName_, address_, ownerName_, username_, password_, confirm_}) {
+        if (!field->error().isEmpty()) {
+            first = field;
+            break;
+        }
+    }
+    if (!first && errorLabel_->isVisibleTo(this)) first = errorLabel_;
+    if (!first) return;
+    // The message lines just shown must have their place before the page can scroll to them.
+    for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    scroll_->ensureWidgetVisible(first, 0, 16);
+}
+
 void ShopSetupScreen::submit() {
     if (busy_) return;
-    if (!checkFields()) return;
+    if (!checkFields()) {
+        showFirstError();
+        return;
+    }
     setBusy(true);
     setError(QString());
     QTimer::singleShot(0, this, [this] { send(); });
@@ -212,12 +244,15 @@ void ShopSetupScreen::send() {
                                                              {ownerName_, "admin_name"},     {username_, "admin_username"},
                                                              {password_, "admin_password"}};
         for (const auto& [field, key] : fields) field->setError(firstFieldError(e.errors, key));
+        showFirstError();
     } catch (const std::exception& e) {
         if (!self) return;
         setError(mw::tr("Setup failed: ") + QString::fromStdString(e.what()));
+        showFirstError();
     } catch (...) {
         if (!self) return;
         setError(mw::tr("Setup failed: ") + QStringLiteral("unknown error"));
+        showFirstError();
     }
     if (self) setBusy(false);
 }

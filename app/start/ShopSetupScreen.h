@@ -7,6 +7,8 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
 
 namespace mw {
 
@@ -33,8 +35,13 @@ public:
     // Checks the fields; when they pass, sends the form once the busy state has painted.
     void submit();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     bool checkFields();
+    // Scrolls the page to the first field with a message (or the message under the form).
+    void showFirstError();
     void send();
     void setBusy(bool busy);
     void setError(const QString& error);
@@ -50,6 +57,9 @@ private:
     RegionPresetSummary* country_ = nullptr;
     BusinessTypeChooser* business_ = nullptr;
     QLabel* errorLabel_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QVBoxLayout* pageLayout_ = nullptr;
+    QVBoxLayout* form_ = nullptr;
     QPushButton* button_ = nullptr;
     BusySpinner* spinner_ = nullptr;
     QString countryCode_;

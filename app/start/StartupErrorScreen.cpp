@@ -1,7 +1,7 @@
 #include "app/start/StartupErrorScreen.h"
 
 #include "app/theme/LineIcons.h"
-#include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
 #include "app/i18n/Translation.h"
 
 #include <QLabel>
@@ -12,11 +12,11 @@ namespace mw {
 
 StartupErrorScreen::StartupErrorScreen(const QString& errorText, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("startupErrorScreen"));
-    const QColor error = ActiveTheme::get().colors.error;
-
     auto* symbol = new QLabel(this);
     symbol->setObjectName(QStringLiteral("startupErrorSymbol"));
-    symbol->setPixmap(LineIcons::pixmap(LineIcons::Error, 56, error, devicePixelRatioF()));
+    onThemeChange(symbol, [symbol](const Theme& t) {
+        symbol->setPixmap(LineIcons::pixmap(LineIcons::Error, 56, t.colors.error, symbol->devicePixelRatioF()));
+    });
     symbol->setAlignment(Qt::AlignCenter);
 
     auto* title = new QLabel(mw::tr("Could not open the shop data."), this);

@@ -4,6 +4,7 @@
 
 #include "app/frame/NavigationFrame.h"
 #include "app/start/SignInScreen.h"
+#include "app/start/StartupErrorScreen.h"
 #include "app/theme/SurfaceColors.h"
 
 #include <QFrame>
@@ -94,6 +95,11 @@ void LiveTheme::shownScreensFollowTheSwitch() {
     signIn.resize(1000, 700);
     signIn.show();
     QVERIFY(QTest::qWaitForWindowExposed(&signIn));
+    mw::StartupErrorScreen failure("The shop database could not be opened.");
+    failure.resize(800, 500);
+    failure.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&failure));
+    const QColor oldError = mw::ActiveTheme::get().colors.error;
     settle();
     auto* goTo = frame.findChild<QPushButton*>("goToBox");
     QVERIFY(goTo);
@@ -130,6 +136,11 @@ void LiveTheme::shownScreensFollowTheSwitch() {
     QVERIFY2(distance(background(subtitle), page) < 12, qPrintable(background(subtitle).name()));
     auto* password = signIn.findChild<QWidget*>("passwordEdit");
     QVERIFY(password && distance(background(password), c.inputFill) < 12);
+
+    // The start-up failure screen's symbol.
+    auto* symbol = failure.findChild<QLabel*>("startupErrorSymbol");
+    QVERIFY(symbol);
+    QVERIFY2(hasInk(symbol, c.error, 30) && !hasInk(symbol, oldError, 30), "the failure symbol keeps the old colour");
 }
 
 QTEST_MAIN(LiveTheme)
