@@ -67,6 +67,7 @@ const std::vector<RoutePermission>& routePermissionTable() {
         {"POST", "/sales/preview", "pos.sell"},
         {"GET", "/sales/{sale}", "pos.sell"},
         {"GET", "/sales/{sale}/receipt", "pos.sell"},
+        {"POST", "/sales/{sale}/returns", "pos.return"},
         {"GET", "/dashboard", kSignedIn},
         {"GET", "/reports/sales", "reports.view"},
         {"GET", "/reports/purchases", "reports.view"},

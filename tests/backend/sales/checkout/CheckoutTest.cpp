@@ -142,6 +142,7 @@ TEST_F(Checkout, ChangeComesFromTheLastCashPaymentThatCanGiveIt) {
             EXPECT_TRUE(payments[i]["reference"].is_null()) << c.payments.dump();
         }
     }
+    db->insert("gift_cards", Json{{"tenant_id", tenant}, {"code", "GC-1"}, {"initial_amount", 50}, {"balance", 50}});
     const Json gift = sale(Json{{"lines", {line(v, 1)}},
                                 {"payments", {Json{{"method", "gift_card"}, {"amount", 37.5}, {"reference", "  GC-1 "}}}}});
     EXPECT_EQ(gift["payments"][0]["reference"], "GC-1");
