@@ -2,11 +2,59 @@
 
 #include "output/printer/PrintError.h"
 
+#include <QElapsedTimer>
+#include <QTcpSocket>
+
 namespace mw {
 
-// The network layer is not part of this build yet.
-void NetworkPrinter::send(const QByteArray&) {
-    throw PrintError(QStringLiteral("Printing to network printers is not available yet."));
+namespace {
+
+// Waits until everything written has left the socket, the whole wait bounded by the time-out.
+bool flushWithin(QTcpSocket& socket, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (socket.bytesToWrite() > 0) {
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0 || !socket.waitForBytesWritten(static_cast<int>(left))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void NetworkPrinter::send(const QByteArray& job) {
+    const QString where = host_ + QLatin1Char(':') + QString::number(port_);
+    QTcpSocket socket;
+    socket.connectToHost(host_, static_cast<quint16>(port_));
+    if (!socket.waitForConnected(connectTimeoutMs_)) {
+        const QString reason = socket.errorString();
+        const bool timedOut = socket.error() == QAbstractSocket::SocketTimeoutError;
+        socket.abort();
+        if (timedOut) throw PrintError(QStringLiteral("The printer at ") + where + QStringLiteral(" did not answer."));
+        throw PrintError(QStringLiteral("Cannot reach the printer at ") + where + QStringLiteral(" (") + reason +
+                         QStringLiteral(")."));
+    }
+
+    QString failure;
+    for (qint64 done = 0; done < job.size() && failure.isEmpty();) {
+        const qint64 n = socket.write(job.constData() + done, job.size() - done);
+        if (n < 0) failure = socket.errorString();
+        else done += n;
+    }
+    if (failure.isEmpty() && !flushWithin(socket, writeTimeoutMs_)) {
+        failure = socket.error() == QAbstractSocket::SocketTimeoutError || socket.error() == QAbstractSocket::UnknownSocketError
+                      ? QStringLiteral("the printer stopped taking data")
+                      : socket.errorString();
+    }
+
+    if (failure.isEmpty()) {
+        socket.disconnectFromHost();
+        if (socket.state() != QAbstractSocket::UnconnectedState) socket.waitForDisconnected(writeTimeoutMs_);
+    }
+    socket.abort();
+    if (!failure.isEmpty())
+        throw PrintError(QStringLiteral("The printer at ") + where + QStringLiteral(" did not take the whole job (") +
+                         failure + QStringLiteral(")."));
 }
 
 }  // namespace mw
