@@ -1,7 +1,7 @@
 // Sending a job to a network printer: a local listener plays the printer.
 #include "output/printer/NetworkPrinter.h"
 #include "output/printer/PrintError.h"
-#include "support/LoopbackListener.h"
+#include "output/support/LoopbackListener.h"
 
 #include <QElapsedTimer>
 
