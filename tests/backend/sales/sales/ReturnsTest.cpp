@@ -83,7 +83,9 @@ TEST_F(Returns, RefusalsWriteNothing) {
     for (const auto& c : cases) {
         const mw::ApiError e = refusal("POST", c.path, c.body, owner);
         EXPECT_EQ(e.status, c.status) << c.path << " " << c.body.dump();
-        if (!c.message.empty()) EXPECT_EQ(e.message, c.message);
+        if (!c.message.empty()) {
+            EXPECT_EQ(e.message, c.message);
+        }
     }
     const std::string clerk = userWith(owner, "clerk", mw::Json::array({"pos.return", "pos.sell"}));
     openTill(clerk);
