@@ -6,6 +6,8 @@
 #include "core/api/ApiError.h"
 #include "output/escpos/EscPosJobs.h"
 #include "output/printer/PrinterSettings.h"
+#include "output/raster/PrinterJob.h"
+#include "output/raster/ReceiptScript.h"
 #include "output/receipt/ReceiptBuilder.h"
 #include "output/receipt/ReceiptText.h"
 #include "tools/DocsExports.h"
@@ -85,9 +87,8 @@ void receiptJob(mw::ApiDispatcher& api, const Args& args) {
     }
     const mw::Json data = receiptData(api, id);
     const mw::ReceiptDocument doc = mw::buildReceipt(data, mw::receiptLabels());
-    if (!mw::canPrintAsText(doc, settings))
-        throw std::runtime_error("This receipt prints as a picture, and this build cannot draw receipts yet.");
-    const QByteArray job = mw::toEscPosText(doc, settings, mw::hasCashPayment(data));
+    const QByteArray job = mw::renderForPrinter(
+        doc, settings, mw::PrinterRenderOptions::of(mw::receiptScript(), mw::hasCashPayment(data)));
     std::cout.write(job.constData(), job.size());
 }
 
@@ -126,11 +127,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Args args(argv + 4, argv + argc);
-    // Exports and pictures draw with Qt's fonts and images: they need the program's assets and
-    // a painting platform, never a window system.
+    // Exports, pictures and receipts drawn for the printer use Qt's fonts and images: they need
+    // the program's assets and a painting platform, never a window system.
     std::unique_ptr<QGuiApplication> painting;
     const std::string what = argv[3];
-    if (what == "export" || what == "picture") {
+    if (what == "export" || what == "picture" || what == "receipt-job") {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         painting = std::make_unique<QGuiApplication>(argc, argv);

@@ -38,4 +38,13 @@ QStringList FontAssets::registerScriptFonts() {
     return families;
 }
 
+QString FontAssets::registerReceiptFont() {
+    static const QString family = [] {
+        for (const char* name : {"LiberationSans-Regular", "LiberationSans-Bold"})
+            QFontDatabase::addApplicationFont(path(QString::fromLatin1(name)));
+        return QStringLiteral("Liberation Sans");
+    }();
+    return family;
+}
+
 }  // namespace mw

@@ -19,6 +19,11 @@ class FontAssets {
     // gives the families that loaded, in fallback order ("Noto Naskh Arabic", ...). For
     // drawing on screen and into pictures; PDF documents load their own copies.
     static QStringList registerScriptFonts();
+
+    // Adds Liberation Sans (regular and bold) to the application's font database, once per
+    // process, and gives its family: the default font of receipt pictures, pinned so that a
+    // receipt looks the same on every till whatever fonts the system has.
+    static QString registerReceiptFont();
 };
 
 }  // namespace mw
