@@ -1,0 +1,329 @@
+// Invoices, quotations and receipt PDFs read back with poppler's tools and zbarimg.
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "output/fonts/PdfFonts.h"
+#include "output/invoice/InvoicePdf.h"
+#include "output/receipt/ReceiptPdf.h"
+#include "output/receipt/ReceiptText.h"
+
+#include "output/receipt/ReceiptFixtures.h"
+#include "support/EnvGuard.h"
+#include "support/GuiTestApp.h"
+#include "support/PdfTools.h"
+#include "support/TestSupport.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace {
+
+using mw::Json;
+
+// The saved pages are kept for a person to look at when MIRROWEN_KEEP_PDF names a folder.
+QString keptFolder() { return qEnvironmentVariable("MIRROWEN_KEEP_PDF"); }
+
+QByteArray logoPng() {
+    QImage image(120, 60, QImage::Format_RGB32);
+    image.fill(QColor(0xC6, 0x28, 0x28));
+    QPainter painter(&image);
+    painter.fillRect(QRect(40, 15, 40, 30), Qt::white);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+bool isLogoRed(const QColor& c) {
+    return qAbs(c.red() - 0xC6) <= 3 && qAbs(c.green() - 0x28) <= 3 && qAbs(c.blue() - 0x28) <= 3;
+}
+
+// The sale of the receipt fixture, sold in a shop with the e-invoice QR.
+Json saudiSale() {
+    Json sale = mwtest::saleReceiptData();
+    sale["shop"]["footer"] = "Thank you for shopping with us";
+    sale["qr"] = "AQtDb3JuZXIgU2hvcAIGVFgtOTkxAxsyMDI1LTAzLTE5VDIwOjMwOjAwLjAwMDAwMFoEBTI4LjA1BQQyLjU1";
+    return sale;
+}
+
+Json lineOf(const QString& name, double quantity, double price) {
+    return Json{{"name", name.toStdString()}, {"quantity", quantity}, {"unit_price", price},
+                {"line_total", quantity * price}};
+}
+
+class InvoicePdfTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        mwtest::guiApp();
+        mw::applyUiLanguage("en");
+        mw::MoneyFormat::setCurrent(mw::MoneyFormat{});
+        ::unsetenv("WINDIR");
+    }
+    void TearDown() override { mw::applyUiLanguage("en"); }
+
+    QString save(const QByteArray& pdf, const QString& name) {
+        const QString kept = keptFolder();
+        const QString path = kept.isEmpty() ? QString::fromStdString((dir / name.toStdString()).string())
+                                            : kept + "/" + name;
+        return mwtest::writeFile(path, pdf);
+    }
+    QString invoice(const Json& sale, const QString& name, bool rightToLeft = false,
+                    const mw::InvoiceOptions& options = {}, std::optional<QByteArray> logo = std::nullopt) {
+        return save(mw::buildInvoicePdf(sale, mw::loadPdfScriptFonts(), logo, rightToLeft, options), name);
+    }
+    // The codes zbarimg reads on the page, as "QR-Code:…" lines.
+    QStringList codesOn(const QString& pdf, int page) {
+        const QImage image = mwtest::pdfPageImage(pdf, page, 150, QString::fromStdString(dir.str()));
+        const QString png = QString::fromStdString((dir / "codes.png").string());
+        image.save(png);
+        const auto run = mwtest::runTool("zbarimg", {"--quiet", png});
+        return QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
+    }
+
+    mwtest::TempDir dir;
+    mwtest::EnvGuard windir{"WINDIR"};
+};
+
+const mwtest::PdfWord* wordOn(const std::vector<mwtest::PdfWord>& words, const QString& text, int page = 0) {
+    for (const auto& w : words)
+        if (w.text == text && (page == 0 || w.page == page))
+            return &w;
+    return nullptr;
+}
+
+int countOf(const std::vector<mwtest::PdfWord>& words, const QString& text, int page = 0) {
+    int n = 0;
+    for (const auto& w : words)
+        n += w.text == text && (page == 0 || w.page == page);
+    return n;
+}
+
+TEST_F(InvoicePdfTest, SaleInvoiceShowsEveryPartOfTheReceiptDataAndAReadableQr) {
+    const Json sale = saudiSale();
+    const QString pdf = invoice(sale, "invoice-en.pdf", false, {}, logoPng());
+    EXPECT_EQ(mwtest::pdfPageCount(pdf), 1);
+    EXPECT_EQ(mwtest::pdfPageSize(pdf), QSizeF(595, 842));
+
+    const QString text = mwtest::pdfText(pdf).simplified();
+    for (const char* expected :
+         {"Corner Shop", "12 Mill Road", "Open 8-8", "Tax no: TX-991", "INVOICE", "INV-20250319-0001",
+          "For: Amy Ames", "Served by: Olive Owner", "Delivery instructions: Ring the back door",
+          "Item Qty Price Total", "Espresso beans 1kg 2 $12.50 $25.00", "+ Ground", "Brand: Roastery",
+          "Milk 0.5 $3.00 $1.50", "Subtotal $26.50", "Discount -$1.00", "Tax $2.55", "Rounding -$0.05",
+          "Total $28.00", "Paid by", "cash: $20.00", "gift card: $8.00", "Thank you for shopping with us",
+          "1/1"})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("Service charge"));
+
+    EXPECT_EQ(codesOn(pdf, 1), QStringList{"QR-Code:" + QString::fromStdString(sale["qr"].get<std::string>())});
+
+    // The logo stands in the top-left corner of the page, left of the shop's name.
+    const QImage page = mwtest::pdfPageImage(pdf, 1, 72, QString::fromStdString(dir.str()));
+    EXPECT_TRUE(isLogoRed(page.pixelColor(40, 40)));
+    const auto words = mwtest::pdfWords(pdf);
+    ASSERT_NE(wordOn(words, "Corner"), nullptr);
+    EXPECT_GT(wordOn(words, "Corner")->xMin, 36 + 56);
+
+    // Without Windows fonts the Helvetica stand-ins are embedded, with the script fonts behind them.
+    const QStringList fonts = mwtest::pdfFonts(pdf);
+    EXPECT_TRUE(fonts.contains("LiberationSans")) << fonts.join(",").toStdString();
+    EXPECT_TRUE(fonts.contains("LiberationSans-Bold")) << fonts.join(",").toStdString();
+}
+
+TEST_F(InvoicePdfTest, TotalsShowOnlyTheirNonZeroRowsAndTheAmountDue) {
+    struct Case {
+        const char* name;
+        Json figures;
+        QStringList shown;
+        QStringList absent;
+    };
+    const std::vector<Case> cases = {
+        {"all zero", Json{{"subtotal", 10}, {"discount", 0}, {"tax", 0}, {"total", 10}},
+         {"Subtotal $10.00", "Total $10.00"}, {"Discount", "Service charge", "Tax", "Rounding"}},
+        {"discount 3.5 and a service charge",
+         Json{{"subtotal", 20}, {"discount", 3.5}, {"service_charge", 1.65}, {"tax", 0}, {"total", 18.15}},
+         {"Discount -$3.50", "Service charge $1.65", "Total $18.15"}, {"Rounding"}},
+        // Cash rounding: the total at the foot is what the customer pays, rounding included.
+        {"rounding with the amount due",
+         Json{{"subtotal", 10.03}, {"tax", 0}, {"total", 10.03}, {"rounding", -0.03}, {"amount_due", 10.0}},
+         {"Rounding -$0.03", "Total $10.00"}, {"$10.03 Total"}},
+        {"rounding without the amount due", Json{{"subtotal", 9.98}, {"total", 9.98}, {"rounding", 0.02}},
+         {"Rounding $0.02", "Total $10.00"}, {}},
+    };
+    for (const Case& c : cases) {
+        Json sale = c.figures;
+        sale["lines"] = Json::array({lineOf("Tea", 1, 10)});
+        const QString text = mwtest::pdfText(invoice(sale, "totals.pdf")).simplified();
+        for (const QString& s : c.shown)
+            EXPECT_TRUE(text.contains(s)) << c.name << ": " << s.toStdString() << "\n" << text.toStdString();
+        for (const QString& s : c.absent)
+            EXPECT_FALSE(text.contains(s)) << c.name << ": " << s.toStdString();
+    }
+}
+
+TEST_F(InvoicePdfTest, DateIsTheLocalDayOfTheSale) {
+    mwtest::EnvGuard tz("TZ");
+    ::setenv("TZ", "Asia/Karachi", 1);
+    ::tzset();
+    const std::vector<std::pair<Json, QString>> cases = {
+        // 20:30 UTC is already the next day in Karachi (UTC+5).
+        {"2025-03-19T20:30:00.000000Z", "2025-03-20"},
+        {"2025-03-19T10:15:00.000000Z", "2025-03-19"},
+        // A local time (the quotation's) keeps its own date.
+        {"2024-05-01T23:15:00", "2024-05-01"},
+        {"2024-05-01 10:15:00", "2024-05-01 10:15:00"},
+        {Json(), ""},
+    };
+    for (const auto& [date, shown] : cases)
+        EXPECT_EQ(mw::invoiceDateText(date), shown) << date.dump();
+
+    Json sale = mwtest::saleReceiptData();
+    const QString text = mwtest::pdfText(invoice(sale, "karachi.pdf"));
+    EXPECT_TRUE(text.contains("2025-03-20"));
+    EXPECT_FALSE(text.contains("2025-03-19T"));
+    ::unsetenv("TZ");
+    ::tzset();
+}
+
+TEST_F(InvoicePdfTest, WalkInCustomerWithoutCashierOrExtras) {
+    Json sale = mwtest::returnReceiptData();
+    const QString text = mwtest::pdfText(invoice(sale, "walk-in.pdf")).simplified();
+    EXPECT_TRUE(text.contains("For: Walk-in customer"));
+    EXPECT_TRUE(text.contains("Served by: Olive Owner"));
+    sale["cashier"] = nullptr;
+    sale["customer"] = "";
+    const QString plain = mwtest::pdfText(invoice(sale, "walk-in.pdf")).simplified();
+    EXPECT_TRUE(plain.contains("For:"));
+    EXPECT_FALSE(plain.contains("Walk-in"));
+    EXPECT_FALSE(plain.contains("Served by"));
+}
+
+TEST_F(InvoicePdfTest, LongInvoiceGoesOnOverPagesUnderTheHeaderRow) {
+    Json sale = mwtest::saleReceiptData();
+    sale["lines"] = Json::array();
+    for (int i = 1; i <= 60; ++i)
+        sale["lines"].push_back(lineOf(QString("Article%1").arg(i), i, 1));
+    const QString pdf = invoice(sale, "sixty-lines.pdf");
+    const int pages = mwtest::pdfPageCount(pdf);
+    ASSERT_GE(pages, 2);
+    const auto words = mwtest::pdfWords(pdf);
+    for (int page = 1; page <= pages; ++page) {
+        EXPECT_EQ(countOf(words, "Item", page), 1) << page;
+        EXPECT_EQ(countOf(words, "Qty", page), 1) << page;
+        EXPECT_TRUE(mwtest::pdfText(pdf, page).simplified().endsWith(QString("%1/%2").arg(page).arg(pages))) << page;
+        // The header row stands above every line of its page.
+        const auto* header = wordOn(words, "Item", page);
+        ASSERT_NE(header, nullptr);
+        for (const auto& w : words)
+            if (w.page == page && w.text.startsWith("Article"))
+                EXPECT_GT(w.yMin, header->yMin) << w.text.toStdString();
+    }
+    // Every line once, in order, and whole: its quantity on the same page.
+    int lastPage = 0;
+    for (int i = 1; i <= 60; ++i) {
+        EXPECT_EQ(countOf(words, QString("Article%1").arg(i)), 1) << i;
+        const auto* w = wordOn(words, QString("Article%1").arg(i));
+        ASSERT_NE(w, nullptr);
+        EXPECT_GE(w->page, lastPage);
+        lastPage = w->page;
+    }
+    EXPECT_NE(wordOn(words, "Subtotal", pages), nullptr);
+}
+
+TEST_F(InvoicePdfTest, UrduInvoiceRunsRightToLeftWithItsTotalsInTheLeftHalf) {
+    mw::applyUiLanguage("ur");
+    Json sale = saudiSale();
+    sale["shop"]["name"] = "کونے کی دکان";
+    sale["lines"][1]["name"] = "دودھ";
+    const QString pdf = invoice(sale, "invoice-ur.pdf", true, {}, logoPng());
+    const QStringList fonts = mwtest::pdfFonts(pdf);
+    EXPECT_TRUE(fonts.contains("NotoNaskhArabic-Regular")) << fonts.join(",").toStdString();
+
+    const auto words = mwtest::pdfWords(pdf);
+    // Amounts of the totals block: every money text below the table that is not a line's.
+    const auto* due = wordOn(words, "$28.00");
+    ASSERT_NE(due, nullptr);
+    EXPECT_LT(due->xMax, 595.0 / 2);
+    const auto* subtotal = wordOn(words, "$26.50");
+    ASSERT_NE(subtotal, nullptr);
+    EXPECT_LT(subtotal->xMax, 595.0 / 2);
+    // The Item column stands at the right: the line's name ends near the right margin.
+    const auto* espresso = wordOn(words, "Espresso");
+    ASSERT_NE(espresso, nullptr);
+    EXPECT_GT(espresso->xMin, 595.0 / 2);
+    // The shop's name is at the right of the heading, the logo in the top-right corner.
+    const QImage page = mwtest::pdfPageImage(pdf, 1, 72, QString::fromStdString(dir.str()));
+    EXPECT_TRUE(isLogoRed(page.pixelColor(595 - 40, 40)));
+    EXPECT_EQ(codesOn(pdf, 1).size(), 1);
+}
+
+TEST_F(InvoicePdfTest, QuotationHasItsTitleAndValidityButNoQrOrPayments) {
+    const Json quotation = Json::parse(R"({
+      "shop": {"name": "Corner Shop"}, "date": "2025-02-23T16:40:12", "cashier": "Olive Owner",
+      "customer": null,
+      "lines": [{"name": "Espresso beans 1kg", "quantity": 2, "unit_price": 12.5, "line_total": 24,
+                 "modifiers": [{"name": "Ground"}, {"name": "Gift wrap"}]}],
+      "subtotal": 24, "discount": 8, "service_charge": 0, "tax": 1.6, "total": 17.6})");
+    const QString pdf = invoice(quotation, "quotation.pdf", false, {"Quotation", QString("2025-03-09")});
+    const QString text = mwtest::pdfText(pdf).simplified();
+    for (const char* expected : {"QUOTATION", "2025-02-23", "Valid until 2025-03-09", "For: Walk-in customer",
+                                 "+ Ground, Gift wrap", "Discount -$8.00", "Total $17.60"})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("Paid by"));
+    EXPECT_FALSE(text.contains("16:40"));
+    EXPECT_TRUE(codesOn(pdf, 1).isEmpty());
+    EXPECT_EQ(mw::quotationJobName(), "Quotation");
+    EXPECT_EQ(mw::invoiceJobName(mwtest::saleReceiptData()), "Invoice INV-20250319-0001");
+}
+
+class ReceiptPdfTest : public InvoicePdfTest {};
+
+TEST_F(ReceiptPdfTest, OneRollPageAsLongAsTheLogoAndLines) {
+    const QStringList lines = mw::receiptTextLines(mwtest::saleReceiptData(), 40);
+    const QString withLogo = save(mw::buildReceiptPdf(lines, logoPng()), "receipt.pdf");
+    const QString plain = save(mw::buildReceiptPdf(lines, std::nullopt), "receipt-plain.pdf");
+    EXPECT_EQ(mwtest::pdfPageCount(withLogo), 1);
+    const QSizeF size = mwtest::pdfPageSize(withLogo);
+    EXPECT_NEAR(size.width(), 226.77, 1);
+    // The logo adds its 48 pt box and nothing else.
+    EXPECT_NEAR(size.height() - mwtest::pdfPageSize(plain).height(), 48, 1);
+    // The lines stand as they are: every 40-column line whole, spaces included.
+    const QStringList shown = mwtest::pdfText(plain).split('\n');
+    for (const QString& line : lines) {
+        if (line.trimmed().isEmpty())
+            continue;
+        bool found = false;
+        for (const QString& s : shown)
+            found = found || s.trimmed() == line.trimmed();
+        EXPECT_TRUE(found) << line.toStdString();
+    }
+    const auto words = mwtest::pdfWords(plain);
+    // Without a logo the first line of the text is the first thing on the page.
+    ASSERT_FALSE(words.empty());
+    EXPECT_LT(words.front().yMin, 11.34 + 8);
+    EXPECT_EQ(mw::receiptJobName(mwtest::saleReceiptData()), "Receipt INV-20250319-0001");
+}
+
+TEST_F(ReceiptPdfTest, LongReceiptGoesOnOnASecondPageAndScriptsKeepTheirLetters) {
+    QStringList lines;
+    for (int i = 1; i <= 1800; ++i)
+        lines << mw::padPair(QString("Line%1").arg(i), "1.00");
+    lines << QString::fromUtf8("دودھ کا ڈبہ") << QString::fromUtf8("दूध") << QString::fromUtf8("দুধ");
+    const QString pdf = save(mw::buildReceiptPdf(lines, std::nullopt), "receipt-long.pdf");
+    EXPECT_EQ(mwtest::pdfPageCount(pdf), 2);
+    EXPECT_LE(mwtest::pdfPageSize(pdf, 1).height(), 14400);
+    const auto words = mwtest::pdfWords(pdf);
+    for (int i : {1, 900, 1800})
+        EXPECT_EQ(countOf(words, QString("Line%1").arg(i)), 1) << i;
+    const QStringList fonts = mwtest::pdfFonts(pdf);
+    for (const char* font : {"LiberationMono", "NotoNaskhArabic-Regular", "NotoSansDevanagari-Regular", "NotoSansBengali-Regular"})
+        EXPECT_TRUE(fonts.contains(font)) << font << " in " << fonts.join(",").toStdString();
+}
+
+}  // namespace
