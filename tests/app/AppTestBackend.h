@@ -1,10 +1,11 @@
 #pragma once
-// What the app's tests run against: a real backend over a plain database in a temporary
-// data folder, and a temporary configuration folder for the preference store.
+// What the app's tests run against: a real backend over a database in a temporary data folder
+// (plain unless a key is given), and a temporary configuration folder for the preference store.
 #include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
 #include "core/db/DataPaths.h"
 #include "core/db/Db.h"
+#include "core/db/DbKeyStore.h"
 #include "core/db/OpenDb.h"
 #include "support/TestSupport.h"
 
@@ -24,8 +25,13 @@ class TempConfigHome {
 
 class AppTestBackend {
   public:
-    AppTestBackend() {
-        db = mw::openShopDb(mw::databasePathOf(dir.str()), "");
+    // Plain for speed (a keyed open costs about 140 ms); Encrypted keys the database as the
+    // program does, with the key kept by the key store (under XDG_CONFIG_HOME).
+    enum class Storage { Plain, Encrypted };
+
+    explicit AppTestBackend(Storage storage = Storage::Plain) {
+        const std::string key = storage == Storage::Encrypted ? mw::DbKeyStore(dir.str()).loadOrCreateKey() : "";
+        db = mw::openShopDb(mw::databasePathOf(dir.str()), key);
         dispatcher = std::make_unique<mw::ApiDispatcher>(*db, dir.str(), mw::buildRouteTable());
     }
 

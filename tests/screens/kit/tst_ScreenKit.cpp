@@ -1,0 +1,123 @@
+// The screen-test kit itself: the seeded shop behind a real sign-in, the comma shop's money,
+// acting inside modal dialogs, the snack bar and the pictures.
+#include "screens/support/ScreenActions.h"
+#include "screens/support/ScreenTestEnv.h"
+#include "screens/support/Screenshots.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/theme/Theme.h"
+#include "app/widgets/SnackBar.h"
+#include "core/db/DataPaths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+class ScreenKitTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void seededShopBehindRealSignIn();
+    void moneyFollowsTheShopsSeparators();
+    void actsInsideModalDialogs();
+    void readsTheSnackBar();
+    void writesOnePicturePerLook_data() { mwtest::addLookRows(); }
+    void writesOnePicturePerLook();
+    void cleanupTestCase() { mwtest::applyLook({}); }
+};
+
+void ScreenKitTest::seededShopBehindRealSignIn() {
+    mwtest::ScreenTestEnv env;
+    // The data folder holds what the program would write: an encrypted database.
+    QFile file(QString::fromStdString(mw::databasePathOf(env.backend.dir.str())));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.read(16).startsWith("SQLite format 3"));
+
+    env.signInAs("cashier");
+    QCOMPARE(env.state().roleName(), QString("Cashier"));
+    QVERIFY(env.state().hasPermission("pos.sell"));
+    QVERIFY(!env.state().hasPermission("catalog.manage"));
+
+    const mw::Json products = env.state().api().get("/products")["data"];
+    QCOMPARE(products.size(), std::size_t(6));
+    std::map<std::string, mw::Json> byName;
+    for (const auto& p : products)
+        byName[p["name"].get<std::string>()] = p;
+    QCOMPARE(byName["Bread Loaf"]["stock_on_hand"].get<double>(), 40.0);
+    QCOMPARE(byName["Orange Juice"]["stock_on_hand"].get<double>(), 0.0);
+    QCOMPARE(byName["Croissant"]["reorder_level"].get<double>(), 5.0);
+    QCOMPARE(byName["Phone Charger"]["category"], mw::Json(nullptr));
+
+    const mw::Json links = env.state().api().get("/product-modifiers")["data"];
+    QCOMPARE(links[std::to_string(env.shop().products.at("Cappuccino"))].size(), std::size_t(2));
+    const mw::Json extras = env.state().api().get("/product-extras")["data"];
+    QCOMPARE(extras[std::to_string(env.shop().products.at("Phone Charger"))]["track_serial"], mw::Json(true));
+
+    bool managerHasPin = false;
+    const mw::Json users = env.call("GET", "/users")["data"];
+    for (const auto& u : users)
+        if (u["username"] == "manager")
+            managerHasPin = u["has_pin"].get<bool>();
+    QVERIFY(managerHasPin);
+    QCOMPARE(env.call("GET", "/customers")["data"].size(), std::size_t(2));
+
+    // Modules switched on later reach the signed-in state.
+    env.setModules({"tables", "quick_tiles"});
+    QTRY_VERIFY(env.state().hasModule("quick_tiles"));
+}
+
+void ScreenKitTest::moneyFollowsTheShopsSeparators() {
+    for (const bool comma : {false, true}) {
+        mwtest::ScreenTestEnv env({.commaDecimal = comma, .modules = {}, .seedCatalog = false});
+        env.signInAs("owner");
+        QCOMPARE(mw::formatMoney(1234.5), comma ? QString("1.234,50 €") : QString("$1,234.50"));
+        QCOMPARE(mw::parseMoney(comma ? "12,5" : "12.5"), std::optional<double>(12.5));
+    }
+}
+
+void ScreenKitTest::actsInsideModalDialogs() {
+    QWidget host;
+    host.show();
+    auto clickYes = mwtest::whenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    QCOMPARE(QMessageBox::question(&host, "Delete", "Delete it?"), QMessageBox::Yes);
+    QVERIFY(clickYes.ran());
+    QVERIFY(clickYes.failure().isEmpty());
+
+    // A dialog of another type than asked for is reported, not acted on blindly.
+    auto wrong = mwtest::whenModal<QInputDialog>([](QInputDialog*) {});
+    auto closer = mwtest::rejectNextModal();
+    QMessageBox box(QMessageBox::Information, "Note", "Hello", QMessageBox::Ok, &host);
+    box.exec();
+    QVERIFY(wrong.ran());
+    QVERIFY(wrong.failure().contains("QMessageBox"));
+}
+
+void ScreenKitTest::readsTheSnackBar() {
+    QWidget window;
+    auto* inner = new QLabel("x", &window);
+    window.show();
+    mw::SnackBar::show(inner, "Sale held.");
+    mw::SnackBar::show(inner, "Sent to the kitchen.");
+    QVERIFY(mwtest::waitSnack(inner, "Sale held."));
+    QCOMPARE(mw::SnackBar::of(inner).queued(), 1);
+}
+
+void ScreenKitTest::writesOnePicturePerLook() {
+    if (!mwtest::shotsWanted())
+        QSKIP("no pictures in this run");
+    const mwtest::Look look = mwtest::fetchLook();
+    QCOMPARE(qApp->layoutDirection(), look.language == "ur" ? Qt::RightToLeft : Qt::LeftToRight);
+    QLabel label(look.language == "ur" ? QString::fromUtf8("خوش آمدید") : QString("Welcome"));
+    label.resize(200, 60);
+    label.show();
+    const QString path = mwtest::saveScreenshot(&label, "kit", "label", look);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(QFileInfo(path).size() > 0);
+}
+
+QTEST_MAIN(ScreenKitTest)
+#include "tst_ScreenKit.moc"

@@ -1,0 +1,91 @@
+#include "screens/support/ScreenActions.h"
+
+#include "app/widgets/SnackBar.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include <exception>
+
+namespace mwtest {
+
+ModalAction whenModal(std::function<void(QWidget* dialog)> action, int ms) {
+    auto state = std::make_shared<ModalAction::State>();
+    QPointer<QWidget> before = QApplication::activeModalWidget();
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(10);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, poll, [=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == before) {
+            if (clock->elapsed() > ms) {
+                state->failure = QStringLiteral("no dialog appeared");
+                poll->deleteLater();
+                poll->stop();
+            }
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        state->dialog = modal;
+        // Nothing thrown here may reach Qt; the test reads it from failure().
+        try {
+            action(modal);
+        } catch (const std::exception& e) {
+            state->failure = QString::fromUtf8(e.what());
+        } catch (...) {
+            state->failure = QStringLiteral("the action threw");
+        }
+        state->ran = true;
+    });
+    poll->start();
+    return ModalAction(state);
+}
+
+ModalAction rejectNextModal(int ms) {
+    return whenModal(
+        [](QWidget* w) {
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+            else
+                w->close();
+        },
+        ms);
+}
+
+QString snackText(QWidget* anyWidgetInWindow) {
+    return anyWidgetInWindow ? mw::SnackBar::of(anyWidgetInWindow).current() : QString();
+}
+
+bool waitSnack(QWidget* anyWidgetInWindow, const QString& text, int ms) {
+    return QTest::qWaitFor([&] { return snackText(anyWidgetInWindow) == text; }, ms);
+}
+
+void waitPastPreviewDelay() {
+    QTest::qWait(kPreviewDelayMs + 80);
+}
+
+void waitPastTabSaveDelay() {
+    QTest::qWait(kTabSaveDelayMs + 80);
+}
+
+bool timingsWanted() {
+    return !qEnvironmentVariableIsEmpty("MIRROWEN_TIMINGS");
+}
+
+double fastestMs(int rounds, const std::function<void()>& fn) {
+    double best = 1e300;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        fn();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+}  // namespace mwtest

@@ -1,0 +1,80 @@
+#pragma once
+// Acting on a screen the way a person would: inside modal dialogs (whose exec() blocks the
+// test until they close), on the snack bar, and across the screens' one-shot timers.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace mwtest {
+
+// The sell screen's one-shot timers: the preview after a cart change, the open-bill save.
+inline constexpr int kPreviewDelayMs = 180;
+inline constexpr int kTabSaveDelayMs = 400;
+
+// Watches for the next modal widget (one that is not already open) and runs the action on it
+// from the event loop, then stops. Make it before the click that opens the dialog; after the
+// dialog has closed, check ran() (and failure() for what went wrong inside the action).
+// Giving up after `ms` without a dialog leaves ran() false.
+class ModalAction {
+  public:
+    bool ran() const { return state_->ran; }
+    QString failure() const { return state_->failure; }
+    QWidget* dialog() const { return state_->dialog; }
+
+    struct State {
+        bool ran = false;
+        QString failure;
+        QPointer<QWidget> dialog;
+    };
+    explicit ModalAction(std::shared_ptr<State> s) : state_(std::move(s)) {}
+
+  private:
+    std::shared_ptr<State> state_;
+};
+
+ModalAction whenModal(std::function<void(QWidget* dialog)> action, int ms = 5000);
+
+// The same for a dialog of type T (a QDialog subclass, QMessageBox, QInputDialog ...): the action
+// gets the dialog cast; a modal widget of another type is recorded as a failure.
+template <class T>
+ModalAction whenModal(std::function<void(T* dialog)> action, int ms = 5000) {
+    return whenModal(
+        [action](QWidget* w) {
+            T* d = qobject_cast<T*>(w);
+            if (!d)
+                throw std::runtime_error(std::string("the modal widget is a ") + w->metaObject()->className());
+            action(d);
+        },
+        ms);
+}
+
+// Closes the next modal dialog with reject() (or close() for a plain widget).
+ModalAction rejectNextModal(int ms = 5000);
+
+// The child of the widget with the object name, or nullptr.
+template <class T>
+T* child(QWidget* root, const char* objectName) {
+    return root ? root->findChild<T*>(QString::fromUtf8(objectName)) : nullptr;
+}
+
+// The message the snack bar of the widget's window shows now, or an empty text.
+QString snackText(QWidget* anyWidgetInWindow);
+// Waits until the snack bar of the window shows exactly the text; answers whether it did.
+bool waitSnack(QWidget* anyWidgetInWindow, const QString& text, int ms = 3000);
+
+// Lets the 180 ms preview timer (or the 400 ms open-bill timer) run out and what it starts run.
+void waitPastPreviewDelay();
+void waitPastTabSaveDelay();
+
+// Timings are measured only when asked for (MIRROWEN_TIMINGS=1), never as timed tests; a timing
+// test starts with: if (!mwtest::timingsWanted()) QSKIP("set MIRROWEN_TIMINGS=1 ...");
+bool timingsWanted();
+// The fastest of `rounds` runs of fn, in milliseconds.
+double fastestMs(int rounds, const std::function<void()>& fn);
+
+}  // namespace mwtest

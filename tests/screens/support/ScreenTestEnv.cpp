@@ -1,0 +1,192 @@
+#include "screens/support/ScreenTestEnv.h"
+
+#include "app/FrameTestEnv.h"
+#include "app/client/DispatcherApiClient.h"
+#include "app/i18n/Translation.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTest>
+
+#include <stdexcept>
+
+namespace mwtest {
+
+namespace {
+
+mw::Json textOrNull(const std::string& s) {
+    return s.empty() ? mw::Json(nullptr) : mw::Json(s);
+}
+
+std::int64_t idOf(const mw::Json& reply) {
+    return reply.at("data").at("id").get<std::int64_t>();
+}
+
+}  // namespace
+
+bool commaShopRun() {
+    return qEnvironmentVariable("MIRROWEN_TEST_COMMA_SHOP") == QStringLiteral("1");
+}
+
+ScreenTestEnv::ScreenTestEnv(ScreenShopOptions options) : options_(std::move(options)) {
+    const QString assets = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../../app/assets");
+    ::setenv("MIRROWEN_ASSETS_DIR", assets.toUtf8().constData(), 1);
+    owner = backend.setupShop();
+    shop_.users["owner"] = call("GET", "/user")["id"].get<std::int64_t>();
+    seedUsers();
+    seedSettings();
+    if (options_.seedCatalog)
+        seedCatalog();
+    if (!options_.modules.isEmpty())
+        setModules(options_.modules);
+    state_ = std::make_unique<mw::AppState>(std::make_unique<mw::DispatcherApiClient>(*backend.dispatcher));
+}
+
+ScreenTestEnv::~ScreenTestEnv() {
+    // Screens made by the test are gone by now; their deferred deletes must not outlive the state.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state_.reset();
+    mw::applyUiLanguage(QStringLiteral("en"));
+}
+
+mw::Json ScreenTestEnv::call(const std::string& method, const std::string& path, const mw::Json& body,
+                             const std::string& token) {
+    return backend.call(method, path, body, token.empty() ? owner : token);
+}
+
+void ScreenTestEnv::signInAs(const std::string& username) {
+    state_->signIn(QString::fromStdString(username), QString::fromUtf8(kPassword));
+    // The shop profile is read from the event loop right after sign-in.
+    if (!QTest::qWaitFor([this] { return !state_->shopProfile().empty(); }, 5000))
+        throw std::runtime_error("the shop profile did not load after sign-in");
+}
+
+std::int64_t ScreenTestEnv::addUser(const std::string& username, const std::string& role,
+                                    const std::optional<std::string>& pin) {
+    const auto roleId = shop_.roles.at(role);
+    const std::string name = role + " " + username;
+    const auto id = idOf(call("POST", "/users",
+                              mw::Json{{"name", name}, {"username", username}, {"password", kPassword},
+                                       {"role_id", roleId}}));
+    if (pin)
+        call("PUT", "/users/" + std::to_string(id), mw::Json{{"name", name}, {"role_id", roleId}, {"pin", *pin}});
+    shop_.users[username] = id;
+    return id;
+}
+
+void ScreenTestEnv::seedUsers() {
+    call("POST", "/roles/starters");
+    const mw::Json roles = call("GET", "/roles")["data"];
+    for (const auto& role : roles)
+        shop_.roles[role["name"].get<std::string>()] = role["id"].get<std::int64_t>();
+    addUser("manager", "Manager", std::string(kManagerPin));
+    addUser("cashier", "Cashier");
+}
+
+void ScreenTestEnv::seedSettings() {
+    const bool comma = options_.commaDecimal;
+    call("PUT", "/settings",
+         mw::Json{{"name", "Corner Shop"},
+                  {"address", "12 Mall Road"},
+                  {"currency_symbol", comma ? "€" : "$"},
+                  {"currency_code", comma ? "EUR" : "USD"},
+                  {"default_tax_rate", 0}});
+    call("PUT", "/shop-profile",
+         mw::Json{{"language", "en"},
+                  {"tax_name", "Tax"},
+                  {"decimals", 2},
+                  {"decimal_sep", comma ? "," : "."},
+                  {"group_sep", comma ? "." : ","},
+                  {"group_style", "standard"},
+                  {"symbol_position", comma ? "after" : "before"},
+                  {"symbol_space", comma}});
+}
+
+void ScreenTestEnv::seedCatalog() {
+    addProduct({"Bread Loaf", 2.50, "Bakery", "4006381333931", "BRD-01", 40, 1.20});
+    const auto croissant = addProduct({"Croissant", 1.75, "Bakery", "", "CRS-02", 3, 0.70});
+    call("PUT", "/products/" + std::to_string(croissant) + "/settings", mw::Json{{"reorder_level", 5}});
+    const auto cappuccino = addProduct({"Cappuccino", 3.20, "Drinks", "", "CAP-01", 100, 0.90});
+    addProduct({"Orange Juice", 2.10, "Drinks", "5000112637922", "OJ-1L", 0, 1.10});
+    addProduct({"Cheddar 200g", 4.90, "Dairy", "", "CHD-200", 12, 3.00});
+    const auto charger = addProduct({"Phone Charger", 15.00, "", "", "CHG-USB", 5, 8.00});
+    call("PUT", "/products/" + std::to_string(charger) + "/extras",
+         mw::Json{{"track_serial", true}, {"warranty_months", 12}});
+
+    shop_.optionGroups["Milk"] = idOf(call(
+        "POST", "/modifier-groups",
+        mw::Json{{"name", "Milk"},
+                 {"required", true},
+                 {"multi", false},
+                 {"options", mw::Json::array({mw::Json{{"name", "Whole"}, {"price_delta", 0}},
+                                              mw::Json{{"name", "Oat"}, {"price_delta", 0.5}}})}}));
+    shop_.optionGroups["Extras"] = idOf(call(
+        "POST", "/modifier-groups",
+        mw::Json{{"name", "Extras"},
+                 {"required", false},
+                 {"multi", true},
+                 {"options", mw::Json::array({mw::Json{{"name", "Extra shot"}, {"price_delta", 0.8}},
+                                              mw::Json{{"name", "Syrup"}, {"price_delta", 0.4}}})}}));
+    call("PUT", "/products/" + std::to_string(cappuccino) + "/modifier-groups",
+         mw::Json{{"group_ids", mw::Json::array({shop_.optionGroups["Milk"], shop_.optionGroups["Extras"]})}});
+
+    shop_.customers["Ayesha Khan"] =
+        idOf(call("POST", "/customers", mw::Json{{"name", "Ayesha Khan"}, {"phone", "0300-1234567"}}));
+    shop_.customers["Bilal Ahmed"] =
+        idOf(call("POST", "/customers", mw::Json{{"name", "Bilal Ahmed"}, {"email", "bilal@example.com"}}));
+}
+
+std::int64_t ScreenTestEnv::categoryId(const std::string& name) {
+    if (auto it = shop_.categories.find(name); it != shop_.categories.end())
+        return it->second;
+    const auto id = idOf(call("POST", "/categories", mw::Json{{"name", name}}));
+    shop_.categories[name] = id;
+    return id;
+}
+
+std::int64_t ScreenTestEnv::addProduct(const ProductSeed& p) {
+    mw::Json body{{"name", p.name},
+                  {"category_id", p.category.empty() ? mw::Json(nullptr) : mw::Json(categoryId(p.category))},
+                  {"barcode", textOrNull(p.barcode)},
+                  {"sku", textOrNull(p.sku)},
+                  {"cost_price", p.cost},
+                  {"sale_price", p.price}};
+    const mw::Json data = call("POST", "/products", body)["data"];
+    const auto id = data["id"].get<std::int64_t>();
+    shop_.products[p.name] = id;
+    shop_.variants[p.name] = data["variants"][0]["id"].get<std::int64_t>();
+    if (p.stock != 0)
+        setStock(p.name, p.stock);
+    return id;
+}
+
+void ScreenTestEnv::setStock(const std::string& productName, double delta) {
+    call("POST", "/stock/adjust",
+         mw::Json{{"product_variant_id", shop_.variants.at(productName)},
+                  {"quantity_delta", delta},
+                  {"reason", "Counted"}});
+}
+
+void ScreenTestEnv::setModules(const QStringList& modules) {
+    mw::Json list = mw::Json::array();
+    for (const QString& m : modules)
+        list.push_back(m.toStdString());
+    call("PUT", "/shop-profile/features", mw::Json{{"modules", list}});
+    if (state_ && state_->signedIn())
+        state_->reloadShopProfile();
+}
+
+void ScreenTestEnv::setAppSettings(const mw::Json& values) {
+    call("PUT", "/app-settings", mw::Json{{"values", values}});
+}
+
+mw::Json ScreenTestEnv::openTill(double openingFloat) {
+    return state_->api().post("/shifts/open", mw::Json{{"opening_float", openingFloat}})["data"];
+}
+
+void ScreenTestEnv::useLook(mw::ThemeBrightness brightness, const QString& language) {
+    FrameTestEnv::useTheme(brightness, language);
+}
+
+}  // namespace mwtest

@@ -1,0 +1,116 @@
+#pragma once
+// What a screen test runs against: the real backend and route table over an encrypted database
+// in a temporary data folder, a shop seeded through the API as a shop owner would set it up,
+// and the app state signed in through the real session.
+//
+// The seeded shop (names are the keys of SeededShop's maps):
+//   users     "owner" (Owner), "manager" (Manager, PIN kManagerPin), "cashier" (Cashier), all
+//             with the password kPassword
+//   products  Bread Loaf (Bakery, barcode 4006381333931, SKU BRD-01, 40 on hand),
+//             Croissant (Bakery, SKU CRS-02, 3 on hand, reorder level 5: low stock),
+//             Cappuccino (Drinks, options: Milk required {Whole 0, Oat 0.50},
+//                         Extras multi {Extra shot 0.80, Syrup 0.40}; 100 on hand),
+//             Orange Juice (Drinks, barcode 5000112637922, none on hand),
+//             Cheddar 200g (Dairy, 12 on hand),
+//             Phone Charger (no category, serial numbers tracked, 12 months warranty, 5 on hand)
+//   customers Ayesha Khan (0300-1234567), Bilal Ahmed (bilal@example.com)
+//   settings  tax 0 %, currency "$" ("€" after the amount in the comma shop)
+// With MIRROWEN_TEST_COMMA_SHOP=1 in the environment (the "_comma" run of every screen test),
+// the shop writes amounts as 1.234,50 instead of 1,234.50.
+#include "app/AppTestBackend.h"
+#include "app/state/AppState.h"
+#include "app/theme/Theme.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace mwtest {
+
+inline constexpr const char* kPassword = "secret1";
+inline constexpr const char* kManagerPin = "4321";
+
+// True when this run is the comma-decimal one (MIRROWEN_TEST_COMMA_SHOP=1).
+bool commaShopRun();
+
+struct ScreenShopOptions {
+    bool commaDecimal = commaShopRun();
+    QStringList modules;     // shop modules switched on ("tables", "serials", "quick_tiles", ...)
+    bool seedCatalog = true; // false: users and settings only, no products or customers
+};
+
+struct SeededShop {
+    std::map<std::string, std::int64_t> roles;       // role name -> id
+    std::map<std::string, std::int64_t> users;       // username -> id
+    std::map<std::string, std::int64_t> categories;  // name -> id
+    std::map<std::string, std::int64_t> products;    // name -> product id
+    std::map<std::string, std::int64_t> variants;    // product name -> its (first) variant id
+    std::map<std::string, std::int64_t> optionGroups;
+    std::map<std::string, std::int64_t> customers;
+};
+
+// One product to add; blank texts are sent as null.
+struct ProductSeed {
+    std::string name;
+    double price = 1;
+    std::string category;  // made when the shop has none of that name
+    std::string barcode;
+    std::string sku;
+    double stock = 0;  // on hand in the owner's branch
+    double cost = 0;
+};
+
+class ScreenTestEnv {
+  public:
+    explicit ScreenTestEnv(ScreenShopOptions options = {});
+    ~ScreenTestEnv();
+    ScreenTestEnv(const ScreenTestEnv&) = delete;
+    ScreenTestEnv& operator=(const ScreenTestEnv&) = delete;
+
+    // A call to the backend as the owner (or with the given token), past the app state.
+    mw::Json call(const std::string& method, const std::string& path, const mw::Json& body = mw::Json::object(),
+                  const std::string& token = "");
+
+    // Signs the app state in through the real session and waits for the shop profile.
+    void signInAs(const std::string& username);
+    // A user on the named role (made through the API); answers the user's id.
+    std::int64_t addUser(const std::string& username, const std::string& role,
+                         const std::optional<std::string>& pin = std::nullopt);
+
+    std::int64_t addProduct(const ProductSeed& product);
+    std::int64_t categoryId(const std::string& name);
+    void setStock(const std::string& productName, double delta);
+    void setModules(const QStringList& modules);
+    void setAppSettings(const mw::Json& values);
+    // Opens a till for the signed-in user through the app state's client.
+    mw::Json openTill(double openingFloat = 0);
+
+    // The direct database handle: for bulk fixtures (tens of thousands of rows) only.
+    mw::Db& db() { return *backend.db; }
+    mw::AppState& state() { return *state_; }
+    const SeededShop& shop() const { return shop_; }
+    bool commaDecimal() const { return options_.commaDecimal; }
+
+    // Interface language and theme for the whole application.
+    static void useLook(mw::ThemeBrightness brightness, const QString& language);
+
+    TempConfigHome config;
+    AppTestBackend backend{AppTestBackend::Storage::Encrypted};
+    std::string owner;  // the owner's token
+
+  private:
+    void seedUsers();
+    void seedSettings();
+    void seedCatalog();
+
+    ScreenShopOptions options_;
+    SeededShop shop_;
+    std::unique_ptr<mw::AppState> state_;
+};
+
+}  // namespace mwtest

@@ -1,0 +1,64 @@
+#include "screens/support/Screenshots.h"
+
+#include "screens/support/ScreenTestEnv.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTest>
+#include <QWidget>
+
+namespace mwtest {
+
+QString Look::tag() const {
+    return (brightness == mw::ThemeBrightness::Dark ? QStringLiteral("dark-") : QStringLiteral("light-")) + language;
+}
+
+QList<Look> screenshotLooks() {
+    return {{mw::ThemeBrightness::Light, "en"},
+            {mw::ThemeBrightness::Dark, "en"},
+            {mw::ThemeBrightness::Light, "ur"},
+            {mw::ThemeBrightness::Dark, "ur"}};
+}
+
+void applyLook(const Look& look) {
+    ScreenTestEnv::useLook(look.brightness, look.language);
+}
+
+bool shotsWanted() {
+    return !qEnvironmentVariableIsEmpty("MIRROWEN_SHOTS_DIR") && !commaShopRun();
+}
+
+void addLookRows() {
+    QTest::addColumn<QString>("look");
+    for (const Look& look : screenshotLooks())
+        QTest::newRow(qPrintable(look.tag())) << look.tag();
+}
+
+Look fetchLook() {
+    QFETCH(QString, look);
+    for (const Look& l : screenshotLooks()) {
+        if (l.tag() == look) {
+            applyLook(l);
+            return l;
+        }
+    }
+    return {};
+}
+
+QString saveScreenshot(QWidget* widget, const QString& folder, const QString& name, const Look& look,
+                       bool wholeWindow) {
+    if (!widget)
+        return {};
+    const QString base = qEnvironmentVariable("MIRROWEN_SHOTS_DIR");
+    const QString dir = (base.isEmpty() ? QDir::currentPath() + "/screenshots" : base) + "/" + folder;
+    if (!QDir().mkpath(dir))
+        return {};
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(60);
+    QWidget* target = wholeWindow ? widget->window() : widget;
+    const QString path = dir + "/" + name + "-" + look.tag() + ".png";
+    return target->grab().save(path) ? path : QString();
+}
+
+}  // namespace mwtest

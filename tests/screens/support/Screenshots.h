@@ -1,0 +1,46 @@
+#pragma once
+// Pictures of screens for a person to look at: PNGs under $MIRROWEN_SHOTS_DIR (the build's
+// "screenshots" folder when CTest runs them), one per look: light and dark, English and Urdu.
+//
+//   void MyShots::sell_data() { mwtest::addLookRows(); }
+//   void MyShots::sell() {
+//       const mwtest::Look look = mwtest::fetchLook();   // also applies it
+//       ... build the screen, show it ...
+//       QVERIFY(mwtest::saveScreenshot(&screen, "sell", "selling", look));
+//   }
+// A test run without MIRROWEN_SHOTS_DIR (or the comma-shop run) should QSKIP: see shotsWanted().
+#include "app/theme/Theme.h"
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace mwtest {
+
+struct Look {
+    mw::ThemeBrightness brightness = mw::ThemeBrightness::Light;
+    QString language = QStringLiteral("en");
+    QString tag() const;  // "light-en", "dark-ur", ...
+};
+
+// light-en, dark-en, light-ur, dark-ur.
+QList<Look> screenshotLooks();
+// Applies the look (language, theme) to the whole application.
+void applyLook(const Look& look);
+
+// True when pictures are to be written: MIRROWEN_SHOTS_DIR is set and this is not the comma run.
+bool shotsWanted();
+
+// For a Qt Test _data function: one row per look, column "look" (its tag).
+void addLookRows();
+// In the test function of those rows: the row's look, applied.
+Look fetchLook();
+
+// Lets layouts, deferred deletes and a first paint settle, grabs the widget (its window when
+// `wholeWindow`), and writes <shots>/<folder>/<name>-<tag>.png. Answers the file's path, or an
+// empty text when it could not be written.
+QString saveScreenshot(QWidget* widget, const QString& folder, const QString& name, const Look& look,
+                       bool wholeWindow = false);
+
+}  // namespace mwtest
