@@ -10,7 +10,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-image-formats-plugins
   libsodium-dev libcrypt-dev libpcre2-dev nlohmann-json3-dev
-  libzint-dev libzip-dev libcups2-dev cups-daemon cups-client
+  libzint-dev libzip-dev libcups2-dev cups-daemon cups
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-liberation2
   xvfb xauth poppler-utils zbar-tools gnumeric unzip

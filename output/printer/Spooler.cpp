@@ -10,7 +10,9 @@ namespace mw {
 
 namespace {
 
-const char* const kDocumentName = "Shop receipt";
+// The bytes go in pieces so that a job the queue stops taking can say how much of it went.
+constexpr qsizetype kPieceBytes = 64 * 1024;
+constexpr int kConnectTimeoutMs = 30000;
 
 QString openFailure(const QString& name) {
     return QStringLiteral("Windows cannot open the printer \"") + name +
@@ -21,14 +23,38 @@ QString refused(const QString& name) {
     return QStringLiteral("The printer \"") + name + QStringLiteral("\" did not accept the job.");
 }
 
-// One connection to the print server for the length of a job.
-struct Connection {
-    http_t* http = nullptr;
-    Connection() : http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr)) {}
+QString stoppedPartWay(const QString& name, qsizetype written, qsizetype length) {
+    return QStringLiteral("Sending to \"") + name + QStringLiteral("\" failed after ") + QString::number(written) +
+           QStringLiteral(" of ") + QString::number(length) + QStringLiteral(" bytes.");
+}
+
+const char* mimeTypeOf(SpoolFormat format) {
+    return format == SpoolFormat::pdf ? CUPS_FORMAT_PDF : CUPS_FORMAT_RAW;
+}
+
+// One connection to the print server, closed when it goes out of scope.
+class Connection {
+public:
+    Connection()
+        : http_(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs,
+                             nullptr)) {}
     ~Connection() {
-        if (http) httpClose(http);
+        if (http_) httpClose(http_);
     }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    http_t* get() const { return http_; }
+
+private:
+    http_t* http_;
 };
+
+// A request that failed part-way can leave its connection unusable, so the cancel goes on a
+// connection of its own.
+void cancelJob(const QByteArray& queue, int jobId) {
+    Connection connection;
+    if (connection.get()) cupsCancelJob2(connection.get(), queue.constData(), jobId, 0);
+}
 
 }  // namespace
 
@@ -44,34 +70,44 @@ QStringList listWindowsPrinters() {
     return names;
 }
 
-void sendRawToSpooler(const QString& name, const QByteArray& job) {
+void sendToSpooler(const QString& name, const QByteArray& document, SpoolFormat format, const QString& title) {
     const QByteArray queue = name.toUtf8();
+    const QByteArray jobTitle = title.toUtf8();
     Connection connection;
-    cups_dest_t* dest = connection.http ? cupsGetNamedDest(connection.http, queue.constData(), nullptr) : nullptr;
+    http_t* http = connection.get();
+    cups_dest_t* dest = http ? cupsGetNamedDest(http, queue.constData(), nullptr) : nullptr;
     if (!dest) throw PrintError(openFailure(name));
     cupsFreeDests(1, dest);
 
-    const int jobId = cupsCreateJob(connection.http, queue.constData(), kDocumentName, 0, nullptr);
+    const int jobId = cupsCreateJob(http, queue.constData(), jobTitle.constData(), 0, nullptr);
     if (jobId <= 0) throw PrintError(refused(name));
-    const auto cancel = [&] { cupsCancelJob2(connection.http, queue.constData(), jobId, 0); };
 
-    if (cupsStartDocument(connection.http, queue.constData(), jobId, kDocumentName, CUPS_FORMAT_RAW, 1) !=
+    if (cupsStartDocument(http, queue.constData(), jobId, jobTitle.constData(), mimeTypeOf(format), 1) !=
         HTTP_STATUS_CONTINUE) {
-        cancel();
+        cancelJob(queue, jobId);
         throw PrintError(refused(name));
     }
-    const bool written = job.isEmpty() || cupsWriteRequestData(connection.http, job.constData(),
-                                                               static_cast<size_t>(job.size())) == HTTP_STATUS_CONTINUE;
-    const ipp_status_t finished = cupsFinishDocument(connection.http, queue.constData());
-    if (!written) {
-        cancel();
-        throw PrintError(QStringLiteral("Sending to \"") + name + QStringLiteral("\" failed after 0 of ") +
-                         QString::number(job.size()) + QStringLiteral(" bytes."));
+    qsizetype written = 0;
+    while (written < document.size()) {
+        const qsizetype piece = std::min(kPieceBytes, document.size() - written);
+        if (cupsWriteRequestData(http, document.constData() + written, static_cast<size_t>(piece)) !=
+            HTTP_STATUS_CONTINUE)
+            break;
+        written += piece;
     }
-    if (finished > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        cancel();
+    if (written != document.size()) {
+        cancelJob(queue, jobId);
+        throw PrintError(stoppedPartWay(name, written, document.size()));
+    }
+    // The queue takes the job only once the finished document is confirmed.
+    if (cupsFinishDocument(http, queue.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        cancelJob(queue, jobId);
         throw PrintError(refused(name));
     }
+}
+
+void sendRawToSpooler(const QString& name, const QByteArray& job) {
+    sendToSpooler(name, job, SpoolFormat::raw, QStringLiteral("Shop receipt"));
 }
 
 }  // namespace mw
