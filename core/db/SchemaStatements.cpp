@@ -538,7 +538,7 @@ const std::array<AddedColumn, 3> addedColumns = {{
     {"sales", "rounding", "numeric not null default '0'"},
 }};
 
-const std::array<std::string_view, 7> speedIndexes = {{
+const std::array<std::string_view, 10> speedIndexes = {{
     // One order's lines (order page, receiving).
     R"(CREATE INDEX IF NOT EXISTS "ix_purchase_order_lines_order" ON "purchase_order_lines" ("purchase_order_id"))",
     // Last purchase of a variant (reorder suggestions).
@@ -552,6 +552,12 @@ const std::array<std::string_view, 7> speedIndexes = {{
     R"(CREATE INDEX IF NOT EXISTS "ix_open_tabs_table" ON "open_tabs" ("tenant_id", "table_id"))",
     // A customer's latest sales (the customer's account).
     R"(CREATE INDEX IF NOT EXISTS "ix_sales_customer_date" ON "sales" ("customer_id", "sale_date"))",
+    // A till's figures: its sales and returns with their totals, read from the index alone.
+    R"(CREATE INDEX IF NOT EXISTS "ix_sales_shift" ON "sales" ("shift_id", "sale_type", "is_deleted", "grand_total"))",
+    // The returns of a sale.
+    R"(CREATE INDEX IF NOT EXISTS "ix_sales_parent" ON "sales" ("parent_sale_id"))",
+    // The shop's newest sale, whose invoice number the next one follows.
+    R"(CREATE INDEX IF NOT EXISTS "ix_sales_shop" ON "sales" ("tenant_id"))",
 }};
 
 }  // namespace mw

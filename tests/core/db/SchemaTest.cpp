@@ -658,5 +658,8 @@ TEST_F(SchemaTest, SpeedIndexesAreAddedOnEveryOpen) {
                            {{"name", "ix_purchase_order_lines_variant"}},
                            {{"name", "ix_sale_lines_sale"}},
                            {{"name", "ix_sales_customer_date"}},
+                           {{"name", "ix_sales_parent"}},
+                           {{"name", "ix_sales_shift"}},
+                           {{"name", "ix_sales_shop"}},
                            {{"name", "ix_sales_shop_date"}}}));
 }

@@ -247,17 +247,22 @@ TEST_F(Checkout, InvoiceNumbersCountReturnsAndStepOverNumbersAlreadyTaken) {
     const auto v = stocked("Thing", 10);
     const Json body{{"lines", {line(v, 1)}}, {"payments", {cash(10)}}};
     EXPECT_EQ(sale(body)["invoice_number"], "INV-20250320-00001");
-    auto stored = [&](const std::string& number, const std::string& type) {
-        db->insert("sales", Json{{"tenant_id", tenant}, {"branch_id", branch}, {"cashier_id", ownerId},
-                                 {"invoice_number", number}, {"sale_type", type}, {"sale_date", "2025-03-20 09:00:00"}});
+    auto stored = [&](const std::string& number, const std::string& type = "sale") {
+        return db->insert("sales", Json{{"tenant_id", tenant}, {"branch_id", branch}, {"cashier_id", ownerId},
+                                        {"invoice_number", number}, {"sale_type", type}, {"sale_date", "2025-03-20 09:00:00"}});
     };
-    stored("RET-X", "return");
+    const auto ret = stored("RET-X", "return");  // a number of another form: the rows are counted
     EXPECT_EQ(sale(body)["invoice_number"], "INV-20250320-00003");
-    // A row removed outside the program leaves the count behind a number in use.
-    stored("INV-20250320-00005", "sale");
-    db->execute("DELETE FROM sales WHERE invoice_number = 'RET-X'");
-    EXPECT_EQ(sale(body)["invoice_number"], "INV-20250320-00004");
+    stored("INV-20250320-00005");
     EXPECT_EQ(sale(body)["invoice_number"], "INV-20250320-00006");
+    // Rows removed outside the program leave the count behind numbers in use: the next free one.
+    stored("INV-20250320-00007");
+    stored("INV-20250320-00008");
+    stored("LEGACY-2");
+    db->execute("DELETE FROM sales WHERE id = ?", Json::array({ret}));
+    EXPECT_EQ(sale(body)["invoice_number"], "INV-20250320-00009");
     clock.set("2025-03-21 00:00:01");
-    EXPECT_EQ(sale(body)["invoice_number"], "INV-20250321-00006");
+    EXPECT_EQ(sale(body)["invoice_number"], "INV-20250321-00010");
+    stored("INV-20250321-00011", "return");
+    EXPECT_EQ(sale(body)["invoice_number"], "INV-20250321-00012");
 }
