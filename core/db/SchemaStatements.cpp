@@ -538,7 +538,7 @@ const std::array<AddedColumn, 3> addedColumns = {{
     {"sales", "rounding", "numeric not null default '0'"},
 }};
 
-const std::array<std::string_view, 10> speedIndexes = {{
+const std::array<std::string_view, 11> speedIndexes = {{
     // One order's lines (order page, receiving).
     R"(CREATE INDEX IF NOT EXISTS "ix_purchase_order_lines_order" ON "purchase_order_lines" ("purchase_order_id"))",
     // Last purchase of a variant (reorder suggestions).
@@ -558,6 +558,8 @@ const std::array<std::string_view, 10> speedIndexes = {{
     R"(CREATE INDEX IF NOT EXISTS "ix_sales_parent" ON "sales" ("parent_sale_id"))",
     // The shop's newest sale, whose invoice number the next one follows.
     R"(CREATE INDEX IF NOT EXISTS "ix_sales_shop" ON "sales" ("tenant_id"))",
+    // The live batches of a variant in a branch, which every sale line and write-off draws from.
+    R"(CREATE INDEX IF NOT EXISTS "ix_stock_batches_branch_variant" ON "stock_batches" ("branch_id", "product_variant_id"))",
 }};
 
 }  // namespace mw

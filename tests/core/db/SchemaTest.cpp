@@ -661,5 +661,6 @@ TEST_F(SchemaTest, SpeedIndexesAreAddedOnEveryOpen) {
                            {{"name", "ix_sales_parent"}},
                            {{"name", "ix_sales_shift"}},
                            {{"name", "ix_sales_shop"}},
-                           {{"name", "ix_sales_shop_date"}}}));
+                           {{"name", "ix_sales_shop_date"}},
+                           {{"name", "ix_stock_batches_branch_variant"}}}));
 }

@@ -1,0 +1,352 @@
+// What a sale moves, over a shop of 1,000,000 past sales (3 lines and a payment each), years of
+// spent stock batches (60 per variant) and 20,000 gift cards with 200,000 moves: POST /sales of
+// 3 lines that each draw 3 batches, a recipe line of 4 ingredients (each drawing its batch) and a
+// gift-card payment with cash, through ApiDispatcher::call against the same statements stepped
+// raw through SQLite. First without the index of batches by branch and variant, then with it.
+//
+// The shop takes a while to build, so it is kept in /tmp/mirrowen-bench-sale-effects and used
+// again by the next run (delete the folder to build it afresh).
+#include "backend/routes/BuildRouteTable.h"
+#include "core/api/ApiDispatcher.h"
+#include "core/db/Clock.h"
+#include "core/db/DataPaths.h"
+#include "core/db/Db.h"
+#include "core/db/OpenDb.h"
+#include "core/db/SchemaStatements.h"
+#include "core/db/Times.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using mw::Json;
+
+namespace {
+
+constexpr const char* kKey = "bench-key-aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa=";
+constexpr const char* kNow = "2026-06-30 18:00:00";
+constexpr long long kSales = 1000000;
+constexpr int kProducts = 500;
+constexpr int kSpentBatches = 60;
+constexpr int kCards = 20000;
+constexpr int kMovesPerCard = 10;
+constexpr const char* kCard = "9000000001";
+
+void check(int rc, sqlite3* h) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(h));
+}
+
+// The raw floor: each statement prepared once, then bound, stepped with every column read, and
+// reset, as the program's statement cache does.
+class Raw {
+  public:
+    explicit Raw(sqlite3* h) : h_(h) {}
+    ~Raw() {
+        for (auto& [sql, st] : cache_) sqlite3_finalize(st);
+    }
+    Raw(const Raw&) = delete;
+    Raw& operator=(const Raw&) = delete;
+    void run(const std::string& sql, const Json& params = Json::array()) {
+        sqlite3_stmt*& st = cache_[sql];
+        if (!st) check(sqlite3_prepare_v2(h_, sql.c_str(), -1, &st, nullptr), h_);
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const int at = static_cast<int>(i + 1);
+            const Json& p = params[i];
+            if (p.is_number_integer()) check(sqlite3_bind_int64(st, at, p.get<long long>()), h_);
+            else if (p.is_number()) check(sqlite3_bind_double(st, at, p.get<double>()), h_);
+            else if (p.is_null()) check(sqlite3_bind_null(st, at), h_);
+            else check(sqlite3_bind_text(st, at, p.get_ref<const std::string&>().c_str(), -1, SQLITE_TRANSIENT), h_);
+        }
+        int rc;
+        long long n = 0;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c) n += sqlite3_column_bytes(st, c);
+        check(rc, h_);
+        sink_ += n;
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        last_ = sqlite3_last_insert_rowid(h_);
+    }
+    long long lastId() const { return last_; }
+
+  private:
+    sqlite3* h_;
+    std::map<std::string, sqlite3_stmt*> cache_;
+    long long last_ = 0;
+    long long sink_ = 0;
+};
+
+double seconds(const std::function<void()>& fn) {
+    const auto a = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+}
+
+struct Shop {
+    long long tenant = 0, branch = 0, owner = 0, shift = 0;
+    std::vector<long long> variants;  // 0-2 sold as such, 3 the recipe dish, 4-7 its ingredients
+    std::vector<long long> liveBatches;
+};
+
+const char* kBatchSql =
+    "SELECT id, quantity_remaining FROM stock_batches WHERE branch_id = ? AND product_variant_id = ? AND is_deleted = 0 "
+    "AND quantity_remaining > 0 ORDER BY expiry_date IS NULL, expiry_date, received_at, id";
+
+void buildShop(mw::Db& db, Shop& shop) {
+    Raw raw(db.handle());
+    const mw::TimePoint start = *mw::parseDateOrNull("2024-07-01T00:00:00Z");
+    db.transaction([&] {
+        for (int p = 0; p < kProducts; ++p) {
+            raw.run("INSERT INTO products (tenant_id, name) VALUES (?, ?)",
+                    Json::array({shop.tenant, "Product " + std::to_string(p)}));
+            const long long product = raw.lastId();
+            raw.run("INSERT INTO product_variants (product_id, cost_price, sale_price) VALUES (?, 1, ?)",
+                    Json::array({product, 2.0 + p % 40}));
+            const long long variant = raw.lastId();
+            shop.variants.push_back(variant);
+            raw.run("INSERT INTO stock_levels (branch_id, product_variant_id, quantity_on_hand) VALUES (?, ?, 1000000000)",
+                    Json::array({shop.branch, variant}));
+            for (int b = 0; b < kSpentBatches; ++b)
+                raw.run("INSERT INTO stock_batches (branch_id, product_variant_id, expiry_date, quantity_received, "
+                        "quantity_remaining, received_at) VALUES (?, ?, ?, 10, 0, ?)",
+                        Json::array({shop.branch, variant, "2025-01-01", "2024-07-01 08:00:00"}));
+        }
+        for (int i = 4; i < 8; ++i)
+            raw.run("INSERT INTO recipes (product_id, ingredient_variant_id, quantity) "
+                    "SELECT product_id, ?, 0.25 FROM product_variants WHERE id = ?",
+                    Json::array({shop.variants[i], shop.variants[3]}));
+        for (int c = 0; c < kCards; ++c) {
+            char code[16];
+            std::snprintf(code, sizeof code, "%010d", 100000000 + c);
+            raw.run("INSERT INTO gift_cards (tenant_id, code, initial_amount, balance) VALUES (?, ?, 100, 50)",
+                    Json::array({shop.tenant, c == 0 ? std::string(kCard) : std::string(code)}));
+            const long long card = raw.lastId();
+            for (int m = 0; m < kMovesPerCard; ++m)
+                raw.run("INSERT INTO gift_card_moves (card_id, kind, amount, created_at) VALUES (?, 'redeem', -5, ?)",
+                        Json::array({card, "2025-01-01 08:00:00"}));
+        }
+        raw.run("UPDATE gift_cards SET balance = 1000000000 WHERE code = ?", Json::array({kCard}));
+        raw.run("INSERT INTO shifts (tenant_id, branch_id, user_id, opened_at, opening_float) VALUES (?, ?, ?, ?, 0)",
+                Json::array({shop.tenant, shop.branch, shop.owner, "2024-07-01 07:00:00"}));
+        const long long shift = raw.lastId();
+        for (long long s = 0; s < kSales; ++s) {
+            const std::string stamp = mw::dbTimestamp(start + std::chrono::seconds(s * 60));
+            char number[40];
+            std::snprintf(number, sizeof number, "INV-%s-%05lld", stamp.substr(0, 10).c_str(), s + 1);
+            raw.run("INSERT INTO sales (tenant_id, branch_id, cashier_id, shift_id, invoice_number, subtotal, tax_total, "
+                    "grand_total, sale_date, created_at, updated_at) VALUES (?, ?, ?, ?, ?, 30, 0, 30, ?, ?, ?)",
+                    Json::array({shop.tenant, shop.branch, shop.owner, shift, number, stamp, stamp, stamp}));
+            const long long sale = raw.lastId();
+            for (int l = 0; l < 3; ++l)
+                raw.run("INSERT INTO sale_lines (sale_id, product_variant_id, quantity, unit_price, tax_amount, line_total) "
+                        "VALUES (?, ?, 1, 10, 0, 10)",
+                        Json::array({sale, shop.variants[static_cast<std::size_t>((s * 3 + l) % kProducts)]}));
+            raw.run("INSERT INTO payments (sale_id, method, amount, paid_at) VALUES (?, 'cash', 30, ?)",
+                    Json::array({sale, stamp}));
+        }
+        raw.run("UPDATE shifts SET closed_at = ? WHERE id = ?", Json::array({"2026-06-29 23:00:00", shift}));
+        raw.run("INSERT INTO app_settings (tenant_id, key, value) VALUES (?, 'bench.fixture', '1')",
+                Json::array({shop.tenant}));
+    });
+}
+
+// The batches a sale draws: 3 of 1 each for the three plain lines, 1 of 1 for each ingredient.
+void refillLiveBatches(mw::Db& db, Shop& shop) {
+    if (shop.liveBatches.empty()) {
+        for (int i = 0; i < 8; ++i) {
+            if (i == 3) continue;
+            for (int b = 0; b < (i < 3 ? 3 : 1); ++b) {
+                shop.liveBatches.push_back(db.insert(
+                    "stock_batches", Json{{"branch_id", shop.branch},
+                                          {"product_variant_id", shop.variants[static_cast<std::size_t>(i)]},
+                                          {"expiry_date", "2026-08-0" + std::to_string(b + 1)},
+                                          {"quantity_received", 1},
+                                          {"quantity_remaining", 1},
+                                          {"received_at", "2026-06-01 08:00:00"}}));
+            }
+        }
+    }
+    for (long long id : shop.liveBatches)
+        db.execute("UPDATE stock_batches SET quantity_remaining = 1 WHERE id = ?", Json::array({id}));
+}
+
+void measure(mw::Db& db, mw::ApiDispatcher& api, Shop& shop, const char* title) {
+    Raw raw(db.handle());
+    const auto v = [&](int i) { return shop.variants[static_cast<std::size_t>(i)]; };
+    Json lines = Json::array();
+    for (int i = 0; i < 3; ++i) lines.push_back(Json{{"product_variant_id", v(i)}, {"quantity", 3}});
+    lines.push_back(Json{{"product_variant_id", v(3)}, {"quantity", 4}});
+    const Json body{{"lines", lines},
+                    {"payments", {Json{{"method", "gift_card"}, {"reference", kCard}, {"amount", 10}},
+                                  Json{{"method", "cash"}, {"amount", 100}}}}};
+    const std::string stamp = kNow;
+    long long rawSales = 0;
+
+    const auto rawSale = [&] {
+        raw.run("SELECT * FROM tenants WHERE id = ?", Json::array({shop.tenant}));
+        raw.run("SELECT 1 FROM customers WHERE id = ? AND tenant_id = ?", Json::array({0, shop.tenant}));
+        raw.run("SELECT * FROM shifts WHERE user_id = ? AND closed_at IS NULL ORDER BY id DESC LIMIT 1",
+                Json::array({shop.owner}));
+        raw.run("SELECT * FROM promotions WHERE tenant_id = ? AND is_deleted = 0 AND is_active = 1 ORDER BY id",
+                Json::array({shop.tenant}));
+        raw.run("BEGIN IMMEDIATE");
+        for (int i = 0; i < 4; ++i) {
+            raw.run("SELECT v.sale_price AS sale_price, v.wholesale_price AS wholesale_price, p.id AS product_id, "
+                    "p.category_id AS category_id, p.tax_class AS tax_class FROM product_variants v "
+                    "JOIN products p ON p.id = v.product_id WHERE v.id = ? AND p.tenant_id = ?",
+                    Json::array({v(i), shop.tenant}));
+            raw.run("SELECT ingredient_variant_id, quantity FROM recipes WHERE product_id = ? ORDER BY ingredient_variant_id",
+                    Json::array({v(i)}));
+            raw.run("SELECT track_serial, warranty_months FROM product_extra WHERE product_id = ?", Json::array({v(i)}));
+        }
+        for (int i : {0, 1, 2, 4, 5, 6, 7})
+            raw.run("SELECT quantity_on_hand FROM stock_levels WHERE branch_id = ? AND product_variant_id = ?",
+                    Json::array({shop.branch, v(i)}));
+        for (const char* key : {"sales.service_percent", "sales.cash_rounding", "loyalty.enabled"})
+            raw.run("SELECT value FROM app_settings WHERE tenant_id = ? AND key = ?", Json::array({shop.tenant, key}));
+        raw.run("SELECT * FROM gift_cards WHERE tenant_id = ? AND code = ? AND is_active = 1",
+                Json::array({shop.tenant, kCard}));
+        raw.run("SELECT COUNT(*) FROM sales WHERE tenant_id = ?", Json::array({shop.tenant}));
+        const std::string number = "RAW-" + std::to_string(++rawSales);
+        raw.run("SELECT 1 FROM sales WHERE tenant_id = ? AND invoice_number = ?", Json::array({shop.tenant, number}));
+        raw.run("INSERT INTO sales (tenant_id, branch_id, customer_id, cashier_id, shift_id, invoice_number, order_type, "
+                "sale_type, status, subtotal, tax_total, discount_total, grand_total, service_charge, rounding, sale_date, "
+                "created_at, updated_at) VALUES (?, ?, NULL, ?, ?, ?, 'retail', 'sale', 'completed', 30, 0, 0, 30, 0, 0, ?, ?, ?)",
+                Json::array({shop.tenant, shop.branch, shop.owner, shop.shift, number, stamp, stamp, stamp}));
+        const long long sale = raw.lastId();
+        const auto take = [&](int i, double quantity) {
+            raw.run("UPDATE stock_levels SET quantity_on_hand = quantity_on_hand - ? WHERE branch_id = ? AND "
+                    "product_variant_id = ?",
+                    Json::array({quantity, shop.branch, v(i)}));
+            raw.run(kBatchSql, Json::array({shop.branch, v(i)}));
+        };
+        std::size_t batch = 0;
+        for (int i = 0; i < 4; ++i) {
+            raw.run("INSERT INTO sale_lines (sale_id, product_variant_id, quantity, unit_price, discount_amount, tax_amount, "
+                    "line_total) VALUES (?, ?, 3, 2, 0, 0, 6)",
+                    Json::array({sale, v(i)}));
+            const auto drawn = [&](int count) {
+                for (int b = 0; b < count; ++b)
+                    raw.run("UPDATE stock_batches SET quantity_remaining = quantity_remaining - ?, updated_at = ? WHERE id = ?",
+                            Json::array({1.0, stamp, shop.liveBatches[batch++]}));
+            };
+            if (i < 3) {
+                take(i, 3);
+                drawn(3);
+            } else {
+                for (int g = 4; g < 8; ++g) {
+                    take(g, 1);
+                    drawn(1);
+                }
+            }
+        }
+        raw.run("INSERT INTO payments (sale_id, method, amount, reference, tendered, paid_at, created_at, updated_at) "
+                "VALUES (?, 'gift_card', 10, ?, NULL, ?, ?, ?)",
+                Json::array({sale, kCard, stamp, stamp, stamp}));
+        raw.run("SELECT * FROM gift_cards WHERE tenant_id = ? AND code = ? AND is_active = 1",
+                Json::array({shop.tenant, kCard}));
+        raw.run("UPDATE gift_cards SET balance = balance - 10, updated_at = ? WHERE tenant_id = ? AND code = ?",
+                Json::array({stamp, shop.tenant, kCard}));
+        raw.run("INSERT INTO gift_card_moves (card_id, kind, amount, sale_id, created_at) "
+                "SELECT id, 'redeem', -10, ?, ? FROM gift_cards WHERE tenant_id = ? AND code = ?",
+                Json::array({sale, stamp, shop.tenant, kCard}));
+        raw.run("INSERT INTO payments (sale_id, method, amount, reference, tendered, paid_at, created_at, updated_at) "
+                "VALUES (?, 'cash', 30, NULL, 100, ?, ?, ?)",
+                Json::array({sale, stamp, stamp, stamp}));
+        raw.run("SELECT * FROM sales WHERE id = ?", Json::array({sale}));
+        raw.run("INSERT INTO audit_logs (tenant_id, user_id, action, entity_type, entity_id, meta, created_at, updated_at) "
+                "VALUES (?, ?, 'sale.create', 'sale', ?, '{}', ?, ?)",
+                Json::array({shop.tenant, shop.owner, sale, stamp, stamp}));
+        raw.run("COMMIT");
+        raw.run("SELECT * FROM sales WHERE id = ?", Json::array({sale}));
+        raw.run("SELECT * FROM sale_lines WHERE sale_id = ? ORDER BY id", Json::array({sale}));
+        raw.run("SELECT * FROM payments WHERE sale_id = ? ORDER BY id", Json::array({sale}));
+    };
+
+    double bestRoute = 1e9, bestRaw = 1e9;
+    for (int round = 0; round < 31; ++round) {
+        refillLiveBatches(db, shop);
+        const double r = seconds([&] { api.call("POST", "/sales", body); });
+        refillLiveBatches(db, shop);
+        const double f = seconds(rawSale);
+        if (round == 0) continue;  // warming
+        bestRoute = std::min(bestRoute, r);
+        bestRaw = std::min(bestRaw, f);
+    }
+    const Json drawnLeft = db.scalar("SELECT TOTAL(quantity_remaining) FROM stock_batches WHERE id IN (SELECT value FROM json_each(?))",
+                                     Json::array({Json(shop.liveBatches).dump()}));
+    std::printf("-- %s\n  POST /sales (3 lines x 3 batches, 4-ingredient recipe, gift card + cash): route %.3f ms, raw %.3f ms, "
+                "ratio %.2f (batches left after the raw sale: %s)\n",
+                title, bestRoute * 1e3, bestRaw * 1e3, bestRoute / bestRaw, drawnLeft.dump().c_str());
+    // Batch draw alone: the read each line and ingredient makes.
+    const double draw = seconds([&] {
+        for (int k = 0; k < 1000; ++k) raw.run(kBatchSql, Json::array({shop.branch, v(k % 8)}));
+    }) / 1000;
+    std::printf("  the batch read of one variant (60 spent + live batches of 500 variants): %.3f ms\n", draw * 1e3);
+    // What the invoice numbering costs of it: a count of the shop's sales.
+    const double count = seconds([&] {
+        for (int k = 0; k < 10; ++k) raw.run("SELECT COUNT(*) FROM sales WHERE tenant_id = ?", Json::array({shop.tenant}));
+    }) / 10;
+    std::printf("  of which the count of the shop's sales for the invoice number: %.3f ms\n", count * 1e3);
+
+    db.execute("DELETE FROM gift_card_moves WHERE sale_id IN (SELECT id FROM sales WHERE sale_date = ?)", Json::array({kNow}));
+    db.execute("DELETE FROM payments WHERE sale_id IN (SELECT id FROM sales WHERE sale_date = ?)", Json::array({kNow}));
+    db.execute("DELETE FROM sale_lines WHERE sale_id IN (SELECT id FROM sales WHERE sale_date = ?)", Json::array({kNow}));
+    db.execute("DELETE FROM sales WHERE sale_date = ?", Json::array({kNow}));
+    db.execute("DELETE FROM audit_logs WHERE action = 'sale.create'");
+}
+
+}  // namespace
+
+int main() {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    mw::silenceCipherLog();
+    mw::setClock([] { return *mw::parseDateOrNull("2026-06-30T18:00:00Z"); });
+    const fs::path dir = fs::temp_directory_path() / "mirrowen-bench-sale-effects";
+    fs::create_directories(dir);
+    auto db = mw::openShopDb(mw::databasePathOf(dir.string()), kKey);
+    auto api = std::make_unique<mw::ApiDispatcher>(*db, dir.string(), mw::buildRouteTable());
+    if (db->scalar("SELECT COUNT(*) FROM users").get<long long>() == 0) {
+        api->token = api->call("POST", "/setup", Json{{"shop_name", "Bench"},
+                                                      {"admin_name", "Owner"},
+                                                      {"admin_username", "owner"},
+                                                      {"admin_password", "secret1"}})["token"]
+                         .get<std::string>();
+    } else {
+        api->token = api->call("POST", "/auth/login", Json{{"username", "owner"}, {"password", "secret1"}})["token"]
+                         .get<std::string>();
+    }
+    Shop shop;
+    const Json owner = db->selectOne("SELECT id, tenant_id, branch_id FROM users WHERE username = 'owner'");
+    shop.owner = owner["id"].get<long long>();
+    shop.tenant = owner["tenant_id"].get<long long>();
+    shop.branch = owner["branch_id"].get<long long>();
+    db->execute("UPDATE tenants SET default_tax_rate = 0 WHERE id = ?", Json::array({shop.tenant}));
+    if (db->scalar("SELECT COUNT(*) FROM app_settings WHERE key = 'bench.fixture'").get<long long>() == 0) {
+        std::printf("building the shop of %lld past sales in %s ...\n", kSales, dir.c_str());
+        std::printf("  built in %.1f s\n", seconds([&] { buildShop(*db, shop); }));
+    } else {
+        for (const Json& row : db->select("SELECT id FROM product_variants ORDER BY id LIMIT ?", Json::array({kProducts})))
+            shop.variants.push_back(row["id"].get<long long>());
+    }
+    for (const Json& row : db->select("SELECT id FROM stock_batches WHERE received_at = '2026-06-01 08:00:00' ORDER BY id"))
+        shop.liveBatches.push_back(row["id"].get<long long>());
+    db->execute("UPDATE shifts SET closed_at = ? WHERE closed_at IS NULL", Json::array({kNow}));
+    shop.shift = api->call("POST", "/shifts/open", Json{{"opening_float", 0}})["data"]["id"].get<long long>();
+
+    db->execute("DROP INDEX IF EXISTS \"ix_stock_batches_branch_variant\"");
+    measure(*db, *api, shop, "1,000,000 past sales, without the batches-by-branch-and-variant index");
+    db->migrate();
+    measure(*db, *api, shop, "1,000,000 past sales, with the index");
+    return 0;
+}
