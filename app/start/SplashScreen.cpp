@@ -165,16 +165,19 @@ void SplashScreen::freezeClock(double t) {
 void SplashScreen::onProgress(const StartupProgress& progress) {
     caption_ = progress.caption;
     const double fraction = std::isfinite(progress.fraction) ? std::clamp(progress.fraction, 0.0, 1.0) : 0.0;
-    target_ = fraction;
     if (!hasValue_) {
         hasValue_ = true;
         shownValue_ = fraction;
     } else {
         valueAnimation_->stop();
+        // A new step means the one before has finished: its share shows at once, and only the
+        // way to the new one is animated (steps that take no time would leave the bar behind).
+        shownValue_ = std::max(shownValue_, target_);
         valueAnimation_->setStartValue(shownValue_);
         valueAnimation_->setEndValue(fraction);
         valueAnimation_->start();
     }
+    target_ = fraction;
     update();
 }
 

@@ -22,6 +22,7 @@ private slots:
     void emptyBarHasNoFill();
     void outlivesItsProgressValue();
     void waitsForThePaintButNeverForever();
+    void finishedStepsCountAtOnce();
 };
 
 void SplashScreenTest::layoutFollowsTheSpace_data() {
@@ -150,6 +151,16 @@ void SplashScreenTest::waitsForThePaintButNeverForever() {
     }
     QVERIFY(!value.isWatched());
     QTRY_COMPARE_WITH_TIMEOUT(ran, 5, 100);
+}
+
+void SplashScreenTest::finishedStepsCountAtOnce() {
+    // Quick steps follow one another without a turn of the event loop for the animation.
+    mw::StartupProgressValue value({0.04, "Starting up…"});
+    mw::SplashScreen splash(&value);
+    for (double f : {0.08, 0.2, 0.35}) value.set({f, "a quick step"});
+    value.set({0.55, "Checking your database…"});
+    QCOMPARE(splash.percentText(), QString("35%"));  // the way to 55% is still to come
+    QTRY_COMPARE(splash.percentText(), QString("55%"));
 }
 
 QTEST_MAIN(SplashScreenTest)
