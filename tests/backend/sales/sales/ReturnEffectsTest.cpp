@@ -1,0 +1,126 @@
+// What a return changes beyond its own rows: the customer's store credit, the till's figures,
+// stock of recipe products and full batches, and sales of another shop.
+#include "../checkout/SaleEffectsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using mw::Json;
+
+namespace {
+
+class ReturnEffects : public mwtest::SaleEffectsFixture {
+  protected:
+    void SetUp() override {
+        SaleEffectsFixture::SetUp();
+        goods = variant("Goods", 50);
+        stock(goods, 100);
+    }
+    std::string returnsOf(const Json& sale) const { return "/sales/" + sale["id"].dump() + "/returns"; }
+    Json giveBack(const Json& sale, std::size_t lineIndex, double quantity) {
+        const Json body{{"lines", {{{"sale_line_id", sale["lines"][lineIndex]["id"]}, {"quantity", quantity}}}},
+                        {"reason", "changed mind"}};
+        return call("POST", returnsOf(sale), body, owner)["data"];
+    }
+    double creditOf(std::int64_t customerId) { return mw::toDouble(customerRow(customerId)["credit_balance"]); }
+
+    std::int64_t goods = 0;
+};
+
+TEST_F(ReturnEffects, StoreCreditOwedFallsByTheReturnedShareAndNeverBelowZero) {
+    const struct {
+        const char* name;
+        double balanceBeforeReturn;  // what the customer owes when the return is made
+        double after;
+    } cases[] = {
+        {"half of 30 on credit comes off", 30, 15},
+        {"a smaller debt ends at zero", 10, 0},
+    };
+    for (const auto& c : cases) {
+        const auto bea = customer(c.name, Json{{"credit_limit", 1000}});
+        const Json sale = sell(Json::array({line(goods, 2)}), Json::array({pay("store_credit", 30), cash(70)}),
+                               Json{{"customer_id", bea}});
+        ASSERT_DOUBLE_EQ(creditOf(bea), 30) << c.name;
+        db->execute("UPDATE customers SET credit_balance = ? WHERE id = ?", Json::array({c.balanceBeforeReturn, bea}));
+        const Json r = giveBack(sale, 0, 1);
+        EXPECT_EQ(r["grand_total"], "50.00") << c.name;
+        EXPECT_DOUBLE_EQ(creditOf(bea), c.after) << c.name;
+    }
+
+    // Without store credit among the payments the balance is left alone.
+    const auto cy = customer("Cy", Json{{"credit_limit", 1000}, {"credit_balance", 40}});
+    const Json cashSale = sell(Json::array({line(goods, 1)}), Json::array({cash(50)}), Json{{"customer_id", cy}});
+    giveBack(cashSale, 0, 1);
+    EXPECT_DOUBLE_EQ(creditOf(cy), 40);
+}
+
+TEST_F(ReturnEffects, TheTillShowsTheReturnAndExpectsLessCash) {
+    const Json sale = sell(Json::array({line(goods, 2)}), Json::array({cash(100)}));
+    giveBack(sale, 0, 1);
+    const Json summary = call("GET", "/shifts/current", Json::object(), owner)["data"]["summary"];
+    EXPECT_EQ(summary["sales_count"], 1);
+    EXPECT_EQ(summary["sales_total"], 100.0);
+    EXPECT_EQ(summary["returns_count"], 1);
+    EXPECT_EQ(summary["returns_total"], 50.0);
+    EXPECT_EQ(summary["net_sales"], 50.0);
+    EXPECT_EQ(summary["expected_cash"], 50.0);
+}
+
+TEST_F(ReturnEffects, RecipeProductsReturnNoStockAndFullBatchesStayFull) {
+    const auto flour = variant("Flour", 1);
+    stock(flour, 10);
+    const auto bread = variant("Bread", 5);
+    stock(bread, 0);
+    recipe(bread, flour, 2);
+    const Json breadSale = sell(Json::array({line(bread, 1)}), Json::array({cash(5)}));
+    ASSERT_DOUBLE_EQ(onHand(flour), 8);
+    giveBack(breadSale, 0, 1);
+    EXPECT_DOUBLE_EQ(onHand(flour), 8);
+    EXPECT_DOUBLE_EQ(onHand(bread), 0);
+
+    // A batch that is already full takes nothing back; the level still rises.
+    const auto full = batch(goods, 4, nullptr, "2025-03-01 09:00:00");
+    const Json sale = sell(Json::array({line(goods, 1)}), Json::array({cash(50)}));
+    ASSERT_DOUBLE_EQ(remaining(full), 3);
+    db->execute("UPDATE stock_batches SET quantity_remaining = quantity_received WHERE id = ?", Json::array({full}));
+    const double before = onHand(goods);
+    giveBack(sale, 0, 1);
+    EXPECT_DOUBLE_EQ(remaining(full), 4);
+    EXPECT_DOUBLE_EQ(onHand(goods), before + 1);
+}
+
+TEST_F(ReturnEffects, OneSoldLineNeverGivesBackMoreThanItsOwnQuantity) {
+    // Two lines of one variant (2 with a discount of 2, and 3): the variant's total would allow 4,
+    // but the first line holds only 2 — giving back more would refund money never paid for it.
+    const Json sale = sell(Json::array({line(goods, 2, Json{{"discount_amount", 2}}), line(goods, 3)}),
+                           Json::array({cash(248)}));
+    const Json tooMuch{{"lines", {{{"sale_line_id", sale["lines"][0]["id"]}, {"quantity", 4}}}}, {"reason", "changed mind"}};
+    EXPECT_EQ(refusal("POST", returnsOf(sale), tooMuch, owner).message,
+              "Cannot return 4: only 2 of this item can still be returned.");
+    const Json both{{"lines", {{{"sale_line_id", sale["lines"][0]["id"]}, {"quantity", 2}},
+                               {{"sale_line_id", sale["lines"][1]["id"]}, {"quantity", 2}}}},
+                    {"reason", "changed mind"}};
+    const Json r = call("POST", returnsOf(sale), both, owner)["data"];
+    EXPECT_EQ(r["subtotal"], "200.00");
+    EXPECT_EQ(r["discount_total"], "2.00");
+    EXPECT_EQ(r["grand_total"], "198.00");
+}
+
+TEST_F(ReturnEffects, ASaleOfAnotherShopIsRefused) {
+    const auto foreign = db->insert("sales", Json{{"tenant_id", otherTenant},
+                                                  {"branch_id", otherBranch},
+                                                  {"cashier_id", idOf("owner")},
+                                                  {"invoice_number", "INV-000001"},
+                                                  {"sale_type", "sale"},
+                                                  {"status", "completed"},
+                                                  {"sale_date", "2025-03-19 10:00:00"}});
+    const auto before = counts();
+    const Json body{{"lines", {{{"sale_line_id", 1}, {"quantity", 1}}}}, {"reason", "changed mind"}};
+    const mw::ApiError e = refusal("POST", "/sales/" + std::to_string(foreign) + "/returns", body, owner);
+    EXPECT_EQ(e.status, 403);
+    EXPECT_EQ(e.message, "This action is unauthorized.");
+    EXPECT_EQ(counts(), before);
+}
+
+}  // namespace
