@@ -2,6 +2,7 @@
 // fetched with a token, refusals on standard error.
 #include "core/db/Json.h"
 #include "support/TestSupport.h"
+#include "output/support/EscPosDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 using mw::Json;
 
@@ -128,4 +131,79 @@ TEST_F(MirrowenDocs, PictureIsReencodedOrRefusedWithTheFieldsMessage) {
     EXPECT_EQ(text.exitCode, 1);
     EXPECT_NE(text.err.find("That file is not a picture the app can read."), std::string::npos);
     EXPECT_EQ(text.out, "");
+}
+
+// A sale and its return rung up through mirrowen-api, then their receipts fetched from the real
+// receipt route by both tools: the text form, and the printer job read back by the decoder.
+TEST_F(MirrowenDocs, ReceiptsOfARealSaleAndItsReturn) {
+    const std::string t = token;
+    const auto request = [&t](const std::string& method, const std::string& path, const Json& body) {
+        return Json{{"method", method}, {"path", path}, {"token", t}, {"body", body}}.dump() + "\n";
+    };
+    mwtest::writeFile(dir / "till.jsonl",
+                      request("POST", "/products", Json{{"name", "Green Tea"}, {"cost_price", 1}, {"sale_price", 2.5}}) +
+                          request("POST", "/stock/adjust",
+                                  Json{{"product_variant_id", 1}, {"quantity_delta", 10}, {"reason", "count"}}) +
+                          request("POST", "/shifts/open", Json{{"opening_float", 20}}) +
+                          request("POST", "/sales",
+                                  Json{{"lines", {{{"product_variant_id", 1}, {"quantity", 2}}}},
+                                       {"payments", {{{"method", "cash"}, {"amount", 10}}}}}) +
+                          request("POST", "/sales/1/returns",
+                                  Json{{"lines", {{{"sale_line_id", 1}, {"quantity", 1}}}}, {"reason", "changed mind"}}) +
+                          Json{{"method", "GET"}, {"path", "/sales/1/receipt"}, {"token", t}}.dump() + "\n" +
+                          Json{{"method", "GET"}, {"path", "/shifts/current"}, {"token", t}}.dump() + "\n");
+    const std::string cmd = command({env(), quoted(MIRROWEN_API_BIN), quoted(folder()), "<",
+                                     quoted((dir / "till.jsonl").string()), ">", quoted((dir / "till.out").string())});
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::vector<Json> replies;
+    std::istringstream lines(mwtest::readFile(dir / "till.out"));
+    for (std::string l; std::getline(lines, l);)
+        replies.push_back(Json::parse(l));
+    ASSERT_EQ(replies.size(), 7u);
+    for (const Json& r : replies)
+        ASSERT_EQ(r["status"], 200) << r.dump();
+    const Json receipt = replies[5]["body"]["data"];
+    EXPECT_EQ(receipt["paid"], 10);
+    EXPECT_EQ(receipt["change"], 5);
+    EXPECT_EQ(replies[6]["body"]["data"]["summary"]["returns_total"], 2.5);
+    EXPECT_EQ(replies[6]["body"]["data"]["summary"]["expected_cash"], 22.5);
+
+    const DocsRun sale = docs({folder(), token, "receipt-text", "1", "48"});
+    ASSERT_EQ(sale.exitCode, 0) << sale.err;
+    std::vector<std::string> saleLines;
+    std::istringstream saleText(sale.out);
+    for (std::string l; std::getline(saleText, l);)
+        saleLines.push_back(l);
+    ASSERT_EQ(saleLines.size(), 17u) << sale.out;
+    EXPECT_EQ(saleLines[0], "                  Corner Shop");
+    EXPECT_EQ(saleLines[2], "                  SALE RECEIPT");
+    EXPECT_EQ(saleLines[3].substr(0, 7), "Invoice");
+    EXPECT_EQ(saleLines[3].size(), 48u);
+    EXPECT_EQ(saleLines[7], "Green Tea");
+    EXPECT_EQ(saleLines[8], "  2 x $2.50                                $5.00");
+    EXPECT_EQ(saleLines[11], "TOTAL                                      $5.00");
+    EXPECT_EQ(saleLines[13], "Cash                                      $10.00");
+    EXPECT_EQ(saleLines[14], "Change                                     $5.00");
+
+    const DocsRun refund = docs({folder(), token, "receipt-text", "2", "32"});
+    ASSERT_EQ(refund.exitCode, 0) << refund.err;
+    EXPECT_NE(refund.out.find("\n             RETURN\n"), std::string::npos) << refund.out;
+    EXPECT_NE(refund.out.find("\nReason              changed mind\n"), std::string::npos) << refund.out;
+    EXPECT_NE(refund.out.find("\nREFUND                     $2.50\n"), std::string::npos) << refund.out;
+
+    // The 80 mm text job prints the same lines the 48-column text shows; only the total, printed
+    // twice as wide, is padded to half the width.
+    const DocsRun job = docs({folder(), token, "receipt-job", "1", "80", "text"});
+    ASSERT_EQ(job.exitCode, 0) << job.err;
+    const mwtest::EscPosJob decoded = mwtest::decodeEscPos(QByteArray::fromStdString(job.out));
+    ASSERT_TRUE(decoded.ok()) << decoded.error.toStdString();
+    ASSERT_EQ(static_cast<std::size_t>(decoded.lines.size()), saleLines.size());
+    for (std::size_t i = 0; i < saleLines.size(); ++i) {
+        const std::string printed = decoded.lines[static_cast<int>(i)].trimmed().toStdString();
+        if (i == 11)
+            EXPECT_EQ(printed, "TOTAL              $5.00");
+        else
+            EXPECT_EQ(printed, QString::fromStdString(saleLines[i]).trimmed().toStdString()) << i;
+    }
+    EXPECT_EQ(decoded.only("cut").size(), 1u);
 }
