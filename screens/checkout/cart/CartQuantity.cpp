@@ -1,0 +1,48 @@
+#include "screens/checkout/cart/CartQuantity.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "core/db/Numbers.h"
+
+#include <cmath>
+
+namespace mw {
+
+double roundQuantity(double x) {
+    if (!std::isfinite(x))
+        return 0;
+    return roundPlaces(3, x);
+}
+
+bool isWholeQuantity(double x) {
+    return std::isfinite(x) && std::floor(x) == x;
+}
+
+QString formatQuantity(double x) {
+    if (!std::isfinite(x))
+        return QStringLiteral("0");
+    if (isWholeQuantity(x))
+        return QString::number(x, 'f', 0);
+    const double rounded = roundQuantity(x);
+    if (rounded == 0)
+        return QStringLiteral("0");
+    QString text = QString::number(rounded, 'f', 3);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+QString quantityInputText(double x) {
+    QString text = formatQuantity(x);
+    const QString mark = MoneyFormat::current().decimalSeparator;
+    if (mark != QStringLiteral("."))
+        text.replace(QLatin1Char('.'), mark);
+    return text;
+}
+
+double quantityStep(double quantity) {
+    return isWholeQuantity(quantity) ? 1.0 : 0.25;
+}
+
+}  // namespace mw

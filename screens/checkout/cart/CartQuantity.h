@@ -1,0 +1,19 @@
+#pragma once
+// How the till writes and rounds quantities. A quantity is kept to 3 decimals wherever it is
+// typed or stepped: the sales routes refuse anything under 0.001, so a line must never hold a
+// smaller remainder.
+#include <QString>
+
+namespace mw {
+
+// Whole numbers without decimals, else at most 3 decimals with trailing zeros dropped; always
+// with a point, whatever the shop's decimal mark (2.0004 -> "2", 0.3333 -> "0.333").
+QString formatQuantity(double x);
+// The same text with the shop's decimal mark, for a field the cashier edits and we read back.
+QString quantityInputText(double x);
+double roundQuantity(double x);
+bool isWholeQuantity(double x);
+// What Less and More add or take: 1 on whole quantities, a quarter on fractional ones.
+double quantityStep(double quantity);
+
+}  // namespace mw

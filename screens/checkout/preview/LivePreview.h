@@ -1,0 +1,66 @@
+#pragma once
+// The backend's price check of the cart while it is being built: one POST /sales/preview 180 ms
+// after the last change, kept only for the cart it was asked for. Failures are silent: the
+// totals simply stay local until a later check succeeds.
+#include "app/client/ApiClient.h"
+#include "core/db/Json.h"
+
+#include <QObject>
+
+#include <functional>
+#include <string>
+
+class QTimer;
+
+namespace mw {
+
+class LivePreview : public QObject {
+    Q_OBJECT
+
+  public:
+    static constexpr int delayMs = 180;
+
+    // What the preview reads of the sale at the moment it needs it.
+    struct Source {
+        std::function<bool()> cartEmpty;
+        std::function<std::string()> signature;
+        std::function<Json()> body;
+    };
+
+    LivePreview(ApiClient& api, Source source, QObject* parent = nullptr);
+
+    // Restarts the 180 ms wait; an empty cart drops the preview at once and asks nothing.
+    void schedule();
+    // Asks now for the given signature; the reply counts only if the cart still has it.
+    void previewSale(const std::string& signature);
+    // Before money is taken: when the preview does not match the cart, asks at once (the wait
+    // is dropped). True when the figures shown are now the backend's.
+    bool ensureCurrentPreview();
+
+    bool isCurrent() const;
+    // The last accepted reply's data; null when none.
+    const Json& preview() const { return preview_; }
+    // The preview's data while it matches the cart, else null.
+    Json currentPreview() const;
+    const std::string& previewSignature() const { return signature_; }
+    bool waiting() const;
+
+    // Forgets the preview (a finished or cleared sale); the signature stays.
+    void clear();
+    // Stops a pending wait without asking.
+    void cancel();
+
+  signals:
+    // The accepted preview changed (a new reply, or none).
+    void changed();
+
+  private:
+    ApiClient& api_;
+    Source source_;
+    QTimer* timer_ = nullptr;
+    std::string pendingSignature_;
+    Json preview_;
+    std::string signature_;
+};
+
+}  // namespace mw
