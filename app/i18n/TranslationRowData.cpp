@@ -28,6 +28,17 @@ const std::vector<TranslationRow>& translationRows() {
         {"That file is not a picture the app can read.", "Ese archivo no es una imagen que la aplicación pueda leer.",
          "یہ فائل ایسی تصویر نہیں جو ایپ پڑھ سکے۔", "यह फ़ाइल ऐसी तस्वीर नहीं है जिसे ऐप पढ़ सके।",
          "এই ফাইলটি এমন ছবি নয় যা অ্যাপ পড়তে পারে।"},
+        // The receipt dialog and the printing messages.
+        {"Receipt", "Recibo", "رسید", "रसीद", "রসিদ"},
+        {"Receipt printer", "Impresora de recibos", "رسید پرنٹر", "रसीद प्रिंटर", "রসিদ প্রিন্টার"},
+        {"Invoice (A4)", "Factura (A4)", "انوائس (A4)", "चालान (A4)", "চালান (A4)"},
+        {"Print (PDF)", "Imprimir (PDF)", "پرنٹ (PDF)", "प्रिंट (PDF)", "প্রিন্ট (PDF)"},
+        {"Sent to the receipt printer.", "Enviado a la impresora de recibos.", "رسید پرنٹر کو بھیج دیا گیا۔",
+         "रसीद प्रिंटर को भेज दिया गया।", "রসিদ প্রিন্টারে পাঠানো হয়েছে।"},
+        {"Could not print: ", "No se pudo imprimir: ", "پرنٹ نہیں ہو سکا: ", "प्रिंट नहीं हो सका: ",
+         "প্রিন্ট করা যায়নি: "},
+        {"Could not load the receipt: ", "No se pudo cargar el recibo: ", "رسید لوڈ نہیں ہو سکی: ",
+         "रसीद लोड नहीं हो सकी: ", "রসিদ লোড করা যায়নি: "},
     };
     return rows;
 }

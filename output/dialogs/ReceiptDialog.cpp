@@ -1,0 +1,111 @@
+#include "output/dialogs/ReceiptDialog.h"
+
+#include "app/i18n/Translation.h"
+#include "app/widgets/DialogActions.h"
+#include "output/dialogs/ReceiptFlow.h"
+#include "output/fonts/FontAssets.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace mw {
+
+namespace {
+
+constexpr int kPaperWidth = 380;
+constexpr qreal kTextPixels = 12.5;
+constexpr int kLineHeightPercent = 135;
+
+// A monospaced face that keeps the columns, with the script fonts behind it so a name in
+// Urdu, Hindi or Bengali shows in its own letters.
+QFont receiptFont(const QWidget* widget) {
+    QFont font;
+    font.setFamilies(QStringList{QStringLiteral("Consolas"), QStringLiteral("Liberation Mono")} +
+                     FontAssets::registerScriptFonts());
+    font.setStyleHint(QFont::Monospace);
+    font.setPointSizeF(kTextPixels * 72.0 / widget->logicalDpiY());
+    return font;
+}
+
+QTextEdit* paperView(const QStringList& lines, QWidget* parent) {
+    auto* view = new QTextEdit(parent);
+    view->setObjectName(QStringLiteral("receiptText"));
+    view->setReadOnly(true);
+    view->setFixedWidth(kPaperWidth);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setLineWrapMode(QTextEdit::WidgetWidth);
+    view->setFont(receiptFont(view));
+    // Paper stays paper in the dark theme too.
+    view->setStyleSheet(QStringLiteral("QTextEdit#receiptText { background: #fbf8f0; color: #1f1f1f;"
+                                       " border: 1px solid #c9c9c9; border-radius: 8px; padding: 8px; }"));
+    view->setPlainText(lines.join(QLatin1Char('\n')));
+    // The columns are laid out left to right with blanks, whatever the interface direction.
+    QTextCursor cursor(view->document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat block;
+    block.setLineHeight(kLineHeightPercent, QTextBlockFormat::ProportionalHeight);
+    block.setLayoutDirection(Qt::LeftToRight);
+    block.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    cursor.mergeBlockFormat(block);
+    return view;
+}
+
+}  // namespace
+
+ReceiptDialog::ReceiptDialog(Json receiptData, PrinterSettings settings, QStringList lines, QWidget* parent)
+    : QDialog(parent), data_(std::move(receiptData)), settings_(std::move(settings)), lines_(std::move(lines)) {
+    setObjectName(QStringLiteral("receiptDialog"));
+    setWindowTitle(mw::tr("Receipt"));
+    auto* layout = new QVBoxLayout(this);
+    auto* paper = paperView(lines_, this);
+    layout->addWidget(paper, 1, Qt::AlignHCenter);
+    actions_ = new QHBoxLayout();
+    actions_->addStretch(1);
+    layout->addLayout(actions_);
+
+    QPushButton* close = addAction(QStringLiteral("receiptClose"), mw::tr("Close"), QIcon());
+    connect(close, &QPushButton::clicked, this, [this] { DialogActions::closeDialog(this); });
+
+    if (isPrinterConfigured(settings_)) {
+        QPushButton* print = addAction(QStringLiteral("receiptPrinter"), mw::tr("Receipt printer"),
+                                       style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        connect(print, &QPushButton::clicked, this,
+                [this] { printReceiptWithFeedback(this, data_, settings_, false); });
+    }
+    // The A4 invoice and the receipt PDF are not built yet: their buttons wait hidden.
+    addAction(QStringLiteral("invoice_a4"), mw::tr("Invoice (A4)"), style()->standardIcon(QStyle::SP_FileIcon))
+        ->setVisible(false);
+    addAction(QStringLiteral("receiptPdf"), mw::tr("Print (PDF)"),
+              style()->standardIcon(QStyle::SP_DialogSaveButton))
+        ->setVisible(false);
+    close->setDefault(true);
+
+    const int textHeight = static_cast<int>(paper->document()->size().height()) + 24;
+    paper->setMinimumHeight(std::min(textHeight, 160));
+    resize(sizeHint().width(), std::min(textHeight + 80, 640));
+}
+
+QPushButton* ReceiptDialog::addAction(const QString& objectName, const QString& text, const QIcon& icon) {
+    auto* button = new QPushButton(icon, text, this);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    actions_->addWidget(button);
+    return button;
+}
+
+void showReceiptDialog(QWidget* context, const Json& receiptData, const PrinterSettings& settings,
+                       const QStringList& lines) {
+    QPointer<ReceiptDialog> dialog = new ReceiptDialog(receiptData, settings, lines, context);
+    dialog->exec();
+    delete dialog;
+}
+
+}  // namespace mw

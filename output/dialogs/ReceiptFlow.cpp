@@ -1,0 +1,107 @@
+#include "output/dialogs/ReceiptFlow.h"
+
+#include "app/i18n/Translation.h"
+#include "app/state/AppState.h"
+#include "app/state/PictureStore.h"
+#include "app/widgets/SnackBar.h"
+#include "output/dialogs/ReceiptDialog.h"
+#include "output/printer/PrintError.h"
+#include "output/printing/ReceiptPrinting.h"
+#include "output/receipt/ReceiptText.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+namespace mw {
+
+namespace {
+
+QString errorText(const std::exception& error) {
+    if (const auto* print = dynamic_cast<const PrintError*>(&error))
+        return print->message();
+    if (const auto* api = dynamic_cast<const ApiError*>(&error))
+        return QString::fromStdString(api->message);
+    return QString::fromUtf8(error.what());
+}
+
+bool stillShown(const QPointer<QWidget>& screen) {
+    return screen && screen->isVisible();
+}
+
+void tell(const QPointer<QWidget>& screen, const QString& text) {
+    if (screen)
+        SnackBar::of(screen).enqueue(SnackBar::Notice{text, SnackBar::showMs, QString(), {}});
+}
+
+// The picture of the signed-in user's shop, when there is one.
+std::optional<QByteArray> shopLogo() {
+    AppState* state = AppState::instanceOrNull();
+    if (!state || !state->tenantId())
+        return std::nullopt;
+    PictureStore& store = PictureStore::of(*state);
+    if (!store.isLoaded(QStringLiteral("shop")))
+        store.loadNow(QStringLiteral("shop"));
+    return store.pictureFor(QStringLiteral("shop"), *state->tenantId());
+}
+
+}  // namespace
+
+bool printReceiptWithFeedback(QWidget* screen, const Json& receiptData, const PrinterSettings& settings,
+                              bool quiet) {
+    const QPointer<QWidget> area(screen);
+    try {
+        printReceipt(receiptData, settings, shopLogo());
+        if (!quiet)
+            tell(area, mw::tr("Sent to the receipt printer."));
+        return true;
+    } catch (const std::exception& error) {
+        tell(area, mw::tr("Could not print: ") + errorText(error));
+    } catch (...) {
+        tell(area, mw::tr("Could not print: ") + mw::tr("Unknown error"));
+    }
+    return false;
+}
+
+void showSaleReceipt(QWidget* screen, std::int64_t saleId) {
+    const QPointer<QWidget> guard(screen);
+    const auto cannotLoad = [&guard](const QString& why) {
+        if (stillShown(guard))
+            tell(guard, mw::tr("Could not load the receipt: ") + why);
+    };
+    Json data;
+    PrinterSettings settings;
+    QStringList lines;
+    try {
+        AppState& state = AppState::instance();
+        const Json reply = state.api().get("/sales/" + std::to_string(saleId) + "/receipt");
+        if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_object())
+            throw std::runtime_error("The reply holds no receipt.");
+        data = reply["data"];
+        if (!stillShown(guard))
+            return;
+        settings = loadPrinterSettings(state.api(), "printer");
+        if (!stillShown(guard))
+            return;
+        lines = receiptTextLines(data);
+    } catch (const std::exception& error) {
+        cannotLoad(errorText(error));
+        return;
+    } catch (...) {
+        cannotLoad(mw::tr("Unknown error"));
+        return;
+    }
+    // The automatic print runs once the dialog is up, so the dialog never waits for the printer.
+    if (isPrinterConfigured(settings) && settings.autoprint) {
+        QTimer::singleShot(0, guard.data(), [guard, data, settings] {
+            if (guard)
+                printReceiptWithFeedback(guard, data, settings, true);
+        });
+    }
+    showReceiptDialog(guard, data, settings, lines);
+}
+
+}  // namespace mw

@@ -1,0 +1,61 @@
+#include "output/printing/ReceiptPrinting.h"
+
+#include "app/i18n/Translation.h"
+#include "output/escpos/EscPosJobs.h"
+#include "output/printer/PrintError.h"
+#include "output/printer/PrintTargets.h"
+#include "output/receipt/ReceiptBuilder.h"
+#include "output/receipt/ReceiptLabels.h"
+
+namespace mw {
+
+namespace {
+
+QByteArray printerJob(const ReceiptDocument& doc, const PrinterSettings& settings, bool drawerWanted) {
+    if (canPrintAsText(doc, settings))
+        return toEscPosText(doc, settings, drawerWanted);
+    throw PrintError(QStringLiteral("This receipt prints as a picture, and this build cannot draw receipts yet."));
+}
+
+}  // namespace
+
+QByteArray receiptJob(const Json& receiptData, const PrinterSettings& settings,
+                      const std::optional<QByteArray>& logoBytes) {
+    ReceiptDocument doc = buildReceipt(receiptData, receiptLabels());
+    (void)logoBytes;
+    return printerJob(doc, settings, hasCashPayment(receiptData));
+}
+
+void printReceipt(const Json& receiptData, const PrinterSettings& settings,
+                  const std::optional<QByteArray>& logoBytes) {
+    const auto target = PrintTargets::of(settings);
+    if (!target)
+        throw PrintError(mw::tr("No receipt printer is set up. Choose one in Settings."));
+    target->send(receiptJob(receiptData, settings, logoBytes));
+}
+
+ReceiptDocument testPageDocument(const PrinterSettings& settings, const QString& title) {
+    ReceiptDocument doc;
+    doc.lines = {ReceiptLine::centered(title, true, true),
+                 ReceiptLine::centered(QStringLiteral("Receipt printer test")),
+                 ReceiptLine::rule(),
+                 ReceiptLine::pair(QStringLiteral("Paper width"), QString::number(settings.paper) + QStringLiteral(" mm")),
+                 ReceiptLine::pair(QStringLiteral("Mode"), settings.mode),
+                 ReceiptLine::pair(QStringLiteral("Total"), QStringLiteral("1,234.50"), true, true),
+                 ReceiptLine::rule(),
+                 ReceiptLine::centered(QStringLiteral("If you can read this, printing works."))};
+    return doc;
+}
+
+QByteArray testPageJob(const PrinterSettings& settings, const QString& title) {
+    return printerJob(testPageDocument(settings, title), settings, true);
+}
+
+void printTestPage(const PrinterSettings& settings, const QString& title) {
+    const auto target = PrintTargets::of(settings);
+    if (!target)
+        throw PrintError(mw::tr("Choose a printer first."));
+    target->send(testPageJob(settings, title));
+}
+
+}  // namespace mw

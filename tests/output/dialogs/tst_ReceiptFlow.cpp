@@ -1,0 +1,310 @@
+// A sale's receipt as the cashier meets it: fetched, printed at once or on the button, shown in
+// the receipt dialog; nothing at all once the screen is gone; every failure as a message.
+// Pictures of the dialog (light, dark, Urdu) are written under $MIRROWEN_SHOTS_DIR/receipt.
+#include "app/i18n/Translation.h"
+#include "app/state/AppState.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/Theme.h"
+#include "app/widgets/SnackBar.h"
+#include "output/dialogs/ReceiptDialog.h"
+#include "output/dialogs/ReceiptFlow.h"
+#include "output/printer/PrintError.h"
+#include "output/printer/PrintTargets.h"
+#include "output/printing/ReceiptPrinting.h"
+#include "output/receipt/ReceiptFixtures.h"
+#include "output/receipt/ReceiptText.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <map>
+
+using mw::Json;
+
+namespace {
+
+// The backend as the receipt flow sees it: a receipt and the shop's settings, or a failure.
+class ScriptedApi : public mw::ApiClient {
+  public:
+    Json get(const std::string& path) override {
+        gets.push_back(path);
+        if (beforeReply)
+            beforeReply(path);
+        if (auto it = failures.find(path); it != failures.end())
+            std::rethrow_exception(it->second);
+        if (auto it = replies.find(path); it != replies.end())
+            return it->second;
+        throw mw::ApiError(404, "Not found.");
+    }
+    Json post(const std::string&, const Json& = Json::object()) override { return Json::object(); }
+    Json put(const std::string&, const Json& = Json::object()) override { return Json::object(); }
+    Json del(const std::string&) override { return Json::object(); }
+    void setToken(std::optional<std::string>) override {}
+    std::optional<std::string> token() const override { return std::nullopt; }
+    std::string baseUrl() const override { return "local://test"; }
+
+    std::map<std::string, Json> replies;
+    std::map<std::string, std::exception_ptr> failures;
+    std::function<void(const std::string&)> beforeReply;
+    std::vector<std::string> gets;
+};
+
+class RecordingTarget : public mw::PrintTarget {
+  public:
+    void send(const QByteArray& job) override {
+        if (!failWith.isEmpty())
+            throw mw::PrintError(failWith);
+        jobs.push_back(job);
+    }
+    std::vector<QByteArray> jobs;
+    QString failWith;
+};
+
+const std::string kReceiptPath = "/sales/7/receipt";
+
+}  // namespace
+
+class TestReceiptFlow : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir config_;
+    ScriptedApi* api_ = nullptr;
+    std::unique_ptr<mw::AppState> state_;
+    std::shared_ptr<RecordingTarget> target_;
+    std::unique_ptr<QWidget> screen_;
+
+    void usePrinter(const QString& type, bool autoprint) {
+        mw::PrinterSettings s;
+        s.type = type;
+        s.host = type == "network" ? "127.0.0.1" : "";
+        s.autoprint = autoprint;
+        api_->replies["/app-settings"] = Json{{"data", s.toSettingsMap("printer")}};
+    }
+
+    // Runs `inside` on the receipt dialog once it is up, then closes it with its Close button;
+    // answers whether a dialog showed while `open` ran.
+    static bool withDialog(const std::function<void()>& open,
+                           const std::function<void(mw::ReceiptDialog&)>& inside = {}) {
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<mw::ReceiptDialog*>(QApplication::activeModalWidget());
+            if (!dialog || seen)
+                return;
+            seen = true;
+            if (inside)
+                inside(*dialog);
+            if (auto* close = dialog->findChild<QPushButton*>("receiptClose"))
+                close->click();
+        });
+        poll.start();
+        QTimer::singleShot(3000, [] {
+            if (auto* stuck = QApplication::activeModalWidget())
+                stuck->close();
+        });
+        open();
+        return seen;
+    }
+
+    QString screenMessage() const { return mw::SnackBar::of(screen_.get()).current(); }
+
+  private slots:
+    void initTestCase() {
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+        auto api = std::make_unique<ScriptedApi>();
+        api_ = api.get();
+        state_ = std::make_unique<mw::AppState>(std::move(api));
+        target_ = std::make_shared<RecordingTarget>();
+        mw::PrintTargets::setResolver([this](const mw::PrinterSettings& s) {
+            return s.target() ? std::shared_ptr<mw::PrintTarget>(target_) : nullptr;
+        });
+    }
+
+    void init() {
+        api_->replies = {{kReceiptPath, Json{{"data", mwtest::saleReceiptData()}}}};
+        api_->failures.clear();
+        api_->beforeReply = nullptr;
+        api_->gets.clear();
+        target_->jobs.clear();
+        target_->failWith.clear();
+        screen_ = std::make_unique<QWidget>();
+        screen_->resize(900, 700);
+        screen_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen_.get()));
+    }
+
+    void automaticPrintRunsOnceWithoutASuccessMessage() {
+        usePrinter("network", true);
+        const QByteArray expected = mw::receiptJob(mwtest::saleReceiptData(), mw::PrinterSettings::defaults(),
+                                                   std::nullopt);
+        QString shownText;
+        const bool shown = withDialog([&] { mw::showSaleReceipt(screen_.get(), 7); }, [&](mw::ReceiptDialog& d) {
+            QTRY_COMPARE(target_->jobs.size(), std::size_t(1));
+            shownText = d.findChild<QTextEdit*>("receiptText")->toPlainText();
+            QVERIFY(d.findChild<QPushButton*>("receiptPrinter")->isVisible());
+        });
+        QVERIFY(shown);
+        QCOMPARE(target_->jobs.size(), std::size_t(1));
+        QCOMPARE(target_->jobs[0], expected);
+        QCOMPARE(shownText, mw::receiptTextLines(mwtest::saleReceiptData()).join('\n'));
+        QCOMPARE(screenMessage(), QString());
+    }
+
+    void withoutAutomaticPrintTheButtonPrintsAndSaysSo() {
+        usePrinter("network", false);
+        QString message;
+        std::size_t beforePress = 99;
+        QVERIFY(withDialog([&] { mw::showSaleReceipt(screen_.get(), 7); }, [&](mw::ReceiptDialog& d) {
+            QTest::qWait(30);
+            beforePress = target_->jobs.size();
+            auto* print = d.findChild<QPushButton*>("receiptPrinter");
+            print->click();
+            message = mw::SnackBar::of(&d).current();
+            print->click();
+        }));
+        QCOMPARE(beforePress, std::size_t(0));
+        QCOMPARE(target_->jobs.size(), std::size_t(2));
+        QCOMPARE(message, "Sent to the receipt printer.");
+    }
+
+    void failedAutomaticPrintShowsTheReasonWhileTheDialogIsOpen() {
+        usePrinter("network", true);
+        target_->failWith = "The printer at 127.0.0.1:9100 did not answer.";
+        QString message;
+        QVERIFY(withDialog([&] { mw::showSaleReceipt(screen_.get(), 7); }, [&](mw::ReceiptDialog&) {
+            QTRY_VERIFY(!screenMessage().isEmpty());
+            message = screenMessage();
+        }));
+        QCOMPARE(message, "Could not print: The printer at 127.0.0.1:9100 did not answer.");
+    }
+
+    void withoutAPrinterTheDialogOffersCloseOnly() {
+        usePrinter("none", true);
+        QStringList visible;
+        QVERIFY(withDialog([&] { mw::showSaleReceipt(screen_.get(), 7); }, [&](mw::ReceiptDialog& d) {
+            QTest::qWait(30);
+            for (auto* button : d.findChildren<QPushButton*>())
+                if (button->isVisible())
+                    visible << button->objectName();
+            QCOMPARE(d.windowTitle(), "Receipt");
+        }));
+        QCOMPARE(visible, QStringList{"receiptClose"});
+        QVERIFY(target_->jobs.empty());
+        QCOMPARE(screenMessage(), QString());
+    }
+
+    void screenGoneBeforeTheReplyShowsAndPrintsNothing_data() {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("closed and deleted") << true;
+        QTest::newRow("hidden") << false;
+    }
+    void screenGoneBeforeTheReplyShowsAndPrintsNothing() {
+        QFETCH(bool, deleted);
+        usePrinter("network", true);
+        QWidget* screen = screen_.get();
+        api_->beforeReply = [&](const std::string& path) {
+            if (path != kReceiptPath)
+                return;
+            if (deleted)
+                screen_.reset();
+            else
+                screen_->hide();
+        };
+        QVERIFY(!withDialog([&] { mw::showSaleReceipt(screen, 7); }));
+        QTest::qWait(30);
+        QVERIFY(target_->jobs.empty());
+        if (!deleted)
+            QCOMPARE(screenMessage(), QString());
+    }
+
+    void loadFailuresShowTheirMessageAndNoDialog_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused") << "refused" << "Could not load the receipt: Sale not found.";
+        QTest::newRow("connection") << "connection" << "Could not load the receipt: connection lost";
+        QTest::newRow("damaged data") << "damaged" << "Could not load the receipt: ";
+        QTest::newRow("no data") << "empty" << "Could not load the receipt: The reply holds no receipt.";
+    }
+    void loadFailuresShowTheirMessageAndNoDialog() {
+        QFETCH(QString, failure);
+        QFETCH(QString, message);
+        usePrinter("network", true);
+        if (failure == "refused")
+            api_->failures[kReceiptPath] = std::make_exception_ptr(mw::ApiError(404, "Sale not found."));
+        else if (failure == "connection")
+            api_->failures[kReceiptPath] = std::make_exception_ptr(std::runtime_error("connection lost"));
+        else if (failure == "damaged") {
+            Json data = mwtest::saleReceiptData();
+            data["payments"] = "cash";
+            api_->replies[kReceiptPath] = Json{{"data", data}};
+        } else
+            api_->replies[kReceiptPath] = Json{{"data", nullptr}};
+        QVERIFY(!withDialog([&] { mw::showSaleReceipt(screen_.get(), 7); }));
+        QVERIFY(target_->jobs.empty());
+        if (failure == "damaged") {
+            QVERIFY2(screenMessage().startsWith(message) && screenMessage().size() > message.size() + 5,
+                     qPrintable(screenMessage()));
+        } else {
+            QCOMPARE(screenMessage(), message);
+        }
+    }
+
+    void pictures_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("light-en") << "light" << "en";
+        QTest::newRow("dark-en") << "dark" << "en";
+        QTest::newRow("light-ur") << "light" << "ur";
+    }
+    void pictures() {
+        QFETCH(QString, theme);
+        QFETCH(QString, language);
+        const QString base = qEnvironmentVariable("MIRROWEN_SHOTS_DIR");
+        if (base.isEmpty())
+            QSKIP("MIRROWEN_SHOTS_DIR is not set");
+        const QString folder = base + "/receipt";
+        QVERIFY(QDir().mkpath(folder));
+        mw::applyUiLanguage(language);
+        const mw::Theme look =
+            mw::buildTheme(theme == "dark" ? mw::ThemeBrightness::Dark : mw::ThemeBrightness::Light, language);
+        mw::ActiveTheme::set(look);
+        mw::applyTheme(*qApp, look);
+
+        Json data = mwtest::saleReceiptData();
+        if (language == "ur") {
+            data["shop"]["name"] = "کونے کی دکان";
+            data["lines"][1]["name"] = "دودھ";
+        }
+        mw::PrinterSettings printer;
+        printer.type = "network";
+        printer.host = "127.0.0.1";
+        mw::ReceiptDialog dialog(data, printer, mw::receiptTextLines(data));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::qWait(40);
+        QVERIFY(dialog.grab().save(folder + "/receipt-dialog-" + theme + "-" + language + ".png"));
+
+        mw::applyUiLanguage("en");
+        const mw::Theme light = mw::buildTheme(mw::ThemeBrightness::Light, "en");
+        mw::ActiveTheme::set(light);
+        mw::applyTheme(*qApp, light);
+    }
+
+    void cleanupTestCase() {
+        mw::PrintTargets::setResolver(nullptr);
+        screen_.reset();
+        state_.reset();
+    }
+};
+
+QTEST_MAIN(TestReceiptFlow)
+#include "tst_ReceiptFlow.moc"
