@@ -5,9 +5,12 @@
 #include "output/dialogs/ReceiptFlow.h"
 #include "output/fonts/FontAssets.h"
 
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -15,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace mw {
 
@@ -88,9 +92,14 @@ ReceiptDialog::ReceiptDialog(Json receiptData, PrinterSettings settings, QString
         ->setVisible(false);
     close->setDefault(true);
 
-    const int textHeight = static_cast<int>(paper->document()->size().height()) + 24;
-    paper->setMinimumHeight(std::min(textHeight, 160));
-    resize(sizeHint().width(), std::min(textHeight + 80, 640));
+    // Tall enough for the whole receipt up to most of the screen; beyond that the paper scrolls.
+    const QFontMetricsF metrics(paper->font());
+    const int textHeight = static_cast<int>(std::ceil(lines_.size() * metrics.lineSpacing() * kLineHeightPercent / 100.0)) +
+                           2 * static_cast<int>(paper->document()->documentMargin()) + 24;
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().height() * 7 / 10 : 560;
+    paper->setMinimumHeight(std::min(textHeight, room));
+    adjustSize();
 }
 
 QPushButton* ReceiptDialog::addAction(const QString& objectName, const QString& text, const QIcon& icon) {

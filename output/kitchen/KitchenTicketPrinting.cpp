@@ -1,19 +1,16 @@
 #include "output/kitchen/KitchenTicketPrinting.h"
 
 #include "app/i18n/Translation.h"
-#include "output/escpos/EscPosJobs.h"
 #include "output/kitchen/KitchenTicket.h"
 #include "output/printer/PrintError.h"
 #include "output/printer/PrintTargets.h"
+#include "output/raster/PrinterJob.h"
 
 namespace mw {
 
 QByteArray kitchenTicketJob(const Json& ticket, const PrinterSettings& settings) {
     const ReceiptDocument doc = buildKitchenTicket(ticket, kitchenTicketLabels());
-    const PrinterSettings noDrawer = withoutDrawer(settings);
-    if (canPrintAsText(doc, noDrawer))
-        return toEscPosText(doc, noDrawer, false);
-    throw PrintError(QStringLiteral("This ticket prints as a picture, and this build cannot draw tickets yet."));
+    return renderForPrinter(doc, withoutDrawer(settings), PrinterRenderOptions::of(receiptScript(), false));
 }
 
 void printKitchenTicket(const Json& ticket, const PrinterSettings& settings) {

@@ -1,29 +1,25 @@
 #include "output/printing/ReceiptPrinting.h"
 
 #include "app/i18n/Translation.h"
-#include "output/escpos/EscPosJobs.h"
 #include "output/printer/PrintError.h"
 #include "output/printer/PrintTargets.h"
+#include "output/raster/LogoRaster.h"
+#include "output/raster/PrinterJob.h"
+#include "output/raster/ReceiptPicture.h"
+#include "output/raster/ReceiptScript.h"
 #include "output/receipt/ReceiptBuilder.h"
 #include "output/receipt/ReceiptLabels.h"
 
 namespace mw {
 
-namespace {
-
-QByteArray printerJob(const ReceiptDocument& doc, const PrinterSettings& settings, bool drawerWanted) {
-    if (canPrintAsText(doc, settings))
-        return toEscPosText(doc, settings, drawerWanted);
-    throw PrintError(QStringLiteral("This receipt prints as a picture, and this build cannot draw receipts yet."));
-}
-
-}  // namespace
-
 QByteArray receiptJob(const Json& receiptData, const PrinterSettings& settings,
                       const std::optional<QByteArray>& logoBytes) {
     ReceiptDocument doc = buildReceipt(receiptData, receiptLabels());
-    (void)logoBytes;
-    return printerJob(doc, settings, hasCashPayment(receiptData));
+    if (logoBytes) {
+        if (auto logo = logoRaster(*logoBytes, paperDots(settings.paper)))
+            doc = doc.withLogo(std::move(*logo));
+    }
+    return renderForPrinter(doc, settings, PrinterRenderOptions::of(receiptScript(), hasCashPayment(receiptData)));
 }
 
 void printReceipt(const Json& receiptData, const PrinterSettings& settings,
@@ -48,7 +44,9 @@ ReceiptDocument testPageDocument(const PrinterSettings& settings, const QString&
 }
 
 QByteArray testPageJob(const PrinterSettings& settings, const QString& title) {
-    return printerJob(testPageDocument(settings, title), settings, true);
+    // The default font left to right, but a title in another script still finds its letters.
+    const PrinterRenderOptions options{true, QString(), receiptScriptFamilies(), Qt::LeftToRight};
+    return renderForPrinter(testPageDocument(settings, title), settings, options);
 }
 
 void printTestPage(const PrinterSettings& settings, const QString& title) {

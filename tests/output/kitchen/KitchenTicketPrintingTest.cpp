@@ -26,9 +26,9 @@ protected:
         asOwner("PUT", "/app-settings", Json{{"values", s.toSettingsMap(prefix)}});
     }
     mw::PrinterSettings loadedKitchenPrinter() {
-        dispatcher->token = owner;
-        mw::DispatcherApiClient api(*dispatcher);
-        return mw::loadKitchenPrinterSettings(api);
+        api->token = owner;
+        mw::DispatcherApiClient client(*api);
+        return mw::loadKitchenPrinterSettings(client);
     }
 
     mwtest::FixedClock clock{"2026-03-01 18:30:00"};

@@ -1,5 +1,6 @@
 // What a receipt and the printer test page become on paper: the drawer only for cash, the
 // logo above the receipt, the test page's lines, and the messages when no printer is named.
+#include "app/i18n/Translation.h"
 #include "output/escpos/EscPosJobs.h"
 #include "output/printer/PrintError.h"
 #include "output/printer/PrintTargets.h"
@@ -10,7 +11,10 @@
 #include "support/GuiTestApp.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -142,4 +146,62 @@ TEST(TestPage, NeedsAPrinter) {
     }
     mw::printTestPage(networkPrinter(), "Test print");
     EXPECT_EQ(prints.target->jobs.size(), 1u);
+}
+
+TEST(ReceiptJob, LogoPrintsAboveTheReceiptAndUnreadableBytesLeaveItOff) {
+    mwtest::guiApp();
+    QImage logo(100, 50, QImage::Format_RGB32);
+    logo.fill(Qt::black);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(logo.save(&buffer, "PNG"));
+
+    const Json data = mwtest::saleReceiptData();
+    const mwtest::EscPosJob withLogo = mwtest::decodeEscPos(mw::receiptJob(data, networkPrinter(), png));
+    ASSERT_TRUE(withLogo.ok()) << withLogo.error.toStdString();
+    ASSERT_EQ(withLogo.pictures.size(), 1u);
+    EXPECT_EQ(withLogo.pictures[0].size(), QSize(104, 50));  // never enlarged; rows padded to whole bytes
+    const auto firstRaster = std::find(withLogo.commands.begin(), withLogo.commands.end(), withLogo.only("raster")[0]);
+    const auto firstLine = std::find_if(withLogo.commands.begin(), withLogo.commands.end(),
+                                        [](const std::string& c) { return c.rfind("line ", 0) == 0; });
+    EXPECT_LT(firstRaster, firstLine);
+
+    const QByteArray plain = mw::receiptJob(data, networkPrinter(), std::nullopt);
+    EXPECT_EQ(mw::receiptJob(data, networkPrinter(), QByteArray("not a picture")), plain);
+    EXPECT_EQ(mw::receiptJob(data, networkPrinter(), QByteArray()), plain);
+}
+
+TEST(ReceiptJob, UrduInterfacePrintsAPictureEvenInTextModeAndKeepsTheDrawerRule) {
+    mwtest::guiApp();
+    mw::applyUiLanguage("ur");
+    mw::PrinterSettings settings = networkPrinter(true);
+    settings.mode = "text";
+    const mwtest::EscPosJob cash = mwtest::decodeEscPos(mw::receiptJob(paidWith({"cash"}), settings, std::nullopt));
+    const mwtest::EscPosJob card = mwtest::decodeEscPos(mw::receiptJob(paidWith({"card"}), settings, std::nullopt));
+    mw::applyUiLanguage("en");
+    ASSERT_TRUE(cash.ok()) << cash.error.toStdString();
+    EXPECT_TRUE(cash.lines.isEmpty());
+    ASSERT_EQ(cash.pictures.size(), 1u);
+    EXPECT_EQ(cash.pictures[0].width(), 576);
+    EXPECT_EQ(cash.only("drawer").size(), 1u);
+    EXPECT_TRUE(card.only("drawer").empty());
+}
+
+TEST(TestPage, TitleOutsideThePrinterCharactersPrintsAsAPictureWithItsLetters) {
+    mwtest::guiApp();
+    mw::PrinterSettings settings = networkPrinter();
+    settings.paper = 58;
+    const mwtest::EscPosJob job = mwtest::decodeEscPos(mw::testPageJob(settings, "کونے کی دکان"));
+    ASSERT_TRUE(job.ok()) << job.error.toStdString();
+    ASSERT_EQ(job.pictures.size(), 1u);
+    EXPECT_EQ(job.pictures[0].width(), 384);
+    job.savePictures(QDir::currentPath() + "/decoded/test-page-urdu-title");
+    // The title line is drawn in the script font: ink in the first band of the picture.
+    const QImage top = job.pictures[0].copy(0, 0, 384, 60);
+    int ink = 0;
+    for (int y = 0; y < top.height(); ++y)
+        for (int x = 0; x < top.width(); ++x)
+            ink += qGray(top.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 200);
 }
