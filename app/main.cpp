@@ -3,6 +3,7 @@
 #include "app/start/StartupController.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QStyleFactory>
 
 int main(int argc, char** argv) {
@@ -13,7 +14,14 @@ int main(int argc, char** argv) {
 
     mw::StartupController controller;
     mw::AppRoot root(controller);
-    root.resize(1280, 800);
-    root.show();
+    // 1280 x 800 where the screen has room; on a smaller screen (an old 1366 x 768 till) the
+    // window fills it instead of hanging its bottom rows off the edge.
+    const QSize wanted(1280, 800);
+    const QSize room = root.screen()->availableGeometry().size();
+    root.resize(wanted.boundedTo(room));
+    if (room.width() < wanted.width() || room.height() < wanted.height())
+        root.showMaximized();
+    else
+        root.show();
     return app.exec();
 }

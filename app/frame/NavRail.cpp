@@ -36,8 +36,16 @@ NavRail::NavRail(QWidget* parent) : QWidget(parent) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // Only the area and its viewport go transparent: a rule that also reached the scroll bar (a
+    // grandchild too) would turn it into bare outlined boxes. The bar itself is a thin handle that
+    // reads on the rail's dark ground.
+    scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > #qt_scrollarea_viewport, #navRailList { background: transparent; }"
+        "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 0.22); border-radius: 3px; min-height: 28px; }"
+        "QScrollBar::handle:vertical:hover { background: rgba(255, 255, 255, 0.36); }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     list_ = new QWidget(scroll);
     list_->setObjectName(QStringLiteral("navRailList"));
     listLayout_ = new QVBoxLayout(list_);
