@@ -61,8 +61,9 @@ void InterfaceDirection::apply(QLabel* label) {
     // widget's direction instead of guessing from their first strong letter.
     if (auto* document = label->findChild<QTextDocument*>()) {
         QTextOption option = document->defaultTextOption();
-        if (option.textDirection() != direction) {
-            option.setTextDirection(direction);
+        const Qt::LayoutDirection paragraphs = paragraphDirection(label->text(), direction);
+        if (option.textDirection() != paragraphs) {
+            option.setTextDirection(paragraphs);
             document->setDefaultTextOption(option);
         }
     }
@@ -82,6 +83,17 @@ QTextOption InterfaceDirection::paragraphOption(const QWidget* widget, Qt::Align
     QTextOption option(alignment ? alignment : leadingEdge(widget));
     option.setTextDirection(widget ? widget->layoutDirection() : QGuiApplication::layoutDirection());
     return option;
+}
+
+Qt::LayoutDirection InterfaceDirection::paragraphDirection(const QString& text, Qt::LayoutDirection interface) {
+    if (interface != Qt::RightToLeft)
+        return interface;
+    for (const QChar c : text) {
+        const QChar::Direction d = c.direction();
+        if (d == QChar::DirR || d == QChar::DirAL)
+            return Qt::RightToLeft;
+    }
+    return Qt::LeftToRight;
 }
 
 bool InterfaceDirection::eventFilter(QObject* watched, QEvent* event) {

@@ -27,6 +27,10 @@ class InterfaceDirection : public QObject {
     static Qt::Alignment leadingEdge(const QWidget* widget);
     static Qt::Alignment trailingEdge(const QWidget* widget);
     static QTextOption paragraphOption(const QWidget* widget, Qt::Alignment alignment = {});
+    // The direction a paragraph of `text` runs in under an interface of `interface` direction:
+    // the interface's, except that a text without one right-to-left letter (a word left in
+    // English, a number) stays left to right, so its full stop or question mark ends it.
+    static Qt::LayoutDirection paragraphDirection(const QString& text, Qt::LayoutDirection interface);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

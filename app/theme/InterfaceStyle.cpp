@@ -1,5 +1,7 @@
 #include "app/theme/InterfaceStyle.h"
 
+#include "app/i18n/InterfaceDirection.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QStyleFactory>
@@ -15,7 +17,9 @@ void InterfaceStyle::drawItemText(QPainter* painter, const QRect& rect, int flag
     Qt::LayoutDirection direction = painter ? painter->layoutDirection() : Qt::LayoutDirectionAuto;
     if (direction == Qt::LayoutDirectionAuto)
         direction = QGuiApplication::layoutDirection();
-    // QLabel forces the direction its text suggests; the widget's wins.
+    // QLabel forces the direction its text suggests; the widget's wins (a text without a
+    // right-to-left letter keeps running left to right).
+    direction = InterfaceDirection::paragraphDirection(text, direction);
     flags &= ~(Qt::TextForceLeftToRight | Qt::TextForceRightToLeft);
     flags |= direction == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
     QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);

@@ -71,6 +71,15 @@ void InterfaceDirectionTest::labelsFollowTheInterface() {
     std::unique_ptr<QLabel> marked(label(QChar(0x200F) + mixed, kind, Qt::RightToLeft));
     QCOMPARE(paragraph->grab().toImage(), marked->grab().toImage());
 
+    // A line left in English keeps its full stop at its end: it draws as the same line laid
+    // out left to right against the right edge.
+    std::unique_ptr<QLabel> untranslated(label("Run your shop, not your software.", kind, Qt::RightToLeft));
+    std::unique_ptr<QLabel> expected(label("Run your shop, not your software.", kind, Qt::LeftToRight));
+    expected->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    untranslated->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QCoreApplication::processEvents();
+    QCOMPARE(untranslated->grab().toImage(), expected->grab().toImage());
+
     // Left to right, "left" stays left.
     std::unique_ptr<QLabel> english(label("Required", kind, Qt::LeftToRight));
     QVERIFY(ink(english.get()).second < english->width() / 2);
