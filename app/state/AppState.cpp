@@ -239,6 +239,41 @@ void AppState::signOut() {
     emit changed();
 }
 
+namespace {
+
+// The shift of a till write's reply; a reply without one is a fault of the backend, never
+// a till to show.
+Json shiftOfReply(const Json& reply) {
+    auto it = reply.find("data");
+    if (it == reply.end() || !it->is_object())
+        throw std::runtime_error("The till reply holds no till.");
+    return *it;
+}
+
+}  // namespace
+
+void AppState::openTill(double openingFloat) {
+    currentShift_ = shiftOfReply(api_->post("/shifts/open", Json{{"opening_float", openingFloat}}));
+    emit changed();
+}
+
+void AppState::recordCashMovement(const QString& type, double amount, const QString& reason) {
+    currentShift_ = shiftOfReply(api_->post(
+        "/shifts/cash-movement", Json{{"type", type.toStdString()}, {"amount", amount}, {"reason", reason.toStdString()}}));
+    emit changed();
+}
+
+Json AppState::closeTill(double countedCash, const QString& note) {
+    Json body{{"counted_cash", countedCash}};
+    if (!note.isEmpty())
+        body["note"] = note.toStdString();
+    const Json reply = api_->post("/shifts/close", body);
+    // The till is closed once the backend said yes, whatever the reply holds.
+    currentShift_ = nullptr;
+    emit changed();
+    return shiftOfReply(reply);
+}
+
 QString AppState::heldSalesKey() const {
     return QStringLiteral("held_sales_") + QString::number(userId_.value_or(0));
 }

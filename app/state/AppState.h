@@ -67,6 +67,13 @@ class AppState : public QObject {
     bool shiftLoaded() const { return shiftLoaded_; }
     void setShiftLoaded(bool loaded) { shiftLoaded_ = loaded; }
 
+    // The three writes of the till. Each replaces currentShift() with the reply's shift and
+    // notifies; a refusal throws (ApiError) and leaves the till as it was. closeTill answers
+    // the closed shift (with its count and difference) and leaves no till open.
+    void openTill(double openingFloat);
+    void recordCashMovement(const QString& type, double amount, const QString& reason);
+    Json closeTill(double countedCash, const QString& note);
+
     // Keeps the user map of /auth/login, /auth/me or /setup; notifies; reloads the shop
     // profile from the event loop right after (not waited for).
     void setUser(const Json& user);

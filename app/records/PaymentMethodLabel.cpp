@@ -1,0 +1,20 @@
+#include "app/records/PaymentMethodLabel.h"
+
+namespace mw {
+
+QString paymentMethodLabel(const QString& method) {
+    static const std::pair<const char*, const char*> labels[] = {
+        {"cash", "Cash"},
+        {"card", "Card"},
+        {"mobile_wallet", "Wallet"},
+        {"store_credit", "Store credit"},
+        {"loyalty_points", "Loyalty points"},
+    };
+    for (const auto& [key, label] : labels) {
+        if (method == QLatin1String(key))
+            return QString::fromLatin1(label);
+    }
+    return method;
+}
+
+}  // namespace mw

@@ -1,0 +1,10 @@
+#pragma once
+// The English name of a payment method key, as the till and the reports show it; an unknown
+// key is shown as it stands.
+#include <QString>
+
+namespace mw {
+
+QString paymentMethodLabel(const QString& method);
+
+}  // namespace mw

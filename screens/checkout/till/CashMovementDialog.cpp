@@ -1,0 +1,151 @@
+#include "screens/checkout/till/CashMovementDialog.h"
+
+#include "app/i18n/Translation.h"
+#include "app/state/AppState.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
+#include "app/widgets/MoneyLineEdit.h"
+#include "screens/checkout/till/TillDialogParts.h"
+#include "screens/checkout/till/TillErrorText.h"
+#include "screens/checkout/till/TillIcons.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace mw {
+
+CashMovementDialog::CashMovementDialog(AppState& appState, const QString& currencySymbol, QWidget* parent)
+    : QDialog(parent), appState_(appState) {
+    setObjectName(QStringLiteral("cashMovementDialog"));
+    setWindowTitle(mw::tr("Cash in / out"));
+    setFixedWidth(380);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(12);
+    column->addWidget(TillDialogParts::title(mw::tr("Cash in / out"), this));
+
+    // Exactly one side is chosen at any time.
+    outChoice_ = new QPushButton(mw::tr("Take cash out"), this);
+    outChoice_->setObjectName(QStringLiteral("cashOutChoice"));
+    inChoice_ = new QPushButton(mw::tr("Put cash in"), this);
+    inChoice_->setObjectName(QStringLiteral("cashInChoice"));
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
+    auto* choices = new QHBoxLayout;
+    choices->setSpacing(0);
+    for (QPushButton* b : {outChoice_, inChoice_}) {
+        b->setCheckable(true);
+        b->setProperty("variant", QStringLiteral("outlined"));
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        group->addButton(b);
+        choices->addWidget(b);
+    }
+    const auto styleChoice = [](QPushButton* b, bool leading) {
+        setThemedStyleSheet(b, [leading](const Theme& t) {
+            const QColor tint =
+                QColor(t.colors.primary.red(), t.colors.primary.green(), t.colors.primary.blue(), 36);
+            // Square inner corners so the two read as one control; the style sheet's
+            // corners are physical, so the interface direction picks the outer side.
+            const bool left = leading == (t.direction == Qt::LeftToRight);
+            return QStringLiteral(
+                       "QPushButton { border-radius: 0; %1 }"
+                       " QPushButton:checked { background: %2; color: %3; border-color: %3; }")
+                .arg(left
+                         ? QStringLiteral("border-top-left-radius: 10px; border-bottom-left-radius: 10px;")
+                         : QStringLiteral("border-top-right-radius: 10px; border-bottom-right-radius: 10px;"))
+                .arg(QStringLiteral("rgba(%1, %2, %3, %4)")
+                         .arg(tint.red())
+                         .arg(tint.green())
+                         .arg(tint.blue())
+                         .arg(tint.alphaF(), 0, 'f', 2))
+                .arg(t.colors.primary.name());
+        });
+    };
+    styleChoice(outChoice_, true);
+    styleChoice(inChoice_, false);
+    onThemeChange(this, [this](const Theme& t) {
+        outChoice_->setIcon(TillIcons::arrowUpRight(18, t.colors.text));
+        inChoice_->setIcon(TillIcons::arrowDownLeft(18, t.colors.text));
+    });
+    outChoice_->setChecked(true);
+    connect(outChoice_, &QPushButton::toggled, this, [this](bool on) {
+        if (on)
+            choose(QStringLiteral("out"));
+    });
+    connect(inChoice_, &QPushButton::toggled, this, [this](bool on) {
+        if (on)
+            choose(QStringLiteral("in"));
+    });
+    column->addLayout(choices);
+
+    amount_ = new MoneyLineEdit(currencySymbol, this);
+    amount_->setObjectName(QStringLiteral("cashAmountEdit"));
+    TillDialogParts::addField(column, mw::tr("Amount"), amount_, "cashAmountLabel");
+
+    reason_ = new QLineEdit(this);
+    reason_->setObjectName(QStringLiteral("cashReasonEdit"));
+    TillDialogParts::addField(column, mw::tr("Reason (e.g. supplier paid in cash)"), reason_,
+                              "cashReasonLabel");
+
+    error_ = TillDialogParts::errorLine(this, "cashMovementError");
+    column->addWidget(error_);
+
+    auto* cancel = new QPushButton(mw::tr("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cashMovementCancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* save = new QPushButton(mw::tr("Save"), this);
+    save->setObjectName(QStringLiteral("cashMovementSave"));
+    save->setDefault(true);
+    connect(save, &QPushButton::clicked, this, [this] { this->save(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    buttons->addWidget(save);
+    column->addSpacing(4);
+    column->addLayout(buttons);
+}
+
+void CashMovementDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    amount_->setFocus(Qt::OtherFocusReason);
+}
+
+void CashMovementDialog::choose(const QString& type) {
+    type_ = type;
+}
+
+void CashMovementDialog::save() {
+    // The backend's rules decide what may be recorded: an amount that does not read goes as 0.
+    const double amount = amount_->amount().value_or(0);
+    const QString reason = reason_->text().trimmed();
+    QPointer<CashMovementDialog> self(this);
+    QString failure;
+    try {
+        appState_.recordCashMovement(type_, amount, reason);
+    } catch (...) {
+        failure = tillErrorText(std::current_exception());
+    }
+    if (!self || !isVisible())
+        return;
+    if (failure.isEmpty()) {
+        accept();
+        return;
+    }
+    TillDialogParts::showError(error_, failure);
+}
+
+void showCashMovementDialog(QWidget* context, AppState& appState, const QString& currencySymbol) {
+    QPointer<CashMovementDialog> dialog = new CashMovementDialog(appState, currencySymbol, context);
+    dialog->exec();
+    delete dialog;
+}
+
+}  // namespace mw

@@ -1,0 +1,159 @@
+#include "screens/checkout/till/CloseTillDialog.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "app/state/AppState.h"
+#include "app/theme/Tone.h"
+#include "app/widgets/MoneyLineEdit.h"
+#include "core/db/Numbers.h"
+#include "screens/checkout/till/TillDialogParts.h"
+#include "screens/checkout/till/TillErrorText.h"
+#include "screens/checkout/till/TillFigures.h"
+#include "screens/checkout/till/TillReportDialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace mw {
+
+namespace {
+
+// Within half a cent counts as balanced.
+constexpr double kBalancedWithin = 0.005;
+
+// counted - expected without the noise of binary fractions: 135.005 - 135 is 0.005, not
+// 0.0049999, so it is not taken for balanced.
+double differenceOf(double counted, double expected) {
+    return roundPlaces(9, counted - expected);
+}
+
+}  // namespace
+
+QString CloseTillDialog::differenceText(std::optional<double> counted, double expected) {
+    if (!counted)
+        return {};
+    const double d = differenceOf(*counted, expected);
+    if (std::fabs(d) < kBalancedWithin)
+        return QStringLiteral("Balanced with the till records.");
+    return (d > 0 ? QStringLiteral("Over") : QStringLiteral("Short")) + QStringLiteral(" by ") +
+           formatMoney(std::fabs(d)) + QStringLiteral(" against the records.");
+}
+
+CloseTillDialog::CloseTillDialog(AppState& appState, const QString& currencySymbol, double expectedCash,
+                                 QWidget* parent)
+    : QDialog(parent), appState_(appState), expected_(expectedCash) {
+    setObjectName(QStringLiteral("closeTillDialog"));
+    setWindowTitle(mw::tr("Close till"));
+    setFixedWidth(400);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(12);
+    column->addWidget(TillDialogParts::title(mw::tr("Close till"), this));
+
+    auto* hint = new QLabel(mw::tr("Count all the cash in the drawer, then enter the total."), this);
+    hint->setObjectName(QStringLiteral("closeTillHint"));
+    hint->setTextFormat(Qt::PlainText);
+    hint->setWordWrap(true);
+    column->addWidget(hint);
+
+    counted_ = new MoneyLineEdit(currencySymbol, this);
+    counted_->setObjectName(QStringLiteral("closeTillCountedEdit"));
+    TillDialogParts::addField(column, mw::tr("Cash counted"), counted_, "closeTillCountedLabel");
+    connect(counted_, &QLineEdit::textChanged, this, [this] { redraw(); });
+
+    difference_ = new QLabel(this);
+    difference_->setObjectName(QStringLiteral("closeTillDifference"));
+    difference_->setTextFormat(Qt::PlainText);
+    difference_->setWordWrap(true);
+    column->addWidget(difference_);
+
+    note_ = new QLineEdit(this);
+    note_->setObjectName(QStringLiteral("closeTillNoteEdit"));
+    TillDialogParts::addField(column, mw::tr("Note (optional)"), note_, "closeTillNoteLabel");
+
+    error_ = TillDialogParts::errorLine(this, "closeTillError");
+    column->addWidget(error_);
+
+    auto* cancel = new QPushButton(mw::tr("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("closeTillCancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    confirm_ = new QPushButton(mw::tr("Close till"), this);
+    confirm_->setObjectName(QStringLiteral("closeTillConfirm"));
+    confirm_->setDefault(true);
+    connect(confirm_, &QPushButton::clicked, this, [this] { closeTill(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    buttons->addWidget(confirm_);
+    column->addSpacing(4);
+    column->addLayout(buttons);
+
+    redraw();
+}
+
+void CloseTillDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    counted_->setFocus(Qt::OtherFocusReason);
+}
+
+void CloseTillDialog::redraw() {
+    const auto counted = counted_->amount();
+    const QString text = differenceText(counted, expected_);
+    difference_->setText(text);
+    difference_->setVisible(!text.isEmpty());
+    if (counted) {
+        const bool balanced = std::fabs(differenceOf(*counted, expected_)) < kBalancedWithin;
+        difference_->setStyleSheet(
+            QStringLiteral("color: %1;").arg(toneColor(balanced ? Tone::success : Tone::danger).name()));
+    }
+    confirm_->setEnabled(counted.has_value());
+}
+
+void CloseTillDialog::closeTill() {
+    const auto counted = counted_->amount();
+    if (!counted)
+        return;
+    QPointer<CloseTillDialog> self(this);
+    Json closed;
+    QString failure;
+    try {
+        closed = appState_.closeTill(*counted, note_->text().trimmed());
+    } catch (...) {
+        failure = tillErrorText(std::current_exception());
+    }
+    if (!self || !isVisible())
+        return;
+    if (failure.isEmpty()) {
+        closedShift_ = std::move(closed);
+        accept();
+        return;
+    }
+    TillDialogParts::showError(error_, failure);
+}
+
+void showCloseTillDialog(QWidget* context, AppState& appState, const QString& currencySymbol) {
+    const Json& shift = appState.currentShift();
+    if (!shift.is_object())
+        return;
+    const double expected = TillFigures::figure(TillFigures::summaryOf(shift), "expected_cash");
+    QPointer<QWidget> screen(context);
+    QPointer<CloseTillDialog> dialog = new CloseTillDialog(appState, currencySymbol, expected, context);
+    dialog->exec();
+    if (!dialog)
+        return;
+    const Json closed = dialog->closedShift();
+    delete dialog;
+    if (closed.is_object() && screen && screen->isVisible())
+        showTillReport(screen, closed, true);
+}
+
+}  // namespace mw

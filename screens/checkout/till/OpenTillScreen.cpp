@@ -1,0 +1,158 @@
+#include "screens/checkout/till/OpenTillScreen.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "app/state/AppState.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
+#include "app/theme/ViewIcons.h"
+#include "app/widgets/MoneyLineEdit.h"
+#include "app/widgets/SectionCard.h"
+#include "screens/checkout/till/TillErrorText.h"
+#include "screens/checkout/till/TillIcons.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace mw {
+
+OpenTillScreen::OpenTillScreen(AppState& appState, const QString& currencySymbol, QWidget* parent)
+    : QWidget(parent), appState_(appState) {
+    setObjectName(QStringLiteral("openTillScreen"));
+    const Theme& theme = ActiveTheme::get();
+
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* icon = new QLabel(body);
+    icon->setObjectName(QStringLiteral("openTillIcon"));
+    icon->setAlignment(Qt::AlignHCenter);
+    onThemeChange(icon, [icon](const Theme& t) {
+        icon->setPixmap(ViewIcons::badge(TillIcons::openLock(32, t.colors.primary), 72, t.colors.primary,
+                                         icon->devicePixelRatioF()));
+    });
+    column->addWidget(icon);
+    column->addSpacing(16);
+
+    auto* title = new QLabel(mw::tr("Open your till"), body);
+    title->setObjectName(QStringLiteral("openTillTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setAlignment(Qt::AlignHCenter);
+    title->setFont(theme.textFont(TextRole::TitleLarge));
+    column->addWidget(title);
+    column->addSpacing(6);
+
+    auto* hint = new QLabel(mw::tr("Count the cash in the drawer and enter it as the opening float."), body);
+    hint->setObjectName(QStringLiteral("openTillHint"));
+    hint->setTextFormat(Qt::PlainText);
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignHCenter);
+    setThemedStyleSheet(
+        hint, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
+    column->addWidget(hint);
+    column->addSpacing(20);
+
+    auto* label = new QLabel(mw::tr("Opening float"), body);
+    label->setObjectName(QStringLiteral("openTillFloatLabel"));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(theme.textFont(TextRole::TitleSmall));
+    column->addWidget(label);
+    column->addSpacing(6);
+
+    floatEdit_ = new MoneyLineEdit(currencySymbol, body);
+    floatEdit_->setObjectName(QStringLiteral("openTillFloatEdit"));
+    floatEdit_->setAccessibleName(label->text());
+    floatEdit_->setText(state_.floatText);
+    label->setBuddy(floatEdit_);
+    column->addWidget(floatEdit_);
+    connect(floatEdit_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { state_.floatText = text; });
+    connect(floatEdit_, &QLineEdit::returnPressed, this, [this] { submit(); });
+
+    error_ = new QLabel(body);
+    error_->setObjectName(QStringLiteral("openTillError"));
+    error_->setTextFormat(Qt::PlainText);
+    error_->setWordWrap(true);
+    error_->setFont(theme.textFont(TextRole::BodySmall));
+    setThemedStyleSheet(
+        error_, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.error.name()); });
+    column->addSpacing(6);
+    column->addWidget(error_);
+    column->addSpacing(14);
+
+    openButton_ = new QPushButton(mw::tr("Open till"), body);
+    openButton_->setObjectName(QStringLiteral("openTillButton"));
+    onThemeChange(openButton_,
+                  [this](const Theme& t) { openButton_->setIcon(TillIcons::play(18, t.colors.onPrimary)); });
+    connect(openButton_, &QPushButton::clicked, this, [this] { submit(); });
+    column->addWidget(openButton_);
+
+    auto* card = new SectionCard(body, QMargins(28, 28, 28, 28), this);
+    card->setObjectName(QStringLiteral("openTillCard"));
+    card->setMaximumWidth(420);
+    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(24, 24, 24, 24);
+    page->addStretch(1);
+    page->addWidget(card, 0, Qt::AlignHCenter);
+    page->addStretch(1);
+
+    render();
+}
+
+void OpenTillScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    // Typing replaces the pre-filled float.
+    floatEdit_->setFocus(Qt::OtherFocusReason);
+    floatEdit_->selectAll();
+}
+
+void OpenTillScreen::submit() {
+    if (state_.busy)
+        return;
+    state_.busy = true;
+    state_.error.clear();
+    render();
+    QPointer<OpenTillScreen> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->openNow();
+    });
+}
+
+void OpenTillScreen::openNow() {
+    // A text that does not read as an amount opens the till with nothing in it.
+    const double openingFloat = parseMoney(state_.floatText).value_or(0);
+    QPointer<OpenTillScreen> self(this);
+    QString failure;
+    try {
+        appState_.openTill(openingFloat);
+    } catch (...) {
+        failure = tillErrorText(std::current_exception());
+    }
+    // The new till may have replaced this page while the call ran.
+    if (!self)
+        return;
+    state_.error = failure;
+    state_.busy = false;
+    render();
+}
+
+void OpenTillScreen::render() {
+    error_->setText(state_.error);
+    error_->setVisible(!state_.error.isEmpty());
+    openButton_->setEnabled(!state_.busy);
+    if (floatEdit_->text() != state_.floatText)
+        floatEdit_->setText(state_.floatText);
+}
+
+}  // namespace mw

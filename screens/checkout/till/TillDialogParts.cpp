@@ -1,0 +1,48 @@
+#include "screens/checkout/till/TillDialogParts.h"
+
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace mw {
+
+QLabel* TillDialogParts::title(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setProperty("dialogTitle", true);
+    return label;
+}
+
+void TillDialogParts::addField(QVBoxLayout* column, const QString& label, QWidget* field,
+                               const char* labelName) {
+    auto* caption = new QLabel(label, field->parentWidget());
+    caption->setObjectName(QString::fromLatin1(labelName));
+    caption->setTextFormat(Qt::PlainText);
+    caption->setFont(ActiveTheme::get().textFont(TextRole::TitleSmall));
+    caption->setBuddy(field);
+    field->setAccessibleName(label);
+    column->addWidget(caption);
+    column->addSpacing(-4);
+    column->addWidget(field);
+}
+
+QLabel* TillDialogParts::errorLine(QWidget* parent, const char* name) {
+    auto* line = new QLabel(parent);
+    line->setObjectName(QString::fromLatin1(name));
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    line->setFont(ActiveTheme::get().textFont(TextRole::BodySmall));
+    setThemedStyleSheet(
+        line, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.error.name()); });
+    line->hide();
+    return line;
+}
+
+void TillDialogParts::showError(QLabel* line, const QString& text) {
+    line->setText(text);
+    line->setVisible(!text.isEmpty());
+}
+
+}  // namespace mw

@@ -1,0 +1,185 @@
+#include "screens/checkout/till/TillReportDialog.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "app/records/PaymentMethodLabel.h"
+#include "app/records/RecordJson.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
+#include "app/theme/Tone.h"
+#include "output/receipt/DocumentValues.h"
+#include "screens/checkout/till/TillFigures.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace mw {
+
+namespace {
+
+QString money(const Json& map, const char* key) {
+    return formatMoney(TillFigures::figure(map, key));
+}
+
+QString countOf(const Json& map, const char* key) {
+    return docvalues::printedText(docvalues::fieldOf(map, key));
+}
+
+}  // namespace
+
+TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("tillReportDialog"));
+    const QString title =
+        isZ ? QStringLiteral("Till closed (Z report)") : QStringLiteral("Till so far (X report)");
+    setWindowTitle(title);
+    setFixedWidth(400);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 20, 24, 16);
+    outer->setSpacing(12);
+
+    auto* heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("tillReportTitle"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setProperty("dialogTitle", true);
+    outer->addWidget(heading);
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("tillReportBody"));
+    body_ = new QVBoxLayout(content);
+    body_->setContentsMargins(0, 0, 4, 0);
+    body_->setSpacing(6);
+
+    const Json& summary = TillFigures::summaryOf(shift);
+    addRow(QStringLiteral("Cashier"), docvalues::printedText(docvalues::fieldOf(shift, "cashier")));
+    addRow(QStringLiteral("Opening float"), money(shift, "opening_float"));
+    addDivider();
+    addRow(QStringLiteral("Sales (") + countOf(summary, "sales_count") + QLatin1Char(')'),
+           money(summary, "sales_total"));
+    addRow(QStringLiteral("Returns (") + countOf(summary, "returns_count") + QLatin1Char(')'),
+           QStringLiteral("-") + money(summary, "returns_total"));
+    addRow(QStringLiteral("Net sales"), money(summary, "net_sales"), true);
+    addDivider();
+    // An empty list stands for a till without payments, as an empty map does.
+    const Json& byMethod = docvalues::fieldOf(summary, "by_method");
+    if (byMethod.is_object() && !byMethod.empty()) {
+        for (auto it = byMethod.begin(); it != byMethod.end(); ++it) {
+            addRow(paymentMethodLabel(QString::fromStdString(it.key())),
+                   formatMoney(RecordJson::decimalOf(it.value()).value_or(0)));
+        }
+    } else {
+        addGreyLine(mw::tr("No payments yet."), "tillReportNoPayments", 0);
+    }
+    addDivider();
+    addRow(QStringLiteral("Cash paid in"), money(summary, "cash_in"));
+    addRow(QStringLiteral("Cash paid out"), QStringLiteral("-") + money(summary, "cash_out"));
+    const Json& movements = docvalues::fieldOf(shift, "movements");
+    if (movements.is_array()) {
+        for (const Json& m : movements) {
+            const bool in = docvalues::fieldOf(m, "type") == Json("in");
+            addGreyLine((in ? QStringLiteral("+") : QStringLiteral("-")) + money(m, "amount") +
+                            QStringLiteral(" · ") + docvalues::printedText(docvalues::fieldOf(m, "reason")),
+                        "tillReportMovement", 12);
+        }
+    }
+    addDivider();
+    addRow(QStringLiteral("Cash that should be in the drawer"), money(summary, "expected_cash"), true);
+    if (isZ) {
+        addRow(QStringLiteral("Cash counted"), money(shift, "counted_cash"));
+        const double variance = TillFigures::figure(shift, "variance");
+        const QString label = variance == 0  ? QStringLiteral("Balanced")
+                              : variance > 0 ? QStringLiteral("Over by")
+                                             : QStringLiteral("Short by");
+        addRow(label, formatMoney(std::fabs(variance)), true,
+               toneColor(variance == 0 ? Tone::success : Tone::danger));
+    }
+    body_->addStretch(1);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("tillReportScroll"));
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumHeight(std::min(content->sizeHint().height() + 4, 480));
+    outer->addWidget(scroll, 1);
+
+    auto* done = new QPushButton(mw::tr("Done"), this);
+    done->setObjectName(QStringLiteral("tillReportDone"));
+    done->setProperty("variant", QStringLiteral("text"));
+    done->setDefault(true);
+    connect(done, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(done);
+    outer->addLayout(buttons);
+}
+
+void TillReportDialog::addRow(const QString& label, const QString& value, bool bold,
+                              const QColor& valueColour) {
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("tillReportRow"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 2, 0, 2);
+    auto* name = new QLabel(label, row);
+    name->setObjectName(QStringLiteral("rowLabel"));
+    name->setTextFormat(Qt::PlainText);
+    name->setWordWrap(true);
+    auto* amount = new QLabel(value, row);
+    amount->setObjectName(QStringLiteral("rowValue"));
+    amount->setTextFormat(Qt::PlainText);
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const Theme& theme = ActiveTheme::get();
+    QFont nameFont = theme.textFont(TextRole::BodyMedium);
+    QFont valueFont = nameFont;
+    if (bold) {
+        nameFont.setWeight(QFont::Bold);
+        valueFont.setWeight(QFont::ExtraBold);
+    } else {
+        valueFont.setWeight(QFont::Medium);
+    }
+    name->setFont(nameFont);
+    amount->setFont(valueFont);
+    if (valueColour.isValid())
+        amount->setStyleSheet(QStringLiteral("color: %1;").arg(valueColour.name()));
+    line->addWidget(name, 1);
+    line->addWidget(amount, 0);
+    body_->addWidget(row);
+}
+
+void TillReportDialog::addDivider() {
+    auto* divider = new QFrame;
+    divider->setProperty("divider", true);
+    body_->addSpacing(4);
+    body_->addWidget(divider);
+    body_->addSpacing(4);
+}
+
+void TillReportDialog::addGreyLine(const QString& text, const char* name, int indent) {
+    auto* label = new QLabel(text);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setIndent(indent);
+    QFont f = ActiveTheme::get().textFont(TextRole::BodySmall);
+    label->setFont(f);
+    setThemedStyleSheet(
+        label, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
+    body_->addWidget(label);
+}
+
+void showTillReport(QWidget* context, const Json& shift, bool isZ) {
+    QPointer<TillReportDialog> dialog = new TillReportDialog(shift, isZ, context);
+    dialog->exec();
+    delete dialog;
+}
+
+}  // namespace mw

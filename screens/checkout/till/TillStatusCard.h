@@ -1,0 +1,41 @@
+#pragma once
+// The line above the catalogue while a till is open: when it was opened, how many sales it
+// has and the cash the drawer should hold, then the till's buttons. A button is there only
+// when its action is given.
+#include "core/db/Json.h"
+
+#include <QFrame>
+
+#include <functional>
+
+class QLabel;
+
+namespace mw {
+
+struct TillStatusActions {
+    std::function<void()> onWarranty;   // may be empty
+    std::function<void()> onGiftCards;  // may be empty
+    std::function<void()> onXReport;
+    std::function<void()> onCashInOut;
+    std::function<void()> onCloseTill;
+};
+
+class TillStatusCard : public QFrame {
+    Q_OBJECT
+
+  public:
+    TillStatusCard(const Json& shift, TillStatusActions actions, QWidget* parent = nullptr);
+
+    // "Till open since 09:05 · 3 sales · drawer should hold $120.00"; the opening time in
+    // local time, left out when the shift's opened_at is not a date and time.
+    static QString statusText(const Json& shift);
+    QString fullText() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QLabel* text_ = nullptr;
+};
+
+}  // namespace mw

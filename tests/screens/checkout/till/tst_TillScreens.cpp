@@ -1,0 +1,372 @@
+// The till through its widgets against the real backend: opening with a float typed in the
+// shop's own way, the status line, cash in and out moving the X report as worked out by hand,
+// closing with the live difference and the Z report, and refusals that stay where they were made.
+#include "screens/checkout/CheckoutTestEnv.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/records/PaymentMethodLabel.h"
+#include "app/theme/Tone.h"
+#include "screens/checkout/till/CashMovementDialog.h"
+#include "screens/checkout/till/CloseTillDialog.h"
+#include "screens/checkout/till/OpenTillScreen.h"
+#include "screens/checkout/till/TillReportDialog.h"
+#include "screens/checkout/till/TillStatusCard.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using mw::Json;
+
+namespace {
+
+struct ReportView {
+    QString title;
+    QStringList rows;       // "label = value"
+    QStringList greyLines;  // movements and "No payments yet."
+    QString balanceColour;  // the style of the last row's value
+};
+
+ReportView readReport(mw::TillReportDialog* dialog) {
+    ReportView view;
+    view.title = dialog->findChild<QLabel*>("tillReportTitle")->text();
+    for (QWidget* row : dialog->findChildren<QWidget*>("tillReportRow")) {
+        auto* value = row->findChild<QLabel*>("rowValue");
+        view.rows << row->findChild<QLabel*>("rowLabel")->text() + " = " + value->text();
+        view.balanceColour = value->styleSheet();
+    }
+    for (QLabel* line : dialog->findChildren<QLabel*>()) {
+        if (line->objectName() == "tillReportMovement" || line->objectName() == "tillReportNoPayments")
+            view.greyLines << line->text();
+    }
+    return view;
+}
+
+ReportView reportOf(const Json& shift, bool isZ) {
+    ReportView view;
+    mwtest::whenModal<mw::TillReportDialog>([&view](mw::TillReportDialog* d) {
+        view = readReport(d);
+        QTest::mouseClick(d->findChild<QPushButton*>("tillReportDone"), Qt::LeftButton);
+    });
+    mw::showTillReport(nullptr, shift, isZ);
+    return view;
+}
+
+double number(const Json& v) {
+    return v.is_string() ? std::stod(v.get<std::string>()) : v.get<double>();
+}
+
+}  // namespace
+
+class TestTillScreens : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void paymentMethodLabels_data();
+    void paymentMethodLabels();
+    void openTillWithTypedFloat_data();
+    void openTillWithTypedFloat();
+    void refusedOpenStaysOnPage();
+    void statusLine();
+    void cashInAndOutMoveTheXReport();
+    void refusedCashMovementStaysInDialog();
+    void closeShowsDifferenceThenZReport();
+    void refusedCloseStaysInDialog();
+};
+
+void TestTillScreens::paymentMethodLabels_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("cash") << "cash"
+                          << "Cash";
+    QTest::newRow("card") << "card"
+                          << "Card";
+    QTest::newRow("wallet") << "mobile_wallet"
+                            << "Wallet";
+    QTest::newRow("credit") << "store_credit"
+                            << "Store credit";
+    QTest::newRow("points") << "loyalty_points"
+                            << "Loyalty points";
+    QTest::newRow("gift card unchanged") << "gift_card"
+                                         << "gift_card";
+    QTest::newRow("unknown unchanged") << "Cheque"
+                                       << "Cheque";
+}
+
+void TestTillScreens::paymentMethodLabels() {
+    QFETCH(QString, key);
+    QFETCH(QString, label);
+    QCOMPARE(mw::paymentMethodLabel(key), label);
+}
+
+void TestTillScreens::openTillWithTypedFloat_data() {
+    QTest::addColumn<bool>("commaShop");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("dot shop") << false << "150.50" << 150.5;
+    QTest::newRow("dot shop, grouped") << false << "1,250.75" << 1250.75;
+    QTest::newRow("comma shop") << true << "150,50" << 150.5;
+    QTest::newRow("comma shop, grouped") << true << "1.250,75" << 1250.75;
+    QTest::newRow("comma shop, dot typed") << true << "12.5" << 12.5;
+    QTest::newRow("letters open with nothing") << false << "abc" << 0.0;
+}
+
+void TestTillScreens::openTillWithTypedFloat() {
+    QFETCH(bool, commaShop);
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    mwtest::CheckoutTestEnv env;
+    if (commaShop)
+        env.useCommaDecimals();
+    mw::OpenTillScreen page(*env.state, mw::MoneyFormat::current().symbol);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto* edit = page.findChild<QLineEdit*>("openTillFloatEdit");
+    QCOMPARE(edit->text(), QString("0.00"));
+    // Focused with the pre-filled float selected: typing replaces it.
+    QTRY_VERIFY(edit->hasFocus());
+    QCOMPARE(edit->selectedText(), QString("0.00"));
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_VERIFY(env.state->currentShift().is_object());
+    QCOMPARE(number(env.state->currentShift()["opening_float"]), stored);
+    QCOMPARE(number(env.cashierCall("GET", "/shifts/current")["data"]["opening_float"]), stored);
+    QVERIFY(page.state().error.isEmpty());
+    QVERIFY(!page.state().busy);
+}
+
+void TestTillScreens::refusedOpenStaysOnPage() {
+    mwtest::CheckoutTestEnv env;
+    // Opened at another till in the meantime: this app state still has none.
+    env.cashierCall("POST", "/shifts/open", Json{{"opening_float", 20}});
+    int notified = 0;
+    QObject::connect(env.state.get(), &mw::AppState::changed, [&notified] { ++notified; });
+    mw::OpenTillScreen page(*env.state, "$");
+    page.show();
+    auto* button = page.findChild<QPushButton*>("openTillButton");
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!button->isEnabled());  // busy until the reply
+    QTRY_VERIFY(button->isEnabled());
+    auto* error = page.findChild<QLabel*>("openTillError");
+    QCOMPARE(error->text(), QString("You already have an open till."));
+    QVERIFY(error->isVisible());
+    QVERIFY(env.state->currentShift().is_null());
+    QCOMPARE(notified, 0);
+    QCOMPARE(page.findChild<QLineEdit*>("openTillFloatEdit")->text(), QString("0.00"));
+
+    // The next try starts without the old message.
+    env.cashierCall("POST", "/shifts/close", Json{{"counted_cash", 20}});
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(error->isHidden());
+    QTRY_VERIFY(env.state->currentShift().is_object());
+    QVERIFY(error->isHidden());
+}
+
+void TestTillScreens::statusLine() {
+    mw::MoneyFormat::setCurrent(mw::MoneyFormat());
+    const Json summary{{"sales_count", 3}, {"expected_cash", "120.5"}};
+    const QString localTime =
+        QDateTime(QDate(2025, 3, 14), QTime(4, 5), Qt::UTC).toLocalTime().toString("HH:mm");
+    QCOMPARE(mw::TillStatusCard::statusText(
+                 Json{{"opened_at", "2025-03-14T04:05:00.000000Z"}, {"summary", summary}}),
+             "Till open since " + localTime + " · 3 sales · drawer should hold $120.50");
+    QCOMPARE(mw::TillStatusCard::statusText(Json{{"opened_at", "not a time"}, {"summary", summary}}),
+             QString("Till open · 3 sales · drawer should hold $120.50"));
+
+    QStringList pressed;
+    mw::TillStatusActions actions;
+    actions.onXReport = [&] { pressed << "x"; };
+    actions.onCashInOut = [&] { pressed << "cash"; };
+    actions.onCloseTill = [&] { pressed << "close"; };
+    mw::TillStatusCard bare(Json{{"opened_at", nullptr}, {"summary", summary}}, actions);
+    QVERIFY(!bare.findChild<QPushButton*>("tillWarranty"));
+    QVERIFY(!bare.findChild<QPushButton*>("tillGiftCards"));
+    actions.onWarranty = [&] { pressed << "warranty"; };
+    actions.onGiftCards = [&] { pressed << "gift"; };
+    mw::TillStatusCard card(Json{{"opened_at", "2025-03-14T04:05:00.000000Z"}, {"summary", summary}},
+                            actions);
+    card.resize(620, 40);
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    QStringList order;
+    for (auto* b : card.findChildren<QPushButton*>()) {
+        order << b->text();
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QCOMPARE(order, QStringList({"Warranty", "Gift cards", "X report", "Cash in/out", "Close till"}));
+    QCOMPARE(pressed, QStringList({"warranty", "gift", "x", "cash", "close"}));
+    // Too narrow for the whole line: it ends in an ellipsis, on one line.
+    auto* text = card.findChild<QLabel*>("tillStatusText");
+    QVERIFY(text->text().endsWith(QChar(0x2026)));
+    QCOMPARE(card.fullText(), mw::TillStatusCard::statusText(
+                                  Json{{"opened_at", "2025-03-14T04:05:00.000000Z"}, {"summary", summary}}));
+}
+
+void TestTillScreens::cashInAndOutMoveTheXReport() {
+    mwtest::CheckoutTestEnv env;
+    env.state->openTill(100);
+
+    bool amountFocused = true;  // the amount field has the focus at once
+    const auto move = [&](bool in, const QString& amount, const QString& reason) {
+        mwtest::whenModal<mw::CashMovementDialog>([=, &amountFocused](mw::CashMovementDialog* d) {
+            auto* edit = d->findChild<QLineEdit*>("cashAmountEdit");
+            amountFocused = amountFocused && d->focusWidget() == edit;
+            if (in)
+                QTest::mouseClick(d->findChild<QPushButton*>("cashInChoice"), Qt::LeftButton);
+            QTest::keyClicks(edit, amount);
+            QTest::keyClicks(d->findChild<QLineEdit*>("cashReasonEdit"), reason);
+            QTest::mouseClick(d->findChild<QPushButton*>("cashMovementSave"), Qt::LeftButton);
+            if (d->isVisible())
+                d->reject();
+        });
+        mw::showCashMovementDialog(nullptr, *env.state, "$");
+    };
+    move(true, "10", "float top-up");
+    move(false, "5.25", "  supplier paid  ");
+    QVERIFY(amountFocused);
+    const Json shift = env.state->currentShift();
+    QCOMPARE(shift["movements"].size(), std::size_t(2));
+
+    const ReportView x = reportOf(shift, false);
+    QCOMPARE(x.title, QString("Till so far (X report)"));
+    // By hand: 100 + 10 - 5.25 = 104.75; no sales, so no payments.
+    QCOMPARE(x.rows, QStringList({"Cashier = Cara Cashier", "Opening float = $100.00", "Sales (0) = $0.00",
+                                  "Returns (0) = -$0.00", "Net sales = $0.00", "Cash paid in = $10.00",
+                                  "Cash paid out = -$5.25", "Cash that should be in the drawer = $104.75"}));
+    QCOMPARE(x.greyLines,
+             QStringList({"No payments yet.", "-$5.25 · supplier paid", "+$10.00 · float top-up"}));
+}
+
+void TestTillScreens::refusedCashMovementStaysInDialog() {
+    mwtest::CheckoutTestEnv env;
+    QStringList errors;
+    const auto attempt = [&](const QString& amount, const QString& reason, bool closeAfter) {
+        mwtest::whenModal<mw::CashMovementDialog>([=, &errors](mw::CashMovementDialog* d) {
+            QTest::keyClicks(d->findChild<QLineEdit*>("cashAmountEdit"), amount);
+            QTest::keyClicks(d->findChild<QLineEdit*>("cashReasonEdit"), reason);
+            QTest::mouseClick(d->findChild<QPushButton*>("cashMovementSave"), Qt::LeftButton);
+            auto* error = d->findChild<QLabel*>("cashMovementError");
+            errors << (d->isVisible() ? (error->isVisible() ? error->text() : "<open, no error>")
+                                      : "<closed>");
+            if (closeAfter && d->isVisible())
+                QTest::mouseClick(d->findChild<QPushButton*>("cashMovementCancel"), Qt::LeftButton);
+        });
+        mw::showCashMovementDialog(nullptr, *env.state, "$");
+    };
+    attempt("20", "change for the float", true);  // no till yet
+    env.state->openTill(50);
+    const Json before = env.state->currentShift();
+    attempt("", "change for the float", true);  // sent as 0
+    attempt("abc", "ok", true);
+    QCOMPARE(errors, QStringList({"Open the till first.", "The amount field must be at least 0.01.",
+                                  "The amount field must be at least 0.01. (and 1 more error)"}));
+    QCOMPARE(env.state->currentShift(), before);
+    QVERIFY(env.cashierCall("GET", "/shifts/current")["data"]["movements"].empty());
+}
+
+void TestTillScreens::closeShowsDifferenceThenZReport() {
+    mwtest::CheckoutTestEnv env;
+    env.state->openTill(130);
+    env.state->recordCashMovement("in", 10, "top-up");
+    env.state->recordCashMovement("out", 5, "window cleaner");
+    QCOMPARE(number(env.state->currentShift()["summary"]["expected_cash"]), 135.0);
+
+    struct Seen {
+        QString typed, line, colour;
+        bool enabled = false;
+    };
+    QList<Seen> seen;
+    ReportView z;
+    QObject context;
+    mwtest::whenModal<mw::CloseTillDialog>([&](mw::CloseTillDialog* d) {
+        auto* edit = d->findChild<QLineEdit*>("closeTillCountedEdit");
+        auto* line = d->findChild<QLabel*>("closeTillDifference");
+        auto* confirm = d->findChild<QPushButton*>("closeTillConfirm");
+        const auto look = [&](const QString& text) {
+            edit->clear();
+            QTest::keyClicks(edit, text);
+            seen << Seen{text, line->isVisible() ? line->text() : "<none>",
+                         line->isVisible() ? line->styleSheet() : QString(), confirm->isEnabled()};
+        };
+        for (const char* text : {"", "135", "135.004", "134.996", "135.005", "150", "132.5", "x"})
+            look(text);
+        look("132.50");
+        // The Z report follows the close at once.
+        mwtest::whenModal<mw::TillReportDialog>([&](mw::TillReportDialog* r) {
+            z = readReport(r);
+            r->accept();
+        });
+        QTest::keyClicks(d->findChild<QLineEdit*>("closeTillNoteEdit"), "   ");
+        QTest::mouseClick(confirm, Qt::LeftButton);
+    });
+    QWidget screen;
+    screen.show();
+    mw::showCloseTillDialog(&screen, *env.state, "$");
+
+    const QString green = QString("color: %1;").arg(mw::toneColor(mw::Tone::success).name());
+    const QString red = QString("color: %1;").arg(mw::toneColor(mw::Tone::danger).name());
+    QCOMPARE(seen.size(), 9);
+    const QList<std::tuple<QString, QString, bool>> expected{
+        {"<none>", "", false},
+        {"Balanced with the till records.", green, true},
+        {"Balanced with the till records.", green, true},
+        {"Balanced with the till records.", green, true},
+        {"Over by $0.01 against the records.", red, true},
+        {"Over by $15.00 against the records.", red, true},
+        {"Short by $2.50 against the records.", red, true},
+        {"<none>", "", false},
+        {"Short by $2.50 against the records.", red, true}};
+    for (int i = 0; i < seen.size(); ++i) {
+        QCOMPARE(seen[i].line, std::get<0>(expected[i]));
+        QCOMPARE(seen[i].colour, std::get<1>(expected[i]));
+        QCOMPARE(seen[i].enabled, std::get<2>(expected[i]));
+    }
+
+    QVERIFY(env.state->currentShift().is_null());
+    QCOMPARE(z.title, QString("Till closed (Z report)"));
+    QVERIFY(z.rows.contains("Cash that should be in the drawer = $135.00"));
+    QCOMPARE(z.rows.mid(z.rows.size() - 2), QStringList({"Cash counted = $132.50", "Short by = $2.50"}));
+    QCOMPARE(z.balanceColour, red);
+    QCOMPARE(z.greyLines.first(), QString("No payments yet."));
+    // A note of blanks is not kept.
+    const Json stored =
+        env.backend.db->selectOne("SELECT counted_cash, variance, close_note FROM shifts", Json::array());
+    QCOMPARE(number(stored["variance"]), -2.5);
+    QVERIFY(stored["close_note"].is_null());
+}
+
+void TestTillScreens::refusedCloseStaysInDialog() {
+    mwtest::CheckoutTestEnv env;
+    // No till: nothing opens.
+    mw::showCloseTillDialog(nullptr, *env.state, "$");
+
+    env.state->openTill(40);
+    const Json before = env.state->currentShift();
+    // Closed at another till meanwhile.
+    env.cashierCall("POST", "/shifts/close", Json{{"counted_cash", 40}});
+    QString error;
+    bool stayedOpen = false;
+    mwtest::whenModal<mw::CloseTillDialog>([&](mw::CloseTillDialog* d) {
+        QTest::keyClicks(d->findChild<QLineEdit*>("closeTillCountedEdit"), "40");
+        QTest::mouseClick(d->findChild<QPushButton*>("closeTillConfirm"), Qt::LeftButton);
+        stayedOpen = d->isVisible();
+        error = d->findChild<QLabel*>("closeTillError")->text();
+        d->reject();
+    });
+    mw::showCloseTillDialog(nullptr, *env.state, "$");
+    QVERIFY(stayedOpen);
+    QCOMPARE(error, QString("There is no open till to close."));
+    QCOMPARE(env.state->currentShift(), before);
+
+    // The balanced Z report of a till closed with the count it expected.
+    env.state->setCurrentShift(nullptr);
+    env.state->openTill(25);
+    const Json closed = env.state->closeTill(25, "");
+    const ReportView z = reportOf(closed, true);
+    QCOMPARE(z.rows.last(), QString("Balanced = $0.00"));
+    QCOMPARE(z.balanceColour, QString("color: %1;").arg(mw::toneColor(mw::Tone::success).name()));
+}
+
+QTEST_MAIN(TestTillScreens)
+#include "tst_TillScreens.moc"
