@@ -1,7 +1,8 @@
 // The till through its widgets against the real backend: opening with a float typed in the
 // shop's own way, the status line, cash in and out moving the X report as worked out by hand,
 // closing with the live difference and the Z report, and refusals that stay where they were made.
-#include "screens/checkout/CheckoutTestEnv.h"
+#include "screens/support/ScreenActions.h"
+#include "screens/support/ScreenTestEnv.h"
 
 #include "app/i18n/MoneyFormat.h"
 #include "app/records/PaymentMethodLabel.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QtTest>
 
 using mw::Json;
 
@@ -44,12 +46,38 @@ ReportView readReport(mw::TillReportDialog* dialog) {
 
 ReportView reportOf(const Json& shift, bool isZ) {
     ReportView view;
-    mwtest::whenModal<mw::TillReportDialog>([&view](mw::TillReportDialog* d) {
+    auto act = mwtest::whenModal<mw::TillReportDialog>([&view](mw::TillReportDialog* d) {
         view = readReport(d);
         QTest::mouseClick(d->findChild<QPushButton*>("tillReportDone"), Qt::LeftButton);
     });
     mw::showTillReport(nullptr, shift, isZ);
+    if (!act.ran() || !act.failure().isEmpty())
+        view.title = "<not shown: " + act.failure() + ">";
     return view;
+}
+
+// A cashier signed in on a shop without a catalogue; the comma run's shop unless told.
+struct TillEnv {
+    explicit TillEnv(std::optional<bool> comma = std::nullopt)
+        : env(mwtest::ScreenShopOptions{comma.value_or(mwtest::commaShopRun()), {}, false}) {
+        env.signInAs("cashier");
+        mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "en");
+    }
+    mw::AppState& state() { return env.state(); }
+    // The signed-in cashier's own call, past the app state (another till, say).
+    Json cashierCall(const std::string& method, const std::string& path, const Json& body = Json::object()) {
+        return env.call(method, path, body, state().api().token().value_or(""));
+    }
+    mwtest::ScreenTestEnv env;
+};
+
+QString money(double x) {
+    return mw::formatMoney(x);
+}
+
+// An amount as the cashier of this shop types it: with the shop's decimal mark.
+QString typed(QString dotted) {
+    return dotted.replace('.', mw::MoneyFormat::current().decimalSeparator);
 }
 
 double number(const Json& v) {
@@ -115,10 +143,8 @@ void TestTillScreens::openTillWithTypedFloat() {
     QFETCH(bool, commaShop);
     QFETCH(QString, typed);
     QFETCH(double, stored);
-    mwtest::CheckoutTestEnv env;
-    if (commaShop)
-        env.useCommaDecimals();
-    mw::OpenTillScreen page(*env.state, mw::MoneyFormat::current().symbol);
+    TillEnv env(commaShop);
+    mw::OpenTillScreen page(env.state(), mw::MoneyFormat::current().symbol);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     auto* edit = page.findChild<QLineEdit*>("openTillFloatEdit");
@@ -129,20 +155,20 @@ void TestTillScreens::openTillWithTypedFloat() {
     QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), typed);
     QTest::keyClick(edit, Qt::Key_Return);
-    QTRY_VERIFY(env.state->currentShift().is_object());
-    QCOMPARE(number(env.state->currentShift()["opening_float"]), stored);
+    QTRY_VERIFY(env.state().currentShift().is_object());
+    QCOMPARE(number(env.state().currentShift()["opening_float"]), stored);
     QCOMPARE(number(env.cashierCall("GET", "/shifts/current")["data"]["opening_float"]), stored);
     QVERIFY(page.state().error.isEmpty());
     QVERIFY(!page.state().busy);
 }
 
 void TestTillScreens::refusedOpenStaysOnPage() {
-    mwtest::CheckoutTestEnv env;
+    TillEnv env;
     // Opened at another till in the meantime: this app state still has none.
     env.cashierCall("POST", "/shifts/open", Json{{"opening_float", 20}});
     int notified = 0;
-    QObject::connect(env.state.get(), &mw::AppState::changed, [&notified] { ++notified; });
-    mw::OpenTillScreen page(*env.state, "$");
+    QObject::connect(&env.state(), &mw::AppState::changed, [&notified] { ++notified; });
+    mw::OpenTillScreen page(env.state(), mw::MoneyFormat::current().symbol);
     page.show();
     auto* button = page.findChild<QPushButton*>("openTillButton");
     QTest::mouseClick(button, Qt::LeftButton);
@@ -151,7 +177,7 @@ void TestTillScreens::refusedOpenStaysOnPage() {
     auto* error = page.findChild<QLabel*>("openTillError");
     QCOMPARE(error->text(), QString("You already have an open till."));
     QVERIFY(error->isVisible());
-    QVERIFY(env.state->currentShift().is_null());
+    QVERIFY(env.state().currentShift().is_null());
     QCOMPARE(notified, 0);
     QCOMPARE(page.findChild<QLineEdit*>("openTillFloatEdit")->text(), QString("0.00"));
 
@@ -159,7 +185,7 @@ void TestTillScreens::refusedOpenStaysOnPage() {
     env.cashierCall("POST", "/shifts/close", Json{{"counted_cash", 20}});
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(error->isHidden());
-    QTRY_VERIFY(env.state->currentShift().is_object());
+    QTRY_VERIFY(env.state().currentShift().is_object());
     QVERIFY(error->isHidden());
 }
 
@@ -170,9 +196,9 @@ void TestTillScreens::statusLine() {
         QDateTime(QDate(2025, 3, 14), QTime(4, 5), Qt::UTC).toLocalTime().toString("HH:mm");
     QCOMPARE(mw::TillStatusCard::statusText(
                  Json{{"opened_at", "2025-03-14T04:05:00.000000Z"}, {"summary", summary}}),
-             "Till open since " + localTime + " · 3 sales · drawer should hold $120.50");
+             "Till open since " + localTime + " · 3 sales · drawer should hold " + money(120.5));
     QCOMPARE(mw::TillStatusCard::statusText(Json{{"opened_at", "not a time"}, {"summary", summary}}),
-             QString("Till open · 3 sales · drawer should hold $120.50"));
+             "Till open · 3 sales · drawer should hold " + money(120.5));
 
     QStringList pressed;
     mw::TillStatusActions actions;
@@ -204,12 +230,12 @@ void TestTillScreens::statusLine() {
 }
 
 void TestTillScreens::cashInAndOutMoveTheXReport() {
-    mwtest::CheckoutTestEnv env;
-    env.state->openTill(100);
+    TillEnv env;
+    env.state().openTill(100);
 
     bool amountFocused = true;  // the amount field has the focus at once
     const auto move = [&](bool in, const QString& amount, const QString& reason) {
-        mwtest::whenModal<mw::CashMovementDialog>([=, &amountFocused](mw::CashMovementDialog* d) {
+        auto act = mwtest::whenModal<mw::CashMovementDialog>([=, &amountFocused](mw::CashMovementDialog* d) {
             auto* edit = d->findChild<QLineEdit*>("cashAmountEdit");
             amountFocused = amountFocused && d->focusWidget() == edit;
             if (in)
@@ -220,29 +246,32 @@ void TestTillScreens::cashInAndOutMoveTheXReport() {
             if (d->isVisible())
                 d->reject();
         });
-        mw::showCashMovementDialog(nullptr, *env.state, "$");
+        mw::showCashMovementDialog(nullptr, env.state(), mw::MoneyFormat::current().symbol);
+        QVERIFY(act.ran() && act.failure().isEmpty());
     };
     move(true, "10", "float top-up");
-    move(false, "5.25", "  supplier paid  ");
+    move(false, typed("5.25"), "  supplier paid  ");
     QVERIFY(amountFocused);
-    const Json shift = env.state->currentShift();
+    const Json shift = env.state().currentShift();
     QCOMPARE(shift["movements"].size(), std::size_t(2));
 
     const ReportView x = reportOf(shift, false);
     QCOMPARE(x.title, QString("Till so far (X report)"));
     // By hand: 100 + 10 - 5.25 = 104.75; no sales, so no payments.
-    QCOMPARE(x.rows, QStringList({"Cashier = Cara Cashier", "Opening float = $100.00", "Sales (0) = $0.00",
-                                  "Returns (0) = -$0.00", "Net sales = $0.00", "Cash paid in = $10.00",
-                                  "Cash paid out = -$5.25", "Cash that should be in the drawer = $104.75"}));
-    QCOMPARE(x.greyLines,
-             QStringList({"No payments yet.", "-$5.25 · supplier paid", "+$10.00 · float top-up"}));
+    QCOMPARE(x.rows,
+             QStringList({"Cashier = Cashier cashier", "Opening float = " + money(100),
+                          "Sales (0) = " + money(0), "Returns (0) = -" + money(0), "Net sales = " + money(0),
+                          "Cash paid in = " + money(10), "Cash paid out = -" + money(5.25),
+                          "Cash that should be in the drawer = " + money(104.75)}));
+    QCOMPARE(x.greyLines, QStringList({"No payments yet.", "-" + money(5.25) + " · supplier paid",
+                                       "+" + money(10) + " · float top-up"}));
 }
 
 void TestTillScreens::refusedCashMovementStaysInDialog() {
-    mwtest::CheckoutTestEnv env;
+    TillEnv env;
     QStringList errors;
     const auto attempt = [&](const QString& amount, const QString& reason, bool closeAfter) {
-        mwtest::whenModal<mw::CashMovementDialog>([=, &errors](mw::CashMovementDialog* d) {
+        auto act = mwtest::whenModal<mw::CashMovementDialog>([=, &errors](mw::CashMovementDialog* d) {
             QTest::keyClicks(d->findChild<QLineEdit*>("cashAmountEdit"), amount);
             QTest::keyClicks(d->findChild<QLineEdit*>("cashReasonEdit"), reason);
             QTest::mouseClick(d->findChild<QPushButton*>("cashMovementSave"), Qt::LeftButton);
@@ -252,25 +281,26 @@ void TestTillScreens::refusedCashMovementStaysInDialog() {
             if (closeAfter && d->isVisible())
                 QTest::mouseClick(d->findChild<QPushButton*>("cashMovementCancel"), Qt::LeftButton);
         });
-        mw::showCashMovementDialog(nullptr, *env.state, "$");
+        mw::showCashMovementDialog(nullptr, env.state(), mw::MoneyFormat::current().symbol);
+        QVERIFY(act.ran() && act.failure().isEmpty());
     };
     attempt("20", "change for the float", true);  // no till yet
-    env.state->openTill(50);
-    const Json before = env.state->currentShift();
+    env.state().openTill(50);
+    const Json before = env.state().currentShift();
     attempt("", "change for the float", true);  // sent as 0
     attempt("abc", "ok", true);
     QCOMPARE(errors, QStringList({"Open the till first.", "The amount field must be at least 0.01.",
                                   "The amount field must be at least 0.01. (and 1 more error)"}));
-    QCOMPARE(env.state->currentShift(), before);
+    QCOMPARE(env.state().currentShift(), before);
     QVERIFY(env.cashierCall("GET", "/shifts/current")["data"]["movements"].empty());
 }
 
 void TestTillScreens::closeShowsDifferenceThenZReport() {
-    mwtest::CheckoutTestEnv env;
-    env.state->openTill(130);
-    env.state->recordCashMovement("in", 10, "top-up");
-    env.state->recordCashMovement("out", 5, "window cleaner");
-    QCOMPARE(number(env.state->currentShift()["summary"]["expected_cash"]), 135.0);
+    TillEnv env;
+    env.state().openTill(130);
+    env.state().recordCashMovement("in", 10, "top-up");
+    env.state().recordCashMovement("out", 5, "window cleaner");
+    QCOMPARE(number(env.state().currentShift()["summary"]["expected_cash"]), 135.0);
 
     struct Seen {
         QString typed, line, colour;
@@ -279,13 +309,14 @@ void TestTillScreens::closeShowsDifferenceThenZReport() {
     QList<Seen> seen;
     ReportView z;
     QObject context;
-    mwtest::whenModal<mw::CloseTillDialog>([&](mw::CloseTillDialog* d) {
+    std::optional<mwtest::ModalAction> report;
+    auto act = mwtest::whenModal<mw::CloseTillDialog>([&](mw::CloseTillDialog* d) {
         auto* edit = d->findChild<QLineEdit*>("closeTillCountedEdit");
         auto* line = d->findChild<QLabel*>("closeTillDifference");
         auto* confirm = d->findChild<QPushButton*>("closeTillConfirm");
         const auto look = [&](const QString& text) {
             edit->clear();
-            QTest::keyClicks(edit, text);
+            QTest::keyClicks(edit, typed(text));
             seen << Seen{text, line->isVisible() ? line->text() : "<none>",
                          line->isVisible() ? line->styleSheet() : QString(), confirm->isEnabled()};
         };
@@ -293,7 +324,7 @@ void TestTillScreens::closeShowsDifferenceThenZReport() {
             look(text);
         look("132.50");
         // The Z report follows the close at once.
-        mwtest::whenModal<mw::TillReportDialog>([&](mw::TillReportDialog* r) {
+        report = mwtest::whenModal<mw::TillReportDialog>([&](mw::TillReportDialog* r) {
             z = readReport(r);
             r->accept();
         });
@@ -302,7 +333,9 @@ void TestTillScreens::closeShowsDifferenceThenZReport() {
     });
     QWidget screen;
     screen.show();
-    mw::showCloseTillDialog(&screen, *env.state, "$");
+    mw::showCloseTillDialog(&screen, env.state(), mw::MoneyFormat::current().symbol);
+    QVERIFY(act.ran() && act.failure().isEmpty());
+    QVERIFY(report && report->ran() && report->failure().isEmpty());
 
     const QString green = QString("color: %1;").arg(mw::toneColor(mw::Tone::success).name());
     const QString red = QString("color: %1;").arg(mw::toneColor(mw::Tone::danger).name());
@@ -312,59 +345,61 @@ void TestTillScreens::closeShowsDifferenceThenZReport() {
         {"Balanced with the till records.", green, true},
         {"Balanced with the till records.", green, true},
         {"Balanced with the till records.", green, true},
-        {"Over by $0.01 against the records.", red, true},
-        {"Over by $15.00 against the records.", red, true},
-        {"Short by $2.50 against the records.", red, true},
+        {"Over by " + money(0.01) + " against the records.", red, true},
+        {"Over by " + money(15) + " against the records.", red, true},
+        {"Short by " + money(2.5) + " against the records.", red, true},
         {"<none>", "", false},
-        {"Short by $2.50 against the records.", red, true}};
+        {"Short by " + money(2.5) + " against the records.", red, true}};
     for (int i = 0; i < seen.size(); ++i) {
         QCOMPARE(seen[i].line, std::get<0>(expected[i]));
         QCOMPARE(seen[i].colour, std::get<1>(expected[i]));
         QCOMPARE(seen[i].enabled, std::get<2>(expected[i]));
     }
 
-    QVERIFY(env.state->currentShift().is_null());
+    QVERIFY(env.state().currentShift().is_null());
     QCOMPARE(z.title, QString("Till closed (Z report)"));
-    QVERIFY(z.rows.contains("Cash that should be in the drawer = $135.00"));
-    QCOMPARE(z.rows.mid(z.rows.size() - 2), QStringList({"Cash counted = $132.50", "Short by = $2.50"}));
+    QVERIFY(z.rows.contains("Cash that should be in the drawer = " + money(135)));
+    QCOMPARE(z.rows.mid(z.rows.size() - 2),
+             QStringList({"Cash counted = " + money(132.5), "Short by = " + money(2.5)}));
     QCOMPARE(z.balanceColour, red);
     QCOMPARE(z.greyLines.first(), QString("No payments yet."));
     // A note of blanks is not kept.
     const Json stored =
-        env.backend.db->selectOne("SELECT counted_cash, variance, close_note FROM shifts", Json::array());
+        env.env.db().selectOne("SELECT counted_cash, variance, close_note FROM shifts", Json::array());
     QCOMPARE(number(stored["variance"]), -2.5);
     QVERIFY(stored["close_note"].is_null());
 }
 
 void TestTillScreens::refusedCloseStaysInDialog() {
-    mwtest::CheckoutTestEnv env;
+    TillEnv env;
     // No till: nothing opens.
-    mw::showCloseTillDialog(nullptr, *env.state, "$");
+    mw::showCloseTillDialog(nullptr, env.state(), mw::MoneyFormat::current().symbol);
 
-    env.state->openTill(40);
-    const Json before = env.state->currentShift();
+    env.state().openTill(40);
+    const Json before = env.state().currentShift();
     // Closed at another till meanwhile.
     env.cashierCall("POST", "/shifts/close", Json{{"counted_cash", 40}});
     QString error;
     bool stayedOpen = false;
-    mwtest::whenModal<mw::CloseTillDialog>([&](mw::CloseTillDialog* d) {
+    auto act = mwtest::whenModal<mw::CloseTillDialog>([&](mw::CloseTillDialog* d) {
         QTest::keyClicks(d->findChild<QLineEdit*>("closeTillCountedEdit"), "40");
         QTest::mouseClick(d->findChild<QPushButton*>("closeTillConfirm"), Qt::LeftButton);
         stayedOpen = d->isVisible();
         error = d->findChild<QLabel*>("closeTillError")->text();
         d->reject();
     });
-    mw::showCloseTillDialog(nullptr, *env.state, "$");
+    mw::showCloseTillDialog(nullptr, env.state(), mw::MoneyFormat::current().symbol);
+    QVERIFY(act.ran() && act.failure().isEmpty());
     QVERIFY(stayedOpen);
     QCOMPARE(error, QString("There is no open till to close."));
-    QCOMPARE(env.state->currentShift(), before);
+    QCOMPARE(env.state().currentShift(), before);
 
     // The balanced Z report of a till closed with the count it expected.
-    env.state->setCurrentShift(nullptr);
-    env.state->openTill(25);
-    const Json closed = env.state->closeTill(25, "");
+    env.state().setCurrentShift(nullptr);
+    env.state().openTill(25);
+    const Json closed = env.state().closeTill(25, "");
     const ReportView z = reportOf(closed, true);
-    QCOMPARE(z.rows.last(), QString("Balanced = $0.00"));
+    QCOMPARE(z.rows.last(), "Balanced = " + money(0));
     QCOMPARE(z.balanceColour, QString("color: %1;").arg(mw::toneColor(mw::Tone::success).name()));
 }
 
