@@ -1,6 +1,7 @@
 // The shop program: the window, the start-up behind its progress screen, then the shop.
 #include "app/AppRoot.h"
 #include "app/start/StartupController.h"
+#include "screens/checkout/CheckoutScreens.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Mirrowen"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
+    mw::registerCheckoutScreens();
     mw::StartupController controller;
     mw::AppRoot root(controller);
     // 1280 x 800 where the screen has room; on a smaller screen (an old 1366 x 768 till) the

@@ -40,7 +40,10 @@ ScreenTestEnv::ScreenTestEnv(ScreenShopOptions options) : options_(std::move(opt
         seedCatalog();
     if (!options_.modules.isEmpty())
         setModules(options_.modules);
-    state_ = std::make_unique<mw::AppState>(std::make_unique<mw::DispatcherApiClient>(*backend.dispatcher));
+    inner_ = std::make_unique<mw::DispatcherApiClient>(*backend.dispatcher);
+    auto counting = std::make_unique<CountingApiClient>(*inner_);
+    calls_ = counting.get();
+    state_ = std::make_unique<mw::AppState>(std::move(counting));
 }
 
 ScreenTestEnv::~ScreenTestEnv() {

@@ -18,6 +18,7 @@
 // With MIRROWEN_TEST_COMMA_SHOP=1 in the environment (the "_comma" run of every screen test),
 // the shop writes amounts as 1.234,50 instead of 1,234.50.
 #include "app/AppTestBackend.h"
+#include "app/CountingApiClient.h"
 #include "app/state/AppState.h"
 #include "app/theme/Theme.h"
 
@@ -93,6 +94,8 @@ class ScreenTestEnv {
     // The direct database handle: for bulk fixtures (tens of thousands of rows) only.
     mw::Db& db() { return *backend.db; }
     mw::AppState& state() { return *state_; }
+    // The app state's client: counts calls and makes chosen ones fail ("GET /products").
+    CountingApiClient& calls() { return *calls_; }
     const SeededShop& shop() const { return shop_; }
     bool commaDecimal() const { return options_.commaDecimal; }
 
@@ -110,6 +113,8 @@ class ScreenTestEnv {
 
     ScreenShopOptions options_;
     SeededShop shop_;
+    std::unique_ptr<mw::ApiClient> inner_;
+    CountingApiClient* calls_ = nullptr;  // owned by the app state
     std::unique_ptr<mw::AppState> state_;
 };
 

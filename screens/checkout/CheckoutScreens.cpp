@@ -1,0 +1,12 @@
+#include "screens/checkout/CheckoutScreens.h"
+
+#include "app/frame/ScreenRegistry.h"
+#include "screens/checkout/sell/SellScreen.h"
+
+namespace mw {
+
+void registerCheckoutScreens() {
+    ScreenRegistry::setFactory(QStringLiteral("Checkout"), [] { return new SellScreen; });
+}
+
+}  // namespace mw

@@ -1,0 +1,31 @@
+#include "screens/checkout/customers/Customer.h"
+
+#include "app/records/RecordJson.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace mw {
+
+Customer Customer::fromJson(const Json& map) {
+    RecordJson::requireMap(map, "customer");
+    Customer c;
+    c.id = RecordJson::requireInt(map, "id");
+    c.name = RecordJson::requireText(map, "name");
+    c.phone = RecordJson::optionalText(map, "phone");
+    c.email = RecordJson::optionalText(map, "email");
+    RecordJson::optionalText(map, "address");  // checked, not kept
+    auto figure = [&](const char* key) {
+        auto it = map.find(key);
+        if (it == map.end())
+            return 0.0;
+        const auto value = RecordJson::decimalOf(*it);
+        return value && std::isfinite(*value) ? *value : 0.0;
+    };
+    c.creditLimit = figure("credit_limit");
+    c.creditBalance = figure("credit_balance");
+    c.loyaltyPoints = RecordJson::optionalInt(map, "loyalty_points").value_or(0);
+    return c;
+}
+
+}  // namespace mw

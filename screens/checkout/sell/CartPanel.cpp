@@ -1,0 +1,282 @@
+#include "screens/checkout/sell/CartPanel.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/SurfaceColors.h"
+#include "app/theme/ThemeHooks.h"
+#include "screens/checkout/sell/SellIcons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace mw {
+
+namespace {
+
+QFrame* divider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setProperty("divider", true);
+    return line;
+}
+
+QString px(qreal size) {
+    return QString::number(size) + QStringLiteral("px");
+}
+
+}  // namespace
+
+CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("cartPanel"));
+    setFixedWidth(panelWidth);
+    setThemedStyleSheet(this, [](const Theme& t) {
+        return QStringLiteral("QFrame#cartPanel { background: %1; border: 1px solid %2; border-radius: 16px; }")
+            .arg(surfaceColorsOf().card.name(), surfaceColorsOf().border.name());
+    });
+    onThemeChange(this, [this](const Theme&) { applyCardShadow(this); });
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Header row.
+    auto* header = new QWidget(this);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 10, 10, 10);
+    headerRow->setSpacing(4);
+    title_ = new QLabel(header);
+    title_->setObjectName(QStringLiteral("cartTitle"));
+    title_->setTextFormat(Qt::PlainText);
+    title_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setThemedStyleSheet(title_, [](const Theme&) { return QStringLiteral("font-size: 17px; font-weight: 800;"); });
+    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    headerRow->addWidget(title_, 1);
+
+    leaveBill_ = new QToolButton(header);
+    leaveBill_->setObjectName(QStringLiteral("leaveBillButton"));
+    leaveBill_->setToolTip(mw::tr("Leave this bill open"));
+    leaveBill_->setAutoRaise(true);
+    onThemeChange(leaveBill_, [this](const Theme& t) { leaveBill_->setIcon(SellIcons::icon(SellIcons::Exit, 20, t.colors.text)); });
+    connect(leaveBill_, &QToolButton::clicked, this, [this] { emit tapped(QStringLiteral("leaveBill")); });
+    headerRow->addWidget(leaveBill_);
+
+    customer_ = new QPushButton(header);
+    customer_->setObjectName(QStringLiteral("customerButton"));
+    customer_->setProperty("variant", "text");
+    customer_->setCursor(Qt::PointingHandCursor);
+    customer_->setMaximumWidth(170);
+    onThemeChange(customer_, [this](const Theme& t) { customer_->setIcon(SellIcons::icon(SellIcons::PersonAdd, 18, t.colors.primary)); });
+    connect(customer_, &QPushButton::clicked, this, [this] { emit tapped(QStringLiteral("customer")); });
+    headerRow->addWidget(customer_);
+
+    removeCustomer_ = new QToolButton(header);
+    removeCustomer_->setObjectName(QStringLiteral("removeCustomerButton"));
+    removeCustomer_->setToolTip(mw::tr("Remove customer"));
+    removeCustomer_->setAutoRaise(true);
+    onThemeChange(removeCustomer_,
+                  [this](const Theme& t) { removeCustomer_->setIcon(SellIcons::icon(SellIcons::Close, 14, t.colors.muted)); });
+    connect(removeCustomer_, &QToolButton::clicked, this, [this] { emit tapped(QStringLiteral("removeCustomer")); });
+    headerRow->addWidget(removeCustomer_);
+    column->addWidget(header);
+    column->addWidget(divider(this));
+
+    // Lines area.
+    lines_ = new QStackedWidget(this);
+    lines_->setObjectName(QStringLiteral("cartLines"));
+    empty_ = new QWidget(lines_);
+    empty_->setObjectName(QStringLiteral("emptyCart"));
+    auto* emptyColumn = new QVBoxLayout(empty_);
+    emptyColumn->setAlignment(Qt::AlignCenter);
+    emptyColumn->setSpacing(10);
+    auto* basket = new QLabel(empty_);
+    onThemeChange(basket, [basket](const Theme& t) {
+        basket->setPixmap(SellIcons::pixmap(SellIcons::Basket, 44, t.colors.muted, basket->devicePixelRatioF()));
+    });
+    emptyColumn->addWidget(basket, 0, Qt::AlignHCenter);
+    auto* emptyText = new QLabel(mw::tr("Scan or tap a product to start"), empty_);
+    emptyText->setObjectName(QStringLiteral("emptyCartText"));
+    emptyText->setAlignment(Qt::AlignCenter);
+    emptyText->setWordWrap(true);
+    setThemedStyleSheet(emptyText, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
+    emptyColumn->addWidget(emptyText);
+    lines_->addWidget(empty_);
+    column->addWidget(lines_, 1);
+    column->addWidget(divider(this));
+
+    // Totals block.
+    auto* totals = new QWidget(this);
+    totals->setObjectName(QStringLiteral("cartTotals"));
+    auto* totalsColumn = new QVBoxLayout(totals);
+    totalsColumn->setContentsMargins(16, 12, 16, 16);
+    totalsColumn->setSpacing(4);
+    subtotal_ = addTotalsRow(totalsColumn, QStringLiteral("subtotal"), mw::tr("Subtotal"), nullptr);
+    promotions_ = addTotalsRow(totalsColumn, QStringLiteral("promotions"), mw::tr("Promotions"), &promotionsCaption_);
+    tax_ = addTotalsRow(totalsColumn, QStringLiteral("tax"), mw::tr("Tax"), &taxCaption_);
+    discount_ = addTotalsRow(totalsColumn, QStringLiteral("discount"), mw::tr("Discount"), &discountCaption_);
+    serviceCharge_ =
+        addTotalsRow(totalsColumn, QStringLiteral("serviceCharge"), mw::tr("Service charge"), &serviceChargeCaption_);
+    rounding_ = addTotalsRow(totalsColumn, QStringLiteral("rounding"), mw::tr("Cash rounding"), &roundingCaption_);
+    totalsColumn->addSpacing(6);
+
+    auto* totalRow = new QHBoxLayout;
+    auto* totalCaption = new QLabel(mw::tr("Total"), totals);
+    totalCaption->setObjectName(QStringLiteral("totalCaption"));
+    setThemedStyleSheet(totalCaption, [](const Theme&) { return QStringLiteral("font-size: 16px; font-weight: 600;"); });
+    totalCaption->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    total_ = new QLabel(totals);
+    total_->setObjectName(QStringLiteral("totalValue"));
+    total_->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    setThemedStyleSheet(total_, [](const Theme&) { return QStringLiteral("font-size: 32px; font-weight: 800;"); });
+    totalRow->addWidget(totalCaption, 0, Qt::AlignBaseline);
+    totalRow->addStretch(1);
+    totalRow->addWidget(total_, 0, Qt::AlignBaseline);
+    totalsColumn->addLayout(totalRow);
+    totalsColumn->addSpacing(12);
+
+    tablesRow_ = new QWidget(totals);
+    auto* tablesLayout = new QHBoxLayout(tablesRow_);
+    tablesLayout->setContentsMargins(0, 0, 0, 8);
+    tablesLayout->setSpacing(8);
+    tables_ = actionButton(QStringLiteral("tables"), mw::tr("Tables"), SellIcons::Table);
+    kitchen_ = actionButton(QStringLiteral("kitchen"), mw::tr("Send to kitchen"), SellIcons::Kitchen);
+    tablesLayout->addWidget(tables_, 1);
+    tablesLayout->addWidget(kitchen_, 1);
+    totalsColumn->addWidget(tablesRow_);
+
+    auto* actionsRow = new QHBoxLayout;
+    actionsRow->setSpacing(8);
+    actionsRow->addWidget(actionButton(QStringLiteral("hold"), mw::tr("Hold"), SellIcons::Pause), 1);
+    actionsRow->addWidget(actionButton(QStringLiteral("held"), mw::tr("Held"), SellIcons::History), 1);
+    actionsRow->addWidget(actionButton(QStringLiteral("discount"), mw::tr("Discount"), SellIcons::PriceTag), 1);
+    actionsRow->addWidget(actionButton(QStringLiteral("split"), mw::tr("Split"), SellIcons::Split), 1);
+    actionsRow->addWidget(actionButton(QStringLiteral("quote"), mw::tr("Quote"), SellIcons::Quote), 1);
+    totalsColumn->addLayout(actionsRow);
+    totalsColumn->addSpacing(12);
+
+    pay_ = new QPushButton(mw::tr("Pay"), totals);
+    pay_->setObjectName(QStringLiteral("payButton"));
+    pay_->setFixedHeight(60);
+    pay_->setCursor(Qt::PointingHandCursor);
+    setThemedStyleSheet(pay_, [](const Theme&) { return QStringLiteral("font-size: 18px; font-weight: 800;"); });
+    connect(pay_, &QPushButton::clicked, this, [this] { emit tapped(QStringLiteral("pay")); });
+    totalsColumn->addWidget(pay_);
+    column->addWidget(totals);
+}
+
+QLabel* CartPanel::addTotalsRow(QVBoxLayout* column, const QString& objectName, const QString& label,
+                                QLabel** caption) {
+    auto* row = new QHBoxLayout;
+    auto* name = new QLabel(label);
+    name->setObjectName(objectName + QStringLiteral("Caption"));
+    name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setThemedStyleSheet(name, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
+    auto* value = new QLabel;
+    value->setObjectName(objectName + QStringLiteral("Value"));
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setThemedStyleSheet(value, [](const Theme&) { return QStringLiteral("font-weight: 600;"); });
+    row->addWidget(name);
+    row->addStretch(1);
+    row->addWidget(value);
+    column->addLayout(row);
+    if (caption)
+        *caption = name;
+    return value;
+}
+
+QToolButton* CartPanel::actionButton(const QString& key, const QString& label, int icon) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(key + QStringLiteral("Button"));
+    b->setText(label);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setIconSize(QSize(20, 20));
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    b->setMinimumHeight(56);
+    b->setCursor(Qt::PointingHandCursor);
+    const auto which = static_cast<SellIcons::Icon>(icon);
+    onThemeChange(b, [b, which](const Theme& t) {
+        QIcon i = SellIcons::icon(which, 20, t.colors.text);
+        i.addPixmap(SellIcons::pixmap(which, 20, t.colors.muted), QIcon::Disabled);
+        b->setIcon(i);
+    });
+    setThemedStyleSheet(b, [](const Theme& t) {
+        const SurfaceColors s = surfaceColorsOf();
+        return QStringLiteral(
+                   "QToolButton { background: %1; color: %2; border: none; border-radius: 10px; font-size: %4;"
+                   " font-weight: 600; padding: 6px 2px; }"
+                   "QToolButton:hover { background: %5; }"
+                   "QToolButton:disabled { color: %3; background: %1; }")
+            .arg(s.subtle.name(), t.colors.text.name(), t.colors.muted.name(), px(12), s.border.name());
+    });
+    connect(b, &QToolButton::clicked, this, [this, key] { emit tapped(key); });
+    if (key != QStringLiteral("tables") && key != QStringLiteral("kitchen"))
+        actions_.append(b);
+    return b;
+}
+
+void CartPanel::setHeader(const QString& title, bool openBill, const QString& customerLabel, bool customerAttached) {
+    title_->setText(title);
+    title_->setToolTip(title);
+    leaveBill_->setVisible(openBill);
+    const QFontMetrics fm(customer_->font());
+    customer_->setText(fm.elidedText(customerLabel, Qt::ElideRight, 120));
+    customer_->setToolTip(customerLabel);
+    removeCustomer_->setVisible(customerAttached);
+}
+
+void CartPanel::setTotals(const CartTotalsRows& rows) {
+    subtotal_->setText(formatMoney(rows.subtotal));
+    auto row = [](QLabel* value, QLabel* caption, const std::optional<double>& amount, bool minus) {
+        value->setVisible(amount.has_value());
+        caption->setVisible(amount.has_value());
+        if (amount)
+            value->setText(formatMoney(minus ? -*amount : *amount));
+    };
+    row(promotions_, promotionsCaption_, rows.promotions, true);
+    row(tax_, taxCaption_, rows.tax, false);
+    row(discount_, discountCaption_, rows.discount, true);
+    row(serviceCharge_, serviceChargeCaption_, rows.serviceCharge, false);
+    row(rounding_, roundingCaption_, rows.rounding, false);
+    total_->setText(formatMoney(rows.total));
+}
+
+void CartPanel::showEmptyCart() {
+    lines_->setCurrentWidget(empty_);
+}
+
+void CartPanel::setLinesWidget(QWidget* lines) {
+    if (linesHolder_ && linesHolder_ != lines) {
+        lines_->removeWidget(linesHolder_);
+        linesHolder_->deleteLater();
+    }
+    linesHolder_ = lines;
+    if (lines_->indexOf(lines) < 0)
+        lines_->addWidget(lines);
+    lines_->setCurrentWidget(lines);
+}
+
+QAbstractButton* CartPanel::button(const QString& key) const {
+    if (key == QStringLiteral("pay"))
+        return pay_;
+    if (key == QStringLiteral("customer"))
+        return customer_;
+    if (key == QStringLiteral("removeCustomer"))
+        return removeCustomer_;
+    if (key == QStringLiteral("leaveBill"))
+        return leaveBill_;
+    return findChild<QToolButton*>(key + QStringLiteral("Button"));
+}
+
+void CartPanel::setTablesRow(bool shown, bool kitchenShown) {
+    tablesRow_->setVisible(shown);
+    kitchen_->setVisible(kitchenShown);
+}
+
+void CartPanel::setPayLabel(const QString& label) {
+    pay_->setText(label);
+}
+
+}  // namespace mw

@@ -1,0 +1,89 @@
+#pragma once
+// The cart panel beside the catalogue: a header (the sale's title, the open bill's and the
+// customer's buttons), the lines, the totals and the sale's buttons. It shows what it is
+// given and reports taps; the sell screen decides what is enabled and what a tap does.
+#include <QFrame>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace mw {
+
+// The money of the totals block; a row whose value is none is hidden.
+struct CartTotalsRows {
+    double subtotal = 0;
+    std::optional<double> promotions;  // shown as minus
+    std::optional<double> tax;
+    std::optional<double> discount;  // shown as minus
+    std::optional<double> serviceCharge;
+    std::optional<double> rounding;
+    double total = 0;
+};
+
+class CartPanel : public QFrame {
+    Q_OBJECT
+
+  public:
+    static constexpr int panelWidth = 380;
+
+    explicit CartPanel(QWidget* parent = nullptr);
+
+    // The header: title, the "Leave this bill open" button (with an open bill), the customer
+    // button's label and whether the remove-customer button shows.
+    void setHeader(const QString& title, bool openBill, const QString& customerLabel, bool customerAttached);
+    void setTotals(const CartTotalsRows& rows);
+    // The lines area: the empty view, or the given widget holding the lines (taken over).
+    void showEmptyCart();
+    void setLinesWidget(QWidget* lines);
+
+    // Named buttons: "hold", "held", "discount", "split", "quote", "tables", "kitchen", "pay",
+    // "customer", "removeCustomer", "leaveBill".
+    QAbstractButton* button(const QString& key) const;
+    void setTablesRow(bool shown, bool kitchenShown);
+    void setPayLabel(const QString& label);
+
+  signals:
+    void tapped(const QString& key);
+
+  private:
+    QToolButton* actionButton(const QString& key, const QString& label, int icon);
+    QLabel* addTotalsRow(QVBoxLayout* column, const QString& objectName, const QString& label, QLabel** caption);
+
+    QLabel* title_ = nullptr;
+    QToolButton* leaveBill_ = nullptr;
+    QPushButton* customer_ = nullptr;
+    QToolButton* removeCustomer_ = nullptr;
+    QStackedWidget* lines_ = nullptr;
+    QWidget* empty_ = nullptr;
+    QWidget* linesHolder_ = nullptr;
+
+    QLabel* subtotal_ = nullptr;
+    QLabel* promotions_ = nullptr;
+    QLabel* tax_ = nullptr;
+    QLabel* discount_ = nullptr;
+    QLabel* serviceCharge_ = nullptr;
+    QLabel* rounding_ = nullptr;
+    QLabel* promotionsCaption_ = nullptr;
+    QLabel* taxCaption_ = nullptr;
+    QLabel* discountCaption_ = nullptr;
+    QLabel* serviceChargeCaption_ = nullptr;
+    QLabel* roundingCaption_ = nullptr;
+    QLabel* total_ = nullptr;
+
+    QWidget* tablesRow_ = nullptr;
+    QToolButton* tables_ = nullptr;
+    QToolButton* kitchen_ = nullptr;
+    QPushButton* pay_ = nullptr;
+    QList<QToolButton*> actions_;
+};
+
+}  // namespace mw

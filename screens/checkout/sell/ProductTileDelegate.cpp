@@ -1,0 +1,287 @@
+#include "screens/checkout/sell/ProductTileDelegate.h"
+
+#include "app/i18n/InterfaceDirection.h"
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "app/records/CatalogProduct.h"
+#include "app/state/AppState.h"
+#include "app/state/PictureStore.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/SurfaceColors.h"
+#include "app/widgets/EntityAvatar.h"
+#include "app/widgets/Pill.h"
+#include "screens/checkout/sell/ProductGridModel.h"
+
+#include <QAbstractItemView>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace mw {
+
+namespace {
+
+const QColor kOutOfStockRed("#DC2626");
+const QColor kLowStockOrange("#EA580C");
+
+// Lays the text out in the box, at most maxLines lines (fewer when the box is lower), the last
+// one cut with an ellipsis when text is left over. Answers the height used.
+qreal drawClamped(QPainter& p, const QRectF& box, const QString& text, const QFont& font, int maxLines,
+                  qreal lineHeight, const QTextOption& option) {
+    const QFontMetricsF fm(font);
+    const qreal step = lineHeight > 0 ? lineHeight : fm.height();
+    const int fit = std::max(1, std::min(maxLines, static_cast<int>(std::floor((box.height() + 0.5) / step))));
+    QTextLayout layout(text, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    struct Piece {
+        int start, length;
+    };
+    std::vector<Piece> lines;
+    bool more = false;
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(box.width());
+        if (static_cast<int>(lines.size()) == fit) {
+            more = true;
+            break;
+        }
+        lines.push_back({line.textStart(), line.textLength()});
+    }
+    layout.endLayout();
+    p.setFont(font);
+    qreal y = box.top();
+    const Qt::Alignment align = option.alignment();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        QString piece = text.mid(lines[i].start, lines[i].length);
+        if (i + 1 == lines.size() && more)
+            piece = fm.elidedText(piece.trimmed() + QStringLiteral("…"), Qt::ElideRight, box.width());
+        else
+            piece = piece.trimmed();
+        QTextOption o = option;
+        o.setWrapMode(QTextOption::NoWrap);
+        o.setAlignment(align);
+        p.drawText(QRectF(box.left(), y, box.width(), step), piece, o);
+        y += step;
+    }
+    return y - box.top();
+}
+
+QFont sized(const QFont& base, qreal px, int weight) {
+    QFont f = base;
+    f.setPixelSize(static_cast<int>(std::lround(px)));
+    f.setWeight(static_cast<QFont::Weight>(weight));
+    return f;
+}
+
+QString priceText(const CatalogProduct& product) {
+    return formatMoney(product.variants.empty() ? 0.0 : product.variants.front().salePrice);
+}
+
+QImage productPicture(const CatalogProduct& product) {
+    AppState* state = AppState::instanceOrNull();
+    return state ? PictureStore::of(*state).imageFor(QStringLiteral("product"), product.id) : QImage();
+}
+
+void drawCover(QPainter& p, const QRectF& box, const QImage& image) {
+    const QSizeF scaled = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+    p.drawImage(QRectF(box.center().x() - scaled.width() / 2, box.center().y() - scaled.height() / 2,
+                       scaled.width(), scaled.height()),
+                image);
+}
+
+}  // namespace
+
+ProductTileDelegate::ProductTileDelegate(const ProductGridModel& model, QObject* parent)
+    : QStyledItemDelegate(parent), model_(model) {}
+
+QSize ProductTileDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    if (cell_.isValid())
+        return cell_;
+    return big_ ? QSize(190 + gap, 104 + gap) : QSize(200 + gap, 112 + gap);
+}
+
+void ProductTileDelegate::setCellSize(const QSize& size) {
+    if (size == cell_)
+        return;
+    cell_ = size;
+    emit sizeHintChanged(QModelIndex());
+}
+
+QString ProductTileDelegate::badgeText(const CatalogProduct& product, bool outOfStock) {
+    if (outOfStock)
+        return QStringLiteral("Out of stock");
+    if (product.isLowStock())
+        return QStringLiteral("Low · ") + QString::number(*product.stockOnHand, 'f', 0) + QStringLiteral(" left");
+    return {};
+}
+
+int ProductTileDelegate::hueOf(const QString& name) {
+    long long sum = 0;
+    for (const QChar c : name)
+        sum += c.unicode();
+    return static_cast<int>((sum * 37) % 360);
+}
+
+void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+    const CatalogProduct* product = model_.productAt(index.row());
+    if (!product)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    // The cell holds the tile and half the gap on every side.
+    const QRectF tile = QRectF(option.rect).adjusted(gap / 2.0, gap / 2.0, -gap / 2.0, -gap / 2.0);
+    const bool out = model_.isOutOfStock(*product);
+    if (big_)
+        paintBig(*painter, tile, option, *product, out);
+    else
+        paintNormal(*painter, tile, option, *product, out);
+    painter->restore();
+}
+
+void ProductTileDelegate::paintNormal(QPainter& p, const QRectF& tile, const QStyleOptionViewItem& option,
+                                      const CatalogProduct& product, bool outOfStock) const {
+    const Theme& theme = ActiveTheme::get();
+    const SurfaceColors surface = surfaceColorsOf(option.widget);
+    const bool hover = option.state & QStyle::State_MouseOver;
+    const bool focus = option.state & QStyle::State_HasFocus;
+
+    QPainterPath card;
+    card.addRoundedRect(tile.adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    QColor fill = surface.card;
+    if (hover)
+        fill = QColor::fromRgbF(fill.redF() * 0.96 + theme.colors.primary.redF() * 0.04,
+                                fill.greenF() * 0.96 + theme.colors.primary.greenF() * 0.04,
+                                fill.blueF() * 0.96 + theme.colors.primary.blueF() * 0.04);
+    p.fillPath(card, fill);
+    p.setPen(QPen(focus ? theme.colors.primary : surface.border, focus ? 1.5 : 1));
+    p.drawPath(card);
+
+    const bool rtl = option.direction == Qt::RightToLeft;
+    const QRectF inner = tile.adjusted(12, 12, -12, -12);
+    const qreal avatar = 44;
+    const QRectF avatarBox(rtl ? inner.right() - avatar : inner.left(), inner.top(), avatar, avatar);
+    QPainterPath avatarShape;
+    avatarShape.addRoundedRect(avatarBox, 10, 10);
+    const QString name = QString::fromStdString(product.name);
+    const QImage picture = productPicture(product);
+    if (!picture.isNull()) {
+        p.save();
+        p.setClipPath(avatarShape);
+        drawCover(p, avatarBox, picture);
+        p.restore();
+    } else {
+        const QColor colour = EntityAvatar::colorFor(product.id, name);
+        QColor tint = colour;
+        tint.setAlphaF(0.16);
+        p.fillPath(avatarShape, tint);
+        p.setPen(colour);
+        p.setFont(sized(option.font, avatar * 0.34, QFont::ExtraBold));
+        p.drawText(avatarBox, Qt::AlignCenter, EntityAvatar::initialsOf(name));
+    }
+
+    const qreal textLeft = rtl ? inner.left() : avatarBox.right() + 10;
+    const qreal textRight = rtl ? avatarBox.left() - 10 : inner.right();
+    QRectF column(textLeft, inner.top(), textRight - textLeft, inner.height());
+    QTextOption opt(InterfaceDirection::leadingEdge(option.widget) | Qt::AlignTop);
+    opt.setTextDirection(option.direction);
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+
+    const QFont priceFont = sized(option.font, 17, QFont::ExtraBold);
+    const qreal priceHeight = QFontMetricsF(priceFont).height();
+    const QString badge = badgeText(product, outOfStock);
+    const QFont badgeFont = Pill::pillFont(option.font);
+    const QSize badgeSize = badge.isEmpty() ? QSize() : Pill::pillSize(badge, badgeFont);
+
+    const QFont nameFont = sized(option.font, 14, QFont::DemiBold);
+    const qreal nameRoom = column.height() - priceHeight - (badge.isEmpty() ? 0 : badgeSize.height() + 4);
+    p.setPen(outOfStock ? theme.colors.muted : theme.colors.text);
+    const qreal used = drawClamped(p, QRectF(column.left(), column.top(), column.width(), std::max<qreal>(nameRoom, 18)),
+                                   name, nameFont, 4, 0, opt);
+    if (!badge.isEmpty()) {
+        const qreal w = std::min<qreal>(badgeSize.width(), column.width());
+        const QRect box(static_cast<int>(rtl ? column.right() - w : column.left()),
+                        static_cast<int>(column.top() + used + 4), static_cast<int>(w), badgeSize.height());
+        Pill::paintPill(p, box, badge, outOfStock ? kOutOfStockRed : kLowStockOrange, badgeFont);
+    }
+    p.setFont(priceFont);
+    p.setPen(theme.colors.accent);
+    QTextOption priceOpt(InterfaceDirection::leadingEdge(option.widget) | Qt::AlignBottom);
+    priceOpt.setTextDirection(option.direction);
+    p.drawText(QRectF(column.left(), column.bottom() - priceHeight, column.width(), priceHeight), priceText(product),
+               priceOpt);
+}
+
+void ProductTileDelegate::paintBig(QPainter& p, const QRectF& tile, const QStyleOptionViewItem& option,
+                                   const CatalogProduct& product, bool outOfStock) const {
+    const Theme& theme = ActiveTheme::get();
+    const bool dark = theme.brightness == ThemeBrightness::Dark;
+    const QString name = QString::fromStdString(product.name);
+    const int hue = hueOf(name);
+    const QImage picture = productPicture(product);
+
+    QPainterPath shape;
+    shape.addRoundedRect(tile, 14, 14);
+    QColor textColour;
+    bool shadow = false;
+    if (!picture.isNull()) {
+        p.save();
+        p.setClipPath(shape);
+        p.fillPath(shape, QColor(20, 20, 20));
+        p.setOpacity(outOfStock ? 0.35 : 1.0);
+        drawCover(p, tile, picture);
+        p.setOpacity(1.0);
+        QLinearGradient shade(tile.topLeft(), tile.bottomLeft());
+        shade.setColorAt(0.25, QColor(0, 0, 0, 0));
+        shade.setColorAt(1.0, QColor(0, 0, 0, 204));
+        p.fillRect(tile, shade);
+        p.restore();
+        textColour = Qt::white;
+        shadow = true;
+    } else {
+        const QColor fill = outOfStock ? QColor(237, 237, 237)
+                                       : QColor::fromHslF(hue / 360.0, dark ? 0.35 : 0.5, dark ? 0.2 : 0.86);
+        p.fillPath(shape, fill);
+        textColour = outOfStock ? QColor(100, 116, 139) : QColor::fromHslF(hue / 360.0, dark ? 0.7 : 0.6, dark ? 0.82 : 0.22);
+    }
+    if (option.state & QStyle::State_MouseOver) {
+        p.fillPath(shape, QColor(255, 255, 255, dark ? 18 : 40));
+    }
+    if (option.state & QStyle::State_HasFocus) {
+        p.setPen(QPen(theme.colors.primary, 2));
+        p.drawPath(shape);
+    }
+
+    const QRectF inner = tile.adjusted(10, 10, -10, -10);
+    const QFont nameFont = sized(option.font, 17, QFont::ExtraBold);
+    const QFont footFont = sized(option.font, 15, QFont::Bold);
+    const qreal footHeight = QFontMetricsF(footFont).height();
+    const QString foot = outOfStock ? mw::tr("Out of stock") : priceText(product);
+    QTextOption opt(InterfaceDirection::leadingEdge(option.widget) | Qt::AlignTop);
+    opt.setTextDirection(option.direction);
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QRectF nameBox(inner.left(), inner.top(), inner.width(), inner.height() - footHeight - 2);
+    const QRectF footBox(inner.left(), inner.bottom() - footHeight, inner.width(), footHeight);
+    const qreal lineHeight = QFontMetricsF(nameFont).height() * 1.0;
+    auto draw = [&](const QColor& c, const QPointF& offset) {
+        p.setPen(c);
+        drawClamped(p, nameBox.translated(offset), name, nameFont, 6, lineHeight, opt);
+        p.setFont(footFont);
+        QTextOption footOpt = opt;
+        footOpt.setWrapMode(QTextOption::NoWrap);
+        p.drawText(footBox.translated(offset), QFontMetricsF(footFont).elidedText(foot, Qt::ElideRight, footBox.width()),
+                   footOpt);
+    };
+    if (shadow)
+        draw(QColor(0, 0, 0, 150), QPointF(0, 1));
+    draw(textColour, QPointF(0, 0));
+}
+
+}  // namespace mw

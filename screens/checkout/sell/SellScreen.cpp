@@ -1,0 +1,504 @@
+#include "screens/checkout/sell/SellScreen.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "app/state/AppState.h"
+#include "app/state/PictureStore.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
+#include "app/widgets/BusySpinner.h"
+#include "app/widgets/ErrorRetryView.h"
+#include "app/widgets/SectionTabs.h"
+#include "app/widgets/SnackBar.h"
+#include "screens/checkout/sell/CategoryChips.h"
+#include "screens/checkout/sell/ProductGridModel.h"
+#include "screens/checkout/sell/ProductTileDelegate.h"
+#include "screens/checkout/sell/SellIcons.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStyle>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <exception>
+
+namespace mw {
+
+namespace {
+
+// The page in place of the selling view while the user has no open till.
+QWidget* openTillPage(AppState&, const QString&, QWidget* parent) {
+    auto* page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("openTillPage"));
+    auto* column = new QVBoxLayout(page);
+    column->setAlignment(Qt::AlignCenter);
+    auto* text = new QLabel(mw::tr("Open till"), page);
+    text->setAlignment(Qt::AlignCenter);
+    column->addWidget(text);
+    return page;
+}
+
+// The line above the catalogue while a till is open.
+QWidget* tillStatusCard(const Json&, SellScreen&, QWidget* parent) {
+    auto* card = new QLabel(mw::tr("Till open"), parent);
+    card->setObjectName(QStringLiteral("tillStatusCard"));
+    return card;
+}
+
+double lineAmount(const CartLine& line) {
+    return line.unitPrice * line.quantity - line.discountAmount;
+}
+
+CartTotalsRows plainTotals(const SellScreenState& state) {
+    CartTotalsRows rows;
+    for (const CartLine& line : state.cart)
+        rows.subtotal += lineAmount(line);
+    if (state.saleDiscount > 0)
+        rows.discount = state.saleDiscount;
+    rows.total = rows.subtotal - state.saleDiscount;
+    return rows;
+}
+
+// A list of the lines' names and quantities, for a screen without the cart's own line tiles.
+QWidget* plainLines(const SellScreenState& state) {
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("cartLineList"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* inner = new QWidget;
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(16, 8, 16, 8);
+    for (const CartLine& line : state.cart) {
+        auto* row = new QHBoxLayout;
+        auto* name = new QLabel(QString::fromStdString(line.name) + QStringLiteral(" × ") +
+                                QString::number(line.quantity, 'g', 6));
+        name->setTextFormat(Qt::PlainText);
+        row->addWidget(name, 1);
+        row->addWidget(new QLabel(formatMoney(lineAmount(line))));
+        column->addLayout(row);
+    }
+    column->addStretch(1);
+    scroll->setWidget(inner);
+    return scroll;
+}
+
+}  // namespace
+
+QString SellScreen::cartTitle(const SellScreenState& state) {
+    const std::size_t n = state.cart.size();
+    const QString count = QString::number(n) + (n == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
+    if (!state.hasOpenTab())
+        return n == 0 ? QStringLiteral("Current sale") : QStringLiteral("Current sale · ") + count;
+    QString title;
+    for (const char* key : {"table_name", "label"}) {
+        auto it = state.openTab.find(key);
+        if (it != state.openTab.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) {
+            title = QString::fromStdString(it->get<std::string>());
+            break;
+        }
+    }
+    if (title.isEmpty())
+        title = mw::tr("Open bill");
+    return n == 0 ? title : title + QStringLiteral(" · ") + QString::number(n);
+}
+
+SellScreen::SellScreen(QWidget* parent) : QWidget(parent), appState_(AppState::instance()) {
+    setObjectName(QStringLiteral("sellScreen"));
+    state_ = new SellScreenState(appState_, this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 16);
+    column->setSpacing(12);
+    pages_ = new QStackedWidget(this);
+    tabs_ = new SectionTabs(pages_, {mw::tr("Checkout"), mw::tr("Sales History")}, QMargins(), this);
+    column->addWidget(tabs_);
+    pages_->addWidget(makeCheckoutTab());
+    auto* history = new QWidget(pages_);
+    history->setObjectName(QStringLiteral("salesHistoryTab"));
+    pages_->addWidget(history);
+    pages_->setCurrentIndex(0);
+    column->addWidget(pages_, 1);
+
+    connect(state_, &SellScreenState::changed, this, &SellScreen::refresh);
+    connect(state_, &SellScreenState::catalogChanged, this, &SellScreen::refreshCatalog);
+    connect(&appState_, &AppState::changed, this, &SellScreen::refresh);
+    connect(&PictureStore::of(appState_), &PictureStore::changed, this, [this] {
+        if (grid_)
+            grid_->viewport()->update();
+    });
+
+    auto shortcut = [this](Qt::Key key, std::function<void()> run) {
+        auto* s = new QShortcut(QKeySequence(key), this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, [this, run] { runAction(run); });
+    };
+    shortcut(Qt::Key_F2, [this] {
+        if (search_ && search_->isVisible()) {
+            search_->setFocus(Qt::ShortcutFocusReason);
+            search_->selectAll();
+        }
+    });
+    shortcut(Qt::Key_F4, [this] {
+        if (!state_->cart.empty() && actions_.completeSale)
+            actions_.completeSale();
+    });
+    shortcut(Qt::Key_F8, [this] {
+        if (!state_->cart.empty() && actions_.holdSale)
+            actions_.holdSale();
+    });
+    refresh();
+}
+
+SellScreen::~SellScreen() {
+    // The timers stop without running; an open bill is not saved from here.
+    state_->dispose();
+}
+
+QWidget* SellScreen::makeCheckoutTab() {
+    checkout_ = new QStackedWidget;
+    checkout_->setObjectName(QStringLiteral("checkoutViews"));
+
+    loading_ = new QWidget(checkout_);
+    loading_->setObjectName(QStringLiteral("catalogLoading"));
+    auto* loadingColumn = new QVBoxLayout(loading_);
+    loadingColumn->setAlignment(Qt::AlignCenter);
+    auto* spinner = new BusySpinner(ActiveTheme::get().colors.primary, 36, loading_);
+    loadingColumn->addWidget(spinner, 0, Qt::AlignCenter);
+    checkout_->addWidget(loading_);
+
+    selling_ = makeSellingView();
+    checkout_->addWidget(selling_);
+    return checkout_;
+}
+
+QWidget* SellScreen::makeSellingView() {
+    auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("sellingView"));
+    auto* row = new QHBoxLayout(view);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+
+    auto* catalogue = new QWidget(view);
+    catalogue->setObjectName(QStringLiteral("catalogColumn"));
+    auto* column = new QVBoxLayout(catalogue);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    tillSlot_ = new QVBoxLayout;
+    tillSlot_->setContentsMargins(0, 0, 0, 12);
+    column->addLayout(tillSlot_);
+
+    search_ = new QLineEdit(catalogue);
+    search_->setObjectName(QStringLiteral("sellSearchField"));
+    search_->setPlaceholderText(mw::tr("Scan barcode or search products"));
+    search_->setClearButtonEnabled(true);
+    auto* scanIcon = search_->addAction(QIcon(), QLineEdit::LeadingPosition);
+    onThemeChange(search_, [scanIcon](const Theme& t) { scanIcon->setIcon(SellIcons::icon(SellIcons::Scanner, 20, t.colors.muted)); });
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        state_->searchText = text;
+        refreshGrid();
+    });
+    connect(search_, &QLineEdit::returnPressed, this, [this] {
+        const QString code = search_->text();
+        if (actions_.lookupBarcode)
+            runAction([this, code] { actions_.lookupBarcode(code); });
+    });
+    column->addWidget(search_);
+    column->addSpacing(12);
+
+    auto* chipsRow = new QHBoxLayout;
+    chipsRow->setSpacing(8);
+    chips_ = new CategoryChips(catalogue);
+    connect(chips_, &CategoryChips::chosen, this, [this](const std::optional<QString>& category) {
+        state_->selectedCategory = category;
+        state_->update();
+    });
+    chipsRow->addWidget(chips_, 1);
+    bigButtons_ = new QToolButton(catalogue);
+    bigButtons_->setObjectName(QStringLiteral("bigButtonsToggle"));
+    bigButtons_->setToolTip(mw::tr("Big buttons"));
+    bigButtons_->setAutoRaise(true);
+    bigButtons_->setIconSize(QSize(22, 22));
+    bigButtons_->setFixedSize(40, 40);
+    connect(bigButtons_, &QToolButton::clicked, this, [this] {
+        state_->bigButtons = !state_->bigButtons;
+        state_->update();
+    });
+    onThemeChange(bigButtons_, [this](const Theme&) { refreshGrid(); });
+    chipsRow->addWidget(bigButtons_);
+    column->addLayout(chipsRow);
+    column->addSpacing(12 - ProductTileDelegate::gap / 2);
+
+    gridStack_ = new QStackedWidget(catalogue);
+    model_ = new ProductGridModel(this);
+    delegate_ = new ProductTileDelegate(*model_, this);
+    grid_ = new QListView(gridStack_);
+    grid_->setObjectName(QStringLiteral("productGrid"));
+    grid_->setModel(model_);
+    grid_->setItemDelegate(delegate_);
+    grid_->setViewMode(QListView::ListMode);
+    grid_->setFlow(QListView::LeftToRight);
+    grid_->setWrapping(true);
+    grid_->setResizeMode(QListView::Adjust);
+    grid_->setMovement(QListView::Static);
+    grid_->setUniformItemSizes(true);
+    grid_->setLayoutMode(QListView::SinglePass);
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    grid_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    grid_->verticalScrollBar()->setSingleStep(24);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    grid_->setFrameShape(QFrame::NoFrame);
+    grid_->setMouseTracking(true);
+    grid_->viewport()->setAttribute(Qt::WA_Hover);
+    grid_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    grid_->viewport()->setAutoFillBackground(false);
+    grid_->viewport()->installEventFilter(this);
+    grid_->installEventFilter(this);
+    connect(grid_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        const CatalogProduct* product = model_->productAt(index.row());
+        if (product && actions_.addToCart) {
+            const CatalogProduct copy = *product;  // the catalogue may be replaced meanwhile
+            runAction([this, copy] { actions_.addToCart(copy); });
+        }
+    });
+    gridStack_->addWidget(grid_);
+    noMatch_ = new QLabel(mw::tr("No products match your search."), gridStack_);
+    noMatch_->setObjectName(QStringLiteral("noProductsMatch"));
+    noMatch_->setAlignment(Qt::AlignCenter);
+    setThemedStyleSheet(noMatch_, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
+    gridStack_->addWidget(noMatch_);
+    column->addWidget(gridStack_, 1);
+    row->addWidget(catalogue, 1);
+
+    cart_ = new CartPanel(view);
+    connect(cart_, &CartPanel::tapped, this, [this](const QString& key) {
+        if (key == QStringLiteral("removeCustomer")) {
+            state_->customer.reset();
+            state_->update();
+            runAction(actions_.schedulePreview);
+            return;
+        }
+        const std::map<QString, std::function<void()>*> byKey{
+            {QStringLiteral("pay"), &actions_.completeSale},
+            {QStringLiteral("hold"), &actions_.holdSale},
+            {QStringLiteral("held"), &actions_.showHeldSales},
+            {QStringLiteral("discount"), &actions_.showSaleDiscountDialog},
+            {QStringLiteral("split"), &actions_.showSplitPaymentDialog},
+            {QStringLiteral("quote"), &actions_.printQuotation},
+            {QStringLiteral("tables"), &actions_.pickTableTab},
+            {QStringLiteral("kitchen"), &actions_.sendToKitchen},
+            {QStringLiteral("leaveBill"), &actions_.leaveTabOpen},
+            {QStringLiteral("customer"), &actions_.attachCustomer},
+        };
+        if (auto it = byKey.find(key); it != byKey.end())
+            runAction(*it->second);
+    });
+    row->addWidget(cart_);
+    return view;
+}
+
+void SellScreen::runAction(const std::function<void()>& action) {
+    if (!action)
+        return;
+    // Nothing a feature throws may reach Qt: the cashier sees its text instead.
+    try {
+        action();
+    } catch (const std::exception& e) {
+        SnackBar::show(this, QString::fromUtf8(e.what()));
+    } catch (...) {
+        SnackBar::show(this, mw::tr("Something went wrong."));
+    }
+}
+
+void SellScreen::refresh() {
+    View wanted = View::Selling;
+    if (state_->catalogStatus == SellScreenState::CatalogStatus::Loading)
+        wanted = View::Loading;
+    else if (state_->catalogStatus == SellScreenState::CatalogStatus::Failed)
+        wanted = View::Error;
+    else if (appState_.shiftLoaded() && appState_.currentShift().is_null())
+        wanted = View::OpenTill;
+    showView(wanted);
+    if (view_ == View::Selling) {
+        refreshTillCard();
+        refreshGrid();
+        refreshCart();
+    }
+}
+
+void SellScreen::showView(View view) {
+    const bool changed = view != view_;
+    if (!changed && view != View::Error)
+        return;
+    if (view != View::Error && error_) {
+        checkout_->removeWidget(error_);
+        error_->deleteLater();
+        error_ = nullptr;
+    }
+    if (view != View::OpenTill && openTill_) {
+        checkout_->removeWidget(openTill_);
+        openTill_->deleteLater();
+        openTill_ = nullptr;
+    }
+    view_ = view;
+    switch (view) {
+    case View::Loading:
+        checkout_->setCurrentWidget(loading_);
+        break;
+    case View::Error: {
+        const QString message = mw::tr("Could not load the catalog.") + QStringLiteral("\n") + state_->catalogError;
+        if (error_ && error_->property("message").toString() == message)
+            break;
+        if (error_) {
+            checkout_->removeWidget(error_);
+            error_->deleteLater();
+        }
+        error_ = new ErrorRetryView(message, [this] { state_->reloadCatalog(); }, checkout_);
+        error_->setProperty("message", message);
+        checkout_->addWidget(error_);
+        checkout_->setCurrentWidget(error_);
+        break;
+    }
+    case View::OpenTill:
+        openTill_ = openTillPage(appState_, state_->currencySymbol, checkout_);
+        checkout_->addWidget(openTill_);
+        checkout_->setCurrentWidget(openTill_);
+        break;
+    case View::Selling:
+        checkout_->setCurrentWidget(selling_);
+        if (changed && search_ && isVisible())
+            search_->setFocus(Qt::OtherFocusReason);
+        break;
+    }
+}
+
+void SellScreen::refreshCatalog() {
+    if (state_->catalogStatus != SellScreenState::CatalogStatus::Loaded)
+        return;
+    model_->setRecipeProducts(state_->recipeProducts);
+    model_->setCatalog(&state_->catalog);
+    model_->setFilter(state_->selectedCategory, state_->searchText);
+    chips_->setCategories(state_->categories(), state_->selectedCategory);
+}
+
+void SellScreen::refreshGrid() {
+    if (!model_)
+        return;
+    chips_->setCategories(state_->categories(), state_->selectedCategory);
+    model_->setFilter(state_->selectedCategory, state_->searchText);
+    gridStack_->setCurrentWidget(model_->rowCount() == 0 ? static_cast<QWidget*>(noMatch_) : grid_);
+    const bool big = state_->bigButtons;
+    bigButtons_->setIcon(SellIcons::icon(big ? SellIcons::GridFilled : SellIcons::Grid, 22,
+                                         big ? ActiveTheme::get().colors.primary : ActiveTheme::get().colors.text));
+    bigButtons_->setChecked(big);
+    if (delegate_->bigButtons() != big) {
+        delegate_->setBigButtons(big);
+        if (big)
+            PictureStore::of(appState_).load(QStringLiteral("product"));
+        layoutGrid();
+    }
+}
+
+void SellScreen::layoutGrid() {
+    // The width the view lays rows out in: it keeps room for the scroll bar it may need.
+    const int width = grid_->maximumViewportSize().width() -
+                      grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_->verticalScrollBar());
+    if (width <= 0)
+        return;
+    const bool big = delegate_->bigButtons();
+    const int maxTile = big ? 190 : 200;
+    const int tileHeight = big ? 104 : 112;
+    const int gap = ProductTileDelegate::gap;
+    // As many columns as tiles of at most maxTile fit, the width shared out evenly.
+    const int columns = std::max(1, static_cast<int>(std::ceil(width / double(maxTile + gap))));
+    const int cell = width / columns;
+    const QSize size(cell, tileHeight + gap);
+    delegate_->setCellSize(size);
+    if (grid_->gridSize() != size)
+        grid_->setGridSize(size);
+}
+
+bool SellScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (grid_ && watched == grid_->viewport() && event->type() == QEvent::Resize)
+        layoutGrid();
+    if (grid_ && watched == grid_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space) {
+            const CatalogProduct* product = model_->productAt(grid_->currentIndex().row());
+            if (product && actions_.addToCart) {
+                const CatalogProduct copy = *product;
+                runAction([this, copy] { actions_.addToCart(copy); });
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SellScreen::refreshTillCard() {
+    const Json& shift = appState_.currentShift();
+    const QString key = shift.is_object() ? QString::fromStdString(encodeJson(shift)) : QString();
+    if (key == tillCardKey_ && (tillCard_ != nullptr) == shift.is_object())
+        return;
+    tillCardKey_ = key;
+    if (tillCard_) {
+        tillSlot_->removeWidget(tillCard_);
+        tillCard_->deleteLater();
+        tillCard_ = nullptr;
+    }
+    if (shift.is_object()) {
+        tillCard_ = tillStatusCard(shift, *this, selling_);
+        tillSlot_->addWidget(tillCard_);
+    }
+}
+
+void SellScreen::refreshCart() {
+    const SellScreenState& s = *state_;
+    const bool lines = !s.cart.empty();
+    const bool openBill = s.hasOpenTab();
+    cart_->setHeader(cartTitle(s), openBill,
+                     s.customer ? QString::fromStdString(s.customer->name) : mw::tr("Customer"),
+                     s.customer.has_value());
+    cart_->button(QStringLiteral("customer"))->setEnabled(bool(actions_.attachCustomer));
+    cart_->button(QStringLiteral("leaveBill"))->setEnabled(bool(actions_.leaveTabOpen));
+    if (lines)
+        cart_->setLinesWidget(actions_.cartLines ? actions_.cartLines(*state_) : plainLines(s));
+    else
+        cart_->showEmptyCart();
+
+    const CartTotalsRows totals = actions_.totals ? actions_.totals(s) : plainTotals(s);
+    cart_->setTotals(totals);
+
+    auto enable = [this](const char* key, bool when, const std::function<void()>& action) {
+        cart_->button(QString::fromUtf8(key))->setEnabled(when && bool(action));
+    };
+    enable("hold", lines && !openBill, actions_.holdSale);
+    enable("held", true, actions_.showHeldSales);
+    enable("discount", lines, actions_.showSaleDiscountDialog);
+    enable("split", lines, actions_.showSplitPaymentDialog);
+    enable("quote", lines, actions_.printQuotation);
+
+    const bool tablesShown = openBill || appState_.hasModule(QStringLiteral("tables"));
+    cart_->setTablesRow(tablesShown, openBill);
+    enable("tables", true, actions_.pickTableTab);
+    bool unsent = false;
+    for (const CartLine& line : s.cart)
+        unsent = unsent || !line.sent;
+    enable("kitchen", unsent && !s.sendingToKitchen, actions_.sendToKitchen);
+
+    cart_->setPayLabel(lines ? mw::tr("Pay") + QStringLiteral(" ") + formatMoney(totals.total) : mw::tr("Pay"));
+    enable("pay", lines, actions_.completeSale);
+}
+
+}  // namespace mw

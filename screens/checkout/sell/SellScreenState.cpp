@@ -1,0 +1,207 @@
+#include "screens/checkout/sell/SellScreenState.h"
+
+#include "app/records/RecordJson.h"
+#include "app/state/AppState.h"
+#include "screens/checkout/sell/RefreshShift.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <exception>
+
+namespace mw {
+
+namespace {
+
+QString lowered(const std::optional<std::string>& text) {
+    return text ? QString::fromStdString(*text).toLower() : QString();
+}
+
+// A map key that is a product or unit id written as text; none when it is not a whole number.
+std::optional<std::int64_t> idOfKey(const std::string& key) {
+    bool ok = false;
+    const qlonglong id = QString::fromStdString(key).toLongLong(&ok);
+    return ok ? std::optional<std::int64_t>(id) : std::nullopt;
+}
+
+std::int64_t idOfValue(const Json& value) {
+    if (value.is_number_integer())
+        return value.get<std::int64_t>();
+    if (value.is_number())
+        return static_cast<std::int64_t>(value.get<double>());
+    if (auto id = idOfKey(RecordJson::looseText(Json{{"v", value}}, "v")))
+        return *id;
+    throw std::invalid_argument("not an id");
+}
+
+const Json& dataOf(const Json& reply) {
+    auto it = reply.find("data");
+    if (it == reply.end())
+        throw std::runtime_error("The reply holds no data.");
+    return *it;
+}
+
+}  // namespace
+
+bool matchesCatalogFilter(const CatalogProduct& product, const std::optional<QString>& category,
+                          const QString& searchText) {
+    if (category && (!product.categoryName || QString::fromStdString(*product.categoryName) != *category))
+        return false;
+    const QString q = searchText.trimmed().toLower();
+    if (q.isEmpty())
+        return true;
+    if (QString::fromStdString(product.name).toLower().contains(q))
+        return true;
+    if (product.variants.empty())
+        return false;
+    const CatalogVariant& first = product.variants.front();
+    return lowered(first.barcode).contains(q) || lowered(first.sku).contains(q);
+}
+
+SellScreenState::SellScreenState(AppState& appState, QObject* parent) : QObject(parent), appState_(appState) {
+    reloadCatalog();
+}
+
+SellScreenState::~SellScreenState() {
+    dispose();
+}
+
+void SellScreenState::dispose() {
+    for (QTimer* timer : {previewTimer, tabSaveTimer}) {
+        if (timer)
+            timer->stop();
+    }
+}
+
+void SellScreenState::reloadCatalog() {
+    catalogStatus = CatalogStatus::Loading;
+    catalogError.clear();
+    const int generation = ++loadGeneration_;
+    emit catalogChanged();
+    update();
+    QPointer<SellScreenState> self(this);
+    QTimer::singleShot(0, this, [self, generation] {
+        // A newer load has replaced this one.
+        if (self && self->loadGeneration_ == generation)
+            self->loadCatalog();
+    });
+}
+
+void SellScreenState::loadCatalog() {
+    const int generation = loadGeneration_;
+    std::vector<CatalogProduct> products;
+    try {
+        ApiClient& api = appState_.api();
+        const Json productReply = api.get("/products");
+        const Json config = api.get("/pos/config");
+        refreshShift(appState_);
+
+        const Json& data = dataOf(config);
+        const std::string taxText = RecordJson::looseText(data, "default_tax_rate");
+        bool ok = false;
+        const double rate = QString::fromStdString(taxText).trimmed().toDouble(&ok);
+        defaultTaxRate = ok && std::isfinite(rate) ? rate : 0;
+        const std::string symbol = RecordJson::looseText(data, "currency_symbol");
+        if (!symbol.empty())
+            currencySymbol = QString::fromStdString(symbol);
+
+        products = CatalogProduct::listFromJson(dataOf(productReply));
+        loadCatalogExtras();
+    } catch (const std::exception& e) {
+        if (generation != loadGeneration_)
+            return;
+        catalogStatus = CatalogStatus::Failed;
+        catalogError = QString::fromUtf8(e.what());
+        emit catalogChanged();
+        update();
+        return;
+    } catch (...) {
+        if (generation != loadGeneration_)
+            return;
+        catalogStatus = CatalogStatus::Failed;
+        catalogError = QStringLiteral("Unknown error");
+        emit catalogChanged();
+        update();
+        return;
+    }
+    if (generation != loadGeneration_)
+        return;
+    catalog = std::move(products);
+    catalogStatus = CatalogStatus::Loaded;
+    emit catalogChanged();
+    update();
+}
+
+void SellScreenState::loadCatalogExtras() {
+    ApiClient& api = appState_.api();
+    try {
+        const Json groups = api.get("/modifier-groups");
+        const Json links = api.get("/product-modifiers");
+        const Json units = api.get("/uom-meta");
+
+        // Read everything before the first collection changes, so a bad reply changes none.
+        std::map<std::int64_t, Json> newGroups;
+        for (const Json& g : dataOf(groups))
+            newGroups[RecordJson::requireInt(g, "id")] = g;
+        std::map<std::int64_t, std::vector<std::int64_t>> newLinks;
+        for (const auto& [key, ids] : dataOf(links).items()) {
+            const auto productId = idOfKey(key);
+            if (!productId)
+                throw std::invalid_argument("product id");
+            std::vector<std::int64_t>& list = newLinks[*productId];
+            for (const Json& id : ids)
+                list.push_back(idOfValue(id));
+        }
+        std::map<std::int64_t, UnitMeta> newUnits;
+        for (const Json& u : dataOf(units)) {
+            newUnits[RecordJson::requireInt(u, "uom_id")] =
+                UnitMeta{QString::fromStdString(RecordJson::looseText(u, "abbreviation")),
+                         QString::fromStdString(RecordJson::looseText(u, "group"))};
+        }
+        optionGroups = std::move(newGroups);
+
+        try {
+            std::set<std::int64_t> serials;
+            for (const auto& [key, extra] : dataOf(api.get("/product-extras")).items()) {
+                if (auto id = idOfKey(key); id && extra.is_object() && extra.value("track_serial", Json(false)) == Json(true))
+                    serials.insert(*id);
+            }
+            serialProducts = std::move(serials);
+        } catch (...) {
+        }
+        try {
+            std::set<std::int64_t> recipes;
+            for (const auto& [key, ingredients] : dataOf(api.get("/recipes")).items()) {
+                if (auto id = idOfKey(key))
+                    recipes.insert(*id);
+            }
+            recipeProducts = std::move(recipes);
+        } catch (...) {
+        }
+        productOptionGroups = std::move(newLinks);
+        unitMeta = std::move(newUnits);
+    } catch (...) {
+        // Without extras the till sells on: no options, weighed units, serials or recipes.
+    }
+    if (!bigButtonsSet) {
+        bigButtonsSet = true;
+        bigButtons = appState_.hasModule(QStringLiteral("quick_tiles"));
+    }
+}
+
+QStringList SellScreenState::categories() const {
+    std::set<std::string> names;
+    for (const CatalogProduct& p : catalog) {
+        if (p.categoryName)
+            names.insert(*p.categoryName);
+    }
+    // std::set<std::string> orders by bytes; UTF-8 keeps the order of character codes.
+    QStringList out;
+    out.reserve(static_cast<int>(names.size()));
+    for (const std::string& n : names)
+        out.append(QString::fromStdString(n));
+    return out;
+}
+
+}  // namespace mw

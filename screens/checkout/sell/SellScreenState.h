@@ -1,0 +1,110 @@
+#pragma once
+// The state of the till's sell screen, which every dialog of the till reads and changes: the
+// catalogue and its extras, the cart and what goes with the sale (discount, customer, split
+// payments, open bill, price preview), and the grid's filter and tile mode.
+//
+// The catalogue loads from the event loop when the state starts (so the progress shows first)
+// and again on Retry and after each completed sale. Every change that the screen shows ends
+// in update(), which emits changed().
+#include "app/records/CartLine.h"
+#include "app/records/CatalogProduct.h"
+#include "core/db/Json.h"
+#include "screens/checkout/customers/Customer.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class QTimer;
+
+namespace mw {
+
+class AppState;
+
+// A unit's short name and its group ("weight", "volume", ...), from "/uom-meta".
+struct UnitMeta {
+    QString abbreviation;
+    QString group;
+};
+
+class SellScreenState : public QObject {
+    Q_OBJECT
+
+  public:
+    enum class CatalogStatus { Loading, Failed, Loaded };
+
+    // Starts the catalogue load from the event loop.
+    explicit SellScreenState(AppState& appState, QObject* parent = nullptr);
+    ~SellScreenState() override;
+
+    AppState& appState() const { return appState_; }
+
+    // The catalogue load: its progress, its error's text and, once loaded, the products in
+    // the order of "/products".
+    CatalogStatus catalogStatus = CatalogStatus::Loading;
+    QString catalogError;
+    std::vector<CatalogProduct> catalog;
+
+    std::vector<CartLine> cart;
+    double saleDiscount = 0;
+    std::optional<Customer> customer;
+    std::vector<Json> splitPayments;  // each {method, amount, optional reference}
+    double defaultTaxRate = 0;        // percent
+    QString currencySymbol = QStringLiteral("$");
+    QString searchText;                       // the search and scan field's text
+    std::optional<QString> selectedCategory;  // none: "All"
+    std::map<std::int64_t, std::vector<std::int64_t>> productOptionGroups;
+    std::map<std::int64_t, Json> optionGroups;
+    std::map<std::int64_t, UnitMeta> unitMeta;
+    bool bigButtons = false;
+    bool bigButtonsSet = false;
+    Json openTab = nullptr;  // the open bill in the cart, or null
+    QTimer* tabSaveTimer = nullptr;
+    bool sendingToKitchen = false;
+    Json preview = nullptr;  // the last accepted price preview, or null
+    std::string previewSignature;
+    QTimer* previewTimer = nullptr;
+    std::set<std::int64_t> recipeProducts;
+    std::set<std::int64_t> serialProducts;
+
+    // Replaces the catalogue load: Loading now (and changed()), the requests from the event
+    // loop. A load under way when it is called is superseded.
+    void reloadCatalog();
+    // The load itself, now: products, till configuration and the till, then the extras.
+    void loadCatalog();
+    // Option groups, units, serial and recipe products and the first tile mode; never fails.
+    void loadCatalogExtras();
+
+    // The categories of the catalogue's products, sorted by character codes.
+    QStringList categories() const;
+    bool hasOpenTab() const { return openTab.is_object(); }
+
+    // A state update: tells the screen to show the state as it now is.
+    void update() { emit changed(); }
+    // Stops both timers without running them. Called by the destructor too.
+    void dispose();
+
+  signals:
+    void changed();
+    // The catalogue (or its status) changed: the grid re-reads it.
+    void catalogChanged();
+
+  private:
+    AppState& appState_;
+    int loadGeneration_ = 0;
+};
+
+// Whether the product stays in the grid for the chosen category and the search text: the
+// category's name must match; the trimmed, lower-cased text must be empty or found in the
+// lower-cased name, or in the first variant's barcode or SKU.
+bool matchesCatalogFilter(const CatalogProduct& product, const std::optional<QString>& category,
+                          const QString& searchText);
+
+}  // namespace mw

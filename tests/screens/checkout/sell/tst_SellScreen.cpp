@@ -1,0 +1,353 @@
+// The sell screen through its widgets against the real backend: loading and its failure with
+// Retry, the till's views, the category chips and the search filter, the cart panel's title and
+// the enabled states of its buttons, the tile mode and the keys.
+#include "screens/support/ScreenActions.h"
+#include "screens/support/ScreenTestEnv.h"
+
+#include "app/frame/NavigationFrame.h"
+#include "app/i18n/MoneyFormat.h"
+#include "screens/checkout/CheckoutScreens.h"
+#include "screens/checkout/sell/CartPanel.h"
+#include "screens/checkout/sell/CategoryChips.h"
+#include "screens/checkout/sell/ProductGridModel.h"
+#include "screens/checkout/sell/SellScreen.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QtTest>
+
+using mw::SellScreen;
+
+namespace {
+
+bool waitView(SellScreen& screen, SellScreen::View view, int ms = 5000) {
+    return QTest::qWaitFor([&] { return screen.view() == view; }, ms);
+}
+
+QStringList gridNames(SellScreen& screen) {
+    QStringList names;
+    for (int i = 0; i < screen.gridModel()->rowCount(); ++i)
+        names << QString::fromStdString(screen.gridModel()->productAt(i)->name);
+    return names;
+}
+
+mw::CartLine line(const char* name, double price, double quantity, bool sent = false) {
+    mw::CartLine l;
+    l.variantId = 1;
+    l.productId = 1;
+    l.name = name;
+    l.unitPrice = price;
+    l.quantity = quantity;
+    l.sent = sent;
+    return l;
+}
+
+// Every action of the panel counted by name.
+void countActions(SellScreen& screen, std::map<std::string, int>& runs) {
+    auto& a = screen.actions();
+    auto count = [&runs](const char* key) { return [&runs, key] { ++runs[key]; }; };
+    a.completeSale = count("pay");
+    a.holdSale = count("hold");
+    a.showHeldSales = count("held");
+    a.showSaleDiscountDialog = count("discount");
+    a.showSplitPaymentDialog = count("split");
+    a.printQuotation = count("quote");
+    a.pickTableTab = count("tables");
+    a.sendToKitchen = count("kitchen");
+    a.leaveTabOpen = count("leaveBill");
+    a.schedulePreview = count("preview");
+}
+
+}  // namespace
+
+class SellScreenTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void failedLoadShowsErrorThenRetryLoads();
+    void opensTillPageWithoutTillAndSellsWithOne();
+    void chipsAndSearchFilterTheGrid_data();
+    void chipsAndSearchFilterTheGrid();
+    void cartTitleAndButtonStates();
+    void keysWorkFromAnywhereInTheScreen();
+    void tileModeStartsFromTheModuleAndSurvivesReload();
+    void checkoutEntryOfTheFrameOpensTheTill();
+};
+
+void SellScreenTest::failedLoadShowsErrorThenRetryLoads() {
+    // Each of the three first requests fails the whole load; the cart is left alone.
+    for (const char* failing : {"GET /products", "GET /pos/config", "GET /shifts/current"}) {
+        mwtest::ScreenTestEnv env;
+        env.signInAs("cashier");
+        env.openTill(50);
+        env.calls().failing = {failing};
+        SellScreen screen;
+        screen.state().cart.push_back(line("Kept", 1, 1));
+        screen.resize(1200, 800);
+        screen.show();
+        QCOMPARE(screen.view(), SellScreen::View::Loading);
+        QVERIFY2(waitView(screen, SellScreen::View::Error), failing);
+        auto* message = screen.findChild<QLabel*>("errorRetryMessage");
+        QVERIFY(message && message->isVisible());
+        QCOMPARE(message->text(), QString("Could not load the catalog.\nconnection lost"));
+        QCOMPARE(screen.state().cart.size(), std::size_t(1));
+
+        env.calls().failing.clear();
+        QTest::mouseClick(screen.findChild<QAbstractButton*>("errorRetryButton"), Qt::LeftButton);
+        QVERIFY(waitView(screen, SellScreen::View::Selling));
+        QCOMPARE(screen.gridModel()->rowCount(), 6);
+        QCOMPARE(screen.state().cart.size(), std::size_t(1));
+        QVERIFY(!screen.findChild<QLabel*>("errorRetryMessage"));
+    }
+}
+
+void SellScreenTest::opensTillPageWithoutTillAndSellsWithOne() {
+    mwtest::ScreenTestEnv env;
+    env.signInAs("cashier");
+    SellScreen screen;
+    screen.resize(1200, 800);
+    screen.show();
+    QVERIFY(waitView(screen, SellScreen::View::OpenTill));
+    QVERIFY(env.state().shiftLoaded());
+    QVERIFY(!screen.findChild<QWidget*>("sellingView")->isVisible());
+
+    // A till opened elsewhere brings the selling view back at the next notice.
+    screen.state().cart.push_back(line("Kept", 2, 1));
+    env.state().setCurrentShift(env.openTill(20));
+    env.state().notifyChanged();
+    QVERIFY(waitView(screen, SellScreen::View::Selling));
+    QVERIFY(screen.findChild<QWidget*>("tillStatusCard"));
+    QCOMPARE(screen.state().cart.size(), std::size_t(1));
+    QCOMPARE(screen.state().currencySymbol, env.commaDecimal() ? QString("€") : QString("$"));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(screen.searchField()));
+}
+
+void SellScreenTest::chipsAndSearchFilterTheGrid_data() {
+    QTest::addColumn<QString>("chip");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("expected");
+    // In the order of "/products": by name, as the database compares texts.
+    const QStringList all{"Bread Loaf", "Cappuccino", "Cheddar 200g", "Croissant", "Orange Juice", "Phone Charger", "bread roll"};
+    QTest::newRow("everything") << "All" << "" << all;
+    QTest::newRow("one category") << "Drinks" << "" << QStringList{"Cappuccino", "Orange Juice"};
+    QTest::newRow("lower-case category is its own") << "bakery" << "" << QStringList{"bread roll"};
+    QTest::newRow("name, any case, trimmed") << "All" << "  CROIS " << QStringList{"Croissant"};
+    QTest::newRow("SKU of the first variant") << "All" << "brd-0" << QStringList{"Bread Loaf"};
+    QTest::newRow("barcode of the first variant") << "All" << "4006381" << QStringList{"Bread Loaf"};
+    QTest::newRow("barcode on a second variant only") << "All" << "9990001112" << QStringList{};
+    QTest::newRow("category and text together") << "Bakery" << "juice" << QStringList{};
+}
+
+void SellScreenTest::chipsAndSearchFilterTheGrid() {
+    QFETCH(QString, chip);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, expected);
+    mwtest::ScreenTestEnv env;
+    env.addProduct({"bread roll", 0.40, "bakery", "", "", 10});
+    // A second variant's barcode is not searched: only the first variant is sold here.
+    env.db().insert("product_variants", mw::Json{{"product_id", env.shop().products.at("Cheddar 200g")},
+                                                 {"barcode", "9990001112"},
+                                                 {"cost_price", 0},
+                                                 {"sale_price", 9}});
+    env.signInAs("cashier");
+    env.openTill();
+    SellScreen screen;
+    screen.resize(1200, 800);
+    screen.show();
+    QVERIFY(waitView(screen, SellScreen::View::Selling));
+
+    auto* chips = screen.findChild<mw::CategoryChips*>("categoryChips");
+    // Character-code order: upper case first.
+    QCOMPARE(chips->categories(), QStringList({"Bakery", "Dairy", "Drinks", "bakery"}));
+    QTest::mouseClick(chips->chip(chip), Qt::LeftButton);
+    QCOMPARE(chips->chip(chip)->isSelected(), true);
+    QTest::keyClicks(screen.searchField(), typed);
+    QCOMPARE(gridNames(screen), expected);
+    auto* noMatch = screen.findChild<QLabel*>("noProductsMatch");
+    QCOMPARE(noMatch->isVisible(), expected.isEmpty());
+    QCOMPARE(screen.grid()->isVisible(), !expected.isEmpty());
+
+    // The model's fast filter and the plain rule agree.
+    QStringList byRule;
+    const std::optional<QString> category = chip == "All" ? std::nullopt : std::optional<QString>(chip);
+    for (const auto& p : screen.state().catalog)
+        if (mw::matchesCatalogFilter(p, category, typed))
+            byRule << QString::fromStdString(p.name);
+    QCOMPARE(byRule, expected);
+
+    // Clearing the text brings the category's products back.
+    screen.searchField()->clear();
+    QCOMPARE(gridNames(screen).isEmpty(), false);
+}
+
+void SellScreenTest::cartTitleAndButtonStates() {
+    mwtest::ScreenTestEnv env;
+    env.signInAs("cashier");
+    env.openTill();
+    SellScreen screen;
+    screen.resize(1200, 800);
+    screen.show();
+    QVERIFY(waitView(screen, SellScreen::View::Selling));
+    mw::CartPanel* panel = screen.cartPanel();
+    auto enabled = [panel](const char* key) { return panel->button(key)->isEnabled(); };
+    auto title = [&] { return screen.findChild<QLabel*>("cartTitle")->text(); };
+
+    // Without the features behind them every button is off.
+    for (const char* key : {"hold", "held", "discount", "split", "quote", "pay", "customer"})
+        QVERIFY2(!enabled(key), key);
+
+    std::map<std::string, int> runs;
+    countActions(screen, runs);
+    screen.state().update();
+    QCOMPARE(title(), QString("Current sale"));
+    QVERIFY(screen.findChild<QWidget*>("emptyCart")->isVisible());
+    QVERIFY(enabled("held"));
+    for (const char* key : {"hold", "discount", "split", "quote", "pay"})
+        QVERIFY2(!enabled(key), key);
+    QCOMPARE(panel->button("pay")->text(), QString("Pay"));
+    QVERIFY(!panel->button("tables")->isVisible());
+
+    // One line of three: the title counts lines, not pieces.
+    screen.state().cart.push_back(line("Bread Loaf", 2.5, 3));
+    screen.state().update();
+    QCOMPARE(title(), QString("Current sale · 1 item"));
+    for (const char* key : {"hold", "held", "discount", "split", "quote", "pay"})
+        QVERIFY2(enabled(key), key);
+    QCOMPARE(panel->button("pay")->text(), "Pay " + mw::formatMoney(7.5));
+    QCOMPARE(screen.findChild<QLabel*>("totalValue")->text(), mw::formatMoney(7.5));
+    screen.state().cart.push_back(line("Croissant", 1.75, 1, true));
+    screen.state().update();
+    QCOMPARE(title(), QString("Current sale · 2 items"));
+    QTest::mouseClick(panel->button("pay"), Qt::LeftButton);
+    QTest::mouseClick(panel->button("discount"), Qt::LeftButton);
+    QCOMPARE(runs["pay"], 1);
+    QCOMPARE(runs["discount"], 1);
+
+    // An open bill: no Hold, its name in the title, the tables row with Send to kitchen.
+    screen.state().openTab = mw::Json{{"id", 4}, {"table_name", "Table 4"}, {"label", "Window"}};
+    screen.state().update();
+    QCOMPARE(title(), QString("Table 4 · 2"));
+    QVERIFY(!enabled("hold"));
+    QVERIFY(panel->button("tables")->isVisible() && enabled("tables"));
+    QVERIFY(panel->button("kitchen")->isVisible() && enabled("kitchen"));
+    QVERIFY(panel->button("leaveBill")->isVisible());
+    screen.state().sendingToKitchen = true;
+    screen.state().update();
+    QVERIFY(!enabled("kitchen"));
+    screen.state().sendingToKitchen = false;
+    screen.state().cart.erase(screen.state().cart.begin());  // only the sent line is left
+    screen.state().update();
+    QVERIFY(!enabled("kitchen"));
+    screen.state().openTab = mw::Json{{"id", 5}, {"table_name", nullptr}, {"label", ""}};
+    screen.state().cart.clear();
+    screen.state().update();
+    QCOMPARE(title(), QString("Open bill"));
+
+    // The tables module shows the row without a bill, but not Send to kitchen.
+    screen.state().openTab = nullptr;
+    env.setModules({"tables"});
+    QTRY_VERIFY(panel->button("tables")->isVisible());
+    QVERIFY(!panel->button("kitchen")->isVisible());
+
+    // A customer: its name on the button, and the small button that takes it off again.
+    screen.state().customer = mw::Customer::fromJson(mw::Json{{"id", 7}, {"name", "Ayesha Khan"}, {"phone", nullptr}});
+    screen.state().update();
+    QVERIFY(panel->button("customer")->text().startsWith("Ayesha"));
+    QVERIFY(panel->button("removeCustomer")->isVisible());
+    QTest::mouseClick(panel->button("removeCustomer"), Qt::LeftButton);
+    QVERIFY(!screen.state().customer);
+    QCOMPARE(runs["preview"], 1);
+    QCOMPARE(panel->button("customer")->text(), QString("Customer"));
+    QVERIFY(!panel->button("removeCustomer")->isVisible());
+}
+
+void SellScreenTest::keysWorkFromAnywhereInTheScreen() {
+    mwtest::ScreenTestEnv env;
+    env.signInAs("cashier");
+    env.openTill();
+    SellScreen screen;
+    screen.resize(1200, 800);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QVERIFY(waitView(screen, SellScreen::View::Selling));
+    std::map<std::string, int> runs;
+    countActions(screen, runs);
+
+    screen.grid()->setFocus();
+    QTest::keyClick(screen.grid(), Qt::Key_F2);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(screen.searchField()));
+
+    // An empty cart: F4 and F8 do nothing.
+    QTest::keyClick(screen.grid(), Qt::Key_F4);
+    QTest::keyClick(screen.grid(), Qt::Key_F8);
+    QCOMPARE(runs["pay"] + runs["hold"], 0);
+
+    // With an open bill, F8 holds although the Hold button is off.
+    screen.state().cart.push_back(line("Bread Loaf", 2.5, 1));
+    screen.state().openTab = mw::Json{{"id", 1}, {"label", "Bar"}};
+    screen.state().update();
+    QVERIFY(!screen.cartPanel()->button("hold")->isEnabled());
+    QTest::keyClick(screen.cartPanel(), Qt::Key_F8);
+    QTest::keyClick(screen.searchField(), Qt::Key_F4);
+    QCOMPARE(runs["hold"], 1);
+    QCOMPARE(runs["pay"], 1);
+
+    // A feature that throws shows its message; nothing reaches Qt.
+    screen.actions().completeSale = [] { throw std::runtime_error("The till is busy."); };
+    QTest::keyClick(screen.searchField(), Qt::Key_F4);
+    QVERIFY(mwtest::waitSnack(&screen, "The till is busy."));
+}
+
+void SellScreenTest::tileModeStartsFromTheModuleAndSurvivesReload() {
+    mwtest::ScreenTestEnv env({.commaDecimal = mwtest::commaShopRun(), .modules = {"quick_tiles"}, .seedCatalog = true});
+    env.signInAs("cashier");
+    env.openTill();
+    SellScreen screen;
+    screen.resize(1200, 800);
+    screen.show();
+    QVERIFY(waitView(screen, SellScreen::View::Selling));
+    QVERIFY(screen.state().bigButtons);
+    QCOMPARE(screen.grid()->gridSize().height(), 104 + 12);
+
+    QTest::mouseClick(screen.findChild<QAbstractButton*>("bigButtonsToggle"), Qt::LeftButton);
+    QVERIFY(!screen.state().bigButtons);
+    QCOMPARE(screen.grid()->gridSize().height(), 112 + 12);
+    // What a completed sale does: a fresh catalogue, the user's choice kept.
+    screen.state().reloadCatalog();
+    QCOMPARE(screen.view(), SellScreen::View::Loading);
+    QVERIFY(waitView(screen, SellScreen::View::Selling));
+    QVERIFY(!screen.state().bigButtons);
+
+    // Tiles of at most 200 px share the width evenly.
+    const int width = screen.grid()->viewport()->width() -
+                      screen.grid()->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, screen.grid()->verticalScrollBar());
+    const int cell = screen.grid()->gridSize().width();
+    QVERIFY(cell - 12 <= 200);
+    QCOMPARE(width / cell, static_cast<int>(std::ceil(width / 212.0)));
+    // The last tile of a row ends within the grid: a full row of columns is shown.
+    const QRect last = screen.grid()->visualRect(screen.gridModel()->index(width / cell - 1));
+    QCOMPARE(last.top(), screen.grid()->visualRect(screen.gridModel()->index(0)).top());
+}
+
+void SellScreenTest::checkoutEntryOfTheFrameOpensTheTill() {
+    mwtest::ScreenTestEnv env;
+    mw::registerCheckoutScreens();
+    env.signInAs("cashier");
+    mw::NavigationFrame frame(env.state());
+    frame.resize(1280, 800);
+    frame.show();
+    frame.openSection("Checkout");
+    auto* screen = qobject_cast<SellScreen*>(frame.currentScreen());
+    QVERIFY(screen);
+    QVERIFY(waitView(*screen, SellScreen::View::OpenTill));
+    // The rail carries the shop's name from the till configuration.
+    QTRY_COMPARE(frame.findChild<QLabel*>("brandShopName")->toolTip(), QString("Corner Shop"));
+}
+
+QTEST_MAIN(SellScreenTest)
+#include "tst_SellScreen.moc"
