@@ -1,0 +1,46 @@
+#pragma once
+// "Attach Customer" at the till: the cashier types part of a name or a phone number, presses
+// Enter, and taps one of the customers the till's search finds. The tapped customer is the
+// dialog's result; Cancel or any other way of closing gives none.
+#include "app/records/Customer.h"
+
+#include <QDialog>
+
+#include <optional>
+#include <vector>
+
+class QLineEdit;
+class QListView;
+class QStandardItemModel;
+
+namespace mw {
+
+class ApiClient;
+
+class CustomerPickerDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit CustomerPickerDialog(ApiClient& api, QWidget* parent = nullptr);
+
+    // Runs the dialog; the picked customer, or none.
+    static std::optional<Customer> pick(QWidget* context, ApiClient& api);
+
+    const std::vector<Customer>& found() const { return found_; }
+    const std::optional<Customer>& picked() const { return picked_; }
+    // GET "/pos/customers?search=" with the field's text as one encoded value; a failed
+    // search leaves the list as it was.
+    void searchCustomers();
+
+  private:
+    void showFound();
+
+    ApiClient& api_;
+    QLineEdit* search_ = nullptr;
+    QListView* list_ = nullptr;
+    QStandardItemModel* model_ = nullptr;
+    std::vector<Customer> found_;
+    std::optional<Customer> picked_;
+};
+
+}  // namespace mw
