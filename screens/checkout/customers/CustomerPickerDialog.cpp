@@ -6,6 +6,7 @@
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/ViewIcons.h"
+#include "screens/checkout/dialogs/TillDialogParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,15 +92,10 @@ std::vector<Customer> customersOf(const Json& reply) {
 
 CustomerPickerDialog::CustomerPickerDialog(ApiClient& api, QWidget* parent) : QDialog(parent), api_(api) {
     setObjectName(QStringLiteral("customerPickerDialog"));
-    setWindowTitle(mw::tr("Attach Customer"));
-
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
-    auto* heading = new QLabel(mw::tr("Attach Customer"), this);
-    heading->setTextFormat(Qt::PlainText);
-    heading->setProperty("dialogTitle", true);
-    column->addWidget(heading);
+    addDialogHeading(this, column, mw::tr("Attach Customer"), QStringLiteral("customerPickerTitle"));
 
     auto* body = new QWidget(this);
     body->setObjectName(QStringLiteral("customerPickerBody"));

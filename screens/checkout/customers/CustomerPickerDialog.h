@@ -2,7 +2,7 @@
 // "Attach Customer" at the till: the cashier types part of a name or a phone number, presses
 // Enter, and taps one of the customers the till's search finds. The tapped customer is the
 // dialog's result; Cancel or any other way of closing gives none.
-#include "app/records/Customer.h"
+#include "screens/checkout/customers/Customer.h"
 
 #include <QDialog>
 

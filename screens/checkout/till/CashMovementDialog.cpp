@@ -5,8 +5,9 @@
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/MoneyLineEdit.h"
-#include "screens/checkout/till/TillDialogParts.h"
+#include "screens/checkout/dialogs/TillDialogParts.h"
 #include "screens/checkout/till/TillErrorText.h"
+#include "screens/checkout/till/TillFormParts.h"
 #include "screens/checkout/till/TillIcons.h"
 
 #include <QButtonGroup>
@@ -22,13 +23,12 @@ namespace mw {
 CashMovementDialog::CashMovementDialog(AppState& appState, const QString& currencySymbol, QWidget* parent)
     : QDialog(parent), appState_(appState) {
     setObjectName(QStringLiteral("cashMovementDialog"));
-    setWindowTitle(mw::tr("Cash in / out"));
     setFixedWidth(380);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
-    column->addWidget(TillDialogParts::title(mw::tr("Cash in / out"), this));
+    addDialogHeading(this, column, mw::tr("Cash in / out"), QStringLiteral("cashMovementTitle"));
 
     // Exactly one side is chosen at any time.
     outChoice_ = new QPushButton(mw::tr("Take cash out"), this);
@@ -86,31 +86,20 @@ CashMovementDialog::CashMovementDialog(AppState& appState, const QString& curren
 
     amount_ = new MoneyLineEdit(currencySymbol, this);
     amount_->setObjectName(QStringLiteral("cashAmountEdit"));
-    TillDialogParts::addField(column, mw::tr("Amount"), amount_, "cashAmountLabel");
+    TillFormParts::addField(column, mw::tr("Amount"), amount_, "cashAmountLabel");
 
     reason_ = new QLineEdit(this);
     reason_->setObjectName(QStringLiteral("cashReasonEdit"));
-    TillDialogParts::addField(column, mw::tr("Reason (e.g. supplier paid in cash)"), reason_,
-                              "cashReasonLabel");
+    TillFormParts::addField(column, mw::tr("Reason (e.g. supplier paid in cash)"), reason_,
+                            "cashReasonLabel");
 
-    error_ = TillDialogParts::errorLine(this, "cashMovementError");
+    error_ = TillFormParts::errorLine(this, "cashMovementError");
     column->addWidget(error_);
 
-    auto* cancel = new QPushButton(mw::tr("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cashMovementCancel"));
-    cancel->setProperty("variant", QStringLiteral("text"));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* save = new QPushButton(mw::tr("Save"), this);
-    save->setObjectName(QStringLiteral("cashMovementSave"));
-    save->setDefault(true);
-    connect(save, &QPushButton::clicked, this, [this] { this->save(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    buttons->addWidget(save);
     column->addSpacing(4);
-    column->addLayout(buttons);
+    auto* save = addDialogButtons(this, column, QStringLiteral("cashMovement"), mw::tr("Save"),
+                                  QStringLiteral("cashMovementSave"));
+    connect(save, &QPushButton::clicked, this, [this] { this->save(); });
 }
 
 void CashMovementDialog::showEvent(QShowEvent* event) {
@@ -139,7 +128,7 @@ void CashMovementDialog::save() {
         accept();
         return;
     }
-    TillDialogParts::showError(error_, failure);
+    TillFormParts::showError(error_, failure);
 }
 
 void showCashMovementDialog(QWidget* context, AppState& appState, const QString& currencySymbol) {

@@ -6,9 +6,10 @@
 #include "app/theme/Tone.h"
 #include "app/widgets/MoneyLineEdit.h"
 #include "core/db/Numbers.h"
-#include "screens/checkout/till/TillDialogParts.h"
+#include "screens/checkout/dialogs/TillDialogParts.h"
 #include "screens/checkout/till/TillErrorText.h"
 #include "screens/checkout/till/TillFigures.h"
+#include "screens/checkout/till/TillFormParts.h"
 #include "screens/checkout/till/TillReportDialog.h"
 
 #include <QHBoxLayout>
@@ -49,13 +50,12 @@ CloseTillDialog::CloseTillDialog(AppState& appState, const QString& currencySymb
                                  QWidget* parent)
     : QDialog(parent), appState_(appState), expected_(expectedCash) {
     setObjectName(QStringLiteral("closeTillDialog"));
-    setWindowTitle(mw::tr("Close till"));
     setFixedWidth(400);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
-    column->addWidget(TillDialogParts::title(mw::tr("Close till"), this));
+    addDialogHeading(this, column, mw::tr("Close till"), QStringLiteral("closeTillTitle"));
 
     auto* hint = new QLabel(mw::tr("Count all the cash in the drawer, then enter the total."), this);
     hint->setObjectName(QStringLiteral("closeTillHint"));
@@ -65,7 +65,7 @@ CloseTillDialog::CloseTillDialog(AppState& appState, const QString& currencySymb
 
     counted_ = new MoneyLineEdit(currencySymbol, this);
     counted_->setObjectName(QStringLiteral("closeTillCountedEdit"));
-    TillDialogParts::addField(column, mw::tr("Cash counted"), counted_, "closeTillCountedLabel");
+    TillFormParts::addField(column, mw::tr("Cash counted"), counted_, "closeTillCountedLabel");
     connect(counted_, &QLineEdit::textChanged, this, [this] { redraw(); });
 
     difference_ = new QLabel(this);
@@ -76,26 +76,15 @@ CloseTillDialog::CloseTillDialog(AppState& appState, const QString& currencySymb
 
     note_ = new QLineEdit(this);
     note_->setObjectName(QStringLiteral("closeTillNoteEdit"));
-    TillDialogParts::addField(column, mw::tr("Note (optional)"), note_, "closeTillNoteLabel");
+    TillFormParts::addField(column, mw::tr("Note (optional)"), note_, "closeTillNoteLabel");
 
-    error_ = TillDialogParts::errorLine(this, "closeTillError");
+    error_ = TillFormParts::errorLine(this, "closeTillError");
     column->addWidget(error_);
 
-    auto* cancel = new QPushButton(mw::tr("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("closeTillCancel"));
-    cancel->setProperty("variant", QStringLiteral("text"));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    confirm_ = new QPushButton(mw::tr("Close till"), this);
-    confirm_->setObjectName(QStringLiteral("closeTillConfirm"));
-    confirm_->setDefault(true);
-    connect(confirm_, &QPushButton::clicked, this, [this] { closeTill(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    buttons->addWidget(confirm_);
     column->addSpacing(4);
-    column->addLayout(buttons);
+    confirm_ = addDialogButtons(this, column, QStringLiteral("closeTill"), mw::tr("Close till"),
+                                QStringLiteral("closeTillConfirm"));
+    connect(confirm_, &QPushButton::clicked, this, [this] { closeTill(); });
 
     redraw();
 }
@@ -137,7 +126,7 @@ void CloseTillDialog::closeTill() {
         accept();
         return;
     }
-    TillDialogParts::showError(error_, failure);
+    TillFormParts::showError(error_, failure);
 }
 
 void showCloseTillDialog(QWidget* context, AppState& appState, const QString& currencySymbol) {

@@ -8,6 +8,7 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 #include "output/receipt/DocumentValues.h"
+#include "screens/checkout/dialogs/TillDialogParts.h"
 #include "screens/checkout/till/TillFigures.h"
 
 #include <QFrame>
@@ -38,18 +39,12 @@ TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent)
     setObjectName(QStringLiteral("tillReportDialog"));
     const QString title =
         isZ ? QStringLiteral("Till closed (Z report)") : QStringLiteral("Till so far (X report)");
-    setWindowTitle(title);
     setFixedWidth(400);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(12);
-
-    auto* heading = new QLabel(title, this);
-    heading->setObjectName(QStringLiteral("tillReportTitle"));
-    heading->setTextFormat(Qt::PlainText);
-    heading->setProperty("dialogTitle", true);
-    outer->addWidget(heading);
+    addDialogHeading(this, outer, title, QStringLiteral("tillReportTitle"));
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("tillReportBody"));

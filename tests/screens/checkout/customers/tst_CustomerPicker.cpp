@@ -4,7 +4,7 @@
 #include "screens/support/ScreenTestEnv.h"
 
 #include "app/CountingApiClient.h"
-#include "app/records/Customer.h"
+#include "screens/checkout/customers/Customer.h"
 #include "screens/checkout/customers/CustomerPickerDialog.h"
 
 #include <QAbstractItemModel>

@@ -279,7 +279,7 @@ void TestTillScreens::refusedCashMovementStaysInDialog() {
             errors << (d->isVisible() ? (error->isVisible() ? error->text() : "<open, no error>")
                                       : "<closed>");
             if (closeAfter && d->isVisible())
-                QTest::mouseClick(d->findChild<QPushButton*>("cashMovementCancel"), Qt::LeftButton);
+                QTest::mouseClick(d->findChild<QPushButton*>("cashMovement_cancel"), Qt::LeftButton);
         });
         mw::showCashMovementDialog(nullptr, env.state(), mw::MoneyFormat::current().symbol);
         QVERIFY(act.ran() && act.failure().isEmpty());

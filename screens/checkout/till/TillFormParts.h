@@ -1,6 +1,6 @@
 #pragma once
-// The pieces the till's dialogs are built of: the title, a labelled field and the red error
-// line under the fields.
+// The form pieces of the till's dialogs: a labelled field and the red error line under the
+// fields (the heading and the buttons come from screens/checkout/dialogs/TillDialogParts.h).
 #include <QString>
 
 class QLabel;
@@ -9,9 +9,8 @@ class QWidget;
 
 namespace mw {
 
-class TillDialogParts {
+class TillFormParts {
   public:
-    static QLabel* title(const QString& text, QWidget* parent);
     // The field's label above it, the label's buddy set.
     static void addField(QVBoxLayout* column, const QString& label, QWidget* field, const char* labelName);
     static QLabel* errorLine(QWidget* parent, const char* name);

@@ -1,4 +1,4 @@
-#include "screens/checkout/till/TillDialogParts.h"
+#include "screens/checkout/till/TillFormParts.h"
 
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
@@ -8,15 +8,8 @@
 
 namespace mw {
 
-QLabel* TillDialogParts::title(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setProperty("dialogTitle", true);
-    return label;
-}
-
-void TillDialogParts::addField(QVBoxLayout* column, const QString& label, QWidget* field,
-                               const char* labelName) {
+void TillFormParts::addField(QVBoxLayout* column, const QString& label, QWidget* field,
+                             const char* labelName) {
     auto* caption = new QLabel(label, field->parentWidget());
     caption->setObjectName(QString::fromLatin1(labelName));
     caption->setTextFormat(Qt::PlainText);
@@ -28,7 +21,7 @@ void TillDialogParts::addField(QVBoxLayout* column, const QString& label, QWidge
     column->addWidget(field);
 }
 
-QLabel* TillDialogParts::errorLine(QWidget* parent, const char* name) {
+QLabel* TillFormParts::errorLine(QWidget* parent, const char* name) {
     auto* line = new QLabel(parent);
     line->setObjectName(QString::fromLatin1(name));
     line->setTextFormat(Qt::PlainText);
@@ -40,7 +33,7 @@ QLabel* TillDialogParts::errorLine(QWidget* parent, const char* name) {
     return line;
 }
 
-void TillDialogParts::showError(QLabel* line, const QString& text) {
+void TillFormParts::showError(QLabel* line, const QString& text) {
     line->setText(text);
     line->setVisible(!text.isEmpty());
 }
