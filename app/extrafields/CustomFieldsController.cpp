@@ -1,18 +1,13 @@
 #include "app/extrafields/CustomFieldsController.h"
 
+#include "app/client/EncodePathSegment.h"
 #include "app/records/RecordJson.h"
-
-#include <QUrl>
 
 #include <stdexcept>
 
 namespace mw {
 
 namespace {
-
-std::string segment(const QString& text) {
-    return QString::fromLatin1(QUrl::toPercentEncoding(text)).toStdString();
-}
 
 // The data list of a definitions reply; throws when it has another form.
 Json definitionsOf(const Json& reply) {
@@ -37,11 +32,11 @@ bool CustomFieldsController::isTextType(const Json& definition) {
 
 void CustomFieldsController::load(ApiClient& api, std::optional<std::int64_t> recordId) {
     try {
-        Json definitions = definitionsOf(api.get("/custom-fields?entity=" + segment(entity_)));
+        Json definitions = definitionsOf(api.get("/custom-fields?entity=" + encodePathSegment(entity_)));
         std::map<std::string, QString> fetched;
         if (recordId && !definitions.empty()) {
             const Json reply =
-                api.get("/custom-values/" + segment(entity_) + "/" + std::to_string(*recordId));
+                api.get("/custom-values/" + encodePathSegment(entity_) + "/" + std::to_string(*recordId));
             if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_object())
                 throw std::invalid_argument("the values reply has no map");
             for (auto it = reply["data"].begin(); it != reply["data"].end(); ++it)
@@ -101,7 +96,7 @@ std::optional<QString> CustomFieldsController::missingRequiredMessage() const {
 void CustomFieldsController::save(ApiClient& api, std::int64_t recordId) {
     if (definitions_.empty())
         return;
-    api.put("/custom-values/" + segment(entity_) + "/" + std::to_string(recordId),
+    api.put("/custom-values/" + encodePathSegment(entity_) + "/" + std::to_string(recordId),
             Json{{"values", values()}});
 }
 
