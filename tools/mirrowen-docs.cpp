@@ -11,6 +11,7 @@
 #include "output/receipt/ReceiptBuilder.h"
 #include "output/receipt/ReceiptText.h"
 #include "tools/DocsExports.h"
+#include "tools/DocsInvoices.h"
 #include "tools/ToolShop.h"
 
 #include <QDir>
@@ -100,12 +101,38 @@ void exportTableDocument(mw::ApiDispatcher&, const Args& args) {
 
 void pictureFile(mw::ApiDispatcher&, const Args& args) { writeBytes(mw::pictureDocument(args)); }
 
+bool rightToLeft() { return QGuiApplication::layoutDirection() == Qt::RightToLeft; }
+
+void invoicePdf(mw::ApiDispatcher& api, const Args& args) {
+    if (args.size() != 1)
+        throw UsageError("invoice-pdf takes a sale id");
+    const mw::Json data = receiptData(api, saleIdOf(args));
+    writeBytes(mw::invoicePdfDocument(api, data, rightToLeft()));
+}
+
+void receiptPdf(mw::ApiDispatcher& api, const Args& args) {
+    if (args.size() != 1)
+        throw UsageError("receipt-pdf takes a sale id");
+    const mw::Json data = receiptData(api, saleIdOf(args));
+    writeBytes(mw::receiptPdfDocument(api, data));
+}
+
+void quotationPdf(mw::ApiDispatcher& api, const Args& args) {
+    if (!args.empty())
+        throw UsageError("quotation-pdf reads its cart from standard input");
+    applyShopProfile(api);
+    writeBytes(mw::quotationPdfDocument(api, std::cin, rightToLeft()));
+}
+
 const std::map<std::string, std::function<void(mw::ApiDispatcher&, const Args&)>>& documents() {
     static const std::map<std::string, std::function<void(mw::ApiDispatcher&, const Args&)>> table = {
         {"receipt-text", receiptText},
         {"receipt-job", receiptJob},
         {"export", exportTableDocument},
         {"picture", pictureFile},
+        {"invoice-pdf", invoicePdf},
+        {"quotation-pdf", quotationPdf},
+        {"receipt-pdf", receiptPdf},
     };
     return table;
 }
@@ -116,7 +143,12 @@ void usage() {
                  "  receipt-job SALE_ID [58|80] [auto|text|graphic]  the receipt printer's bytes\n"
                  "  export csv|xlsx|pdf TITLE                      a table read as JSON on standard input\n"
                  "                                                 ({\"columns\": [...], \"rows\": [[...], ...]})\n"
-                 "  picture FILE                                   the picture as the picture field keeps it\n";
+                 "  picture FILE                                   the picture as the picture field keeps it\n"
+                 "  invoice-pdf SALE_ID                            the sale's A4 invoice\n"
+                 "  quotation-pdf                                  the A4 quotation of a cart read as JSON on standard\n"
+                 "                                                 input ({\"lines\": [{\"product_variant_id\": 1,\n"
+                 "                                                 \"quantity\": 2}], \"discount_total\": 0})\n"
+                 "  receipt-pdf SALE_ID                            the sale's receipt as an 80 mm PDF roll\n";
 }
 
 }  // namespace
@@ -127,11 +159,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Args args(argv + 4, argv + argc);
-    // Exports, pictures and receipts drawn for the printer use Qt's fonts and images: they need
+    // Exports, pictures, PDFs and receipts drawn for the printer use Qt's fonts and images: they need
     // the program's assets and a painting platform, never a window system.
     std::unique_ptr<QGuiApplication> painting;
     const std::string what = argv[3];
-    if (what == "export" || what == "picture" || what == "receipt-job") {
+    if (what == "export" || what == "picture" || what == "receipt-job" || what.ends_with("-pdf")) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         painting = std::make_unique<QGuiApplication>(argc, argv);

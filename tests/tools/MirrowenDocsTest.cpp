@@ -1,8 +1,11 @@
 // The developer's document tool end to end: a shop set up through mirrowen-api, documents
 // fetched with a token, refusals on standard error.
 #include "core/db/Json.h"
+#include "support/PdfTools.h"
 #include "support/TestSupport.h"
 #include "output/support/EscPosDecoder.h"
+
+#include <QByteArray>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +48,17 @@ protected:
                                          quoted((dir / "out.jsonl").string())});
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         token = Json::parse(mwtest::readFile(dir / "out.jsonl"))["body"]["token"].get<std::string>();
+    }
+
+    // One request through mirrowen-api as the owner; answers the reply's body.
+    Json api(const std::string& method, const std::string& path, const Json& body = Json::object()) {
+        mwtest::writeFile(dir / "in.jsonl",
+                          Json{{"method", method}, {"path", path}, {"body", body}, {"token", token}}.dump() + "\n");
+        const std::string cmd = command({env(), quoted(MIRROWEN_API_BIN), quoted(folder()), "<",
+                                         quoted((dir / "in.jsonl").string()), ">",
+                                         quoted((dir / "out.jsonl").string())});
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        return Json::parse(mwtest::readFile(dir / "out.jsonl"))["body"];
     }
 
     std::string env() const { return std::string("XDG_CONFIG_HOME=").append(quoted((dir / "config").string())); }
@@ -90,7 +104,9 @@ TEST_F(MirrowenDocs, RefusalsGoToStandardErrorWithExitCodeOne) {
 TEST_F(MirrowenDocs, WrongCommandLinesShowTheUsage) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{folder(), token},
-                                               {folder(), token, "invoice-pdf", "1"},
+                                               {folder(), token, "invoice-pdf"},
+                                               {folder(), token, "receipt-pdf", "1", "2"},
+                                               {folder(), token, "quotation-pdf", "1"},
                                                {folder(), token, "receipt-text"},
                                                {folder(), token, "receipt-text", "abc"},
                                                {folder(), token, "receipt-text", "1", "36"},
@@ -206,4 +222,66 @@ TEST_F(MirrowenDocs, ReceiptsOfARealSaleAndItsReturn) {
             EXPECT_EQ(printed, QString::fromStdString(saleLines[i]).trimmed().toStdString()) << i;
     }
     EXPECT_EQ(decoded.only("cut").size(), 1u);
+}
+
+TEST_F(MirrowenDocs, InvoiceQuotationAndReceiptPdfsOfARealSale) {
+    const Json product = api("POST", "/products", {{"name", "Espresso beans"}, {"cost_price", 5}, {"sale_price", 12.5}});
+    const auto variant = product["data"]["variants"][0]["id"].get<std::int64_t>();
+    api("POST", "/stock/adjust", {{"product_variant_id", variant}, {"quantity_delta", 50}, {"reason", "Delivery"}});
+    api("POST", "/shifts/open", {{"opening_float", 0}});
+    const Json sale = api("POST", "/sales",
+                          {{"lines", Json::array({{{"product_variant_id", variant}, {"quantity", 2}}})},
+                           {"payments", Json::array({{{"method", "cash"}, {"amount", 25}}})}});
+    ASSERT_TRUE(sale.contains("data")) << sale.dump();
+    const std::string saleId = std::to_string(sale["data"]["id"].get<std::int64_t>());
+    const auto tenant = api("GET", "/auth/me")["tenant_id"].get<std::int64_t>();
+    const std::string logo = mwtest::readFile(std::string(MIRROWEN_SOURCE_DIR) + "/assets/branding/logo.png");
+    api("PUT", "/media/shop/" + std::to_string(tenant),
+        {{"mime", "image/png"}, {"data", QByteArray::fromStdString(logo).toBase64().toStdString()}});
+
+    const auto saved = [&](const DocsRun& run, const std::string& name) {
+        // MIRROWEN_KEEP_PDF names a folder where a person can look at them afterwards.
+        const QString kept = qEnvironmentVariable("MIRROWEN_KEEP_PDF");
+        const std::filesystem::path path = kept.isEmpty() ? dir / name : std::filesystem::path(kept.toStdString()) / name;
+        mwtest::writeFile(path, run.out);
+        return QString::fromStdString(path.string());
+    };
+    const DocsRun invoice = docs({folder(), token, "invoice-pdf", saleId});
+    ASSERT_EQ(invoice.exitCode, 0) << invoice.err;
+    const QString invoicePdf = saved(invoice, "invoice.pdf");
+    EXPECT_EQ(mwtest::pdfPageCount(invoicePdf), 1);
+    const QString invoiceText = mwtest::pdfText(invoicePdf).simplified();
+    for (const char* expected : {"Corner Shop", "INVOICE", "Espresso beans 2", "For: Walk-in customer",
+                                 "Served by: Olive Owner", "Total", "Paid by", "cash:"})
+        EXPECT_TRUE(invoiceText.contains(expected)) << expected << "\n" << invoiceText.toStdString();
+    // The shop's picture stands in the top-left corner, left of the shop's name.
+    const auto words = mwtest::pdfWords(invoicePdf);
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.front().text, "Corner");
+    EXPECT_GT(words.front().xMin, 36 + 40);
+
+    const DocsRun receipt = docs({folder(), token, "receipt-pdf", saleId});
+    ASSERT_EQ(receipt.exitCode, 0) << receipt.err;
+    const QString receiptPdf = saved(receipt, "receipt.pdf");
+    EXPECT_NEAR(mwtest::pdfPageSize(receiptPdf).width(), 226.77, 1);
+    EXPECT_TRUE(mwtest::pdfText(receiptPdf).contains("Espresso beans"));
+
+    const std::string cart = Json{{"lines", Json::array({{{"product_variant_id", variant}, {"quantity", 3}}})},
+                                  {"discount_total", 2.5}}
+                                 .dump();
+    const DocsRun quotation = docs({folder(), token, "quotation-pdf"}, cart);
+    ASSERT_EQ(quotation.exitCode, 0) << quotation.err;
+    const QString quotationText = mwtest::pdfText(saved(quotation, "quotation.pdf")).simplified();
+    for (const char* expected : {"QUOTATION", "Valid until", "Espresso beans 3 $12.50 $37.50", "Discount -$2.50",
+                                 "Served by: Olive Owner"})
+        EXPECT_TRUE(quotationText.contains(expected)) << expected << "\n" << quotationText.toStdString();
+    EXPECT_FALSE(quotationText.contains("Paid by"));
+
+    const DocsRun notACart = docs({folder(), token, "quotation-pdf"}, R"({"lines": 3})");
+    EXPECT_EQ(notACart.exitCode, 1);
+    EXPECT_NE(notACart.err.find("The cart must be"), std::string::npos);
+    const DocsRun refused = docs({folder(), token, "quotation-pdf"}, R"({"lines": []})");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err, "");
 }

@@ -1,0 +1,17 @@
+#include "output/dialogs/ShopLogo.h"
+
+#include "app/state/AppState.h"
+#include "app/state/PictureStore.h"
+
+namespace mw {
+
+std::optional<QByteArray> shopLogoFor(AppState& state) {
+    const std::optional<std::int64_t> tenant = state.tenantId();
+    if (!tenant)
+        return std::nullopt;
+    PictureStore& pictures = PictureStore::of(state);
+    pictures.loadNow(QStringLiteral("shop"));
+    return pictures.pictureFor(QStringLiteral("shop"), *tenant);
+}
+
+}  // namespace mw
