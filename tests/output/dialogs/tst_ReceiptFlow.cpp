@@ -15,6 +15,8 @@
 #include "output/receipt/ReceiptText.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QDir>
 #include <QPointer>
 #include <QPushButton>
@@ -185,6 +187,28 @@ class TestReceiptFlow : public QObject {
             message = screenMessage();
         }));
         QCOMPARE(message, "Could not print: The printer at 127.0.0.1:9100 did not answer.");
+    }
+
+    void printsCarryTheSignedInShopsLogo() {
+        QImage logo(120, 60, QImage::Format_RGB32);
+        logo.fill(Qt::black);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(logo.save(&buffer, "PNG"));
+        api_->replies["/media/shop"] =
+            Json{{"data", Json{{"4", Json{{"data", "AAAA"}}}, {"5", Json{{"data", png.toBase64().toStdString()}}}}}};
+        state_->setUser(Json{{"id", 1}, {"tenant_id", 5}, {"name", "Olive Owner"}});
+
+        mw::PrinterSettings printer;
+        printer.type = "network";
+        printer.host = "127.0.0.1";
+        QVERIFY(mw::printReceiptWithFeedback(screen_.get(), mwtest::saleReceiptData(), printer, true));
+        state_->setUser(Json::object());
+        QCOMPARE(target_->jobs.size(), std::size_t(1));
+        QCOMPARE(target_->jobs[0], mw::receiptJob(mwtest::saleReceiptData(), printer, png));
+        QVERIFY(target_->jobs[0] != mw::receiptJob(mwtest::saleReceiptData(), printer, std::nullopt));
+        QCOMPARE(screenMessage(), QString());  // quiet
     }
 
     void withoutAPrinterTheDialogOffersCloseOnly() {
