@@ -1,12 +1,14 @@
 // A send of an open bill reaching the kitchen's printer over the network: what arrives is the
 // ticket of that send, and never a drawer pulse.
 #include "app/client/DispatcherApiClient.h"
+#include "app/i18n/Translation.h"
 #include "backend/sales/tables/TablesFixture.h"
 #include "output/kitchen/KitchenTicketPrinting.h"
 #include "output/printer/PrintError.h"
 #include "output/receipt/ReceiptText.h"
 #include "output/support/EscPosDecoder.h"
 #include "output/support/LoopbackListener.h"
+#include "support/GuiTestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -82,4 +84,24 @@ TEST_F(KitchenTicketPrinting, NoPrinterAtAllIsNamedInTheError) {
     } catch (const mw::PrintError& e) {
         EXPECT_EQ(e.message(), "No kitchen printer is set up. Choose one in Settings.");
     }
+}
+
+TEST_F(KitchenTicketPrinting, InUrduTheTicketIsAPictureAndStillNoDrawerPulse) {
+    mwtest::guiApp();
+    const Json tab = openTab(Json{{"table_id", makeTable("T9")["id"]}, {"lines", Json::array({line("Burger", 1, 5)})}});
+    const Json ticket = asOwner("POST", tabPath(tab, "/send"))["data"];
+    mw::PrinterSettings kitchen;
+    kitchen.type = "network";
+    kitchen.host = "127.0.0.1";
+    kitchen.drawer = true;
+    kitchen.mode = "text";
+    mw::applyUiLanguage("ur");
+    const mwtest::EscPosJob job = mwtest::decodeEscPos(mw::kitchenTicketJob(ticket, kitchen));
+    mw::applyUiLanguage("en");
+    ASSERT_TRUE(job.ok()) << job.error.toStdString();
+    EXPECT_TRUE(job.lines.isEmpty());
+    ASSERT_EQ(job.pictures.size(), 1u);
+    EXPECT_EQ(job.pictures[0].width(), 576);
+    EXPECT_TRUE(job.only("drawer").empty());
+    EXPECT_EQ(job.only("cut").size(), 1u);
 }
