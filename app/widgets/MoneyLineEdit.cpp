@@ -16,6 +16,8 @@ constexpr int kGap = 6;
 
 MoneyLineEdit::MoneyLineEdit(const QString& prefix, QWidget* parent) : QLineEdit(parent), prefix_(prefix) {
     setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    // Amounts read left to right in every language, as the money texts are written.
+    setLayoutDirection(Qt::LeftToRight);
     updateMargins();
 }
 
@@ -24,17 +26,12 @@ std::optional<double> MoneyLineEdit::amount() const {
 }
 
 void MoneyLineEdit::updateMargins() {
-    const int width = prefix_.isEmpty() ? 0 : fontMetrics().horizontalAdvance(prefix_) + kGap;
-    if (layoutDirection() == Qt::RightToLeft)
-        setTextMargins(0, 0, width, 0);
-    else
-        setTextMargins(width, 0, 0, 0);
+    setTextMargins(prefix_.isEmpty() ? 0 : fontMetrics().horizontalAdvance(prefix_) + kGap, 0, 0, 0);
 }
 
 void MoneyLineEdit::changeEvent(QEvent* event) {
     QLineEdit::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange ||
-        event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         updateMargins();
 }
 
@@ -50,9 +47,7 @@ void MoneyLineEdit::paintEvent(QPaintEvent* event) {
     p.setFont(font());
     p.setPen(ActiveTheme::get().colors.muted);
     const int width = fontMetrics().horizontalAdvance(prefix_);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const QRect box(rtl ? contents.right() - width + 1 : contents.left(), contents.top(), width,
-                    contents.height());
+    const QRect box(contents.left(), contents.top(), width, contents.height());
     p.drawText(box, Qt::AlignCenter, prefix_);
 }
 

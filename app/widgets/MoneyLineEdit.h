@@ -1,6 +1,7 @@
 #pragma once
-// A one-line amount field with the currency symbol drawn at its leading edge, for the
-// decimal keyboard; what it holds is read with parseMoney like every typed amount.
+// A one-line amount field with the currency symbol drawn before the amount, for the decimal
+// keyboard; it runs left to right in every language, as money texts do. What it holds is
+// read with parseMoney like every typed amount.
 #include <QLineEdit>
 
 #include <optional>

@@ -7,6 +7,7 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/ViewIcons.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
+#include "screens/checkout/till/TillFormParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QUrl>
@@ -128,6 +130,8 @@ CustomerPickerDialog::CustomerPickerDialog(ApiClient& api, QWidget* parent) : QD
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->viewport()->setAutoFillBackground(false);
+    list_->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
+    TillFormParts::thinScrollBars(list_->verticalScrollBar());
     connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
         const auto row = static_cast<std::size_t>(index.row());
         if (!index.isValid() || row >= found_.size())

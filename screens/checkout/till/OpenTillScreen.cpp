@@ -11,6 +11,7 @@
 #include "screens/checkout/till/TillErrorText.h"
 #include "screens/checkout/till/TillIcons.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -32,6 +33,7 @@ OpenTillScreen::OpenTillScreen(AppState& appState, const QString& currencySymbol
     auto* icon = new QLabel(body);
     icon->setObjectName(QStringLiteral("openTillIcon"));
     icon->setAlignment(Qt::AlignHCenter);
+    icon->setMinimumHeight(72);
     onThemeChange(icon, [icon](const Theme& t) {
         icon->setPixmap(ViewIcons::badge(TillIcons::openLock(32, t.colors.primary), 72, t.colors.primary,
                                          icon->devicePixelRatioF()));
@@ -93,14 +95,18 @@ OpenTillScreen::OpenTillScreen(AppState& appState, const QString& currencySymbol
     column->addWidget(openButton_);
 
     auto* card = new SectionCard(body, QMargins(28, 28, 28, 28), this);
-    card->setObjectName(QStringLiteral("openTillCard"));
+    // As wide as the page allows, up to 420 pixels, in the middle of the page.
     card->setMaximumWidth(420);
-    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* across = new QHBoxLayout;
+    across->addStretch(1);
+    across->addWidget(card, 100);
+    across->addStretch(1);
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(24, 24, 24, 24);
     page->addStretch(1);
-    page->addWidget(card, 0, Qt::AlignHCenter);
+    page->addLayout(across);
     page->addStretch(1);
 
     render();

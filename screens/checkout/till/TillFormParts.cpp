@@ -38,4 +38,15 @@ void TillFormParts::showError(QLabel* line, const QString& text) {
     line->setVisible(!text.isEmpty());
 }
 
+void TillFormParts::thinScrollBars(QWidget* scrolling) {
+    setThemedStyleSheet(scrolling, [](const Theme& t) {
+        return QStringLiteral(
+                   "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+                   "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 28px; }"
+                   "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                   "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(t.colors.border.name());
+    });
+}
+
 }  // namespace mw

@@ -15,6 +15,8 @@ class TillFormParts {
     static void addField(QVBoxLayout* column, const QString& label, QWidget* field, const char* labelName);
     static QLabel* errorLine(QWidget* parent, const char* name);
     static void showError(QLabel* line, const QString& text);
+    // A thin scroll handle without arrows on the widget's scroll bars, in the border colour.
+    static void thinScrollBars(QWidget* scrolling);
 };
 
 }  // namespace mw

@@ -10,13 +10,17 @@
 #include "output/receipt/DocumentValues.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 #include "screens/checkout/till/TillFigures.h"
+#include "screens/checkout/till/TillFormParts.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -102,19 +106,32 @@ TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent)
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The rows sit on the dialog's own colour, not on the page colour of a viewport.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    content->setStyleSheet(QStringLiteral("QWidget#tillReportBody { background: transparent; }"));
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMinimumHeight(std::min(content->sizeHint().height() + 4, 480));
+    TillFormParts::thinScrollBars(scroll->verticalScrollBar());
+    // The whole report when the screen has room for it, with Done always in view.
+    const int room = parent && parent->screen()
+                         ? parent->screen()->availableGeometry().height()
+                         : QGuiApplication::primaryScreen()->availableGeometry().height();
+    scroll->setMinimumHeight(std::max(120, std::min(content->sizeHint().height() + 4, room - 200)));
     outer->addWidget(scroll, 1);
 
     auto* done = new QPushButton(mw::tr("Done"), this);
     done->setObjectName(QStringLiteral("tillReportDone"));
     done->setProperty("variant", QStringLiteral("text"));
     done->setDefault(true);
+    done->setMinimumHeight(done->sizeHint().height());
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(done);
     outer->addLayout(buttons);
+    // Never shorter than its rows and its Done button need.
+    setMinimumHeight(outer->totalHeightForWidth(400));
 }
 
 void TillReportDialog::addRow(const QString& label, const QString& value, bool bold,

@@ -59,8 +59,10 @@ QString TillStatusCard::statusText(const Json& shift) {
 TillStatusCard::TillStatusCard(const Json& shift, TillStatusActions actions, QWidget* parent)
     : QFrame(parent) {
     setObjectName(QStringLiteral("tillStatusCard"));
+    // Never squeezed below its buttons' height by the page around it.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 6, 8, 6);
+    row->setContentsMargins(14, 4, 8, 4);
     row->setSpacing(4);
 
     auto* dot = new QWidget(this);
