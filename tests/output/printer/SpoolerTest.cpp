@@ -2,7 +2,7 @@
 // hand the jobs to a local listener standing in for the receipt printer.
 #include "output/printer/PrintError.h"
 #include "output/printer/Spooler.h"
-#include "output/printer/WindowsPrinter.h"
+#include "output/printer/PrinterSettings.h"
 #include "output/support/LoopbackListener.h"
 #include "output/support/PrivateCupsServer.h"
 
@@ -63,7 +63,10 @@ TEST_F(Spooler, ReceiptJobReachesThePrinterUnchangedAsShopReceipt) {
     addQueue("Counter", socketUri(printer.port()));
     const QByteArray job = everyByteValue(300 * 1024);
 
-    mw::WindowsPrinter("Counter").send(job);
+    mw::PrinterSettings settings;
+    settings.type = "windows";
+    settings.name = "Counter";
+    settings.target()->send(job);
 
     ASSERT_EQ(received.wait_for(std::chrono::seconds(30)), std::future_status::ready) << server_->errorLogTail();
     EXPECT_TRUE(received.get() == job);

@@ -193,7 +193,7 @@ void PrivateCupsServer::stop() {
         }
         pid_ = -1;
     }
-    if (!dir_.empty() && !std::getenv("MIRROWEN_KEEP_CUPS_DIR")) {
+    if (!dir_.empty()) {
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
