@@ -10,8 +10,8 @@ constexpr std::pair<const char*, std::size_t> rowColumns[] = {{"es", 1}, {"ur", 
 const TranslationTables& TranslationTables::instance() {
     static const TranslationTables tables(translationFixedMaps(), [] {
         std::vector<TranslationRow> rows = translationRows();
-        const auto& more = navigationTranslationRows();
-        rows.insert(rows.end(), more.begin(), more.end());
+        for (const auto* more : {&navigationTranslationRows(), &sellTranslationRows()})
+            rows.insert(rows.end(), more->begin(), more->end());
         return rows;
     }());
     return tables;

@@ -34,5 +34,7 @@ const TranslationFixedMaps& translationFixedMaps();
 const std::vector<TranslationRow>& translationRows();
 // The navigation frame, command palette and manual screen (NavigationTranslationRows.cpp).
 const std::vector<TranslationRow>& navigationTranslationRows();
+// The till's sell screen (SellTranslationRows.cpp).
+const std::vector<TranslationRow>& sellTranslationRows();
 
 }  // namespace mw

@@ -1,5 +1,7 @@
 #include "screens/checkout/sell/ProductGridModel.h"
 
+#include "screens/checkout/cart/CartRules.h"
+
 namespace mw {
 
 ProductGridModel::ProductGridModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -88,7 +90,7 @@ const CatalogProduct* ProductGridModel::productAt(int row) const {
 }
 
 bool ProductGridModel::isOutOfStock(const CatalogProduct& product) const {
-    return product.stockOnHand && *product.stockOnHand <= 0 && !recipes_.count(product.id);
+    return mw::isOutOfStock(product, recipes_);
 }
 
 }  // namespace mw

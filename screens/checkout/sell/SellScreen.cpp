@@ -10,6 +10,8 @@
 #include "app/widgets/ErrorRetryView.h"
 #include "app/widgets/SectionTabs.h"
 #include "app/widgets/SnackBar.h"
+#include "screens/checkout/cart/CartRules.h"
+#include "screens/checkout/preview/SaleTotals.h"
 #include "screens/checkout/sell/CategoryChips.h"
 #include "screens/checkout/sell/ProductGridModel.h"
 #include "screens/checkout/sell/ProductTileDelegate.h"
@@ -56,17 +58,16 @@ QWidget* tillStatusCard(const Json&, SellScreen&, QWidget* parent) {
     return card;
 }
 
-double lineAmount(const CartLine& line) {
-    return line.unitPrice * line.quantity - line.discountAmount;
-}
-
-CartTotalsRows plainTotals(const SellScreenState& state) {
+// The figures worked out here from the lines, before any price check of the backend.
+CartTotalsRows localTotals(const SellScreenState& state) {
+    const SaleTotals t = saleTotals(state.cart, state.saleDiscount, state.defaultTaxRate, nullptr);
     CartTotalsRows rows;
-    for (const CartLine& line : state.cart)
-        rows.subtotal += lineAmount(line);
+    rows.subtotal = t.subtotal;
+    if (t.tax > 0)
+        rows.tax = t.tax;
     if (state.saleDiscount > 0)
         rows.discount = state.saleDiscount;
-    rows.total = rows.subtotal - state.saleDiscount;
+    rows.total = t.total;
     return rows;
 }
 
@@ -85,7 +86,7 @@ QWidget* plainLines(const SellScreenState& state) {
                                 QString::number(line.quantity, 'g', 6));
         name->setTextFormat(Qt::PlainText);
         row->addWidget(name, 1);
-        row->addWidget(new QLabel(formatMoney(lineAmount(line))));
+        row->addWidget(new QLabel(formatMoney(lineTotal(line))));
         column->addLayout(row);
     }
     column->addStretch(1);
@@ -477,7 +478,7 @@ void SellScreen::refreshCart() {
     else
         cart_->showEmptyCart();
 
-    const CartTotalsRows totals = actions_.totals ? actions_.totals(s) : plainTotals(s);
+    const CartTotalsRows totals = actions_.totals ? actions_.totals(s) : localTotals(s);
     cart_->setTotals(totals);
 
     auto enable = [this](const char* key, bool when, const std::function<void()>& action) {
@@ -497,7 +498,9 @@ void SellScreen::refreshCart() {
         unsent = unsent || !line.sent;
     enable("kitchen", unsent && !s.sendingToKitchen, actions_.sendToKitchen);
 
-    cart_->setPayLabel(lines ? mw::tr("Pay") + QStringLiteral(" ") + formatMoney(totals.total) : mw::tr("Pay"));
+    // The amount stays one left-to-right run inside a right-to-left label ("$8.20", not "8.20$").
+    cart_->setPayLabel(lines ? mw::tr("Pay") + QStringLiteral(" \u2066") + formatMoney(totals.total) + QStringLiteral("\u2069")
+                             : mw::tr("Pay"));
     enable("pay", lines, actions_.completeSale);
 }
 

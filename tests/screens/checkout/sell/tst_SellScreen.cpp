@@ -218,7 +218,7 @@ void SellScreenTest::cartTitleAndButtonStates() {
     QCOMPARE(title(), QString("Current sale · 1 item"));
     for (const char* key : {"hold", "held", "discount", "split", "quote", "pay"})
         QVERIFY2(enabled(key), key);
-    QCOMPARE(panel->button("pay")->text(), "Pay " + mw::formatMoney(7.5));
+    QCOMPARE(panel->button("pay")->text(), "Pay \u2066" + mw::formatMoney(7.5) + "\u2069");
     QCOMPARE(screen.findChild<QLabel*>("totalValue")->text(), mw::formatMoney(7.5));
     screen.state().cart.push_back(line("Croissant", 1.75, 1, true));
     screen.state().update();

@@ -64,6 +64,7 @@ void SellScreenTimings::largeCatalogue() {
 
     double openMs = 1e300;
     double keyMs = 1e300;
+    double slowestKeyMs = 0;
     double scrollMs = 1e300;
     for (int round = 0; round < 3; ++round) {
         mw::NavigationFrame frame(env.state());
@@ -90,6 +91,7 @@ void SellScreenTimings::largeCatalogue() {
             QTest::keyClicks(screen->searchField(), key);
             screen->grid()->viewport()->repaint();
             keyMs = std::min(keyMs, clock.nsecsElapsed() / 1e6);
+            slowestKeyMs = std::max(slowestKeyMs, clock.nsecsElapsed() / 1e6);
         }
         screen->searchField()->clear();
         QCOMPARE(screen->gridModel()->rowCount(), n);
@@ -110,7 +112,9 @@ void SellScreenTimings::largeCatalogue() {
                              .arg(openMs, 0, 'f', 1)
                              .arg(floorMs, 0, 'f', 1)
                              .arg(openMs / floorMs, 0, 'f', 2);
-    qInfo().noquote() << QString("one keystroke of the search filter (filter + repaint): %1 ms").arg(keyMs, 0, 'f', 1);
+    qInfo().noquote() << QString("one keystroke of the search filter (filter + repaint): fastest %1 ms, slowest %2 ms")
+                             .arg(keyMs, 0, 'f', 1)
+                             .arg(slowestKeyMs, 0, 'f', 1);
     qInfo().noquote() << QString("one page of scrolling (scroll + repaint): %1 ms").arg(scrollMs, 0, 'f', 2);
 }
 
