@@ -200,6 +200,7 @@ QWidget* NavigationFrame::makeBrandHeader() {
     names->setSpacing(1);
     auto* shop = new QLabel(header);
     shop->setObjectName(QStringLiteral("brandShopName"));
+    shopLabel_ = shop;
     shop->setTextFormat(Qt::PlainText);
     shop->setWordWrap(true);
     QFont shopFont = ActiveTheme::get().textFont(TextRole::TitleSmall);
@@ -228,7 +229,7 @@ void NavigationFrame::rebuild() {
         rail_->setHeader(makeBrandHeader());
         headerMade_ = true;
     }
-    if (auto* shop = rail_->findChild<QLabel*>(QStringLiteral("brandShopName"))) {
+    if (QLabel* shop = shopLabel_) {
         const QString name = state_.shopName().value_or(mw::tr("Mirrowen"));
         const QFontMetrics fm(shop->font());
         // Two lines at most: cut what would not fit with an ellipsis.

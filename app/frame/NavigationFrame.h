@@ -86,6 +86,8 @@ class NavigationFrame : public QWidget {
     std::optional<std::int64_t> headerTenant_;
     std::optional<QString> headerShop_;
     bool headerMade_ = false;
+    // The shop-name label of the header now shown (an old header lingers until deleted).
+    QPointer<QLabel> shopLabel_;
     QPointer<CommandPalette> palette_;
     QShortcut* helpShortcut_ = nullptr;
     QShortcut* paletteShortcut_ = nullptr;

@@ -345,8 +345,21 @@ void SellScreenTest::checkoutEntryOfTheFrameOpensTheTill() {
     auto* screen = qobject_cast<SellScreen*>(frame.currentScreen());
     QVERIFY(screen);
     QVERIFY(waitView(*screen, SellScreen::View::OpenTill));
-    // The rail carries the shop's name from the till configuration.
-    QTRY_COMPARE(frame.findChild<QLabel*>("brandShopName")->toolTip(), QString("Corner Shop"));
+    // The rail carries the shop's name from the till configuration, also right after it changed
+    // (the old header lingers until it is deleted; the new one must get the name).
+    auto shownName = [&frame] {
+        for (QLabel* label : frame.findChildren<QLabel*>("brandShopName"))
+            if (label->isVisible())
+                return label->text();
+        return QString();
+    };
+    QTRY_COMPARE(shownName(), QString("Corner Shop"));
+    env.call("PUT", "/settings",
+             mw::Json{{"name", "Lahore Corner Store"}, {"currency_symbol", "$"}, {"currency_code", "USD"},
+                      {"default_tax_rate", 0}});
+    env.state().reloadShopProfile();
+    QTest::qWait(20);
+    QCOMPARE(shownName(), QString("Lahore Corner Store"));
 }
 
 QTEST_MAIN(SellScreenTest)
