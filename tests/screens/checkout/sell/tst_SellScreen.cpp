@@ -71,6 +71,7 @@ class SellScreenTest : public QObject {
   private slots:
     void failedLoadShowsErrorThenRetryLoads();
     void opensTillPageWithoutTillAndSellsWithOne();
+    void readsTaxRateAndSymbolOfTheTill();
     void chipsAndSearchFilterTheGrid_data();
     void chipsAndSearchFilterTheGrid();
     void cartTitleAndButtonStates();
@@ -125,6 +126,28 @@ void SellScreenTest::opensTillPageWithoutTillAndSellsWithOne() {
     QCOMPARE(screen.state().cart.size(), std::size_t(1));
     QCOMPARE(screen.state().currencySymbol, env.commaDecimal() ? QString("€") : QString("$"));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(screen.searchField()));
+}
+
+void SellScreenTest::readsTaxRateAndSymbolOfTheTill() {
+    // An empty symbol (which the settings form would refuse) keeps the one the screen had.
+    const struct {
+        const char* rate;
+        const char* symbol;
+        double wantedRate;
+        const char* wantedSymbol;
+    } cases[] = {{"7.5", "Rs", 7.5, "Rs"}, {"12.25", "", 12.25, "$"}};
+    for (const auto& c : cases) {
+        mwtest::ScreenTestEnv env;
+        env.db().execute("UPDATE tenants SET default_tax_rate = ?, currency_symbol = ?",
+                         mw::Json::array({c.rate, c.symbol}));
+        env.signInAs("cashier");
+        env.openTill();
+        SellScreen screen;
+        screen.show();
+        QVERIFY(waitView(screen, SellScreen::View::Selling));
+        QCOMPARE(screen.state().defaultTaxRate, c.wantedRate);
+        QCOMPARE(screen.state().currencySymbol, QString(c.wantedSymbol));
+    }
 }
 
 void SellScreenTest::chipsAndSearchFilterTheGrid_data() {
