@@ -16,6 +16,11 @@
 #include "screens/checkout/sell/ProductGridModel.h"
 #include "screens/checkout/sell/ProductTileDelegate.h"
 #include "screens/checkout/sell/SellIcons.h"
+#include "screens/checkout/till/CashMovementDialog.h"
+#include "screens/checkout/till/CloseTillDialog.h"
+#include "screens/checkout/till/OpenTillScreen.h"
+#include "screens/checkout/till/TillReportDialog.h"
+#include "screens/checkout/till/TillStatusCard.h"
 
 #include <QAction>
 #include <QEvent>
@@ -24,11 +29,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,22 +47,31 @@ namespace mw {
 namespace {
 
 // The page in place of the selling view while the user has no open till.
-QWidget* openTillPage(AppState&, const QString&, QWidget* parent) {
-    auto* page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("openTillPage"));
-    auto* column = new QVBoxLayout(page);
-    column->setAlignment(Qt::AlignCenter);
-    auto* text = new QLabel(mw::tr("Open till"), page);
-    text->setAlignment(Qt::AlignCenter);
-    column->addWidget(text);
-    return page;
+QWidget* openTillPage(AppState& appState, const QString& currencySymbol, QWidget* parent) {
+    return new OpenTillScreen(appState, currencySymbol, parent);
 }
 
-// The line above the catalogue while a till is open.
-QWidget* tillStatusCard(const Json&, SellScreen&, QWidget* parent) {
-    auto* card = new QLabel(mw::tr("Till open"), parent);
-    card->setObjectName(QStringLiteral("tillStatusCard"));
-    return card;
+// The line above the catalogue while a till is open. Its dialogs run from the screen's event
+// loop, not inside the card's click: closing or moving cash replaces the card meanwhile.
+QWidget* tillStatusCard(const Json& shift, SellScreen& screen, QWidget* parent) {
+    QPointer<SellScreen> self(&screen);
+    auto later = [self](std::function<void(SellScreen&)> open) {
+        return [self, open] {
+            QTimer::singleShot(0, self, [self, open] {
+                if (self)
+                    open(*self);
+            });
+        };
+    };
+    TillStatusActions actions;
+    actions.onXReport = later([](SellScreen& s) { showTillReport(&s, s.state().appState().currentShift()); });
+    actions.onCashInOut = later([](SellScreen& s) {
+        showCashMovementDialog(&s, s.state().appState(), s.state().currencySymbol);
+    });
+    actions.onCloseTill = later([](SellScreen& s) {
+        showCloseTillDialog(&s, s.state().appState(), s.state().currencySymbol);
+    });
+    return new TillStatusCard(shift, std::move(actions), parent);
 }
 
 // The figures worked out here from the lines, before any price check of the backend.

@@ -13,6 +13,7 @@
 #include "screens/checkout/sell/SellScreen.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -117,15 +118,40 @@ void SellScreenTest::opensTillPageWithoutTillAndSellsWithOne() {
     QVERIFY(env.state().shiftLoaded());
     QVERIFY(!screen.findChild<QWidget*>("sellingView")->isVisible());
 
-    // A till opened elsewhere brings the selling view back at the next notice.
+    // The page opens the till; the selling view comes back with the cart as it was.
     screen.state().cart.push_back(line("Kept", 2, 1));
-    env.state().setCurrentShift(env.openTill(20));
-    env.state().notifyChanged();
+    auto* floatEdit = screen.findChild<QLineEdit*>("openTillFloatEdit");
+    QVERIFY(floatEdit && floatEdit->isVisible());
+    floatEdit->clear();
+    QTest::keyClicks(floatEdit, mw::moneyInputText(20));
+    QTest::mouseClick(screen.findChild<QAbstractButton*>("openTillButton"), Qt::LeftButton);
     QVERIFY(waitView(screen, SellScreen::View::Selling));
     QVERIFY(screen.findChild<QWidget*>("tillStatusCard"));
+    QCOMPARE(env.state().currentShift()["opening_float"].get<double>(), 20.0);
     QCOMPARE(screen.state().cart.size(), std::size_t(1));
     QCOMPARE(screen.state().currencySymbol, env.commaDecimal() ? QString("€") : QString("$"));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(screen.searchField()));
+
+    // Closing the till from its card: the counted cash, the Z report, then the page again.
+    std::optional<mwtest::ModalAction> report;
+    QString reportName;
+    auto close = mwtest::whenModal([&](QWidget* dialog) {
+        report = mwtest::whenModal<QDialog>([&](QDialog* d) {
+            reportName = d->objectName();
+            d->reject();
+        });
+        auto* counted = dialog->findChild<QLineEdit*>("closeTillCountedEdit");
+        counted->clear();
+        QTest::keyClicks(counted, mw::moneyInputText(20));
+        QTest::mouseClick(dialog->findChild<QAbstractButton*>("closeTillConfirm"), Qt::LeftButton);
+    });
+    QTest::mouseClick(screen.findChild<QAbstractButton*>("tillCloseTill"), Qt::LeftButton);
+    QTRY_VERIFY(close.ran());
+    QVERIFY2(close.failure().isEmpty(), qPrintable(close.failure()));
+    QVERIFY(waitView(screen, SellScreen::View::OpenTill));
+    QTRY_VERIFY(report && report->ran());
+    QCOMPARE(reportName, QString("tillReportDialog"));
+    QVERIFY(env.state().currentShift().is_null());
 }
 
 void SellScreenTest::readsTaxRateAndSymbolOfTheTill() {
