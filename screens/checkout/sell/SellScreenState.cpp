@@ -163,7 +163,8 @@ void SellScreenState::loadCatalogExtras() {
 
         try {
             std::set<std::int64_t> serials;
-            for (const auto& [key, extra] : dataOf(api.get("/product-extras")).items()) {
+            const Json extras = api.get("/product-extras");
+            for (const auto& [key, extra] : dataOf(extras).items()) {
                 if (auto id = idOfKey(key); id && extra.is_object() && extra.value("track_serial", Json(false)) == Json(true))
                     serials.insert(*id);
             }
@@ -172,7 +173,8 @@ void SellScreenState::loadCatalogExtras() {
         }
         try {
             std::set<std::int64_t> recipes;
-            for (const auto& [key, ingredients] : dataOf(api.get("/recipes")).items()) {
+            const Json recipeReply = api.get("/recipes");
+            for (const auto& [key, ingredients] : dataOf(recipeReply).items()) {
                 if (auto id = idOfKey(key))
                     recipes.insert(*id);
             }

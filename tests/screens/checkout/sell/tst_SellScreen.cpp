@@ -73,6 +73,8 @@ class SellScreenTest : public QObject {
     void failedLoadShowsErrorThenRetryLoads();
     void opensTillPageWithoutTillAndSellsWithOne();
     void readsTaxRateAndSymbolOfTheTill();
+    void extrasFillWhatTheyCanAndNeverFailTheLoad_data();
+    void extrasFillWhatTheyCanAndNeverFailTheLoad();
     void chipsAndSearchFilterTheGrid_data();
     void chipsAndSearchFilterTheGrid();
     void cartTitleAndButtonStates();
@@ -174,6 +176,54 @@ void SellScreenTest::readsTaxRateAndSymbolOfTheTill() {
         QCOMPARE(screen.state().defaultTaxRate, c.wantedRate);
         QCOMPARE(screen.state().currencySymbol, QString(c.wantedSymbol));
     }
+}
+
+void SellScreenTest::extrasFillWhatTheyCanAndNeverFailTheLoad_data() {
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<bool>("options");  // option groups, their links and units filled
+    QTest::addColumn<bool>("serials");
+    QTest::addColumn<bool>("recipes");
+    QTest::newRow("all answer") << "" << true << true << true;
+    QTest::newRow("option groups fail") << "GET /modifier-groups" << false << false << false;
+    QTest::newRow("units fail") << "GET /uom-meta" << false << false << false;
+    QTest::newRow("extras fail alone") << "GET /product-extras" << true << false << true;
+    QTest::newRow("recipes fail alone") << "GET /recipes" << true << true << false;
+}
+
+void SellScreenTest::extrasFillWhatTheyCanAndNeverFailTheLoad() {
+    QFETCH(QString, failing);
+    QFETCH(bool, options);
+    QFETCH(bool, serials);
+    QFETCH(bool, recipes);
+    mwtest::ScreenTestEnv env;
+    const auto bread = env.shop().products.at("Bread Loaf");
+    env.call("PUT", "/recipes/" + std::to_string(bread),
+             mw::Json{{"ingredients", mw::Json::array({mw::Json{{"variant_id", env.shop().variants.at("Cheddar 200g")},
+                                                                 {"quantity", 0.1}}})}});
+    // A weighed unit, as a business preset would give the shop.
+    const auto kg = env.db().insert("uoms", mw::Json{{"tenant_id", 1}, {"name", "Kilogram"}});
+    env.db().insert("uom_meta", mw::Json{{"uom_id", kg}, {"abbreviation", "kg"}, {"unit_group", "weight"},
+                                         {"base_uom_id", nullptr}, {"factor", 1}});
+    env.signInAs("cashier");
+    env.openTill();
+    if (!failing.isEmpty())
+        env.calls().failing = {failing.toStdString()};
+    SellScreen screen;
+    screen.show();
+    QVERIFY(waitView(screen, SellScreen::View::Selling));
+    const mw::SellScreenState& s = screen.state();
+    QCOMPARE(s.catalog.size(), std::size_t(6));
+    QCOMPARE(s.optionGroups.size(), options ? std::size_t(2) : std::size_t(0));
+    QCOMPARE(s.unitMeta.count(kg) == 1, options);
+    if (options)
+        QCOMPARE(s.unitMeta.at(kg).abbreviation + "/" + s.unitMeta.at(kg).group, QString("kg/weight"));
+    const auto links = s.productOptionGroups.find(env.shop().products.at("Cappuccino"));
+    QCOMPARE(links != s.productOptionGroups.end(), options);
+    if (options)
+        QCOMPARE(links->second, (std::vector<std::int64_t>{env.shop().optionGroups.at("Milk"),
+                                                            env.shop().optionGroups.at("Extras")}));
+    QCOMPARE(s.serialProducts.count(env.shop().products.at("Phone Charger")) == 1, serials);
+    QCOMPARE(s.recipeProducts.count(bread) == 1, recipes);
 }
 
 void SellScreenTest::chipsAndSearchFilterTheGrid_data() {
