@@ -128,6 +128,7 @@ void SellScreenState::loadCatalog() {
     if (generation != loadGeneration_)
         return;
     catalog = std::move(products);
+    categories_ = categoriesOf(catalog);
     catalogStatus = CatalogStatus::Loaded;
     emit catalogChanged();
     update();
@@ -192,7 +193,7 @@ void SellScreenState::loadCatalogExtras() {
     }
 }
 
-QStringList SellScreenState::categories() const {
+QStringList SellScreenState::categoriesOf(const std::vector<CatalogProduct>& catalog) {
     std::set<std::string> names;
     for (const CatalogProduct& p : catalog) {
         if (p.categoryName)

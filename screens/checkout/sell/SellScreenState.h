@@ -82,8 +82,9 @@ class SellScreenState : public QObject {
     // Option groups, units, serial and recipe products and the first tile mode; never fails.
     void loadCatalogExtras();
 
-    // The categories of the catalogue's products, sorted by character codes.
-    QStringList categories() const;
+    // The categories of the catalogue's products, sorted by character codes (worked out once
+    // per loaded catalogue).
+    const QStringList& categories() const { return categories_; }
     bool hasOpenTab() const { return openTab.is_object(); }
 
     // A state update: tells the screen to show the state as it now is.
@@ -97,8 +98,11 @@ class SellScreenState : public QObject {
     void catalogChanged();
 
   private:
+    static QStringList categoriesOf(const std::vector<CatalogProduct>& catalog);
+
     AppState& appState_;
     int loadGeneration_ = 0;
+    QStringList categories_;
 };
 
 // Whether the product stays in the grid for the chosen category and the search text: the

@@ -59,14 +59,17 @@ void SellScreenTimings::largeCatalogue() {
     env.signInAs("cashier");
     env.openTill();
 
-    // The floor: the catalogue request alone, through the same client.
-    const double floorMs = mwtest::fastestMs(3, [&] { env.state().api().get("/products"); });
-
+    double floorMs = 1e300;
     double openMs = 1e300;
     double keyMs = 1e300;
     double slowestKeyMs = 0;
     double scrollMs = 1e300;
     for (int round = 0; round < 3; ++round) {
+        // The floor, in the same round: the catalogue request alone, through the same client.
+        {
+            mw::Json reply;  // freed after the clock stops: the floor is making the reply
+            floorMs = std::min(floorMs, mwtest::fastestMs(1, [&] { reply = env.state().api().get("/products"); }));
+        }
         mw::NavigationFrame frame(env.state());
         frame.resize(1280, 800);
         frame.show();
