@@ -12,6 +12,7 @@
 #include "app/widgets/SnackBar.h"
 #include "screens/checkout/cart/CartRules.h"
 #include "screens/checkout/preview/SaleTotals.h"
+#include "screens/checkout/customers/CustomerPickerDialog.h"
 #include "screens/checkout/sell/CategoryChips.h"
 #include "screens/checkout/sell/ProductGridModel.h"
 #include "screens/checkout/sell/ProductTileDelegate.h"
@@ -174,6 +175,16 @@ SellScreen::SellScreen(QWidget* parent) : QWidget(parent), appState_(AppState::i
         if (!state_->cart.empty() && actions_.holdSale)
             actions_.holdSale();
     });
+    // The customer picker of the till: a pick becomes the sale's customer; Cancel changes nothing.
+    actions_.attachCustomer = [this] {
+        QPointer<SellScreen> self(this);
+        std::optional<Customer> picked = CustomerPickerDialog::pick(this, appState_.api());
+        if (!self || !picked)
+            return;
+        state_->customer = std::move(picked);
+        state_->update();
+        runAction(actions_.schedulePreview);
+    };
     refresh();
 }
 

@@ -79,6 +79,7 @@ class SellScreenTest : public QObject {
     void chipsAndSearchFilterTheGrid();
     void cartTitleAndButtonStates();
     void keysWorkFromAnywhereInTheScreen();
+    void attachesACustomerThroughThePicker();
     void tileModeStartsFromTheModuleAndSurvivesReload();
     void checkoutEntryOfTheFrameOpensTheTill();
 };
@@ -296,8 +297,8 @@ void SellScreenTest::cartTitleAndButtonStates() {
     auto enabled = [panel](const char* key) { return panel->button(key)->isEnabled(); };
     auto title = [&] { return screen.findChild<QLabel*>("cartTitle")->text(); };
 
-    // Without the features behind them every button is off.
-    for (const char* key : {"hold", "held", "discount", "split", "quote", "pay", "customer"})
+    // Without the features behind them the sale's buttons are off.
+    for (const char* key : {"hold", "held", "discount", "split", "quote", "pay"})
         QVERIFY2(!enabled(key), key);
 
     std::map<std::string, int> runs;
@@ -400,6 +401,44 @@ void SellScreenTest::keysWorkFromAnywhereInTheScreen() {
     screen.actions().completeSale = [] { throw std::runtime_error("The till is busy."); };
     QTest::keyClick(screen.searchField(), Qt::Key_F4);
     QVERIFY(mwtest::waitSnack(&screen, "The till is busy."));
+}
+
+void SellScreenTest::attachesACustomerThroughThePicker() {
+    mwtest::ScreenTestEnv env;
+    env.signInAs("cashier");
+    env.openTill();
+    SellScreen screen;
+    screen.resize(1200, 800);
+    screen.show();
+    QVERIFY(waitView(screen, SellScreen::View::Selling));
+    std::map<std::string, int> runs;
+    countActions(screen, runs);
+    QAbstractButton* button = screen.cartPanel()->button("customer");
+
+    // Cancel changes nothing.
+    auto cancel = mwtest::rejectNextModal();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(cancel.ran());
+    QVERIFY(!screen.state().customer);
+    QCOMPARE(runs["preview"], 0);
+
+    auto pick = mwtest::whenModal([](QWidget* dialog) {
+        auto* search = dialog->findChild<QLineEdit*>("customerSearchEdit");
+        QVERIFY(search->text().isEmpty());
+        QTest::keyClicks(search, "ayesha");
+        QTest::keyClick(search, Qt::Key_Return);
+        auto* list = dialog->findChild<QListView*>("customerPickerList");
+        QTRY_COMPARE(list->model()->rowCount(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(pick.ran());
+    QVERIFY2(pick.failure().isEmpty(), qPrintable(pick.failure()));
+    QTRY_VERIFY(screen.state().customer.has_value());
+    QCOMPARE(screen.state().customer->id, env.shop().customers.at("Ayesha Khan"));
+    QCOMPARE(button->toolTip(), QString("Ayesha Khan"));
+    QVERIFY(screen.cartPanel()->button("removeCustomer")->isVisible());
+    QCOMPARE(runs["preview"], 1);
 }
 
 void SellScreenTest::tileModeStartsFromTheModuleAndSurvivesReload() {
