@@ -84,7 +84,8 @@ ReceiptDialog::ReceiptDialog(Json receiptData, PrinterSettings settings, QString
         connect(print, &QPushButton::clicked, this,
                 [this] { printReceiptWithFeedback(this, data_, settings_, false); });
     }
-    // The A4 invoice and the receipt PDF are not built yet: their buttons wait hidden.
+    // The A4 invoice and the receipt PDF have no print-and-share step to go to yet: their
+    // buttons wait hidden.
     addAction(QStringLiteral("invoice_a4"), mw::tr("Invoice (A4)"), style()->standardIcon(QStyle::SP_FileIcon))
         ->setVisible(false);
     addAction(QStringLiteral("receiptPdf"), mw::tr("Print (PDF)"),

@@ -2,9 +2,9 @@
 
 #include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
-#include "app/state/PictureStore.h"
 #include "app/widgets/SnackBar.h"
 #include "output/dialogs/ReceiptDialog.h"
+#include "output/dialogs/ShopLogo.h"
 #include "output/printer/PrintError.h"
 #include "output/printing/ReceiptPrinting.h"
 #include "output/receipt/ReceiptText.h"
@@ -37,15 +37,9 @@ void tell(const QPointer<QWidget>& screen, const QString& text) {
         SnackBar::of(screen).enqueue(SnackBar::Notice{text, SnackBar::showMs, QString(), {}});
 }
 
-// The picture of the signed-in user's shop, when there is one.
 std::optional<QByteArray> shopLogo() {
     AppState* state = AppState::instanceOrNull();
-    if (!state || !state->tenantId())
-        return std::nullopt;
-    PictureStore& store = PictureStore::of(*state);
-    if (!store.isLoaded(QStringLiteral("shop")))
-        store.loadNow(QStringLiteral("shop"));
-    return store.pictureFor(QStringLiteral("shop"), *state->tenantId());
+    return state ? shopLogoFor(*state) : std::nullopt;
 }
 
 }  // namespace
