@@ -4,6 +4,7 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/FlowLayout.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -17,16 +18,30 @@ class ActionsBox : public QWidget {
   public:
     explicit ActionsBox(QWidget* parent) : QWidget(parent) {}
     QSize sizeHint() const override {
+        // The layout's items, not the widgets' own hints: an item also counts the minimum size
+        // a style sheet gives its widget (a filled button's min-width).
         int width = 0, height = 0, n = 0;
-        for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (w->isHidden())
-                continue;
-            const QSize hint = w->sizeHint();
-            width += hint.width();
-            height = qMax(height, hint.height());
-            ++n;
+        if (QLayout* flow = layout()) {
+            for (int i = 0; i < flow->count(); ++i) {
+                QLayoutItem* item = flow->itemAt(i);
+                if (item->isEmpty())
+                    continue;
+                const QSize hint = item->sizeHint();
+                width += hint.width();
+                height = qMax(height, hint.height());
+                ++n;
+            }
         }
         return {width + qMax(0, n - 1) * 8, height};
+    }
+
+  protected:
+    // The hint above is the actions' own: when one of them grows (its style polished, its text
+    // changed), the header's row must ask again, or it keeps the first, smaller width and wraps.
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QWidget::event(event);
     }
 };
 

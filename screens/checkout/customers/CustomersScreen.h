@@ -1,0 +1,48 @@
+#pragma once
+// The shop's customers: the list with what each owes and may owe, a search over it, adding and
+// editing customers with their extra fields, and each customer's ledger with a payment
+// towards the debt.
+#include "screens/checkout/customers/CustomersScreenState.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace mw {
+
+class RecordTable;
+
+class CustomersScreen : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit CustomersScreen(QWidget* parent = nullptr);
+
+    const CustomersScreenState& state() const { return state_; }
+    RecordTable* table() const { return table_; }
+
+    // Asks for the list again (retry, after a payment, after a save).
+    void reloadCustomers();
+    // The ledger dialog of the customer; returns when it is closed.
+    void loadCustomerLedger(const Customer& customer);
+    // The payment dialog for what the customer owes, then the payment; returns when done.
+    void recordCustomerPayment(const Customer& customer, double balance);
+    // The add/edit dialog (none adds a customer) and the saving.
+    void saveCustomer(const std::optional<Customer>& customer);
+
+  private:
+    void loadCustomers();
+    void rebuild();
+    void refreshRows();
+    QWidget* listPage();
+
+    CustomersScreenState state_;
+    QVBoxLayout* column_ = nullptr;
+    QWidget* body_ = nullptr;
+    RecordTable* table_ = nullptr;
+    int loadRound_ = 0;
+};
+
+}  // namespace mw

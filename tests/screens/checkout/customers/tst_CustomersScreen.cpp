@@ -1,0 +1,324 @@
+// The customers page through its widgets against the real backend: the list and its search,
+// the buttons each right brings, adding and editing with an extra field, the ledger and a
+// payment towards what a customer owes.
+#include "screens/support/ScreenActions.h"
+#include "screens/support/ScreenTestEnv.h"
+#include "screens/support/Screenshots.h"
+
+#include "app/extrafields/CustomFieldsSection.h"
+#include "app/i18n/MoneyFormat.h"
+#include "app/tables/RecordTable.h"
+#include "screens/checkout/customers/CustomersScreen.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+using mw::Json;
+
+namespace {
+
+bool loaded(const mw::CustomersScreen& screen) {
+    return QTest::qWaitFor([&screen] { return screen.state().load == mw::CustomersScreenState::Load::Done; }, 5000);
+}
+
+QStringList column(const mw::CustomersScreen& screen, int c) {
+    QStringList out;
+    const auto* model = screen.table()->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        out << model->data(model->index(r, c)).toString();
+    return out;
+}
+
+QStringList shownNames(const mw::CustomersScreen& screen) {
+    QStringList out;
+    for (const mw::Customer* c : screen.state().shown())
+        out << QString::fromStdString(c->name);
+    return out;
+}
+
+QLineEdit* cardField(QWidget* dialog) {
+    return dialog->findChild<QLineEdit*>(mw::CustomFieldsSection::inputName("card_number"));
+}
+
+void type(QLineEdit* edit, const QString& text) {
+    edit->clear();
+    QTest::keyClicks(edit, text);
+}
+
+// A user whose role holds only the given permissions.
+void signInWith(mwtest::ScreenTestEnv& env, const std::string& username, const Json& permissions) {
+    const Json role = env.call("POST", "/roles", Json{{"name", "Role " + username}, {"permissions", permissions}})["data"];
+    env.call("POST", "/users",
+             Json{{"name", "Desk " + username}, {"username", username}, {"password", mwtest::kPassword},
+                  {"role_id", role["id"]}});
+    env.signInAs(username);
+}
+
+}  // namespace
+
+class CustomersScreenTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void listSearchAndColumns();
+    void buttonsFollowTheRights_data();
+    void buttonsFollowTheRights();
+    void addAndEditWithAnExtraField();
+    void ledgerAndPayment();
+    void aFailedLoadOffersRetry();
+    void screenshots_data() { mwtest::addLookRows(); }
+    void screenshots();
+};
+
+void CustomersScreenTest::listSearchAndColumns() {
+    mwtest::ScreenTestEnv env;
+    env.setModules({"tables"});
+    env.signInAs("owner");
+    mw::CustomersScreen screen;
+    screen.resize(1100, 700);
+    screen.show();
+    QVERIFY(loaded(screen));
+    QCOMPARE(shownNames(screen), (QStringList{"Ayesha Khan", "Bilal Ahmed"}));
+    QCOMPARE(screen.table()->model()->columnCount(), 5);  // no points without the loyalty module
+    // No phone: the email stands in; nothing owed or allowed: "-".
+    QCOMPARE(column(screen, 1), (QStringList{"0300-1234567", "bilal@example.com"}));
+    QCOMPARE(column(screen, 2), (QStringList{"-", "-"}));
+
+    auto* search = mwtest::child<QLineEdit>(&screen, "customerSearch");
+    const struct {
+        const char* typed;
+        QStringList names;
+    } cases[] = {
+        {"AYE", {"Ayesha Khan"}},      // the name whatever its case
+        {"1234", {"Ayesha Khan"}},     // a part of the phone number
+        {"example", {}},               // the email is not searched
+        {"", {"Ayesha Khan", "Bilal Ahmed"}},
+    };
+    for (const auto& c : cases) {
+        type(search, c.typed);
+        QCOMPARE(shownNames(screen), c.names);
+        QCOMPARE(screen.table()->model()->rowCount(), int(c.names.size()));
+    }
+    // The subtitle counts every customer, not the shown ones.
+    bool counted = false;
+    for (QLabel* l : screen.findChildren<QLabel*>())
+        counted = counted || l->text() == "2 customers";
+    QVERIFY(counted);
+}
+
+void CustomersScreenTest::buttonsFollowTheRights_data() {
+    QTest::addColumn<QStringList>("permissions");
+    QTest::addColumn<bool>("add");
+    QTest::addColumn<bool>("edit");
+    QTest::newRow("manage") << QStringList{"customers.manage"} << true << true;
+    QTest::newRow("view only") << QStringList{"reports.view"} << false << false;
+}
+
+void CustomersScreenTest::buttonsFollowTheRights() {
+    QFETCH(QStringList, permissions);
+    QFETCH(bool, add);
+    QFETCH(bool, edit);
+    mwtest::ScreenTestEnv env;
+    Json perms = Json::array();
+    for (const QString& p : permissions)
+        perms.push_back(p.toStdString());
+    signInWith(env, "desk", perms);
+    mw::CustomersScreen screen;
+    screen.resize(1100, 700);
+    screen.show();
+    if (!add && !edit) {
+        // Without the customer right the list itself is refused by the server.
+        QVERIFY(QTest::qWaitFor([&] { return screen.state().load == mw::CustomersScreenState::Load::Failed; }, 5000));
+        return;
+    }
+    QVERIFY(loaded(screen));
+    QCOMPARE(screen.findChild<QPushButton*>("addCustomer") != nullptr, add);
+    QCOMPARE(screen.findChildren<QToolButton*>("customerEdit").size(), edit ? 2 : 0);
+    QCOMPARE(screen.findChildren<QToolButton*>("customerLedger").size(), 2);
+}
+
+void CustomersScreenTest::addAndEditWithAnExtraField() {
+    mwtest::ScreenTestEnv env;
+    env.call("POST", "/custom-fields",
+             Json{{"entity", "customer"}, {"label", "Card number"}, {"field_type", "text"}, {"required", true}});
+    env.signInAs("owner");
+    mw::CustomersScreen screen;
+    screen.resize(1100, 700);
+    screen.show();
+    QVERIFY(loaded(screen));
+
+    // Save with the required extra field empty: the dialog stays with the message; then filled.
+    QString firstMessage;
+    auto act = mwtest::whenModal<QDialog>([&firstMessage](QDialog* d) {
+        type(mwtest::child<QLineEdit>(d, "customerNameEdit"), "  Zara Malik ");
+        type(mwtest::child<QLineEdit>(d, "customerPhoneEdit"), "0333-7654321");
+        type(mwtest::child<QLineEdit>(d, "customerCreditLimitEdit"),
+             QString("250.50").replace('.', mw::MoneyFormat::current().decimalSeparator));
+        QTest::mouseClick(mwtest::child<QPushButton>(d, "customerEdit_ok"), Qt::LeftButton);
+        auto* error = mwtest::child<QLabel>(d, "customerEditError");
+        firstMessage = error->isVisible() ? error->text() : QString();
+        type(cardField(d), "LC-77");
+        QTest::mouseClick(mwtest::child<QPushButton>(d, "customerEdit_ok"), Qt::LeftButton);
+    });
+    QTest::mouseClick(mwtest::child<QPushButton>(&screen, "addCustomer"), Qt::LeftButton);
+    QVERIFY(act.ran());
+    QVERIFY2(act.failure().isEmpty(), qPrintable(act.failure()));
+    QCOMPARE(firstMessage, QString("Please fill in Card number."));
+    QVERIFY(loaded(screen));
+    QCOMPARE(shownNames(screen), (QStringList{"Ayesha Khan", "Bilal Ahmed", "Zara Malik"}));
+
+    const Json stored = env.call("GET", "/customers")["data"][2];
+    QCOMPARE(QString::fromStdString(stored["name"].get<std::string>()), QString("Zara Malik"));
+    QCOMPARE(std::stod(stored["credit_limit"].is_string() ? stored["credit_limit"].get<std::string>() : stored["credit_limit"].dump()), 250.5);
+    const std::string id = std::to_string(stored["id"].get<std::int64_t>());
+    QCOMPARE(QString::fromStdString(env.call("GET", "/custom-values/customer/" + id)["data"]["card_number"].get<std::string>()),
+             QString("LC-77"));
+
+    // Edit: the form starts from the stored customer and its extra field.
+    QString startedWith, cardStartedWith;
+    auto edit = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        startedWith = mwtest::child<QLineEdit>(d, "customerCreditLimitEdit")->text();
+        cardStartedWith = cardField(d)->text();
+        type(mwtest::child<QLineEdit>(d, "customerPhoneEdit"), "0333-1111111");
+        QTest::mouseClick(mwtest::child<QPushButton>(d, "customerEdit_ok"), Qt::LeftButton);
+    });
+    QTest::mouseClick(screen.findChildren<QToolButton*>("customerEdit").at(2), Qt::LeftButton);
+    QVERIFY(edit.ran());
+    QVERIFY2(edit.failure().isEmpty(), qPrintable(edit.failure()));
+    QCOMPARE(startedWith, mw::moneyInputText(250.5));
+    QCOMPARE(cardStartedWith, QString("LC-77"));
+    QVERIFY(loaded(screen));
+    QCOMPARE(column(screen, 1).at(2), QString("0333-1111111"));
+
+    // A refused save (no name) says why and adds nobody.
+    auto refused = mwtest::whenModal<QDialog>([](QDialog* d) {
+        type(cardField(d), "X");
+        QTest::mouseClick(mwtest::child<QPushButton>(d, "customerEdit_ok"), Qt::LeftButton);
+    });
+    QTest::mouseClick(mwtest::child<QPushButton>(&screen, "addCustomer"), Qt::LeftButton);
+    QVERIFY(refused.ran());
+    QVERIFY(mwtest::waitSnack(&screen, "The name field is required."));
+    QCOMPARE(env.call("GET", "/customers")["data"].size(), 3u);
+}
+
+void CustomersScreenTest::ledgerAndPayment() {
+    mwtest::ScreenTestEnv env;
+    const auto ayesha = env.shop().customers.at("Ayesha Khan");
+    env.call("PUT", "/customers/" + std::to_string(ayesha),
+             Json{{"name", "Ayesha Khan"}, {"phone", "0300-1234567"}, {"credit_limit", 500}});
+    env.db().execute("UPDATE customers SET credit_balance = 120 WHERE id = ?", Json::array({ayesha}));
+    env.signInAs("owner");
+    mw::CustomersScreen screen;
+    screen.resize(1100, 700);
+    screen.show();
+    QVERIFY(loaded(screen));
+    QCOMPARE(column(screen, 2).at(0), mw::MoneyFormat::current().format(120));
+
+    // The ledger of someone who owes nothing has no payment button.
+    bool bilalCanPay = true;
+    auto bilal = mwtest::whenModal<QDialog>([&bilalCanPay](QDialog* d) {
+        bilalCanPay = d->findChild<QPushButton*>("ledgerReceivePayment") != nullptr;
+        QTest::mouseClick(mwtest::child<QPushButton>(d, "ledgerClose"), Qt::LeftButton);
+    });
+    QTest::mouseClick(screen.findChildren<QToolButton*>("customerLedger").at(1), Qt::LeftButton);
+    QVERIFY(bilal.ran());
+    QVERIFY(!bilalCanPay);
+
+    // Ayesha's ledger, then a card payment of 70 of her 120.
+    QStringList ledgerLines;
+    auto ledger = mwtest::whenModal<QDialog>([&ledgerLines](QDialog* d) {
+        for (QLabel* l : d->findChildren<QLabel*>())
+            ledgerLines << l->text();
+        auto pay = mwtest::whenModal<QDialog>([](QDialog* p) {
+            type(mwtest::child<QLineEdit>(p, "paymentAmountEdit"),
+                 QString("70.00").replace('.', mw::MoneyFormat::current().decimalSeparator));
+            auto* method = mwtest::child<QComboBox>(p, "paymentMethod");
+            method->setCurrentIndex(method->findData("card"));
+            QTest::mouseClick(mwtest::child<QPushButton>(p, "payment_ok"), Qt::LeftButton);
+        });
+        Q_UNUSED(pay);
+        QTest::mouseClick(mwtest::child<QPushButton>(d, "ledgerReceivePayment"), Qt::LeftButton);
+    });
+    QTest::mouseClick(screen.findChildren<QToolButton*>("customerLedger").at(0), Qt::LeftButton);
+    QVERIFY(ledger.ran());
+    QVERIFY2(ledger.failure().isEmpty(), qPrintable(ledger.failure()));
+    QVERIFY(ledgerLines.contains("Credit balance: " + mw::formatMoney(120)));
+    QVERIFY(ledgerLines.contains("No purchases yet."));
+    QVERIFY(mwtest::waitSnack(&screen, "Payment recorded."));
+    QVERIFY(loaded(screen));
+    QCOMPARE(column(screen, 2).at(0), mw::MoneyFormat::current().format(50));
+    // The payment's record is its audit entry, with the method chosen.
+    const Json audit = env.db().select("SELECT meta FROM audit_logs WHERE action = 'customer.payment'");
+    QCOMPARE(audit.size(), 1u);
+    QVERIFY(QString::fromStdString(audit[0]["meta"].dump()).contains("card"));
+}
+
+void CustomersScreenTest::aFailedLoadOffersRetry() {
+    mwtest::ScreenTestEnv env;
+    signInWith(env, "nobody", Json::array({"reports.view"}));
+    mw::CustomersScreen screen;
+    screen.resize(900, 600);
+    screen.show();
+    QVERIFY(QTest::qWaitFor([&] { return screen.state().load == mw::CustomersScreenState::Load::Failed; }, 5000));
+    QVERIFY(screen.state().loadError.contains("customers.manage"));
+    // Once the right is given, Retry loads the list.
+    const auto nobody = env.call("GET", "/users")["data"];
+    Json role;
+    for (const Json& u : nobody)
+        if (u["username"] == "nobody")
+            role = u["role_id"];
+    env.call("PUT", "/roles/" + role.dump(), Json{{"name", "Role nobody"}, {"permissions", {"customers.manage"}}});
+    env.signInAs("nobody");
+    auto* retry = mwtest::child<QPushButton>(&screen, "errorRetryButton");
+    QVERIFY(retry);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    QVERIFY(loaded(screen));
+    QCOMPARE(shownNames(screen).size(), 2);
+}
+
+void CustomersScreenTest::screenshots() {
+    if (!mwtest::shotsWanted())
+        QSKIP("pictures are taken in the pictures run");
+    const mwtest::Look look = mwtest::fetchLook();
+    mwtest::ScreenTestEnv env({.modules = {"loyalty"}});
+    const auto ayesha = env.shop().customers.at("Ayesha Khan");
+    env.call("PUT", "/customers/" + std::to_string(ayesha),
+             Json{{"name", "Ayesha Khan"}, {"phone", "0300-1234567"}, {"credit_limit", 500}});
+    env.db().execute("UPDATE customers SET credit_balance = 120, loyalty_points = 35 WHERE id = ?", Json::array({ayesha}));
+    env.signInAs("owner");
+    mwtest::ScreenTestEnv::useLook(look.brightness, look.language);
+    mw::CustomersScreen screen;
+    screen.resize(1100, 560);
+    screen.show();
+    QVERIFY(loaded(screen));
+    QTest::qWait(50);
+    QVERIFY(!mwtest::saveScreenshot(&screen, "customers", "list", look).isEmpty());
+
+    QString saved;
+    auto ledger = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        QTest::qWait(30);
+        saved = mwtest::saveScreenshot(d, "customers", "ledger", look);
+        QTest::mouseClick(mwtest::child<QPushButton>(d, "ledgerClose"), Qt::LeftButton);
+    });
+    QTest::mouseClick(screen.findChildren<QToolButton*>("customerLedger").at(0), Qt::LeftButton);
+    QVERIFY(ledger.ran());
+    QVERIFY(!saved.isEmpty());
+
+    auto edit = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        QTest::qWait(30);
+        saved = mwtest::saveScreenshot(d, "customers", "edit", look);
+        d->reject();
+    });
+    QTest::mouseClick(screen.findChildren<QToolButton*>("customerEdit").at(0), Qt::LeftButton);
+    QVERIFY(edit.ran());
+    QVERIFY(!saved.isEmpty());
+}
+
+QTEST_MAIN(CustomersScreenTest)
+#include "tst_CustomersScreen.moc"
