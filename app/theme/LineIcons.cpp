@@ -122,6 +122,16 @@ QIcon LineIcons::iconOf(const std::function<QPixmap(qreal devicePixelRatio)>& pi
     return result;
 }
 
+QIcon LineIcons::stroked(int size, const QColor& colour, const std::function<void(QPainter&)>& draw) {
+    return iconOf([=](qreal dpr) {
+        return render(size, dpr, [&](QPainter& p) {
+            p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(Qt::NoBrush);
+            draw(p);
+        });
+    });
+}
+
 QPixmap LineIcons::pixmap(Icon icon, int size, const QColor& colour, qreal devicePixelRatio) {
     return render(size, devicePixelRatio, [&](QPainter& p) { draw(p, icon, colour); });
 }

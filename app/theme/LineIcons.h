@@ -22,6 +22,8 @@ public:
     // with the painter scaled to a 24 x 24 drawing grid; and an icon of the 1x and 2x pixmaps.
     static QPixmap render(int size, qreal devicePixelRatio, const std::function<void(QPainter&)>& draw);
     static QIcon iconOf(const std::function<QPixmap(qreal devicePixelRatio)>& pixmapAt);
+    // An icon drawn on that grid with a round-capped 2-unit pen of the colour and no fill.
+    static QIcon stroked(int size, const QColor& colour, const std::function<void(QPainter&)>& draw);
 };
 
 }  // namespace mw

@@ -7,23 +7,8 @@
 
 namespace mw {
 
-namespace {
-
-// Each icon is drawn on the 24 by 24 grid of LineIcons.
-QIcon lineIcon(int size, const QColor& colour, void (*draw)(QPainter&)) {
-    return LineIcons::iconOf([=](qreal dpr) {
-        return LineIcons::render(size, dpr, [&](QPainter& p) {
-            p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.setBrush(Qt::NoBrush);
-            draw(p);
-        });
-    });
-}
-
-}  // namespace
-
 QIcon CustomerIcons::wallet(int size, const QColor& colour) {
-    return lineIcon(size, colour, [](QPainter& p) {
+    return LineIcons::stroked(size, colour, [](QPainter& p) {
         p.drawRoundedRect(QRectF(3, 6, 18, 14), 2.5, 2.5);
         p.drawLine(QPointF(6, 6), QPointF(16, 3.5));
         p.drawRoundedRect(QRectF(14, 11, 7, 4), 1.5, 1.5);
@@ -31,7 +16,7 @@ QIcon CustomerIcons::wallet(int size, const QColor& colour) {
 }
 
 QIcon CustomerIcons::pencil(int size, const QColor& colour) {
-    return lineIcon(size, colour, [](QPainter& p) {
+    return LineIcons::stroked(size, colour, [](QPainter& p) {
         QPainterPath body;
         body.moveTo(4, 20);
         body.lineTo(5, 15.5);

@@ -6,23 +6,8 @@
 
 namespace mw {
 
-namespace {
-
-// Each icon is drawn on the 24 by 24 grid of LineIcons.
-QIcon lineIcon(int size, const QColor& colour, const std::function<void(QPainter&)>& draw) {
-    return LineIcons::iconOf([=](qreal dpr) {
-        return LineIcons::render(size, dpr, [&](QPainter& p) {
-            p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.setBrush(Qt::NoBrush);
-            draw(p);
-        });
-    });
-}
-
-}  // namespace
-
 QIcon TillIcons::openLock(int size, const QColor& colour) {
-    return lineIcon(size, colour, [](QPainter& p) {
+    return LineIcons::stroked(size, colour, [](QPainter& p) {
         p.drawRoundedRect(QRectF(5, 11, 14, 10), 2, 2);
         // The shackle lifted out on one side.
         p.drawArc(QRectF(8, 3, 8, 9), 0, 180 * 16);
@@ -32,21 +17,21 @@ QIcon TillIcons::openLock(int size, const QColor& colour) {
 }
 
 QIcon TillIcons::play(int size, const QColor& colour) {
-    return lineIcon(size, colour, [&](QPainter& p) {
+    return LineIcons::stroked(size, colour, [&](QPainter& p) {
         p.setBrush(colour);
         p.drawPolygon(QPolygonF{{8, 5}, {19, 12}, {8, 19}});
     });
 }
 
 QIcon TillIcons::arrowUpRight(int size, const QColor& colour) {
-    return lineIcon(size, colour, [](QPainter& p) {
+    return LineIcons::stroked(size, colour, [](QPainter& p) {
         p.drawLine(QPointF(6, 18), QPointF(18, 6));
         p.drawPolyline(QPolygonF{{9, 6}, {18, 6}, {18, 15}});
     });
 }
 
 QIcon TillIcons::arrowDownLeft(int size, const QColor& colour) {
-    return lineIcon(size, colour, [](QPainter& p) {
+    return LineIcons::stroked(size, colour, [](QPainter& p) {
         p.drawLine(QPointF(18, 6), QPointF(6, 18));
         p.drawPolyline(QPolygonF{{6, 9}, {6, 18}, {15, 18}});
     });
