@@ -12,6 +12,7 @@
 #include "output/receipt/ReceiptText.h"
 #include "tools/DocsExports.h"
 #include "tools/DocsInvoices.h"
+#include "tools/DocsLabels.h"
 #include "tools/ToolShop.h"
 
 #include <QDir>
@@ -124,6 +125,11 @@ void quotationPdf(mw::ApiDispatcher& api, const Args& args) {
     writeBytes(mw::quotationPdfDocument(api, std::cin, rightToLeft()));
 }
 
+void labelsPdf(mw::ApiDispatcher& api, const Args& args) {
+    applyShopProfile(api);
+    writeBytes(mw::labelsDocument(api, args));
+}
+
 const std::map<std::string, std::function<void(mw::ApiDispatcher&, const Args&)>>& documents() {
     static const std::map<std::string, std::function<void(mw::ApiDispatcher&, const Args&)>> table = {
         {"receipt-text", receiptText},
@@ -133,6 +139,7 @@ const std::map<std::string, std::function<void(mw::ApiDispatcher&, const Args&)>
         {"invoice-pdf", invoicePdf},
         {"quotation-pdf", quotationPdf},
         {"receipt-pdf", receiptPdf},
+        {"labels-pdf", labelsPdf},
     };
     return table;
 }
@@ -148,7 +155,8 @@ void usage() {
                  "  quotation-pdf                                  the A4 quotation of a cart read as JSON on standard\n"
                  "                                                 input ({\"lines\": [{\"product_variant_id\": 1,\n"
                  "                                                 \"quantity\": 2}], \"discount_total\": 0})\n"
-                 "  receipt-pdf SALE_ID                            the sale's receipt as an 80 mm PDF roll\n";
+                 "  receipt-pdf SALE_ID                            the sale's receipt as an 80 mm PDF roll\n"
+                 "  labels-pdf 2|3|4 VARIANT_ID:COUNT...           an A4 sheet of barcode labels\n";
 }
 
 }  // namespace

@@ -98,6 +98,23 @@ const std::vector<TranslationRow>& translationRows() {
         {"Attach Customer", "Asignar cliente", "گاہک منسلک کریں", "ग्राहक जोड़ें", "গ্রাহক যুক্ত করুন"},
         {"Search by name or phone", "Buscar por nombre o teléfono", "نام یا فون سے تلاش کریں",
          "नाम या फ़ोन से खोजें", "নাম বা ফোন দিয়ে খুঁজুন"},
+        // Printing and sharing a PDF document.
+        {"Printer", "Impresora", "پرنٹر", "प्रिंटर", "প্রিন্টার"},
+        {"Print", "Imprimir", "پرنٹ کریں", "प्रिंट करें", "প্রিন্ট করুন"},
+        {"Open", "Abrir", "کھولیں", "खोलें", "খুলুন"},
+        {"No printers found", "No se encontraron impresoras", "کوئی پرنٹر نہیں ملا", "कोई प्रिंटर नहीं मिला",
+         "কোনো প্রিন্টার পাওয়া যায়নি"},
+        {"Sent to", "Enviado a", "بھیج دیا گیا:", "भेजा गया:", "পাঠানো হয়েছে:"},
+        {"Saved to", "Guardado en", "محفوظ کیا گیا:", "यहाँ सहेजा गया:", "সংরক্ষিত হয়েছে:"},
+        {"Opened", "Abierto", "کھولا گیا:", "खोला गया:", "খোলা হয়েছে:"},
+        {"Could not make the document", "No se pudo crear el documento", "دستاویز نہیں بن سکی",
+         "दस्तावेज़ नहीं बन सका", "নথি তৈরি করা যায়নি"},
+        {"Could not save the file", "No se pudo guardar el archivo", "فائل محفوظ نہیں ہو سکی",
+         "फ़ाइल सहेजी नहीं जा सकी", "ফাইলটি সংরক্ষণ করা যায়নি"},
+        {"Could not open the file", "No se pudo abrir el archivo", "فائل نہیں کھل سکی", "फ़ाइल नहीं खुल सकी",
+         "ফাইলটি খোলা যায়নি"},
+        {"No program opened it.", "Ningún programa lo abrió.", "کسی پروگرام نے اسے نہیں کھولا۔",
+         "किसी प्रोग्राम ने इसे नहीं खोला।", "কোনো প্রোগ্রাম এটি খোলেনি।"},
     };
     return rows;
 }

@@ -285,3 +285,55 @@ TEST_F(MirrowenDocs, InvoiceQuotationAndReceiptPdfsOfARealSale) {
     EXPECT_EQ(refused.out, "");
     EXPECT_NE(refused.err, "");
 }
+
+TEST_F(MirrowenDocs, LabelSheetOfCatalogueVariantsScansBackAndRefusesWhatItCannotPrint) {
+    // Two products through the API: one with an EAN-13 barcode, one known by its SKU only.
+    std::string lines;
+    for (const Json& body : {Json{{"name", "Green Tea"}, {"barcode", "4006381333931"}, {"cost_price", 1}, {"sale_price", 2.5}},
+                             Json{{"name", "Loose Sugar"}, {"sku", "SUGAR-1KG"}, {"cost_price", 1}, {"sale_price", 3}}})
+        lines += Json{{"method", "POST"}, {"path", "/products"}, {"token", token}, {"body", body}}.dump() + "\n";
+    lines += Json{{"method", "GET"}, {"path", "/products"}, {"token", token}}.dump() + "\n";
+    mwtest::writeFile(dir / "catalogue.jsonl", lines);
+    const std::string cmd = command({env(), quoted(MIRROWEN_API_BIN), quoted(folder()), "<",
+                                     quoted((dir / "catalogue.jsonl").string()), ">",
+                                     quoted((dir / "catalogue.out").string())});
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string replies = mwtest::readFile(dir / "catalogue.out");
+    const Json products = Json::parse(replies.substr(replies.rfind("\n", replies.size() - 2) + 1))["body"]["data"];
+    ASSERT_EQ(products.size(), 2u) << replies;
+    const std::string tea = std::to_string(products[0]["variants"][0]["id"].get<std::int64_t>());
+    const std::string sugar = std::to_string(products[1]["variants"][0]["id"].get<std::int64_t>());
+
+    const DocsRun sheet = docs({folder(), token, "labels-pdf", "3", tea + ":2", sugar + ":1"});
+    ASSERT_EQ(sheet.exitCode, 0) << sheet.err;
+    ASSERT_EQ(sheet.out.substr(0, 5), "%PDF-");
+    const std::string pdf = (dir / "labels.pdf").string();
+    mwtest::writeFile(dir / "labels.pdf", sheet.out);
+    ASSERT_EQ(std::system(command({"pdftoppm -r 200 -png -singlefile", quoted(pdf), quoted((dir / "labels").string())}).c_str()), 0);
+    // zbarimg names each different symbol once; the code under the bars counts the copies.
+    mwtest::writeFile(dir / "scan.sh", "zbarimg -q --nodbus '" + (dir / "labels.png").string() + "' | sort > '" +
+                                           (dir / "codes.txt").string() + "'");
+    std::system(command({"sh", quoted((dir / "scan.sh").string())}).c_str());
+    EXPECT_EQ(mwtest::readFile(dir / "codes.txt"), "CODE-128:SUGAR-1KG\nEAN-13:4006381333931\n");
+    mwtest::writeFile(dir / "text.sh", "pdftotext '" + pdf + "' '" + (dir / "labels.txt").string() + "'");
+    std::system(command({"sh", quoted((dir / "text.sh").string())}).c_str());
+    const std::string text = mwtest::readFile(dir / "labels.txt");
+    EXPECT_NE(text.find("Green Tea"), std::string::npos) << text;
+    EXPECT_NE(text.find("Loose Sugar"), std::string::npos) << text;
+    EXPECT_NE(text.find("4006381333931", text.find("4006381333931") + 1), std::string::npos) << text;
+
+    const DocsRun unknown = docs({folder(), token, "labels-pdf", "3", "999999:1"});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_NE(unknown.err.find("The shop has no product variant 999999.\n"), std::string::npos) << unknown.err;
+    EXPECT_EQ(unknown.out, "");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"labels-pdf", "3"}, {"labels-pdf", "5", tea + ":1"}, {"labels-pdf", "3", tea}, {"labels-pdf", "3", tea + ":0"},
+             {"labels-pdf", "3", tea + ":-2"}, {"labels-pdf", "3", "x:1"}, {"labels-pdf", "3", tea + ":10001"}}) {
+        std::vector<std::string> all{folder(), token};
+        all.insert(all.end(), args.begin(), args.end());
+        const DocsRun r = docs(all);
+        EXPECT_EQ(r.exitCode, 2) << args.back();
+        EXPECT_NE(r.err.find("usage: mirrowen-docs"), std::string::npos) << args.back();
+        EXPECT_EQ(r.out, "");
+    }
+}
