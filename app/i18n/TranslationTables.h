@@ -34,6 +34,7 @@ const TranslationFixedMaps& translationFixedMaps();
 const std::vector<TranslationRow>& translationRows();
 // The navigation frame, command palette and manual screen (NavigationTranslationRows.cpp).
 const std::vector<TranslationRow>& navigationTranslationRows();
+const std::vector<TranslationRow>& customerTranslationRows();
 // The till's sell screen (SellTranslationRows.cpp).
 const std::vector<TranslationRow>& sellTranslationRows();
 

@@ -477,10 +477,14 @@ void CustomersScreen::saveCustomer(const std::optional<Customer>& customer) {
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setStyleSheet(QStringLiteral(
+            "QScrollArea, QScrollArea > #qt_scrollarea_viewport, #customerEditForm { background: transparent; }"));
         auto* form = new QWidget(scroll);
-        form->setFixedWidth(380);
+        form->setObjectName(QStringLiteral("customerEditForm"));
+        form->setFixedWidth(388);
         auto* column = new QVBoxLayout(form);
-        column->setContentsMargins(0, 0, 0, 0);
+        // A little room on both sides, so no glyph at either edge is clipped in either direction.
+        column->setContentsMargins(4, 0, 4, 0);
         column->setSpacing(12);
         auto* nameField = new FormField(QStringLiteral("customerName"), mw::tr("Name"), form);
         auto* phoneField = new FormField(QStringLiteral("customerPhone"), mw::tr("Phone"), form);
@@ -509,7 +513,7 @@ void CustomersScreen::saveCustomer(const std::optional<Customer>& customer) {
         column->addWidget(error);
         column->addStretch();
         scroll->setWidget(form);
-        scroll->setMinimumWidth(396);
+        scroll->setMinimumWidth(404);
         scroll->setMinimumHeight(std::min(520, form->sizeHint().height()));
         outer->addWidget(scroll, 1);
         QPushButton* save = addDialogButtons(&dialog, outer, QStringLiteral("customerEdit"), mw::tr("Save"));
