@@ -44,7 +44,7 @@ struct Block {
     qreal height = 0;  // lines × line height
 };
 
-Block layOut(const QString& text, const QFont& font, Qt::LayoutDirection direction, qreal boxWidth,
+Block layOut(const QString& text, const QFont& font, qreal boxWidth,
              Qt::Alignment alignment, QPaintDevice* device) {
     QString shown = text;
     // A line break inside a text (a footer on two lines) starts a new line in the same box.
@@ -52,7 +52,10 @@ Block layOut(const QString& text, const QFont& font, Qt::LayoutDirection directi
     Block block;
     block.layout = std::make_shared<QTextLayout>(shown, font, device);
     QTextOption option(alignment);
-    option.setTextDirection(direction);
+    // The document's direction decides sides and alignment; each text keeps the order of its
+    // own script, so Latin data on a right-to-left receipt ("2 x $12.50", "-$1.00", an address)
+    // reads as written instead of being turned around.
+    option.setTextDirection(Qt::LayoutDirectionAuto);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     block.layout->setTextOption(option);
     block.layout->setCacheEnabled(true);
@@ -137,14 +140,14 @@ RasterImage renderImage(const ReceiptDocument& doc, Qt::LayoutDirection directio
         if (line.kind == RowKind::center || line.right.isEmpty()) {
             const Qt::Alignment side = line.kind == RowKind::center ? Qt::AlignHCenter
                                                                     : absolute(rtl ? Qt::AlignRight : Qt::AlignLeft);
-            Block b = layOut(line.text, font, direction, D, side, &metrics);
+            Block b = layOut(line.text, font, D, side, &metrics);
             b.at = QPointF(0, y);
             y += b.height + 2;
             blocks.push_back(std::move(b));
             continue;
         }
-        Block amount = layOut(line.right, font, direction, 0.55 * D, absolute(Qt::AlignLeft), &metrics);
-        Block label = layOut(line.text, font, direction, std::max<qreal>(D - amount.width - 12, 1),
+        Block amount = layOut(line.right, font, 0.55 * D, absolute(Qt::AlignLeft), &metrics);
+        Block label = layOut(line.text, font, std::max<qreal>(D - amount.width - 12, 1),
                              absolute(Qt::AlignLeft), &metrics);
         // Right to left the label takes the right edge and the amount the left one.
         label.at = QPointF(rtl ? D - label.width : 0, y);

@@ -19,7 +19,8 @@ int paperDots(int paper);
 // font when empty), then the fallbacks, then the default font again for anything left.
 QFont receiptLineFont(const ReceiptLine& line, int width, const QString& fontFamily, const QStringList& fallbacks);
 
-// The document's lines (not its logo or QR code) drawn `width` dots wide and made 1-bit.
+// The document's lines (not its logo or QR code) drawn `width` dots wide and made 1-bit. The
+// direction puts labels and lone texts on their side; each text runs in its own script's order.
 RasterImage renderImage(const ReceiptDocument& doc, Qt::LayoutDirection direction, const QStringList& fallbacks,
                         const QString& fontFamily, int width);
 

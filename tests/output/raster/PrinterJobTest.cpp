@@ -219,6 +219,16 @@ TEST_F(PrinterJob, InkFollowsTheDirection) {
     }
 }
 
+TEST_F(PrinterJob, LatinDataReadsAsWrittenOnARightToLeftReceipt) {
+    // Numbers, quantities and Latin words keep their order; only the sides change.
+    for (const QString text : {"2 x $12.50", "-$1.00", "Thank you!", "12 Mill Road", "2025-03-19 20:30"}) {
+        const auto doc = receiptOf({ReceiptLine::centered(text)});
+        const auto ltr = mw::renderImage(doc, Qt::LeftToRight, {}, "", 576);
+        const auto rtl = mw::renderImage(doc, Qt::RightToLeft, {}, "", 576);
+        EXPECT_EQ(ltr.data(), rtl.data()) << text.toStdString();
+    }
+}
+
 TEST_F(PrinterJob, LongTextsWrapInAPictureAndRulesAreDashed) {
     const QString longName = QString("Extra long espresso beans from the hills, ground for filter ").repeated(2);
     const auto shortPic = mw::renderImage(receiptOf({ReceiptLine::pair("Beans", "$1.00")}), Qt::LeftToRight, {}, "", 384);
