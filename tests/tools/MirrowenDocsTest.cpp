@@ -1,9 +1,9 @@
 // The developer's document tool end to end: a shop set up through mirrowen-api, documents
 // fetched with a token, refusals on standard error.
 #include "core/db/Json.h"
+#include "output/support/EscPosDecoder.h"
 #include "support/PdfTools.h"
 #include "support/TestSupport.h"
-#include "output/support/EscPosDecoder.h"
 
 #include <QByteArray>
 
@@ -63,6 +63,18 @@ protected:
 
     std::string env() const { return std::string("XDG_CONFIG_HOME=").append(quoted((dir / "config").string())); }
     std::string folder() const { return (dir / "shop-data").string(); }
+
+    // A real stored sale (on the open till) of two packets of a product, paid in cash; answers its id.
+    std::string sellOne(const std::string& productName) {
+        const Json made = api("POST", "/products", {{"name", productName}, {"cost_price", 1}, {"sale_price", 2.5}});
+        const Json variant = made["data"]["variants"][0]["id"];
+        api("POST", "/stock/adjust", {{"product_variant_id", variant}, {"quantity_delta", 10}, {"reason", "Count"}});
+        const Json sale = api("POST", "/sales",
+                              {{"lines", Json::array({{{"product_variant_id", variant}, {"quantity", 2}}})},
+                               {"payments", Json::array({{{"method", "cash"}, {"amount", 20}}})}});
+        EXPECT_TRUE(sale.contains("data")) << sale.dump();
+        return std::to_string(sale["data"]["id"].get<std::int64_t>());
+    }
 
     // `input`, when given, is the tool's standard input.
     DocsRun docs(const std::vector<std::string>& args, const std::string& input = {}) {
@@ -336,4 +348,38 @@ TEST_F(MirrowenDocs, LabelSheetOfCatalogueVariantsScansBackAndRefusesWhatItCanno
         EXPECT_NE(r.err.find("usage: mirrowen-docs"), std::string::npos) << args.back();
         EXPECT_EQ(r.out, "");
     }
+}
+
+TEST_F(MirrowenDocs, ReceiptJobOfAStoredSaleAsTextOrAsAPicture) {
+    api("POST", "/shifts/open", {{"opening_float", 0}});
+    const std::string english = sellOne("Green tea");
+    const DocsRun text = docs({folder(), token, "receipt-job", english, "80", "auto"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    const auto asText = mwtest::decodeEscPos(QByteArray::fromStdString(text.out));
+    ASSERT_TRUE(asText.ok()) << asText.error.toStdString();
+    EXPECT_TRUE(asText.pictures.empty());
+    EXPECT_TRUE(asText.lines.contains("Corner Shop"));
+    EXPECT_TRUE(asText.lines.contains("Green tea"));
+
+    const DocsRun drawn = docs({folder(), token, "receipt-job", english, "58", "graphic"});
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+    const auto asPicture = mwtest::decodeEscPos(QByteArray::fromStdString(drawn.out));
+    ASSERT_TRUE(asPicture.ok()) << asPicture.error.toStdString();
+    ASSERT_EQ(asPicture.pictures.size(), 1u);
+    EXPECT_EQ(asPicture.pictures[0].width(), 384);
+    EXPECT_GT(asPicture.pictures[0].height(), 300);  // the whole receipt, not an empty strip
+    EXPECT_EQ(asPicture.only("raster")[0], "raster 48x128");
+    EXPECT_EQ(asPicture.commands.back(), "cut");
+
+    // An Urdu shop prints its receipt as a picture even on a printer set to text.
+    api("PUT", "/shop-profile/language", {{"language", "ur"}});
+    const std::string urdu = sellOne("چائے");
+    const DocsRun rtl = docs({folder(), token, "receipt-job", urdu, "80", "text"});
+    ASSERT_EQ(rtl.exitCode, 0) << rtl.err;
+    const auto rtlJob = mwtest::decodeEscPos(QByteArray::fromStdString(rtl.out));
+    ASSERT_TRUE(rtlJob.ok()) << rtlJob.error.toStdString();
+    ASSERT_EQ(rtlJob.pictures.size(), 1u);
+    EXPECT_EQ(rtlJob.pictures[0].width(), 576);
+    EXPECT_TRUE(rtlJob.lines.join("").isEmpty());
+    rtlJob.savePictures(QStringLiteral(MIRROWEN_DECODED_DIR "/docs-urdu"));
 }
