@@ -203,8 +203,13 @@ OptionPickerDialog::OptionPickerDialog(const QString& title, std::vector<Json> g
     }
     column->addStretch(1);
     scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     scroll->setMinimumWidth(420 + 24);
-    scroll->setMinimumHeight(std::min(content->sizeHint().height(), 420));
+    // As tall as the groups need (wrapped chips included), scrolling past 420 pixels.
+    const int needed =
+        column->hasHeightForWidth() ? column->totalHeightForWidth(420) : content->sizeHint().height();
+    scroll->setMinimumHeight(std::min(needed, 420));
     layout->addWidget(scroll, 1);
 
     error_ = new QLabel(this);

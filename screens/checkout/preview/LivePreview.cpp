@@ -11,11 +11,16 @@ LivePreview::LivePreview(ApiClient& api, Source source, QObject* parent)
     connect(timer_, &QTimer::timeout, this, [this] { previewSale(pendingSignature_); });
 }
 
+void LivePreview::storeIn(Json& preview, std::string& signature) {
+    preview_ = &preview;
+    signature_ = &signature;
+}
+
 void LivePreview::schedule() {
     timer_->stop();
     if (source_.cartEmpty()) {
-        if (!preview_.is_null()) {
-            preview_ = Json();
+        if (!preview_->is_null()) {
+            *preview_ = Json();
             emit changed();
         }
         return;
@@ -37,8 +42,8 @@ void LivePreview::previewSale(const std::string& signature) {
     }
     if (signature != source_.signature())
         return;
-    preview_ = std::move(data);
-    signature_ = signature;
+    *preview_ = std::move(data);
+    *signature_ = signature;
     emit changed();
 }
 
@@ -53,11 +58,11 @@ bool LivePreview::ensureCurrentPreview() {
 }
 
 bool LivePreview::isCurrent() const {
-    return !preview_.is_null() && signature_ == source_.signature();
+    return !preview_->is_null() && *signature_ == source_.signature();
 }
 
 Json LivePreview::currentPreview() const {
-    return isCurrent() ? preview_ : Json();
+    return isCurrent() ? *preview_ : Json();
 }
 
 bool LivePreview::waiting() const {
@@ -65,9 +70,9 @@ bool LivePreview::waiting() const {
 }
 
 void LivePreview::clear() {
-    if (preview_.is_null())
+    if (preview_->is_null())
         return;
-    preview_ = Json();
+    *preview_ = Json();
     emit changed();
 }
 

@@ -28,6 +28,10 @@ class LivePreview : public QObject {
     };
 
     LivePreview(ApiClient& api, Source source, QObject* parent = nullptr);
+    // Keeps the accepted preview and its signature in the given places (the sell screen's
+    // state) instead of its own; both must outlive this object.
+    void storeIn(Json& preview, std::string& signature);
+    QTimer* timer() const { return timer_; }
 
     // Restarts the 180 ms wait; an empty cart drops the preview at once and asks nothing.
     void schedule();
@@ -39,10 +43,10 @@ class LivePreview : public QObject {
 
     bool isCurrent() const;
     // The last accepted reply's data; null when none.
-    const Json& preview() const { return preview_; }
+    const Json& preview() const { return *preview_; }
     // The preview's data while it matches the cart, else null.
     Json currentPreview() const;
-    const std::string& previewSignature() const { return signature_; }
+    const std::string& previewSignature() const { return *signature_; }
     bool waiting() const;
 
     // Forgets the preview (a finished or cleared sale); the signature stays.
@@ -59,8 +63,10 @@ class LivePreview : public QObject {
     Source source_;
     QTimer* timer_ = nullptr;
     std::string pendingSignature_;
-    Json preview_;
-    std::string signature_;
+    Json ownPreview_;
+    std::string ownSignature_;
+    Json* preview_ = &ownPreview_;
+    std::string* signature_ = &ownSignature_;
 };
 
 }  // namespace mw

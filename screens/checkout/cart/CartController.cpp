@@ -1,0 +1,241 @@
+#include "screens/checkout/cart/CartController.h"
+
+#include "app/state/AppState.h"
+#include "app/widgets/SnackBar.h"
+#include "screens/checkout/cart/CartLinesView.h"
+#include "screens/checkout/cart/QuantityDialog.h"
+#include "screens/checkout/cart/SerialNumberDialog.h"
+#include "screens/checkout/options/OptionPickerDialog.h"
+#include "screens/checkout/preview/LivePreview.h"
+#include "screens/checkout/scan/BarcodeLookup.h"
+#include "screens/checkout/sell/SellScreen.h"
+
+#include <QLineEdit>
+
+namespace mw {
+
+namespace {
+
+constexpr const char* controllerProperty = "mwCartController";
+
+std::optional<std::int64_t> customerIdOf(const SellScreenState& s) {
+    if (!s.customer)
+        return std::nullopt;
+    return s.customer->id;
+}
+
+std::optional<std::string> orderTypeOf(const SellScreenState& s) {
+    if (!s.hasOpenTab())
+        return std::nullopt;
+    const Json type = s.openTab.value("order_type", Json());
+    return type.is_string() ? std::optional<std::string>(type.get<std::string>()) : std::nullopt;
+}
+
+}  // namespace
+
+CartController::CartController(SellScreen& screen)
+    : QObject(&screen), screen_(&screen), state_(screen.state()) {
+    screen.setProperty(controllerProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+
+    preview_ = new LivePreview(state_.appState().api(),
+                               {[this] { return state_.cart.empty(); },
+                                [this] {
+                                    return cartSignature(state_.cart, state_.saleDiscount,
+                                                         customerIdOf(state_), orderTypeOf(state_));
+                                },
+                                [this] {
+                                    return previewBody(state_.cart, state_.saleDiscount, customerIdOf(state_),
+                                                       orderTypeOf(state_));
+                                }},
+                               this);
+    preview_->storeIn(state_.preview, state_.previewSignature);
+    state_.previewTimer = preview_->timer();
+    connect(preview_, &LivePreview::changed, &state_, &SellScreenState::update);
+    connect(&state_, &SellScreenState::catalogChanged, this, [this] { catalogStale_ = true; });
+
+    lines_ = new CartLinesView(&screen);
+    lines_->hide();
+    connect(lines_, &CartLinesView::stepClicked, this, &CartController::stepLineQuantity);
+    connect(lines_, &CartLinesView::quantityClicked, this, &CartController::editLineQuantity);
+    connect(lines_, &CartLinesView::noteClicked, this, &CartController::editLineNote);
+    connect(lines_, &CartLinesView::removeClicked, this, &CartController::removeLine);
+
+    SellActions& actions = screen.actions();
+    actions.addToCart = [this](const CatalogProduct& product) { addToCart(product); };
+    actions.lookupBarcode = [this](const QString& text) { lookupBarcode(text); };
+    actions.schedulePreview = [this] { schedulePreview(); };
+    actions.cartLines = [this](SellScreenState& s) -> QWidget* {
+        lines_->setCart(s.cart, s.hasOpenTab() && bool(kitchenNote));
+        return lines_;
+    };
+    actions.totals = [this](const SellScreenState& s) {
+        const SaleTotals t = totals();
+        CartTotalsRows rows;
+        rows.subtotal = t.subtotal;
+        if (t.priced && t.promotions > 0)
+            rows.promotions = t.promotions;
+        if (t.tax > 0)
+            rows.tax = t.tax;
+        if (s.saleDiscount > 0)
+            rows.discount = s.saleDiscount;
+        if (t.priced && t.serviceCharge > 0)
+            rows.serviceCharge = t.serviceCharge;
+        if (t.priced && t.rounding != 0)
+            rows.rounding = t.rounding;
+        rows.total = t.total;
+        return rows;
+    };
+}
+
+CartController* CartController::of(SellScreen& screen) {
+    return qobject_cast<CartController*>(screen.property(controllerProperty).value<QObject*>());
+}
+
+const CartCatalog& CartController::catalog() {
+    if (catalogStale_) {
+        catalog_.productOptionGroups = state_.productOptionGroups;
+        catalog_.optionGroups = state_.optionGroups;
+        catalog_.unitMeta.clear();
+        for (const auto& [id, unit] : state_.unitMeta)
+            catalog_.unitMeta[id] = UnitInfo{unit.abbreviation, unit.group};
+        catalog_.recipeProducts = state_.recipeProducts;
+        catalog_.serialProducts = state_.serialProducts;
+        catalogStale_ = false;
+    }
+    // The module can change while the screen is open (a profile reload).
+    catalog_.weighedItems = state_.appState().hasModule(QStringLiteral("weighed_items"));
+    return catalog_;
+}
+
+bool CartController::screenGone() const {
+    return !screen_ || !screen_->isVisible();
+}
+
+void CartController::showMessage(const QString& text) {
+    if (screen_ && screen_->isVisible())
+        SnackBar::show(screen_, text);
+}
+
+void CartController::addToCart(const CatalogProduct& product, std::optional<double> quantity) {
+    if (!screen_)
+        return;
+    QPointer<SellScreen> screen = screen_;
+    const CartCatalog& known = catalog();
+    AddToCartSteps steps;
+    steps.askWeighedQuantity = [&](const CatalogProduct& p) -> std::optional<double> {
+        QString unit;
+        if (!p.variants.empty() && p.variants.front().uomId) {
+            const auto it = known.unitMeta.find(*p.variants.front().uomId);
+            if (it != known.unitMeta.end())
+                unit = it->second.abbreviation;
+        }
+        return askWeighedQuantity(screen, QString::fromStdString(p.name), unit);
+    };
+    steps.pickOptions = [&](const QString& name, const std::vector<Json>& groups) {
+        return showOptionPicker(screen, name, groups);
+    };
+    steps.askSerialNumber = [&](const CatalogProduct& p) {
+        return askSerialNumber(screen, QString::fromStdString(p.name));
+    };
+    steps.message = [this](const QString& text) { showMessage(text); };
+    steps.screenGone = [this] { return screenGone(); };
+    // The cart is changed in one step at the end, so a screen closed under a dialog keeps it.
+    Cart cart = state_.cart;
+    if (!mw::addToCart(cart, product, quantity, known, steps) || screenGone())
+        return;
+    state_.cart = std::move(cart);
+    cartChanged();
+}
+
+void CartController::lookupBarcode(const QString& text) {
+    if (!screen_)
+        return;
+    const BarcodeMatch match = matchBarcode(text, state_.catalog);
+    QLineEdit* field = screen_->searchField();
+    switch (match.kind) {
+        case BarcodeMatch::Kind::Nothing:
+            return;
+        case BarcodeMatch::Kind::Add: {
+            // A copy: the catalogue may reload while a dialog of the add is open.
+            const CatalogProduct product = *match.product;
+            if (field)
+                field->clear();
+            addToCart(product, match.quantity);
+            break;
+        }
+        case BarcodeMatch::Kind::NotFound:
+            showMessage(match.message);
+            break;
+        case BarcodeMatch::Kind::Several:
+            break;
+    }
+    if (screen_ && field)
+        field->setFocus(Qt::OtherFocusReason);
+}
+
+void CartController::cartChanged() {
+    // The open bill's save joins here once bills are kept on the sell screen.
+    schedulePreview();
+    state_.update();
+}
+
+void CartController::schedulePreview() {
+    preview_->schedule();
+}
+
+bool CartController::ensureCurrentPreview() {
+    const bool current = preview_->ensureCurrentPreview();
+    state_.update();
+    return current;
+}
+
+bool CartController::isPreviewCurrent() const {
+    return preview_->isCurrent();
+}
+
+SaleTotals CartController::totals() const {
+    return saleTotals(state_.cart, state_.saleDiscount, state_.defaultTaxRate, preview_->currentPreview());
+}
+
+void CartController::stepLineQuantity(int index, double step) {
+    if (index < 0 || index >= static_cast<int>(state_.cart.size()))
+        return;
+    setLineQuantity(state_.cart, static_cast<std::size_t>(index), state_.cart[index].quantity + step);
+    cartChanged();
+}
+
+void CartController::editLineQuantity(int index) {
+    if (index < 0 || index >= static_cast<int>(state_.cart.size()))
+        return;
+    const CartLine line = state_.cart[index];
+    const auto typed = askLineQuantity(screen_, QString::fromStdString(line.name), line.quantity);
+    if (!typed || screenGone())
+        return;
+    // The cart may have changed under the dialog: find the line again.
+    if (index >= static_cast<int>(state_.cart.size()) || state_.cart[index].variantId != line.variantId)
+        return;
+    setLineQuantity(state_.cart, static_cast<std::size_t>(index), *typed);
+    cartChanged();
+}
+
+void CartController::editLineNote(int index) {
+    if (!kitchenNote || index < 0 || index >= static_cast<int>(state_.cart.size()))
+        return;
+    const CartLine line = state_.cart[index];
+    const auto typed = kitchenNote(screen_, QString::fromStdString(line.note.value_or(std::string())));
+    if (!typed || screenGone() || index >= static_cast<int>(state_.cart.size()) ||
+        state_.cart[index].variantId != line.variantId)
+        return;
+    const std::string note = typed->trimmed().toStdString();
+    state_.cart[index].note = note.empty() ? std::nullopt : std::optional<std::string>(note);
+    cartChanged();
+}
+
+void CartController::removeLine(int index) {
+    if (index < 0 || index >= static_cast<int>(state_.cart.size()))
+        return;
+    state_.cart.erase(state_.cart.begin() + index);
+    cartChanged();
+}
+
+}  // namespace mw

@@ -1,0 +1,42 @@
+#pragma once
+// The lines area of the cart panel: one CartLineTile per cart line with dividers between them.
+// Rows are kept and refilled when the cart changes, so a scan into a
+// long cart does not rebuild every row.
+#include "screens/checkout/cart/CartRules.h"
+
+#include <QScrollArea>
+
+#include <vector>
+
+class QFrame;
+class QVBoxLayout;
+
+namespace mw {
+
+class CartLineTile;
+
+class CartLinesView : public QScrollArea {
+    Q_OBJECT
+
+  public:
+    explicit CartLinesView(QWidget* parent = nullptr);
+
+    void setCart(const Cart& cart, bool showNote);
+    CartLineTile* tile(int index) const;
+    int lineCount() const { return shown_; }
+
+  signals:
+    void stepClicked(int index, double step);
+    void quantityClicked(int index);
+    void noteClicked(int index);
+    void removeClicked(int index);
+
+  private:
+    QWidget* content_ = nullptr;
+    QVBoxLayout* rows_ = nullptr;
+    std::vector<CartLineTile*> tiles_;
+    std::vector<QFrame*> dividers_;
+    int shown_ = 0;
+};
+
+}  // namespace mw

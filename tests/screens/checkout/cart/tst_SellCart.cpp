@@ -1,0 +1,403 @@
+// Building a cart on the sell screen through its widgets against the real backend: taps,
+// search and scanned codes (plain and scale), options, serial numbers, stock refusals, the
+// rows' quantity buttons, and the totals that switch to the backend's price check only while
+// it matches the cart.
+#include "screens/support/ScreenActions.h"
+#include "screens/support/ScreenTestEnv.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "core/db/Numbers.h"
+#include "screens/checkout/cart/CartController.h"
+#include "screens/checkout/cart/CartLineTile.h"
+#include "screens/checkout/cart/CartLinesView.h"
+#include "screens/checkout/cart/QuantityDialog.h"
+#include "screens/checkout/cart/SerialNumberDialog.h"
+#include "screens/checkout/options/OptionPickerDialog.h"
+#include "screens/checkout/preview/LivePreview.h"
+#include "screens/checkout/sell/ProductGridModel.h"
+#include "screens/checkout/sell/SellScreen.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using mw::Json;
+using mw::SellScreen;
+
+namespace {
+
+// A signed-in cashier with an open till in front of a loaded sell screen with the cart side.
+struct Till {
+    explicit Till(mwtest::ScreenShopOptions options = {}) : env(options) {
+        env.signInAs("cashier");
+        env.openTill(50);
+    }
+    void open() {
+        screen = std::make_unique<SellScreen>();
+        cart = new mw::CartController(*screen);
+        screen->resize(1280, 820);
+        screen->show();
+        QVERIFY(QTest::qWaitFor([&] { return screen->view() == SellScreen::View::Selling; }, 8000));
+    }
+    mw::SellScreenState& state() { return screen->state(); }
+
+    void tap(const char* name) {
+        mw::ProductGridModel* model = screen->gridModel();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->productAt(row)->name == name) {
+                QListView* grid = screen->grid();
+                const QModelIndex index = model->index(row, 0);
+                grid->scrollTo(index);
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("no tile ") + name));
+    }
+    void scan(const QString& code) {
+        QLineEdit* field = screen->searchField();
+        field->setText(code);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    mw::CartLineTile* row(int index) {
+        return mwtest::child<mw::CartLineTile>(screen.get(),
+                                               qPrintable(QStringLiteral("cartLine_%1").arg(index)));
+    }
+    void press(int index, const char* button) {
+        auto* b = mwtest::child<QToolButton>(row(index), button);
+        QVERIFY2(b && b->isVisible(), button);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QString rowText(int index, const char* label) {
+        auto* l = mwtest::child<QLabel>(row(index), label);
+        return l && l->isVisible() ? l->text() : QString();
+    }
+    QString payLabel() { return screen->cartPanel()->button(QStringLiteral("pay"))->text(); }
+    std::vector<std::pair<std::string, double>> lines() {
+        std::vector<std::pair<std::string, double>> out;
+        for (const auto& l : state().cart)
+            out.emplace_back(l.name, l.quantity);
+        return out;
+    }
+    // What the backend itself says of this cart, asked past the screen.
+    Json backendPreview() {
+        const Json body = mw::previewBody(state().cart, state().saleDiscount, std::nullopt, std::nullopt);
+        return env.state().api().post("/sales/preview", body)["data"];
+    }
+
+    mwtest::ScreenTestEnv env;
+    std::unique_ptr<SellScreen> screen;
+    mw::CartController* cart = nullptr;
+};
+
+using Lines = std::vector<std::pair<std::string, double>>;
+
+}  // namespace
+
+class SellCartTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void tapsSearchAndScansAddTheRightLines();
+    void scaleCodesSellTheirWeight();
+    void optionsPriceTheLineAndKeepItApart();
+    void serialTrackedItemsAskForTheirSerial();
+    void stockRefusesAsMuchAsIsOnHand();
+    void rowButtonsChangeTheLine();
+    void previewReplacesLocalFiguresOnlyForItsCart();
+    void payingInsideTheWaitUsesTheBackendFigures();
+    void sixtyLineCartStaysQuick();
+};
+
+void SellCartTest::tapsSearchAndScansAddTheRightLines() {
+    Till till;
+    till.open();
+    till.tap("Bread Loaf");
+    till.scan(QStringLiteral("4006381333931"));  // its barcode: the same line
+    till.scan(QStringLiteral(" brd-01 "));       // its SKU, any case
+    QCOMPARE(till.lines(), (Lines{{"Bread Loaf", 3}}));
+    QVERIFY(till.screen->searchField()->text().isEmpty());
+    QCOMPARE(till.screen->searchField(), QApplication::focusWidget());
+
+    till.scan(QStringLiteral("ched"));  // one name holds it
+    QCOMPARE(till.lines(), (Lines{{"Bread Loaf", 3}, {"Cheddar 200g", 1}}));
+
+    // Two names hold "r": nothing added, the text stays for the grid.
+    till.scan(QStringLiteral("r"));
+    QCOMPARE(till.state().cart.size(), std::size_t(2));
+    QCOMPARE(till.screen->searchField()->text(), QStringLiteral("r"));
+
+    till.scan(QStringLiteral("Falafel"));
+    QVERIFY(mwtest::waitSnack(till.screen.get(), QStringLiteral("No product found for \"falafel\".")));
+    QCOMPARE(till.state().cart.size(), std::size_t(2));
+
+    // The rows show what the lines hold.
+    QCOMPARE(till.rowText(0, "cartLineName"), QStringLiteral("Bread Loaf"));
+    QCOMPARE(till.rowText(0, "cartLinePrice"),
+             QStringLiteral("\u200E") + mw::formatMoney(2.5) + QStringLiteral(" each"));
+    QCOMPARE(mwtest::child<QToolButton>(till.row(0), "cartLineQuantity")->text(), QStringLiteral("3"));
+    QCOMPARE(till.rowText(0, "cartLineTotal"), mw::formatMoney(7.5));
+    QVERIFY(!mwtest::child<QToolButton>(till.row(0), "cartLineNote")->isVisible());
+}
+
+void SellCartTest::scaleCodesSellTheirWeight() {
+    Till till;
+    till.env.addProduct({.name = "Loose Dates", .price = 8, .barcode = "2012345", .stock = 10});
+    till.env.addProduct({.name = "Mixed Nuts", .price = 12, .barcode = "54321", .stock = 10});
+    till.open();
+    till.scan(QStringLiteral("2012345015005"));  // long item code, 1.500
+    till.scan(QStringLiteral("2054321002500"));  // short item code, 0.250
+    QCOMPARE(till.lines(), (Lines{{"Loose Dates", 1.5}, {"Mixed Nuts", 0.25}}));
+    QCOMPARE(mwtest::child<QToolButton>(till.row(0), "cartLineQuantity")->text(), QStringLiteral("1.5"));
+    QCOMPARE(till.rowText(0, "cartLineTotal"), mw::formatMoney(12));
+
+    // A wrong check digit is plain text: no product has that name.
+    till.scan(QStringLiteral("2012345015004"));
+    QVERIFY(mwtest::waitSnack(till.screen.get(), QStringLiteral("No product found for \"2012345015004\".")));
+
+    // More than is on hand, by weight.
+    till.scan(QStringLiteral("2012345090002"));
+    QVERIFY(mwtest::waitSnack(till.screen.get(), QStringLiteral("Only 10 of Loose Dates in stock."), 9000));
+    QCOMPARE(till.state().cart.size(), std::size_t(2));
+
+    // The backend prices the weight the line holds.
+    mwtest::waitPastPreviewDelay();
+    QVERIFY(till.cart->isPreviewCurrent());
+    QCOMPARE(till.cart->totals().subtotal, 1.5 * 8 + 0.25 * 12);
+}
+
+void SellCartTest::optionsPriceTheLineAndKeepItApart() {
+    Till till;
+    till.open();
+    // Cancel adds nothing.
+    auto cancel = mwtest::whenModal<mw::OptionPickerDialog>([](mw::OptionPickerDialog* d) {
+        QTest::mouseClick(mwtest::child<QPushButton>(d, "option_cancel"), Qt::LeftButton);
+    });
+    till.tap("Cappuccino");
+    QVERIFY(cancel.ran());
+    QVERIFY(till.state().cart.empty());
+
+    const auto& groups = till.env.shop().optionGroups;
+    QVERIFY(groups.count("Milk") && groups.count("Extras"));
+    auto choose = [&](std::vector<std::string> names) {
+        return mwtest::whenModal<mw::OptionPickerDialog>([names](mw::OptionPickerDialog* d) {
+            for (const auto& name : names) {
+                for (QPushButton* chip : d->findChildren<QPushButton*>()) {
+                    if (chip->property("optionChip").toBool() &&
+                        chip->text().startsWith(QString::fromStdString(name)))
+                        QTest::mouseClick(chip, Qt::LeftButton);
+                }
+            }
+            QTest::mouseClick(mwtest::child<QPushButton>(d, "option_add"), Qt::LeftButton);
+        });
+    };
+    auto oat = choose({"Oat", "Extra shot"});
+    till.tap("Cappuccino");
+    QVERIFY(oat.ran());
+    QVERIFY2(oat.failure().isEmpty(), qPrintable(oat.failure()));
+    auto plain = choose({});  // Whole milk, the group's first, is already chosen
+    till.tap("Cappuccino");
+    auto again = choose({"Extra shot", "Oat"});  // the same options, tapped the other way round
+    till.tap("Cappuccino");
+    QVERIFY(plain.ran() && again.ran());
+
+    QCOMPARE(till.lines(), (Lines{{"Cappuccino", 2}, {"Cappuccino", 1}}));
+    QCOMPARE(till.state().cart[0].unitPrice, 3.20 + 0.50 + 0.80);
+    QCOMPARE(till.state().cart[1].unitPrice, 3.20);
+    QCOMPARE(till.rowText(0, "cartLineOptions"), QStringLiteral("\u200E+ Oat  \u200E+ Extra shot"));
+    QCOMPARE(till.rowText(1, "cartLineOptions"), QStringLiteral("\u200E+ Whole"));
+
+    // The backend prices the options itself, to the same figures.
+    mwtest::waitPastPreviewDelay();
+    QVERIFY(till.cart->isPreviewCurrent());
+    QCOMPARE(mw::roundMoney(till.cart->totals().subtotal, 2), mw::roundMoney(4.5 * 2 + 3.2, 2));
+}
+
+void SellCartTest::serialTrackedItemsAskForTheirSerial() {
+    Till till;
+    till.open();
+    auto serial = [](const char* text) {
+        return mwtest::whenModal<mw::SerialNumberDialog>([text](mw::SerialNumberDialog* d) {
+            QTest::keyClicks(mwtest::child<QLineEdit>(d, "serial_input"), QString::fromLatin1(text));
+            QTest::mouseClick(mwtest::child<QPushButton>(d, "serial_ok"), Qt::LeftButton);
+        });
+    };
+    auto first = serial("SN-1001");
+    till.tap("Phone Charger");
+    QVERIFY(first.ran());
+    auto second = serial("SN-1002");
+    till.tap("Phone Charger");
+    QVERIFY(second.ran());
+    auto repeated = serial("SN-1001");
+    till.tap("Phone Charger");
+    QVERIFY(repeated.ran());
+    QVERIFY(mwtest::waitSnack(till.screen.get(),
+                              QStringLiteral("That serial number is already in this sale."), 9000));
+    auto cancelled = mwtest::rejectNextModal();
+    till.tap("Phone Charger");
+    QVERIFY(cancelled.ran());
+
+    QCOMPARE(till.lines(), (Lines{{"Phone Charger", 1}, {"Phone Charger", 1}}));
+    QCOMPARE(till.rowText(1, "cartLineSerials"), QStringLiteral("S/N SN-1002"));
+    // Serials travel with the lines; the backend accepts them in its price check.
+    mwtest::waitPastPreviewDelay();
+    QVERIFY(till.cart->isPreviewCurrent());
+}
+
+void SellCartTest::stockRefusesAsMuchAsIsOnHand() {
+    Till till;
+    till.open();
+    till.tap("Orange Juice");
+    QVERIFY(mwtest::waitSnack(till.screen.get(), QStringLiteral("Orange Juice is out of stock.")));
+    for (int i = 0; i < 4; ++i)
+        till.tap("Croissant");
+    QVERIFY(mwtest::waitSnack(till.screen.get(), QStringLiteral("Only 3 of Croissant in stock."), 9000));
+    QCOMPARE(till.lines(), (Lines{{"Croissant", 3}}));
+}
+
+void SellCartTest::rowButtonsChangeTheLine() {
+    Till till;
+    till.open();
+    till.tap("Bread Loaf");
+    till.press(0, "cartLineMore");
+    QCOMPARE(till.lines(), (Lines{{"Bread Loaf", 2}}));
+
+    // The quantity typed in the shop's own form; a fraction then steps by a quarter.
+    auto typed = mwtest::whenModal<mw::QuantityDialog>([&](mw::QuantityDialog* d) {
+        QCOMPARE(d->field()->text(), QStringLiteral("2"));
+        d->field()->setText(till.env.commaDecimal() ? QStringLiteral("1,5") : QStringLiteral("1.5"));
+        QTest::keyClick(d->field(), Qt::Key_Return);
+    });
+    till.press(0, "cartLineQuantity");
+    QVERIFY(typed.ran());
+    QCOMPARE(till.lines(), (Lines{{"Bread Loaf", 1.5}}));
+    till.press(0, "cartLineMore");
+    QCOMPARE(till.lines(), (Lines{{"Bread Loaf", 1.75}}));
+    QCOMPARE(mwtest::child<QToolButton>(till.row(0), "cartLineQuantity")->text(), QStringLiteral("1.75"));
+
+    // Text that does not read changes nothing; 0.0004 rounds to nothing and removes the line.
+    auto junk = mwtest::whenModal<mw::QuantityDialog>([](mw::QuantityDialog* d) {
+        d->field()->setText(QStringLiteral("abc"));
+        QTest::keyClick(d->field(), Qt::Key_Return);
+    });
+    till.press(0, "cartLineQuantity");
+    QVERIFY(junk.ran());
+    QCOMPARE(till.lines(), (Lines{{"Bread Loaf", 1.75}}));
+    auto tiny = mwtest::whenModal<mw::QuantityDialog>([&](mw::QuantityDialog* d) {
+        d->field()->setText(till.env.commaDecimal() ? QStringLiteral("0,0004") : QStringLiteral("0.0004"));
+        QTest::keyClick(d->field(), Qt::Key_Return);
+    });
+    till.press(0, "cartLineQuantity");
+    QVERIFY(tiny.ran());
+    QVERIFY(till.state().cart.empty());
+    QVERIFY(mwtest::child<QWidget>(till.screen.get(), "emptyCart")->isVisible());
+
+    till.tap("Bread Loaf");
+    till.tap("Cheddar 200g");
+    till.press(0, "cartLineLess");  // Less on 1 removes it
+    QCOMPARE(till.lines(), (Lines{{"Cheddar 200g", 1}}));
+    till.press(0, "cartLineRemove");
+    QVERIFY(till.state().cart.empty());
+    QCOMPARE(till.payLabel(), QStringLiteral("Pay"));
+}
+
+void SellCartTest::previewReplacesLocalFiguresOnlyForItsCart() {
+    Till till;
+    // Figures where the local sum and the backend differ: a tax rate and cash rounding.
+    till.env.call("PUT", "/app-settings", Json{{"values", Json{{"sales.cash_rounding", "0.05"}}}});
+    till.open();
+    till.state().defaultTaxRate = 16;
+    till.tap("Bread Loaf");
+    till.tap("Croissant");
+    // Before the check answers: the local figures, without rounding.
+    QVERIFY(!till.cart->isPreviewCurrent());
+    const mw::SaleTotals local = till.cart->totals();
+    QVERIFY(!local.priced);
+    QCOMPARE(local.total, 2.5 + 1.75 + mw::localTax(till.state().cart, 0, 16));
+
+    mwtest::waitPastPreviewDelay();
+    QVERIFY(till.cart->isPreviewCurrent());
+    const Json backend = till.backendPreview();
+    const mw::SaleTotals priced = till.cart->totals();
+    QVERIFY(priced.priced);
+    QCOMPARE(priced.total, mw::toDouble(backend["total"]));
+    QCOMPARE(till.payLabel(), QStringLiteral("Pay ") + mw::formatMoney(priced.total));
+
+    // A quantity changed: local again at once, until the next reply.
+    till.press(0, "cartLineMore");
+    QVERIFY(!till.cart->isPreviewCurrent());
+    QCOMPARE(till.payLabel(), QStringLiteral("Pay ") + mw::formatMoney(till.cart->totals().total));
+    QVERIFY(!till.cart->totals().priced);
+    // Back to the previewed cart: current again without asking.
+    till.press(0, "cartLineLess");
+    QVERIFY(till.cart->isPreviewCurrent());
+
+    // A failing check keeps the local figures and shows nothing.
+    till.env.calls().failing = {"POST /sales/preview"};
+    till.press(1, "cartLineMore");
+    mwtest::waitPastPreviewDelay();
+    QVERIFY(!till.cart->isPreviewCurrent());
+    QVERIFY(mwtest::snackText(till.screen.get()).isEmpty());
+    till.env.calls().failing.clear();
+
+    // An empty cart drops the preview.
+    till.press(1, "cartLineRemove");
+    till.press(0, "cartLineRemove");
+    QVERIFY(till.state().preview.is_null());
+}
+
+void SellCartTest::payingInsideTheWaitUsesTheBackendFigures() {
+    Till till;
+    till.env.call("PUT", "/app-settings", Json{{"values", Json{{"sales.cash_rounding", "0.05"}}}});
+    till.open();
+    till.state().defaultTaxRate = 16;
+    auto asked = [&] { return till.env.calls().count("POST", "/sales/preview"); };
+    till.scan(QStringLiteral("4006381333931"));
+    // Pay pressed at once: the check runs now, not 180 ms later, and only once.
+    QVERIFY(till.state().previewTimer->isActive());
+    QVERIFY(till.cart->ensureCurrentPreview());
+    QCOMPARE(asked(), 1);
+    const double due = till.cart->totals().due;
+    QCOMPARE(due, mw::toDouble(till.backendPreview()["due"]));
+    QVERIFY(!till.state().previewTimer->isActive());
+    mwtest::waitPastPreviewDelay();
+    QCOMPARE(asked(), 2);  // the one above past the screen, no late one of the screen
+}
+
+void SellCartTest::sixtyLineCartStaysQuick() {
+    Till till;
+    for (int i = 0; i < 60; ++i)
+        till.env.addProduct({.name = "Item " + std::to_string(i),
+                             .price = 1.0 + i,
+                             .sku = "IT-" + std::to_string(i),
+                             .stock = 100});
+    till.open();
+    for (int i = 0; i < 60; ++i)
+        till.scan(QStringLiteral("it-%1").arg(i));
+    QCOMPARE(till.state().cart.size(), std::size_t(60));
+    mwtest::waitPastPreviewDelay();
+    QVERIFY(till.cart->isPreviewCurrent());
+
+    // One change: the rows and totals shown, then the check answered and shown.
+    const double change = mwtest::fastestMs(5, [&] {
+        till.press(30, "cartLineMore");
+        till.state().previewTimer->stop();
+        till.cart->preview().previewSale(mw::cartSignature(till.state().cart, 0, std::nullopt, std::nullopt));
+        QCoreApplication::processEvents();
+    });
+    const Json body = mw::previewBody(till.state().cart, 0, std::nullopt, std::nullopt);
+    const double route = mwtest::fastestMs(5, [&] { till.env.state().api().post("/sales/preview", body); });
+    QVERIFY(till.cart->isPreviewCurrent());
+    qInfo("60-line cart: one change to the preview shown %.2f ms; POST /sales/preview alone %.2f ms (%.2fx)",
+          change, route, change / route);
+    QVERIFY2(change < 250, "a change of a long cart must stay quick");
+}
+
+QTEST_MAIN(SellCartTest)
+#include "tst_SellCart.moc"

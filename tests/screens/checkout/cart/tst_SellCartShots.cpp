@@ -1,0 +1,90 @@
+// Pictures of the cart for a person to look at: a cart with options, serials and a weighed
+// line, the options picker and the serial-number question, in light and dark, English and Urdu.
+#include "screens/support/ScreenActions.h"
+#include "screens/support/ScreenTestEnv.h"
+#include "screens/support/Screenshots.h"
+
+#include "screens/checkout/cart/CartController.h"
+#include "screens/checkout/cart/SerialNumberDialog.h"
+#include "screens/checkout/options/OptionPickerDialog.h"
+#include "screens/checkout/sell/ProductGridModel.h"
+#include "screens/checkout/sell/SellScreen.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QtTest>
+
+using mw::SellScreen;
+
+namespace {
+
+void tap(SellScreen& screen, const char* name) {
+    mw::ProductGridModel* model = screen.gridModel();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->productAt(row)->name == name) {
+            const QModelIndex index = model->index(row, 0);
+            screen.grid()->scrollTo(index);
+            QTest::mouseClick(screen.grid()->viewport(), Qt::LeftButton, {},
+                              screen.grid()->visualRect(index).center());
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+class SellCartShots : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void cart_data() { mwtest::addLookRows(); }
+    void cart() {
+        if (!mwtest::shotsWanted())
+            QSKIP("pictures are written only with MIRROWEN_SHOTS_DIR and not in the comma run");
+        const mwtest::Look look = mwtest::fetchLook();
+        mwtest::ScreenTestEnv env;
+        env.addProduct({.name = "Loose Dates", .price = 8, .barcode = "2012345", .stock = 10});
+        env.signInAs("cashier");
+        env.openTill(50);
+        SellScreen screen;
+        new mw::CartController(screen);
+        screen.resize(1280, 800);
+        screen.show();
+        QVERIFY(QTest::qWaitFor([&] { return screen.view() == SellScreen::View::Selling; }, 8000));
+
+        // The picker with Oat and an extra shot chosen, then added.
+        auto picker = mwtest::whenModal<mw::OptionPickerDialog>([&](mw::OptionPickerDialog* d) {
+            for (QPushButton* chip : d->findChildren<QPushButton*>()) {
+                if (chip->property("optionChip").toBool() &&
+                    (chip->text().startsWith(QStringLiteral("Oat")) ||
+                     chip->text().startsWith(QStringLiteral("Extra shot"))))
+                    QTest::mouseClick(chip, Qt::LeftButton);
+            }
+            QVERIFY(!mwtest::saveScreenshot(d, "cart", "options-picker", look).isEmpty());
+            QTest::mouseClick(mwtest::child<QPushButton>(d, "option_add"), Qt::LeftButton);
+        });
+        tap(screen, "Cappuccino");
+        QVERIFY(picker.ran());
+        QVERIFY2(picker.failure().isEmpty(), qPrintable(picker.failure()));
+
+        auto serial = mwtest::whenModal<mw::SerialNumberDialog>([&](mw::SerialNumberDialog* d) {
+            QTest::keyClicks(d->field(), QStringLiteral("SN-20931"));
+            QVERIFY(!mwtest::saveScreenshot(d, "cart", "serial-number", look).isEmpty());
+            QTest::mouseClick(mwtest::child<QPushButton>(d, "serial_ok"), Qt::LeftButton);
+        });
+        tap(screen, "Phone Charger");
+        QVERIFY(serial.ran());
+
+        tap(screen, "Bread Loaf");
+        tap(screen, "Bread Loaf");
+        screen.searchField()->setText(QStringLiteral("2012345012509"));
+        QTest::keyClick(screen.searchField(), Qt::Key_Return);
+        QCOMPARE(screen.state().cart.size(), std::size_t(4));
+        mwtest::waitPastPreviewDelay();
+        QVERIFY(!mwtest::saveScreenshot(&screen, "cart", "cart-with-options", look).isEmpty());
+    }
+};
+
+QTEST_MAIN(SellCartShots)
+#include "tst_SellCartShots.moc"
