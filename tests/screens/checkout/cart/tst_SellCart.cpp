@@ -86,8 +86,8 @@ struct Till {
         return out;
     }
     // What the backend itself says of this cart, asked past the screen.
-    Json backendPreview() {
-        const Json body = mw::previewBody(state().cart, state().saleDiscount, std::nullopt, std::nullopt);
+    Json backendPreview(std::optional<std::string> orderType = std::nullopt) {
+        const Json body = mw::previewBody(state().cart, state().saleDiscount, std::nullopt, orderType);
         return env.state().api().post("/sales/preview", body)["data"];
     }
 
@@ -112,6 +112,7 @@ class SellCartTest : public QObject {
     void rowButtonsChangeTheLine();
     void previewReplacesLocalFiguresOnlyForItsCart();
     void payingInsideTheWaitUsesTheBackendFigures();
+    void totalsMatchTheBackendToTheCent();
     void sixtyLineCartStaysQuick();
 };
 
@@ -368,6 +369,69 @@ void SellCartTest::payingInsideTheWaitUsesTheBackendFigures() {
     QVERIFY(!till.state().previewTimer->isActive());
     mwtest::waitPastPreviewDelay();
     QCOMPARE(asked(), 2);  // the one above past the screen, no late one of the screen
+}
+
+// Promotions, two tax classes, a dine-in service charge and cash rounding: the panel shows the
+// backend's own figures once the check has answered.
+void SellCartTest::totalsMatchTheBackendToTheCent() {
+    Till till;
+    const Json reduced =
+        till.env.call("POST", "/tax-classes", Json{{"name", "Reduced"}, {"rate", 5}})["data"];
+    till.env.db().execute("UPDATE products SET tax_class = ? WHERE id = ?",
+                          Json::array({reduced["code"], till.env.shop().products.at("Cheddar 200g")}));
+    till.env.db().execute("UPDATE tenants SET default_tax_rate = 16");
+    till.env.call("POST", "/promotions",
+                  Json{{"name", "Bakery week"},
+                       {"kind", "percent"},
+                       {"value", 10},
+                       {"scope", "category"},
+                       {"category_id", till.env.shop().categories.at("Bakery")},
+                       {"is_active", true}});
+    till.env.call("PUT", "/app-settings",
+                  Json{{"values", Json{{"sales.service_percent", "7.5"}, {"sales.cash_rounding", "0.05"}}}});
+    till.open();
+    QCOMPARE(till.state().defaultTaxRate, 16.0);
+    till.state().openTab = Json{{"label", "Table 4"}, {"order_type", "dine_in"}};
+    till.tap("Bread Loaf");
+    till.tap("Croissant");
+    till.tap("Cheddar 200g");
+    till.press(2, "cartLineMore");
+    mwtest::waitPastPreviewDelay();
+    QVERIFY(till.cart->isPreviewCurrent());
+
+    const Json backend = till.backendPreview("dine_in");
+    const mw::SaleTotals shown = till.cart->totals();
+    QVERIFY(mw::toDouble(backend["promotions"]) > 0);
+    QVERIFY(mw::toDouble(backend["service_charge"]) > 0);
+    QVERIFY(mw::toDouble(backend["rounding"]) != 0);
+    const std::pair<const char*, double> figures[] = {
+        {"subtotal", shown.subtotal},
+        {"tax", shown.tax},
+        {"promotions", shown.promotions},
+        {"service_charge", shown.serviceCharge},
+        {"rounding", shown.rounding},
+        {"total", shown.total},
+        {"due", shown.due},
+    };
+    for (const auto& [key, value] : figures)
+        QVERIFY2(mw::roundMoney(value, 2) == mw::roundMoney(mw::toDouble(backend[key]), 2), key);
+    const std::pair<const char*, double> rows[] = {
+        {"promotionsValue", -shown.promotions},
+        {"taxValue", shown.tax},
+        {"serviceChargeValue", shown.serviceCharge},
+        {"roundingValue", shown.rounding},
+        {"totalValue", shown.total},
+    };
+    for (const auto& [name, value] : rows) {
+        auto* label = mwtest::child<QLabel>(till.screen.get(), name);
+        QVERIFY2(label && label->isVisible(), name);
+        QCOMPARE(label->text(), mw::formatMoney(value));
+    }
+
+    // Stale again: the rows only the backend can work out go away.
+    till.press(0, "cartLineMore");
+    QVERIFY(!mwtest::child<QLabel>(till.screen.get(), "roundingValue")->isVisible());
+    QVERIFY(!mwtest::child<QLabel>(till.screen.get(), "serviceChargeValue")->isVisible());
 }
 
 void SellCartTest::sixtyLineCartStaysQuick() {
