@@ -455,12 +455,23 @@ void SellCartTest::sixtyLineCartStaysQuick() {
         till.cart->preview().previewSale(mw::cartSignature(till.state().cart, 0, std::nullopt, std::nullopt));
         QCoreApplication::processEvents();
     });
+    // One scan into the long cart, with its check when the wait runs out.
+    const double scan = mwtest::fastestMs(5, [&] {
+        till.scan(QStringLiteral("it-59"));
+        till.state().previewTimer->stop();
+        till.cart->preview().previewSale(mw::cartSignature(till.state().cart, 0, std::nullopt, std::nullopt));
+        QCoreApplication::processEvents();
+    });
     const Json body = mw::previewBody(till.state().cart, 0, std::nullopt, std::nullopt);
     const double route = mwtest::fastestMs(5, [&] { till.env.state().api().post("/sales/preview", body); });
     QVERIFY(till.cart->isPreviewCurrent());
-    qInfo("60-line cart: one change to the preview shown %.2f ms; POST /sales/preview alone %.2f ms (%.2fx)",
-          change, route, change / route);
-    QVERIFY2(change < 250, "a change of a long cart must stay quick");
+    qInfo(
+        "60-line cart: one change to the preview shown %.2f ms, one scan %.2f ms; POST /sales/preview alone "
+        "%.2f ms "
+        "(%.1fx)",
+        change, scan, route, change / route);
+    // Far inside the 300 ms between two scans, even on a loaded machine.
+    QVERIFY2(change < 150 && scan < 150, "a change of a long cart must stay quick");
 }
 
 QTEST_MAIN(SellCartTest)
