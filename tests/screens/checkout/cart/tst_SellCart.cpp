@@ -5,8 +5,10 @@
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 
+#include "app/frame/ScreenRegistry.h"
 #include "app/i18n/MoneyFormat.h"
 #include "core/db/Numbers.h"
+#include "screens/checkout/CheckoutScreens.h"
 #include "screens/checkout/cart/CartController.h"
 #include "screens/checkout/cart/CartLineTile.h"
 #include "screens/checkout/cart/CartLinesView.h"
@@ -104,6 +106,7 @@ class SellCartTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void checkoutEntryCarriesTheCart();
     void tapsSearchAndScansAddTheRightLines();
     void scaleCodesSellTheirWeight();
     void optionsPriceTheLineAndKeepItApart();
@@ -115,6 +118,17 @@ class SellCartTest : public QObject {
     void totalsMatchTheBackendToTheCent();
     void sixtyLineCartStaysQuick();
 };
+
+void SellCartTest::checkoutEntryCarriesTheCart() {
+    mwtest::ScreenTestEnv env;
+    env.signInAs("cashier");
+    mw::registerCheckoutScreens();
+    std::unique_ptr<QWidget> made(mw::ScreenRegistry::make(QStringLiteral("Checkout"), {}));
+    auto* screen = qobject_cast<SellScreen*>(made.get());
+    QVERIFY(screen);
+    QVERIFY(mw::CartController::of(*screen));
+    QVERIFY(screen->actions().addToCart && screen->actions().lookupBarcode && screen->actions().totals);
+}
 
 void SellCartTest::tapsSearchAndScansAddTheRightLines() {
     Till till;
