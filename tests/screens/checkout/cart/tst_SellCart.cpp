@@ -80,7 +80,13 @@ struct Till {
         auto* l = mwtest::child<QLabel>(row(index), label);
         return l && l->isVisible() ? l->text() : QString();
     }
-    QString payLabel() { return screen->cartPanel()->button(QStringLiteral("pay"))->text(); }
+    // The Pay button's text without the marks that keep the amount's direction.
+    QString payLabel() {
+        QString text = screen->cartPanel()->button(QStringLiteral("pay"))->text();
+        text.remove(QChar(0x2066));
+        text.remove(QChar(0x2069));
+        return text;
+    }
     std::vector<std::pair<std::string, double>> lines() {
         std::vector<std::pair<std::string, double>> out;
         for (const auto& l : state().cart)
