@@ -13,6 +13,7 @@
 #include "screens/checkout/cart/CartRules.h"
 #include "screens/checkout/preview/SaleTotals.h"
 #include "screens/checkout/customers/CustomerPickerDialog.h"
+#include "screens/checkout/giftcards/GiftCardsScreen.h"
 #include "screens/checkout/sell/CategoryChips.h"
 #include "screens/checkout/sell/ProductGridModel.h"
 #include "screens/checkout/sell/ProductTileDelegate.h"
@@ -22,6 +23,7 @@
 #include "screens/checkout/till/OpenTillScreen.h"
 #include "screens/checkout/till/TillReportDialog.h"
 #include "screens/checkout/till/TillStatusCard.h"
+#include "screens/checkout/warranty/WarrantyCheckScreen.h"
 
 #include <QAction>
 #include <QEvent>
@@ -65,6 +67,10 @@ QWidget* tillStatusCard(const Json& shift, SellScreen& screen, QWidget* parent) 
         };
     };
     TillStatusActions actions;
+    if (screen.state().appState().hasModule(QStringLiteral("serials")))
+        actions.onWarranty = later([](SellScreen& s) { showWarrantyCheckDialog(&s); });
+    if (screen.state().appState().hasModule(QStringLiteral("gift_cards")))
+        actions.onGiftCards = later([](SellScreen& s) { showGiftCardsDialog(&s); });
     actions.onXReport = later([](SellScreen& s) { showTillReport(&s, s.state().appState().currentShift()); });
     actions.onCashInOut = later([](SellScreen& s) {
         showCashMovementDialog(&s, s.state().appState(), s.state().currencySymbol);
