@@ -1,24 +1,21 @@
 #include "screens/checkout/customers/CustomerPickerDialog.h"
 
 #include "app/client/ApiClient.h"
-#include "app/i18n/InterfaceDirection.h"
 #include "app/i18n/Translation.h"
-#include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/ViewIcons.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
+#include "screens/checkout/dialogs/TwoLineEntryDelegate.h"
 #include "screens/checkout/till/TillFormParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
-#include <QStyledItemDelegate>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -26,58 +23,7 @@ namespace mw {
 
 namespace {
 
-constexpr int kSubtitleRole = Qt::UserRole + 1;
-
-// Each entry: the name as its title and the phone under it in grey (an empty line without one).
-class CustomerEntryDelegate : public QStyledItemDelegate {
-  public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        const QFontMetrics title(titleFont(option));
-        const QFontMetrics sub(subtitleFont(option));
-        return QSize(option.rect.width(), 12 + title.height() + 2 + sub.height() + 12);
-    }
-
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const Theme& theme = ActiveTheme::get();
-        p->save();
-        if (option.state & (QStyle::State_MouseOver | QStyle::State_Selected)) {
-            QColor hover = theme.colors.primary;
-            hover.setAlphaF(0.08);
-            p->setRenderHint(QPainter::Antialiasing);
-            p->setPen(Qt::NoPen);
-            p->setBrush(hover);
-            p->drawRoundedRect(QRectF(option.rect).adjusted(0, 1, 0, -1), 8, 8);
-        }
-        const QRect inner = option.rect.adjusted(12, 12, -12, -12);
-        const Qt::Alignment leading = InterfaceDirection::leadingEdge(option.widget);
-        const QFont title = titleFont(option);
-        const QFont sub = subtitleFont(option);
-        const int titleHeight = QFontMetrics(title).height();
-        p->setFont(title);
-        p->setPen(theme.colors.text);
-        const QRect titleRect(inner.left(), inner.top(), inner.width(), titleHeight);
-        p->drawText(titleRect, leading | Qt::AlignVCenter,
-                    QFontMetrics(title).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                                   inner.width()));
-        p->setFont(sub);
-        p->setPen(theme.colors.muted);
-        const QRect subRect(inner.left(), titleRect.bottom() + 3, inner.width(), QFontMetrics(sub).height());
-        p->drawText(subRect, leading | Qt::AlignVCenter, index.data(kSubtitleRole).toString());
-        p->restore();
-    }
-
-  private:
-    static QFont titleFont(const QStyleOptionViewItem&) {
-        QFont f = ActiveTheme::get().textFont(TextRole::BodyLarge);
-        f.setWeight(QFont::DemiBold);
-        return f;
-    }
-    static QFont subtitleFont(const QStyleOptionViewItem&) {
-        return ActiveTheme::get().textFont(TextRole::BodySmall);
-    }
-};
+constexpr int kSubtitleRole = TwoLineEntryDelegate::kSubtitleRole;
 
 std::vector<Customer> customersOf(const Json& reply) {
     auto data = reply.is_object() ? reply.find("data") : reply.end();
@@ -123,7 +69,7 @@ CustomerPickerDialog::CustomerPickerDialog(ApiClient& api, QWidget* parent) : QD
     list_ = new QListView(body);
     list_->setObjectName(QStringLiteral("customerPickerList"));
     list_->setModel(model_);
-    list_->setItemDelegate(new CustomerEntryDelegate(list_));
+    list_->setItemDelegate(new TwoLineEntryDelegate(list_));
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setMouseTracking(true);
     list_->setFrameShape(QFrame::NoFrame);

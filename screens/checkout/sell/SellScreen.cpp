@@ -10,6 +10,7 @@
 #include "app/widgets/ErrorRetryView.h"
 #include "app/widgets/SectionTabs.h"
 #include "app/widgets/SnackBar.h"
+#include "screens/checkout/held/HeldSaleActions.h"
 #include "screens/checkout/cart/CartRules.h"
 #include "screens/checkout/preview/SaleTotals.h"
 #include "screens/checkout/customers/CustomerPickerDialog.h"
@@ -191,6 +192,7 @@ SellScreen::SellScreen(QWidget* parent) : QWidget(parent), appState_(AppState::i
         state_->update();
         runAction(actions_.schedulePreview);
     };
+    installHeldSaleActions(*this);
     refresh();
 }
 

@@ -74,6 +74,16 @@ void SellScreenState::dispose() {
     }
 }
 
+void SellScreenState::clearSale() {
+    cart.clear();
+    saleDiscount = 0;
+    customer.reset();
+    splitPayments.clear();
+    openTab = nullptr;
+    preview = nullptr;
+    update();
+}
+
 void SellScreenState::reloadCatalog() {
     catalogStatus = CatalogStatus::Loading;
     catalogError.clear();

@@ -87,6 +87,10 @@ class SellScreenState : public QObject {
     const QStringList& categories() const { return categories_; }
     bool hasOpenTab() const { return openTab.is_object(); }
 
+    // Empties the sale in one state update: the cart, the discount, the customer, the split
+    // payments, the open bill (detached, not closed) and the price preview.
+    void clearSale();
+
     // A state update: tells the screen to show the state as it now is.
     void update() { emit changed(); }
     // Stops both timers without running them. Called by the destructor too.

@@ -298,6 +298,8 @@ void SellScreenTest::cartTitleAndButtonStates() {
     auto title = [&] { return screen.findChild<QLabel*>("cartTitle")->text(); };
 
     // Without the features behind them the sale's buttons are off.
+    screen.actions() = mw::SellActions{};
+    screen.state().update();
     for (const char* key : {"hold", "held", "discount", "split", "quote", "pay"})
         QVERIFY2(!enabled(key), key);
 

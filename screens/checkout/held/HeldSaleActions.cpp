@@ -1,0 +1,80 @@
+#include "screens/checkout/held/HeldSaleActions.h"
+
+#include "app/i18n/Translation.h"
+#include "app/state/AppState.h"
+#include "app/widgets/SnackBar.h"
+#include "screens/checkout/held/HeldSalesDialog.h"
+#include "screens/checkout/sell/SellScreen.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+#include <chrono>
+
+namespace mw {
+
+namespace {
+
+std::string nowMicroseconds() {
+    using namespace std::chrono;
+    return std::to_string(duration_cast<microseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+void holdSale(SellScreen& screen) {
+    SellScreenState& state = screen.state();
+    if (state.cart.empty())
+        return;
+    HeldSale held;
+    held.id = nowMicroseconds();
+    held.lines = state.cart;
+    held.heldAt = QDateTime::currentDateTime();
+    if (state.customer) {
+        held.customerId = state.customer->id;
+        held.customerName = state.customer->name;
+    }
+    QPointer<SellScreen> self(&screen);
+    state.appState().addHeldSale(std::move(held));
+    if (!self)
+        return;
+    state.clearSale();
+    if (self && self->isVisible())
+        SnackBar::show(self, mw::tr("Sale held."));
+}
+
+void showHeldSales(SellScreen& screen) {
+    AppState& appState = screen.state().appState();
+    if (appState.heldSales().empty()) {
+        SnackBar::show(&screen, mw::tr("No held sales."));
+        return;
+    }
+    QPointer<SellScreen> self(&screen);
+    const std::optional<std::string> id = HeldSalesDialog::pick(&screen, appState.heldSales());
+    if (!self || !id)
+        return;
+    std::optional<HeldSale> held = appState.takeHeldSale(*id);
+    if (!self || !held)
+        return;
+    SellScreenState& state = self->state();
+    state.cart = std::move(held->lines);
+    if (held->customerId) {
+        Customer customer;
+        customer.id = *held->customerId;
+        customer.name = held->customerName.value_or(std::string());
+        state.customer = std::move(customer);
+    } else {
+        state.customer.reset();
+    }
+    state.update();
+    if (self && self->actions().schedulePreview)
+        self->actions().schedulePreview();
+}
+
+}  // namespace
+
+void installHeldSaleActions(SellScreen& screen) {
+    SellActions& actions = screen.actions();
+    actions.holdSale = [&screen] { holdSale(screen); };
+    actions.showHeldSales = [&screen] { showHeldSales(screen); };
+}
+
+}  // namespace mw

@@ -1,0 +1,10 @@
+#pragma once
+// Hold (F8) puts the cart aside for the signed-in user and empties the sale; Held lists the
+// user's held sales and brings the one tapped back into the cart with its customer.
+namespace mw {
+
+class SellScreen;
+
+void installHeldSaleActions(SellScreen& screen);
+
+}  // namespace mw

@@ -1,0 +1,97 @@
+#include "screens/checkout/held/HeldSalesDialog.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "screens/checkout/cart/CartRules.h"
+#include "screens/checkout/dialogs/TillDialogParts.h"
+#include "screens/checkout/dialogs/TwoLineEntryDelegate.h"
+#include "screens/checkout/till/TillFormParts.h"
+
+#include <QHBoxLayout>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace mw {
+
+QString HeldSalesDialog::titleOf(const HeldSale& sale) {
+    if (sale.customerName)
+        return QString::fromStdString(*sale.customerName);
+    return QStringLiteral("Walk-in — ") + QString::number(sale.lines.size()) + QStringLiteral(" items");
+}
+
+double HeldSalesDialog::linesSum(const HeldSale& sale) {
+    double sum = 0;
+    for (const CartLine& line : sale.lines)
+        sum += lineTotal(line);
+    return sum;
+}
+
+int HeldSalesDialog::listHeight(std::size_t count) {
+    return static_cast<int>(std::clamp<std::size_t>(64 * count, 80, 360));
+}
+
+HeldSalesDialog::HeldSalesDialog(const std::vector<HeldSale>& sales, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("heldSalesDialog"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(12);
+    addDialogHeading(this, column, mw::tr("Held Sales"), QStringLiteral("heldSalesTitle"));
+
+    auto* model = new QStandardItemModel(this);
+    for (const HeldSale& sale : sales) {
+        auto* item = new QStandardItem(titleOf(sale));
+        item->setData(formatMoney(linesSum(sale)), TwoLineEntryDelegate::kSubtitleRole);
+        item->setToolTip(item->text());
+        model->appendRow(item);
+        ids_.push_back(sale.id);
+    }
+    auto* list = new QListView(this);
+    list->setObjectName(QStringLiteral("heldSalesList"));
+    list->setModel(model);
+    list->setItemDelegate(new TwoLineEntryDelegate(list));
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setMouseTracking(true);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->viewport()->setAutoFillBackground(false);
+    list->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
+    list->setFixedSize(360, listHeight(sales.size()));
+    TillFormParts::thinScrollBars(list->verticalScrollBar());
+    connect(list, &QListView::clicked, this, [this](const QModelIndex& index) {
+        const auto row = static_cast<std::size_t>(index.row());
+        if (!index.isValid() || row >= ids_.size())
+            return;
+        picked_ = ids_[row];
+        accept();
+    });
+    column->addWidget(list);
+
+    auto* close = new QPushButton(mw::tr("Close"), this);
+    close->setObjectName(QStringLiteral("heldSalesClose"));
+    close->setProperty("variant", QStringLiteral("text"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    column->addLayout(buttons);
+}
+
+std::optional<std::string> HeldSalesDialog::pick(QWidget* context, const std::vector<HeldSale>& sales) {
+    QPointer<HeldSalesDialog> dialog = new HeldSalesDialog(sales, context);
+    const int code = dialog->exec();
+    if (!dialog)
+        return std::nullopt;
+    std::optional<std::string> result = code == QDialog::Accepted ? dialog->picked() : std::nullopt;
+    delete dialog;
+    return result;
+}
+
+}  // namespace mw

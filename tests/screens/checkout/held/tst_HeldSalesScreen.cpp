@@ -1,0 +1,219 @@
+// Held sales through the sell screen against the real backend: a held sale survives signing out
+// and in, belongs to the user who held it, and comes back in place of the cart; the list's rows
+// and size; F8 with an open bill loaded.
+#include "screens/support/ScreenActions.h"
+#include "screens/support/ScreenTestEnv.h"
+#include "screens/support/Screenshots.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/state/AppState.h"
+#include "app/state/PreferenceStore.h"
+#include "screens/checkout/dialogs/TwoLineEntryDelegate.h"
+#include "screens/checkout/held/HeldSalesDialog.h"
+#include "screens/checkout/sell/CartPanel.h"
+#include "screens/checkout/sell/SellScreen.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QListView>
+#include <QtTest>
+
+using mw::SellScreen;
+
+namespace {
+
+mw::CartLine line(const char* name, double price, double quantity, double discount = 0) {
+    mw::CartLine l;
+    l.variantId = 1;
+    l.productId = 1;
+    l.name = name;
+    l.unitPrice = price;
+    l.quantity = quantity;
+    l.discountAmount = discount;
+    return l;
+}
+
+bool waitSelling(SellScreen& screen) {
+    return QTest::qWaitFor([&] { return screen.view() == SellScreen::View::Selling; }, 5000);
+}
+
+QStringList cartNames(const SellScreen& screen) {
+    QStringList names;
+    for (const mw::CartLine& l : const_cast<SellScreen&>(screen).state().cart)
+        names << QString::fromStdString(l.name);
+    return names;
+}
+
+void clickRow(QListView* list, int row) {
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+mw::HeldSale held(const char* id, int lines, std::optional<std::string> customer = std::nullopt) {
+    mw::HeldSale h;
+    h.id = id;
+    for (int i = 0; i < lines; ++i)
+        h.lines.push_back(line("Bread Loaf", 2.5, 2, 1));
+    h.heldAt = QDateTime::currentDateTime();
+    if (customer) {
+        h.customerId = 1;
+        h.customerName = customer;
+    }
+    return h;
+}
+
+mwtest::ScreenShopOptions noCatalog() {
+    mwtest::ScreenShopOptions options;
+    options.seedCatalog = false;
+    return options;
+}
+
+}  // namespace
+
+class HeldSalesTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void heldSaleComesBackAfterSigningInAgainAndOnlyForItsUser();
+    void f8WithAnOpenBillHoldsTheLinesAndDetachesTheBill();
+    void listRowsAndHeight();
+    void heldSalesShots_data() { mwtest::addLookRows(); }
+    void heldSalesShots();
+    void cleanupTestCase() { mwtest::applyLook({}); }
+};
+
+void HeldSalesTest::heldSaleComesBackAfterSigningInAgainAndOnlyForItsUser() {
+    mwtest::ScreenTestEnv env;
+    env.addUser("cashier2", "Cashier");
+    env.signInAs("cashier");
+    env.openTill(50);
+    const QString cashierKey = env.state().heldSalesKey();
+    {
+        SellScreen screen;
+        screen.show();
+        QVERIFY(waitSelling(screen));
+        auto& s = screen.state();
+        s.cart = {line("Bread Loaf", 2.5, 2, 1), line("Croissant", 1.75, 1), line("Cheddar 200g", 4.9, 1)};
+        s.customer = mw::Customer{};
+        s.customer->id = env.shop().customers.at("Ayesha Khan");
+        s.customer->name = "Ayesha Khan";
+        s.saleDiscount = 5;
+        s.splitPayments = {mw::Json{{"method", "cash"}, {"amount", 3}}};
+        s.update();
+        QTest::mouseClick(screen.cartPanel()->button("hold"), Qt::LeftButton);
+        QVERIFY(mwtest::waitSnack(&screen, "Sale held."));
+        QVERIFY(s.cart.empty());
+        QVERIFY(!s.customer);
+        QCOMPARE(s.saleDiscount, 0.0);
+        QVERIFY(s.splitPayments.empty());
+    }
+    QCOMPARE(env.state().heldSales().size(), std::size_t(1));
+
+    // Another cashier on this PC sees none of them.
+    env.state().signOut();
+    QVERIFY(env.state().heldSales().empty());
+    env.signInAs("cashier2");
+    QVERIFY(env.state().heldSalesKey() != cashierKey);
+    QVERIFY(env.state().heldSales().empty());
+    {
+        SellScreen screen;
+        screen.show();
+        QVERIFY(screen.cartPanel()->button("held")->isEnabled());
+        screen.actions().showHeldSales();
+        QVERIFY(mwtest::waitSnack(&screen, "No held sales."));
+    }
+
+    env.state().signOut();
+    env.signInAs("cashier");
+    QCOMPARE(env.state().heldSalesKey(), cashierKey);
+    QCOMPARE(env.state().heldSales().size(), std::size_t(1));
+    SellScreen screen;
+    screen.show();
+    QVERIFY(waitSelling(screen));
+    auto& s = screen.state();
+    // What is in the cart when a held sale is restored goes; the discount stays.
+    s.cart = {line("Orange Juice", 2.1, 1), line("Cappuccino", 3.2, 1)};
+    s.saleDiscount = 2;
+    s.update();
+    int previews = 0;
+    screen.actions().schedulePreview = [&previews] { ++previews; };
+    auto act = mwtest::whenModal<mw::HeldSalesDialog>([](mw::HeldSalesDialog* d) {
+        auto* list = mwtest::child<QListView>(d, "heldSalesList");
+        QVERIFY(list);
+        QCOMPARE(list->model()->rowCount(), 1);
+        QCOMPARE(list->height(), 80);
+        const QModelIndex first = list->model()->index(0, 0);
+        QCOMPARE(first.data().toString(), QStringLiteral("Ayesha Khan"));
+        QCOMPARE(first.data(mw::TwoLineEntryDelegate::kSubtitleRole).toString(), mw::formatMoney(4 + 1.75 + 4.9));
+        clickRow(list, 0);
+    });
+    QTest::mouseClick(screen.cartPanel()->button("held"), Qt::LeftButton);
+    QVERIFY(act.ran());
+    QVERIFY2(act.failure().isEmpty(), qPrintable(act.failure()));
+    QCOMPARE(cartNames(screen), (QStringList{"Bread Loaf", "Croissant", "Cheddar 200g"}));
+    QCOMPARE(s.cart[0].discountAmount, 1.0);
+    QCOMPARE(s.cart[0].quantity, 2.0);
+    QVERIFY(s.customer);
+    QCOMPARE(s.customer->id, env.shop().customers.at("Ayesha Khan"));
+    QCOMPARE(s.customer->name, std::string("Ayesha Khan"));
+    QCOMPARE(s.saleDiscount, 2.0);
+    QCOMPARE(previews, 1);
+    // Gone from the list and from the store at once.
+    QVERIFY(env.state().heldSales().empty());
+    QCOMPARE(mw::PreferenceStore().value(cashierKey).value_or("?"), QStringLiteral("[]"));
+}
+
+void HeldSalesTest::f8WithAnOpenBillHoldsTheLinesAndDetachesTheBill() {
+    mwtest::ScreenTestEnv env;
+    env.signInAs("cashier");
+    env.openTill(0);
+    SellScreen screen;
+    screen.show();
+    QVERIFY(waitSelling(screen));
+    auto& s = screen.state();
+    s.cart = {line("Croissant", 1.75, 3)};
+    s.openTab = mw::Json{{"id", 4}, {"label", "Table 4"}};
+    s.update();
+    QVERIFY(!screen.cartPanel()->button("hold")->isEnabled());  // the button waits for the bill
+    screen.activateWindow();
+    screen.searchField()->setFocus();
+    QTest::keyClick(screen.searchField(), Qt::Key_F8);
+    QVERIFY(mwtest::waitSnack(&screen, "Sale held."));
+    QVERIFY(s.cart.empty());
+    QVERIFY(!s.hasOpenTab());
+    QCOMPARE(env.state().heldSales().size(), std::size_t(1));
+    QCOMPARE(mw::HeldSalesDialog::titleOf(env.state().heldSales().front()),
+             QStringLiteral("Walk-in — 1 items"));
+}
+
+void HeldSalesTest::listRowsAndHeight() {
+    mwtest::ScreenTestEnv env(noCatalog());
+    QCOMPARE(mw::HeldSalesDialog::titleOf(held("1", 3)), QStringLiteral("Walk-in — 3 items"));
+    QCOMPARE(mw::HeldSalesDialog::titleOf(held("1", 3, "Ann")), QStringLiteral("Ann"));
+    QCOMPARE(mw::HeldSalesDialog::linesSum(held("1", 3)), 12.0);
+    std::vector<mw::HeldSale> ten;
+    for (int i = 0; i < 10; ++i)
+        ten.push_back(held(std::to_string(i).c_str(), 1));
+    mw::HeldSalesDialog dialog(ten);
+    auto* list = mwtest::child<QListView>(&dialog, "heldSalesList");
+    QCOMPARE(list->height(), 360);
+    QCOMPARE(list->model()->rowCount(), 10);
+    QCOMPARE(mw::HeldSalesDialog::listHeight(0), 80);
+    QCOMPARE(mw::HeldSalesDialog::listHeight(3), 192);
+}
+
+void HeldSalesTest::heldSalesShots() {
+    if (!mwtest::shotsWanted())
+        QSKIP("pictures only in the screenshot run");
+    const mwtest::Look look = mwtest::fetchLook();
+    mwtest::ScreenTestEnv env(noCatalog());
+    mwtest::ScreenTestEnv::useLook(look.brightness, look.language);
+    std::vector<mw::HeldSale> sales{held("1", 3, "Ayesha Khan"), held("2", 2), held("3", 1, "Bilal Ahmed")};
+    mw::HeldSalesDialog dialog(sales);
+    dialog.show();
+    QTest::qWait(50);
+    QVERIFY(!mwtest::saveScreenshot(&dialog, "held", "held-sales", look).isEmpty());
+}
+
+QTEST_MAIN(HeldSalesTest)
+#include "tst_HeldSalesScreen.moc"
