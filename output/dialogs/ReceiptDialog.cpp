@@ -3,6 +3,7 @@
 #include "app/i18n/Translation.h"
 #include "app/widgets/DialogActions.h"
 #include "output/dialogs/ReceiptFlow.h"
+#include "output/dialogs/ReceiptPdfActions.h"
 #include "output/fonts/FontAssets.h"
 
 #include <QFontMetricsF>
@@ -10,11 +11,13 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -39,6 +42,17 @@ QFont receiptFont(const QWidget* widget) {
     return font;
 }
 
+// A left-to-right mark ahead of each column gap: without it an amount after an Urdu label
+// counts as part of the Urdu run and is shown on the label's left, the columns swapped.
+QStringList shownLines(const QStringList& lines) {
+    static const QRegularExpression gap(QStringLiteral("( {2,})"));
+    QStringList shown;
+    shown.reserve(lines.size());
+    for (QString line : lines)
+        shown << line.replace(gap, QStringLiteral("\u200E\\1"));
+    return shown;
+}
+
 QTextEdit* paperView(const QStringList& lines, QWidget* parent) {
     auto* view = new QTextEdit(parent);
     view->setObjectName(QStringLiteral("receiptText"));
@@ -50,8 +64,13 @@ QTextEdit* paperView(const QStringList& lines, QWidget* parent) {
     // Paper stays paper in the dark theme too.
     view->setStyleSheet(QStringLiteral("QTextEdit#receiptText { background: #fbf8f0; color: #1f1f1f;"
                                        " border: 1px solid #c9c9c9; border-radius: 8px; padding: 8px; }"));
-    view->setPlainText(lines.join(QLatin1Char('\n')));
-    // The columns are laid out left to right with blanks, whatever the interface direction.
+    // The columns are made of blanks, so every line runs left to right whatever its first letter
+    // and whatever the interface direction.
+    view->setLayoutDirection(Qt::LeftToRight);
+    QTextOption option = view->document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    view->document()->setDefaultTextOption(option);
+    view->setPlainText(shownLines(lines).join(QLatin1Char('\n')));
     QTextCursor cursor(view->document());
     cursor.select(QTextCursor::Document);
     QTextBlockFormat block;
@@ -84,13 +103,12 @@ ReceiptDialog::ReceiptDialog(Json receiptData, PrinterSettings settings, QString
         connect(print, &QPushButton::clicked, this,
                 [this] { printReceiptWithFeedback(this, data_, settings_, false); });
     }
-    // The A4 invoice and the receipt PDF have no print-and-share step to go to yet: their
-    // buttons wait hidden.
-    addAction(QStringLiteral("invoice_a4"), mw::tr("Invoice (A4)"), style()->standardIcon(QStyle::SP_FileIcon))
-        ->setVisible(false);
-    addAction(QStringLiteral("receiptPdf"), mw::tr("Print (PDF)"),
-              style()->standardIcon(QStyle::SP_DialogSaveButton))
-        ->setVisible(false);
+    QPushButton* invoice = addAction(QStringLiteral("invoice_a4"), mw::tr("Invoice (A4)"),
+                                     style()->standardIcon(QStyle::SP_FileIcon));
+    connect(invoice, &QPushButton::clicked, this, [this] { printInvoicePdf(this, data_); });
+    QPushButton* pdf = addAction(QStringLiteral("receiptPdf"), mw::tr("Print (PDF)"),
+                                 style()->standardIcon(QStyle::SP_DialogSaveButton));
+    connect(pdf, &QPushButton::clicked, this, [this] { printReceiptPdf(this, data_, lines_); });
     close->setDefault(true);
 
     // Tall enough for the whole receipt up to most of the screen; beyond that the paper scrolls.

@@ -37,18 +37,13 @@ void tell(const QPointer<QWidget>& screen, const QString& text) {
         SnackBar::of(screen).enqueue(SnackBar::Notice{text, SnackBar::showMs, QString(), {}});
 }
 
-std::optional<QByteArray> shopLogo() {
-    AppState* state = AppState::instanceOrNull();
-    return state ? shopLogoFor(*state) : std::nullopt;
-}
-
 }  // namespace
 
 bool printReceiptWithFeedback(QWidget* screen, const Json& receiptData, const PrinterSettings& settings,
                               bool quiet) {
     const QPointer<QWidget> area(screen);
     try {
-        printReceipt(receiptData, settings, shopLogo());
+        printReceipt(receiptData, settings, currentShopLogo());
         if (!quiet)
             tell(area, mw::tr("Sent to the receipt printer."));
         return true;

@@ -14,4 +14,9 @@ std::optional<QByteArray> shopLogoFor(AppState& state) {
     return pictures.pictureFor(QStringLiteral("shop"), *tenant);
 }
 
+std::optional<QByteArray> currentShopLogo() {
+    AppState* state = AppState::instanceOrNull();
+    return state ? shopLogoFor(*state) : std::nullopt;
+}
+
 }  // namespace mw

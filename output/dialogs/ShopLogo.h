@@ -12,5 +12,7 @@ class AppState;
 // pictures are fetched first when the picture store has not got them yet, so a document made
 // right after sign-in carries the logo too.
 std::optional<QByteArray> shopLogoFor(AppState& state);
+// The same for the app's state; none before one is made.
+std::optional<QByteArray> currentShopLogo();
 
 }  // namespace mw

@@ -6,6 +6,7 @@
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/Theme.h"
 #include "app/widgets/SnackBar.h"
+#include "output/dialogs/PdfShareDialog.h"
 #include "output/dialogs/ReceiptDialog.h"
 #include "output/dialogs/ReceiptFlow.h"
 #include "output/printer/PrintError.h"
@@ -151,7 +152,8 @@ class TestReceiptFlow : public QObject {
         QString shownText;
         const bool shown = withDialog([&] { mw::showSaleReceipt(screen_.get(), 7); }, [&](mw::ReceiptDialog& d) {
             QTRY_COMPARE(target_->jobs.size(), std::size_t(1));
-            shownText = d.findChild<QTextEdit*>("receiptText")->toPlainText();
+            // The marks that keep the columns apart in Urdu are invisible.
+            shownText = d.findChild<QTextEdit*>("receiptText")->toPlainText().remove(QChar(0x200E));
             QVERIFY(d.findChild<QPushButton*>("receiptPrinter")->isVisible());
         });
         QVERIFY(shown);
@@ -211,7 +213,7 @@ class TestReceiptFlow : public QObject {
         QCOMPARE(screenMessage(), QString());  // quiet
     }
 
-    void withoutAPrinterTheDialogOffersCloseOnly() {
+    void withoutAPrinterTheDialogOffersNoReceiptPrinter() {
         usePrinter("none", true);
         QStringList visible;
         QVERIFY(withDialog([&] { mw::showSaleReceipt(screen_.get(), 7); }, [&](mw::ReceiptDialog& d) {
@@ -221,9 +223,52 @@ class TestReceiptFlow : public QObject {
                     visible << button->objectName();
             QCOMPARE(d.windowTitle(), "Receipt");
         }));
-        QCOMPARE(visible, QStringList{"receiptClose"});
+        QCOMPARE(visible, (QStringList{"receiptClose", "invoice_a4", "receiptPdf"}));
         QVERIFY(target_->jobs.empty());
         QCOMPARE(screenMessage(), QString());
+    }
+
+    // Each document button hands its own PDF, under its own name, to the print-and-share dialog.
+    void documentButtonsShareTheirPdf_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("invoice") << "invoice_a4" << "Invoice INV-20250319-0001";
+        QTest::newRow("receipt") << "receiptPdf" << "Receipt INV-20250319-0001";
+    }
+    void documentButtonsShareTheirPdf() {
+        QFETCH(QString, button);
+        QFETCH(QString, name);
+        usePrinter("none", false);
+        QStringList jobNames;
+        QList<QByteArray> pdfs;
+        mw::PdfShareDialog::Platform platform;
+        platform.printers = [] { return QStringList{"Office"}; };
+        platform.print = [&](const QString&, const QString& jobName, const QByteArray& pdf) {
+            jobNames << jobName;
+            pdfs << pdf;
+        };
+        platform.chooseSavePath = [](QWidget*, const QString&) { return QString(); };
+        const mw::PdfShareDialog::Platform previous = mw::PdfShareDialog::setPlatform(platform);
+
+        QString shareTitle;
+        QTimer share;
+        share.setInterval(5);
+        QObject::connect(&share, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<mw::PdfShareDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shareTitle = dialog->windowTitle();
+            dialog->print();
+            dialog->close();
+        });
+        share.start();
+        QVERIFY(withDialog([&] { mw::showSaleReceipt(screen_.get(), 7); }, [&](mw::ReceiptDialog& d) {
+            d.findChild<QPushButton*>(button)->click();
+        }));
+        mw::PdfShareDialog::setPlatform(previous);
+        QCOMPARE(shareTitle, name);
+        QCOMPARE(jobNames, QStringList{name});
+        QVERIFY(pdfs.value(0).startsWith("%PDF-"));
     }
 
     void screenGoneBeforeTheReplyShowsAndPrintsNothing_data() {
