@@ -38,6 +38,27 @@ const std::vector<TranslationRow>& sellTranslationRows() {
         {"Quote", "Presupuesto", "کوٹیشن", "कोटेशन", "কোটেশন"},
         {"Pay", "Cobrar", "ادائیگی", "भुगतान", "পরিশোধ"},
         {"Something went wrong.", "Algo salió mal.", "کچھ غلط ہو گیا۔", "कुछ गलत हो गया।", "কিছু ভুল হয়েছে।"},
+        // The till's gift cards and warranty check dialogs.
+        {"Sell a gift card", "Vender una tarjeta regalo", "گفٹ کارڈ فروخت کریں", "गिफ़्ट कार्ड बेचें", "গিফট কার্ড বিক্রি করুন"},
+        {"Code (empty makes one)", "Código (vacío crea uno)", "کوڈ (خالی چھوڑیں تو خود بنے گا)", "कोड (खाली छोड़ें तो अपने आप बनेगा)", "কোড (খালি রাখলে নিজে তৈরি হবে)"},
+        {"mobile wallet", "billetera móvil", "موبائل والیٹ", "मोबाइल वॉलेट", "মোবাইল ওয়ালেট"},
+        {"Sell card", "Vender tarjeta", "کارڈ فروخت کریں", "कार्ड बेचें", "কার্ড বিক্রি করুন"},
+        {"Card sold. Give the customer this code:", "Tarjeta vendida. Dé al cliente este código:", "کارڈ فروخت ہو گیا۔ گاہک کو یہ کوڈ دیں:", "कार्ड बिक गया। ग्राहक को यह कोड दें:", "কার্ড বিক্রি হয়েছে। গ্রাহককে এই কোড দিন:"},
+        {"Cards in circulation", "Tarjetas en circulación", "زیرِ گردش کارڈ", "चलन में कार्ड", "চালু কার্ড"},
+        {"off", "desactivada", "بند", "बंद", "বন্ধ"},
+        {"Enter the amount on the card.", "Introduzca el importe de la tarjeta.", "کارڈ کی رقم درج کریں۔", "कार्ड की रकम दर्ज करें।", "কার্ডের পরিমাণ লিখুন।"},
+        {"Warranty check", "Comprobar garantía", "وارنٹی کی جانچ", "वारंटी जाँच", "ওয়ারেন্টি যাচাই"},
+        {"Serial number / IMEI", "Número de serie / IMEI", "سیریل نمبر / IMEI", "सीरियल नंबर / IMEI", "সিরিয়াল নম্বর / IMEI"},
+        {"Check", "Comprobar", "جانچیں", "जाँचें", "যাচাই করুন"},
+        {"Returned to the shop", "Devuelto a la tienda", "دکان کو واپس آ گیا", "दुकान में वापस आया", "দোকানে ফেরত এসেছে"},
+        {"Under warranty", "En garantía", "وارنٹی میں ہے", "वारंटी में है", "ওয়ারেন্টির মধ্যে"},
+        {"No warranty", "Sin garantía", "کوئی وارنٹی نہیں", "कोई वारंटी नहीं", "কোনো ওয়ারেন্টি নেই"},
+        {"Warranty ended", "Garantía vencida", "وارنٹی ختم ہو گئی", "वारंटी ख़त्म हो गई", "ওয়ারেন্টি শেষ"},
+        {"Serial", "Serie", "سیریل", "सीरियल", "সিরিয়াল"},
+        {"Sold", "Vendido", "فروخت", "बिका", "বিক্রি"},
+        {"Warranty until", "Garantía hasta", "وارنٹی تک", "वारंटी तक", "ওয়ারেন্টি পর্যন্ত"},
+        {"This unit came back: put it back in stock", "Esta unidad volvió: devolverla al stock", "یہ یونٹ واپس آیا: اسے اسٹاک میں واپس رکھیں", "यह यूनिट वापस आई: इसे स्टॉक में वापस रखें", "এই ইউনিট ফেরত এসেছে: স্টকে ফিরিয়ে দিন"},
+        {"No sale with that serial number.", "No hay ninguna venta con ese número de serie.", "اس سیریل نمبر کی کوئی فروخت نہیں۔", "इस सीरियल नंबर की कोई बिक्री नहीं।", "এই সিরিয়াল নম্বরের কোনো বিক্রি নেই।"},
     };
     return rows;
 }
