@@ -12,6 +12,7 @@
 #include "app/widgets/SnackBar.h"
 #include "screens/checkout/held/HeldSaleActions.h"
 #include "screens/checkout/cart/CartRules.h"
+#include "screens/checkout/complete/PaymentController.h"
 #include "screens/checkout/preview/SaleTotals.h"
 #include "screens/checkout/customers/CustomerPickerDialog.h"
 #include "screens/checkout/giftcards/GiftCardsScreen.h"
@@ -193,6 +194,7 @@ SellScreen::SellScreen(QWidget* parent) : QWidget(parent), appState_(AppState::i
         runAction(actions_.schedulePreview);
     };
     installHeldSaleActions(*this);
+    installPaymentActions(*this);
     refresh();
 }
 
@@ -345,7 +347,8 @@ QWidget* SellScreen::makeSellingView() {
 }
 
 void SellScreen::runAction(const std::function<void()>& action) {
-    if (!action)
+    // While a sale is being completed the cart stays as it was paid for.
+    if (!action || state_->completingSale)
         return;
     // Nothing a feature throws may reach Qt: the cashier sees its text instead.
     try {

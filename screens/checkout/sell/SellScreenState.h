@@ -68,6 +68,7 @@ class SellScreenState : public QObject {
     Json openTab = nullptr;  // the open bill in the cart, or null
     QTimer* tabSaveTimer = nullptr;
     bool sendingToKitchen = false;
+    bool completingSale = false;  // Pay has been pressed and the sale is not through yet
     Json preview = nullptr;  // the last accepted price preview, or null
     std::string previewSignature;
     QTimer* previewTimer = nullptr;

@@ -1,0 +1,238 @@
+#include "screens/checkout/complete/PaymentController.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "app/state/AppState.h"
+#include "app/widgets/SnackBar.h"
+#include "core/db/Numbers.h"
+#include "output/dialogs/ReceiptFlow.h"
+#include "screens/checkout/complete/ManagerApproval.h"
+#include "screens/checkout/complete/SaleCompleteDialog.h"
+#include "screens/checkout/payment/PaymentDialog.h"
+#include "screens/checkout/sell/RefreshShift.h"
+#include "screens/checkout/sell/SellScreen.h"
+
+#include <exception>
+
+namespace mw {
+
+namespace {
+
+constexpr const char* controllerProperty = "mwPaymentController";
+
+std::optional<std::int64_t> customerIdOf(const SellScreenState& s) {
+    return s.customer ? std::optional<std::int64_t>(s.customer->id) : std::nullopt;
+}
+
+std::optional<std::string> orderTypeOf(const SellScreenState& s) {
+    if (!s.hasOpenTab())
+        return std::nullopt;
+    const Json type = s.openTab.value("order_type", Json());
+    return type.is_string() ? std::optional<std::string>(type.get<std::string>()) : std::nullopt;
+}
+
+double paidSum(const std::vector<Json>& payments) {
+    double sum = 0;
+    for (const Json& p : payments)
+        sum += toDouble(p.at("amount"));
+    return sum;
+}
+
+// A stored figure that may come as a number or as its decimal text; 0 when unreadable.
+double storedNumber(const Json& v) {
+    try {
+        return v.is_null() ? 0 : toDouble(v);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// What the stored payments hand back: each cash payment's tendered above its amount.
+double storedChange(const Json& sale) {
+    double change = 0;
+    const Json payments = sale.value("payments", Json::array());
+    if (!payments.is_array())
+        return 0;
+    for (const Json& p : payments) {
+        const Json tendered = p.value("tendered", Json());
+        if (!tendered.is_null())
+            change += storedNumber(tendered) - storedNumber(p.value("amount", Json()));
+    }
+    return roundMoney(change, MoneyFormat::current().decimals);
+}
+
+QString textOf(const Json& v) {
+    if (v.is_string())
+        return QString::fromStdString(v.get<std::string>());
+    if (v.is_null())
+        return QString();
+    return QString::fromStdString(v.dump());
+}
+
+// Pay, hold and cart edits are refused while this is held.
+class CompletingSale {
+  public:
+    explicit CompletingSale(SellScreenState& state) : state_(&state) { state_->completingSale = true; }
+    ~CompletingSale() {
+        if (state_)
+            state_->completingSale = false;
+    }
+    CompletingSale(const CompletingSale&) = delete;
+    CompletingSale& operator=(const CompletingSale&) = delete;
+
+  private:
+    QPointer<SellScreenState> state_;
+};
+
+}  // namespace
+
+PaymentController::PaymentController(SellScreen& screen)
+    : QObject(&screen), screen_(&screen), state_(screen.state()) {
+    screen.setProperty(controllerProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    SellActions& actions = screen.actions();
+    actions.completeSale = [this] { completeSale(); };
+}
+
+PaymentController* PaymentController::of(SellScreen& screen) {
+    return qobject_cast<PaymentController*>(screen.property(controllerProperty).value<QObject*>());
+}
+
+Json PaymentController::currentPreview() const {
+    if (state_.preview.is_null() || state_.cart.empty())
+        return nullptr;
+    const std::string signature =
+        cartSignature(state_.cart, state_.saleDiscount, customerIdOf(state_), orderTypeOf(state_));
+    return signature == state_.previewSignature ? state_.preview : Json(nullptr);
+}
+
+SaleTotals PaymentController::totals() const {
+    return saleTotals(state_.cart, state_.saleDiscount, state_.defaultTaxRate, currentPreview());
+}
+
+double PaymentController::saleTotal() const {
+    return totals().total;
+}
+
+double PaymentController::saleAmountDue() const {
+    const SaleTotals t = totals();
+    return t.priced ? t.due : t.total;
+}
+
+bool PaymentController::screenShown() const {
+    return screen_ && screen_->isVisible();
+}
+
+void PaymentController::showMessage(const QString& text) {
+    if (screen_)
+        SnackBar::show(screen_, text);
+}
+
+void PaymentController::completeSale() {
+    if (state_.cart.empty() || state_.completingSale)
+        return;
+    CompletingSale busy(state_);
+    if (ensureCurrentPreview)
+        ensureCurrentPreview();
+
+    std::vector<Json> payments = state_.splitPayments;
+    if (payments.empty()) {
+        const auto result = openPaymentDialog(screen_, state_.currencySymbol, saleAmountDue(), saleTotal());
+        if (!result || !screenShown())
+            return;
+        Json payment{{"method", result->method.toStdString()}, {"amount", result->amount}};
+        if (result->giftCardCode)
+            payment["reference"] = result->giftCardCode->toStdString();
+        payments.push_back(std::move(payment));
+    }
+
+    const double paid = paidSum(payments);
+    bool allCash = true;
+    for (const Json& p : payments)
+        allCash = allCash && p.value("method", std::string()) == "cash";
+    const double due = allCash ? saleAmountDue() : saleTotal();
+    if (paid < due - 0.001) {
+        showMessage(QStringLiteral("Payments (") + formatMoney(paid) + QStringLiteral(") do not cover the total (") +
+                    formatMoney(due) + QStringLiteral(")."));
+        return;
+    }
+
+    Json body = Json::object();
+    body["customer_id"] = state_.customer ? Json(state_.customer->id) : Json(nullptr);
+    Json lines = Json::array();
+    for (const CartLine& line : state_.cart)
+        lines.push_back(cartLineToApi(line));
+    body["lines"] = std::move(lines);
+    body["discount_total"] = state_.saleDiscount;
+    Json paymentList = Json::array();
+    for (const Json& p : payments)
+        paymentList.push_back(p);
+    body["payments"] = std::move(paymentList);
+    if (state_.hasOpenTab()) {
+        body["tab_id"] = state_.openTab.value("id", Json());
+        body["order_type"] = state_.openTab.value("order_type", Json());
+    }
+
+    AppState& app = state_.appState();
+    Json sale;
+    try {
+        sale = postWithApproval(screen_, app.api(), "/sales", body).at("data");
+    } catch (const ApiError& e) {
+        if (e.status == 409) {
+            try {
+                refreshShift(app);
+            } catch (const std::exception&) {
+            }
+        }
+        if (screenShown())
+            showMessage(QString::fromStdString(e.message));
+        return;
+    } catch (const std::exception& e) {
+        if (screenShown())
+            showMessage(mw::tr("Sale failed: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+
+    // The sale is stored: whatever fails from here on, the cart is cleared at the end and is
+    // never posted a second time.
+    try {
+        refreshShift(app);
+    } catch (const std::exception& e) {
+        showMessage(mw::tr("The sale is stored, but the till could not be refreshed: ") + QString::fromUtf8(e.what()));
+    }
+    if (screenShown()) {
+        const double change = storedChange(sale);
+        const std::int64_t saleId = storedNumber(sale.value("id", Json())) > 0 ? toInt(sale.at("id")) : 0;
+        QPointer<SellScreen> screen = screen_;
+        showSaleCompleteDialog(
+            screen_, change > 0 ? formatMoney(change) : QString(), textOf(sale.value("invoice_number", Json())),
+            [screen, saleId] {
+                if (screen && saleId > 0)
+                    showSaleReceipt(screen, saleId);
+            },
+            formatMoney(storedNumber(sale.value("grand_total", Json()))));
+    }
+    if (!screen_)
+        return;
+    clearSale();
+    state_.reloadCatalog();
+}
+
+void PaymentController::clearSale() {
+    state_.cart.clear();
+    state_.saleDiscount = 0;
+    state_.customer.reset();
+    state_.splitPayments.clear();
+    state_.openTab = nullptr;
+    state_.preview = nullptr;
+    state_.update();
+}
+
+void PaymentController::showSplitPaymentDialog() {}
+
+void PaymentController::showSaleDiscountDialog() {}
+
+void installPaymentActions(SellScreen& screen) {
+    new PaymentController(screen);
+}
+
+}  // namespace mw

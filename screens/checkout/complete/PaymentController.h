@@ -1,0 +1,55 @@
+#pragma once
+// Taking the money for the sell screen's cart: Pay and F4 (the payment dialog or the split
+// payments, the manager's approval when the backend asks for it, the stored sale and the
+// "Sale complete" dialog), the split-payment rows and the sale discount. Made with the screen
+// and owned by it; it fills in the screen's payment actions.
+#include "screens/checkout/preview/SaleTotals.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+namespace mw {
+
+class SellScreen;
+class SellScreenState;
+
+class PaymentController : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit PaymentController(SellScreen& screen);
+    static PaymentController* of(SellScreen& screen);
+
+    // The live price check of the cart, run before money is taken so that the amount due is
+    // the backend's; none: the figures the screen already has.
+    std::function<bool()> ensureCurrentPreview;
+
+    void completeSale();
+    void showSplitPaymentDialog();
+    void showSaleDiscountDialog();
+    // Empties the sale in one state update (the cart, discount, customer, split payments, open
+    // bill and preview).
+    void clearSale();
+
+    SaleTotals totals() const;
+    // The total before cash rounding.
+    double saleTotal() const;
+    // What a customer paying in cash is asked for: the backend's cash-rounded due while the
+    // preview matches the cart, else the total.
+    double saleAmountDue() const;
+
+  private:
+    Json currentPreview() const;
+    void showMessage(const QString& text);
+    bool screenShown() const;
+
+    QPointer<SellScreen> screen_;
+    SellScreenState& state_;
+};
+
+// Puts a PaymentController on the screen.
+void installPaymentActions(SellScreen& screen);
+
+}  // namespace mw

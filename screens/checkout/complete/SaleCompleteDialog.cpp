@@ -1,0 +1,121 @@
+#include "screens/checkout/complete/SaleCompleteDialog.h"
+
+#include "app/i18n/Translation.h"
+#include "app/theme/Tone.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+namespace mw {
+
+namespace {
+
+QLabel* centred(const QString& text, QWidget* parent, const QString& name) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+void showSaleCompleteDialog(QWidget* context, const QString& changeText, const QString& invoice,
+                            const std::function<void()>& onViewReceipt, const QString& totalText) {
+    // Only "New sale" ends it: Escape and the window's close button do not.
+    class CompleteDialog : public QDialog {
+      public:
+        using QDialog::QDialog;
+        void reject() override {}
+    };
+    CompleteDialog dialog(context);
+    dialog.setObjectName(QStringLiteral("saleCompleteDialog"));
+    dialog.setWindowTitle(mw::tr("Sale complete"));
+    dialog.setMaximumWidth(380);
+    dialog.setMinimumWidth(320);
+    auto* column = new QVBoxLayout(&dialog);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(10);
+
+    const QColor green = toneColor(Tone::success);
+    QColor tint = green;
+    tint.setAlpha(45);
+    auto* badge = new QLabel(QStringLiteral("\u2713"), &dialog);
+    badge->setObjectName(QStringLiteral("saleCompleteBadge"));
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setFixedSize(84, 84);
+    const auto badgeStyle = [badge, green, tint](int size) {
+        QFont font = badge->font();
+        font.setPixelSize(std::max(12, size / 2));
+        font.setBold(true);
+        badge->setFont(font);
+        badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 42px; }")
+                                 .arg(tint.name(QColor::HexArgb), green.name()));
+    };
+    badgeStyle(50);
+    auto* grow = new QVariantAnimation(&dialog);
+    grow->setStartValue(30);
+    grow->setEndValue(50);
+    grow->setDuration(350);
+    grow->setEasingCurve(QEasingCurve::OutBack);
+    QObject::connect(grow, &QVariantAnimation::valueChanged, badge,
+                     [badgeStyle](const QVariant& v) { badgeStyle(v.toInt()); });
+    column->addWidget(badge, 0, Qt::AlignHCenter);
+
+    auto* title = centred(mw::tr("Sale complete"), &dialog, QStringLiteral("saleCompleteTitle"));
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    title->setFont(titleFont);
+    column->addWidget(title);
+
+    auto* invoiceLabel = centred(QStringLiteral("Invoice ") + invoice, &dialog, QStringLiteral("saleCompleteInvoice"));
+    invoiceLabel->setStyleSheet(QStringLiteral("color: %1;").arg(toneColor(Tone::neutral).name()));
+    column->addWidget(invoiceLabel);
+
+    auto* total = centred(totalText, &dialog, QStringLiteral("saleCompleteTotal"));
+    QFont totalFont = total->font();
+    totalFont.setBold(true);
+    totalFont.setPointSizeF(totalFont.pointSizeF() * 2.0);
+    total->setFont(totalFont);
+    column->addWidget(total);
+
+    if (!changeText.isEmpty()) {
+        auto* change = centred(QStringLiteral("Give change: ") + changeText, &dialog,
+                               QStringLiteral("saleCompleteChange"));
+        QFont f = change->font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 1.2);
+        change->setFont(f);
+        change->setStyleSheet(QStringLiteral("color: %1;").arg(green.name()));
+        column->addWidget(change);
+    }
+    column->addSpacing(6);
+
+    auto* receipt = new QPushButton(mw::tr("View / print receipt"), &dialog);
+    receipt->setObjectName(QStringLiteral("viewReceipt"));
+    receipt->setMinimumHeight(48);
+    receipt->setAutoDefault(false);
+    QObject::connect(receipt, &QPushButton::clicked, &dialog, [onViewReceipt] {
+        if (onViewReceipt)
+            onViewReceipt();
+    });
+    column->addWidget(receipt);
+
+    auto* next = new QPushButton(mw::tr("New sale"), &dialog);
+    next->setObjectName(QStringLiteral("newSale"));
+    next->setMinimumHeight(56);
+    next->setDefault(true);
+    QObject::connect(next, &QPushButton::clicked, &dialog, &QDialog::accept);
+    column->addWidget(next);
+    next->setFocus();
+
+    grow->start();
+    dialog.exec();
+}
+
+}  // namespace mw

@@ -1,0 +1,382 @@
+#include "screens/checkout/payment/PaymentDialog.h"
+
+#include "app/client/ApiClient.h"
+#include "app/client/EncodePathSegment.h"
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "app/state/AppState.h"
+#include "app/theme/SurfaceColors.h"
+#include "app/theme/Tone.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace mw {
+
+namespace {
+
+constexpr int maxWidth = 440;
+
+QLabel* plainLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void setBold(QLabel* label, qreal scale) {
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * scale);
+    label->setFont(font);
+}
+
+// A box tinted with the colour, its border in the colour itself.
+QString tintedBox(QWidget* box, const QColor& colour) {
+    QColor tint = colour;
+    tint.setAlpha(40);
+    return QStringLiteral("QWidget#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
+        .arg(box->objectName(), tint.name(QColor::HexArgb), colour.name());
+}
+
+// The method's English label in lower case for the charge sentence, which is not translated.
+QString chargeWord(const QString& method) {
+    if (method == QLatin1String("card"))
+        return QStringLiteral("card");
+    if (method == QLatin1String("mobile_wallet"))
+        return QStringLiteral("wallet");
+    return QStringLiteral("credit");
+}
+
+}  // namespace
+
+PaymentDialog::PaymentDialog(ApiClient& api, QString currencySymbol, double cashDue, double total,
+                             bool withGiftCards, QWidget* parent)
+    : QDialog(parent),
+      api_(api),
+      symbol_(std::move(currencySymbol)),
+      state_(cashDue, total, MoneyFormat::current().decimals, MoneyFormat::current().decimalSeparator),
+      withGiftCards_(withGiftCards) {
+    setObjectName(QStringLiteral("paymentDialog"));
+    setWindowTitle(mw::tr("Payment"));
+    setMaximumWidth(maxWidth);
+    setMinimumWidth(380);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(20, 16, 20, 20);
+    outer->setSpacing(12);
+
+    auto* titleRow = new QHBoxLayout;
+    auto* title = plainLabel(mw::tr("Payment"), this);
+    setBold(title, 1.25);
+    titleRow->addWidget(title, 1);
+    auto* close = new QPushButton(QStringLiteral("\u2715"), this);
+    close->setObjectName(QStringLiteral("pay_close"));
+    close->setToolTip(mw::tr("Cancel"));
+    close->setFlat(true);
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    titleRow->addWidget(close);
+    outer->addLayout(titleRow);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* middle = new QWidget(scroll);
+    auto* column = new QVBoxLayout(middle);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    column->addWidget(plainLabel(mw::tr("Amount due"), middle));
+    due_ = plainLabel(QString(), middle);
+    due_->setObjectName(QStringLiteral("pay_amount_due"));
+    setBold(due_, 2.0);
+    column->addWidget(due_);
+
+    auto* tiles = new QHBoxLayout;
+    tiles->setSpacing(8);
+    for (const PaymentMethod& m : paymentMethods(withGiftCards_)) {
+        auto* tile = new QPushButton(mw::tr(m.label), middle);
+        const QString key = QString::fromLatin1(m.key);
+        tile->setObjectName(QStringLiteral("pay_method_") + key);
+        tile->setProperty("method", key);
+        tile->setMinimumHeight(56);
+        tile->setMinimumWidth(0);
+        tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        tile->setAutoDefault(false);
+        connect(tile, &QPushButton::clicked, this, [this, key] {
+            state_.chooseMethod(key);
+            refresh();
+            if (key == QLatin1String("gift_card") && giftCode_)
+                giftCode_->setFocus();
+        });
+        tiles->addWidget(tile, 1);
+        tiles_.push_back(tile);
+    }
+    column->addLayout(tiles);
+
+    parts_ = new QStackedWidget(middle);
+    parts_->addWidget(makeCashPart());
+    parts_->addWidget(makeGiftPart());
+    charge_ = plainLabel(QString(), middle);
+    charge_->setObjectName(QStringLiteral("pay_charge"));
+    charge_->setWordWrap(true);
+    charge_->setAlignment(Qt::AlignCenter);
+    charge_->setContentsMargins(16, 20, 16, 20);
+    parts_->addWidget(charge_);
+    column->addWidget(parts_);
+    column->addStretch(1);
+    scroll->setWidget(middle);
+    outer->addWidget(scroll, 1);
+
+    complete_ = new QPushButton(QStringLiteral("\u2713  ") + mw::tr("Complete sale"), this);
+    complete_->setObjectName(QStringLiteral("pay_complete"));
+    complete_->setMinimumHeight(60);
+    complete_->setDefault(true);
+    connect(complete_, &QPushButton::clicked, this, &PaymentDialog::complete);
+    outer->addWidget(complete_);
+
+    refresh();
+}
+
+QWidget* PaymentDialog::makeCashPart() {
+    auto* part = new QWidget;
+    auto* column = new QVBoxLayout(part);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    auto* box = new QWidget(part);
+    box->setObjectName(QStringLiteral("pay_received_box"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(tintedBox(box, surfaceColorsOf(this).border));
+    auto* boxRow = new QHBoxLayout(box);
+    boxRow->setContentsMargins(12, 10, 12, 10);
+    boxRow->addWidget(plainLabel(mw::tr("Cash received"), box), 1);
+    received_ = plainLabel(QString(), box);
+    received_->setObjectName(QStringLiteral("pay_received"));
+    setBold(received_, 1.3);
+    boxRow->addWidget(received_);
+    column->addWidget(box);
+
+    auto* quickRow = new QHBoxLayout;
+    quickRow->setSpacing(6);
+    exact_ = new QPushButton(mw::tr("Exact"), part);
+    exact_->setObjectName(QStringLiteral("pay_exact"));
+    exact_->setAutoDefault(false);
+    connect(exact_, &QPushButton::clicked, this, [this] {
+        state_.exact();
+        refresh();
+    });
+    quickRow->addWidget(exact_, 1);
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QPushButton(part);
+        b->setObjectName(QStringLiteral("pay_quick_%1").arg(i));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, i] {
+            const auto amounts = state_.quickCashAmounts();
+            if (i < static_cast<int>(amounts.size()))
+                state_.quickAmount(amounts[i]);
+            refresh();
+        });
+        quickRow->addWidget(b, 1);
+        quick_.push_back(b);
+    }
+    column->addLayout(quickRow);
+
+    auto* keypad = new QGridLayout;
+    keypad->setSpacing(6);
+    const QStringList keys{"7", "8", "9", "4", "5", "6", "1", "2", "3", ".", "0", "<"};
+    longPress_ = new QTimer(this);
+    longPress_->setSingleShot(true);
+    longPress_->setInterval(600);
+    connect(longPress_, &QTimer::timeout, this, [this] {
+        longPressed_ = true;
+        pressKey(QStringLiteral("C"));
+    });
+    for (int i = 0; i < keys.size(); ++i) {
+        const QString key = keys[i];
+        auto* b = new QPushButton(part);
+        b->setMinimumHeight(48);
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        QFont font = b->font();
+        font.setPointSizeF(font.pointSizeF() * 1.3);
+        b->setFont(font);
+        if (key == QLatin1String("<")) {
+            b->setText(QStringLiteral("\u232B"));
+            b->setObjectName(QStringLiteral("pay_key_back"));
+            connect(b, &QPushButton::pressed, this, [this] {
+                longPressed_ = false;
+                longPress_->start();
+            });
+            connect(b, &QPushButton::released, this, [this] {
+                longPress_->stop();
+                if (!longPressed_)
+                    pressKey(QStringLiteral("<"));
+            });
+        } else {
+            // The point key shows the shop's own decimal separator, which it types.
+            b->setText(key == QLatin1String(".") ? MoneyFormat::current().decimalSeparator : key);
+            b->setObjectName(key == QLatin1String(".") ? QStringLiteral("pay_key_dot") : QStringLiteral("pay_key_") + key);
+            connect(b, &QPushButton::clicked, this, [this, key] { pressKey(key); });
+        }
+        keypad->addWidget(b, i / 3, i % 3);
+    }
+    column->addLayout(keypad);
+
+    changeBox_ = new QWidget(part);
+    changeBox_->setObjectName(QStringLiteral("pay_change_box"));
+    changeBox_->setAttribute(Qt::WA_StyledBackground);
+    auto* changeRow = new QHBoxLayout(changeBox_);
+    changeRow->setContentsMargins(12, 10, 12, 10);
+    changeCaption_ = plainLabel(QString(), changeBox_);
+    changeCaption_->setObjectName(QStringLiteral("pay_change_caption"));
+    changeRow->addWidget(changeCaption_, 1);
+    changeValue_ = plainLabel(QString(), changeBox_);
+    changeValue_->setObjectName(QStringLiteral("pay_change"));
+    setBold(changeValue_, 1.3);
+    changeRow->addWidget(changeValue_);
+    column->addWidget(changeBox_);
+    return part;
+}
+
+QWidget* PaymentDialog::makeGiftPart() {
+    auto* part = new QWidget;
+    auto* column = new QVBoxLayout(part);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(plainLabel(mw::tr("Gift card code"), part));
+    auto* row = new QHBoxLayout;
+    giftCode_ = new QLineEdit(part);
+    giftCode_->setObjectName(QStringLiteral("gift_code"));
+    giftCode_->setPlaceholderText(mw::tr("Gift card code"));
+    connect(giftCode_, &QLineEdit::textEdited, this, [this] {
+        state_.giftCardBalance.reset();
+        state_.giftCardError.reset();
+        refresh();
+    });
+    connect(giftCode_, &QLineEdit::returnPressed, this, &PaymentDialog::checkGiftCard);
+    row->addWidget(giftCode_, 1);
+    auto* check = new QPushButton(mw::tr("Check"), part);
+    check->setObjectName(QStringLiteral("gift_check"));
+    check->setAutoDefault(false);
+    connect(check, &QPushButton::clicked, this, &PaymentDialog::checkGiftCard);
+    row->addWidget(check);
+    column->addLayout(row);
+    giftError_ = plainLabel(QString(), part);
+    giftError_->setObjectName(QStringLiteral("gift_error"));
+    giftError_->setWordWrap(true);
+    giftError_->setStyleSheet(QStringLiteral("color: %1;").arg(toneColor(Tone::danger).name()));
+    column->addWidget(giftError_);
+    giftBalance_ = plainLabel(QString(), part);
+    giftBalance_->setObjectName(QStringLiteral("gift_balance"));
+    giftBalance_->setWordWrap(true);
+    column->addWidget(giftBalance_);
+    column->addStretch(1);
+    return part;
+}
+
+void PaymentDialog::pressKey(const QString& key) {
+    state_.pressKey(key);
+    refresh();
+}
+
+void PaymentDialog::checkGiftCard() {
+    const QString code = giftCode_->text().trimmed();
+    if (code.isEmpty())
+        return;
+    try {
+        const Json reply = api_.get("/gift-cards/lookup/" + encodePathSegment(code));
+        const Json& balance = reply.at("data").at("balance");
+        state_.giftCardBalance = balance.is_string() ? std::stod(balance.get<std::string>()) : balance.get<double>();
+        state_.giftCardError.reset();
+    } catch (const std::exception&) {
+        state_.giftCardBalance.reset();
+        state_.giftCardError = mw::tr("No active gift card with that code.");
+    }
+    refresh();
+}
+
+void PaymentDialog::complete() {
+    if (!state_.canComplete())
+        return;
+    result_ = state_.result(giftCode_ ? giftCode_->text() : QString());
+    accept();
+}
+
+void PaymentDialog::refresh() {
+    const double due = state_.amountDue();
+    due_->setText(formatMoney(due));
+    const QColor accent = toneColor(Tone::brand);
+    const SurfaceColors surfaces = surfaceColorsOf(this);
+    for (QPushButton* tile : tiles_) {
+        const bool chosen = tile->property("method").toString() == state_.method;
+        QColor tint = accent;
+        tint.setAlpha(40);
+        tile->setStyleSheet(
+            chosen ? QStringLiteral("QPushButton { background: rgba(%1,%2,%3,%4); border: 2px solid %5; color: %5; "
+                                    "border-radius: 8px; font-weight: bold; }")
+                         .arg(tint.red())
+                         .arg(tint.green())
+                         .arg(tint.blue())
+                         .arg(tint.alpha())
+                         .arg(accent.name())
+                   : QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                         .arg(surfaces.card.name(), surfaces.border.name()));
+    }
+
+    if (state_.method == QLatin1String("cash")) {
+        parts_->setCurrentIndex(0);
+        received_->setText(state_.typed.isEmpty() ? formatMoney(0) : symbol_ + state_.typed);
+        const auto amounts = state_.quickCashAmounts();
+        for (std::size_t i = 0; i < quick_.size(); ++i) {
+            quick_[i]->setVisible(i < amounts.size());
+            if (i < amounts.size())
+                quick_[i]->setText(MoneyFormat::current().format(amounts[i], 0));
+        }
+        const bool covered = state_.canComplete();
+        changeCaption_->setText(covered ? mw::tr("Change due") : mw::tr("Still to pay"));
+        changeValue_->setText(formatMoney(covered ? state_.change() : due - state_.tendered()));
+        changeBox_->setStyleSheet(tintedBox(changeBox_, toneColor(covered ? Tone::success : Tone::warning)));
+    } else if (state_.method == QLatin1String("gift_card")) {
+        parts_->setCurrentIndex(1);
+        giftError_->setVisible(state_.giftCardError.has_value());
+        giftError_->setText(state_.giftCardError.value_or(QString()));
+        giftBalance_->setVisible(state_.giftCardBalance.has_value());
+        if (state_.giftCardBalance) {
+            const double balance = *state_.giftCardBalance;
+            const bool enough = balance >= due - 0.001;
+            QString text = mw::tr("Balance") + QStringLiteral(": ") + formatMoney(balance);
+            if (!enough)
+                text += QStringLiteral(" - ") + mw::tr("not enough. Use Split payment to add another method.");
+            giftBalance_->setText(text);
+            giftBalance_->setStyleSheet(
+                QStringLiteral("color: %1;").arg(toneColor(enough ? Tone::success : Tone::danger).name()));
+        }
+    } else {
+        parts_->setCurrentIndex(2);
+        charge_->setText(QStringLiteral("Charge ") + formatMoney(due) + QStringLiteral(" to ") +
+                         chargeWord(state_.method) + QStringLiteral(" and confirm when the payment has gone through."));
+        charge_->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(surfaces.subtle.name()));
+    }
+    complete_->setEnabled(state_.canComplete());
+}
+
+std::optional<PaymentResult> openPaymentDialog(QWidget* context, const QString& currencySymbol, double cashDue,
+                                               double total) {
+    AppState& app = AppState::instance();
+    PaymentDialog dialog(app.api(), currencySymbol, cashDue, total, app.hasModule(QStringLiteral("gift_cards")),
+                         context);
+    dialog.exec();
+    return dialog.result();
+}
+
+}  // namespace mw

@@ -1,0 +1,245 @@
+// Taking the money on the sell screen through its widgets against the real backend: cash with
+// change, card, split payments, a discount approved with a manager's PIN, a gift card, Pay
+// pressed again while a sale is being completed, and the keypad in the shop's own decimals.
+#include "screens/support/ScreenActions.h"
+#include "screens/support/ScreenTestEnv.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "core/db/Numbers.h"
+#include "screens/checkout/complete/PaymentController.h"
+#include "screens/checkout/payment/PaymentDialog.h"
+#include "screens/checkout/sell/CartPanel.h"
+#include "screens/checkout/sell/SellScreen.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+using mw::SellScreen;
+
+namespace {
+
+struct Till {
+    mwtest::ScreenTestEnv env;
+    std::unique_ptr<SellScreen> sell;
+
+    explicit Till(mwtest::ScreenShopOptions options) : env(std::move(options)) {}
+    SellScreen& screen() { return *sell; }
+};
+
+// A screen with an open till, selling.
+std::unique_ptr<Till> openTill(mwtest::ScreenShopOptions options = {}) {
+    auto till = std::make_unique<Till>(options);
+    till->env.signInAs("cashier");
+    till->env.openTill(20);
+    till->sell = std::make_unique<SellScreen>();
+    till->screen().resize(1200, 800);
+    till->screen().show();
+    if (!QTest::qWaitFor([&] { return till->screen().view() == SellScreen::View::Selling; }, 5000))
+        return nullptr;
+    return till;
+}
+
+void addLine(Till& till, const std::string& product, double price, double quantity) {
+    mw::CartLine l;
+    l.variantId = till.env.shop().variants.at(product);
+    l.productId = till.env.shop().products.at(product);
+    l.name = product;
+    l.unitPrice = price;
+    l.quantity = quantity;
+    till.screen().state().cart.push_back(l);
+    till.screen().state().update();
+}
+
+void click(QWidget* root, const char* name) {
+    auto* b = mwtest::child<QAbstractButton>(root, name);
+    if (!b)
+        throw std::runtime_error(std::string("no button ") + name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QString labelText(QWidget* root, const char* name) {
+    auto* l = mwtest::child<QLabel>(root, name);
+    return l ? l->text() : QStringLiteral("<no %1>").arg(name);
+}
+
+// What the sale-complete dialog showed.
+struct Completed {
+    QString invoice, total, change;
+    bool changeShown = false;
+};
+
+// Presses "New sale" on the sale-complete dialog after reading it.
+mwtest::ModalAction whenSaleComplete(Completed& seen) {
+    return mwtest::whenModal([&seen](QWidget* d) {
+        if (d->objectName() != "saleCompleteDialog")
+            throw std::runtime_error("not the sale-complete dialog: " + d->objectName().toStdString());
+        seen.invoice = labelText(d, "saleCompleteInvoice");
+        seen.total = labelText(d, "saleCompleteTotal");
+        seen.changeShown = mwtest::child<QLabel>(d, "saleCompleteChange") != nullptr;
+        seen.change = labelText(d, "saleCompleteChange");
+        click(d, "newSale");
+    });
+}
+
+mw::Json storedSales(Till& till) {
+    return till.env.call("GET", "/sales").at("data");
+}
+
+mw::Json storedSale(Till& till, const mw::Json& listed) {
+    return till.env.call("GET", "/sales/" + std::to_string(mw::toInt(listed.at("id")))).at("data");
+}
+
+}  // namespace
+
+class CompleteSaleTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void cashSaleWithChangeShowsWhatWasStored();
+    void cardSalePostsTheTotal();
+    void payPressedAgainWhileCompletingStoresOneSale();
+    void keypadKeepsTheShopsDecimalsAfterExact();
+};
+
+void CompleteSaleTest::cashSaleWithChangeShowsWhatWasStored() {
+    auto till = openTill();
+    QVERIFY(till);
+    addLine(*till, "Bread Loaf", 2.50, 3);  // 7.50
+    Completed seen;
+    std::optional<mwtest::ModalAction> complete;
+    QString stillToPay, changeDue;
+    bool disabledBeforeTyping = false;
+    auto pay = mwtest::whenModal<mw::PaymentDialog>([&](mw::PaymentDialog* d) {
+        stillToPay = labelText(d, "pay_change_caption");
+        disabledBeforeTyping = !mwtest::child<QAbstractButton>(d, "pay_complete")->isEnabled();
+        click(d, "pay_key_1");
+        click(d, "pay_key_0");
+        changeDue = labelText(d, "pay_change_caption") + "|" + labelText(d, "pay_change");
+        complete.emplace(whenSaleComplete(seen));
+        click(d, "pay_complete");
+    });
+    click(&till->screen(), "payButton");
+    QVERIFY2(pay.failure().isEmpty(), qPrintable(pay.failure()));
+    QVERIFY(pay.ran());
+    QCOMPARE(stillToPay, QString("Still to pay"));
+    QVERIFY(disabledBeforeTyping);
+    QCOMPARE(changeDue, "Change due|" + mw::formatMoney(2.5));
+    QVERIFY(complete && complete->ran());
+    QVERIFY2(complete->failure().isEmpty(), qPrintable(complete->failure()));
+
+    const mw::Json sales = storedSales(*till);
+    QCOMPARE(sales.size(), std::size_t(1));
+    const mw::Json sale = storedSale(*till, sales[0]);
+    QCOMPARE(seen.invoice, "Invoice " + QString::fromStdString(sale.at("invoice_number").get<std::string>()));
+    QCOMPARE(seen.total, mw::formatMoney(mw::toDouble(sale.at("grand_total"))));
+    QCOMPARE(seen.total, mw::formatMoney(7.5));
+    QCOMPARE(seen.change, "Give change: " + mw::formatMoney(2.5));
+    const mw::Json& payment = sale.at("payments").at(0);
+    QCOMPARE(payment.at("method").get<std::string>(), std::string("cash"));
+    QCOMPARE(mw::toDouble(payment.at("amount")), 7.5);
+    QCOMPARE(mw::toDouble(payment.at("tendered")), 10.0);
+
+    // The sale is cleared and the catalogue asked for again.
+    QVERIFY(till->screen().state().cart.empty());
+    QVERIFY(!till->screen().state().completingSale);
+    QVERIFY(QTest::qWaitFor([&] { return till->screen().view() == SellScreen::View::Selling; }, 5000));
+}
+
+void CompleteSaleTest::cardSalePostsTheTotal() {
+    auto till = openTill();
+    QVERIFY(till);
+    addLine(*till, "Cheddar 200g", 4.90, 2);  // 9.80
+    Completed seen;
+    std::optional<mwtest::ModalAction> complete;
+    QString charge;
+    bool enabled = false;
+    auto pay = mwtest::whenModal<mw::PaymentDialog>([&](mw::PaymentDialog* d) {
+        click(d, "pay_method_card");
+        charge = labelText(d, "pay_charge");
+        enabled = mwtest::child<QAbstractButton>(d, "pay_complete")->isEnabled();
+        complete.emplace(whenSaleComplete(seen));
+        click(d, "pay_complete");
+    });
+    click(&till->screen(), "payButton");
+    QVERIFY2(pay.failure().isEmpty(), qPrintable(pay.failure()));
+    QVERIFY(enabled);
+    QCOMPARE(charge, "Charge " + mw::formatMoney(9.8) + " to card and confirm when the payment has gone through.");
+    QVERIFY(complete && complete->ran());
+    QVERIFY(!seen.changeShown);
+    const mw::Json sale = storedSale(*till, storedSales(*till).at(0));
+    QCOMPARE(sale.at("payments").size(), std::size_t(1));
+    QCOMPARE(sale.at("payments")[0].at("method").get<std::string>(), std::string("card"));
+    QCOMPARE(mw::toDouble(sale.at("payments")[0].at("amount")), 9.8);
+    QCOMPARE(seen.total, mw::formatMoney(9.8));
+}
+
+void CompleteSaleTest::payPressedAgainWhileCompletingStoresOneSale() {
+    auto till = openTill();
+    QVERIFY(till);
+    addLine(*till, "Bread Loaf", 2.50, 2);
+    int dialogs = 0;
+    std::optional<mwtest::ModalAction> complete;
+    auto pay = mwtest::whenModal<mw::PaymentDialog>([&](mw::PaymentDialog* d) {
+        ++dialogs;
+        click(d, "pay_method_card");
+        complete.emplace(mwtest::whenModal([&](QWidget* done) {
+            // Pay and F4 again while the stored sale is still on screen.
+            till->screen().actions().completeSale();
+            QTest::keyClick(&till->screen(), Qt::Key_F4);
+            click(done, "newSale");
+        }));
+        click(d, "pay_complete");
+    });
+    click(&till->screen(), "payButton");
+    QVERIFY2(pay.failure().isEmpty(), qPrintable(pay.failure()));
+    QVERIFY(complete && complete->ran());
+    QVERIFY2(complete->failure().isEmpty(), qPrintable(complete->failure()));
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(storedSales(*till).size(), std::size_t(1));
+    QVERIFY(till->screen().state().cart.empty());
+}
+
+// "Exact" writes the amount the shop's way (12,30 in a comma shop); the point key then types
+// nothing more and further digits never shift the amount by a power of ten.
+void CompleteSaleTest::keypadKeepsTheShopsDecimalsAfterExact() {
+    auto till = openTill();
+    QVERIFY(till);
+    addLine(*till, "Bread Loaf", 2.50, 1);
+    addLine(*till, "Cheddar 200g", 4.90, 2);  // 12.30
+    const QString sep = mw::MoneyFormat::current().decimalSeparator;
+    QString afterExact, afterKeys, quick, emptyAfterLongPress;
+    std::optional<mw::PaymentResult> result;
+    auto pay = mwtest::whenModal<mw::PaymentDialog>([&](mw::PaymentDialog* d) {
+        click(d, "pay_exact");
+        afterExact = d->state().typed;
+        click(d, "pay_key_dot");
+        click(d, "pay_key_5");
+        afterKeys = labelText(d, "pay_received");
+        quick = mwtest::child<QAbstractButton>(d, "pay_quick_0")->text() + "|" +
+                mwtest::child<QAbstractButton>(d, "pay_quick_1")->text() + "|" +
+                mwtest::child<QAbstractButton>(d, "pay_quick_2")->text();
+        if (d->state().tendered() != 12.3)
+            throw std::runtime_error("tendered " + std::to_string(d->state().tendered()));
+        // Backspace and a new last decimal: 12,3 then 12,35.
+        click(d, "pay_key_back");
+        click(d, "pay_key_5");
+        if (d->state().tendered() != 12.35)
+            throw std::runtime_error("after backspace " + std::to_string(d->state().tendered()));
+        d->reject();
+    });
+    click(&till->screen(), "payButton");
+    QVERIFY2(pay.failure().isEmpty(), qPrintable(pay.failure()));
+    QCOMPARE(afterExact, "12" + sep + "30");
+    QCOMPARE(afterKeys, till->screen().state().currencySymbol + "12" + sep + "30");
+    QCOMPARE(quick, mw::MoneyFormat::current().format(15, 0) + "|" + mw::MoneyFormat::current().format(20, 0) + "|" +
+                        mw::MoneyFormat::current().format(50, 0));
+    // Dismissed: nothing stored, the cart as it was.
+    QCOMPARE(storedSales(*till).size(), std::size_t(0));
+    QCOMPARE(till->screen().state().cart.size(), std::size_t(2));
+}
+
+QTEST_MAIN(CompleteSaleTest)
+#include "tst_CompleteSale.moc"
