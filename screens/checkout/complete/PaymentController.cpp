@@ -9,6 +9,7 @@
 #include "screens/checkout/complete/ManagerApproval.h"
 #include "screens/checkout/complete/SaleCompleteDialog.h"
 #include "screens/checkout/payment/PaymentDialog.h"
+#include "screens/checkout/payment/SplitPaymentDialog.h"
 #include "screens/checkout/sell/RefreshShift.h"
 #include "screens/checkout/sell/SellScreen.h"
 
@@ -91,6 +92,8 @@ PaymentController::PaymentController(SellScreen& screen)
     screen.setProperty(controllerProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     SellActions& actions = screen.actions();
     actions.completeSale = [this] { completeSale(); };
+    actions.showSplitPaymentDialog = [this] { showSplitPaymentDialog(); };
+    actions.showSaleDiscountDialog = [this] { showSaleDiscountDialog(); };
 }
 
 PaymentController* PaymentController::of(SellScreen& screen) {
@@ -227,9 +230,25 @@ void PaymentController::clearSale() {
     state_.update();
 }
 
-void PaymentController::showSplitPaymentDialog() {}
+void PaymentController::showSplitPaymentDialog() {
+    if (state_.cart.empty() || state_.completingSale)
+        return;
+    mw::showSplitPaymentDialog(screen_, state_.splitPayments, saleTotal());
+    if (screen_)
+        state_.update();
+}
 
-void PaymentController::showSaleDiscountDialog() {}
+void PaymentController::showSaleDiscountDialog() {
+    if (state_.cart.empty() || state_.completingSale || !screen_)
+        return;
+    const std::optional<double> discount = askSaleDiscount(screen_, state_.saleDiscount);
+    if (!discount || !screen_)
+        return;
+    state_.saleDiscount = *discount;
+    state_.update();
+    if (screen_->actions().schedulePreview)
+        screen_->actions().schedulePreview();
+}
 
 void installPaymentActions(SellScreen& screen) {
     new PaymentController(screen);

@@ -8,10 +8,12 @@
 #include "core/db/Numbers.h"
 #include "screens/checkout/complete/PaymentController.h"
 #include "screens/checkout/payment/PaymentDialog.h"
+#include "screens/checkout/payment/SplitPaymentDialog.h"
 #include "screens/checkout/sell/CartPanel.h"
 #include "screens/checkout/sell/SellScreen.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +104,10 @@ class CompleteSaleTest : public QObject {
     void cardSalePostsTheTotal();
     void payPressedAgainWhileCompletingStoresOneSale();
     void keypadKeepsTheShopsDecimalsAfterExact();
+    void splitOfCashAndCardStoresBoth();
+    void splitWithCashAboveTheTotalShowsTheChange();
+    void discountAboveTheLimitNeedsTheManagersPin();
+    void giftCardPaysWithTheCheckedCode();
 };
 
 void CompleteSaleTest::cashSaleWithChangeShowsWhatWasStored() {
@@ -239,6 +245,179 @@ void CompleteSaleTest::keypadKeepsTheShopsDecimalsAfterExact() {
     // Dismissed: nothing stored, the cart as it was.
     QCOMPARE(storedSales(*till).size(), std::size_t(0));
     QCOMPARE(till->screen().state().cart.size(), std::size_t(2));
+}
+
+void CompleteSaleTest::splitOfCashAndCardStoresBoth() {
+    auto till = openTill();
+    QVERIFY(till);
+    addLine(*till, "Cheddar 200g", 4.90, 2);  // 9.80
+    const auto enterSplit = [&](std::vector<std::pair<int, QString>> entries, QString* entered) {
+        return mwtest::whenModal<mw::SplitPaymentDialog>([entries, entered](mw::SplitPaymentDialog* d) {
+            auto* method = mwtest::child<QComboBox>(d, "splitMethod");
+            auto* amount = mwtest::child<QLineEdit>(d, "splitAmount");
+            for (const auto& [index, text] : entries) {
+                method->setCurrentIndex(index);
+                amount->setText(text);
+                click(d, "splitAdd");
+            }
+            if (entered)
+                *entered = labelText(d, "splitEntered");
+            click(d, "splitDone");
+        });
+    };
+    // Card alone, and amounts of 0 or below, which add nothing: not enough, nothing posted.
+    auto first = enterSplit({{1, mw::moneyInputText(4.8)}, {0, "0"}, {0, "-5"}}, nullptr);
+    click(&till->screen(), "splitButton");
+    QVERIFY2(first.failure().isEmpty(), qPrintable(first.failure()));
+    QCOMPARE(till->screen().state().splitPayments.size(), std::size_t(1));
+    click(&till->screen(), "payButton");
+    QVERIFY(mwtest::waitSnack(&till->screen(), "Payments (" + mw::formatMoney(4.8) + ") do not cover the total (" +
+                                                   mw::formatMoney(9.8) + ")."));
+    QCOMPARE(storedSales(*till).size(), std::size_t(0));
+
+    // Opened again it shows the same entry; cash 5 more covers the total and Pay posts at once.
+    QString entered;
+    auto second = enterSplit({{0, mw::moneyInputText(5)}}, &entered);
+    click(&till->screen(), "splitButton");
+    QVERIFY2(second.failure().isEmpty(), qPrintable(second.failure()));
+    QCOMPARE(entered, "Entered so far: " + mw::formatMoney(9.8));
+    Completed seen;
+    auto complete = whenSaleComplete(seen);
+    click(&till->screen(), "payButton");
+    QVERIFY(complete.ran());
+    QVERIFY2(complete.failure().isEmpty(), qPrintable(complete.failure()));
+    QVERIFY(!seen.changeShown);
+    const mw::Json payments = storedSale(*till, storedSales(*till).at(0)).at("payments");
+    QCOMPARE(payments.size(), std::size_t(2));
+    std::map<std::string, double> byMethod;
+    for (const mw::Json& p : payments)
+        byMethod[p.at("method").get<std::string>()] = mw::toDouble(p.at("amount"));
+    QCOMPARE(byMethod["card"], 4.8);
+    QCOMPARE(byMethod["cash"], 5.0);
+    QVERIFY(till->screen().state().splitPayments.empty());
+}
+
+// A split whose cash goes above the total: the change shown is what the stored payments hand back.
+void CompleteSaleTest::splitWithCashAboveTheTotalShowsTheChange() {
+    auto till = openTill();
+    QVERIFY(till);
+    addLine(*till, "Cheddar 200g", 4.90, 2);  // 9.80
+    till->screen().state().splitPayments = {mw::Json{{"method", "card"}, {"amount", 4.8}},
+                                            mw::Json{{"method", "cash"}, {"amount", 10}}};
+    Completed seen;
+    auto complete = whenSaleComplete(seen);
+    click(&till->screen(), "payButton");
+    QVERIFY(complete.ran());
+    QCOMPARE(seen.change, "Give change: " + mw::formatMoney(5));
+}
+
+void CompleteSaleTest::discountAboveTheLimitNeedsTheManagersPin() {
+    auto till = openTill();
+    QVERIFY(till);
+    addLine(*till, "Bread Loaf", 2.50, 3);  // 7.50, the cashier may give 10 %
+    auto discount = mwtest::whenModal<QDialog>([](QDialog* d) {
+        mwtest::child<QLineEdit>(d, "discount_amount")->setText(mw::moneyInputText(5));
+        click(d, "discount_ok");
+    });
+    click(&till->screen(), "discountButton");
+    QVERIFY2(discount.failure().isEmpty(), qPrintable(discount.failure()));
+    QCOMPARE(till->screen().state().saleDiscount, 5.0);
+
+    // Pays by card and answers each PIN prompt in turn; records what each prompt said.
+    const auto payWithPins = [&](std::vector<QString> pins, QStringList& messages, Completed* seen) {
+        auto shared = std::make_shared<std::vector<QString>>(std::move(pins));
+        auto holders = std::make_shared<std::vector<mwtest::ModalAction>>();
+        std::function<void()> nextPrompt;
+        nextPrompt = [shared, holders, &messages, &nextPrompt, seen] {
+            if (shared->empty()) {
+                if (seen)
+                    holders->push_back(whenSaleComplete(*seen));
+                return;
+            }
+            holders->push_back(mwtest::whenModal<QDialog>([shared, &messages, &nextPrompt](QDialog* d) {
+                messages << labelText(d, "approvalMessage");
+                const QString pin = shared->front();
+                shared->erase(shared->begin());
+                if (pin.isNull()) {
+                    click(d, "approval_cancel");
+                    return;
+                }
+                nextPrompt();
+                auto* field = mwtest::child<QLineEdit>(d, "approval_pin");
+                field->setText(pin);
+                QTest::keyClick(field, Qt::Key_Return);
+            }));
+        };
+        auto pay = mwtest::whenModal<mw::PaymentDialog>([&](mw::PaymentDialog* d) {
+            click(d, "pay_method_card");
+            nextPrompt();
+            click(d, "pay_complete");
+        });
+        click(&till->screen(), "payButton");
+        return pay.failure();
+    };
+
+    QStringList messages;
+    QCOMPARE(payWithPins({QString()}, messages, nullptr), QString());
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith("Manager approval needed: "), qPrintable(messages[0]));
+    QVERIFY(mwtest::waitSnack(&till->screen(), "Approval cancelled."));
+    QCOMPARE(storedSales(*till).size(), std::size_t(0));
+    QCOMPARE(till->screen().state().cart.size(), std::size_t(1));
+
+    messages.clear();
+    Completed seen;
+    QCOMPARE(payWithPins({"0000", QString::fromLatin1(mwtest::kManagerPin)}, messages, &seen), QString());
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages[1], QString("That manager PIN was not accepted."));
+    const mw::Json sales = storedSales(*till);
+    QCOMPARE(sales.size(), std::size_t(1));
+    const mw::Json sale = storedSale(*till, sales[0]);
+    QCOMPARE(mw::toDouble(sale.at("discount_total")), 5.0);
+    QCOMPARE(seen.total, mw::formatMoney(2.5));
+    QCOMPARE(seen.total, mw::formatMoney(mw::toDouble(sale.at("grand_total"))));
+    QCOMPARE(till->screen().state().saleDiscount, 0.0);
+}
+
+void CompleteSaleTest::giftCardPaysWithTheCheckedCode() {
+    mwtest::ScreenShopOptions options;
+    options.modules = {"gift_cards"};
+    auto till = openTill(options);
+    QVERIFY(till);
+    till->env.call("POST", "/gift-cards", mw::Json{{"amount", 30}, {"code", "GC-2024_x"}, {"paid_by", "card"}});
+    addLine(*till, "Cheddar 200g", 4.90, 2);  // 9.80
+    QString unknown, balance;
+    bool enabledAfterEdit = true;
+    Completed seen;
+    std::optional<mwtest::ModalAction> complete;
+    auto pay = mwtest::whenModal<mw::PaymentDialog>([&](mw::PaymentDialog* d) {
+        click(d, "pay_method_gift_card");
+        auto* code = mwtest::child<QLineEdit>(d, "gift_code");
+        QTest::keyClicks(code, "GC-2024_y");
+        click(d, "gift_check");
+        unknown = labelText(d, "gift_error");
+        code->clear();
+        QTest::keyClicks(code, " GC-2024_x ");
+        QTest::keyClick(code, Qt::Key_Return);
+        balance = labelText(d, "gift_balance");
+        // One more character: the check no longer holds.
+        QTest::keyClick(code, Qt::Key_A);
+        enabledAfterEdit = mwtest::child<QAbstractButton>(d, "pay_complete")->isEnabled();
+        QTest::keyClick(code, Qt::Key_Backspace);
+        click(d, "gift_check");
+        complete.emplace(whenSaleComplete(seen));
+        click(d, "pay_complete");
+    });
+    click(&till->screen(), "payButton");
+    QVERIFY2(pay.failure().isEmpty(), qPrintable(pay.failure()));
+    QCOMPARE(unknown, QString("No active gift card with that code."));
+    QCOMPARE(balance, "Balance: " + mw::formatMoney(30));
+    QVERIFY(!enabledAfterEdit);
+    QVERIFY(complete && complete->ran());
+    const mw::Json payment = storedSale(*till, storedSales(*till).at(0)).at("payments").at(0);
+    QCOMPARE(payment.at("method").get<std::string>(), std::string("gift_card"));
+    QCOMPARE(payment.at("reference").get<std::string>(), std::string("GC-2024_x"));
+    QCOMPARE(mw::toDouble(till->env.call("GET", "/gift-cards/lookup/GC-2024_x").at("data").at("balance")), 20.2);
 }
 
 QTEST_MAIN(CompleteSaleTest)
