@@ -6,6 +6,7 @@
 #include "app/widgets/SnackBar.h"
 #include "core/db/Numbers.h"
 #include "output/dialogs/ReceiptFlow.h"
+#include "screens/checkout/cart/CartController.h"
 #include "screens/checkout/complete/ManagerApproval.h"
 #include "screens/checkout/complete/SaleCompleteDialog.h"
 #include "screens/checkout/payment/PaymentDialog.h"
@@ -134,8 +135,9 @@ void PaymentController::completeSale() {
     if (state_.cart.empty() || state_.completingSale)
         return;
     CompletingSale busy(state_);
-    if (ensureCurrentPreview)
-        ensureCurrentPreview();
+    // The amount due must be the backend's figure for exactly this cart.
+    if (CartController* cart = screen_ ? CartController::of(*screen_) : nullptr)
+        cart->ensureCurrentPreview();
 
     std::vector<Json> payments = state_.splitPayments;
     if (payments.empty()) {

@@ -22,10 +22,6 @@ class PaymentController : public QObject {
     explicit PaymentController(SellScreen& screen);
     static PaymentController* of(SellScreen& screen);
 
-    // The live price check of the cart, run before money is taken so that the amount due is
-    // the backend's; none: the figures the screen already has.
-    std::function<bool()> ensureCurrentPreview;
-
     void completeSale();
     void showSplitPaymentDialog();
     void showSaleDiscountDialog();
