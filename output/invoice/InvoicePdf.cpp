@@ -48,14 +48,23 @@ PdfBlockPtr gap(qreal height) { return std::make_shared<PdfGap>(height); }
 
 double amountOf(const Json& map, const char* key) { return docvalues::optionalNumberOf(map, key).value_or(0); }
 
-// Amounts and quantities keep their left-to-right order on a right-to-left page ("-$1.00",
-// never "$1.00-"): they are isolated from the surrounding direction.
-// (Only there: the isolates are drawn with a fallback face, whose taller lines a
-// left-to-right page need not take.)
+// On a right-to-left page, amounts and quantities keep their left-to-right order ("-$1.00",
+// never "$1.00-"), and the shop's own texts run in the direction of their first letter ("12 Mill
+// Road" stays as written): each is isolated from the page's direction. Only there: the
+// isolates are drawn with a fallback face, whose taller lines a left-to-right page need not take.
 struct Texts {
     bool rightToLeft = false;
     QString isolated(const QString& s) const { return rightToLeft ? QChar(0x2066) + s + QChar(0x2069) : s; }
     QString money(double amount) const { return isolated(formatMoney(amount)); }
+    // Each line of a text of the shop's, in its own direction.
+    QString own(const QString& s) const {
+        if (!rightToLeft || s.isEmpty())
+            return s;
+        QStringList lines = s.split('\n');
+        for (QString& line : lines)
+            line = QChar(0x2068) + line + QChar(0x2069);
+        return lines.join('\n');
+    }
 };
 
 PdfTextStyle grey10() { return PdfTextStyle{10, false, kGrey}; }
@@ -74,7 +83,7 @@ qreal widestText(const PdfFontSet& fonts, const std::vector<std::pair<QString, P
 }
 
 PdfBlockPtr headingRow(const Json& sale, const std::optional<QByteArray>& logo, const PdfFontSet& fonts,
-                       const InvoiceOptions& options) {
+                       const InvoiceOptions& options, const Texts& t) {
     std::vector<PdfRowItem> items;
     if (logo) {
         const QImage picture = QImage::fromData(*logo);
@@ -92,11 +101,11 @@ PdfBlockPtr headingRow(const Json& sale, const std::optional<QByteArray>& logo, 
     for (const char* key : {"address", "header"}) {
         const QString s = printedText(fieldOf(shop, key));
         if (!s.isEmpty())
-            shopBlock.push_back(text(s, grey10()));
+            shopBlock.push_back(text(t.own(s), grey10()));
     }
     const QString taxNumber = printedText(fieldOf(sale, "tax_number"));
     if (!taxNumber.isEmpty())
-        shopBlock.push_back(text(mw::tr("Tax no") + ": " + taxNumber, grey10()));
+        shopBlock.push_back(text(mw::tr("Tax no") + ": " + t.own(taxNumber), grey10()));
     items.push_back(PdfRowItem{shopBlock, 0, 1});
 
     std::vector<std::pair<QString, PdfTextStyle>> titleLines;
@@ -119,13 +128,13 @@ PdfBlockPtr headingRow(const Json& sale, const std::optional<QByteArray>& logo, 
     return std::make_shared<PdfRow>(std::move(items));
 }
 
-PdfBlockPtr customerBar(const Json& sale) {
+PdfBlockPtr customerBar(const Json& sale, const Texts& t) {
     const Json& customer = fieldOf(sale, "customer");
-    const QString who = customer.is_null() ? mw::tr("Walk-in customer") : printedText(customer);
+    const QString who = customer.is_null() ? mw::tr("Walk-in customer") : t.own(printedText(customer));
     PdfBlocks servedBy;
     const Json& cashier = fieldOf(sale, "cashier");
     if (!cashier.is_null())
-        servedBy.push_back(text(mw::tr("Served by") + ": " + printedText(cashier), grey10(), PdfAlign::Trailing));
+        servedBy.push_back(text(mw::tr("Served by") + ": " + t.own(printedText(cashier)), grey10(), PdfAlign::Trailing));
     auto row = std::make_shared<PdfRow>(
         std::vector<PdfRowItem>{PdfRowItem{{text(mw::tr("For") + ": " + who, PdfTextStyle{11, false, kBlack})}, 0, 1},
                                 PdfRowItem{servedBy, 0, 1}},
@@ -133,7 +142,7 @@ PdfBlockPtr customerBar(const Json& sale) {
     return std::make_shared<PdfBand>(PdfBlocks{row}, QColor(0xF5, 0xF5, 0xF5), 10);
 }
 
-QString itemCell(const Json& line) {
+QString itemCell(const Json& line, const Texts& t) {
     QString cell = printedText(fieldOf(line, "name"));
     const Json& modifiers = fieldOf(line, "modifiers");
     if (modifiers.is_array() && !modifiers.empty()) {
@@ -145,13 +154,13 @@ QString itemCell(const Json& line) {
     const Json& note = fieldOf(line, "note");
     if (!note.is_null())
         cell += "\n" + printedText(note);
-    return cell;
+    return t.own(cell);
 }
 
 PdfBlockPtr linesTable(const Json& sale, const Texts& t) {
     std::vector<QStringList> rows;
     for (const Json& line : listOf(sale, "lines"))
-        rows.push_back({itemCell(line), t.isolated(docvalues::quantityText(amountOf(line, "quantity"))),
+        rows.push_back({itemCell(line, t), t.isolated(docvalues::quantityText(amountOf(line, "quantity"))),
                         t.money(amountOf(line, "unit_price")), t.money(amountOf(line, "line_total"))});
     PdfTableStyle style;
     style.header = PdfTextStyle{10, true, kBlack};
@@ -245,12 +254,12 @@ double invoiceTotal(const Json& sale) {
 PdfBlocks invoicePageBody(const Json& sale, const std::optional<QByteArray>& logo, const PdfFontSet& fonts,
                           bool rightToLeft, const InvoiceOptions& options) {
     const Texts t{rightToLeft};
-    PdfBlocks body{headingRow(sale, logo, fonts, options), gap(18), customerBar(sale)};
+    PdfBlocks body{headingRow(sale, logo, fonts, options, t), gap(18), customerBar(sale, t)};
     const Json& extras = listOf(sale, "extras");
     if (!extras.empty()) {
         QStringList parts;
         for (const Json& extra : extras)
-            parts << printedText(fieldOf(extra, "label")) + ": " + printedText(fieldOf(extra, "value"));
+            parts << t.own(printedText(fieldOf(extra, "label")) + ": " + printedText(fieldOf(extra, "value")));
         body.push_back(gap(6));
         body.push_back(text(parts.join("    "), grey10()));
     }

@@ -253,6 +253,12 @@ TEST_F(InvoicePdfTest, UrduInvoiceRunsRightToLeftWithItsTotalsInTheLeftHalf) {
     const auto* subtotal = wordOn(words, "$26.50");
     ASSERT_NE(subtotal, nullptr);
     EXPECT_LT(subtotal->xMax, 595.0 / 2);
+    // Amounts and the shop's own Latin texts keep their left-to-right order.
+    EXPECT_NE(wordOn(words, "-$1.00"), nullptr);
+    const auto* twelve = wordOn(words, "12");
+    const auto* mill = wordOn(words, "Mill");
+    ASSERT_TRUE(twelve && mill);
+    EXPECT_LT(twelve->xMax, mill->xMin);
     // The Item column stands at the right: the line's name ends near the right margin.
     const auto* espresso = wordOn(words, "Espresso");
     ASSERT_NE(espresso, nullptr);
