@@ -11,6 +11,7 @@
 #include "app/widgets/SectionTabs.h"
 #include "app/widgets/SnackBar.h"
 #include "screens/checkout/held/HeldSaleActions.h"
+#include "screens/checkout/quotation/QuotationActions.h"
 #include "screens/checkout/cart/CartRules.h"
 #include "screens/checkout/complete/PaymentController.h"
 #include "screens/checkout/preview/SaleTotals.h"
@@ -195,6 +196,7 @@ SellScreen::SellScreen(QWidget* parent) : QWidget(parent), appState_(AppState::i
     };
     installHeldSaleActions(*this);
     installPaymentActions(*this);
+    installQuotationActions(*this);
     refresh();
 }
 

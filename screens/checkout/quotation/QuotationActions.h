@@ -1,0 +1,22 @@
+#pragma once
+// Quote: the cart as an A4 quotation valid for 14 days, handed to the print-and-share dialog.
+// Nothing is stored and the sale does not change.
+#include "core/db/Json.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace mw {
+
+class SellScreen;
+class SellScreenState;
+
+// The quotation's data in the shape the invoice document reads, from the cart and its totals
+// as they are now; shopName may be empty.
+Json quotationData(const SellScreenState& state, const QString& shopName, const QDateTime& now);
+// "yyyy-MM-dd" of the moment 14 x 24 hours after now, in local time.
+QString quotationValidUntil(const QDateTime& now);
+
+void installQuotationActions(SellScreen& screen);
+
+}  // namespace mw
