@@ -6,6 +6,7 @@
 //
 // The shop takes a while to build, so it is kept in /tmp/mirrowen-bench-sale-effects and used
 // again by the next run (delete the folder to build it afresh).
+#include "RawStatements.h"
 #include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
 #include "core/db/Clock.h"
@@ -42,49 +43,7 @@ constexpr int kCards = 20000;
 constexpr int kMovesPerCard = 10;
 constexpr const char* kCard = "9000000001";
 
-void check(int rc, sqlite3* h) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(h));
-}
-
-// The raw floor: each statement prepared once, then bound, stepped with every column read, and
-// reset, as the program's statement cache does.
-class Raw {
-  public:
-    explicit Raw(sqlite3* h) : h_(h) {}
-    ~Raw() {
-        for (auto& [sql, st] : cache_) sqlite3_finalize(st);
-    }
-    Raw(const Raw&) = delete;
-    Raw& operator=(const Raw&) = delete;
-    void run(const std::string& sql, const Json& params = Json::array()) {
-        sqlite3_stmt*& st = cache_[sql];
-        if (!st) check(sqlite3_prepare_v2(h_, sql.c_str(), -1, &st, nullptr), h_);
-        for (std::size_t i = 0; i < params.size(); ++i) {
-            const int at = static_cast<int>(i + 1);
-            const Json& p = params[i];
-            if (p.is_number_integer()) check(sqlite3_bind_int64(st, at, p.get<long long>()), h_);
-            else if (p.is_number()) check(sqlite3_bind_double(st, at, p.get<double>()), h_);
-            else if (p.is_null()) check(sqlite3_bind_null(st, at), h_);
-            else check(sqlite3_bind_text(st, at, p.get_ref<const std::string&>().c_str(), -1, SQLITE_TRANSIENT), h_);
-        }
-        int rc;
-        long long n = 0;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(st); ++c) n += sqlite3_column_bytes(st, c);
-        check(rc, h_);
-        sink_ += n;
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-        last_ = sqlite3_last_insert_rowid(h_);
-    }
-    long long lastId() const { return last_; }
-
-  private:
-    sqlite3* h_;
-    std::map<std::string, sqlite3_stmt*> cache_;
-    long long last_ = 0;
-    long long sink_ = 0;
-};
+using Raw = mwbench::RawStatements;
 
 double seconds(const std::function<void()>& fn) {
     const auto a = std::chrono::steady_clock::now();
