@@ -235,7 +235,9 @@ QWidget* SellScreen::makeSellingView() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     tillSlot_ = new QVBoxLayout;
-    tillSlot_->setContentsMargins(0, 0, 0, 12);
+    // The grid's tiles stand half a gap inside its edges; the rows above line up with them.
+    const int inset = ProductTileDelegate::gap / 2;
+    tillSlot_->setContentsMargins(inset, 0, inset, 12);
     column->addLayout(tillSlot_);
 
     search_ = new QLineEdit(catalogue);
@@ -253,10 +255,14 @@ QWidget* SellScreen::makeSellingView() {
         if (actions_.lookupBarcode)
             runAction([this, code] { actions_.lookupBarcode(code); });
     });
-    column->addWidget(search_);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(inset, 0, inset, 0);
+    searchRow->addWidget(search_);
+    column->addLayout(searchRow);
     column->addSpacing(12);
 
     auto* chipsRow = new QHBoxLayout;
+    chipsRow->setContentsMargins(inset, 0, inset, 0);
     chipsRow->setSpacing(8);
     chips_ = new CategoryChips(catalogue);
     connect(chips_, &CategoryChips::chosen, this, [this](const std::optional<QString>& category) {
