@@ -10,7 +10,8 @@ constexpr std::pair<const char*, std::size_t> rowColumns[] = {{"es", 1}, {"ur", 
 const TranslationTables& TranslationTables::instance() {
     static const TranslationTables tables(translationFixedMaps(), [] {
         std::vector<TranslationRow> rows = translationRows();
-        for (const auto* more : {&navigationTranslationRows(), &sellTranslationRows(), &customerTranslationRows()})
+        for (const auto* more : {&navigationTranslationRows(), &sellTranslationRows(), &customerTranslationRows(),
+                                  &tablesTranslationRows()})
             rows.insert(rows.end(), more->begin(), more->end());
         return rows;
     }());

@@ -37,5 +37,7 @@ const std::vector<TranslationRow>& navigationTranslationRows();
 const std::vector<TranslationRow>& customerTranslationRows();
 // The till's sell screen (SellTranslationRows.cpp).
 const std::vector<TranslationRow>& sellTranslationRows();
+// The dining tables dialog (TablesTranslationRows.cpp).
+const std::vector<TranslationRow>& tablesTranslationRows();
 
 }  // namespace mw

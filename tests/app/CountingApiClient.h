@@ -47,6 +47,9 @@ class CountingApiClient : public mw::ApiClient {
     std::vector<std::string> failing;
     std::map<std::string, int> counts;
     std::map<std::string, mw::Json> bodies;  // the last PUT body of each path
+    // When set, sees every reply (with its "METHOD path") and may change it, as a backend
+    // that answered between two other calls would.
+    std::function<void(const std::string& key, mw::Json& reply)> rewrite;
 
   private:
     mw::Json call(const std::string& method, const std::string& path, const std::function<mw::Json()>& go) {
@@ -56,7 +59,10 @@ class CountingApiClient : public mw::ApiClient {
             if (key.rfind(prefix, 0) == 0)
                 throw std::runtime_error("connection lost");
         }
-        return go();
+        mw::Json reply = go();
+        if (rewrite)
+            rewrite(key, reply);
+        return reply;
     }
 
     mw::ApiClient& inner_;

@@ -1,0 +1,342 @@
+#include "screens/checkout/tables/TablesScreen.h"
+
+#include "app/client/ApiClient.h"
+#include "app/client/EncodePathSegment.h"
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "app/state/AppState.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
+#include "app/widgets/BusySpinner.h"
+#include "app/widgets/FlowLayout.h"
+#include "screens/checkout/dialogs/TillDialogParts.h"
+#include "screens/checkout/tables/TableTile.h"
+#include "screens/checkout/till/TillErrorText.h"
+#include "screens/checkout/till/TillFigures.h"
+#include "screens/checkout/till/TillFormParts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <string>
+
+namespace mw {
+
+namespace {
+
+constexpr int kContentWidth = 640;
+constexpr int kContentHeight = 440;
+
+// The reply's "data" list; anything else reads as an empty list.
+Json dataList(const Json& reply) {
+    if (reply.is_object()) {
+        auto it = reply.find("data");
+        if (it != reply.end() && it->is_array())
+            return *it;
+    }
+    return Json::array();
+}
+
+const Json& field(const Json& map, const char* key) {
+    static const Json none;
+    if (!map.is_object())
+        return none;
+    auto it = map.find(key);
+    return it == map.end() ? none : *it;
+}
+
+QString textOf(const Json& value) {
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    if (value.is_number_integer())
+        return QString::number(value.get<std::int64_t>());
+    if (value.is_number())
+        return QString::number(value.get<double>());
+    return {};
+}
+
+// An id as the segment of a path: integers as digits, anything else encoded.
+std::string idSegment(const Json& id) {
+    if (id.is_number_integer())
+        return std::to_string(id.get<std::int64_t>());
+    return encodePathSegment(textOf(id));
+}
+
+bool sameId(const Json& a, const Json& b) {
+    if (a.is_null() || b.is_null())
+        return false;
+    return textOf(a) == textOf(b) && !textOf(a).isEmpty();
+}
+
+bool isTakeawayTab(const Json& tab) {
+    return tab.is_object() && field(tab, "table_id").is_null();
+}
+
+}  // namespace
+
+TablesScreen::TablesScreen(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("tablesScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(12);
+    addDialogHeading(this, column, mw::tr("Tables"), QStringLiteral("tablesTitle"));
+    setMaximumWidth(QWIDGETSIZE_MAX);
+
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QStringLiteral("tablesPages"));
+    pages_->setFixedSize(kContentWidth, kContentHeight);
+
+    auto* loadingPage = new QWidget(pages_);
+    auto* loadingColumn = new QVBoxLayout(loadingPage);
+    auto* spinner = new BusySpinner(ActiveTheme::get().colors.primary, 36, loadingPage);
+    spinner->setObjectName(QStringLiteral("tablesLoading"));
+    loadingColumn->addWidget(spinner, 0, Qt::AlignCenter);
+    pages_->addWidget(loadingPage);
+
+    auto* scroll = new QScrollArea(pages_);
+    scroll->setObjectName(QStringLiteral("tablesScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    TillFormParts::thinScrollBars(scroll->verticalScrollBar());
+    content_ = new QWidget(scroll);
+    content_->setObjectName(QStringLiteral("tablesContent"));
+    content_->setAutoFillBackground(false);
+    scroll->setWidget(content_);
+    pages_->addWidget(scroll);
+    column->addWidget(pages_);
+
+    auto* close = new QPushButton(mw::tr("Close"), this);
+    close->setObjectName(QStringLiteral("tablesClose"));
+    close->setProperty("variant", QStringLiteral("text"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    column->addLayout(buttons);
+
+    // The lists are fetched from the event loop, so the dialog is up (with its spinner) first.
+    QTimer::singleShot(0, this, [this] { loadTablesAndTabs(); });
+}
+
+Json TablesScreen::pick(QWidget* parent) {
+    QPointer<TablesScreen> dialog = new TablesScreen(parent);
+    const int code = dialog->exec();
+    if (!dialog)
+        return nullptr;
+    Json result = code == QDialog::Accepted ? dialog->chosenTab() : Json();
+    delete dialog;
+    return result;
+}
+
+double TablesScreen::tableTotal(const Json& table, const Json& openTabs) {
+    const Json& tabId = field(table, "tab_id");
+    if (openTabs.is_array()) {
+        for (const Json& tab : openTabs) {
+            if (sameId(field(tab, "id"), tabId))
+                return TillFigures::figure(tab, "total");
+        }
+    }
+    return 0;
+}
+
+QString TablesScreen::seatsLine(const Json& table) {
+    QString line = textOf(field(table, "seats")) + QStringLiteral(" ") + mw::tr("seats");
+    const QString area = textOf(field(table, "area"));
+    if (!area.isEmpty())
+        line += QStringLiteral(" · ") + area;
+    return line;
+}
+
+QString TablesScreen::newTabLabel(const QString& orderType, const Json& openTabs) {
+    std::size_t open = 0;
+    if (openTabs.is_array()) {
+        for (const Json& tab : openTabs)
+            open += isTakeawayTab(tab) ? 1 : 0;
+    }
+    const QString kind = orderType == QLatin1String("delivery") ? mw::tr("Delivery") : mw::tr("Takeaway");
+    return kind + QStringLiteral(" #") + QString::number(open + 1);
+}
+
+bool TablesScreen::stillShown() const {
+    return isVisible();
+}
+
+void TablesScreen::loadTablesAndTabs() {
+    if (!state_.loading)
+        return;  // the lists are fetched once
+    QPointer<TablesScreen> self(this);
+    Json tables;
+    Json tabs;
+    std::exception_ptr failure;
+    try {
+        ApiClient& api = AppState::instance().api();
+        tables = dataList(api.get("/dining-tables"));
+        tabs = dataList(api.get("/tabs"));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        return;
+    if (failure) {
+        state_.error = tillErrorText(failure);
+    } else {
+        state_.diningTables = std::move(tables);
+        state_.openTabs = std::move(tabs);
+    }
+    state_.loading = false;
+    showLoaded();
+}
+
+void TablesScreen::openTableTab(const Json& table) {
+    runAction([&table](ApiClient& api) {
+        if (field(table, "occupied") == true)
+            return api.get("/tabs/" + idSegment(field(table, "tab_id")));
+        Json body = Json::object();
+        body["table_id"] = field(table, "id");
+        body["order_type"] = "dine_in";
+        return api.post("/tabs", body);
+    });
+}
+
+void TablesScreen::resumeTab(const Json& tab) {
+    runAction([&tab](ApiClient& api) { return api.get("/tabs/" + idSegment(field(tab, "id"))); });
+}
+
+void TablesScreen::openTakeawayTab(const QString& orderType) {
+    Json body = Json::object();
+    body["order_type"] = orderType.toStdString();
+    body["label"] = newTabLabel(orderType, state_.openTabs).toStdString();
+    runAction([&body](ApiClient& api) { return api.post("/tabs", body); });
+}
+
+void TablesScreen::runAction(const std::function<Json(ApiClient&)>& call) {
+    QPointer<TablesScreen> self(this);
+    Json reply;
+    try {
+        reply = call(AppState::instance().api());
+    } catch (...) {
+        if (self)
+            failWith(std::current_exception());
+        return;
+    }
+    if (self)
+        finishWith(reply);
+}
+
+void TablesScreen::finishWith(const Json& reply) {
+    if (!stillShown())
+        return;
+    chosen_ = field(reply, "data");
+    accept();
+}
+
+void TablesScreen::failWith(std::exception_ptr failure) {
+    if (!stillShown())
+        return;
+    state_.error = tillErrorText(failure);
+    showError();
+}
+
+void TablesScreen::showError() {
+    if (!error_)
+        return;
+    TillFormParts::showError(error_, state_.error.value_or(QString()));
+    if (auto* scroll = qobject_cast<QScrollArea*>(pages_->widget(1)))
+        scroll->ensureVisible(0, 0);
+}
+
+void TablesScreen::showLoaded() {
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(0, 0, 8, 0);
+    column->setSpacing(10);
+
+    error_ = TillFormParts::errorLine(content_, "tablesError");
+    error_->setFont(ActiveTheme::get().textFont(TextRole::BodyMedium));
+    column->addWidget(error_);
+
+    if (state_.diningTables.empty()) {
+        auto* none = new QLabel(mw::tr("No tables yet. Add them in Settings."), content_);
+        none->setObjectName(QStringLiteral("tablesEmpty"));
+        none->setTextFormat(Qt::PlainText);
+        none->setWordWrap(true);
+        setThemedStyleSheet(none, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
+        column->addWidget(none);
+    } else {
+        auto* tilesBox = new QWidget(content_);
+        tilesBox->setObjectName(QStringLiteral("tablesTiles"));
+        auto* tiles = new FlowLayout(tilesBox, 10);
+        tiles->setContentsMargins(0, 0, 0, 0);
+        for (const Json& table : state_.diningTables) {
+            if (!table.is_object())
+                continue;
+            const bool occupied = field(table, "occupied") == true;
+            const QString status =
+                occupied ? formatMoney(tableTotal(table, state_.openTabs)) : mw::tr("Free");
+            auto* tile = new TableTile(textOf(field(table, "name")), status, seatsLine(table), occupied, tilesBox);
+            tile->setObjectName(QStringLiteral("table_") + textOf(field(table, "id")));
+            tiles->addWidget(tile);
+            connect(tile, &TableTile::clicked, this, [this, table] { openTableTab(table); });
+        }
+        column->addWidget(tilesBox);
+    }
+
+    column->addSpacing(6);
+    auto* heading = new QLabel(mw::tr("Takeaway and delivery"), content_);
+    heading->setObjectName(QStringLiteral("takeawayHeading"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setFont(ActiveTheme::get().textFont(TextRole::TitleSmall));
+    column->addWidget(heading);
+
+    auto* chipsBox = new QWidget(content_);
+    chipsBox->setObjectName(QStringLiteral("takeawayChips"));
+    setThemedStyleSheet(chipsBox, [](const Theme& t) {
+        return QStringLiteral(
+                   "QPushButton[tabChip=\"true\"] { background: %1; color: %2; border: 1px solid %3;"
+                   " border-radius: 8px; padding: 6px 12px; font-weight: normal; }")
+            .arg(t.colors.inputFill.name(), t.colors.text.name(), t.colors.border.name());
+    });
+    auto* chips = new FlowLayout(chipsBox, 8);
+    chips->setContentsMargins(0, 0, 0, 0);
+    for (const Json& tab : state_.openTabs) {
+        if (!isTakeawayTab(tab))
+            continue;
+        QString label = textOf(field(tab, "label"));
+        if (label.isEmpty())
+            label = mw::tr("Open bill");
+        auto* chip = new QPushButton(label + QStringLiteral(" · ") + formatMoney(TillFigures::figure(tab, "total")),
+                                     chipsBox);
+        chip->setObjectName(QStringLiteral("tab_") + textOf(field(tab, "id")));
+        chip->setProperty("tabChip", true);
+        chip->setAutoDefault(false);
+        chips->addWidget(chip);
+        connect(chip, &QPushButton::clicked, this, [this, tab] { resumeTab(tab); });
+    }
+    const auto addNew = [&](const QString& text, const char* name, const QString& orderType) {
+        auto* button = new QPushButton(text, chipsBox);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setProperty("variant", QStringLiteral("outlined"));
+        button->setAutoDefault(false);
+        chips->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, orderType] { openTakeawayTab(orderType); });
+    };
+    addNew(mw::tr("New takeaway"), "newTakeaway", QStringLiteral("takeaway"));
+    addNew(mw::tr("New delivery"), "newDelivery", QStringLiteral("delivery"));
+    column->addWidget(chipsBox);
+    column->addStretch(1);
+
+    showError();
+    pages_->setCurrentIndex(1);
+}
+
+}  // namespace mw

@@ -1,0 +1,337 @@
+// The dining tables dialog against the real backend: the tiles it shows for free and occupied
+// tables, the bill it closes with for each action, the numbering of new takeaway and delivery
+// bills, and failures that keep it open.
+#include "screens/support/ScreenActions.h"
+#include "screens/support/ScreenTestEnv.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "screens/checkout/tables/TableTile.h"
+#include "screens/checkout/tables/TablesScreen.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using mw::Json;
+
+namespace {
+
+std::int64_t addTable(mwtest::ScreenTestEnv& env, const std::string& name, int seats, const Json& area) {
+    Json body{{"name", name}, {"seats", seats}};
+    if (!area.is_null())
+        body["area"] = area;
+    return env.call("POST", "/dining-tables", body)["data"]["id"].get<std::int64_t>();
+}
+
+// A bill opened past the dialog, as another till would; answers its id.
+std::int64_t addTab(mwtest::ScreenTestEnv& env, Json body) {
+    return env.call("POST", "/tabs", body)["data"]["id"].get<std::int64_t>();
+}
+
+std::int64_t gVariant = 0;  // a variant of the seeded catalogue; bill lines must name a real one
+
+Json line(const char* name, double quantity, double price) {
+    return Json{{"product_variant_id", gVariant}, {"name", name}, {"quantity", quantity}, {"unit_price", price}};
+}
+
+// The dialog shown (not modal) with its lists loaded.
+std::unique_ptr<mw::TablesScreen> openLoaded() {
+    auto dialog = std::make_unique<mw::TablesScreen>();
+    dialog->show();
+    if (!QTest::qWaitFor([&] { return !dialog->state().loading; }, 5000))
+        return nullptr;
+    return dialog;
+}
+
+mw::TableTile* tileOf(QWidget* d, std::int64_t tableId) {
+    return d->findChild<mw::TableTile*>(QStringLiteral("table_%1").arg(tableId));
+}
+
+QString errorShown(QWidget* d) {
+    auto* error = mwtest::child<QLabel>(d, "tablesError");
+    return error && !error->isHidden() ? error->text() : QString();
+}
+
+}  // namespace
+
+class TestTablesScreen : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+    void noTablesStillOffersNewBills();
+    void showsTablesAndTheirBills();
+    void freeTableOpensADineInBill();
+    void occupiedTableReturnsItsBill();
+    void occupiedTableWithoutItsBillShowsZero();
+    void newBillsAreNumberedTogether_data();
+    void newBillsAreNumberedTogether();
+    void takeawayChipResumesItsBill();
+    void tableTakenMeanwhileKeepsTheDialogOpen();
+    void failedLoadShowsTheFailure();
+    void replyAfterCloseIsIgnored();
+
+  private:
+    std::unique_ptr<mwtest::ScreenTestEnv> env_;
+};
+
+void TestTablesScreen::init() {
+    env_ = std::make_unique<mwtest::ScreenTestEnv>(mwtest::ScreenShopOptions{.modules = {"tables"}});
+    gVariant = env_->shop().variants.at("Bread Loaf");
+    env_->signInAs("cashier");
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "en");
+}
+
+void TestTablesScreen::cleanup() {
+    env_.reset();
+}
+
+void TestTablesScreen::noTablesStillOffersNewBills() {
+    auto d = openLoaded();
+    QVERIFY(d);
+    auto* none = mwtest::child<QLabel>(d.get(), "tablesEmpty");
+    QVERIFY(none && none->isVisible());
+    QCOMPARE(none->text(), QString("No tables yet. Add them in Settings."));
+    QVERIFY(d->findChildren<mw::TableTile*>().isEmpty());
+    QVERIFY(mwtest::child<QPushButton>(d.get(), "newTakeaway")->isVisible());
+    QVERIFY(mwtest::child<QPushButton>(d.get(), "newDelivery")->isVisible());
+    QCOMPARE(errorShown(d.get()), QString());
+
+    // Through pick(): "New takeaway" closes with the new bill; "Close" with nothing.
+    auto take = mwtest::whenModal<mw::TablesScreen>([](mw::TablesScreen* s) {
+        QTRY_VERIFY(!s->state().loading);
+        QTest::mouseClick(mwtest::child<QPushButton>(s, "newTakeaway"), Qt::LeftButton);
+    });
+    const Json bill = mw::TablesScreen::pick(nullptr);
+    QVERIFY(take.ran() && take.failure().isEmpty());
+    QVERIFY(bill.is_object());
+    QCOMPARE(bill["label"], Json("Takeaway #1"));
+    QCOMPARE(bill["order_type"], Json("takeaway"));
+    QVERIFY(bill["table_id"].is_null());
+    QCOMPARE(env_->call("GET", "/tabs")["data"].size(), std::size_t(1));
+
+    auto close = mwtest::whenModal<mw::TablesScreen>([](mw::TablesScreen* s) {
+        QTRY_VERIFY(!s->state().loading);
+        QTest::mouseClick(mwtest::child<QPushButton>(s, "tablesClose"), Qt::LeftButton);
+    });
+    QVERIFY(mw::TablesScreen::pick(nullptr).is_null());
+    QVERIFY(close.ran() && close.failure().isEmpty());
+}
+
+void TestTablesScreen::showsTablesAndTheirBills() {
+    const std::int64_t bar = addTable(*env_, "Bar 1", 2, nullptr);
+    const std::int64_t terrace = addTable(*env_, "Terrace 4", 6, "Terrace");
+    addTab(*env_, Json{{"table_id", terrace}, {"lines", {line("Tea", 2, 3.5), line("Cake", 1, 4.25)}}});
+
+    auto d = openLoaded();
+    QVERIFY(d);
+    QVERIFY(!mwtest::child<QLabel>(d.get(), "tablesEmpty"));
+    auto* free = tileOf(d.get(), bar);
+    auto* taken = tileOf(d.get(), terrace);
+    QVERIFY(free && taken);
+    QCOMPARE(free->name(), QString("Bar 1"));
+    QCOMPARE(free->status(), QString("Free"));
+    QCOMPARE(free->foot(), QString("2 seats"));
+    QVERIFY(!free->occupied());
+    QCOMPARE(taken->status(), mw::formatMoney(11.25));
+    QCOMPARE(taken->foot(), QString("6 seats · Terrace"));
+    QVERIFY(taken->occupied());
+    QCOMPARE(free->size(), QSize(140, 90));
+    // The API's order: tables without an area first.
+    const auto tiles = d->findChildren<mw::TableTile*>();
+    QCOMPARE(tiles.indexOf(free) < tiles.indexOf(taken), true);
+}
+
+void TestTablesScreen::freeTableOpensADineInBill() {
+    const std::int64_t table = addTable(*env_, "Window", 4, "Hall");
+    auto tap = mwtest::whenModal<mw::TablesScreen>([table](mw::TablesScreen* s) {
+        QTRY_VERIFY(!s->state().loading);
+        QTest::mouseClick(tileOf(s, table), Qt::LeftButton);
+    });
+    const Json bill = mw::TablesScreen::pick(nullptr);
+    QVERIFY(tap.ran() && tap.failure().isEmpty());
+    QVERIFY(bill.is_object());
+    QCOMPARE(bill["table_id"], Json(table));
+    QCOMPARE(bill["table_name"], Json("Window"));
+    QCOMPARE(bill["order_type"], Json("dine_in"));
+    QVERIFY(bill["lines"].is_array());
+    const Json tables = env_->call("GET", "/dining-tables")["data"];
+    QCOMPARE(tables[0]["occupied"], Json(true));
+    QCOMPARE(tables[0]["tab_id"], bill["id"]);
+}
+
+void TestTablesScreen::occupiedTableReturnsItsBill() {
+    const std::int64_t table = addTable(*env_, "Corner", 4, nullptr);
+    const std::int64_t tab = addTab(*env_, Json{{"table_id", table}, {"lines", {line("Soup", 1, 6)}}});
+    auto d = openLoaded();
+    QVERIFY(d);
+    env_->calls().counts.clear();
+    QTest::mouseClick(tileOf(d.get(), table), Qt::LeftButton);
+    QCOMPARE(env_->calls().count("GET", "/tabs/" + std::to_string(tab)), 1);
+    QCOMPARE(env_->calls().countMethod("POST"), 0);
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QCOMPARE(d->chosenTab()["id"], Json(tab));
+    QCOMPARE(d->chosenTab()["lines"].size(), std::size_t(1));
+    QCOMPARE(d->chosenTab()["lines"][0]["name"], Json("Soup"));
+}
+
+void TestTablesScreen::occupiedTableWithoutItsBillShowsZero() {
+    // The bill was opened after the list of bills was read, or its total is unreadable.
+    const std::int64_t late = addTable(*env_, "Late", 4, nullptr);
+    const std::int64_t odd = addTable(*env_, "Odd", 4, nullptr);
+    const std::int64_t lateTab = addTab(*env_, Json{{"table_id", late}, {"lines", {line("Tea", 1, 2)}}});
+    addTab(*env_, Json{{"table_id", odd}, {"lines", {line("Tea", 1, 2)}}});
+    env_->calls().rewrite = [lateTab](const std::string& key, Json& reply) {
+        if (key != "GET /tabs")
+            return;
+        Json kept = Json::array();
+        for (Json tab : reply["data"]) {
+            if (tab["id"] == Json(lateTab))
+                continue;
+            tab.erase("total");
+            kept.push_back(tab);
+        }
+        reply["data"] = kept;
+    };
+    auto d = openLoaded();
+    env_->calls().rewrite = nullptr;
+    QVERIFY(d);
+    QCOMPARE(tileOf(d.get(), late)->status(), mw::formatMoney(0));
+    QCOMPARE(tileOf(d.get(), odd)->status(), mw::formatMoney(0));
+    QVERIFY(tileOf(d.get(), late)->occupied());
+}
+
+void TestTablesScreen::newBillsAreNumberedTogether_data() {
+    QTest::addColumn<QStringList>("open");  // order types of the open bills without a table
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("orderType");
+    QTest::newRow("two takeaway, one delivery") << QStringList{"takeaway", "takeaway", "delivery"}
+                                                << "newTakeaway" << "Takeaway #4" << "takeaway";
+    QTest::newRow("one takeaway, new delivery") << QStringList{"takeaway"} << "newDelivery" << "Delivery #2"
+                                                << "delivery";
+    QTest::newRow("table bills are not counted") << QStringList{"dine_in"} << "newDelivery" << "Delivery #1"
+                                                 << "delivery";
+}
+
+void TestTablesScreen::newBillsAreNumberedTogether() {
+    QFETCH(QStringList, open);
+    QFETCH(QString, button);
+    QFETCH(QString, label);
+    QFETCH(QString, orderType);
+    for (const QString& type : open) {
+        if (type == "dine_in")
+            addTab(*env_, Json{{"table_id", addTable(*env_, "T", 4, nullptr)}});
+        else
+            addTab(*env_, Json{{"order_type", type.toStdString()}});
+    }
+    auto d = openLoaded();
+    QVERIFY(d);
+    QTest::mouseClick(d->findChild<QPushButton*>(button), Qt::LeftButton);
+    QCOMPARE(errorShown(d.get()), QString());
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QCOMPARE(QString::fromStdString(d->chosenTab()["label"].get<std::string>()), label);
+    QCOMPARE(QString::fromStdString(d->chosenTab()["order_type"].get<std::string>()), orderType);
+    QCOMPARE(env_->call("GET", "/tabs")["data"].size(), std::size_t(open.size() + 1));
+}
+
+void TestTablesScreen::takeawayChipResumesItsBill() {
+    const std::int64_t table = addTable(*env_, "Patio", 4, nullptr);
+    addTab(*env_, Json{{"table_id", table}});
+    const std::int64_t named = addTab(*env_, Json{{"label", "Sara"}, {"lines", {line("Wrap", 3, 2.5)}}});
+    const std::int64_t unnamed = addTab(*env_, Json{{"order_type", "delivery"}});
+    auto d = openLoaded();
+    QVERIFY(d);
+    // One chip per bill without a table, the most recently changed first, then the two buttons.
+    auto* chipsBox = mwtest::child<QWidget>(d.get(), "takeawayChips");
+    QStringList texts;
+    for (auto* b : chipsBox->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        texts << b->text();
+    QCOMPARE(texts, (QStringList{"Open bill · " + mw::formatMoney(0), "Sara · " + mw::formatMoney(7.5),
+                                 "New takeaway", "New delivery"}));
+    QVERIFY(mwtest::child<QPushButton>(d.get(), ("tab_" + std::to_string(unnamed)).c_str()));
+
+    QTest::mouseClick(mwtest::child<QPushButton>(d.get(), ("tab_" + std::to_string(named)).c_str()), Qt::LeftButton);
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QCOMPARE(d->chosenTab()["id"], Json(named));
+    QCOMPARE(d->chosenTab()["lines"][0]["name"], Json("Wrap"));
+}
+
+void TestTablesScreen::tableTakenMeanwhileKeepsTheDialogOpen() {
+    const std::int64_t table = addTable(*env_, "Booth", 4, nullptr);
+    auto d = openLoaded();
+    QVERIFY(d);
+    QVERIFY(!tileOf(d.get(), table)->occupied());
+    const std::int64_t other = addTab(*env_, Json{{"table_id", table}});  // another till was quicker
+    QTest::mouseClick(tileOf(d.get(), table), Qt::LeftButton);
+    QVERIFY(d->isVisible());
+    QVERIFY(d->chosenTab().is_null());
+    QCOMPARE(errorShown(d.get()), QString("That table already has an open bill."));
+    // Nothing was opened, the lists were not read again, and the tile still reads as it did.
+    const Json tabs = env_->call("GET", "/tabs")["data"];
+    QCOMPARE(tabs.size(), std::size_t(1));
+    QCOMPARE(tabs[0]["id"], Json(other));
+    QVERIFY(!tileOf(d.get(), table)->occupied());
+
+    // A later failure replaces the text; the dialog still works afterwards.
+    env_->calls().failing = {"POST /tabs"};
+    QTest::mouseClick(mwtest::child<QPushButton>(d.get(), "newDelivery"), Qt::LeftButton);
+    QCOMPARE(errorShown(d.get()), QString("connection lost"));
+    env_->calls().failing.clear();
+    QTest::mouseClick(mwtest::child<QPushButton>(d.get(), "newDelivery"), Qt::LeftButton);
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QCOMPARE(d->chosenTab()["label"], Json("Delivery #1"));
+}
+
+void TestTablesScreen::failedLoadShowsTheFailure() {
+    addTable(*env_, "Hidden", 4, nullptr);
+    env_->calls().failing = {"GET /tabs"};
+    auto d = openLoaded();
+    env_->calls().failing.clear();
+    QVERIFY(d);
+    QCOMPARE(errorShown(d.get()), QString("connection lost"));
+    // The tables that did arrive are not shown without their bills.
+    QVERIFY(d->findChildren<mw::TableTile*>().isEmpty());
+    QVERIFY(mwtest::child<QLabel>(d.get(), "tablesEmpty")->isVisible());
+    QVERIFY(mwtest::child<QPushButton>(d.get(), "newTakeaway")->isVisible());
+    QVERIFY(mwtest::child<QPushButton>(d.get(), "newDelivery")->isVisible());
+}
+
+void TestTablesScreen::replyAfterCloseIsIgnored() {
+    const std::int64_t table = addTable(*env_, "Quick", 4, nullptr);
+    // Closed while the bill was being opened: no bill comes back, no error is shown.
+    {
+        auto d = openLoaded();
+        QVERIFY(d);
+        mw::TablesScreen* raw = d.get();
+        env_->calls().rewrite = [raw](const std::string& key, Json&) {
+            if (key == "POST /tabs")
+                raw->reject();
+        };
+        QTest::mouseClick(tileOf(raw, table), Qt::LeftButton);
+        env_->calls().rewrite = nullptr;
+        QCOMPARE(d->result(), int(QDialog::Rejected));
+        QVERIFY(d->chosenTab().is_null());
+        QCOMPARE(errorShown(d.get()), QString());
+    }
+    // Gone altogether while a failing call ran: nothing touches it afterwards.
+    {
+        auto d = openLoaded();
+        QVERIFY(d);
+        mw::TablesScreen* raw = d.release();
+        env_->calls().rewrite = [raw](const std::string& key, Json&) {
+            if (key.rfind("GET /tabs/", 0) == 0) {
+                delete raw;
+                throw std::runtime_error("late failure");
+            }
+        };
+        raw->openTableTab(raw->state().diningTables.at(0));
+        env_->calls().rewrite = nullptr;
+    }
+}
+
+QTEST_MAIN(TestTablesScreen)
+#include "tst_TablesScreen.moc"
