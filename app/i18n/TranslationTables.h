@@ -39,5 +39,7 @@ const std::vector<TranslationRow>& customerTranslationRows();
 const std::vector<TranslationRow>& sellTranslationRows();
 // The dining tables dialog (TablesTranslationRows.cpp).
 const std::vector<TranslationRow>& tablesTranslationRows();
+// Taking payment, approval, the sale-complete dialog and held sales (PaymentTranslationRows.cpp).
+const std::vector<TranslationRow>& paymentTranslationRows();
 
 }  // namespace mw

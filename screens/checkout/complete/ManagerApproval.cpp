@@ -76,7 +76,7 @@ Json postWithApproval(QWidget* context, ApiClient& api, const std::string& path,
                 throw;
             std::optional<QString> pin = askManagerApproval(context, QString::fromStdString(e.message));
             if (!pin)
-                throw ApiError(403, "Approval cancelled.");
+                throw ApiError(403, mw::tr("Approval cancelled.").toStdString());
             if (!stillShown(guard))
                 throw;
             request["approver_pin"] = pin->toStdString();

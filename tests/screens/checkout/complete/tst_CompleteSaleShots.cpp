@@ -1,0 +1,127 @@
+// Pictures of taking the money for a person to look at: the payment dialog in cash (an amount
+// typed on the keypad and the change) and in card, the split payment with two rows, the sale
+// discount, the manager's PIN prompt (first ask and after a wrong PIN) and "Sale complete" with
+// the change; light and dark, English and Urdu.
+#include "screens/support/ScreenActions.h"
+#include "screens/support/ScreenTestEnv.h"
+#include "screens/support/Screenshots.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "screens/checkout/complete/ManagerApproval.h"
+#include "screens/checkout/complete/SaleCompleteDialog.h"
+#include "screens/checkout/payment/PaymentDialog.h"
+#include "screens/checkout/payment/SplitPaymentDialog.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLineEdit>
+#include <QtTest>
+
+using mw::Json;
+
+namespace {
+
+void click(QWidget* root, const char* name) {
+    auto* b = mwtest::child<QAbstractButton>(root, name);
+    if (!b)
+        throw std::runtime_error(std::string("no button ") + name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Writes the picture of the modal dialog that the next call opens, then closes it.
+mwtest::ModalAction shootModal(const QString& name, const mwtest::Look& look,
+                               std::function<void(QWidget*)> before = {},
+                               std::function<void(QWidget*)> close = [](QWidget* d) {
+                                   static_cast<QDialog*>(d)->reject();
+                               }) {
+    return mwtest::whenModal([=](QWidget* d) {
+        if (before)
+            before(d);
+        if (mwtest::saveScreenshot(d, QStringLiteral("payment"), name, look).isEmpty())
+            throw std::runtime_error("could not write " + name.toStdString());
+        close(d);
+    });
+}
+
+bool ranCleanly(const mwtest::ModalAction& a) {
+    return a.ran() && a.failure().isEmpty();
+}
+
+}  // namespace
+
+class CompleteSaleShots : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void payment_data() { mwtest::addLookRows(); }
+    void payment();
+    void cleanupTestCase() { mwtest::applyLook({}); }
+};
+
+void CompleteSaleShots::payment() {
+    if (!mwtest::shotsWanted())
+        QSKIP("pictures are written only with MIRROWEN_SHOTS_DIR set, outside the comma run");
+    mwtest::ScreenTestEnv env({.modules = {"gift_cards"}});
+    env.signInAs("cashier");
+    const mwtest::Look look = mwtest::fetchLook();
+    const QString symbol = mw::MoneyFormat::current().symbol;
+
+    {
+        mw::PaymentDialog cash(env.state().api(), symbol, 42.30, 42.30, true);
+        cash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cash));
+        QVERIFY(!mwtest::saveScreenshot(&cash, "payment", "cash-empty", look).isEmpty());
+        click(&cash, "pay_key_5");
+        click(&cash, "pay_key_0");
+        QVERIFY(!mwtest::saveScreenshot(&cash, "payment", "cash-change", look).isEmpty());
+        click(&cash, "pay_exact");
+        QVERIFY(!mwtest::saveScreenshot(&cash, "payment", "cash-exact", look).isEmpty());
+        click(&cash, "pay_method_card");
+        QVERIFY(!mwtest::saveScreenshot(&cash, "payment", "card", look).isEmpty());
+        click(&cash, "pay_method_gift_card");
+        QTest::keyClicks(mwtest::child<QLineEdit>(&cash, "gift_code"), "NO-SUCH-CARD");
+        click(&cash, "gift_check");
+        QVERIFY(!mwtest::saveScreenshot(&cash, "payment", "gift-card-unknown", look).isEmpty());
+    }
+    {
+        std::vector<Json> payments{Json{{"method", "cash"}, {"amount", 20}},
+                                   Json{{"method", "mobile_wallet"}, {"amount", 30}}};
+        mw::SplitPaymentDialog split(payments, 49.97);
+        split.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&split));
+        QVERIFY(!mwtest::saveScreenshot(&split, "payment", "split-two-rows", look).isEmpty());
+    }
+
+    QWidget context;
+    context.resize(900, 700);
+    context.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&context));
+    {
+        auto shot = shootModal("sale-discount", look);
+        mw::askSaleDiscount(&context, 5);
+        QVERIFY2(ranCleanly(shot), qPrintable(shot.failure()));
+    }
+    {
+        auto shot = shootModal("approval", look);
+        mw::askManagerApproval(&context, QStringLiteral("Manager approval needed: discount is above the 10% limit."));
+        QVERIFY2(ranCleanly(shot), qPrintable(shot.failure()));
+    }
+    {
+        auto shot = shootModal("approval-wrong-pin", look,
+                               [](QWidget* d) { QTest::keyClicks(mwtest::child<QLineEdit>(d, "approval_pin"), "12"); });
+        mw::askManagerApproval(&context, QStringLiteral("That manager PIN was not accepted."));
+        QVERIFY2(ranCleanly(shot), qPrintable(shot.failure()));
+    }
+    {
+        // The badge grows for 350 ms when the dialog opens.
+        auto shot = shootModal(
+            "sale-complete", look, [](QWidget*) { QTest::qWait(450); }, [](QWidget* d) { click(d, "newSale"); });
+        mw::showSaleCompleteDialog(&context, mw::formatMoney(7.70), QStringLiteral("INV-000042"), [] {},
+                                   mw::formatMoney(42.30));
+        QVERIFY2(ranCleanly(shot), qPrintable(shot.failure()));
+    }
+}
+
+QTEST_MAIN(CompleteSaleShots)
+#include "tst_CompleteSaleShots.moc"
