@@ -1,5 +1,7 @@
 #include "app/theme/Tone.h"
 
+#include "app/theme/ActiveTheme.h"
+
 namespace mw {
 
 QColor toneColor(Tone tone) {
@@ -16,6 +18,24 @@ QColor toneColor(Tone tone) {
             break;
     }
     return QColor("#64748B");
+}
+
+QColor toneTextColor(Tone tone) {
+    if (ActiveTheme::get().brightness != ThemeBrightness::Dark)
+        return toneColor(tone);
+    switch (tone) {
+        case Tone::brand:
+            return QColor("#2DD4BF");
+        case Tone::success:
+            return QColor("#4ADE80");
+        case Tone::warning:
+            return QColor("#FBBF24");
+        case Tone::danger:
+            return QColor("#F87171");
+        case Tone::neutral:
+            break;
+    }
+    return QColor("#94A3B8");
 }
 
 QString toneText(Tone tone) {

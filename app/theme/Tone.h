@@ -8,6 +8,9 @@ namespace mw {
 enum class Tone { neutral, brand, success, warning, danger };
 
 QColor toneColor(Tone tone);
+// The tone for text and marks on the current theme's background: the tone itself on a light
+// page, a lighter shade of it on a dark one, where the deep tones are hard to read.
+QColor toneTextColor(Tone tone);
 // "Tone.neutral", "Tone.brand", ...
 QString toneText(Tone tone);
 

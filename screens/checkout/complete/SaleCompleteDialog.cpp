@@ -41,8 +41,8 @@ void showSaleCompleteDialog(QWidget* context, const QString& changeText, const Q
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(10);
 
-    const QColor green = toneColor(Tone::success);
-    QColor tint = green;
+    const QColor green = toneTextColor(Tone::success);
+    QColor tint = toneColor(Tone::success);
     tint.setAlpha(45);
     auto* badge = new QLabel(QStringLiteral("\u2713"), &dialog);
     badge->setObjectName(QStringLiteral("saleCompleteBadge"));
@@ -50,7 +50,7 @@ void showSaleCompleteDialog(QWidget* context, const QString& changeText, const Q
     badge->setFixedSize(84, 84);
     const auto badgeStyle = [badge, green, tint](int size) {
         QFont font = badge->font();
-        font.setPixelSize(std::max(12, size / 2));
+        font.setPixelSize(std::max(12, size * 4 / 5));
         font.setBold(true);
         badge->setFont(font);
         badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 42px; }")
@@ -74,7 +74,7 @@ void showSaleCompleteDialog(QWidget* context, const QString& changeText, const Q
     column->addWidget(title);
 
     auto* invoiceLabel = centred(QStringLiteral("Invoice ") + invoice, &dialog, QStringLiteral("saleCompleteInvoice"));
-    invoiceLabel->setStyleSheet(QStringLiteral("color: %1;").arg(toneColor(Tone::neutral).name()));
+    invoiceLabel->setStyleSheet(QStringLiteral("color: %1;").arg(toneTextColor(Tone::neutral).name()));
     column->addWidget(invoiceLabel);
 
     auto* total = centred(totalText, &dialog, QStringLiteral("saleCompleteTotal"));
@@ -99,6 +99,7 @@ void showSaleCompleteDialog(QWidget* context, const QString& changeText, const Q
     auto* receipt = new QPushButton(mw::tr("View / print receipt"), &dialog);
     receipt->setObjectName(QStringLiteral("viewReceipt"));
     receipt->setMinimumHeight(48);
+    receipt->setProperty("variant", QStringLiteral("outlined"));
     receipt->setAutoDefault(false);
     QObject::connect(receipt, &QPushButton::clicked, &dialog, [onViewReceipt] {
         if (onViewReceipt)

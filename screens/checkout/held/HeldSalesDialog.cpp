@@ -32,8 +32,9 @@ double HeldSalesDialog::linesSum(const HeldSale& sale) {
     return sum;
 }
 
-int HeldSalesDialog::listHeight(std::size_t count) {
-    return static_cast<int>(std::clamp<std::size_t>(64 * count, 80, 360));
+int HeldSalesDialog::listHeight(std::size_t count, int rowHeight) {
+    const auto row = static_cast<std::size_t>(std::max(64, rowHeight));
+    return static_cast<int>(std::clamp<std::size_t>(row * count, 80, 360));
 }
 
 HeldSalesDialog::HeldSalesDialog(const std::vector<HeldSale>& sales, QWidget* parent) : QDialog(parent) {
@@ -54,7 +55,8 @@ HeldSalesDialog::HeldSalesDialog(const std::vector<HeldSale>& sales, QWidget* pa
     auto* list = new QListView(this);
     list->setObjectName(QStringLiteral("heldSalesList"));
     list->setModel(model);
-    list->setItemDelegate(new TwoLineEntryDelegate(list));
+    auto* delegate = new TwoLineEntryDelegate(list);
+    list->setItemDelegate(delegate);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setMouseTracking(true);
     list->setFrameShape(QFrame::NoFrame);
@@ -62,7 +64,10 @@ HeldSalesDialog::HeldSalesDialog(const std::vector<HeldSale>& sales, QWidget* pa
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->viewport()->setAutoFillBackground(false);
     list->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
-    list->setFixedSize(360, listHeight(sales.size()));
+    QStyleOptionViewItem rowOption;
+    rowOption.initFrom(list);
+    const int rowHeight = delegate->sizeHint(rowOption, QModelIndex()).height();
+    list->setFixedSize(360, listHeight(sales.size(), rowHeight));
     TillFormParts::thinScrollBars(list->verticalScrollBar());
     connect(list, &QListView::clicked, this, [this](const QModelIndex& index) {
         const auto row = static_cast<std::size_t>(index.row());

@@ -22,8 +22,9 @@ class HeldSalesDialog : public QDialog {
     // The entry's title and the sum of its lines (before tax, promotions and the sale's discount).
     static QString titleOf(const HeldSale& sale);
     static double linesSum(const HeldSale& sale);
-    // The list's height for that many entries: 64 each, from 80 to 360.
-    static int listHeight(std::size_t count);
+    // 64 per row, or the rows' own height where the language's font needs more, so every row
+    // shows whole; at least 80 and at most 360.
+    static int listHeight(std::size_t count, int rowHeight = 64);
 
     // The id of the held sale picked; none when the dialog was closed without a pick.
     static std::optional<std::string> pick(QWidget* context, const std::vector<HeldSale>& sales);

@@ -5,15 +5,21 @@
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
+#include "app/theme/ActiveTheme.h"
 #include "app/theme/SurfaceColors.h"
+#include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
+#include "screens/checkout/till/TillFormParts.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -81,7 +87,7 @@ PaymentDialog::PaymentDialog(ApiClient& api, QString currencySymbol, double cash
     auto* close = new QPushButton(QStringLiteral("\u2715"), this);
     close->setObjectName(QStringLiteral("pay_close"));
     close->setToolTip(mw::tr("Cancel"));
-    close->setFlat(true);
+    close->setProperty("variant", QStringLiteral("text"));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     titleRow->addWidget(close);
@@ -92,6 +98,11 @@ PaymentDialog::PaymentDialog(ApiClient& api, QString currencySymbol, double cash
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* middle = new QWidget(scroll);
+    middle->setObjectName(QStringLiteral("pay_middle"));
+    // The tiles, quick amounts and keys share the dialog's width: the app's wide button minimum
+    // would push the row past the dialog's edge.
+    middle->setStyleSheet(QStringLiteral("QWidget#pay_middle { background: transparent; }"
+                                         " QPushButton { min-width: 0; padding: 0 4px; }"));
     auto* column = new QVBoxLayout(middle);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -127,15 +138,27 @@ PaymentDialog::PaymentDialog(ApiClient& api, QString currencySymbol, double cash
     parts_ = new QStackedWidget(middle);
     parts_->addWidget(makeCashPart());
     parts_->addWidget(makeGiftPart());
-    charge_ = plainLabel(QString(), middle);
+    auto* chargePart = new QWidget(parts_);
+    auto* chargeColumn = new QVBoxLayout(chargePart);
+    chargeColumn->setContentsMargins(0, 0, 0, 0);
+    charge_ = plainLabel(QString(), chargePart);
     charge_->setObjectName(QStringLiteral("pay_charge"));
     charge_->setWordWrap(true);
     charge_->setAlignment(Qt::AlignCenter);
     charge_->setContentsMargins(16, 20, 16, 20);
-    parts_->addWidget(charge_);
+    chargeColumn->addWidget(charge_);
+    chargeColumn->addStretch(1);
+    parts_->addWidget(chargePart);
     column->addWidget(parts_);
     column->addStretch(1);
     scroll->setWidget(middle);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    TillFormParts::thinScrollBars(scroll->verticalScrollBar());
+    // The keypad and the change in view without scrolling whenever the screen has room.
+    const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().height() : 768;
+    scroll->setMinimumHeight(std::max(160, std::min(middle->sizeHint().height(), room - 170)));
     outer->addWidget(scroll, 1);
 
     complete_ = new QPushButton(QStringLiteral("\u2713  ") + mw::tr("Complete sale"), this);
@@ -145,7 +168,8 @@ PaymentDialog::PaymentDialog(ApiClient& api, QString currencySymbol, double cash
     connect(complete_, &QPushButton::clicked, this, &PaymentDialog::complete);
     outer->addWidget(complete_);
 
-    refresh();
+    onThemeChange(this, [this](const Theme&) { refresh(); });
+    resize(maxWidth, sizeHint().height());
 }
 
 QWidget* PaymentDialog::makeCashPart() {
@@ -157,7 +181,7 @@ QWidget* PaymentDialog::makeCashPart() {
     auto* box = new QWidget(part);
     box->setObjectName(QStringLiteral("pay_received_box"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(tintedBox(box, surfaceColorsOf(this).border));
+    setThemedStyleSheet(box, [box](const Theme&) { return tintedBox(box, surfaceColorsOf(box).border); });
     auto* boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(12, 10, 12, 10);
     boxRow->addWidget(plainLabel(mw::tr("Cash received"), box), 1);
@@ -192,7 +216,13 @@ QWidget* PaymentDialog::makeCashPart() {
     }
     column->addLayout(quickRow);
 
-    auto* keypad = new QGridLayout;
+    // Digits run left to right in every language, so the keypad keeps 7 8 9 from the left
+    // in a right-to-left interface too.
+    auto* pad = new QWidget(part);
+    pad->setObjectName(QStringLiteral("pay_keypad"));
+    pad->setLayoutDirection(Qt::LeftToRight);
+    auto* keypad = new QGridLayout(pad);
+    keypad->setContentsMargins(0, 0, 0, 0);
     keypad->setSpacing(6);
     const QStringList keys{"7", "8", "9", "4", "5", "6", "1", "2", "3", ".", "0", "<"};
     longPress_ = new QTimer(this);
@@ -204,8 +234,9 @@ QWidget* PaymentDialog::makeCashPart() {
     });
     for (int i = 0; i < keys.size(); ++i) {
         const QString key = keys[i];
-        auto* b = new QPushButton(part);
+        auto* b = new QPushButton(pad);
         b->setMinimumHeight(48);
+        b->setProperty("variant", QStringLiteral("outlined"));
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
         QFont font = b->font();
@@ -231,7 +262,7 @@ QWidget* PaymentDialog::makeCashPart() {
         }
         keypad->addWidget(b, i / 3, i % 3);
     }
-    column->addLayout(keypad);
+    column->addWidget(pad);
 
     changeBox_ = new QWidget(part);
     changeBox_->setObjectName(QStringLiteral("pay_change_box"));
@@ -268,13 +299,14 @@ QWidget* PaymentDialog::makeGiftPart() {
     auto* check = new QPushButton(mw::tr("Check"), part);
     check->setObjectName(QStringLiteral("gift_check"));
     check->setAutoDefault(false);
+    check->setStyleSheet(QStringLiteral("QPushButton { padding: 0 16px; }"));
     connect(check, &QPushButton::clicked, this, &PaymentDialog::checkGiftCard);
     row->addWidget(check);
     column->addLayout(row);
     giftError_ = plainLabel(QString(), part);
     giftError_->setObjectName(QStringLiteral("gift_error"));
     giftError_->setWordWrap(true);
-    giftError_->setStyleSheet(QStringLiteral("color: %1;").arg(toneColor(Tone::danger).name()));
+    giftError_->setStyleSheet(QStringLiteral("color: %1;").arg(toneTextColor(Tone::danger).name()));
     column->addWidget(giftError_);
     giftBalance_ = plainLabel(QString(), part);
     giftBalance_->setObjectName(QStringLiteral("gift_balance"));
@@ -315,7 +347,7 @@ void PaymentDialog::complete() {
 void PaymentDialog::refresh() {
     const double due = state_.amountDue();
     due_->setText(formatMoney(due));
-    const QColor accent = toneColor(Tone::brand);
+    const QColor accent = toneTextColor(Tone::brand);
     const SurfaceColors surfaces = surfaceColorsOf(this);
     for (QPushButton* tile : tiles_) {
         const bool chosen = tile->property("method").toString() == state_.method;
@@ -323,14 +355,15 @@ void PaymentDialog::refresh() {
         tint.setAlpha(40);
         tile->setStyleSheet(
             chosen ? QStringLiteral("QPushButton { background: rgba(%1,%2,%3,%4); border: 2px solid %5; color: %5; "
-                                    "border-radius: 8px; font-weight: bold; }")
+                                    "border-radius: 8px; font-weight: normal; }")
                          .arg(tint.red())
                          .arg(tint.green())
                          .arg(tint.blue())
                          .arg(tint.alpha())
                          .arg(accent.name())
-                   : QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                         .arg(surfaces.card.name(), surfaces.border.name()));
+                   : QStringLiteral("QPushButton { background: %1; border: 1px solid %2; color: %3; "
+                                    "border-radius: 8px; font-weight: normal; }")
+                         .arg(surfaces.card.name(), surfaces.border.name(), ActiveTheme::get().colors.text.name()));
     }
 
     if (state_.method == QLatin1String("cash")) {
@@ -359,7 +392,7 @@ void PaymentDialog::refresh() {
                 text += QStringLiteral(" - ") + mw::tr("not enough. Use Split payment to add another method.");
             giftBalance_->setText(text);
             giftBalance_->setStyleSheet(
-                QStringLiteral("color: %1;").arg(toneColor(enough ? Tone::success : Tone::danger).name()));
+                QStringLiteral("color: %1;").arg(toneTextColor(enough ? Tone::success : Tone::danger).name()));
         }
     } else {
         parts_->setCurrentIndex(2);

@@ -112,7 +112,7 @@ void SplitPaymentDialog::redraw() {
     const double sum = paidSum(payments_);
     entered_->setText(QStringLiteral("Entered so far: ") + formatMoney(sum));
     entered_->setStyleSheet(sum >= saleTotal_ - 0.001
-                                ? QStringLiteral("color: %1;").arg(toneColor(Tone::success).name())
+                                ? QStringLiteral("color: %1;").arg(toneTextColor(Tone::success).name())
                                 : QString());
     while (QLayoutItem* item = rows_->takeAt(0)) {
         if (QWidget* w = item->widget())

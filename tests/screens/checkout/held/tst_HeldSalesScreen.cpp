@@ -200,6 +200,12 @@ void HeldSalesTest::listRowsAndHeight() {
     QCOMPARE(list->model()->rowCount(), 10);
     QCOMPARE(mw::HeldSalesDialog::listHeight(0), 80);
     QCOMPARE(mw::HeldSalesDialog::listHeight(3), 192);
+    // Rows taller than 64 (the font's own height) still show whole.
+    QCOMPARE(mw::HeldSalesDialog::listHeight(3, 78), 234);
+    QCOMPARE(mw::HeldSalesDialog::listHeight(10, 78), 360);
+    mw::HeldSalesDialog three({held("1", 1, "Ann"), held("2", 2), held("3", 3)});
+    auto* threeRows = mwtest::child<QListView>(&three, "heldSalesList");
+    QVERIFY(threeRows->height() >= 3 * threeRows->sizeHintForRow(0));
 }
 
 void HeldSalesTest::heldSalesShots() {
