@@ -96,6 +96,13 @@ Qt::LayoutDirection InterfaceDirection::paragraphDirection(const QString& text, 
     return Qt::LeftToRight;
 }
 
+QString InterfaceDirection::leftToRightRun(const QString& text) {
+    if (QGuiApplication::layoutDirection() != Qt::RightToLeft)
+        return text;
+    // LEFT-TO-RIGHT ISOLATE ... POP DIRECTIONAL ISOLATE
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
 bool InterfaceDirection::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Polish:

@@ -31,6 +31,11 @@ class InterfaceDirection : public QObject {
     // the interface's, except that a text without one right-to-left letter (a word left in
     // English, a number) stays left to right, so its full stop or question mark ends it.
     static Qt::LayoutDirection paragraphDirection(const QString& text, Qt::LayoutDirection interface);
+    // A piece that reads left to right in every language (a date, an amount, a serial) set
+    // inside a sentence of the interface language: in a right-to-left interface it is isolated
+    // from the words around it, which would otherwise show "2025-03-14" after an Urdu label as
+    // "14-03-2025" and "$2,835.00" as "2,835.00$". Left-to-right interfaces get the text as is.
+    static QString leftToRightRun(const QString& text);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,7 +1,9 @@
 #include "screens/checkout/giftcards/GiftCardsScreen.h"
 
+#include "app/i18n/InterfaceDirection.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "app/records/LocalDayText.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/LineIcons.h"
@@ -27,6 +29,9 @@ namespace mw {
 namespace {
 
 constexpr int kShownCards = 12;
+constexpr int kBodyWidth = 520;
+// The thin scroll bar beside the body (TillFormParts::thinScrollBars).
+constexpr int kScrollBarWidth = 6;
 
 QIcon giftIcon(int size, const QColor& colour) {
     return LineIcons::stroked(size, colour, [](QPainter& p) {
@@ -77,12 +82,19 @@ GiftCardsScreen::GiftCardsScreen(QWidget* parent) : QWidget(parent) {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TillFormParts::thinScrollBars(scroll);
+    // A scroll area asks for less than its content's width: the whole body must show.
+    scroll->setMinimumWidth(kBodyWidth + kScrollBarWidth);
     outer->addWidget(scroll);
     auto* body = new QWidget(scroll);
-    body->setFixedWidth(520);
+    body->setFixedWidth(kBodyWidth);
     scroll->setWidget(body);
+    // The dialog's own background shows through, as around the title and "Done".
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 8, 0);
+    // Room for the scroll bar, which stands at the trailing edge: the left one in Urdu.
+    const bool rightToLeft = body->layoutDirection() == Qt::RightToLeft;
+    column->setContentsMargins(rightToLeft ? 8 : 0, 0, rightToLeft ? 0 : 8, 0);
     column->setSpacing(0);
 
     auto* heading = plainLabel(mw::tr("Sell a gift card"), body);
@@ -151,8 +163,9 @@ GiftCardsScreen::GiftCardsScreen(QWidget* parent) : QWidget(parent) {
     codeFont.setWeight(QFont::ExtraBold);
     codeFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     soldCode_->setFont(codeFont);
-    // A code reads left to right in every language.
-    soldCode_->setLayoutDirection(Qt::LeftToRight);
+    // A code of letters and digits reads left to right in every language (its paragraph is
+    // left to right without a right-to-left letter) and stands at the leading edge like the
+    // lines around it.
     sold->addWidget(soldCode_);
     soldBalance_ = plainLabel(QString(), soldBox_);
     soldBalance_->setObjectName(QStringLiteral("gift_new_balance"));
@@ -203,7 +216,8 @@ void GiftCardsScreen::refresh() {
         soldCode_->setText(textOf(*s.lastSold, "code"));
         soldBalance_->setText(formatMoney(numberOf(*s.lastSold, "balance")));
     }
-    outstanding_->setText(mw::tr("Cards in circulation") + QStringLiteral(": ") + formatMoney(s.outstanding));
+    outstanding_->setText(mw::tr("Cards in circulation") + QStringLiteral(": ") +
+                          InterfaceDirection::leftToRightRun(formatMoney(s.outstanding)));
     fillList();
 }
 
@@ -231,8 +245,9 @@ void GiftCardsScreen::fillList() {
         title->setObjectName(QStringLiteral("gift_card_code"));
         title->setFont(theme.textFont(TextRole::BodyLarge));
         texts->addWidget(title);
-        const QString created = textOf(card, "created_at");
-        auto* subtitle = plainLabel(created.section(QLatin1Char(' '), 0, 0), row);
+        // The day the card was sold, in the shop's calendar.
+        auto* subtitle = plainLabel(localDayText(textOf(card, "created_at")), row);
+        subtitle->setObjectName(QStringLiteral("gift_card_day"));
         subtitle->setFont(theme.textFont(TextRole::BodySmall));
         setThemedStyleSheet(subtitle, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
         texts->addWidget(subtitle);
@@ -258,7 +273,7 @@ void showGiftCardsDialog(QWidget* context) {
     title->setFont(boldFont(TextRole::TitleLarge));
     column->addWidget(title);
     auto* page = new GiftCardsScreen(dialog);
-    page->setMinimumHeight(420);
+    page->setMinimumHeight(320);
     column->addWidget(page, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -1,6 +1,8 @@
 #include "screens/checkout/warranty/WarrantyCheckScreen.h"
 
+#include "app/i18n/InterfaceDirection.h"
 #include "app/i18n/Translation.h"
+#include "app/records/LocalDayText.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
@@ -81,14 +83,16 @@ QWidget* resultBox(const Json& unit, QWidget* parent) {
         column->addWidget(line);
     };
     const QString sep = QStringLiteral(": ");
-    addLine("warranty_serial", mw::tr("Serial") + sep + textOf(unit, "serial"));
+    // Serials, invoice numbers and dates keep their own order under Urdu labels.
+    const auto run = [](const QString& text) { return InterfaceDirection::leftToRightRun(text); };
+    addLine("warranty_serial", mw::tr("Serial") + sep + run(textOf(unit, "serial")));
     const QString invoice = isSet(unit, "invoice") ? textOf(unit, "invoice") : QStringLiteral("-");
-    addLine("warranty_sale", mw::tr("Invoice") + sep + invoice + QStringLiteral("   ") + mw::tr("Sold") + sep +
-                                 textOf(unit, "sold_at").section(QLatin1Char(' '), 0, 0));
+    addLine("warranty_sale", mw::tr("Invoice") + sep + run(invoice) + QStringLiteral("   ") + mw::tr("Sold") + sep +
+                                 run(localDayText(textOf(unit, "sold_at"))));
     if (isSet(unit, "customer"))
         addLine("warranty_customer", mw::tr("Customer") + sep + textOf(unit, "customer"));
     if (isSet(unit, "warranty_until"))
-        addLine("warranty_until", mw::tr("Warranty until") + sep + textOf(unit, "warranty_until"));
+        addLine("warranty_until", mw::tr("Warranty until") + sep + run(textOf(unit, "warranty_until")));
     return box;
 }
 
@@ -174,6 +178,9 @@ void showWarrantyCheckDialog(QWidget* context) {
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
+    // The dialog takes the height of what it shows: a unit's box and its take-back button
+    // would otherwise run over "Done" until the window is resized by hand.
+    column->setSizeConstraint(QLayout::SetFixedSize);
     auto* title = new QLabel(mw::tr("Warranty check"), dialog);
     title->setTextFormat(Qt::PlainText);
     QFont titleFont = ActiveTheme::get().textFont(TextRole::TitleLarge);

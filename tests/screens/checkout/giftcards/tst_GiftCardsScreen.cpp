@@ -1,14 +1,18 @@
 // The gift cards dialog through its widgets against the real backend: a card sold for cash
 // shows its code, heads the list and moves the till's cash; the form's refusals; the list's
-// newest twelve and the cards switched off.
+// newest twelve and the cards switched off; pictures of the dialog and of a card's code checked
+// in the payment dialog.
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
+#include "screens/support/Screenshots.h"
 
 #include "app/i18n/MoneyFormat.h"
 #include "screens/checkout/giftcards/GiftCardsScreen.h"
 #include "screens/checkout/giftcards/GiftCardsScreenState.h"
+#include "screens/checkout/payment/PaymentDialog.h"
 #include "screens/checkout/sell/SellScreen.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -54,6 +58,21 @@ void sell(GiftCardsScreen& screen, const QString& amount, const QString& code) {
     QTest::mouseClick(screen.findChild<QPushButton*>("gift_sell"), Qt::LeftButton);
 }
 
+void click(QWidget* root, const char* name) {
+    auto* b = mwtest::child<QAbstractButton>(root, name);
+    if (!b)
+        throw std::runtime_error(std::string("no button ") + name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void type(QWidget* root, const char* name, const QString& text) {
+    auto* edit = mwtest::child<QLineEdit>(root, name);
+    if (!edit)
+        throw std::runtime_error(std::string("no field ") + name);
+    edit->clear();
+    QTest::keyClicks(edit, text);
+}
+
 QString errorText(GiftCardsScreen& screen) {
     auto* line = screen.findChild<QLabel*>("gift_error");
     return line->isVisibleTo(&screen) ? line->text() : QString();
@@ -68,6 +87,8 @@ class GiftCardsScreenTest : public QObject {
     void cardPaidOtherwiseLeavesTheDrawer();
     void refusalsKeepTheFormAndTheLastSale();
     void listShowsNewestTwelveAndCardsSwitchedOff();
+    void screenshots_data() { mwtest::addLookRows(); }
+    void screenshots();
 };
 
 void GiftCardsScreenTest::opensFromTheTillAndSellsForCash() {
@@ -191,6 +212,8 @@ void GiftCardsScreenTest::listShowsNewestTwelveAndCardsSwitchedOff() {
             offId = reply["data"]["id"].get<std::int64_t>();
     }
     env.call("POST", "/gift-cards/" + std::to_string(offId) + "/deactivate", Json::object());
+    // Sold at 01:00 in Karachi, the evening before in UTC: listed under the shop's day.
+    env.db().execute("UPDATE gift_cards SET created_at = '2026-03-14 20:00:00' WHERE code = 'GC-114'");
 
     // A failing load shows an empty list and nothing owed.
     env.calls().failing = {"GET /gift-cards"};
@@ -207,11 +230,74 @@ void GiftCardsScreenTest::listShowsNewestTwelveAndCardsSwitchedOff() {
     for (int i = 14; i >= 3; --i)
         newest << QString("GC-%1").arg(100 + i);
     QCOMPARE(shownCodes(screen), newest);
+    QCOMPARE(screen.findChildren<QLabel*>("gift_card_day").value(0)->text(), QString("2026-03-15"));
     QCOMPARE(shownBalances(screen).value(1), QString("off"));
     QCOMPARE(shownBalances(screen).value(0), mw::formatMoney(10));
     // Every active card counts, the two below the shown twelve too.
     QCOMPARE(screen.findChild<QLabel*>("gift_outstanding")->text(),
              QString("Cards in circulation: ") + mw::formatMoney(130));
+}
+
+void GiftCardsScreenTest::screenshots() {
+    if (!mwtest::shotsWanted())
+        QSKIP("pictures are written only with MIRROWEN_SHOTS_DIR set, outside the comma run");
+    mwtest::ScreenTestEnv env({.modules = {"gift_cards"}});
+    env.signInAs("cashier");
+    env.openTill(50);
+    const mwtest::Look look = mwtest::fetchLook();
+
+    std::int64_t offId = 0;
+    for (const auto& [code, amount] : std::vector<std::pair<std::string, double>>{
+             {"BDAY-2026", 25}, {"GC-7Q4M-2KX9", 1500}, {"EID-MUBARAK", 75.5}, {"STAFF-01", 10}}) {
+        const Json reply = env.call("POST", "/gift-cards", Json{{"amount", amount}, {"code", code}, {"paid_by", "card"}});
+        if (code == "STAFF-01")
+            offId = reply["data"]["id"].get<std::int64_t>();
+    }
+    env.call("POST", "/gift-cards/" + std::to_string(offId) + "/deactivate", Json::object());
+
+    mw::SellScreen sell;
+    sell.resize(1200, 800);
+    sell.show();
+    QVERIFY(QTest::qWaitFor([&] { return sell.view() == mw::SellScreen::View::Selling; }, 5000));
+
+    QStringList saved;
+    auto dialog = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        saved << mwtest::saveScreenshot(d, "giftcards", "list", look);
+        type(d, "gift_amount", mw::formatAmount(1234.5));
+        click(d, "gift_sell");
+        saved << mwtest::saveScreenshot(d, "giftcards", "sold", look);
+        type(d, "gift_amount", mw::formatAmount(20));
+        type(d, "gift_code", "BDAY-2026");
+        click(d, "gift_sell");
+        saved << mwtest::saveScreenshot(d, "giftcards", "refused", look);
+        click(d, "gift_done");
+    });
+    click(&sell, "tillGiftCards");
+    QVERIFY(QTest::qWaitFor([&] { return dialog.ran(); }, 5000));
+    QVERIFY2(dialog.failure().isEmpty(), qPrintable(dialog.failure()));
+
+    mw::CartLine line;
+    line.variantId = env.shop().variants.at("Cheddar 200g");
+    line.productId = env.shop().products.at("Cheddar 200g");
+    line.name = "Cheddar 200g";
+    line.unitPrice = 4.90;
+    line.quantity = 2;
+    sell.state().cart.push_back(line);
+    sell.state().update();
+    auto pay = mwtest::whenModal<mw::PaymentDialog>([&](mw::PaymentDialog* d) {
+        click(d, "pay_method_gift_card");
+        type(d, "gift_code", "EID-MUBARAK");
+        click(d, "gift_check");
+        saved << mwtest::saveScreenshot(d, "giftcards", "checked-code", look);
+        d->reject();
+    });
+    click(&sell, "payButton");
+    QVERIFY(QTest::qWaitFor([&] { return pay.ran(); }, 5000));
+    QVERIFY2(pay.failure().isEmpty(), qPrintable(pay.failure()));
+
+    QCOMPARE(saved.size(), 4);
+    for (const QString& path : saved)
+        QVERIFY(!path.isEmpty());
 }
 
 QTEST_MAIN(GiftCardsScreenTest)

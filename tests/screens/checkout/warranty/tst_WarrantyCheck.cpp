@@ -1,13 +1,16 @@
 // The warranty check through its widgets against the real backend: a unit sold with a serial
 // (one with "/" and ".." in it too) found with its sale and warranty, the unit that comes back,
-// the status lines, and failures that read the same whatever their cause.
+// the status lines, and failures that read the same whatever their cause; pictures of a unit
+// under warranty, one whose warranty ended, a serial never sold and a unit taken back.
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
+#include "screens/support/Screenshots.h"
 
 #include "screens/checkout/sell/SellScreen.h"
 #include "screens/checkout/warranty/WarrantyCheckScreen.h"
 #include "screens/checkout/warranty/WarrantyCheckScreenState.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +26,7 @@ namespace {
 // The signed-in user sells one Phone Charger with the serial to Ayesha Khan, on their till
 // (opened when none is); answers the invoice number.
 std::string sellCharger(mwtest::ScreenTestEnv& env, const std::string& serial) {
-    if (env.state().currentShift().is_null())
+    if (env.state().api().get("/shifts/current")["data"].is_null())
         env.openTill(0);
     const Json line{{"product_variant_id", env.shop().variants.at("Phone Charger")},
                     {"quantity", 1},
@@ -40,6 +43,14 @@ void check(WarrantyCheckScreen& screen, const QString& serial) {
     field->clear();
     QTest::keyClicks(field, serial);
     QTest::keyClick(field, Qt::Key_Return);
+}
+
+// The same inside the dialog.
+void checkIn(QWidget* dialog, const QString& serial) {
+    auto* screen = dialog->findChild<WarrantyCheckScreen*>();
+    if (!screen)
+        throw std::runtime_error("no warranty check in the dialog");
+    check(*screen, serial);
 }
 
 QString shown(WarrantyCheckScreen& screen, const char* name) {
@@ -62,12 +73,16 @@ class WarrantyCheckTest : public QObject {
     void failuresReadTheSame();
     void statusLines_data();
     void statusLines();
+    void screenshots_data() { mwtest::addLookRows(); }
+    void screenshots();
 };
 
 void WarrantyCheckTest::opensFromTheTillAndFindsTheSale() {
     mwtest::ScreenTestEnv env({.modules = {"serials"}});
     env.signInAs("cashier");
     const std::string invoice = sellCharger(env, "IMEI/35..7");
+    // Rung up at 02:30 in Karachi, still the evening before in UTC: sold on the shop's day.
+    env.db().execute("UPDATE serial_numbers SET sold_at = '2026-03-14 21:30:00' WHERE serial = 'IMEI/35..7'");
     mw::SellScreen sellScreen;
     sellScreen.resize(1200, 800);
     sellScreen.show();
@@ -94,7 +109,7 @@ void WarrantyCheckTest::opensFromTheTillAndFindsTheSale() {
     QVERIFY2(act.failure().isEmpty(), qPrintable(act.failure()));
 
     const Json unit = env.call("GET", "/serials/IMEI%2F35..7", Json::object())["data"];
-    const QString soldDay = QString::fromStdString(unit["sold_at"].get<std::string>()).section(' ', 0, 0);
+    const QString soldDay = "2026-03-15";
     QVERIFY(focused);
     QCOMPARE(lines, (QStringList{"Under warranty", "Phone Charger", "Serial: IMEI/35..7",
                                  "Invoice: " + QString::fromStdString(invoice) + "   Sold: " + soldDay,
@@ -195,6 +210,50 @@ void WarrantyCheckTest::statusLines() {
     QFETCH(QString, unit);
     QFETCH(QString, text);
     QCOMPARE(WarrantyCheckScreenState::statusText(mw::decodeJson(unit.toStdString())), text);
+}
+
+void WarrantyCheckTest::screenshots() {
+    if (!mwtest::shotsWanted())
+        QSKIP("pictures are written only with MIRROWEN_SHOTS_DIR set, outside the comma run");
+    mwtest::ScreenTestEnv env({.modules = {"serials"}});
+    env.signInAs("cashier");
+    const mwtest::Look look = mwtest::fetchLook();
+    sellCharger(env, "IMEI 356938035643809");
+    sellCharger(env, "SN-2023-0042");
+    // A unit sold late one evening well over a year ago, its warranty over.
+    env.db().execute(
+        "UPDATE serial_numbers SET sold_at = '2025-03-14 21:30:00', warranty_until = '2026-03-15 00:00:00' "
+        "WHERE serial = 'SN-2023-0042'",
+        Json::array());
+
+    mw::SellScreen sell;
+    sell.resize(1200, 800);
+    sell.show();
+    QVERIFY(QTest::qWaitFor([&] { return sell.view() == mw::SellScreen::View::Selling; }, 5000));
+
+    QStringList saved;
+    auto dialog = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        saved << mwtest::saveScreenshot(d, "warranty", "empty", look);
+        checkIn(d, "IMEI 356938035643809");
+        saved << mwtest::saveScreenshot(d, "warranty", "in-warranty", look);
+        checkIn(d, "SN-2023-0042");
+        saved << mwtest::saveScreenshot(d, "warranty", "ended", look);
+        checkIn(d, "SN-404");
+        saved << mwtest::saveScreenshot(d, "warranty", "not-found", look);
+        checkIn(d, "IMEI 356938035643809");
+        QTest::mouseClick(mwtest::child<QAbstractButton>(d, "warranty_return"), Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return !mwtest::child<QAbstractButton>(d, "warranty_return"); }, 3000))
+            throw std::runtime_error("the unit was not taken back");
+        saved << mwtest::saveScreenshot(d, "warranty", "taken-back", look);
+        QTest::mouseClick(mwtest::child<QAbstractButton>(d, "warranty_done"), Qt::LeftButton);
+    });
+    QTest::mouseClick(mwtest::child<QAbstractButton>(&sell, "tillWarranty"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return dialog.ran(); }, 5000));
+    QVERIFY2(dialog.failure().isEmpty(), qPrintable(dialog.failure()));
+
+    QCOMPARE(saved.size(), 5);
+    for (const QString& path : saved)
+        QVERIFY(!path.isEmpty());
 }
 
 QTEST_MAIN(WarrantyCheckTest)
