@@ -1,6 +1,7 @@
 // The shop program: the window, the start-up behind its progress screen, then the shop.
 #include "app/AppRoot.h"
 #include "app/start/StartupController.h"
+#include "core/db/HeapReuse.h"
 #include "screens/checkout/CheckoutScreens.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 #include <QStyleFactory>
 
 int main(int argc, char** argv) {
+    // Large lists are opened again and again: their freed memory stays for the next one.
+    mw::keepFreedHeapForReuse();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirrowen"));
     QApplication::setApplicationDisplayName(QStringLiteral("Mirrowen"));

@@ -5,6 +5,7 @@
 #include "core/api/ApiDispatcher.h"
 #include "core/db/DataPaths.h"
 #include "core/db/Db.h"
+#include "core/db/HeapReuse.h"
 #include "core/db/OpenDb.h"
 
 #include <stdlib.h>
@@ -42,6 +43,7 @@ inline std::vector<double> fastestInTurns(int rounds, const std::vector<std::fun
 class BenchShop {
   public:
     BenchShop() {
+        mw::keepFreedHeapForReuse();
         mw::silenceCipherLog();
         std::string t = (std::filesystem::temp_directory_path() / "mirrowen-bench-XXXXXX").string();
         dir = ::mkdtemp(t.data());

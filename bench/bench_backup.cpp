@@ -4,6 +4,7 @@
 #include "core/db/backup/BackupFormat.h"
 #include "core/db/backup/BackupService.h"
 #include "core/db/DataPaths.h"
+#include "core/db/HeapReuse.h"
 #include "core/db/OpenDb.h"
 
 #include <benchmark/benchmark.h>
@@ -195,6 +196,7 @@ void printRatios() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    mw::keepFreedHeapForReuse();
     mw::silenceCipherLog();
     benchmark::Initialize(&argc, argv);
     shop();

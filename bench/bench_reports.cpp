@@ -12,6 +12,7 @@
 #include "core/api/ApiDispatcher.h"
 #include "core/db/Clock.h"
 #include "core/db/DataPaths.h"
+#include "core/db/HeapReuse.h"
 #include "core/db/LocalDays.h"
 #include "core/db/Db.h"
 #include "core/db/OpenDb.h"
@@ -325,6 +326,7 @@ struct Measure {
 
 int main() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    mw::keepFreedHeapForReuse();
     mw::silenceCipherLog();
     const fs::path dir = fs::temp_directory_path() / "mirrowen-bench-reports-1";
     fs::create_directories(dir);

@@ -12,6 +12,7 @@
 #include "core/db/Clock.h"
 #include "core/db/DataPaths.h"
 #include "core/db/Db.h"
+#include "core/db/HeapReuse.h"
 #include "core/db/OpenDb.h"
 #include "core/db/SchemaStatements.h"
 #include "core/db/Times.h"
@@ -269,6 +270,7 @@ void measure(mw::Db& db, mw::ApiDispatcher& api, Shop& shop, const char* title) 
 
 int main() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    mw::keepFreedHeapForReuse();
     mw::silenceCipherLog();
     mw::setClock([] { return *mw::parseDateOrNull("2026-06-30T18:00:00Z"); });
     const fs::path dir = fs::temp_directory_path() / "mirrowen-bench-sale-effects";

@@ -13,6 +13,7 @@
 #include "core/db/Clock.h"
 #include "core/db/DataPaths.h"
 #include "core/db/Db.h"
+#include "core/db/HeapReuse.h"
 #include "core/db/OpenDb.h"
 #include "core/db/SchemaStatements.h"
 #include "core/db/Times.h"
@@ -339,6 +340,7 @@ void measure(Opened& o, long long sales, const char* title) {
 
 int main() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    mw::keepFreedHeapForReuse();
     mw::silenceCipherLog();
     mw::setClock([] { return *mw::parseDateOrNull("2026-06-30T18:00:00Z"); });
     for (long long sales : {10000LL, 1000000LL}) {

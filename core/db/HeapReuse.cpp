@@ -1,0 +1,23 @@
+#include "core/db/HeapReuse.h"
+
+#include <cstdlib>  // defines __GLIBC__ where glibc is the C library
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace mw {
+
+void keepFreedHeapForReuse() {
+#if defined(__GLIBC__)
+    // Up to 256 MB of free heap top stays mapped: about the largest reply tree a shop builds
+    // (the order list with its 50,000 lines), so opening the list again reuses its pages.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    // Setting the trim threshold stops glibc from raising the mapping threshold by itself, which
+    // would leave every list array and reply text above 128 KB a fresh mapping: blocks up to the
+    // largest value glibc allows (32 MB) come from the heap and are reused the same way.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+#endif
+}
+
+}  // namespace mw

@@ -1,0 +1,39 @@
+#include "core/db/HeapReuse.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+
+namespace {
+
+constexpr std::size_t kMB = 1024 * 1024;
+
+// A large reply is millions of small blocks: once freed they must stay in the process, and the
+// list arrays and reply texts of a few MB must come from that reused heap, not from fresh
+// mappings the system zero-fills on every request.
+TEST(HeapReuseTest, FreedBlocksStayForTheNextLargeReply) {
+    mw::keepFreedHeapForReuse();
+    {
+        std::vector<std::unique_ptr<char[]>> blocks;
+        blocks.reserve(400'000);
+        for (int i = 0; i < 400'000; ++i) {
+            blocks.emplace_back(new char[160]);
+            blocks.back()[0] = static_cast<char>(i);
+        }
+        ASSERT_GE(mallinfo2().arena, 64 * kMB);
+    }
+    EXPECT_GE(mallinfo2().arena, 64 * kMB) << "the freed heap went back to the system";
+
+    const std::size_t mappedBefore = mallinfo2().hblkhd;
+    const auto text = std::make_unique<char[]>(8 * kMB);
+    text[0] = 'x';
+    EXPECT_EQ(mallinfo2().hblkhd, mappedBefore) << "an 8 MB block was mapped afresh";
+}
+
+}  // namespace
+#endif
