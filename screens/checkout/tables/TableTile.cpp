@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace mw {
@@ -17,7 +18,8 @@ namespace mw {
 namespace {
 
 constexpr int kPadX = 10;
-constexpr int kPadY = 8;
+constexpr int kPadY = 6;
+constexpr int kSlack = 4;
 
 // Light tints that read the same in both themes; the texts on them are dark in both.
 const QColor kOccupiedFill(0xFF, 0xE2, 0xA8);
@@ -27,31 +29,52 @@ const QColor kFreeEdge(0x6F, 0xBF, 0x82);
 const QColor kInk(0x1D, 0x1B, 0x20);
 const QColor kGreyInk(0x55, 0x59, 0x60);
 
-// The text broken into at most maxLines lines of the width; the last one elided when more
-// would be needed. A word longer than the width is broken inside.
-std::vector<QString> wrapped(const QString& text, const QFont& font, int width, int maxLines,
-                             const QTextOption& option) {
+// A text broken into at most maxLines lines of the width, the last one elided when more would
+// be needed; a word longer than the width is broken inside. Each text runs in its own
+// direction under the interface's: a Latin table name stays left to right in Urdu.
+struct TileLines {
     std::vector<QString> lines;
+    int lineHeight = 0;
+    QTextOption option;
+};
+
+TileLines wrapped(const QString& text, const QFont& font, int width, int maxLines, const QWidget* tile) {
+    TileLines out;
+    out.option = InterfaceDirection::paragraphOption(tile);
+    out.option.setTextDirection(InterfaceDirection::paragraphDirection(text, tile->layoutDirection()));
+    out.option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    out.lineHeight = QFontMetrics(font).height();
     if (text.isEmpty() || maxLines < 1)
-        return lines;
-    QTextOption wrap = option;
-    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        return out;
     QTextLayout layout(text, font);
-    layout.setTextOption(wrap);
+    layout.setTextOption(out.option);
     layout.beginLayout();
     std::vector<std::pair<int, int>> ranges;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
         ranges.emplace_back(line.textStart(), line.textLength());
+        out.lineHeight = std::max(out.lineHeight, static_cast<int>(std::ceil(line.height())));
     }
     layout.endLayout();
     const QFontMetrics metrics(font);
     for (std::size_t i = 0; i < ranges.size() && static_cast<int>(i) < maxLines; ++i) {
-        const bool last = static_cast<int>(i) + 1 == maxLines && i + 1 < ranges.size();
-        const QString piece = last ? text.mid(ranges[i].first) : text.mid(ranges[i].first, ranges[i].second);
-        lines.push_back(last ? metrics.elidedText(piece.simplified(), Qt::ElideRight, width) : piece.trimmed());
+        const bool cut = static_cast<int>(i) + 1 == maxLines && i + 1 < ranges.size();
+        const QString piece = cut ? text.mid(ranges[i].first) : text.mid(ranges[i].first, ranges[i].second);
+        out.lines.push_back(cut ? metrics.elidedText(piece.simplified(), Qt::ElideRight, width) : piece.trimmed());
     }
-    return lines;
+    out.option.setWrapMode(QTextOption::NoWrap);
+    return out;
+}
+
+int heightOf(const TileLines& t) {
+    return t.lineHeight * static_cast<int>(t.lines.size());
+}
+
+void drawLines(QPainter& p, const TileLines& t, int x, int y, int width) {
+    for (const QString& line : t.lines) {
+        p.drawText(QRectF(x, y, width, t.lineHeight), line, t.option);
+        y += t.lineHeight;
+    }
 }
 
 }  // namespace
@@ -107,36 +130,23 @@ void TableTile::paintEvent(QPaintEvent*) {
     footFont.setPixelSize(12);
 
     const int width = kWidth - 2 * kPadX;
-    const QTextOption option = InterfaceDirection::paragraphOption(this);
-    const Qt::Alignment leading = InterfaceDirection::leadingEdge(this) | Qt::AlignVCenter;
-    const int nameLine = QFontMetrics(nameFont).height();
-    const int statusLine = QFontMetrics(statusFont).height();
-    const int footLine = QFontMetrics(footFont).height();
+    const TileLines foot = wrapped(foot_, footFont, width, 2, this);
+    const TileLines status = wrapped(status_, statusFont, width, 1, this);
+    const int footTop = kHeight - kPadY - heightOf(foot);
+    // The name gives up its second line before it would run into the total or the foot (the
+    // few pixels of a line's descent under the total may touch the foot's ascent).
+    TileLines name = wrapped(name_, nameFont, width, 2, this);
+    if (name.lines.size() > 1 && kPadY + heightOf(name) + heightOf(status) > footTop + kSlack)
+        name = wrapped(name_, nameFont, width, 1, this);
 
-    const std::vector<QString> foot = wrapped(foot_, footFont, width, 2, option);
-    const int footTop = kHeight - kPadY - footLine * static_cast<int>(foot.size());
-    // The name gives up its second line before it covers the total or the foot.
-    const int roomForName = footTop - kPadY - statusLine;
-    const int nameLines = std::clamp(roomForName / std::max(nameLine, 1), 1, 2);
-    const std::vector<QString> name = wrapped(name_, nameFont, width, nameLines, option);
-
-    int y = kPadY;
     p.setPen(kInk);
     p.setFont(nameFont);
-    for (const QString& line : name) {
-        p.drawText(QRect(kPadX, y, width, nameLine), leading, line);
-        y += nameLine;
-    }
+    drawLines(p, name, kPadX, kPadY, width);
     p.setFont(statusFont);
-    p.drawText(QRect(kPadX, y, width, statusLine), leading,
-               QFontMetrics(statusFont).elidedText(status_, Qt::ElideRight, width));
+    drawLines(p, status, kPadX, kPadY + heightOf(name), width);
     p.setPen(kGreyInk);
     p.setFont(footFont);
-    y = footTop;
-    for (const QString& line : foot) {
-        p.drawText(QRect(kPadX, y, width, footLine), leading, line);
-        y += footLine;
-    }
+    drawLines(p, foot, kPadX, footTop, width);
 }
 
 }  // namespace mw

@@ -107,6 +107,8 @@ TablesScreen::TablesScreen(QWidget* parent) : QDialog(parent) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"
+                                         "QWidget#tablesContent { background: transparent; }"));
     TillFormParts::thinScrollBars(scroll->verticalScrollBar());
     content_ = new QWidget(scroll);
     content_->setObjectName(QStringLiteral("tablesContent"));
@@ -303,7 +305,7 @@ void TablesScreen::showLoaded() {
     setThemedStyleSheet(chipsBox, [](const Theme& t) {
         return QStringLiteral(
                    "QPushButton[tabChip=\"true\"] { background: %1; color: %2; border: 1px solid %3;"
-                   " border-radius: 8px; padding: 6px 12px; font-weight: normal; }")
+                   " border-radius: 10px; min-height: 44px; padding: 0 14px; font-weight: normal; }")
             .arg(t.colors.inputFill.name(), t.colors.text.name(), t.colors.border.name());
     });
     auto* chips = new FlowLayout(chipsBox, 8);
