@@ -11,7 +11,7 @@ const TranslationTables& TranslationTables::instance() {
     static const TranslationTables tables(translationFixedMaps(), [] {
         std::vector<TranslationRow> rows = translationRows();
         for (const auto* more : {&navigationTranslationRows(), &sellTranslationRows(), &customerTranslationRows(),
-                                  &tablesTranslationRows(), &paymentTranslationRows()})
+                                  &tablesTranslationRows(), &paymentTranslationRows(), &salesHistoryTranslationRows()})
             rows.insert(rows.end(), more->begin(), more->end());
         return rows;
     }());

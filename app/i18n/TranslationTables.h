@@ -41,5 +41,7 @@ const std::vector<TranslationRow>& sellTranslationRows();
 const std::vector<TranslationRow>& tablesTranslationRows();
 // Taking payment, approval, the sale-complete dialog and held sales (PaymentTranslationRows.cpp).
 const std::vector<TranslationRow>& paymentTranslationRows();
+// The sales history page and its return dialog (SalesHistoryTranslationRows.cpp).
+const std::vector<TranslationRow>& salesHistoryTranslationRows();
 
 }  // namespace mw

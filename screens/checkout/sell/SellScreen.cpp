@@ -17,6 +17,7 @@
 #include "screens/checkout/preview/SaleTotals.h"
 #include "screens/checkout/customers/CustomerPickerDialog.h"
 #include "screens/checkout/giftcards/GiftCardsScreen.h"
+#include "screens/checkout/history/SalesHistoryScreen.h"
 #include "screens/checkout/sell/CategoryChips.h"
 #include "screens/checkout/sell/ProductGridModel.h"
 #include "screens/checkout/sell/ProductTileDelegate.h"
@@ -151,7 +152,7 @@ SellScreen::SellScreen(QWidget* parent) : QWidget(parent), appState_(AppState::i
     tabs_ = new SectionTabs(pages_, {mw::tr("Checkout"), mw::tr("Sales History")}, QMargins(), this);
     column->addWidget(tabs_);
     pages_->addWidget(makeCheckoutTab());
-    auto* history = new QWidget(pages_);
+    auto* history = new SalesHistoryScreen(pages_);
     history->setObjectName(QStringLiteral("salesHistoryTab"));
     pages_->addWidget(history);
     pages_->setCurrentIndex(0);

@@ -1,0 +1,152 @@
+#include "screens/checkout/history/ReturnDialog.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "app/theme/ThemeHooks.h"
+#include "screens/checkout/cart/CartQuantity.h"
+#include "screens/checkout/dialogs/TillDialogParts.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace mw {
+
+namespace {
+
+constexpr int kBodyWidth = 420;
+constexpr int kQuantityWidth = 90;
+constexpr int kMostRowsHeight = 320;
+
+}  // namespace
+
+const QStringList& ReturnDialog::reasons() {
+    static const QStringList list{QStringLiteral("Customer changed mind"), QStringLiteral("Damaged or faulty"),
+                                  QStringLiteral("Wrong item"), QStringLiteral("Expired"), QStringLiteral("Other")};
+    return list;
+}
+
+QString soldLineText(const SaleLineRecord& line) {
+    QString quantity = formatQuantity(line.quantity);
+    if (!quantity.contains(QLatin1Char('.')))
+        quantity += QStringLiteral(".0");
+    return line.name + QStringLiteral(" (") + mw::tr("sold") + QLatin1Char(' ') + quantity + QLatin1Char(')');
+}
+
+ReturnDialog::ReturnDialog(const SaleRecord& sale, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("returnDialog"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(8);
+    addDialogHeading(this, layout, mw::tr("Return items") + QStringLiteral(" — ") + sale.invoiceNumber,
+                     QStringLiteral("returnTitle"));
+
+    auto* reasonLabel = new QLabel(mw::tr("Reason"), this);
+    reasonLabel->setTextFormat(Qt::PlainText);
+    layout->addWidget(reasonLabel);
+    reason_ = new QComboBox(this);
+    reason_->setObjectName(QStringLiteral("returnReason"));
+    reason_->setAccessibleName(mw::tr("Reason"));
+    reason_->setFixedWidth(kBodyWidth);
+    // Shown in the cashier's language, stored in English.
+    for (const QString& r : reasons())
+        reason_->addItem(mw::tr(r), r);
+    reasonLabel->setBuddy(reason_);
+    layout->addWidget(reason_);
+    layout->addSpacing(12);
+
+    auto* rows = new QWidget;
+    rows->setObjectName(QStringLiteral("returnLines"));
+    auto* column = new QVBoxLayout(rows);
+    // A little room on both sides, so no glyph at either edge is clipped in either direction.
+    column->setContentsMargins(2, 0, 2, 0);
+    column->setSpacing(10);
+    for (const SaleLineRecord& line : sale.lines) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(12);
+        auto* name = new QLabel(soldLineText(line), rows);
+        name->setObjectName(QStringLiteral("returnLine_%1").arg(line.id));
+        name->setTextFormat(Qt::PlainText);
+        name->setWordWrap(true);
+        row->addWidget(name, 1);
+
+        auto* field = new QVBoxLayout;
+        field->setSpacing(2);
+        auto* caption = new QLabel(mw::tr("Return qty"), rows);
+        caption->setTextFormat(Qt::PlainText);
+        caption->setWordWrap(true);
+        caption->setFixedWidth(kQuantityWidth);
+        setThemedStyleSheet(caption, [](const Theme& t) {
+            return QStringLiteral("color: %1; font-size: 9pt;").arg(t.colors.muted.name());
+        });
+        auto* edit = new QLineEdit(rows);
+        edit->setObjectName(QStringLiteral("returnQty_%1").arg(line.id));
+        edit->setAccessibleName(mw::tr("Return qty"));
+        edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        edit->setFixedWidth(kQuantityWidth);
+        caption->setBuddy(edit);
+        field->addWidget(caption);
+        field->addWidget(edit);
+        row->addLayout(field);
+        column->addLayout(row);
+        quantities_.emplace(line.id, edit);
+    }
+    column->addStretch();
+
+    // A long sale scrolls under the reason instead of growing the dialog off the screen.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("returnLinesScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > #qt_scrollarea_viewport, #returnLines { background: transparent; }"));
+    rows->setFixedWidth(kBodyWidth);
+    scroll->setWidget(rows);
+    scroll->setFixedWidth(kBodyWidth + 4);
+    scroll->setMinimumHeight(std::min(kMostRowsHeight, rows->sizeHint().height()));
+    scroll->setMaximumHeight(kMostRowsHeight);
+    layout->addWidget(scroll, 1);
+    layout->addSpacing(8);
+
+    QPushButton* ok = addDialogButtons(this, layout, QStringLiteral("return"), mw::tr("Process Return"));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    if (!quantities_.empty())
+        quantities_.begin()->second->setFocus();
+}
+
+QString ReturnDialog::reason() const {
+    const QString chosen = reason_->currentData().toString();
+    return chosen.isEmpty() ? reasons().front() : chosen;
+}
+
+std::map<std::int64_t, QString> ReturnDialog::quantityTexts() const {
+    std::map<std::int64_t, QString> out;
+    for (const auto& [id, edit] : quantities_)
+        out.emplace(id, edit->text());
+    return out;
+}
+
+Json returnedLines(const SaleRecord& sale, const std::map<std::int64_t, QString>& quantityTexts) {
+    Json lines = Json::array();
+    for (const SaleLineRecord& line : sale.lines) {
+        const auto it = quantityTexts.find(line.id);
+        if (it == quantityTexts.end())
+            continue;
+        const std::optional<double> typed = parseMoney(it->second);
+        if (!typed)
+            continue;
+        const double quantity = roundQuantity(*typed);
+        if (quantity <= 0)
+            continue;
+        lines.push_back(Json{{"sale_line_id", line.id}, {"quantity", quantity}});
+    }
+    return lines;
+}
+
+}  // namespace mw

@@ -1,0 +1,45 @@
+#pragma once
+// The till's recent sales: a card per sale with its receipt, and returns of part or all of a
+// sale, with a manager's PIN when the cashier may not return freely. The list is read afresh
+// each time the page is shown, after a retry and after each return.
+#include "screens/checkout/history/SalesHistoryScreenState.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QVBoxLayout;
+
+namespace mw {
+
+// GET "/sales" through the app state's client; throws the client's error, or
+// std::invalid_argument for a reply that does not read.
+std::vector<SaleRecord> loadSales();
+
+class SalesHistoryScreen : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit SalesHistoryScreen(QWidget* parent = nullptr);
+
+    const SalesHistoryScreenState& state() const { return state_; }
+
+    // Replaces the list by a new load (retry, after a return).
+    void reload();
+    // The return dialog for the sale, then the return; returns when it is all over and never throws.
+    void processReturn(const SaleRecord& sale);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void rebuild();
+    QWidget* listPage();
+
+    SalesHistoryScreenState state_;
+    QVBoxLayout* column_ = nullptr;
+    QWidget* body_ = nullptr;
+    int loadRound_ = 0;
+};
+
+}  // namespace mw
