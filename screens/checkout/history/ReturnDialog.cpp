@@ -73,7 +73,6 @@ ReturnDialog::ReturnDialog(const SaleRecord& sale, QWidget* parent) : QDialog(pa
         name->setObjectName(QStringLiteral("returnLine_%1").arg(line.id));
         name->setTextFormat(Qt::PlainText);
         name->setWordWrap(true);
-        row->addWidget(name, 1);
 
         auto* field = new QVBoxLayout;
         field->setSpacing(2);
@@ -92,6 +91,9 @@ ReturnDialog::ReturnDialog(const SaleRecord& sale, QWidget* parent) : QDialog(pa
         caption->setBuddy(edit);
         field->addWidget(caption);
         field->addWidget(edit);
+        // The name stands level with its field, under the field's caption line.
+        name->setMinimumHeight(edit->sizeHint().height());
+        row->addWidget(name, 1, Qt::AlignBottom);
         row->addLayout(field);
         column->addLayout(row);
         quantities_.emplace(line.id, edit);

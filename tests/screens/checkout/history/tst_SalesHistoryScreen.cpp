@@ -15,6 +15,7 @@
 #include "app/theme/ActiveTheme.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -428,6 +429,7 @@ void SalesHistoryScreenTest::screenshots() {
     const Json sale = sell(env, Json::array({line(env, "Bread Loaf", 2), line(env, "Cappuccino", 1)}), "cash", 8.2,
                            env.shop().customers.at("Ayesha Khan"));
     sell(env, Json::array({line(env, "Cheddar 200g", 3)}), "card", 14.7);
+    mwtest::ScreenTestEnv::useLook(look.brightness, look.language);  // signing in set the user's language
 
     QWidget frame;
     auto* column = new QVBoxLayout(&frame);
@@ -442,8 +444,10 @@ void SalesHistoryScreenTest::screenshots() {
     back.grandTotal = 2.5;
     back.saleDate = QDateTime::currentDateTimeUtc();
     auto* returnCard = new mw::SaleCard(back, [] {}, [] {}, &frame);
-    column->addWidget(returnCard);
-    column->setContentsMargins(0, 0, 0, 16);
+    auto* returnRow = new QHBoxLayout;
+    returnRow->setContentsMargins(20, 0, 20, 20);
+    returnRow->addWidget(returnCard);
+    column->addLayout(returnRow);
     frame.resize(900, 420);
     frame.show();
     QVERIFY(loaded(*screen));
