@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QtTest>
 
 using mw::SellScreen;
@@ -108,6 +109,9 @@ class CompleteSaleTest : public QObject {
     void splitWithCashAboveTheTotalShowsTheChange();
     void discountAboveTheLimitNeedsTheManagersPin();
     void giftCardPaysWithTheCheckedCode();
+    void paymentDialogFitsAndKeepsTheKeypadLeftToRight_data();
+    void paymentDialogFitsAndKeepsTheKeypadLeftToRight();
+    void cleanup() { mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en")); }
 };
 
 void CompleteSaleTest::cashSaleWithChangeShowsWhatWasStored() {
@@ -418,6 +422,39 @@ void CompleteSaleTest::giftCardPaysWithTheCheckedCode() {
     QCOMPARE(payment.at("method").get<std::string>(), std::string("gift_card"));
     QCOMPARE(payment.at("reference").get<std::string>(), std::string("GC-2024_x"));
     QCOMPARE(mw::toDouble(till->env.call("GET", "/gift-cards/lookup/GC-2024_x").at("data").at("balance")), 20.2);
+}
+
+// Every tile, quick amount and key lies inside the dialog, whose tiles follow the interface's
+// direction while the digits keep 7 8 9 from the left, as on any keypad.
+void CompleteSaleTest::paymentDialogFitsAndKeepsTheKeypadLeftToRight_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "en";
+    QTest::newRow("Urdu") << "ur";
+}
+
+void CompleteSaleTest::paymentDialogFitsAndKeepsTheKeypadLeftToRight() {
+    QFETCH(QString, language);
+    mwtest::ScreenTestEnv env({.modules = {"gift_cards"}});
+    env.signInAs("cashier");
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, language);
+    mw::PaymentDialog dialog(env.state().api(), mw::MoneyFormat::current().symbol, 42.30, 42.30, true);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* scroll = dialog.findChild<QScrollArea*>();
+    QVERIFY(scroll);
+    QWidget* viewport = scroll->viewport();
+    const QRect room(viewport->mapTo(&dialog, QPoint(0, 0)), viewport->size());
+    for (QAbstractButton* b : viewport->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(&dialog) || b->objectName() == "gift_check")
+            continue;
+        const QRect at(b->mapTo(&dialog, QPoint(0, 0)), b->size());
+        QVERIFY2(at.left() >= room.left() && at.right() <= room.right(),
+                 qPrintable(b->objectName() + " lies outside the dialog"));
+    }
+    const auto x = [&](const char* name) { return mwtest::child<QWidget>(&dialog, name)->mapTo(&dialog, QPoint(0, 0)).x(); };
+    QVERIFY(x("pay_key_7") < x("pay_key_8") && x("pay_key_8") < x("pay_key_9"));
+    QVERIFY(x("pay_key_dot") < x("pay_key_back"));
+    QCOMPARE(x("pay_method_cash") > x("pay_method_card"), language == "ur");
 }
 
 QTEST_MAIN(CompleteSaleTest)
