@@ -292,6 +292,16 @@ void CustomersScreenTest::screenshots() {
              Json{{"name", "Ayesha Khan"}, {"phone", "0300-1234567"}, {"credit_limit", 500}});
     env.db().execute("UPDATE customers SET credit_balance = 120, loyalty_points = 35 WHERE id = ?", Json::array({ayesha}));
     env.signInAs("owner");
+    // Two purchases for the ledger's recent sales.
+    env.openTill(0);
+    for (const auto& [product, paid] : {std::pair{"Bread Loaf", "cash"}, std::pair{"Cheddar 200g", "card"}}) {
+        const Json line{{"product_variant_id", env.shop().variants.at(product)}, {"quantity", 2}};
+        const double price = std::string(product) == "Bread Loaf" ? 2.5 : 4.9;
+        env.call("POST", "/sales",
+                 Json{{"lines", Json::array({line})}, {"customer_id", ayesha},
+                      {"payments", Json::array({Json{{"method", paid}, {"amount", 2 * price}}})}},
+                 env.state().api().token().value_or(""));
+    }
     mwtest::ScreenTestEnv::useLook(look.brightness, look.language);
     mw::CustomersScreen screen;
     screen.resize(1100, 560);
