@@ -90,6 +90,19 @@ void TestTablesScreen::cleanup() {
 }
 
 void TestTablesScreen::noTablesStillOffersNewBills() {
+    // The dialog is up with its spinner before anything is asked of the backend.
+    {
+        env_->calls().counts.clear();
+        mw::TablesScreen early;
+        early.show();
+        QVERIFY(early.state().loading);
+        QVERIFY(mwtest::child<QWidget>(&early, "tablesLoading")->isVisible());
+        QCOMPARE(env_->calls().countMethod("GET"), 0);
+        QTRY_VERIFY(!early.state().loading);
+        QVERIFY(!mwtest::child<QWidget>(&early, "tablesLoading")->isVisible());
+        QCOMPARE(env_->calls().count("GET", "/dining-tables"), 1);
+        QCOMPARE(env_->calls().count("GET", "/tabs"), 1);
+    }
     auto d = openLoaded();
     QVERIFY(d);
     auto* none = mwtest::child<QLabel>(d.get(), "tablesEmpty");
