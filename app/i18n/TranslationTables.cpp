@@ -11,7 +11,8 @@ const TranslationTables& TranslationTables::instance() {
     static const TranslationTables tables(translationFixedMaps(), [] {
         std::vector<TranslationRow> rows = translationRows();
         for (const auto* more : {&navigationTranslationRows(), &sellTranslationRows(), &customerTranslationRows(),
-                                  &tablesTranslationRows(), &paymentTranslationRows(), &salesHistoryTranslationRows()})
+                                  &tablesTranslationRows(), &paymentTranslationRows(), &salesHistoryTranslationRows(),
+                                  &openBillTranslationRows()})
             rows.insert(rows.end(), more->begin(), more->end());
         return rows;
     }());

@@ -224,6 +224,7 @@ void AppState::setLanguage(const QString& code) {
 }
 
 void AppState::signOut() {
+    emit signingOut();
     clearTimers();
     shopProfile_ = Json::object();
     session_.logout();

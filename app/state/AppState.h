@@ -116,6 +116,8 @@ class AppState : public QObject {
 
   signals:
     void changed();
+    // At the start of signOut(), while the session still holds its token.
+    void signingOut();
 
   private:
     void runAutomaticBackupSteps(const Json& settings);

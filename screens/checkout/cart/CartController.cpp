@@ -5,6 +5,8 @@
 #include "screens/checkout/cart/CartLinesView.h"
 #include "screens/checkout/cart/QuantityDialog.h"
 #include "screens/checkout/cart/SerialNumberDialog.h"
+#include "screens/checkout/openbill/KitchenNoteDialog.h"
+#include "screens/checkout/openbill/OpenBillController.h"
 #include "screens/checkout/options/OptionPickerDialog.h"
 #include "screens/checkout/preview/LivePreview.h"
 #include "screens/checkout/scan/BarcodeLookup.h"
@@ -59,6 +61,10 @@ CartController::CartController(SellScreen& screen)
     connect(lines_, &CartLinesView::quantityClicked, this, &CartController::editLineQuantity);
     connect(lines_, &CartLinesView::noteClicked, this, &CartController::editLineNote);
     connect(lines_, &CartLinesView::removeClicked, this, &CartController::removeLine);
+    if (OpenBillController::of(screen))
+        kitchenNote = [](QWidget* parent, const QString& lineName, const QString& note) {
+            return kitchenNoteDialog(parent, lineName, note);
+        };
 
     SellActions& actions = screen.actions();
     actions.addToCart = [this](const CatalogProduct& product) { addToCart(product); };
@@ -174,7 +180,8 @@ void CartController::lookupBarcode(const QString& text) {
 }
 
 void CartController::cartChanged() {
-    // The open bill's save joins here once bills are kept on the sell screen.
+    if (OpenBillController* bill = screen_ ? OpenBillController::of(*screen_) : nullptr)
+        bill->scheduleTabSave();
     schedulePreview();
     state_.update();
 }
@@ -222,7 +229,8 @@ void CartController::editLineNote(int index) {
     if (!kitchenNote || index < 0 || index >= static_cast<int>(state_.cart.size()))
         return;
     const CartLine line = state_.cart[index];
-    const auto typed = kitchenNote(screen_, QString::fromStdString(line.note.value_or(std::string())));
+    const auto typed = kitchenNote(screen_, QString::fromStdString(line.name),
+                                   QString::fromStdString(line.note.value_or(std::string())));
     if (!typed || screenGone() || index >= static_cast<int>(state_.cart.size()) ||
         state_.cart[index].variantId != line.variantId)
         return;

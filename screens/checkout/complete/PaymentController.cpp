@@ -14,6 +14,8 @@
 #include "screens/checkout/sell/RefreshShift.h"
 #include "screens/checkout/sell/SellScreen.h"
 
+#include <QTimer>
+
 #include <exception>
 
 namespace mw {
@@ -228,6 +230,9 @@ void PaymentController::clearSale() {
     state_.customer.reset();
     state_.splitPayments.clear();
     state_.openTab = nullptr;
+    // A paid bill is gone from the server: a save still waiting has nothing to write to.
+    if (state_.tabSaveTimer)
+        state_.tabSaveTimer->stop();
     state_.preview = nullptr;
     state_.update();
 }

@@ -4,6 +4,7 @@
 #include "app/state/AppState.h"
 #include "app/widgets/SnackBar.h"
 #include "screens/checkout/held/HeldSalesDialog.h"
+#include "screens/checkout/openbill/OpenBillController.h"
 #include "screens/checkout/sell/SellScreen.h"
 
 #include <QDateTime>
@@ -24,6 +25,9 @@ void holdSale(SellScreen& screen) {
     SellScreenState& state = screen.state();
     if (state.cart.empty())
         return;
+    // An open bill keeps its last changes on the server before the sale is put aside.
+    if (OpenBillController* bill = OpenBillController::of(screen))
+        bill->flushTabSave();
     HeldSale held;
     held.id = nowMicroseconds();
     held.lines = state.cart;

@@ -11,6 +11,7 @@
 #include "app/widgets/SectionTabs.h"
 #include "app/widgets/SnackBar.h"
 #include "screens/checkout/held/HeldSaleActions.h"
+#include "screens/checkout/openbill/OpenBillController.h"
 #include "screens/checkout/quotation/QuotationActions.h"
 #include "screens/checkout/cart/CartRules.h"
 #include "screens/checkout/complete/PaymentController.h"
@@ -198,11 +199,14 @@ SellScreen::SellScreen(QWidget* parent) : QWidget(parent), appState_(AppState::i
     installHeldSaleActions(*this);
     installPaymentActions(*this);
     installQuotationActions(*this);
+    installOpenBillActions(*this);
     refresh();
 }
 
 SellScreen::~SellScreen() {
-    // The timers stop without running; an open bill is not saved from here.
+    // The open bill's pending save runs now; the price check is dropped.
+    if (OpenBillController* bill = OpenBillController::of(*this))
+        bill->flushTabSave();
     state_->dispose();
 }
 

@@ -80,6 +80,8 @@ void SellScreenState::clearSale() {
     customer.reset();
     splitPayments.clear();
     openTab = nullptr;
+    if (tabSaveTimer)
+        tabSaveTimer->stop();
     preview = nullptr;
     update();
 }

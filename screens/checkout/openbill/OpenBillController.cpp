@@ -1,0 +1,203 @@
+#include "screens/checkout/openbill/OpenBillController.h"
+
+#include "app/i18n/Translation.h"
+#include "app/state/AppState.h"
+#include "app/widgets/SnackBar.h"
+#include "core/api/ApiError.h"
+#include "output/kitchen/KitchenTicketPrinting.h"
+#include "output/printer/PrintError.h"
+#include "output/printer/PrinterSettings.h"
+#include "screens/checkout/openbill/BillLines.h"
+#include "screens/checkout/sell/SellScreen.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <exception>
+
+namespace mw {
+
+namespace {
+
+constexpr const char* controllerProperty = "mwOpenBillController";
+
+std::string tabPath(const Json& tab) {
+    const Json id = tab.value("id", Json());
+    return "/tabs/" + (id.is_string() ? id.get<std::string>() : id.dump());
+}
+
+// Clears the sending flag however the send ends, unless the screen went with it.
+class SendingGuard {
+  public:
+    SendingGuard(SellScreenState& state, QPointer<SellScreen> screen) : state_(state), screen_(std::move(screen)) {
+        state_.sendingToKitchen = true;
+        state_.update();
+    }
+    ~SendingGuard() {
+        if (!screen_)
+            return;
+        state_.sendingToKitchen = false;
+        state_.update();
+    }
+    SendingGuard(const SendingGuard&) = delete;
+    SendingGuard& operator=(const SendingGuard&) = delete;
+
+  private:
+    SellScreenState& state_;
+    QPointer<SellScreen> screen_;
+};
+
+}  // namespace
+
+OpenBillController::OpenBillController(SellScreen& screen)
+    : QObject(&screen), screen_(&screen), state_(screen.state()) {
+    screen.setProperty(controllerProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+
+    auto* timer = new QTimer(&state_);
+    timer->setSingleShot(true);
+    timer->setInterval(saveDelayMs);
+    connect(timer, &QTimer::timeout, this, &OpenBillController::saveTab);
+    state_.tabSaveTimer = timer;
+
+    // The last changes reach the bill before the session or the program ends.
+    connect(&state_.appState(), &AppState::signingOut, this, &OpenBillController::flushTabSave);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &OpenBillController::flushTabSave);
+
+    SellActions& actions = screen.actions();
+    actions.pickTableTab = [this] { pickTableTab(); };
+    actions.sendToKitchen = [this] { sendToKitchen(); };
+    actions.leaveTabOpen = [this] { leaveTabOpen(); };
+}
+
+OpenBillController* OpenBillController::of(SellScreen& screen) {
+    return qobject_cast<OpenBillController*>(screen.property(controllerProperty).value<QObject*>());
+}
+
+bool OpenBillController::screenShown() const {
+    return screen_ && screen_->isVisible();
+}
+
+void OpenBillController::showMessage(const QString& text) {
+    if (screenShown())
+        SnackBar::show(screen_, text);
+}
+
+void OpenBillController::scheduleTabSave(bool immediate) {
+    if (!state_.hasOpenTab())
+        return;
+    state_.tabSaveTimer->stop();
+    if (immediate)
+        saveTab();
+    else
+        state_.tabSaveTimer->start();
+}
+
+void OpenBillController::flushTabSave() {
+    if (!state_.tabSaveTimer || !state_.tabSaveTimer->isActive())
+        return;
+    state_.tabSaveTimer->stop();
+    // At the program's end the app state may already be gone.
+    if (AppState::instanceOrNull() == &state_.appState())
+        saveTab();
+}
+
+void OpenBillController::saveTab() {
+    if (!state_.hasOpenTab())
+        return;
+    const Json body = billSaveBody(state_.openTab, state_.cart);
+    try {
+        state_.appState().api().put(tabPath(state_.openTab), body);
+    } catch (...) {
+        // The server keeps its older copy until the next change saves again.
+    }
+}
+
+void OpenBillController::loadTabIntoSale(const Json& bill) {
+    if (!bill.is_object())
+        return;
+    // Whatever was waiting for the bill on the till goes out before the sale is replaced.
+    flushTabSave();
+    state_.openTab = bill;
+    state_.cart.clear();
+    if (auto lines = bill.find("lines"); lines != bill.end() && lines->is_array()) {
+        for (const Json& line : *lines)
+            state_.cart.push_back(cartLineOfBill(line, state_.catalog));
+    }
+    state_.saleDiscount = 0;
+    state_.customer.reset();
+    state_.splitPayments.clear();
+    state_.update();
+}
+
+Json OpenBillController::showTablesDialog() {
+    return Json();
+}
+
+void OpenBillController::pickTableTab() {
+    scheduleTabSave(true);
+    const Json bill = showTablesDialog();
+    if (!bill.is_object() || !screenShown())
+        return;
+    loadTabIntoSale(bill);
+    if (screen_ && screen_->actions().schedulePreview)
+        screen_->actions().schedulePreview();
+}
+
+void OpenBillController::sendToKitchen() {
+    if (!state_.hasOpenTab() || state_.sendingToKitchen)
+        return;
+    SendingGuard sending(state_, screen_);
+    state_.tabSaveTimer->stop();
+
+    const std::string path = tabPath(state_.openTab);
+    ApiClient& api = state_.appState().api();
+    Json ticket;
+    try {
+        api.put(path, billSaveBody(state_.openTab, state_.cart));
+        const Json reply = api.post(path + "/send", Json::object());
+        ticket = reply.value("data", Json());
+    } catch (const ApiError& e) {
+        showMessage(QString::fromStdString(e.message));
+        return;
+    }
+    if (!screen_)
+        return;
+    for (CartLine& line : state_.cart)
+        line.sent = true;
+    state_.update();
+
+    const PrinterSettings printer = loadKitchenPrinterSettings(api);
+    if (!isPrinterConfigured(printer)) {
+        showMessage(mw::tr("Marked as sent. Set up a kitchen printer in Settings to print tickets."));
+        return;
+    }
+    try {
+        printKitchenTicket(ticket, printer);
+    } catch (const PrintError& e) {
+        showMessage(mw::tr("Sent, but the kitchen printer failed") + QStringLiteral(": ") + e.message());
+        return;
+    } catch (const std::exception& e) {
+        showMessage(mw::tr("Sent, but the kitchen printer failed") + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    showMessage(mw::tr("Sent to the kitchen."));
+}
+
+void OpenBillController::leaveTabOpen() {
+    if (!state_.hasOpenTab())
+        return;
+    scheduleTabSave(true);
+    state_.openTab = nullptr;
+    state_.cart.clear();
+    state_.splitPayments.clear();
+    state_.saleDiscount = 0;
+    state_.preview = nullptr;
+    state_.update();
+}
+
+void installOpenBillActions(SellScreen& screen) {
+    new OpenBillController(screen);
+}
+
+}  // namespace mw

@@ -1,0 +1,66 @@
+#pragma once
+// An open bill on the sell screen: a table's bill, or a takeaway or delivery order, kept on
+// the server while its lines collect in the cart and sent to the kitchen round by round.
+// The cart's changes are saved to the bill 400 ms after the last one; a save still pending
+// runs at once when the screen goes, the user signs out, the program quits or the sale is
+// held, so nothing typed is lost. Made with the screen and owned by it; it fills in the
+// screen's bill actions (Tables, Send to kitchen, Leave this bill open).
+#include "core/db/Json.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace mw {
+
+class SellScreen;
+class SellScreenState;
+
+class OpenBillController : public QObject {
+    Q_OBJECT
+
+  public:
+    static constexpr int saveDelayMs = 400;
+
+    explicit OpenBillController(SellScreen& screen);
+
+    // The controller of a screen it was installed on, or none.
+    static OpenBillController* of(SellScreen& screen);
+
+    // After a change of the cart: the bill's save, now or 400 ms after the last change.
+    // Nothing without a loaded bill.
+    void scheduleTabSave(bool immediate = false);
+    // Runs a pending save now (nothing when none is pending).
+    void flushTabSave();
+    // PUT /tabs/{id} with the bill and the cart as they are now; the reply is not read and a
+    // failure is dropped (the next change saves again).
+    void saveTab();
+
+    // Makes the bill the sale: its lines fill the cart, the discount, customer and split
+    // payments are dropped. The caller asks for the price preview.
+    void loadTabIntoSale(const Json& bill);
+    // The tables dialog; the bill opened there, or null.
+    Json showTablesDialog();
+    // The Tables button: the current bill saved, the dialog, the chosen bill loaded.
+    void pickTableTab();
+    // Writes the bill, sends its new lines, marks every line sent and prints the ticket.
+    void sendToKitchen();
+    // Saves the bill and empties the sale; the bill stays open on the server.
+    void leaveTabOpen();
+
+  private:
+    void showMessage(const QString& text);
+    bool screenShown() const;
+
+    QPointer<SellScreen> screen_;
+    SellScreenState& state_;
+};
+
+// Puts an OpenBillController on the screen.
+void installOpenBillActions(SellScreen& screen);
+
+}  // namespace mw

@@ -1,0 +1,420 @@
+// An open bill on the sell screen through its widgets against the real backend: the lines
+// saved once 400 ms after the last change, the kitchen rounds printed on a network printer
+// that is a local listener, the messages without or with a failing printer, the last changes
+// kept when the screen goes, the user signs out or the sale is held, leaving a bill open and
+// paying it.
+#include "screens/support/ScreenActions.h"
+#include "screens/support/ScreenTestEnv.h"
+
+#include "core/api/ApiError.h"
+#include "core/db/Numbers.h"
+#include "output/printer/PrinterSettings.h"
+#include "output/support/LoopbackListener.h"
+#include "screens/checkout/cart/CartController.h"
+#include "screens/checkout/cart/CartLineTile.h"
+#include "screens/checkout/openbill/BillLines.h"
+#include "screens/checkout/openbill/KitchenNoteDialog.h"
+#include "screens/checkout/openbill/OpenBillController.h"
+#include "screens/checkout/payment/PaymentDialog.h"
+#include "screens/checkout/sell/ProductGridModel.h"
+#include "screens/checkout/sell/SellScreen.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <chrono>
+#include <memory>
+
+using mw::Json;
+using mw::SellScreen;
+
+namespace {
+
+// A cashier with an open till in front of the sell screen, a table "T4" in the shop.
+struct Till {
+    explicit Till(mwtest::ScreenShopOptions options = {.modules = {"tables"}}) : env(options) {
+        table = env.call("POST", "/dining-tables", Json{{"name", "T4"}, {"seats", 4}, {"area", "Terrace"}})
+                    .at("data")
+                    .at("id")
+                    .get<std::int64_t>();
+        env.signInAs("cashier");
+        env.openTill(20);
+    }
+    bool open() {
+        screen = std::make_unique<SellScreen>();
+        new mw::CartController(*screen);
+        screen->resize(1280, 820);
+        screen->show();
+        return QTest::qWaitFor([&] { return screen->view() == SellScreen::View::Selling; }, 8000);
+    }
+    mw::SellScreenState& state() { return screen->state(); }
+    mw::OpenBillController& bill() { return *mw::OpenBillController::of(*screen); }
+
+    // A new bill on T4 through the API, loaded into the sale as the tables dialog would.
+    std::int64_t openTableBill() {
+        const Json bill = env.call("POST", "/tabs", Json{{"table_id", table}}).at("data");
+        bill_ = bill.at("id").get<std::int64_t>();
+        this->bill().loadTabIntoSale(bill);
+        return bill_;
+    }
+    Json storedBill() { return env.call("GET", "/tabs/" + std::to_string(bill_)).at("data"); }
+    std::string billPath() const { return "/tabs/" + std::to_string(bill_); }
+    int puts() { return env.calls().count("PUT", billPath()); }
+
+    void tap(const char* name) {
+        mw::ProductGridModel* model = screen->gridModel();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->productAt(row)->name == name) {
+                QListView* grid = screen->grid();
+                const QModelIndex index = model->index(row, 0);
+                grid->scrollTo(index);
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("no tile ") + name));
+    }
+    QAbstractButton* button(const char* key) { return screen->cartPanel()->button(QString::fromUtf8(key)); }
+    void press(const char* key) {
+        QAbstractButton* b = button(key);
+        QVERIFY2(b && b->isVisible() && b->isEnabled(), key);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QToolButton* lineButton(int index, const char* name) {
+        auto* row = mwtest::child<mw::CartLineTile>(screen.get(), qPrintable(QStringLiteral("cartLine_%1").arg(index)));
+        return mwtest::child<QToolButton>(row, name);
+    }
+    void useNetworkKitchenPrinter(int port) {
+        mw::PrinterSettings kitchen;
+        kitchen.type = QStringLiteral("network");
+        kitchen.host = QStringLiteral("127.0.0.1");
+        kitchen.port = port;
+        env.setAppSettings(kitchen.toSettingsMap("kitchen"));
+    }
+
+    mwtest::ScreenTestEnv env;
+    std::int64_t table = 0;
+    std::int64_t bill_ = 0;
+    std::unique_ptr<SellScreen> screen;
+};
+
+Json linesOf(const Json& bill) {
+    return bill.value("lines", Json::array());
+}
+
+}  // namespace
+
+class OpenBillTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void quickChangesSaveTheBillOnce();
+    void billLinesComeBackIntoTheCart();
+    void kitchenRoundsPrintOnlyTheNewLines();
+    void sendMessagesFollowThePrinter_data();
+    void sendMessagesFollowThePrinter();
+    void refusedSendMarksNothing();
+    void pendingSaveIsKeptWhenTheSaleLeaves_data();
+    void pendingSaveIsKeptWhenTheSaleLeaves();
+    void leavingTheBillOpenEmptiesTheSale();
+    void payingTheBillFreesTheTable();
+};
+
+void OpenBillTest::quickChangesSaveTheBillOnce() {
+    Till till;
+    QVERIFY(till.open());
+
+    // A walk-in sale talks to no bill.
+    till.tap("Bread Loaf");
+    mwtest::waitPastTabSaveDelay();
+    for (const auto& [call, n] : till.env.calls().counts)
+        QVERIFY2(call.find("/tabs") == std::string::npos, call.c_str());
+    QVERIFY(!till.button("kitchen")->isVisible());
+    QVERIFY(till.button("tables")->isVisible());
+
+    // The bill replaces the walk-in sale.
+    till.openTableBill();
+    QVERIFY(till.state().cart.empty());
+    QCOMPARE(SellScreen::cartTitle(till.state()), QString("T4"));
+    QVERIFY(till.button("leaveBill")->isVisible());
+
+    till.tap("Bread Loaf");
+    till.tap("Bread Loaf");
+    till.tap("Croissant");
+    QCOMPARE(till.puts(), 0);
+    QTest::qWait(mwtest::kTabSaveDelayMs / 2);
+    QCOMPARE(till.puts(), 0);
+    mwtest::waitPastTabSaveDelay();
+    QCOMPARE(till.puts(), 1);
+
+    const Json lines = linesOf(till.storedBill());
+    QCOMPARE(lines.size(), std::size_t(2));
+    QCOMPARE(lines[0].value("name", ""), std::string("Bread Loaf"));
+    QCOMPARE(mw::toDouble(lines[0].at("quantity")), 2.0);
+    QCOMPARE(lines[1].value("name", ""), std::string("Croissant"));
+    QCOMPARE(lines[1].value("sent", true), false);
+    // A line without a note or options is written without them.
+    const Json put = till.env.calls().bodies.at(till.billPath()).at("lines").at(0);
+    QVERIFY(!put.contains("note") && !put.contains("modifiers"));
+
+    QCOMPARE(SellScreen::cartTitle(till.state()), QString("T4 · 2"));
+    QVERIFY(!till.button("hold")->isEnabled());
+    QVERIFY(till.button("kitchen")->isVisible() && till.button("kitchen")->isEnabled());
+}
+
+void OpenBillTest::billLinesComeBackIntoTheCart() {
+    // The server keeps no product ids: the catalogue gives them back by variant.
+    const std::vector<mw::CatalogProduct> catalog{
+        mw::CatalogProduct::fromJson(Json{{"id", 7}, {"name", "Tea"}, {"variants", Json::array({Json{{"id", 70}, {"sale_price", "1.00"}}})}})};
+    struct Case {
+        const char* what;
+        Json line;
+        std::int64_t productId;
+        bool sent;
+        std::optional<std::string> note;
+        std::size_t modifiers;
+    };
+    const Case cases[] = {
+        {"product from the catalogue", Json{{"product_variant_id", 70}, {"name", "Tea"}, {"quantity", 2}, {"unit_price", 1}, {"sent", true}}, 7, true, std::nullopt, 0},
+        {"unknown variant keeps 0", Json{{"product_variant_id", 71}, {"name", "Gone"}, {"quantity", 1}, {"unit_price", 1}}, 0, false, std::nullopt, 0},
+        {"own product id wins", Json{{"product_variant_id", 70}, {"name", "Tea"}, {"quantity", 1}, {"unit_price", 1}, {"product_id", 9}}, 9, false, std::nullopt, 0},
+        {"sent only when true", Json{{"product_variant_id", 70}, {"name", "Tea"}, {"quantity", 1}, {"unit_price", 1}, {"sent", "1"}}, 7, false, std::nullopt, 0},
+        {"note and options", Json{{"product_variant_id", 70.0}, {"name", "Tea"}, {"quantity", 1}, {"unit_price", 1.5}, {"note", "hot"},
+                                   {"modifiers", Json::array({Json{{"id", 3}, {"name", "Oat"}, {"price_delta", 0.5}}})}}, 7, false, "hot", 1},
+    };
+    for (const Case& c : cases) {
+        const mw::CartLine line = mw::cartLineOfBill(c.line, catalog);
+        QVERIFY2(line.productId == c.productId, c.what);
+        QVERIFY2(line.sent == c.sent, c.what);
+        QVERIFY2(line.note == c.note, c.what);
+        QVERIFY2(line.modifiers.size() == c.modifiers, c.what);
+        QVERIFY2(line.discountAmount == 0 && line.serials.empty(), c.what);
+    }
+
+    // Through the screen: a loaded bill's line takes More like any other and is saved.
+    Till till;
+    QVERIFY(till.open());
+    const Json bill = till.env.call("POST", "/tabs",
+                                    Json{{"table_id", till.table},
+                                         {"lines", Json::array({mw::billLineOf(mw::CartLine{
+                                                       till.env.shop().variants.at("Bread Loaf"), 0, "Bread Loaf", 2.5, 1})})}})
+                          .at("data");
+    till.bill_ = bill.at("id").get<std::int64_t>();
+    till.bill().loadTabIntoSale(bill);
+    QCOMPARE(till.state().cart.size(), std::size_t(1));
+    QCOMPARE(till.state().cart[0].productId, till.env.shop().products.at("Bread Loaf"));
+    QToolButton* more = till.lineButton(0, "cartLineMore");
+    QVERIFY(more && more->isVisible());
+    QTest::mouseClick(more, Qt::LeftButton);
+    mwtest::waitPastTabSaveDelay();
+    QCOMPARE(mw::toDouble(linesOf(till.storedBill())[0].at("quantity")), 2.0);
+}
+
+void OpenBillTest::kitchenRoundsPrintOnlyTheNewLines() {
+    Till till;
+    QVERIFY(till.open());
+    till.openTableBill();
+    till.tap("Bread Loaf");
+    till.tap("Bread Loaf");
+    till.tap("Croissant");
+
+    // The note dialog: the line's name as title, the field limited, the text trimmed.
+    QToolButton* note = till.lineButton(0, "cartLineNote");
+    QVERIFY(note && note->isVisible());
+    QString title, hint;
+    int maxLength = 0;
+    bool focused = false;
+    auto typed = mwtest::whenModal<mw::KitchenNoteDialog>([&](mw::KitchenNoteDialog* d) {
+        title = d->windowTitle();
+        auto* field = mwtest::child<QLineEdit>(d, "kitchen_note_input");
+        hint = field->placeholderText();
+        maxLength = field->maxLength();
+        focused = d->focusWidget() == field;
+        field->setText("  No onions  ");
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    QTest::mouseClick(note, Qt::LeftButton);
+    QVERIFY(typed.ran());
+    QVERIFY2(typed.failure().isEmpty(), qPrintable(typed.failure()));
+    QCOMPARE(title, QString("Bread Loaf"));
+    QCOMPARE(hint, QString("No onions"));
+    QCOMPARE(maxLength, 120);
+    QVERIFY(focused);
+    QCOMPARE(till.state().cart[0].note, std::optional<std::string>("No onions"));
+    // Cancel changes nothing.
+    auto cancelled = mwtest::rejectNextModal();
+    QTest::mouseClick(till.lineButton(0, "cartLineNote"), Qt::LeftButton);
+    QVERIFY(cancelled.ran());
+    QCOMPARE(till.state().cart[0].note, std::optional<std::string>("No onions"));
+
+    mw::testing::LoopbackListener printer;
+    till.useNetworkKitchenPrinter(printer.port());
+    auto firstRound = printer.readOneConnection();
+    till.press("kitchen");
+    QVERIFY(mwtest::waitSnack(till.screen.get(), "Sent to the kitchen."));
+    QVERIFY(firstRound.wait_for(std::chrono::seconds(5)) == std::future_status::ready);
+    const QByteArray first = firstRound.get();
+    QVERIFY2(first.contains("Table T4"), first.constData());
+    QVERIFY(first.contains("2 x Bread Loaf"));
+    QVERIFY(first.contains("! No onions"));
+    QVERIFY(first.contains("1 x Croissant"));
+    QVERIFY(first.contains("-1"));
+    for (const mw::CartLine& line : till.state().cart)
+        QVERIFY(line.sent);
+    QVERIFY(!till.button("kitchen")->isEnabled());
+    QCOMPARE(till.storedBill().value("unsent", -1), 0);
+
+    // A sent line raised stays sent; the same item again is a new line for the next round.
+    QTest::mouseClick(till.lineButton(1, "cartLineMore"), Qt::LeftButton);
+    QVERIFY(!till.button("kitchen")->isEnabled());
+    till.tap("Croissant");
+    QCOMPARE(till.state().cart.size(), std::size_t(3));
+    QVERIFY(!till.state().cart[2].sent);
+    QVERIFY(till.button("kitchen")->isEnabled());
+
+    mw::testing::LoopbackListener second;
+    till.useNetworkKitchenPrinter(second.port());
+    auto secondRound = second.readOneConnection();
+    till.press("kitchen");
+    QVERIFY(mwtest::waitSnack(till.screen.get(), "Sent to the kitchen."));
+    QVERIFY(secondRound.wait_for(std::chrono::seconds(5)) == std::future_status::ready);
+    const QByteArray next = secondRound.get();
+    QVERIFY(next.contains("1 x Croissant"));
+    QVERIFY(next.contains("-2"));
+    QVERIFY(!next.contains("Bread Loaf"));
+    const Json stored = linesOf(till.storedBill());
+    QCOMPARE(stored.size(), std::size_t(3));
+    QCOMPARE(mw::toDouble(stored[1].at("quantity")), 2.0);
+}
+
+void OpenBillTest::sendMessagesFollowThePrinter_data() {
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("none") << "none" << "Marked as sent. Set up a kitchen printer in Settings to print tickets.";
+    QTest::newRow("unreachable") << "unreachable" << "Sent, but the kitchen printer failed: Cannot reach the printer at 127.0.0.1:";
+}
+
+void OpenBillTest::sendMessagesFollowThePrinter() {
+    QFETCH(QString, printer);
+    QFETCH(QString, message);
+    Till till;
+    QVERIFY(till.open());
+    if (printer == "unreachable") {
+        int port = 0;
+        {
+            mw::testing::LoopbackListener closed;  // a port nobody listens on once it goes
+            port = closed.port();
+        }
+        till.useNetworkKitchenPrinter(port);
+    }
+    till.openTableBill();
+    till.tap("Cheddar 200g");
+    till.press("kitchen");
+    QVERIFY(QTest::qWaitFor([&] { return mwtest::snackText(till.screen.get()).startsWith(message); }, 8000));
+    // The kitchen has the round whatever the printer did.
+    QVERIFY(till.state().cart[0].sent);
+    QCOMPARE(till.storedBill().value("unsent", -1), 0);
+    QVERIFY(!till.state().sendingToKitchen);
+}
+
+void OpenBillTest::refusedSendMarksNothing() {
+    Till till;
+    QVERIFY(till.open());
+    const std::int64_t id = till.openTableBill();
+    till.tap("Cheddar 200g");
+    // Another till settled the bill meanwhile.
+    till.env.call("DELETE", "/tabs/" + std::to_string(id));
+    till.press("kitchen");
+    QVERIFY(mwtest::waitSnack(till.screen.get(), "No such open bill."));
+    QVERIFY(!till.state().cart[0].sent);
+    QVERIFY(!till.state().sendingToKitchen);
+    QVERIFY(till.button("kitchen")->isEnabled());
+}
+
+void OpenBillTest::pendingSaveIsKeptWhenTheSaleLeaves_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("screen closed") << "close";
+    QTest::newRow("signed out") << "signOut";
+    QTest::newRow("sale held") << "hold";
+}
+
+void OpenBillTest::pendingSaveIsKeptWhenTheSaleLeaves() {
+    QFETCH(QString, how);
+    Till till;
+    QVERIFY(till.open());
+    till.openTableBill();
+    till.tap("Bread Loaf");
+    mwtest::waitPastTabSaveDelay();
+    till.tap("Croissant");  // within the last 400 ms
+    QCOMPARE(till.puts(), 1);
+    if (how == "close")
+        till.screen.reset();
+    else if (how == "signOut")
+        till.env.state().signOut();
+    else
+        QTest::keyClick(till.screen->searchField(), Qt::Key_F8);
+    QCOMPARE(till.puts(), 2);
+    const Json lines = linesOf(till.storedBill());
+    QCOMPARE(lines.size(), std::size_t(2));
+    QCOMPARE(lines[1].value("name", ""), std::string("Croissant"));
+    if (till.screen) {
+        QVERIFY(!till.state().tabSaveTimer->isActive());
+        mwtest::waitPastTabSaveDelay();
+        QCOMPARE(till.puts(), 2);
+    }
+}
+
+void OpenBillTest::leavingTheBillOpenEmptiesTheSale() {
+    Till till;
+    QVERIFY(till.open());
+    till.openTableBill();
+    till.tap("Bread Loaf");
+    till.press("leaveBill");
+    QCOMPARE(till.puts(), 1);
+    QVERIFY(till.state().openTab.is_null());
+    QVERIFY(till.state().cart.empty());
+    QCOMPARE(SellScreen::cartTitle(till.state()), QString("Current sale"));
+    QVERIFY(!till.button("kitchen")->isVisible());
+    mwtest::waitPastTabSaveDelay();
+    QCOMPARE(till.puts(), 1);
+    QCOMPARE(linesOf(till.storedBill()).size(), std::size_t(1));
+    const Json tables = till.env.call("GET", "/dining-tables").at("data");
+    QCOMPARE(tables.at(0).value("occupied", false), true);
+}
+
+void OpenBillTest::payingTheBillFreesTheTable() {
+    Till till;
+    QVERIFY(till.open());
+    const std::int64_t id = till.openTableBill();
+    till.tap("Bread Loaf");
+    auto pay = mwtest::whenModal<mw::PaymentDialog>([](mw::PaymentDialog* d) {
+        QTest::mouseClick(mwtest::child<QAbstractButton>(d, "pay_exact"), Qt::LeftButton);
+        auto complete = mwtest::whenModal([](QWidget* done) {
+            QTest::mouseClick(mwtest::child<QAbstractButton>(done, "newSale"), Qt::LeftButton);
+        });
+        QTest::mouseClick(mwtest::child<QAbstractButton>(d, "pay_complete"), Qt::LeftButton);
+    });
+    till.press("pay");
+    QVERIFY(pay.ran());
+    QVERIFY2(pay.failure().isEmpty(), qPrintable(pay.failure()));
+    QVERIFY(till.state().openTab.is_null());
+    QVERIFY(!till.state().tabSaveTimer->isActive());
+
+    const Json sales = till.env.call("GET", "/sales").at("data");
+    QCOMPARE(sales.size(), std::size_t(1));
+    const Json tables = till.env.call("GET", "/dining-tables").at("data");
+    QCOMPARE(tables.at(0).value("occupied", true), false);
+    QVERIFY_THROWS_EXCEPTION(mw::ApiError, till.env.call("GET", "/tabs/" + std::to_string(id)));
+    // A save that was still waiting for the paid bill never goes out.
+    const int saves = till.puts();
+    mwtest::waitPastTabSaveDelay();
+    QCOMPARE(till.puts(), saves);
+}
+
+QTEST_MAIN(OpenBillTest)
+#include "tst_OpenBill.moc"
