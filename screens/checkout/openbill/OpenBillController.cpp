@@ -9,6 +9,7 @@
 #include "output/printer/PrinterSettings.h"
 #include "screens/checkout/openbill/BillLines.h"
 #include "screens/checkout/sell/SellScreen.h"
+#include "screens/checkout/tables/TablesScreen.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -131,7 +132,7 @@ void OpenBillController::loadTabIntoSale(const Json& bill) {
 }
 
 Json OpenBillController::showTablesDialog() {
-    return Json();
+    return TablesScreen::pick(screen_);
 }
 
 void OpenBillController::pickTableTab() {

@@ -114,6 +114,7 @@ class OpenBillTest : public QObject {
 
   private slots:
     void quickChangesSaveTheBillOnce();
+    void tablesButtonSwitchesBills();
     void billLinesComeBackIntoTheCart();
     void kitchenRoundsPrintOnlyTheNewLines();
     void sendMessagesFollowThePrinter_data();
@@ -165,6 +166,46 @@ void OpenBillTest::quickChangesSaveTheBillOnce() {
     QCOMPARE(SellScreen::cartTitle(till.state()), QString("T4 · 2"));
     QVERIFY(!till.button("hold")->isEnabled());
     QVERIFY(till.button("kitchen")->isVisible() && till.button("kitchen")->isEnabled());
+}
+
+void OpenBillTest::tablesButtonSwitchesBills() {
+    Till till;
+    QVERIFY(till.open());
+    till.tap("Bread Loaf");  // a walk-in sale, dropped for the table's bill
+
+    auto pickTable = [&](const QString& name) {
+        return mwtest::whenModal([name](QWidget* d) {
+            if (!QTest::qWaitFor([&] { return d->findChild<QWidget*>(name) != nullptr; }, 5000))
+                throw std::runtime_error("no " + name.toStdString() + " in the tables dialog");
+            QTest::mouseClick(d->findChild<QWidget*>(name), Qt::LeftButton);
+        });
+    };
+    auto first = pickTable(QStringLiteral("table_%1").arg(till.table));
+    till.press("tables");
+    QVERIFY(first.ran());
+    QVERIFY2(first.failure().isEmpty(), qPrintable(first.failure()));
+    QVERIFY(till.state().hasOpenTab());
+    till.bill_ = till.state().openTab.at("id").get<std::int64_t>();
+    QVERIFY(till.state().cart.empty());
+    QCOMPARE(SellScreen::cartTitle(till.state()), QString("T4"));
+    QCOMPARE(till.state().openTab.value("order_type", ""), std::string("dine_in"));
+
+    // A change still waiting is saved before the dialog opens.
+    till.tap("Croissant");
+    int savedBeforeDialog = -1;
+    auto second = mwtest::whenModal([&](QWidget* d) {
+        savedBeforeDialog = till.puts();
+        if (!QTest::qWaitFor([&] { return d->findChild<QWidget*>("newTakeaway") != nullptr; }, 5000))
+            throw std::runtime_error("no New takeaway");
+        QTest::mouseClick(d->findChild<QWidget*>("newTakeaway"), Qt::LeftButton);
+    });
+    till.press("tables");
+    QVERIFY(second.ran());
+    QVERIFY2(second.failure().isEmpty(), qPrintable(second.failure()));
+    QCOMPARE(savedBeforeDialog, 1);
+    QCOMPARE(linesOf(till.storedBill()).size(), std::size_t(1));
+    QCOMPARE(SellScreen::cartTitle(till.state()), QString("Takeaway #1"));
+    QVERIFY(till.state().cart.empty());
 }
 
 void OpenBillTest::billLinesComeBackIntoTheCart() {
