@@ -13,6 +13,7 @@
 #include "screens/checkout/sell/RefreshShift.h"
 #include "screens/checkout/sell/SellScreen.h"
 #include "app/theme/ActiveTheme.h"
+#include "app/widgets/SectionTabs.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -291,8 +292,19 @@ void SalesHistoryScreenTest::listShowsSalesInLocalTime() {
     screen.hide();
     screen.show();
     QVERIFY(QTest::qWaitFor([&] { return env.calls().count("GET", "/sales") == before + 1; }, 3000));
+    screen.hide();
+
+    // It is the page of the sell screen's "Sales History" tab, read when the tab is opened.
     mw::SellScreen sellScreen;
-    QVERIFY(sellScreen.findChild<SalesHistoryScreen*>("salesHistoryTab"));
+    sellScreen.resize(1100, 700);
+    sellScreen.show();
+    auto* page = sellScreen.findChild<SalesHistoryScreen*>("salesHistoryTab");
+    QVERIFY(page);
+    QVERIFY(!page->isVisible());
+    sellScreen.findChild<mw::SectionTabs*>()->setCurrentIndex(1);
+    QVERIFY(page->isVisible());
+    QVERIFY(loaded(*page));
+    QCOMPARE(cards(*page).size(), 2);
 }
 
 void SalesHistoryScreenTest::aReturnCardHasNoReturnButton() {
@@ -464,6 +476,14 @@ void SalesHistoryScreenTest::screenshots() {
     QVERIFY2(dialog.failure().isEmpty(), qPrintable(dialog.failure()));
     QVERIFY(!saved.isEmpty());
     Q_UNUSED(sale);
+
+    mw::SellScreen sellScreen;
+    sellScreen.resize(1100, 560);
+    sellScreen.show();
+    auto* page = sellScreen.findChild<SalesHistoryScreen*>("salesHistoryTab");
+    sellScreen.findChild<mw::SectionTabs*>()->setCurrentIndex(1);
+    QVERIFY(loaded(*page));
+    QVERIFY(!mwtest::saveScreenshot(&sellScreen, "history", "sell-screen-tab", look).isEmpty());
 }
 
 QTEST_MAIN(SalesHistoryScreenTest)
