@@ -21,6 +21,11 @@ bool BusySpinner::isSpinning() const {
     return timer_->isActive();
 }
 
+void BusySpinner::setColour(const QColor& colour) {
+    colour_ = colour;
+    update();
+}
+
 void BusySpinner::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

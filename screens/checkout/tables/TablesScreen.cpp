@@ -98,6 +98,7 @@ TablesScreen::TablesScreen(QWidget* parent) : QDialog(parent) {
     auto* loadingColumn = new QVBoxLayout(loadingPage);
     auto* spinner = new BusySpinner(ActiveTheme::get().colors.primary, 36, loadingPage);
     spinner->setObjectName(QStringLiteral("tablesLoading"));
+    onThemeChange(spinner, [spinner](const Theme& t) { spinner->setColour(t.colors.primary); });
     loadingColumn->addWidget(spinner, 0, Qt::AlignCenter);
     pages_->addWidget(loadingPage);
 
