@@ -35,7 +35,7 @@ QString soldLineText(const SaleLineRecord& line) {
     QString quantity = formatQuantity(line.quantity);
     if (!quantity.contains(QLatin1Char('.')))
         quantity += QStringLiteral(".0");
-    return line.name + QStringLiteral(" (") + mw::tr("sold") + QLatin1Char(' ') + quantity + QLatin1Char(')');
+    return line.name + QStringLiteral(" (sold ") + quantity + QLatin1Char(')');
 }
 
 ReturnDialog::ReturnDialog(const SaleRecord& sale, QWidget* parent) : QDialog(parent) {
@@ -43,7 +43,7 @@ ReturnDialog::ReturnDialog(const SaleRecord& sale, QWidget* parent) : QDialog(pa
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(8);
-    addDialogHeading(this, layout, mw::tr("Return items") + QStringLiteral(" — ") + sale.invoiceNumber,
+    addDialogHeading(this, layout, QStringLiteral("Return items — ") + sale.invoiceNumber,
                      QStringLiteral("returnTitle"));
 
     auto* reasonLabel = new QLabel(mw::tr("Reason"), this);
@@ -53,9 +53,9 @@ ReturnDialog::ReturnDialog(const SaleRecord& sale, QWidget* parent) : QDialog(pa
     reason_->setObjectName(QStringLiteral("returnReason"));
     reason_->setAccessibleName(mw::tr("Reason"));
     reason_->setFixedWidth(kBodyWidth);
-    // Shown in the cashier's language, stored in English.
+    // The reasons stand in the sale records as they read here, in English, whatever the language.
     for (const QString& r : reasons())
-        reason_->addItem(mw::tr(r), r);
+        reason_->addItem(r, r);
     reasonLabel->setBuddy(reason_);
     layout->addWidget(reason_);
     layout->addSpacing(12);
