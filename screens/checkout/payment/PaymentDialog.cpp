@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,10 +26,33 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <functional>
+#include <utility>
 
 namespace mw {
 
 namespace {
+
+// Enter in a field runs its own action and goes no further, so the dialog's default button does
+// not take the same key.
+class EnterRunsOnly : public QObject {
+  public:
+    EnterRunsOnly(QObject* parent, std::function<void()> run) : QObject(parent), run_(std::move(run)) {}
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        run_();
+        return true;
+    }
+
+  private:
+    std::function<void()> run_;
+};
 
 constexpr int maxWidth = 440;
 
@@ -294,7 +318,8 @@ QWidget* PaymentDialog::makeGiftPart() {
         state_.giftCardError.reset();
         refresh();
     });
-    connect(giftCode_, &QLineEdit::returnPressed, this, &PaymentDialog::checkGiftCard);
+    // Enter checks the card; it never completes the sale as well.
+    giftCode_->installEventFilter(new EnterRunsOnly(giftCode_, [this] { checkGiftCard(); }));
     row->addWidget(giftCode_, 1);
     auto* check = new QPushButton(mw::tr("Check"), part);
     check->setObjectName(QStringLiteral("gift_check"));

@@ -392,6 +392,8 @@ void CompleteSaleTest::giftCardPaysWithTheCheckedCode() {
     addLine(*till, "Cheddar 200g", 4.90, 2);  // 9.80
     QString unknown, balance;
     bool enabledAfterEdit = true;
+    bool openAfterEnter = false;
+    std::size_t storedAfterEnter = 99;
     Completed seen;
     std::optional<mwtest::ModalAction> complete;
     auto pay = mwtest::whenModal<mw::PaymentDialog>([&](mw::PaymentDialog* d) {
@@ -404,6 +406,9 @@ void CompleteSaleTest::giftCardPaysWithTheCheckedCode() {
         QTest::keyClicks(code, " GC-2024_x ");
         QTest::keyClick(code, Qt::Key_Return);
         balance = labelText(d, "gift_balance");
+        // Enter only checked the card: the sale is not completed on the same key.
+        openAfterEnter = d->isVisible();
+        storedAfterEnter = storedSales(*till).size();
         // One more character: the check no longer holds.
         QTest::keyClick(code, Qt::Key_A);
         enabledAfterEdit = mwtest::child<QAbstractButton>(d, "pay_complete")->isEnabled();
@@ -416,6 +421,8 @@ void CompleteSaleTest::giftCardPaysWithTheCheckedCode() {
     QVERIFY2(pay.failure().isEmpty(), qPrintable(pay.failure()));
     QCOMPARE(unknown, QString("No active gift card with that code."));
     QCOMPARE(balance, "Balance: " + mw::formatMoney(30));
+    QVERIFY(openAfterEnter);
+    QCOMPARE(storedAfterEnter, std::size_t(0));
     QVERIFY(!enabledAfterEdit);
     QVERIFY(complete && complete->ran());
     const mw::Json payment = storedSale(*till, storedSales(*till).at(0)).at("payments").at(0);
