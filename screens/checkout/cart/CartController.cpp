@@ -20,19 +20,6 @@ namespace {
 
 constexpr const char* controllerProperty = "mwCartController";
 
-std::optional<std::int64_t> customerIdOf(const SellScreenState& s) {
-    if (!s.customer)
-        return std::nullopt;
-    return s.customer->id;
-}
-
-std::optional<std::string> orderTypeOf(const SellScreenState& s) {
-    if (!s.hasOpenTab())
-        return std::nullopt;
-    const Json type = s.openTab.value("order_type", Json());
-    return type.is_string() ? std::optional<std::string>(type.get<std::string>()) : std::nullopt;
-}
-
 }  // namespace
 
 CartController::CartController(SellScreen& screen)
@@ -41,13 +28,10 @@ CartController::CartController(SellScreen& screen)
 
     preview_ = new LivePreview(state_.appState().api(),
                                {[this] { return state_.cart.empty(); },
+                                [this] { return state_.cartSignature(); },
                                 [this] {
-                                    return cartSignature(state_.cart, state_.saleDiscount,
-                                                         customerIdOf(state_), orderTypeOf(state_));
-                                },
-                                [this] {
-                                    return previewBody(state_.cart, state_.saleDiscount, customerIdOf(state_),
-                                                       orderTypeOf(state_));
+                                    return previewBody(state_.cart, state_.saleDiscount, state_.customerId(),
+                                                       state_.orderType());
                                 }},
                                this);
     preview_->storeIn(state_.preview, state_.previewSignature);

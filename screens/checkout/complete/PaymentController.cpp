@@ -24,17 +24,6 @@ namespace {
 
 constexpr const char* controllerProperty = "mwPaymentController";
 
-std::optional<std::int64_t> customerIdOf(const SellScreenState& s) {
-    return s.customer ? std::optional<std::int64_t>(s.customer->id) : std::nullopt;
-}
-
-std::optional<std::string> orderTypeOf(const SellScreenState& s) {
-    if (!s.hasOpenTab())
-        return std::nullopt;
-    const Json type = s.openTab.value("order_type", Json());
-    return type.is_string() ? std::optional<std::string>(type.get<std::string>()) : std::nullopt;
-}
-
 double paidSum(const std::vector<Json>& payments) {
     double sum = 0;
     for (const Json& p : payments)
@@ -104,11 +93,7 @@ PaymentController* PaymentController::of(SellScreen& screen) {
 }
 
 Json PaymentController::currentPreview() const {
-    if (state_.preview.is_null() || state_.cart.empty())
-        return nullptr;
-    const std::string signature =
-        cartSignature(state_.cart, state_.saleDiscount, customerIdOf(state_), orderTypeOf(state_));
-    return signature == state_.previewSignature ? state_.preview : Json(nullptr);
+    return state_.currentPreview();
 }
 
 SaleTotals PaymentController::totals() const {

@@ -17,17 +17,6 @@ namespace mw {
 
 namespace {
 
-// The preview's figures count only while they were worked out for the cart as it is.
-Json currentPreview(const SellScreenState& state) {
-    if (state.preview.is_null())
-        return nullptr;
-    const std::optional<std::int64_t> customerId =
-        state.customer ? std::optional<std::int64_t>(state.customer->id) : std::nullopt;
-    if (state.previewSignature != cartSignature(state.cart, state.saleDiscount, customerId, std::nullopt))
-        return nullptr;
-    return state.preview;
-}
-
 QString shopNameOf(ApiClient& api) {
     try {
         const Json reply = api.get("/pos/config");
@@ -48,7 +37,8 @@ QString quotationValidUntil(const QDateTime& now) {
 }
 
 Json quotationData(const SellScreenState& state, const QString& shopName, const QDateTime& now) {
-    const Json preview = currentPreview(state);
+    // The preview's figures count only while they were worked out for the cart as it is.
+    const Json preview = state.currentPreview();
     const SaleTotals totals = saleTotals(state.cart, state.saleDiscount, state.defaultTaxRate, preview);
     Json lines = Json::array();
     for (const CartLine& line : state.cart) {

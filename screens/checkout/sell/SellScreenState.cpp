@@ -2,6 +2,7 @@
 
 #include "app/records/RecordJson.h"
 #include "app/state/AppState.h"
+#include "screens/checkout/preview/SaleTotals.h"
 #include "screens/checkout/sell/RefreshShift.h"
 
 #include <QPointer>
@@ -217,6 +218,27 @@ QStringList SellScreenState::categoriesOf(const std::vector<CatalogProduct>& cat
     for (const std::string& n : names)
         out.append(QString::fromStdString(n));
     return out;
+}
+
+std::optional<std::int64_t> SellScreenState::customerId() const {
+    return customer ? std::optional<std::int64_t>(customer->id) : std::nullopt;
+}
+
+std::optional<std::string> SellScreenState::orderType() const {
+    if (!hasOpenTab())
+        return std::nullopt;
+    const Json type = openTab.value("order_type", Json());
+    return type.is_string() ? std::optional<std::string>(type.get<std::string>()) : std::nullopt;
+}
+
+std::string SellScreenState::cartSignature() const {
+    return mw::cartSignature(cart, saleDiscount, customerId(), orderType());
+}
+
+Json SellScreenState::currentPreview() const {
+    if (preview.is_null() || cart.empty() || previewSignature != cartSignature())
+        return nullptr;
+    return preview;
 }
 
 }  // namespace mw

@@ -87,6 +87,13 @@ class SellScreenState : public QObject {
     // per loaded catalogue).
     const QStringList& categories() const { return categories_; }
     bool hasOpenTab() const { return openTab.is_object(); }
+    // The customer and the open bill's order type, as the price check and the sale send them.
+    std::optional<std::int64_t> customerId() const;
+    std::optional<std::string> orderType() const;
+    // The cart as the price check signs it, and the last preview while it still belongs to the
+    // cart as it is now (null otherwise).
+    std::string cartSignature() const;
+    Json currentPreview() const;
 
     // Empties the sale in one state update: the cart, the discount, the customer, the split
     // payments, the open bill (detached, not closed) and the price preview.

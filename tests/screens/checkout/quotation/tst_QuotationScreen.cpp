@@ -121,6 +121,15 @@ void QuotationTest::discountCountsPromotionsOnlyWithACurrentPreview() {
     data = mw::quotationData(s, "", now);
     QCOMPARE(data["discount"].get<double>(), 8.0);
     QCOMPARE(data["service_charge"].get<double>(), 1.5);
+
+    // An open dine-in bill: the price check signs the cart with its order type, and its preview
+    // is the current one.
+    s.openTab = mw::Json{{"id", 7}, {"order_type", "dine_in"}};
+    QCOMPARE(mw::quotationData(s, "", now)["discount"].get<double>(), 5.0);
+    s.previewSignature = mw::cartSignature(s.cart, s.saleDiscount, std::nullopt, std::string("dine_in"));
+    data = mw::quotationData(s, "", now);
+    QCOMPARE(data["discount"].get<double>(), 8.0);
+    QCOMPARE(data["service_charge"].get<double>(), 1.5);
 }
 
 QTEST_MAIN(QuotationTest)
