@@ -12,6 +12,7 @@
 #include "app/theme/Tone.h"
 #include "app/theme/ViewIcons.h"
 #include "app/widgets/BusySpinner.h"
+#include "app/widgets/ElidedLabel.h"
 #include "app/widgets/EmptyStateView.h"
 #include "app/widgets/EntityAvatar.h"
 #include "app/widgets/ErrorRetryView.h"
@@ -276,14 +277,11 @@ void CustomersScreen::refreshRows() {
         whoRow->setContentsMargins(12, 0, 8, 0);
         whoRow->setSpacing(12);
         whoRow->addWidget(new EntityAvatar(QStringLiteral("customer"), customer.id, qs(customer.name), 38, 19));
-        auto* name = new QLabel;
-        name->setTextFormat(Qt::PlainText);
+        auto* name = new ElidedLabel(qs(customer.name));
+        name->setObjectName(QStringLiteral("customerName"));
         QFont bold = name->font();
         bold.setBold(true);
         name->setFont(bold);
-        name->setText(qs(customer.name));
-        name->setMinimumWidth(0);
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         whoRow->addWidget(name, 1);
         view->setIndexWidget(table_->model()->index(r, 0), who);
 

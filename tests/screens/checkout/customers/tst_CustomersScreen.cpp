@@ -8,6 +8,7 @@
 #include "app/extrafields/CustomFieldsSection.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/tables/RecordTable.h"
+#include "app/widgets/ElidedLabel.h"
 #include "screens/checkout/customers/CustomersScreen.h"
 
 #include <QComboBox>
@@ -110,6 +111,20 @@ void CustomersScreenTest::listSearchAndColumns() {
     for (QLabel* l : screen.findChildren<QLabel*>())
         counted = counted || l->text() == "2 customers";
     QVERIFY(counted);
+
+    // A name wider than its column ends in "…" instead of being cut off.
+    const QString longName = QString("Muhammad Abdullah Rahman Siddiqui ").repeated(5).trimmed();
+    env.call("POST", "/customers", Json{{"name", longName.toStdString()}});
+    screen.reloadCustomers();
+    QVERIFY(loaded(screen));
+    const auto shownName = [&] {
+        for (auto* l : screen.findChildren<mw::ElidedLabel*>("customerName"))
+            if (l->text() == longName && l->isVisible())
+                return l->shownText();
+        return QString();
+    };
+    QTRY_VERIFY(shownName().endsWith(QChar(0x2026)));
+    QVERIFY(longName.startsWith(shownName().chopped(1)));
 }
 
 void CustomersScreenTest::buttonsFollowTheRights_data() {
