@@ -2,9 +2,10 @@
 // saved once 400 ms after the last change, the kitchen rounds printed on a network printer
 // that is a local listener, the messages without or with a failing printer, the last changes
 // kept when the screen goes, the user signs out or the sale is held, leaving a bill open and
-// paying it.
+// paying it; pictures of an open table bill.
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
+#include "screens/support/Screenshots.h"
 
 #include "core/api/ApiError.h"
 #include "core/db/Numbers.h"
@@ -124,6 +125,9 @@ class OpenBillTest : public QObject {
     void pendingSaveIsKeptWhenTheSaleLeaves();
     void leavingTheBillOpenEmptiesTheSale();
     void payingTheBillFreesTheTable();
+    void openBillShots_data() { mwtest::addLookRows(); }
+    void openBillShots();
+    void cleanupTestCase() { mwtest::applyLook({}); }
 };
 
 void OpenBillTest::quickChangesSaveTheBillOnce() {
@@ -382,6 +386,7 @@ void OpenBillTest::pendingSaveIsKeptWhenTheSaleLeaves_data() {
     QTest::newRow("screen closed") << "close";
     QTest::newRow("signed out") << "signOut";
     QTest::newRow("sale held") << "hold";
+    QTest::newRow("program exits") << "exit";
 }
 
 void OpenBillTest::pendingSaveIsKeptWhenTheSaleLeaves() {
@@ -397,6 +402,8 @@ void OpenBillTest::pendingSaveIsKeptWhenTheSaleLeaves() {
         till.screen.reset();
     else if (how == "signOut")
         till.env.state().signOut();
+    else if (how == "exit")  // what the application announces as its event loop ends
+        QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
     else
         QTest::keyClick(till.screen->searchField(), Qt::Key_F8);
     QCOMPARE(till.puts(), 2);
@@ -455,6 +462,28 @@ void OpenBillTest::payingTheBillFreesTheTable() {
     const int saves = till.puts();
     mwtest::waitPastTabSaveDelay();
     QCOMPARE(till.puts(), saves);
+}
+
+void OpenBillTest::openBillShots() {
+    if (!mwtest::shotsWanted())
+        QSKIP("pictures are written only with MIRROWEN_SHOTS_DIR set, outside the comma run");
+    const mwtest::Look look = mwtest::fetchLook();
+    Till till;
+    mwtest::ScreenTestEnv::useLook(look.brightness, look.language);
+    QVERIFY(till.open());
+    till.openTableBill();
+    till.tap("Bread Loaf");
+    till.tap("Bread Loaf");
+    till.tap("Cheddar 200g");
+    till.state().cart[0].note = "No butter";
+    till.state().update();
+    // One round already in the kitchen (no kitchen printer: the lines are only marked), then
+    // one more line for the next round.
+    till.press("kitchen");
+    QTRY_VERIFY(till.state().cart[1].sent);
+    till.tap("Croissant");
+    QTRY_VERIFY(till.button("kitchen")->isEnabled());
+    QVERIFY(!mwtest::saveScreenshot(till.screen.get(), "openbill", "table-bill", look).isEmpty());
 }
 
 QTEST_MAIN(OpenBillTest)
