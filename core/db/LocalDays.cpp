@@ -92,7 +92,7 @@ std::string localDayOf(TimePoint t) {
     std::tm tm{};
     if (!localtime_r(&secs, &tm))
         return dbDateText(t);
-    char buf[16];
+    char buf[40];  // room for any int the fields could hold
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
     return buf;
 }

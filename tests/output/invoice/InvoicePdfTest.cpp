@@ -220,9 +220,11 @@ TEST_F(InvoicePdfTest, LongInvoiceGoesOnOverPagesUnderTheHeaderRow) {
         // The header row stands above every line of its page.
         const auto* header = wordOn(words, "Item", page);
         ASSERT_NE(header, nullptr);
-        for (const auto& w : words)
-            if (w.page == page && w.text.startsWith("Article"))
+        for (const auto& w : words) {
+            if (w.page == page && w.text.startsWith("Article")) {
                 EXPECT_GT(w.yMin, header->yMin) << w.text.toStdString();
+            }
+        }
     }
     // Every line once, in order, and whole: its quantity on the same page.
     int lastPage = 0;
