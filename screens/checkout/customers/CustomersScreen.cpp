@@ -462,7 +462,8 @@ void CustomersScreen::saveCustomer(const std::optional<Customer>& customer) {
     if (!self)
         return;
 
-    QString name, phone, email, limit;
+    std::optional<std::int64_t> savedId = customer ? std::optional<std::int64_t>(customer->id) : std::nullopt;
+    bool stored = false;
     {
         QDialog dialog(this);
         dialog.setObjectName(QStringLiteral("customerEditDialog"));
@@ -515,56 +516,49 @@ void CustomersScreen::saveCustomer(const std::optional<Customer>& customer) {
         scroll->setMinimumHeight(std::min(520, form->sizeHint().height()));
         outer->addWidget(scroll, 1);
         QPushButton* save = addDialogButtons(&dialog, outer, QStringLiteral("customerEdit"), mw::tr("Save"));
-        connect(save, &QPushButton::clicked, &dialog, [&dialog, fields, error] {
+        // The dialog stays open until the server has stored the customer: a refusal shows its
+        // message under the form and keeps everything typed for another try.
+        connect(save, &QPushButton::clicked, &dialog, [&, fields, error] {
             if (const auto missing = fields->missingRequiredMessage()) {
                 error->setText(*missing);
                 error->show();
                 return;
             }
+            const Json body{{"name", nameField->text().trimmed().toStdString()},
+                            {"phone", phoneField->text().trimmed().toStdString()},
+                            {"email", emailField->text().trimmed().toStdString()},
+                            {"credit_limit", parseMoney(limitField->text()).value_or(0.0)}};
+            try {
+                ApiClient& api = AppState::instance().api();
+                if (savedId) {
+                    api.put("/customers/" + std::to_string(*savedId), body);
+                } else {
+                    const Json reply = api.post("/customers", body);
+                    if (reply.is_object() && reply.contains("data") && reply["data"].is_object() &&
+                        reply["data"].value("id", Json()).is_number_integer())
+                        savedId = reply["data"]["id"].get<std::int64_t>();
+                }
+                // A new customer stored before its extra fields failed is changed, not added
+                // again, on the next try.
+                stored = true;
+                if (savedId)
+                    fields->save(api, *savedId);
+            } catch (...) {
+                error->setText(tillErrorText(std::current_exception()));
+                error->show();
+                scroll->ensureWidgetVisible(error);
+                return;
+            }
             dialog.accept();
         });
-        const bool confirmed = dialog.exec() == QDialog::Accepted;
-        if (!confirmed || !self) {
-            if (self)
-                done();
-            return;
-        }
-        name = nameField->text().trimmed();
-        phone = phoneField->text().trimmed();
-        email = emailField->text().trimmed();
-        limit = limitField->text();
+        dialog.exec();
     }
 
-    const Json body{{"name", name.toStdString()},
-                    {"phone", phone.toStdString()},
-                    {"email", email.toStdString()},
-                    {"credit_limit", parseMoney(limit).value_or(0.0)}};
-    try {
-        ApiClient& api = AppState::instance().api();
-        std::optional<std::int64_t> id;
-        if (customer) {
-            api.put("/customers/" + std::to_string(customer->id), body);
-            id = customer->id;
-        } else {
-            const Json reply = api.post("/customers", body);
-            if (reply.is_object() && reply.contains("data") && reply["data"].is_object() &&
-                reply["data"].value("id", Json()).is_number_integer())
-                id = reply["data"]["id"].get<std::int64_t>();
-        }
-        if (id)
-            fields->save(api, *id);
-    } catch (...) {
-        const QString message = tillErrorText(std::current_exception());
-        if (self) {
-            done();
-            SnackBar::of(this).enqueue(message);
-        }
-        return;
-    }
     if (!self)
         return;
     done();
-    reloadCustomers();
+    if (stored)
+        reloadCustomers();
 }
 
 }  // namespace mw

@@ -211,15 +211,35 @@ void CustomersScreenTest::addAndEditWithAnExtraField() {
     QVERIFY(loaded(screen));
     QCOMPARE(column(screen, 1).at(2), QString("0333-1111111"));
 
-    // A refused save (no name) says why and adds nobody.
-    auto refused = mwtest::whenModal<QDialog>([](QDialog* d) {
+    // A refused save (a bad email) says why in the dialog, which keeps what was typed; the
+    // corrected email then adds the customer once.
+    QString refusal, phoneKept;
+    bool stillOpen = false;
+    std::size_t storedMeanwhile = 0;
+    auto refused = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        type(mwtest::child<QLineEdit>(d, "customerNameEdit"), "Omar Farooq");
+        type(mwtest::child<QLineEdit>(d, "customerPhoneEdit"), "0321-5550000");
+        type(mwtest::child<QLineEdit>(d, "customerEmailEdit"), "omar@");
         type(cardField(d), "X");
+        QTest::mouseClick(mwtest::child<QPushButton>(d, "customerEdit_ok"), Qt::LeftButton);
+        auto* error = mwtest::child<QLabel>(d, "customerEditError");
+        refusal = error->isVisible() ? error->text() : QString();
+        stillOpen = d->isVisible();
+        phoneKept = mwtest::child<QLineEdit>(d, "customerPhoneEdit")->text();
+        storedMeanwhile = env.call("GET", "/customers")["data"].size();
+        type(mwtest::child<QLineEdit>(d, "customerEmailEdit"), "omar@example.com");
         QTest::mouseClick(mwtest::child<QPushButton>(d, "customerEdit_ok"), Qt::LeftButton);
     });
     QTest::mouseClick(mwtest::child<QPushButton>(&screen, "addCustomer"), Qt::LeftButton);
     QVERIFY(refused.ran());
-    QVERIFY(mwtest::waitSnack(&screen, "The name field is required."));
-    QCOMPARE(env.call("GET", "/customers")["data"].size(), 3u);
+    QVERIFY2(refused.failure().isEmpty(), qPrintable(refused.failure()));
+    QVERIFY2(!refusal.isEmpty(), "no message in the dialog");
+    QVERIFY(stillOpen);
+    QCOMPARE(phoneKept, QString("0321-5550000"));
+    QCOMPARE(storedMeanwhile, std::size_t(3));
+    QVERIFY(loaded(screen));
+    QCOMPARE(env.call("GET", "/customers")["data"].size(), 4u);
+    QCOMPARE(shownNames(screen).count("Omar Farooq"), 1);
 }
 
 void CustomersScreenTest::ledgerAndPayment() {
