@@ -140,6 +140,13 @@ void OpenBillController::pickTableTab() {
     const Json bill = showTablesDialog();
     if (!bill.is_object() || !screenShown())
         return;
+    // A walk-in sale in the cart goes to the held sales, as F8 would put it, instead of being
+    // dropped for the bill.
+    if (!state_.hasOpenTab() && !state_.cart.empty() && screen_->actions().holdSale) {
+        screen_->actions().holdSale();
+        if (!screenShown())
+            return;
+    }
     loadTabIntoSale(bill);
     if (screen_ && screen_->actions().schedulePreview)
         screen_->actions().schedulePreview();

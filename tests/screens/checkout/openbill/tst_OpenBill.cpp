@@ -175,7 +175,7 @@ void OpenBillTest::quickChangesSaveTheBillOnce() {
 void OpenBillTest::tablesButtonSwitchesBills() {
     Till till;
     QVERIFY(till.open());
-    till.tap("Bread Loaf");  // a walk-in sale, dropped for the table's bill
+    till.tap("Bread Loaf");  // a walk-in sale, held for the table's bill
 
     auto pickTable = [&](const QString& name) {
         return mwtest::whenModal([name](QWidget* d) {
@@ -193,6 +193,10 @@ void OpenBillTest::tablesButtonSwitchesBills() {
     QVERIFY(till.state().cart.empty());
     QCOMPARE(SellScreen::cartTitle(till.state()), QString("T4"));
     QCOMPARE(till.state().openTab.value("order_type", ""), std::string("dine_in"));
+    const auto& held = till.env.state().heldSales();
+    QCOMPARE(held.size(), std::size_t(1));
+    QCOMPARE(held.front().lines.size(), std::size_t(1));
+    QCOMPARE(held.front().lines.front().name, std::string("Bread Loaf"));
 
     // A change still waiting is saved before the dialog opens.
     till.tap("Croissant");
@@ -210,6 +214,7 @@ void OpenBillTest::tablesButtonSwitchesBills() {
     QCOMPARE(linesOf(till.storedBill()).size(), std::size_t(1));
     QCOMPARE(SellScreen::cartTitle(till.state()), QString("Takeaway #1"));
     QVERIFY(till.state().cart.empty());
+    QCOMPARE(till.env.state().heldSales().size(), std::size_t(1));  // a bill's lines stay on the bill
 }
 
 void OpenBillTest::billLinesComeBackIntoTheCart() {
