@@ -164,6 +164,12 @@ void CartController::lookupBarcode(const QString& text) {
 }
 
 void CartController::cartChanged() {
+    // A cart emptied line by line is a sale given up: its discount and split payments go with
+    // it, so they never come off the next sale unseen.
+    if (state_.cart.empty()) {
+        state_.saleDiscount = 0;
+        state_.splitPayments.clear();
+    }
     if (OpenBillController* bill = screen_ ? OpenBillController::of(*screen_) : nullptr)
         bill->scheduleTabSave();
     schedulePreview();

@@ -323,8 +323,13 @@ void SellCartTest::rowButtonsChangeTheLine() {
     till.tap("Cheddar 200g");
     till.press(0, "cartLineLess");  // Less on 1 removes it
     QCOMPARE(till.lines(), (Lines{{"Cheddar 200g", 1}}));
+    // The sale's discount and split payments go with its last line: the next sale starts clean.
+    till.state().saleDiscount = 1;
+    till.state().splitPayments = {Json{{"method", "card"}, {"amount", 3.9}}};
     till.press(0, "cartLineRemove");
     QVERIFY(till.state().cart.empty());
+    QCOMPARE(till.state().saleDiscount, 0.0);
+    QVERIFY(till.state().splitPayments.empty());
     QCOMPARE(till.payLabel(), QStringLiteral("Pay"));
 }
 
