@@ -2,6 +2,7 @@
 
 #include "app/client/ApiClient.h"
 #include "app/client/EncodePathSegment.h"
+#include "app/i18n/InterfaceDirection.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
@@ -412,7 +413,9 @@ void PaymentDialog::refresh() {
         if (state_.giftCardBalance) {
             const double balance = *state_.giftCardBalance;
             const bool enough = balance >= due - 0.001;
-            QString text = mw::tr("Balance") + QStringLiteral(": ") + formatMoney(balance);
+            // The amount keeps its symbol in front after an Urdu caption.
+            QString text = mw::tr("Balance") + QStringLiteral(": ") +
+                           InterfaceDirection::leftToRightRun(formatMoney(balance));
             if (!enough)
                 text += QStringLiteral(" - ") + mw::tr("not enough. Use Split payment to add another method.");
             giftBalance_->setText(text);

@@ -2,6 +2,7 @@
 
 #include "app/client/ApiClient.h"
 #include "app/client/EncodePathSegment.h"
+#include "app/i18n/InterfaceDirection.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
@@ -317,8 +318,9 @@ void TablesScreen::showLoaded() {
         QString label = textOf(field(tab, "label"));
         if (label.isEmpty())
             label = mw::tr("Open bill");
-        auto* chip = new QPushButton(label + QStringLiteral(" · ") + formatMoney(TillFigures::figure(tab, "total")),
-                                     chipsBox);
+        // An Urdu label would otherwise pull the amount's symbol behind its figures.
+        const QString total = InterfaceDirection::leftToRightRun(formatMoney(TillFigures::figure(tab, "total")));
+        auto* chip = new QPushButton(label + QStringLiteral(" · ") + total, chipsBox);
         chip->setObjectName(QStringLiteral("tab_") + textOf(field(tab, "id")));
         chip->setProperty("tabChip", true);
         chip->setAutoDefault(false);

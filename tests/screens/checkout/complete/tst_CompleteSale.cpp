@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QTextLayout>
 #include <QtTest>
 
 using mw::SellScreen;
@@ -111,6 +112,7 @@ class CompleteSaleTest : public QObject {
     void giftCardPaysWithTheCheckedCode();
     void paymentDialogFitsAndKeepsTheKeypadLeftToRight_data();
     void paymentDialogFitsAndKeepsTheKeypadLeftToRight();
+    void giftCardBalanceReadsLeftToRightInUrdu();
     void cleanup() { mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en")); }
 };
 
@@ -462,6 +464,37 @@ void CompleteSaleTest::paymentDialogFitsAndKeepsTheKeypadLeftToRight() {
     QVERIFY(x("pay_key_7") < x("pay_key_8") && x("pay_key_8") < x("pay_key_9"));
     QVERIFY(x("pay_key_dot") < x("pay_key_back"));
     QCOMPARE(x("pay_method_cash") > x("pay_method_card"), language == "ur");
+}
+
+// After the Urdu caption the amount still reads as the shop writes it ("$75.50", not "75.50$";
+// "75,50 €", not "€ 75,50"): left to right from its first character to its last.
+void CompleteSaleTest::giftCardBalanceReadsLeftToRightInUrdu() {
+    mwtest::ScreenTestEnv env({.modules = {"gift_cards"}});
+    env.signInAs("cashier");
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "ur");
+    mw::PaymentDialog dialog(env.state().api(), mw::MoneyFormat::current().symbol, 9.80, 9.80, true);
+    dialog.state().chooseMethod("gift_card");
+    dialog.state().giftCardBalance = 75.5;
+    dialog.refresh();
+    auto* label = mwtest::child<QLabel>(&dialog, "gift_balance");
+    QVERIFY(label);
+    const QString text = label->text();
+    const QString money = mw::formatMoney(75.5);
+    const int start = text.indexOf(money);
+    QVERIFY2(start >= 0, qPrintable(text));
+
+    QTextLayout layout(text, label->font());
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QTextLine line = layout.lineAt(0);
+    // Each edge between two of the amount's characters lies right of the one before it.
+    for (int i = start + 1; i + 1 < start + money.size(); ++i)
+        QVERIFY2(line.cursorToX(i) < line.cursorToX(i + 1), qPrintable(QString("%1 at %2").arg(text).arg(i)));
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "en");
 }
 
 QTEST_MAIN(CompleteSaleTest)

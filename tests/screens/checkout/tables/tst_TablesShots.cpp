@@ -5,6 +5,7 @@
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
 
+#include "app/i18n/Translation.h"
 #include "screens/checkout/tables/TablesScreen.h"
 
 #include <QtTest>
@@ -44,9 +45,10 @@ void TablesShots::tables() {
     bill(Json{{"table_id", hall1}}, 3, 12.5);
     bill(Json{{"table_id", terrace1}}, 14, 87.25);
     bill(Json{{"label", "Takeaway #1"}, {"order_type", "takeaway"}}, 2, 4.5);
-    bill(Json{{"label", "Delivery #2"}, {"order_type", "delivery"}}, 1, 18);
     env.signInAs("cashier");
     const mwtest::Look look = mwtest::fetchLook();
+    // A bill started at this till carries its label in the cashier's language.
+    bill(Json{{"label", (mw::tr("Delivery") + " #2").toStdString()}, {"order_type", "delivery"}}, 1, 18);
 
     mw::TablesScreen dialog;
     dialog.show();
