@@ -219,7 +219,8 @@ QWidget* CustomersScreen::listPage() {
     layout->addWidget(table_);
     layout->addStretch();
     scroll->setWidget(page);
-    refreshRows();
+    // The amounts owed take the theme's amber, which differs between light and dark.
+    onThemeChange(table_, [this](const Theme&) { refreshRows(); });
     return scroll;
 }
 
@@ -245,7 +246,7 @@ void CustomersScreen::refreshRows() {
         if (c->creditBalance > 0) {
             RecordTableCell owes(money.format(c->creditBalance));
             owes.bold = true;
-            owes.colour = toneColor(Tone::warning);
+            owes.colour = toneTextColor(Tone::warning);
             row.push_back(owes);
         } else {
             RecordTableCell none(QStringLiteral("-"));

@@ -65,7 +65,7 @@ QWidget* resultBox(const Json& unit, QWidget* parent) {
     statusFont.setWeight(QFont::ExtraBold);
     status->setFont(statusFont);
     setThemedStyleSheet(status, [inWarranty](const Theme&) {
-        return QStringLiteral("color: %1;").arg(toneColor(inWarranty ? Tone::success : Tone::danger).name());
+        return QStringLiteral("color: %1;").arg(toneTextColor(inWarranty ? Tone::success : Tone::danger).name());
     });
     column->addWidget(status);
     column->addSpacing(6);
