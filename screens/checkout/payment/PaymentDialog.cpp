@@ -170,7 +170,6 @@ PaymentDialog::PaymentDialog(ApiClient& api, QString currencySymbol, double cash
     charge_->setObjectName(QStringLiteral("pay_charge"));
     charge_->setWordWrap(true);
     charge_->setAlignment(Qt::AlignCenter);
-    charge_->setContentsMargins(16, 20, 16, 20);
     chargeColumn->addWidget(charge_);
     chargeColumn->addStretch(1);
     parts_->addWidget(chargePart);
@@ -426,7 +425,9 @@ void PaymentDialog::refresh() {
         parts_->setCurrentIndex(2);
         charge_->setText(QStringLiteral("Charge ") + formatMoney(due) + QStringLiteral(" to ") +
                          chargeWord(state_.method) + QStringLiteral(" and confirm when the payment has gone through."));
-        charge_->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(surfaces.subtle.name()));
+        // The padding lives in the style sheet: a sheet on a label replaces its contents margins.
+        charge_->setStyleSheet(
+            QStringLiteral("background: %1; border-radius: 8px; padding: 20px 16px;").arg(surfaces.subtle.name()));
     }
     complete_->setEnabled(state_.canComplete());
 }
