@@ -1,10 +1,14 @@
 #include "screens/checkout/complete/ManagerApproval.h"
 
 #include "app/client/ApiClient.h"
+#include "app/frame/NavIcons.h"
 #include "app/i18n/Translation.h"
+#include "app/theme/ThemeHooks.h"
+#include "app/theme/Tone.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -32,8 +36,20 @@ std::optional<QString> askManagerApproval(QWidget* context, const QString& messa
     auto* column = new QVBoxLayout(&dialog);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(10);
-    addDialogHeading(&dialog, column, mw::tr("Manager approval"),
-                     QStringLiteral("approvalTitle"));
+    QLabel* heading = addDialogHeading(&dialog, column, mw::tr("Manager approval"), QStringLiteral("approvalTitle"));
+    // The shield in front of the title.
+    column->removeWidget(heading);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    auto* shield = new QLabel(&dialog);
+    shield->setObjectName(QStringLiteral("approvalShield"));
+    onThemeChange(shield, [shield](const Theme&) {
+        shield->setPixmap(NavIcons::pixmap(NavIcons::AdminShield, 22, toneTextColor(Tone::brand),
+                                           shield->devicePixelRatioF()));
+    });
+    titleRow->addWidget(shield);
+    titleRow->addWidget(heading, 1);
+    column->insertLayout(0, titleRow);
     dialog.setWindowTitle(mw::tr("Manager approval"));
     dialog.setFixedWidth(340 + 40);
 

@@ -6,11 +6,11 @@
 #include "app/records/LocalDayText.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
-#include "app/theme/LineIcons.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/MoneyLineEdit.h"
 #include "screens/checkout/giftcards/GiftCardsScreenState.h"
+#include "screens/checkout/payment/PaymentIcons.h"
 #include "screens/checkout/till/TillFormParts.h"
 
 #include <QComboBox>
@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -32,17 +31,6 @@ constexpr int kShownCards = 12;
 constexpr int kBodyWidth = 520;
 // The thin scroll bar beside the body (TillFormParts::thinScrollBars).
 constexpr int kScrollBarWidth = 6;
-
-QIcon giftIcon(int size, const QColor& colour) {
-    return LineIcons::stroked(size, colour, [](QPainter& p) {
-        p.drawRect(QRectF(4, 10, 16, 10));
-        p.drawRect(QRectF(3, 7, 18, 3));
-        p.drawLine(QPointF(12, 7), QPointF(12, 20));
-        // The bow.
-        p.drawArc(QRectF(7, 3, 5, 4), 0, 180 * 16);
-        p.drawArc(QRectF(12, 3, 5, 4), 0, 180 * 16);
-    });
-}
 
 QString textOf(const Json& map, const char* key) {
     if (!map.is_object() || !map.contains(key) || map[key].is_null())
@@ -237,7 +225,7 @@ void GiftCardsScreen::fillList() {
         line->setContentsMargins(4, 6, 4, 6);
         line->setSpacing(12);
         auto* icon = new QLabel(row);
-        icon->setPixmap(giftIcon(22, theme.colors.muted).pixmap(22, 22));
+        icon->setPixmap(PaymentIcons::giftCard(22, theme.colors.muted).pixmap(22, 22));
         line->addWidget(icon, 0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);

@@ -10,6 +10,8 @@
 #include "app/theme/SurfaceColors.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
+#include "screens/checkout/customers/CustomerIcons.h"
+#include "screens/checkout/payment/PaymentIcons.h"
 #include "screens/checkout/till/TillFormParts.h"
 
 #include <QGridLayout>
@@ -24,8 +26,10 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -76,6 +80,40 @@ QString tintedBox(QWidget* box, const QColor& colour) {
     tint.setAlpha(40);
     return QStringLiteral("QWidget#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
         .arg(box->objectName(), tint.name(QColor::HexArgb), colour.name());
+}
+
+// A method's tile: its icon above its label, the label on one line and cut with an ellipsis
+// when the tile is narrower than it.
+class MethodTile : public QToolButton {
+  public:
+    MethodTile(const QString& label, QWidget* parent) : QToolButton(parent), label_(label) {
+        setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        setIconSize(QSize(22, 22));
+        setToolTip(label);
+        setText(label);
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QToolButton::resizeEvent(event);
+        setText(fontMetrics().elidedText(label_, Qt::ElideRight, std::max(0, width() - 12)));
+    }
+
+  private:
+    QString label_;
+};
+
+QIcon methodIcon(const QString& key, const QColor& colour) {
+    constexpr int size = 22;
+    if (key == QLatin1String("cash"))
+        return PaymentIcons::banknotes(size, colour);
+    if (key == QLatin1String("card"))
+        return PaymentIcons::card(size, colour);
+    if (key == QLatin1String("mobile_wallet"))
+        return PaymentIcons::phone(size, colour);
+    if (key == QLatin1String("gift_card"))
+        return PaymentIcons::giftCard(size, colour);
+    return CustomerIcons::wallet(size, colour);
 }
 
 // The method's English label in lower case for the charge sentence, which is not translated.
@@ -141,15 +179,14 @@ PaymentDialog::PaymentDialog(ApiClient& api, QString currencySymbol, double cash
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(8);
     for (const PaymentMethod& m : paymentMethods(withGiftCards_)) {
-        auto* tile = new QPushButton(mw::tr(m.label), middle);
+        auto* tile = new MethodTile(mw::tr(m.label), middle);
         const QString key = QString::fromLatin1(m.key);
         tile->setObjectName(QStringLiteral("pay_method_") + key);
         tile->setProperty("method", key);
-        tile->setMinimumHeight(56);
+        tile->setMinimumHeight(64);
         tile->setMinimumWidth(0);
         tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        tile->setAutoDefault(false);
-        connect(tile, &QPushButton::clicked, this, [this, key] {
+        connect(tile, &QToolButton::clicked, this, [this, key] {
             state_.chooseMethod(key);
             refresh();
             if (key == QLatin1String("gift_card") && giftCode_)
@@ -374,20 +411,22 @@ void PaymentDialog::refresh() {
     due_->setText(formatMoney(due));
     const QColor accent = toneTextColor(Tone::brand);
     const SurfaceColors surfaces = surfaceColorsOf(this);
-    for (QPushButton* tile : tiles_) {
-        const bool chosen = tile->property("method").toString() == state_.method;
+    for (QToolButton* tile : tiles_) {
+        const QString key = tile->property("method").toString();
+        const bool chosen = key == state_.method;
+        tile->setIcon(methodIcon(key, chosen ? accent : ActiveTheme::get().colors.text));
         QColor tint = accent;
         tint.setAlpha(40);
         tile->setStyleSheet(
-            chosen ? QStringLiteral("QPushButton { background: rgba(%1,%2,%3,%4); border: 2px solid %5; color: %5; "
-                                    "border-radius: 8px; font-weight: normal; }")
+            chosen ? QStringLiteral("QToolButton { background: rgba(%1,%2,%3,%4); border: 2px solid %5; color: %5; "
+                                    "border-radius: 8px; font-weight: normal; padding: 4px 2px; }")
                          .arg(tint.red())
                          .arg(tint.green())
                          .arg(tint.blue())
                          .arg(tint.alpha())
                          .arg(accent.name())
-                   : QStringLiteral("QPushButton { background: %1; border: 1px solid %2; color: %3; "
-                                    "border-radius: 8px; font-weight: normal; }")
+                   : QStringLiteral("QToolButton { background: %1; border: 1px solid %2; color: %3; "
+                                    "border-radius: 8px; font-weight: normal; padding: 4px 2px; }")
                          .arg(surfaces.card.name(), surfaces.border.name(), ActiveTheme::get().colors.text.name()));
     }
 

@@ -13,6 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class QToolButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -46,7 +47,7 @@ class PaymentDialog : public QDialog {
     bool withGiftCards_;
 
     QLabel* due_ = nullptr;
-    std::vector<QPushButton*> tiles_;
+    std::vector<QToolButton*> tiles_;
     QStackedWidget* parts_ = nullptr;
     QLabel* received_ = nullptr;
     QPushButton* exact_ = nullptr;
