@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyleFactory>
 
 namespace mw {
@@ -20,6 +21,12 @@ void InterfaceStyle::drawItemText(QPainter* painter, const QRect& rect, int flag
     // QLabel forces the direction its text suggests; the widget's wins (a text without a
     // right-to-left letter keeps running left to right).
     direction = InterfaceDirection::paragraphDirection(text, direction);
+    // A push button with an icon places its text against the icon itself and names that edge as
+    // it stands on the screen; forcing the paragraph's direction below must not mirror it again,
+    // which put Urdu text at the far side of the button, away from its icon.
+    if (const auto* button = painter ? dynamic_cast<const QPushButton*>(painter->device()) : nullptr;
+        button && !button->icon().isNull())
+        flags |= Qt::AlignAbsolute;
     flags &= ~(Qt::TextForceLeftToRight | Qt::TextForceRightToLeft);
     flags |= direction == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
     QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -47,6 +49,8 @@ class InterfaceDirectionTest : public QObject {
     void cleanupTestCase() { mw::applyTheme(*qApp, mw::buildTheme(mw::ThemeBrightness::Light, "en")); }
     void labelsFollowTheInterface_data();
     void labelsFollowTheInterface();
+    void buttonTextStaysBesideItsIcon_data();
+    void buttonTextStaysBesideItsIcon();
 };
 
 void InterfaceDirectionTest::labelsFollowTheInterface_data() {
@@ -83,6 +87,44 @@ void InterfaceDirectionTest::labelsFollowTheInterface() {
     // Left to right, "left" stays left.
     std::unique_ptr<QLabel> english(label("Required", kind, Qt::LeftToRight));
     QVERIFY(ink(english.get()).second < english->width() / 2);
+}
+
+void InterfaceDirectionTest::buttonTextStaysBesideItsIcon_data() {
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Urdu, right to left") << Qt::RightToLeft << QString::fromUtf8("نئی فروخت");
+    QTest::newRow("English, right to left") << Qt::RightToLeft << QStringLiteral("New sale");
+    QTest::newRow("English, left to right") << Qt::LeftToRight << QStringLiteral("New sale");
+}
+
+void InterfaceDirectionTest::buttonTextStaysBesideItsIcon() {
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QString, text);
+    // A wide button: its icon and text are centred together, the icon on the leading side.
+    QPixmap square(16, 16);
+    square.fill(Qt::red);
+    QPushButton button(QIcon(square), text);
+    button.setLayoutDirection(direction);
+    button.setStyleSheet("QPushButton { color: black; background: white; border: none; }");
+    button.resize(360, 48);
+    button.show();
+    QCoreApplication::processEvents();
+
+    const QImage image = button.grab().toImage();
+    int iconLeft = image.width(), iconRight = -1, textLeft = image.width(), textRight = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 80 && c.blue() < 80)
+                iconLeft = std::min(iconLeft, x), iconRight = std::max(iconRight, x);
+            else if (qGray(c.rgb()) < 110)
+                textLeft = std::min(textLeft, x), textRight = std::max(textRight, x);
+        }
+    }
+    QVERIFY(iconRight >= 0 && textRight >= 0);
+    const int gap = direction == Qt::RightToLeft ? iconLeft - textRight : textLeft - iconRight;
+    QVERIFY2(gap > 0 && gap <= 12, qPrintable(QString("icon %1-%2, text %3-%4")
+                                                  .arg(iconLeft).arg(iconRight).arg(textLeft).arg(textRight)));
 }
 
 QTEST_MAIN(InterfaceDirectionTest)
