@@ -1,7 +1,10 @@
 #include "screens/checkout/complete/SaleCompleteDialog.h"
 
 #include "app/i18n/Translation.h"
+#include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
+#include "screens/checkout/history/HistoryIcons.h"
+#include "screens/checkout/sell/SellIcons.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -101,6 +104,8 @@ void showSaleCompleteDialog(QWidget* context, const QString& changeText, const Q
     receipt->setMinimumHeight(48);
     receipt->setProperty("variant", QStringLiteral("outlined"));
     receipt->setAutoDefault(false);
+    receipt->setIconSize(QSize(20, 20));
+    onThemeChange(receipt, [receipt](const Theme& t) { receipt->setIcon(HistoryIcons::receipt(20, t.colors.text)); });
     QObject::connect(receipt, &QPushButton::clicked, &dialog, [onViewReceipt] {
         if (onViewReceipt)
             onViewReceipt();
@@ -111,6 +116,10 @@ void showSaleCompleteDialog(QWidget* context, const QString& changeText, const Q
     next->setObjectName(QStringLiteral("newSale"));
     next->setMinimumHeight(56);
     next->setDefault(true);
+    next->setIconSize(QSize(20, 20));
+    onThemeChange(next, [next](const Theme& t) {
+        next->setIcon(SellIcons::icon(SellIcons::Basket, 20, t.colors.onPrimary));
+    });
     QObject::connect(next, &QPushButton::clicked, &dialog, &QDialog::accept);
     column->addWidget(next);
     next->setFocus();
