@@ -169,11 +169,12 @@ struct ColumnNames {
     }
 };
 
-// A row map in column order; a repeated name keeps its first place and the later value.
-Json readRow(sqlite3_stmt* stmt, const ColumnNames& cols) {
+// A row map in column order; a repeated name keeps its first place and the later value. The map
+// has room for `room` more fields.
+Json readRow(sqlite3_stmt* stmt, const ColumnNames& cols, std::size_t room = 0) {
     Json row = Json::object();
     auto& fields = row.get_ref<Json::object_t&>();
-    fields.reserve(cols.names.size());
+    fields.reserve(cols.names.size() + room);
     for (std::size_t i = 0; i < cols.names.size(); ++i) {
         Json value = columnValue(stmt, static_cast<int>(i));
         if (cols.repeats) {
@@ -187,7 +188,7 @@ Json readRow(sqlite3_stmt* stmt, const ColumnNames& cols) {
 
 }  // namespace
 
-Json Db::select(const std::string& sql, const Json& params) {
+Json Db::select(const std::string& sql, const Json& params, std::size_t roomPerRow) {
     Statement st = prepare(sql, params);
     Json rows = Json::array();
     const ColumnNames names(st.stmt);
@@ -195,7 +196,7 @@ Json Db::select(const std::string& sql, const Json& params) {
         int rc = sqlite3_step(st.stmt);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) raise(rc);
-        rows.push_back(readRow(st.stmt, names));
+        rows.push_back(readRow(st.stmt, names, roomPerRow));
     }
     return rows;
 }

@@ -3,6 +3,7 @@
 // bound parameters, and nested transactions that begin with BEGIN IMMEDIATE.
 #include "core/db/Json.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -40,8 +41,11 @@ public:
     sqlite3* handle() const { return handle_; }
     int transactionDepth() const { return transactionDepth_; }
 
-    // params: a JSON array bound to the "?" placeholders in order.
-    Json select(const std::string& sql, const Json& params = Json::array());
+    // params: a JSON array bound to the "?" placeholders in order. roomPerRow: how many fields
+    // the caller will add to each row map; reserving them up front keeps the first added field
+    // from reallocating the row, which copies every field (a map's key is const, so its fields
+    // cannot be moved).
+    Json select(const std::string& sql, const Json& params = Json::array(), std::size_t roomPerRow = 0);
     Json selectOne(const std::string& sql, const Json& params = Json::array());
     Json scalar(const std::string& sql, const Json& params = Json::array());
     Json find(const std::string& table, const Json& id);

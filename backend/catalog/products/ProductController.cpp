@@ -98,12 +98,14 @@ Json ProductController::productVariants(Db& db, const Json& productId) {
 Json ProductController::index(RequestContext& ctx) {
     Db& db = ctx.db;
     const auto tenant = ctx.tenantId();
+    // Each product gets four fields below (category, variants and the two stock figures) and each
+    // variant its unit: the rows are selected with room for them.
     Json products = db.select("SELECT * FROM products WHERE tenant_id = ? AND is_deleted = 0 ORDER BY name",
-                              Json::array({tenant}));
+                              Json::array({tenant}), 4);
     Json variants = db.select(
         "SELECT v.* FROM product_variants v JOIN products p ON p.id = v.product_id "
         "WHERE p.tenant_id = ? AND p.is_deleted = 0 ORDER BY v.id",
-        Json::array({tenant}));
+        Json::array({tenant}), 1);
 
     std::unordered_map<std::int64_t, StockFigures> stock;
     const Json branch = ctx.branchId();
