@@ -17,6 +17,10 @@ void keepFreedHeapForReuse() {
     // would leave every list array and reply text above 128 KB a fresh mapping: blocks up to the
     // largest value glibc allows (32 MB) come from the heap and are reused the same way.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    // Larger blocks, such as the text of the product list (about 50 MB for 50,000 products),
+    // come from the heap too rather than from a mapping of their own: a list opened again then
+    // reuses those pages instead of faulting them in afresh.
+    mallopt(M_MMAP_MAX, 0);
 #endif
 }
 

@@ -33,6 +33,10 @@ TEST(HeapReuseTest, FreedBlocksStayForTheNextLargeReply) {
     const auto text = std::make_unique<char[]>(8 * kMB);
     text[0] = 'x';
     EXPECT_EQ(mallinfo2().hblkhd, mappedBefore) << "an 8 MB block was mapped afresh";
+    // Above the largest mapping threshold glibc allows (32 MB): the text of a large list.
+    const auto listText = std::make_unique<char[]>(48 * kMB);
+    listText[0] = 'x';
+    EXPECT_EQ(mallinfo2().hblkhd, mappedBefore) << "a 48 MB block was mapped afresh";
 }
 
 }  // namespace
