@@ -45,4 +45,17 @@ QPushButton* addDialogButtons(QDialog* dialog, QVBoxLayout* layout, const QStrin
     return ok;
 }
 
+QPushButton* addDialogCloseButton(QDialog* dialog, QVBoxLayout* layout, const QString& objectName) {
+    auto* close = new QPushButton(mw::tr("Close"), dialog);
+    close->setObjectName(objectName);
+    close->setProperty("variant", QStringLiteral("text"));
+    close->setAutoDefault(false);
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* row = new QHBoxLayout();
+    row->addStretch(1);
+    row->addWidget(close);
+    layout->addLayout(row);
+    return close;
+}
+
 }  // namespace mw

@@ -1,6 +1,6 @@
 #pragma once
-// The pieces every small dialog of the till shares: its bold heading, and the row of Cancel
-// and the confirming button, where Enter means the confirming one.
+// The pieces every small dialog of the till shares: its bold heading, the row of Cancel and
+// the confirming button, where Enter means the confirming one, and a lone Close button.
 #include <QString>
 
 class QDialog;
@@ -17,5 +17,7 @@ QLabel* addDialogHeading(QDialog* dialog, QVBoxLayout* layout, const QString& ti
 // unless okName is given. Answers the confirming button, still unconnected.
 QPushButton* addDialogButtons(QDialog* dialog, QVBoxLayout* layout, const QString& prefix,
                               const QString& okLabel, const QString& okName = QString());
+// A lone text button "Close" at the trailing end of its own row; it rejects the dialog.
+QPushButton* addDialogCloseButton(QDialog* dialog, QVBoxLayout* layout, const QString& objectName);
 
 }  // namespace mw

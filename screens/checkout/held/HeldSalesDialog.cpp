@@ -7,10 +7,8 @@
 #include "screens/checkout/dialogs/TwoLineEntryDelegate.h"
 #include "screens/checkout/till/TillFormParts.h"
 
-#include <QHBoxLayout>
 #include <QListView>
 #include <QPointer>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -78,15 +76,7 @@ HeldSalesDialog::HeldSalesDialog(const std::vector<HeldSale>& sales, QWidget* pa
     });
     column->addWidget(list);
 
-    auto* close = new QPushButton(mw::tr("Close"), this);
-    close->setObjectName(QStringLiteral("heldSalesClose"));
-    close->setProperty("variant", QStringLiteral("text"));
-    close->setAutoDefault(false);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(close);
-    column->addLayout(buttons);
+    addDialogCloseButton(this, column, QStringLiteral("heldSalesClose"));
 }
 
 std::optional<std::string> HeldSalesDialog::pick(QWidget* context, const std::vector<HeldSale>& sales) {

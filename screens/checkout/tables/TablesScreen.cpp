@@ -16,7 +16,6 @@
 #include "screens/checkout/till/TillFigures.h"
 #include "screens/checkout/till/TillFormParts.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -119,15 +118,7 @@ TablesScreen::TablesScreen(QWidget* parent) : QDialog(parent) {
     pages_->addWidget(scroll);
     column->addWidget(pages_);
 
-    auto* close = new QPushButton(mw::tr("Close"), this);
-    close->setObjectName(QStringLiteral("tablesClose"));
-    close->setProperty("variant", QStringLiteral("text"));
-    close->setAutoDefault(false);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(close);
-    column->addLayout(buttons);
+    addDialogCloseButton(this, column, QStringLiteral("tablesClose"));
 
     // The lists are fetched from the event loop, so the dialog is up (with its spinner) first.
     QTimer::singleShot(0, this, [this] { loadTablesAndTabs(); });

@@ -4,6 +4,7 @@
 // it matches the cart.
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
+#include "screens/support/SellScreenActions.h"
 
 #include "app/frame/ScreenRegistry.h"
 #include "app/i18n/MoneyFormat.h"
@@ -49,19 +50,7 @@ struct Till {
     }
     mw::SellScreenState& state() { return screen->state(); }
 
-    void tap(const char* name) {
-        mw::ProductGridModel* model = screen->gridModel();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            if (model->productAt(row)->name == name) {
-                QListView* grid = screen->grid();
-                const QModelIndex index = model->index(row, 0);
-                grid->scrollTo(index);
-                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
-                return;
-            }
-        }
-        QFAIL(qPrintable(QStringLiteral("no tile ") + name));
-    }
+    void tap(const char* name) { QVERIFY2(mwtest::tapProduct(*screen, name), name); }
     void scan(const QString& code) {
         QLineEdit* field = screen->searchField();
         field->setText(code);

@@ -2,6 +2,7 @@
 // line, the options picker and the serial-number question, in light and dark, English and Urdu.
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
+#include "screens/support/SellScreenActions.h"
 #include "screens/support/Screenshots.h"
 
 #include "screens/checkout/cart/CartController.h"
@@ -16,23 +17,6 @@
 #include <QtTest>
 
 using mw::SellScreen;
-
-namespace {
-
-void tap(SellScreen& screen, const char* name) {
-    mw::ProductGridModel* model = screen.gridModel();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->productAt(row)->name == name) {
-            const QModelIndex index = model->index(row, 0);
-            screen.grid()->scrollTo(index);
-            QTest::mouseClick(screen.grid()->viewport(), Qt::LeftButton, {},
-                              screen.grid()->visualRect(index).center());
-            return;
-        }
-    }
-}
-
-}  // namespace
 
 class SellCartShots : public QObject {
     Q_OBJECT
@@ -64,7 +48,7 @@ class SellCartShots : public QObject {
             QVERIFY(!mwtest::saveScreenshot(d, "cart", "options-picker", look).isEmpty());
             QTest::mouseClick(mwtest::child<QPushButton>(d, "option_add"), Qt::LeftButton);
         });
-        tap(screen, "Cappuccino");
+        QVERIFY(mwtest::tapProduct(screen, "Cappuccino"));
         QVERIFY(picker.ran());
         QVERIFY2(picker.failure().isEmpty(), qPrintable(picker.failure()));
 
@@ -73,11 +57,11 @@ class SellCartShots : public QObject {
             QVERIFY(!mwtest::saveScreenshot(d, "cart", "serial-number", look).isEmpty());
             QTest::mouseClick(mwtest::child<QPushButton>(d, "serial_ok"), Qt::LeftButton);
         });
-        tap(screen, "Phone Charger");
+        QVERIFY(mwtest::tapProduct(screen, "Phone Charger"));
         QVERIFY(serial.ran());
 
-        tap(screen, "Bread Loaf");
-        tap(screen, "Bread Loaf");
+        QVERIFY(mwtest::tapProduct(screen, "Bread Loaf"));
+        QVERIFY(mwtest::tapProduct(screen, "Bread Loaf"));
         screen.searchField()->setText(QStringLiteral("2012345012509"));
         QTest::keyClick(screen.searchField(), Qt::Key_Return);
         QCOMPARE(screen.state().cart.size(), std::size_t(4));

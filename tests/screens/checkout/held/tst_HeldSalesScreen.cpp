@@ -3,6 +3,7 @@
 // and size; F8 with an open bill loaded.
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
+#include "screens/support/SellScreenActions.h"
 #include "screens/support/Screenshots.h"
 
 #include "app/i18n/MoneyFormat.h"
@@ -21,17 +22,6 @@
 using mw::SellScreen;
 
 namespace {
-
-mw::CartLine line(const char* name, double price, double quantity, double discount = 0) {
-    mw::CartLine l;
-    l.variantId = 1;
-    l.productId = 1;
-    l.name = name;
-    l.unitPrice = price;
-    l.quantity = quantity;
-    l.discountAmount = discount;
-    return l;
-}
 
 bool waitSelling(SellScreen& screen) {
     return QTest::qWaitFor([&] { return screen.view() == SellScreen::View::Selling; }, 5000);
@@ -53,7 +43,7 @@ mw::HeldSale held(const char* id, int lines, std::optional<std::string> customer
     mw::HeldSale h;
     h.id = id;
     for (int i = 0; i < lines; ++i)
-        h.lines.push_back(line("Bread Loaf", 2.5, 2, 1));
+        h.lines.push_back(mwtest::cartLine("Bread Loaf", 2.5, 2, 1));
     h.heldAt = QDateTime::currentDateTime();
     if (customer) {
         h.customerId = 1;
@@ -93,7 +83,7 @@ void HeldSalesTest::heldSaleComesBackAfterSigningInAgainAndOnlyForItsUser() {
         screen.show();
         QVERIFY(waitSelling(screen));
         auto& s = screen.state();
-        s.cart = {line("Bread Loaf", 2.5, 2, 1), line("Croissant", 1.75, 1), line("Cheddar 200g", 4.9, 1)};
+        s.cart = {mwtest::cartLine("Bread Loaf", 2.5, 2, 1), mwtest::cartLine("Croissant", 1.75, 1), mwtest::cartLine("Cheddar 200g", 4.9, 1)};
         s.customer = mw::Customer{};
         s.customer->id = env.shop().customers.at("Ayesha Khan");
         s.customer->name = "Ayesha Khan";
@@ -132,7 +122,7 @@ void HeldSalesTest::heldSaleComesBackAfterSigningInAgainAndOnlyForItsUser() {
     QVERIFY(waitSelling(screen));
     auto& s = screen.state();
     // What is in the cart when a held sale is restored goes; the discount stays.
-    s.cart = {line("Orange Juice", 2.1, 1), line("Cappuccino", 3.2, 1)};
+    s.cart = {mwtest::cartLine("Orange Juice", 2.1, 1), mwtest::cartLine("Cappuccino", 3.2, 1)};
     s.saleDiscount = 2;
     s.update();
     int previews = 0;
@@ -171,7 +161,7 @@ void HeldSalesTest::f8WithAnOpenBillHoldsTheLinesAndDetachesTheBill() {
     screen.show();
     QVERIFY(waitSelling(screen));
     auto& s = screen.state();
-    s.cart = {line("Croissant", 1.75, 3)};
+    s.cart = {mwtest::cartLine("Croissant", 1.75, 3)};
     s.openTab = mw::Json{{"id", 4}, {"label", "Table 4"}};
     s.update();
     QVERIFY(!screen.cartPanel()->button("hold")->isEnabled());  // the button waits for the bill

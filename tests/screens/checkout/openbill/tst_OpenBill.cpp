@@ -5,6 +5,7 @@
 // paying it; pictures of an open table bill.
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
+#include "screens/support/SellScreenActions.h"
 #include "screens/support/Screenshots.h"
 
 #include "core/api/ApiError.h"
@@ -67,19 +68,7 @@ struct Till {
     std::string billPath() const { return "/tabs/" + std::to_string(bill_); }
     int puts() { return env.calls().count("PUT", billPath()); }
 
-    void tap(const char* name) {
-        mw::ProductGridModel* model = screen->gridModel();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            if (model->productAt(row)->name == name) {
-                QListView* grid = screen->grid();
-                const QModelIndex index = model->index(row, 0);
-                grid->scrollTo(index);
-                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
-                return;
-            }
-        }
-        QFAIL(qPrintable(QStringLiteral("no tile ") + name));
-    }
+    void tap(const char* name) { QVERIFY2(mwtest::tapProduct(*screen, name), name); }
     QAbstractButton* button(const char* key) { return screen->cartPanel()->button(QString::fromUtf8(key)); }
     void press(const char* key) {
         QAbstractButton* b = button(key);

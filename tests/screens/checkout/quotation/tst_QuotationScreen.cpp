@@ -3,6 +3,7 @@
 // sale is the same afterwards.
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
+#include "screens/support/SellScreenActions.h"
 #include "support/PdfTools.h"
 
 #include "output/dialogs/PdfShareDialog.h"
@@ -26,21 +27,6 @@ class QuotationTest : public QObject {
     void discountCountsPromotionsOnlyWithACurrentPreview();
 };
 
-namespace {
-
-mw::CartLine line(const char* name, double price, double quantity, double discount = 0) {
-    mw::CartLine l;
-    l.variantId = 1;
-    l.productId = 1;
-    l.name = name;
-    l.unitPrice = price;
-    l.quantity = quantity;
-    l.discountAmount = discount;
-    return l;
-}
-
-}  // namespace
-
 void QuotationTest::quotationPdfCarriesTitleLinesAndValidUntil() {
     mwtest::ScreenTestEnv env;
     env.signInAs("cashier");
@@ -57,10 +43,10 @@ void QuotationTest::quotationPdfCarriesTitleLinesAndValidUntil() {
     screen.show();
     QVERIFY(QTest::qWaitFor([&] { return screen.view() == SellScreen::View::Selling; }, 5000));
     auto& s = screen.state();
-    mw::CartLine cap = line("Cappuccino", 3.7, 1);
+    mw::CartLine cap = mwtest::cartLine("Cappuccino", 3.7, 1);
     cap.modifiers = {mw::Json{{"name", "Oat"}}, mw::Json{{"name", "Extra shot"}}};
     cap.note = "no foam please";
-    s.cart = {line("Bread Loaf", 12.5, 2, 1), cap};
+    s.cart = {mwtest::cartLine("Bread Loaf", 12.5, 2, 1), cap};
     s.customer = mw::Customer{};
     s.customer->id = env.shop().customers.at("Ayesha Khan");
     s.customer->name = "Ayesha Khan";
@@ -102,7 +88,7 @@ void QuotationTest::discountCountsPromotionsOnlyWithACurrentPreview() {
     mwtest::ScreenTestEnv env;
     env.signInAs("cashier");
     mw::SellScreenState s(env.state());
-    s.cart = {line("Bread Loaf", 12.5, 2, 1)};
+    s.cart = {mwtest::cartLine("Bread Loaf", 12.5, 2, 1)};
     s.saleDiscount = 5;
     const QDateTime now = QDateTime::currentDateTime();
     mw::Json data = mw::quotationData(s, "Corner Shop", now);

@@ -3,6 +3,7 @@
 // the enabled states of its buttons, the tile mode and the keys.
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
+#include "screens/support/SellScreenActions.h"
 
 #include "app/frame/NavigationFrame.h"
 #include "app/i18n/MoneyFormat.h"
@@ -38,12 +39,7 @@ QStringList gridNames(SellScreen& screen) {
 }
 
 mw::CartLine line(const char* name, double price, double quantity, bool sent = false) {
-    mw::CartLine l;
-    l.variantId = 1;
-    l.productId = 1;
-    l.name = name;
-    l.unitPrice = price;
-    l.quantity = quantity;
+    mw::CartLine l = mwtest::cartLine(name, price, quantity);
     l.sent = sent;
     return l;
 }
