@@ -1,3 +1,4 @@
+#include "app/theme/Tone.h"
 #include "app/frame/TopBar.h"
 
 #include "app/theme/ActiveTheme.h"
@@ -24,10 +25,6 @@ bool darkNow() {
 
 QColor subtleColour() {
     return darkNow() ? QColor("#18242A") : QColor("#F6F8FA");
-}
-
-QString rgba(const QColor& c, qreal alpha) {
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
 }
 
 QToolButton* iconButton(NavIcons::Icon icon, const QString& tip, const char* name, QWidget* parent) {
@@ -169,7 +166,7 @@ TopBar::TopBar(std::function<void()> logOut, std::function<void()> goTo, QWidget
                 .arg(c.muted.name(), c.surface.name(), c.border.name()));
         divider_->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(c.border.name()));
         initial_->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 18px;")
-                                    .arg(rgba(c.primary, 0.16), c.primary.name()));
+                                    .arg(styleSheetRgba(c.primary, 0.16), c.primary.name()));
         roleLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(c.muted.name()));
         for (QToolButton* b : {goToButton_, logOutButton_, themeButton_})
             styleIconButton(b);
@@ -228,7 +225,7 @@ void TopBar::setTillState(std::optional<TillState> state) {
         tillPill_->setText(QStringLiteral("\u25CF  ") + mw::tr(open ? "Till open" : "Till closed"));
         tillPill_->setStyleSheet(
             QStringLiteral("color: %1; background: %2; border-radius: 13px; padding: 5px 12px;")
-                .arg(colour.name(), rgba(colour, 0.12)));
+                .arg(colour.name(), styleSheetRgba(colour, 0.12)));
     }
     applyMode();
 }

@@ -1,3 +1,4 @@
+#include "app/theme/Tone.h"
 #include "app/manual/ManualTopicView.h"
 
 #include "app/theme/ActiveTheme.h"
@@ -15,10 +16,6 @@
 namespace mw {
 
 namespace {
-
-QString rgba(const QColor& c, qreal alpha) {
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
-}
 
 QLabel* bodyText(const QString& text, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -76,7 +73,7 @@ QWidget* noteBox(const QString& text, const QColor& colour, NavIcons::Icon icon,
     box->setObjectName(QString::fromLatin1(name));
     box->setStyleSheet(
         QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-            .arg(QString::fromLatin1(name), rgba(colour, 0.09), rgba(colour, 0.35)));
+            .arg(QString::fromLatin1(name), styleSheetRgba(colour, 0.09), styleSheetRgba(colour, 0.35)));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(12);

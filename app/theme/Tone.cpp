@@ -54,4 +54,8 @@ QString toneText(Tone tone) {
     return QStringLiteral("Tone.neutral");
 }
 
+QString styleSheetRgba(const QColor& c, qreal alpha) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
+}
+
 }  // namespace mw

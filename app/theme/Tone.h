@@ -13,5 +13,7 @@ QColor toneColor(Tone tone);
 QColor toneTextColor(Tone tone);
 // "Tone.neutral", "Tone.brand", ...
 QString toneText(Tone tone);
+// A colour with the given opacity as a style sheet writes it: "rgba(r, g, b, alpha)".
+QString styleSheetRgba(const QColor& c, qreal alpha);
 
 }  // namespace mw

@@ -67,6 +67,12 @@ QLabel* plainLabel(const QString& text, QWidget* parent, const char* name) {
     return label;
 }
 
+QLabel* plainLine(const QString& text, QWidget* parent, const char* name) {
+    QLabel* label = plainLabel(text, parent, name);
+    label->setWordWrap(false);
+    return label;
+}
+
 QLabel* mutedLine(const QString& text, QWidget* parent, const char* name) {
     auto* label = plainLabel(text, parent, name);
     QFont f = label->font();

@@ -30,6 +30,8 @@ private:
 
 // A word-wrapped label that shows its text as plain text, never as markup.
 QLabel* plainLabel(const QString& text, QWidget* parent, const char* name = nullptr);
+// A label on one line that shows its text as plain text, never as markup.
+QLabel* plainLine(const QString& text, QWidget* parent, const char* name = nullptr);
 // The same in the small muted type of hints and summaries.
 QLabel* mutedLine(const QString& text, QWidget* parent, const char* name = nullptr);
 

@@ -8,8 +8,8 @@
 namespace mw {
 
 namespace {
-constexpr int padX = 12;
-constexpr int padY = 6;
+constexpr int chipPadX = 12;
+constexpr int chipPadY = 6;
 constexpr int iconSize = 14;
 constexpr int gap = 6;
 }  // namespace
@@ -29,7 +29,7 @@ QFont StatusChip::chipFont() const {
 }
 
 int StatusChip::textWidthFor(int width) const {
-    return qMax(1, width - 2 * padX - (icon_.isNull() ? 0 : iconSize + gap));
+    return qMax(1, width - 2 * chipPadX - (icon_.isNull() ? 0 : iconSize + gap));
 }
 
 QStringList StatusChip::linesFor(int textWidth) const {
@@ -59,19 +59,19 @@ QStringList StatusChip::visibleLines() const {
 
 QSize StatusChip::sizeHint() const {
     const QFontMetrics fm(chipFont());
-    const int w = fm.horizontalAdvance(label_) + 2 * padX + (icon_.isNull() ? 0 : iconSize + gap);
-    return {w, fm.height() + 2 * padY};
+    const int w = fm.horizontalAdvance(label_) + 2 * chipPadX + (icon_.isNull() ? 0 : iconSize + gap);
+    return {w, fm.height() + 2 * chipPadY};
 }
 
 QSize StatusChip::minimumSizeHint() const {
     const QFontMetrics fm(chipFont());
-    return {2 * padX + fm.horizontalAdvance(QStringLiteral("W…")), fm.height() + 2 * padY};
+    return {2 * chipPadX + fm.horizontalAdvance(QStringLiteral("W…")), fm.height() + 2 * chipPadY};
 }
 
 int StatusChip::heightForWidth(int width) const {
     const QFontMetrics fm(chipFont());
     return static_cast<int>(qMax<qsizetype>(1, linesFor(textWidthFor(width)).size())) * fm.height() +
-           2 * padY;
+           2 * chipPadY;
 }
 
 void StatusChip::paintEvent(QPaintEvent*) {
@@ -83,25 +83,25 @@ void StatusChip::paintEvent(QPaintEvent*) {
     const QFontMetrics fm(chipFont());
     const QStringList lines = visibleLines();
     const int textHeight = static_cast<int>(lines.size()) * fm.height();
-    const QRectF body(0, 0, width(), qMin(height(), textHeight + 2 * padY));
-    const qreal radius = qMin<qreal>(body.height() / 2.0, fm.height() / 2.0 + padY);
+    const QRectF body(0, 0, width(), qMin(height(), textHeight + 2 * chipPadY));
+    const qreal radius = qMin<qreal>(body.height() / 2.0, fm.height() / 2.0 + chipPadY);
     QPainterPath path;
     path.addRoundedRect(body, radius, radius);
     p.fillPath(path, fill);
-    int x = padX;
+    int x = chipPadX;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     if (!icon_.isNull()) {
-        const QRect iconRect(rtl ? width() - padX - iconSize : x,
+        const QRect iconRect(rtl ? width() - chipPadX - iconSize : x,
                              (static_cast<int>(body.height()) - iconSize) / 2, iconSize, iconSize);
         icon_.paint(&p, iconRect);
         x += iconSize + gap;
     }
     p.setFont(chipFont());
     p.setPen(colour);
-    int y = padY;
+    int y = chipPadY;
     const int textWidth = textWidthFor(width());
     for (const QString& line : lines) {
-        const QRect r(rtl ? padX : x, y, textWidth, fm.height());
+        const QRect r(rtl ? chipPadX : x, y, textWidth, fm.height());
         p.drawText(r, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, line);
         y += fm.height();
     }

@@ -1,5 +1,3 @@
-// Define before sqlite3.h so that SQLCipher's key functions are declared.
-#define SQLITE_HAS_CODEC 1
 #include "core/db/OpenDb.h"
 
 #include "core/db/Numbers.h"

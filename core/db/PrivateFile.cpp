@@ -65,7 +65,7 @@ std::string writeTempBeside(const std::string& path, const std::uint8_t* data, s
 
 namespace {
 
-void syncFolder(const std::string& folder) {
+void syncFolderOrThrow(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         throwErrno(errno);
@@ -149,7 +149,7 @@ bool createPrivateFile(const std::string& path, const std::vector<std::uint8_t>&
         ::unlink(tmp.c_str());
         return false;
     }
-    syncFolder(folderOf(path));
+    syncFolderOrThrow(folderOf(path));
     return true;
 }
 

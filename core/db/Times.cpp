@@ -49,6 +49,10 @@ std::string formatUtc(TimePoint t, char sep) {
     return buf;
 }
 
+int num(const std::string& s, std::size_t pos, std::size_t n) { return std::stoi(s.substr(pos, n)); }
+
+}  // namespace
+
 bool digitsAt(const std::string& s, std::size_t pos, std::size_t n) {
     if (pos + n > s.size()) return false;
     for (std::size_t i = 0; i < n; ++i) {
@@ -56,10 +60,6 @@ bool digitsAt(const std::string& s, std::size_t pos, std::size_t n) {
     }
     return true;
 }
-
-int num(const std::string& s, std::size_t pos, std::size_t n) { return std::stoi(s.substr(pos, n)); }
-
-}  // namespace
 
 std::string dbTimestamp(TimePoint t) { return formatUtc(t, ' '); }
 

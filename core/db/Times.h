@@ -9,6 +9,9 @@
 
 namespace mw {
 
+// True when s holds n ASCII digits from pos on.
+bool digitsAt(const std::string& s, std::size_t pos, std::size_t n);
+
 std::string dbTimestamp(TimePoint t);
 std::string dbDateText(TimePoint t);
 Json isoTimestamp(const Json& v);

@@ -1,4 +1,5 @@
 #include "backend/catalog/reports/ExpenseController.h"
+#include "backend/catalog/reports/ReportController.h"
 
 #include "backend/catalog/products/CatalogRows.h"
 #include "backend/catalog/DateInput.h"
@@ -33,13 +34,8 @@ Json findExpense(RequestContext& ctx) {
 
 // Every accepted date is stored as "yyyy-MM-dd", so the range's text comparison holds for
 // compact dates ("20250310") and date-times too.
-std::string storedDate(const Json& input) {
+std::string storedExpenseDate(const Json& input) {
     return dateInputText(input["expense_date"]).value_or("");
-}
-
-// Margins to one decimal; none without revenue.
-Json marginOf(double part, double revenue) {
-    return revenue == 0 ? Json(nullptr) : Json(roundPlaces(1, part / revenue * 100));
 }
 
 }  // namespace
@@ -83,7 +79,7 @@ Json ExpenseController::store(RequestContext& ctx) {
     const Json paidBy = input.value("paid_by", Json());
     Json row{{"tenant_id", ctx.tenantId()},
              {"branch_id", ctx.branchId()},
-             {"expense_date", storedDate(input)},
+             {"expense_date", storedExpenseDate(input)},
              {"category", trimmedText(input["category"])},
              {"amount", amount},
              {"note", input.value("note", Json())},
@@ -103,7 +99,7 @@ Json ExpenseController::update(RequestContext& ctx) {
     const Json expense = findExpense(ctx);
     const Json input = ctx.validate(expenseRules());
     const double amount = storedMoneyAmount(input["amount"]);
-    Json row{{"expense_date", storedDate(input)},
+    Json row{{"expense_date", storedExpenseDate(input)},
              {"category", trimmedText(input["category"])},
              {"amount", amount},
              {"note", input.value("note", Json())},

@@ -34,10 +34,6 @@ void sortByDescending(Json& rows, const char* key) {
                      [key](const Json& a, const Json& b) { return toDouble(a[key]) > toDouble(b[key]); });
 }
 
-Json marginOf(double profit, double revenue) {
-    return revenue == 0 ? Json(nullptr) : Json(roundPlaces(1, profit / revenue * 100));
-}
-
 // {"id", "name"} of a user, or null; looked up once per id.
 class UserNames {
   public:
@@ -336,6 +332,10 @@ Json ReportController::audit(RequestContext& ctx) {
         rows.push_back(std::move(out));
     }
     return Json{{"data", std::move(rows)}};
+}
+
+Json marginOf(double part, double revenue) {
+    return revenue == 0 ? Json(nullptr) : Json(roundPlaces(1, part / revenue * 100));
 }
 
 }  // namespace mw

@@ -5,6 +5,9 @@ namespace mw {
 
 class RequestContext;
 
+// A margin in percent to one decimal, part of revenue; null without revenue.
+Json marginOf(double part, double revenue);
+
 // The read-only figures of the back office: the dashboard of today's trade, the range reports
 // over sales, purchases, stock and payments, and the activity log. Everything is worked out on
 // request; nothing is stored.

@@ -46,15 +46,6 @@ std::string randomTokenSecret() {
 }
 
 // Passwords are hashed by bcrypt, which stops at a NUL character; such texts are refused.
-RuleFunction noNulCharacter(const std::string& field) {
-    return [field](const Json& v) -> std::optional<std::string> {
-        if (v.is_string() && v.get_ref<const std::string&>().find('\0') != std::string::npos) {
-            return "The " + field + " field must not contain a NUL character.";
-        }
-        return std::nullopt;
-    };
-}
-
 std::int64_t tenantCount(Db& db) { return toInt(db.scalar("SELECT COUNT(*) FROM tenants")); }
 
 }  // namespace

@@ -17,15 +17,6 @@ namespace mw {
 namespace {
 
 // Passwords are hashed by bcrypt, which stops at a NUL character; such texts are refused.
-RuleFunction noNulCharacter(const std::string& field) {
-    return [field](const Json& v) -> std::optional<std::string> {
-        if (v.is_string() && v.get_ref<const std::string&>().find('\0') != std::string::npos) {
-            return "The " + field + " field must not contain a NUL character.";
-        }
-        return std::nullopt;
-    };
-}
-
 // The role must be one of the caller's shop: a foreign or missing id would otherwise end in a
 // foreign-key error or a user holding another shop's permissions.
 RuleFunction roleOfShop(Db& db, std::int64_t tenantId) {

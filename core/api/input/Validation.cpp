@@ -516,4 +516,13 @@ std::optional<std::int64_t> wholeNumberOf(const Json& v) {
     return std::nullopt;
 }
 
+RuleFunction noNulCharacter(const std::string& field) {
+    return [field](const Json& v) -> std::optional<std::string> {
+        if (v.is_string() && v.get_ref<const std::string&>().find('\0') != std::string::npos) {
+            return "The " + field + " field must not contain a NUL character.";
+        }
+        return std::nullopt;
+    };
+}
+
 }  // namespace mw

@@ -86,4 +86,7 @@ bool booleanInput(const Json& v);
 // The id when the value is a whole number in any of the forms the "integer" rule accepts.
 std::optional<std::int64_t> wholeNumberOf(const Json& value);
 
+// A rule that refuses a text holding a NUL character (a password, which the hash would cut).
+RuleFunction noNulCharacter(const std::string& field);
+
 }  // namespace mw

@@ -23,4 +23,11 @@ std::size_t characterCount(const std::string& text) {
     return n;
 }
 
+std::string upperAscii(std::string s) {
+    for (char& c : s) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return s;
+}
+
 }  // namespace mw

@@ -12,5 +12,7 @@ namespace mw {
 std::string valueText(const Json& v);
 // Unicode characters of a UTF-8 text (a stray continuation byte counts as nothing).
 std::size_t characterCount(const std::string& text);
+// The text with its ASCII letters in upper case; other bytes stay as they are.
+std::string upperAscii(std::string s);
 
 }  // namespace mw

@@ -1,3 +1,4 @@
+#include "core/api/input/ValueText.h"
 #include "core/api/settings/SetupHooks.h"
 
 #include "core/api/auth/AuthController.h"
@@ -16,14 +17,6 @@ namespace {
 std::string textOf(const Json& input, const char* key) {
     const Json v = input.value(key, Json());
     return v.is_string() ? v.get<std::string>() : std::string();
-}
-
-std::string upperAscii(std::string s) {
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return s;
 }
 
 // The step as a real number text: 0.05 -> "0.05", 1 -> "1.0".

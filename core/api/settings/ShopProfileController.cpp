@@ -54,13 +54,6 @@ void auditTenant(RequestContext& ctx, const std::string& action, const Json& met
     ctx.audit(action, meta, nullptr, ctx.tenantId(), "tenant");
 }
 
-std::string upperAscii(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) {
-        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    });
-    return s;
-}
-
 // A profile row holding only what the route writes; the columns left out take the table's
 // defaults.
 void insertProfile(Db& db, std::int64_t tenantId, const Json& values, const std::string& stamp) {

@@ -2,6 +2,7 @@
 #include "core/db/backup/BackupFiles.h"
 
 #include "core/db/DataPaths.h"
+#include "core/db/Times.h"
 
 #include <sodium.h>
 #include <sqlite3.h>
@@ -21,16 +22,6 @@ namespace mw {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool digitsAt(const std::string& s, std::size_t pos, std::size_t n) {
-    if (pos + n > s.size())
-        return false;
-    for (std::size_t i = pos; i < pos + n; ++i) {
-        if (s[i] < '0' || s[i] > '9')
-            return false;
-    }
-    return true;
-}
 
 std::string randomHex(std::size_t bytes) {
     if (sodium_init() < 0)

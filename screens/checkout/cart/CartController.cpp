@@ -18,13 +18,13 @@ namespace mw {
 
 namespace {
 
-constexpr const char* controllerProperty = "mwCartController";
+constexpr const char* cartControllerProperty = "mwCartController";
 
 }  // namespace
 
 CartController::CartController(SellScreen& screen)
     : QObject(&screen), screen_(&screen), state_(screen.state()) {
-    screen.setProperty(controllerProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    screen.setProperty(cartControllerProperty, QVariant::fromValue(static_cast<QObject*>(this)));
 
     preview_ = new LivePreview(state_.appState().api(),
                                {[this] { return state_.cart.empty(); },
@@ -78,7 +78,7 @@ CartController::CartController(SellScreen& screen)
 }
 
 CartController* CartController::of(SellScreen& screen) {
-    return qobject_cast<CartController*>(screen.property(controllerProperty).value<QObject*>());
+    return qobject_cast<CartController*>(screen.property(cartControllerProperty).value<QObject*>());
 }
 
 const CartCatalog& CartController::catalog() {

@@ -22,7 +22,7 @@ namespace mw {
 
 namespace {
 
-constexpr const char* controllerProperty = "mwPaymentController";
+constexpr const char* paymentControllerProperty = "mwPaymentController";
 
 double paidSum(const std::vector<Json>& payments) {
     double sum = 0;
@@ -54,7 +54,7 @@ double storedChange(const Json& sale) {
     return roundMoney(change, MoneyFormat::current().decimals);
 }
 
-QString textOf(const Json& v) {
+QString paymentTextOf(const Json& v) {
     if (v.is_string())
         return QString::fromStdString(v.get<std::string>());
     if (v.is_null())
@@ -81,7 +81,7 @@ class CompletingSale {
 
 PaymentController::PaymentController(SellScreen& screen)
     : QObject(&screen), screen_(&screen), state_(screen.state()) {
-    screen.setProperty(controllerProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    screen.setProperty(paymentControllerProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     SellActions& actions = screen.actions();
     actions.completeSale = [this] { completeSale(); };
     actions.showSplitPaymentDialog = [this] { showSplitPaymentDialog(); };
@@ -89,7 +89,7 @@ PaymentController::PaymentController(SellScreen& screen)
 }
 
 PaymentController* PaymentController::of(SellScreen& screen) {
-    return qobject_cast<PaymentController*>(screen.property(controllerProperty).value<QObject*>());
+    return qobject_cast<PaymentController*>(screen.property(paymentControllerProperty).value<QObject*>());
 }
 
 Json PaymentController::currentPreview() const {
@@ -196,7 +196,7 @@ void PaymentController::completeSale() {
         const std::int64_t saleId = storedNumber(sale.value("id", Json())) > 0 ? toInt(sale.at("id")) : 0;
         QPointer<SellScreen> screen = screen_;
         showSaleCompleteDialog(
-            screen_, change > 0 ? formatMoney(change) : QString(), textOf(sale.value("invoice_number", Json())),
+            screen_, change > 0 ? formatMoney(change) : QString(), paymentTextOf(sale.value("invoice_number", Json())),
             [screen, saleId] {
                 if (screen && saleId > 0)
                     showSaleReceipt(screen, saleId);

@@ -1,5 +1,6 @@
 #include "screens/checkout/giftcards/GiftCardsScreen.h"
 
+#include "app/widgets/FormField.h"
 #include "app/i18n/InterfaceDirection.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
@@ -45,12 +46,6 @@ double numberOf(const Json& map, const char* key) {
     return map[key].get<double>();
 }
 
-QLabel* plainLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 QFont boldFont(TextRole role = TextRole::BodyMedium) {
     QFont f = ActiveTheme::get().textFont(role);
     f.setBold(true);
@@ -85,7 +80,7 @@ GiftCardsScreen::GiftCardsScreen(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(rightToLeft ? 8 : 0, 0, rightToLeft ? 0 : 8, 0);
     column->setSpacing(0);
 
-    auto* heading = plainLabel(mw::tr("Sell a gift card"), body);
+    auto* heading = plainLine(mw::tr("Sell a gift card"), body);
     heading->setFont(boldFont(TextRole::TitleSmall));
     column->addWidget(heading);
     column->addSpacing(10);
@@ -121,7 +116,7 @@ GiftCardsScreen::GiftCardsScreen(QWidget* parent) : QWidget(parent) {
     sell_->setAutoDefault(false);
     auto* paidRow = new QHBoxLayout;
     paidRow->setSpacing(8);
-    paidRow->addWidget(plainLabel(mw::tr("Paid by"), body));
+    paidRow->addWidget(plainLine(mw::tr("Paid by"), body));
     paidRow->addWidget(paidBy_, 1);
     paidRow->addWidget(sell_);
     column->addLayout(paidRow);
@@ -142,8 +137,8 @@ GiftCardsScreen::GiftCardsScreen(QWidget* parent) : QWidget(parent) {
     auto* sold = new QVBoxLayout(soldBox_);
     sold->setContentsMargins(14, 12, 14, 12);
     sold->setSpacing(4);
-    sold->addWidget(plainLabel(mw::tr("Card sold. Give the customer this code:"), soldBox_));
-    soldCode_ = plainLabel(QString(), soldBox_);
+    sold->addWidget(plainLine(mw::tr("Card sold. Give the customer this code:"), soldBox_));
+    soldCode_ = plainLine(QString(), soldBox_);
     soldCode_->setObjectName(QStringLiteral("gift_new_code"));
     soldCode_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QFont codeFont = ActiveTheme::get().textFont(TextRole::BodyLarge);
@@ -155,7 +150,7 @@ GiftCardsScreen::GiftCardsScreen(QWidget* parent) : QWidget(parent) {
     // left to right without a right-to-left letter) and stands at the leading edge like the
     // lines around it.
     sold->addWidget(soldCode_);
-    soldBalance_ = plainLabel(QString(), soldBox_);
+    soldBalance_ = plainLine(QString(), soldBox_);
     soldBalance_->setObjectName(QStringLiteral("gift_new_balance"));
     sold->addWidget(soldBalance_);
     column->addSpacing(12);
@@ -163,7 +158,7 @@ GiftCardsScreen::GiftCardsScreen(QWidget* parent) : QWidget(parent) {
     soldBox_->hide();
 
     column->addSpacing(16);
-    outstanding_ = plainLabel(QString(), body);
+    outstanding_ = plainLine(QString(), body);
     outstanding_->setObjectName(QStringLiteral("gift_outstanding"));
     outstanding_->setFont(boldFont());
     column->addWidget(outstanding_);
@@ -229,19 +224,19 @@ void GiftCardsScreen::fillList() {
         line->addWidget(icon, 0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
-        auto* title = plainLabel(textOf(card, "code"), row);
+        auto* title = plainLine(textOf(card, "code"), row);
         title->setObjectName(QStringLiteral("gift_card_code"));
         title->setFont(theme.textFont(TextRole::BodyLarge));
         texts->addWidget(title);
         // The day the card was sold, in the shop's calendar.
-        auto* subtitle = plainLabel(localDayText(textOf(card, "created_at")), row);
+        auto* subtitle = plainLine(localDayText(textOf(card, "created_at")), row);
         subtitle->setObjectName(QStringLiteral("gift_card_day"));
         subtitle->setFont(theme.textFont(TextRole::BodySmall));
         setThemedStyleSheet(subtitle, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
         texts->addWidget(subtitle);
         line->addLayout(texts, 1);
         const bool active = card.is_object() && card.value("active", Json(false)) == Json(true);
-        auto* balance = plainLabel(active ? formatMoney(numberOf(card, "balance")) : mw::tr("off"), row);
+        auto* balance = plainLine(active ? formatMoney(numberOf(card, "balance")) : mw::tr("off"), row);
         balance->setObjectName(QStringLiteral("gift_card_balance"));
         balance->setFont(boldFont());
         line->addWidget(balance, 0, Qt::AlignVCenter);
@@ -257,7 +252,7 @@ void showGiftCardsDialog(QWidget* context) {
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
-    auto* title = plainLabel(mw::tr("Gift cards"), dialog);
+    auto* title = plainLine(mw::tr("Gift cards"), dialog);
     title->setFont(boldFont(TextRole::TitleLarge));
     column->addWidget(title);
     auto* page = new GiftCardsScreen(dialog);

@@ -19,7 +19,7 @@ namespace mw {
 
 namespace {
 
-constexpr int kBodyWidth = 420;
+constexpr int kReturnBodyWidth = 420;
 constexpr int kQuantityWidth = 90;
 constexpr int kMostRowsHeight = 320;
 
@@ -52,7 +52,7 @@ ReturnDialog::ReturnDialog(const SaleRecord& sale, QWidget* parent) : QDialog(pa
     reason_ = new QComboBox(this);
     reason_->setObjectName(QStringLiteral("returnReason"));
     reason_->setAccessibleName(mw::tr("Reason"));
-    reason_->setFixedWidth(kBodyWidth);
+    reason_->setFixedWidth(kReturnBodyWidth);
     // The reasons stand in the sale records as they read here, in English, whatever the language.
     for (const QString& r : reasons())
         reason_->addItem(r, r);
@@ -108,9 +108,9 @@ ReturnDialog::ReturnDialog(const SaleRecord& sale, QWidget* parent) : QDialog(pa
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral(
         "QScrollArea, QScrollArea > #qt_scrollarea_viewport, #returnLines { background: transparent; }"));
-    rows->setFixedWidth(kBodyWidth);
+    rows->setFixedWidth(kReturnBodyWidth);
     scroll->setWidget(rows);
-    scroll->setFixedWidth(kBodyWidth + 4);
+    scroll->setFixedWidth(kReturnBodyWidth + 4);
     scroll->setMinimumHeight(std::min(kMostRowsHeight, rows->sizeHint().height()));
     scroll->setMaximumHeight(kMostRowsHeight);
     layout->addWidget(scroll, 1);

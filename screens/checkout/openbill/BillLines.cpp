@@ -8,7 +8,7 @@ namespace mw {
 
 namespace {
 
-double numberOf(const Json& line, const char* key) {
+double billNumberOf(const Json& line, const char* key) {
     auto it = line.find(key);
     if (it == line.end())
         return 0;
@@ -16,8 +16,8 @@ double numberOf(const Json& line, const char* key) {
     return value && std::isfinite(*value) ? *value : 0;
 }
 
-std::int64_t idOf(const Json& line, const char* key) {
-    const double value = numberOf(line, key);
+std::int64_t billIdOf(const Json& line, const char* key) {
+    const double value = billNumberOf(line, key);
     return std::abs(value) < 9.007199254740992e15 ? static_cast<std::int64_t>(value) : 0;
 }
 
@@ -52,13 +52,13 @@ CartLine cartLineOfBill(const Json& billLine, const std::vector<CatalogProduct>&
     CartLine line;
     if (!billLine.is_object())
         return line;
-    line.variantId = idOf(billLine, "product_variant_id");
-    line.productId = idOf(billLine, "product_id");
+    line.variantId = billIdOf(billLine, "product_variant_id");
+    line.productId = billIdOf(billLine, "product_id");
     if (line.productId == 0 && line.variantId != 0)
         line.productId = productOfVariant(line.variantId, catalog);
     line.name = RecordJson::looseText(billLine, "name");
-    line.unitPrice = numberOf(billLine, "unit_price");
-    line.quantity = numberOf(billLine, "quantity");
+    line.unitPrice = billNumberOf(billLine, "unit_price");
+    line.quantity = billNumberOf(billLine, "quantity");
     if (auto m = billLine.find("modifiers"); m != billLine.end() && m->is_array()) {
         for (const Json& option : *m) {
             if (option.is_object())

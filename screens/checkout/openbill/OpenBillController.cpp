@@ -20,7 +20,7 @@ namespace mw {
 
 namespace {
 
-constexpr const char* controllerProperty = "mwOpenBillController";
+constexpr const char* openBillControllerProperty = "mwOpenBillController";
 
 std::string tabPath(const Json& tab) {
     const Json id = tab.value("id", Json());
@@ -52,7 +52,7 @@ class SendingGuard {
 
 OpenBillController::OpenBillController(SellScreen& screen)
     : QObject(&screen), screen_(&screen), state_(screen.state()) {
-    screen.setProperty(controllerProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    screen.setProperty(openBillControllerProperty, QVariant::fromValue(static_cast<QObject*>(this)));
 
     auto* timer = new QTimer(&state_);
     timer->setSingleShot(true);
@@ -72,7 +72,7 @@ OpenBillController::OpenBillController(SellScreen& screen)
 }
 
 OpenBillController* OpenBillController::of(SellScreen& screen) {
-    return qobject_cast<OpenBillController*>(screen.property(controllerProperty).value<QObject*>());
+    return qobject_cast<OpenBillController*>(screen.property(openBillControllerProperty).value<QObject*>());
 }
 
 bool OpenBillController::screenShown() const {

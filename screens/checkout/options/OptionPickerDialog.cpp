@@ -24,7 +24,7 @@ std::int64_t idOf(const Json& map) {
     return map.is_object() ? toInt(map.value("id", Json())) : 0;
 }
 
-QString textOf(const Json& map, const char* key) {
+QString optionTextOf(const Json& map, const char* key) {
     const Json v = map.is_object() ? map.value(key, Json()) : Json();
     return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString();
 }
@@ -93,7 +93,7 @@ void OptionPickerDialogState::tap(std::int64_t groupId, std::int64_t optionId) {
 std::optional<std::vector<Json>> OptionPickerDialogState::submit() {
     for (const Json& g : groups_) {
         const auto& set = chosen_[idOf(g)];
-        const QString name = textOf(g, "name");
+        const QString name = optionTextOf(g, "name");
         if (flagOf(g, "required") && set.empty()) {
             error_ = mw::tr("Please choose {name}.", Json{{"name", name.toStdString()}});
             return std::nullopt;
@@ -110,7 +110,7 @@ std::optional<std::vector<Json>> OptionPickerDialogState::submit() {
         for (const Json& o : optionsOf(g)) {
             if (set.contains(idOf(o))) {
                 out.push_back(Json{{"id", idOf(o)},
-                                   {"name", textOf(o, "name").toStdString()},
+                                   {"name", optionTextOf(o, "name").toStdString()},
                                    {"price_delta", toDouble(o.value("price_delta", Json()))}});
             }
         }
@@ -134,7 +134,7 @@ double OptionPickerDialogState::optionExtrasTotal() const {
 }
 
 QString optionChipLabel(const Json& option) {
-    const QString name = textOf(option, "name");
+    const QString name = optionTextOf(option, "name");
     const double delta = option.is_object() ? toDouble(option.value("price_delta", Json())) : 0.0;
     if (delta == 0)
         return name;
@@ -170,7 +170,7 @@ OptionPickerDialog::OptionPickerDialog(const QString& title, std::vector<Json> g
 
     for (const Json& g : state_.groups()) {
         const std::int64_t groupId = idOf(g);
-        QString name = textOf(g, "name");
+        QString name = optionTextOf(g, "name");
         if (flagOf(g, "required"))
             name += QStringLiteral(" *");
         auto* groupHeading = new QLabel(name, content);

@@ -1,5 +1,6 @@
 #include "screens/checkout/payment/PaymentDialog.h"
 
+#include "app/widgets/FormField.h"
 #include "app/client/ApiClient.h"
 #include "app/client/EncodePathSegment.h"
 #include "app/i18n/InterfaceDirection.h"
@@ -60,12 +61,6 @@ class EnterRunsOnly : public QObject {
 };
 
 constexpr int maxWidth = 440;
-
-QLabel* plainLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 void setBold(QLabel* label, qreal scale) {
     QFont font = label->font();
@@ -144,7 +139,7 @@ PaymentDialog::PaymentDialog(ApiClient& api, QString currencySymbol, double cash
     outer->setSpacing(12);
 
     auto* titleRow = new QHBoxLayout;
-    auto* title = plainLabel(mw::tr("Payment"), this);
+    auto* title = plainLine(mw::tr("Payment"), this);
     setBold(title, 1.25);
     titleRow->addWidget(title, 1);
     auto* close = new QPushButton(QStringLiteral("\u2715"), this);
@@ -170,8 +165,8 @@ PaymentDialog::PaymentDialog(ApiClient& api, QString currencySymbol, double cash
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    column->addWidget(plainLabel(mw::tr("Amount due"), middle));
-    due_ = plainLabel(QString(), middle);
+    column->addWidget(plainLine(mw::tr("Amount due"), middle));
+    due_ = plainLine(QString(), middle);
     due_->setObjectName(QStringLiteral("pay_amount_due"));
     setBold(due_, 2.0);
     column->addWidget(due_);
@@ -203,7 +198,7 @@ PaymentDialog::PaymentDialog(ApiClient& api, QString currencySymbol, double cash
     auto* chargePart = new QWidget(parts_);
     auto* chargeColumn = new QVBoxLayout(chargePart);
     chargeColumn->setContentsMargins(0, 0, 0, 0);
-    charge_ = plainLabel(QString(), chargePart);
+    charge_ = plainLine(QString(), chargePart);
     charge_->setObjectName(QStringLiteral("pay_charge"));
     charge_->setWordWrap(true);
     charge_->setAlignment(Qt::AlignCenter);
@@ -245,8 +240,8 @@ QWidget* PaymentDialog::makeCashPart() {
     setThemedStyleSheet(box, [box](const Theme&) { return tintedBox(box, surfaceColorsOf(box).border); });
     auto* boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(12, 10, 12, 10);
-    boxRow->addWidget(plainLabel(mw::tr("Cash received"), box), 1);
-    received_ = plainLabel(QString(), box);
+    boxRow->addWidget(plainLine(mw::tr("Cash received"), box), 1);
+    received_ = plainLine(QString(), box);
     received_->setObjectName(QStringLiteral("pay_received"));
     setBold(received_, 1.3);
     boxRow->addWidget(received_);
@@ -330,10 +325,10 @@ QWidget* PaymentDialog::makeCashPart() {
     changeBox_->setAttribute(Qt::WA_StyledBackground);
     auto* changeRow = new QHBoxLayout(changeBox_);
     changeRow->setContentsMargins(12, 10, 12, 10);
-    changeCaption_ = plainLabel(QString(), changeBox_);
+    changeCaption_ = plainLine(QString(), changeBox_);
     changeCaption_->setObjectName(QStringLiteral("pay_change_caption"));
     changeRow->addWidget(changeCaption_, 1);
-    changeValue_ = plainLabel(QString(), changeBox_);
+    changeValue_ = plainLine(QString(), changeBox_);
     changeValue_->setObjectName(QStringLiteral("pay_change"));
     setBold(changeValue_, 1.3);
     changeRow->addWidget(changeValue_);
@@ -345,7 +340,7 @@ QWidget* PaymentDialog::makeGiftPart() {
     auto* part = new QWidget;
     auto* column = new QVBoxLayout(part);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(plainLabel(mw::tr("Gift card code"), part));
+    column->addWidget(plainLine(mw::tr("Gift card code"), part));
     auto* row = new QHBoxLayout;
     giftCode_ = new QLineEdit(part);
     giftCode_->setObjectName(QStringLiteral("gift_code"));
@@ -365,12 +360,12 @@ QWidget* PaymentDialog::makeGiftPart() {
     connect(check, &QPushButton::clicked, this, &PaymentDialog::checkGiftCard);
     row->addWidget(check);
     column->addLayout(row);
-    giftError_ = plainLabel(QString(), part);
+    giftError_ = plainLine(QString(), part);
     giftError_->setObjectName(QStringLiteral("gift_error"));
     giftError_->setWordWrap(true);
     giftError_->setStyleSheet(QStringLiteral("color: %1;").arg(toneTextColor(Tone::danger).name()));
     column->addWidget(giftError_);
-    giftBalance_ = plainLabel(QString(), part);
+    giftBalance_ = plainLine(QString(), part);
     giftBalance_->setObjectName(QStringLiteral("gift_balance"));
     giftBalance_->setWordWrap(true);
     column->addWidget(giftBalance_);

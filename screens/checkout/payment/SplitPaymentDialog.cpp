@@ -24,7 +24,7 @@ namespace {
 constexpr int longPressMs = 600;
 constexpr const char* rowIndexProperty = "splitRowIndex";
 
-double paidSum(const std::vector<Json>& payments) {
+double splitPaidSum(const std::vector<Json>& payments) {
     double sum = 0;
     for (const Json& p : payments)
         sum += toDouble(p.at("amount"));
@@ -109,7 +109,7 @@ void SplitPaymentDialog::removeAt(int index) {
 }
 
 void SplitPaymentDialog::redraw() {
-    const double sum = paidSum(payments_);
+    const double sum = splitPaidSum(payments_);
     entered_->setText(QStringLiteral("Entered so far: ") + formatMoney(sum));
     entered_->setStyleSheet(sum >= saleTotal_ - 0.001
                                 ? QStringLiteral("color: %1;").arg(toneTextColor(Tone::success).name())

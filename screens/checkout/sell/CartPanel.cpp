@@ -18,9 +18,9 @@ namespace mw {
 
 namespace {
 
-QFrame* divider(QWidget* parent) {
+QFrame* cartDivider(QWidget* parent) {
     auto* line = new QFrame(parent);
-    line->setProperty("divider", true);
+    line->setProperty("cartDivider", true);
     return line;
 }
 
@@ -82,7 +82,7 @@ CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
     connect(removeCustomer_, &QToolButton::clicked, this, [this] { emit tapped(QStringLiteral("removeCustomer")); });
     headerRow->addWidget(removeCustomer_);
     column->addWidget(header);
-    column->addWidget(divider(this));
+    column->addWidget(cartDivider(this));
 
     // Lines area.
     lines_ = new QStackedWidget(this);
@@ -105,7 +105,7 @@ CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
     emptyColumn->addWidget(emptyText);
     lines_->addWidget(empty_);
     column->addWidget(lines_, 1);
-    column->addWidget(divider(this));
+    column->addWidget(cartDivider(this));
 
     // Totals block.
     auto* totals = new QWidget(this);

@@ -15,7 +15,7 @@ namespace mw {
 
 namespace {
 
-QString lowered(const std::optional<std::string>& text) {
+QString loweredText(const std::optional<std::string>& text) {
     return text ? QString::fromStdString(*text).toLower() : QString();
 }
 
@@ -36,7 +36,7 @@ std::int64_t idOfValue(const Json& value) {
     throw std::invalid_argument("not an id");
 }
 
-const Json& dataOf(const Json& reply) {
+const Json& sellDataOf(const Json& reply) {
     auto it = reply.find("data");
     if (it == reply.end())
         throw std::runtime_error("The reply holds no data.");
@@ -57,7 +57,7 @@ bool matchesCatalogFilter(const CatalogProduct& product, const std::optional<QSt
     if (product.variants.empty())
         return false;
     const CatalogVariant& first = product.variants.front();
-    return lowered(first.barcode).contains(q) || lowered(first.sku).contains(q);
+    return loweredText(first.barcode).contains(q) || loweredText(first.sku).contains(q);
 }
 
 SellScreenState::SellScreenState(AppState& appState, QObject* parent) : QObject(parent), appState_(appState) {
@@ -110,7 +110,7 @@ void SellScreenState::loadCatalog() {
         const Json config = api.get("/pos/config");
         refreshShift(appState_);
 
-        const Json& data = dataOf(config);
+        const Json& data = sellDataOf(config);
         const std::string taxText = RecordJson::looseText(data, "default_tax_rate");
         bool ok = false;
         const double rate = QString::fromStdString(taxText).trimmed().toDouble(&ok);
@@ -119,7 +119,7 @@ void SellScreenState::loadCatalog() {
         if (!symbol.empty())
             currencySymbol = QString::fromStdString(symbol);
 
-        products = CatalogProduct::listFromJson(dataOf(productReply));
+        products = CatalogProduct::listFromJson(sellDataOf(productReply));
         loadCatalogExtras();
     } catch (const std::exception& e) {
         if (generation != loadGeneration_)
@@ -156,10 +156,10 @@ void SellScreenState::loadCatalogExtras() {
 
         // Read everything before the first collection changes, so a bad reply changes none.
         std::map<std::int64_t, Json> newGroups;
-        for (const Json& g : dataOf(groups))
+        for (const Json& g : sellDataOf(groups))
             newGroups[RecordJson::requireInt(g, "id")] = g;
         std::map<std::int64_t, std::vector<std::int64_t>> newLinks;
-        for (const auto& [key, ids] : dataOf(links).items()) {
+        for (const auto& [key, ids] : sellDataOf(links).items()) {
             const auto productId = idOfKey(key);
             if (!productId)
                 throw std::invalid_argument("product id");
@@ -168,7 +168,7 @@ void SellScreenState::loadCatalogExtras() {
                 list.push_back(idOfValue(id));
         }
         std::map<std::int64_t, UnitMeta> newUnits;
-        for (const Json& u : dataOf(units)) {
+        for (const Json& u : sellDataOf(units)) {
             newUnits[RecordJson::requireInt(u, "uom_id")] =
                 UnitMeta{QString::fromStdString(RecordJson::looseText(u, "abbreviation")),
                          QString::fromStdString(RecordJson::looseText(u, "group"))};
@@ -178,7 +178,7 @@ void SellScreenState::loadCatalogExtras() {
         try {
             std::set<std::int64_t> serials;
             const Json extras = api.get("/product-extras");
-            for (const auto& [key, extra] : dataOf(extras).items()) {
+            for (const auto& [key, extra] : sellDataOf(extras).items()) {
                 if (auto id = idOfKey(key); id && extra.is_object() && extra.value("track_serial", Json(false)) == Json(true))
                     serials.insert(*id);
             }
@@ -188,7 +188,7 @@ void SellScreenState::loadCatalogExtras() {
         try {
             std::set<std::int64_t> recipes;
             const Json recipeReply = api.get("/recipes");
-            for (const auto& [key, ingredients] : dataOf(recipeReply).items()) {
+            for (const auto& [key, ingredients] : sellDataOf(recipeReply).items()) {
                 if (auto id = idOfKey(key))
                     recipes.insert(*id);
             }

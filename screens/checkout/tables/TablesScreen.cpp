@@ -53,7 +53,7 @@ const Json& field(const Json& map, const char* key) {
     return it == map.end() ? none : *it;
 }
 
-QString textOf(const Json& value) {
+QString tableTextOf(const Json& value) {
     if (value.is_string())
         return QString::fromStdString(value.get<std::string>());
     if (value.is_number_integer())
@@ -67,13 +67,13 @@ QString textOf(const Json& value) {
 std::string idSegment(const Json& id) {
     if (id.is_number_integer())
         return std::to_string(id.get<std::int64_t>());
-    return encodePathSegment(textOf(id));
+    return encodePathSegment(tableTextOf(id));
 }
 
 bool sameId(const Json& a, const Json& b) {
     if (a.is_null() || b.is_null())
         return false;
-    return textOf(a) == textOf(b) && !textOf(a).isEmpty();
+    return tableTextOf(a) == tableTextOf(b) && !tableTextOf(a).isEmpty();
 }
 
 bool isTakeawayTab(const Json& tab) {
@@ -146,8 +146,8 @@ double TablesScreen::tableTotal(const Json& table, const Json& openTabs) {
 }
 
 QString TablesScreen::seatsLine(const Json& table) {
-    QString line = textOf(field(table, "seats")) + QStringLiteral(" ") + mw::tr("seats");
-    const QString area = textOf(field(table, "area"));
+    QString line = tableTextOf(field(table, "seats")) + QStringLiteral(" ") + mw::tr("seats");
+    const QString area = tableTextOf(field(table, "area"));
     if (!area.isEmpty())
         line += QStringLiteral(" · ") + area;
     return line;
@@ -278,8 +278,8 @@ void TablesScreen::showLoaded() {
             const bool occupied = field(table, "occupied") == true;
             const QString status =
                 occupied ? formatMoney(tableTotal(table, state_.openTabs)) : mw::tr("Free");
-            auto* tile = new TableTile(textOf(field(table, "name")), status, seatsLine(table), occupied, tilesBox);
-            tile->setObjectName(QStringLiteral("table_") + textOf(field(table, "id")));
+            auto* tile = new TableTile(tableTextOf(field(table, "name")), status, seatsLine(table), occupied, tilesBox);
+            tile->setObjectName(QStringLiteral("table_") + tableTextOf(field(table, "id")));
             tiles->addWidget(tile);
             connect(tile, &TableTile::clicked, this, [this, table] { openTableTab(table); });
         }
@@ -306,13 +306,13 @@ void TablesScreen::showLoaded() {
     for (const Json& tab : state_.openTabs) {
         if (!isTakeawayTab(tab))
             continue;
-        QString label = textOf(field(tab, "label"));
+        QString label = tableTextOf(field(tab, "label"));
         if (label.isEmpty())
             label = mw::tr("Open bill");
         // An Urdu label would otherwise pull the amount's symbol behind its figures.
         const QString total = InterfaceDirection::leftToRightRun(formatMoney(TillFigures::figure(tab, "total")));
         auto* chip = new QPushButton(label + QStringLiteral(" · ") + total, chipsBox);
-        chip->setObjectName(QStringLiteral("tab_") + textOf(field(tab, "id")));
+        chip->setObjectName(QStringLiteral("tab_") + tableTextOf(field(tab, "id")));
         chip->setProperty("tabChip", true);
         chip->setAutoDefault(false);
         chips->addWidget(chip);

@@ -1,5 +1,6 @@
 #include "screens/checkout/warranty/WarrantyCheckScreen.h"
 
+#include "app/widgets/FormField.h"
 #include "app/i18n/InterfaceDirection.h"
 #include "app/i18n/Translation.h"
 #include "app/records/LocalDayText.h"
@@ -24,7 +25,7 @@ namespace mw {
 
 namespace {
 
-QString textOf(const Json& map, const char* key) {
+QString warrantyTextOf(const Json& map, const char* key) {
     if (!map.is_object() || !map.contains(key) || map[key].is_null())
         return QString();
     const Json& v = map[key];
@@ -33,13 +34,6 @@ QString textOf(const Json& map, const char* key) {
 
 bool isSet(const Json& map, const char* key) {
     return map.is_object() && map.contains(key) && !map[key].is_null();
-}
-
-QLabel* plainLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
 }
 
 // The unit's box: tinted green while under warranty, red otherwise.
@@ -70,7 +64,7 @@ QWidget* resultBox(const Json& unit, QWidget* parent) {
     column->addWidget(status);
     column->addSpacing(6);
 
-    auto* product = plainLabel(textOf(unit, "product"), box);
+    auto* product = plainLabel(warrantyTextOf(unit, "product"), box);
     product->setObjectName(QStringLiteral("warranty_product"));
     QFont bold = ActiveTheme::get().textFont(TextRole::BodyMedium);
     bold.setBold(true);
@@ -85,14 +79,14 @@ QWidget* resultBox(const Json& unit, QWidget* parent) {
     const QString sep = QStringLiteral(": ");
     // Serials, invoice numbers and dates keep their own order under Urdu labels.
     const auto run = [](const QString& text) { return InterfaceDirection::leftToRightRun(text); };
-    addLine("warranty_serial", mw::tr("Serial") + sep + run(textOf(unit, "serial")));
-    const QString invoice = isSet(unit, "invoice") ? textOf(unit, "invoice") : QStringLiteral("-");
+    addLine("warranty_serial", mw::tr("Serial") + sep + run(warrantyTextOf(unit, "serial")));
+    const QString invoice = isSet(unit, "invoice") ? warrantyTextOf(unit, "invoice") : QStringLiteral("-");
     addLine("warranty_sale", mw::tr("Invoice") + sep + run(invoice) + QStringLiteral("   ") + mw::tr("Sold") + sep +
-                                 run(localDayText(textOf(unit, "sold_at"))));
+                                 run(localDayText(warrantyTextOf(unit, "sold_at"))));
     if (isSet(unit, "customer"))
-        addLine("warranty_customer", mw::tr("Customer") + sep + textOf(unit, "customer"));
+        addLine("warranty_customer", mw::tr("Customer") + sep + warrantyTextOf(unit, "customer"));
     if (isSet(unit, "warranty_until"))
-        addLine("warranty_until", mw::tr("Warranty until") + sep + run(textOf(unit, "warranty_until")));
+        addLine("warranty_until", mw::tr("Warranty until") + sep + run(warrantyTextOf(unit, "warranty_until")));
     return box;
 }
 

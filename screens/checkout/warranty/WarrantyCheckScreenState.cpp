@@ -13,7 +13,7 @@ namespace mw {
 
 namespace {
 
-Json dataOf(const Json& reply) {
+Json warrantyDataOf(const Json& reply) {
     return reply.is_object() && reply.contains("data") && reply["data"].is_object() ? reply["data"]
                                                                                     : Json::object();
 }
@@ -37,7 +37,7 @@ void WarrantyCheckScreenState::lookupSerial() {
     QPointer<WarrantyCheckScreenState> self(this);
     std::optional<Json> found;
     try {
-        found = dataOf(appState_.api().get("/serials/" + encodePathSegment(serial)));
+        found = warrantyDataOf(appState_.api().get("/serials/" + encodePathSegment(serial)));
     } catch (...) {
     }
     if (!self)
@@ -67,7 +67,7 @@ void WarrantyCheckScreenState::returnSerial() {
     if (!self)
         return;
     if (failure.isEmpty()) {
-        result = dataOf(reply);
+        result = warrantyDataOf(reply);
         error.reset();
     } else {
         error = failure;

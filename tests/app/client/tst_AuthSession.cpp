@@ -1,5 +1,6 @@
 // Signing in, resuming the stored sign-in and signing out against a real backend, and the
 // preference store that keeps the token.
+#include "support/QtTestRegistry.h"
 #include "app/AppTestBackend.h"
 #include "app/client/AuthSession.h"
 #include "app/client/DispatcherApiClient.h"
@@ -134,5 +135,5 @@ class TestAuthSession : public QObject {
     }
 };
 
-QTEST_MAIN(TestAuthSession)
+MIRROWEN_QTEST_MAIN(TestAuthSession)
 #include "tst_AuthSession.moc"

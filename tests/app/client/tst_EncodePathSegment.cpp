@@ -1,4 +1,5 @@
 // Typed text as one segment of an API path: what stays, what is encoded, and dot segments.
+#include "support/QtTestRegistry.h"
 #include "app/client/EncodePathSegment.h"
 
 #include <QTest>
@@ -29,5 +30,5 @@ class EncodePathSegmentTest : public QObject {
     }
 };
 
-QTEST_APPLESS_MAIN(EncodePathSegmentTest)
+MIRROWEN_QTEST_APPLESS_MAIN(EncodePathSegmentTest)
 #include "tst_EncodePathSegment.moc"

@@ -1,5 +1,6 @@
 // The HTTP client against a tiny server on the loopback address: what it sends, and how it
 // reads each kind of reply.
+#include "support/QtTestRegistry.h"
 #include "app/client/HttpApiClient.h"
 
 #include <QTcpServer>
@@ -180,5 +181,5 @@ class TestHttpApiClient : public QObject {
     }
 };
 
-QTEST_MAIN(TestHttpApiClient)
+MIRROWEN_QTEST_MAIN(TestHttpApiClient)
 #include "tst_HttpApiClient.moc"

@@ -1,5 +1,6 @@
 // The extra fields of a record's form against a real backend: what is loaded, the required
 // check, what is saved, and that a form which could not load the values never writes them.
+#include "support/QtTestRegistry.h"
 #include "app/AppTestBackend.h"
 #include "app/CountingApiClient.h"
 #include "app/extrafields/CustomFieldsController.h"
@@ -238,5 +239,5 @@ class TestCustomFields : public QObject {
     }
 };
 
-QTEST_MAIN(TestCustomFields)
+MIRROWEN_QTEST_MAIN(TestCustomFields)
 #include "tst_CustomFields.moc"

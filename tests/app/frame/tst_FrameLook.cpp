@@ -1,5 +1,6 @@
 // The frame's look where a run of the program showed faults: the narrow bar labels every
 // destination, and the command palette is a rounded card over a dimmed window.
+#include "support/QtTestRegistry.h"
 #include "../FrameTestEnv.h"
 
 #include "app/frame/CommandPalette.h"
@@ -73,5 +74,5 @@ void FrameLook::paletteIsARoundedCardOverADimmedWindow() {
     QTRY_VERIFY(!frame.findChild<QWidget*>("paletteDim"));
 }
 
-QTEST_MAIN(FrameLook)
+MIRROWEN_QTEST_MAIN(FrameLook)
 #include "tst_FrameLook.moc"

@@ -1,6 +1,7 @@
 // Pictures of the signed-in window for a person to look at: the frame wide and narrow,
 // light and dark, English and Urdu, the command palette over it, and a manual topic.
 // They are written under $MIRROWEN_SHOTS_DIR/frame.
+#include "support/QtTestRegistry.h"
 #include "app/FrameTestEnv.h"
 
 #include "app/frame/CommandPalette.h"
@@ -101,5 +102,5 @@ void FrameScreenshots::frame() {
     QVERIFY(save(grabSettled(&frame), "manual-narrow-" + tag));
 }
 
-QTEST_MAIN(FrameScreenshots)
+MIRROWEN_QTEST_MAIN(FrameScreenshots)
 #include "tst_FrameScreenshots.moc"

@@ -1,6 +1,7 @@
 // The navigation frame over a real backend: the entries each starter role sees, the layout
 // breakpoints and shortcuts, the till status, the command palette, and a screen's own state
 // surviving changes of the app state.
+#include "support/QtTestRegistry.h"
 #include "app/FrameTestEnv.h"
 
 #include "app/frame/CommandPalette.h"
@@ -378,5 +379,5 @@ void NavigationFrameTest::logOutRunsTheSignOutAction() {
     QVERIFY(!env.state->signedIn());
 }
 
-QTEST_MAIN(NavigationFrameTest)
+MIRROWEN_QTEST_MAIN(NavigationFrameTest)
 #include "tst_NavigationFrame.moc"

@@ -1,5 +1,6 @@
 // In a right-to-left interface every label lines up at the leading (right) edge and its
 // paragraphs run right to left, whatever letter the text begins with.
+#include "support/QtTestRegistry.h"
 #include "app/i18n/Translation.h"
 #include "app/theme/Theme.h"
 
@@ -127,5 +128,5 @@ void InterfaceDirectionTest::buttonTextStaysBesideItsIcon() {
                                                   .arg(iconLeft).arg(iconRight).arg(textLeft).arg(textRight)));
 }
 
-QTEST_MAIN(InterfaceDirectionTest)
+MIRROWEN_QTEST_MAIN(InterfaceDirectionTest)
 #include "tst_InterfaceDirection.moc"

@@ -1,5 +1,6 @@
 // Showing and reading money: grouping, rounding, symbols, the shop profile's settings and
 // the amounts people type.
+#include "support/QtTestRegistry.h"
 #include "app/i18n/MoneyFormat.h"
 
 #include <QtTest>
@@ -148,5 +149,5 @@ class TestMoneyFormat : public QObject {
     }
 };
 
-QTEST_MAIN(TestMoneyFormat)
+MIRROWEN_QTEST_MAIN(TestMoneyFormat)
 #include "tst_MoneyFormat.moc"

@@ -1,5 +1,6 @@
 // Interface texts: lookup with the English fallback, placeholders, switching the language,
 // and the tables themselves (every language holds every text with the same placeholders).
+#include "support/QtTestRegistry.h"
 #include "app/i18n/CurrentLanguage.h"
 #include "app/i18n/Translation.h"
 #include "app/i18n/TranslationTables.h"
@@ -164,5 +165,5 @@ class TestTranslation : public QObject {
     }
 };
 
-QTEST_MAIN(TestTranslation)
+MIRROWEN_QTEST_MAIN(TestTranslation)
 #include "tst_Translation.moc"

@@ -1,5 +1,6 @@
 // The built-in manual: the five tables share one shape, the search rules, and the screen's
 // choice of topic, language, direction, layout and picture placeholder.
+#include "support/QtTestRegistry.h"
 #include "app/FrameTestEnv.h"
 
 #include "app/manual/ManualIndexView.h"
@@ -195,5 +196,5 @@ void ManualScreenTest::missingPicturesShowThePlaceholder() {
     ::unsetenv("MIRROWEN_ASSETS_DIR");
 }
 
-QTEST_MAIN(ManualScreenTest)
+MIRROWEN_QTEST_MAIN(ManualScreenTest)
 #include "tst_ManualScreen.moc"

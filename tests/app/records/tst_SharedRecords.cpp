@@ -1,5 +1,6 @@
 // The records screens share (catalogue rows, cart lines, held sales) in both directions, and
 // the picture store with a form's pending picture change, against a real backend.
+#include "support/QtTestRegistry.h"
 #include "app/AppTestBackend.h"
 #include "app/CountingApiClient.h"
 #include "app/state/AppState.h"
@@ -426,5 +427,5 @@ class TestSharedRecords : public QObject {
     }
 };
 
-QTEST_MAIN(TestSharedRecords)
+MIRROWEN_QTEST_MAIN(TestSharedRecords)
 #include "tst_SharedRecords.moc"

@@ -1,5 +1,6 @@
 // The session gate over the real program: first-run setup through to the signed-in state,
 // sign-in and its refusals, a stored sign-in resumed, sign-out, and a change of language.
+#include "support/QtTestRegistry.h"
 #include "app/StartupTestEnv.h"
 
 #include "app/client/AuthSession.h"
@@ -287,5 +288,5 @@ void SessionGateTest::firstCountryComesFromTheLocale() {
     QCOMPARE(mw::ShopSetupScreen::firstCountry(locale), country);
 }
 
-QTEST_MAIN(SessionGateTest)
+MIRROWEN_QTEST_MAIN(SessionGateTest)
 #include "tst_SessionGate.moc"

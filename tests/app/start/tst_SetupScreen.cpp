@@ -1,5 +1,6 @@
 // The first-run form as a person meets it in a small window: a refused submit brings the first
 // message into view, whole; a narrow window shrinks the card instead of scrolling sideways.
+#include "support/QtTestRegistry.h"
 #include "app/StartupTestEnv.h"
 
 #include "app/start/ShopSetupScreen.h"
@@ -106,5 +107,5 @@ void SetupScreenTest::narrowWindowShrinksTheCard() {
              qPrintable(QString("card %1 wide in %2").arg(card->width()).arg(scroll->viewport()->width())));
 }
 
-QTEST_MAIN(SetupScreenTest)
+MIRROWEN_QTEST_MAIN(SetupScreenTest)
 #include "tst_SetupScreen.moc"

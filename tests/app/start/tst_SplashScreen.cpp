@@ -1,14 +1,38 @@
 // The start-up progress screen: its layout choice, the shown percentage and how it moves,
 // and the bar's fill.
+#include "support/QtTestRegistry.h"
 #include "app/start/SplashScreen.h"
 #include "app/start/StartupProgressValue.h"
 
+#include <QAbstractAnimation>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QtTest>
 
 #include <cmath>
 #include <limits>
 #include <memory>
+
+namespace {
+
+// Drives every animation by hand while it lives: time moves only when the test steps it.
+class SteppedAnimationDriver : public QAnimationDriver {
+public:
+    SteppedAnimationDriver() { install(); }
+    ~SteppedAnimationDriver() override { uninstall(); }
+    qint64 elapsed() const override { return now_; }
+    // Animations start at the next turn of the event loop, so each step lets it turn first.
+    void step(qint64 ms) {
+        QCoreApplication::processEvents();
+        now_ += ms;
+        advance();
+    }
+
+private:
+    qint64 now_ = 0;
+};
+
+}  // namespace
 
 class SplashScreenTest : public QObject {
     Q_OBJECT
@@ -63,19 +87,19 @@ void SplashScreenTest::shownValueIsClampedAndRounded() {
 }
 
 void SplashScreenTest::percentageCountsUpToTheNewFraction() {
+    // Time moves only when the test steps it, so a loaded machine cannot skip the frames between.
+    SteppedAnimationDriver driver;
     mw::StartupProgressValue value({0.35, "Checking your backups…"});
     mw::SplashScreen splash(&value);
     splash.resize(1100, 680);
     splash.show();
     QCOMPARE(splash.percentText(), QString("35%"));
-    QElapsedTimer clock;
-    clock.start();
     value.set({0.55, "Checking your database…"});
     QCOMPARE(splash.caption(), QString("Checking your database…"));
     QCOMPARE(splash.percentText(), QString("35%"));  // it moves, it does not jump
     QList<int> seen;
-    while (clock.elapsed() < 700) {
-        QTest::qWait(15);
+    for (int elapsed = 0; elapsed < 700; elapsed += 15) {
+        driver.step(15);
         const int p = splash.percentText().chopped(1).toInt();
         if (seen.isEmpty() || seen.last() != p) seen.append(p);
     }
@@ -112,15 +136,19 @@ void SplashScreenTest::outlivesItsProgressValue() {
 }
 
 void SplashScreenTest::waitsForThePaintButNeverForever() {
+    // The fallbacks are long and the waits for them longer still, so a step that runs early
+    // shows a fault, never a slow machine.
+    constexpr int kNever = 600000;
+    constexpr int kFallback = 1500;
     mw::StartupProgressValue value({0.2, "Securing your data…"});
     QObject context;
     int ran = 0;
     auto step = [&] { ++ran; };
 
     // Nothing shows the value: the step runs at the next turn of the event loop.
-    value.whenShown(&context, step);
+    value.whenShown(&context, step, kNever);
     QCOMPARE(ran, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(ran, 1, 50);
+    QTRY_COMPARE_WITH_TIMEOUT(ran, 1, 10000);
 
     {
         mw::SplashScreen splash(&value);
@@ -128,29 +156,34 @@ void SplashScreenTest::waitsForThePaintButNeverForever() {
         splash.show();
         QVERIFY(value.isWatched());
         value.set({0.35, "Checking your backups…"});
-        value.whenShown(&context, step);
-        QTRY_COMPARE_WITH_TIMEOUT(ran, 2, 400);  // after its paint, long before the fallback
+        value.whenShown(&context, step, kNever);
+        QTRY_COMPARE_WITH_TIMEOUT(ran, 2, 10000);  // after its paint: the fallback is far off
 
         // A window that never paints (minimised) holds the start-up only for the fallback.
         splash.setUpdatesEnabled(false);
         value.set({0.55, "Checking your database…"});
-        value.whenShown(&context, step, 150);
+        QElapsedTimer waited;
+        waited.start();
+        value.whenShown(&context, step, kFallback);
         QTest::qWait(60);
         QCOMPARE(ran, 2);
-        QTRY_COMPARE_WITH_TIMEOUT(ran, 3, 400);
+        QTRY_COMPARE_WITH_TIMEOUT(ran, 3, 20000);
+        QVERIFY2(waited.elapsed() >= kFallback * 9 / 10, qPrintable(QString::number(waited.elapsed())));
 
         // A caption other than the current one is not the one awaited.
-        value.whenShown(&context, step, 150);
+        waited.restart();
+        value.whenShown(&context, step, kFallback);
         value.notePainted("Securing your data…");
         QTest::qWait(60);
         QCOMPARE(ran, 3);
-        QTRY_COMPARE_WITH_TIMEOUT(ran, 4, 400);
+        QTRY_COMPARE_WITH_TIMEOUT(ran, 4, 20000);
+        QVERIFY2(waited.elapsed() >= kFallback * 9 / 10, qPrintable(QString::number(waited.elapsed())));
 
         // Hiding the screen lets a waiting step go on.
-        value.whenShown(&context, step, 5000);
+        value.whenShown(&context, step, kNever);
     }
     QVERIFY(!value.isWatched());
-    QTRY_COMPARE_WITH_TIMEOUT(ran, 5, 100);
+    QTRY_COMPARE_WITH_TIMEOUT(ran, 5, 10000);
 }
 
 void SplashScreenTest::finishedStepsCountAtOnce() {
@@ -163,5 +196,5 @@ void SplashScreenTest::finishedStepsCountAtOnce() {
     QTRY_COMPARE(splash.percentText(), QString("55%"));
 }
 
-QTEST_MAIN(SplashScreenTest)
+MIRROWEN_QTEST_MAIN(SplashScreenTest)
 #include "tst_SplashScreen.moc"

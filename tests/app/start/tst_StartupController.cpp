@@ -1,5 +1,6 @@
 // The start-up: its steps in order, the take-over of an older installation's data, what a
 // failed step leaves behind and shows, and the progress screen's minimum time.
+#include "support/QtTestRegistry.h"
 #include "app/StartupTestEnv.h"
 
 #include "app/start/DataFolderTakeover.h"
@@ -551,5 +552,5 @@ void StartupControllerTest::startupTimings() {
     }
 }
 
-QTEST_MAIN(StartupControllerTest)
+MIRROWEN_QTEST_MAIN(StartupControllerTest)
 #include "tst_StartupController.moc"

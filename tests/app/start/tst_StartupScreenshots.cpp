@@ -1,6 +1,7 @@
 // Pictures of the first screens for a person to look at: the progress screen, the failure
 // screen, the first-run setup and the sign-in, light and dark, English and Urdu. They are
 // written under $MIRROWEN_SHOTS_DIR/startup.
+#include "support/QtTestRegistry.h"
 #include "app/StartupTestEnv.h"
 
 #include "app/state/PreferenceStore.h"
@@ -109,5 +110,5 @@ void StartupScreenshots::screens() {
     }
 }
 
-QTEST_MAIN(StartupScreenshots)
+MIRROWEN_QTEST_MAIN(StartupScreenshots)
 #include "tst_StartupScreenshots.moc"

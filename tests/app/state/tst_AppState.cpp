@@ -1,5 +1,6 @@
 // The shared app state against a real backend: permissions and modules, signing in and out,
 // the shop profile it loads, and the automatic backup with its 20-hour rule and second copy.
+#include "support/QtTestRegistry.h"
 #include "app/AppTestBackend.h"
 #include "app/CountingApiClient.h"
 #include "app/state/AppState.h"
@@ -447,5 +448,5 @@ class TestAppState : public QObject {
     }
 };
 
-QTEST_MAIN(TestAppState)
+MIRROWEN_QTEST_MAIN(TestAppState)
 #include "tst_AppState.moc"

@@ -1,5 +1,6 @@
 // Held sales live per user in the preference store: they come back at the next sign-in, a
 // damaged list is dropped whole, and taking a sale removes every copy of it.
+#include "support/QtTestRegistry.h"
 #include "app/AppTestBackend.h"
 #include "app/state/AppState.h"
 #include "app/client/DispatcherApiClient.h"
@@ -75,5 +76,5 @@ class TestHeldSales : public QObject {
     }
 };
 
-QTEST_MAIN(TestHeldSales)
+MIRROWEN_QTEST_MAIN(TestHeldSales)
 #include "tst_HeldSales.moc"

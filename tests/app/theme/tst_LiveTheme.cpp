@@ -1,5 +1,6 @@
 // A switch of light and dark while screens are open: what is already shown takes the new
 // theme's colours, sampled from the pixels the screens paint.
+#include "support/QtTestRegistry.h"
 #include "../FrameTestEnv.h"
 
 #include "app/frame/NavigationFrame.h"
@@ -143,5 +144,5 @@ void LiveTheme::shownScreensFollowTheSwitch() {
     QVERIFY2(hasInk(symbol, c.error, 30) && !hasInk(symbol, oldError, 30), "the failure symbol keeps the old colour");
 }
 
-QTEST_MAIN(LiveTheme)
+MIRROWEN_QTEST_MAIN(LiveTheme)
 #include "tst_LiveTheme.moc"

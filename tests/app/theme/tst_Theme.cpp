@@ -1,4 +1,5 @@
 // The look by language and brightness, and the stored light/dark choice.
+#include "support/QtTestRegistry.h"
 #include "app/AppTestBackend.h"
 #include "app/state/PreferenceStore.h"
 #include "app/theme/Theme.h"
@@ -94,5 +95,5 @@ class TestTheme : public QObject {
     }
 };
 
-QTEST_MAIN(TestTheme)
+MIRROWEN_QTEST_MAIN(TestTheme)
 #include "tst_Theme.moc"

@@ -1,6 +1,7 @@
 // How a drop-down looks and opens, in both themes and both directions: its face is the field's
 // own with one clear chevron (no bevelled button), and its list opens with every choice in
 // view and the current one marked.
+#include "support/QtTestRegistry.h"
 #include "app/StartupTestEnv.h"
 
 #include "app/start/ShopSetupScreen.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-int distance(const QColor& a, const QColor& b) {
+int colourDistance(const QColor& a, const QColor& b) {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
 }
 
@@ -26,7 +27,7 @@ QRect markedBox(const QImage& image, const QRect& region, const QColor& fill, in
     *count = 0;
     for (int y = region.top(); y <= region.bottom(); ++y)
         for (int x = region.left(); x <= region.right(); ++x)
-            if (distance(image.pixelColor(x, y), fill) > 40) {
+            if (colourDistance(image.pixelColor(x, y), fill) > 40) {
                 box = box.united(QRect(x, y, 1, 1));
                 ++*count;
             }
@@ -128,7 +129,7 @@ void DropDownLook::listShowsEveryChoiceAndMarksTheCurrent() {
                                                                     : QRect(r.right() - 31, r.top(), 32, r.height());
         int near = 0;
         for (int y = end.top(); y <= end.bottom(); ++y)
-            for (int x = end.left(); x <= end.right(); ++x) near += distance(picture.pixelColor(x, y), primary) < 60;
+            for (int x = end.left(); x <= end.right(); ++x) near += colourDistance(picture.pixelColor(x, y), primary) < 60;
         return near;
     };
     for (int row = 0; row < box->count(); ++row) {
@@ -140,5 +141,5 @@ void DropDownLook::listShowsEveryChoiceAndMarksTheCurrent() {
     box->hidePopup();
 }
 
-QTEST_MAIN(DropDownLook)
+MIRROWEN_QTEST_MAIN(DropDownLook)
 #include "tst_DropDownLook.moc"

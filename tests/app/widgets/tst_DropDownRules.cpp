@@ -1,5 +1,6 @@
 // Drop-downs change only when the user opens them or moves through them with the keyboard:
 // a wheel turned over a closed drop-down scrolls the page under it instead.
+#include "support/QtTestRegistry.h"
 #include "app/StartupTestEnv.h"
 
 #include "app/start/ShopSetupScreen.h"
@@ -99,5 +100,5 @@ void DropDownRules::keyboardAndOpenListStillChoose() {
     country->hidePopup();
 }
 
-QTEST_MAIN(DropDownRules)
+MIRROWEN_QTEST_MAIN(DropDownRules)
 #include "tst_DropDownRules.moc"

@@ -1,6 +1,7 @@
 // The building blocks of every screen: the record table with thousands of rows, avatars,
 // empty and error views, chips, tabs, dialog results and snack bars, and a screenshot of
 // them all in the light and the dark theme.
+#include "support/QtTestRegistry.h"
 #include "app/AppTestBackend.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/state/AppState.h"
@@ -369,5 +370,5 @@ class TestSharedViews : public QObject {
     }
 };
 
-QTEST_MAIN(TestSharedViews)
+MIRROWEN_QTEST_MAIN(TestSharedViews)
 #include "tst_SharedViews.moc"

@@ -181,6 +181,9 @@ class LargeRepliesTest : public ShopFixture {
         sale("2025-05-20 12:00:00", "sale", {{3, 2}}, "cash");
     }
 
+    // The kept replies hold business days of a shop in UTC; the seeded times are UTC, so the
+    // test pins the zone and holds under any TZ the suite runs in.
+    ZoneGuard utc{"UTC"};
     FixedClock clock{"2025-06-15 10:00:00"};
     std::vector<std::int64_t> variantIds;
     std::int64_t teaLargeVariant = 0;

@@ -17,7 +17,7 @@ const std::string kNul(
     "5678",
     9);
 
-std::vector<std::string> keysOf(const Json& row) {
+std::vector<std::string> roleKeysOf(const Json& row) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : row.items())
         keys.push_back(key);
@@ -261,7 +261,7 @@ TEST_F(UsersRoles, UserStoreAndIndexShapes) {
         call("POST", "/users",
              Json{{"name", "Zed"}, {"username", "zed"}, {"password", "secret1"}, {"role_id", cashierRole}},
              owner)["data"];
-    EXPECT_EQ(keysOf(made), (std::vector<std::string>{"id", "name", "created_at", "updated_at", "tenant_id",
+    EXPECT_EQ(roleKeysOf(made), (std::vector<std::string>{"id", "name", "created_at", "updated_at", "tenant_id",
                                                       "branch_id", "role_id", "username", "role"}));
     EXPECT_EQ(made["branch_id"], 1);
     EXPECT_EQ(made["role"]["name"], "Cashier");
@@ -272,7 +272,7 @@ TEST_F(UsersRoles, UserStoreAndIndexShapes) {
     const Json list = call("GET", "/users", Json::object(), owner)["data"];
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]["username"], "owner");  // "Olive Owner" before "Zed"
-    EXPECT_EQ(keysOf(list[1]), (std::vector<std::string>{"id", "tenant_id", "branch_id", "role_id", "name",
+    EXPECT_EQ(roleKeysOf(list[1]), (std::vector<std::string>{"id", "tenant_id", "branch_id", "role_id", "name",
                                                          "username", "has_pin", "role"}));
     EXPECT_EQ(list[1]["has_pin"], false);
     EXPECT_EQ(list[0]["role"]["permissions"], (Json{"*"}));

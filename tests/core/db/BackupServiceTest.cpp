@@ -28,9 +28,9 @@ using mw::Json;
 
 namespace {
 
-const BackupSecrets kSecrets{"fedcba9876543210fedcba9876543210fedcba9876543210fedcba9876543210",
+const BackupSecrets kServiceSecrets{"fedcba9876543210fedcba9876543210fedcba9876543210fedcba9876543210",
                              "service-test"};
-const std::string kShop = "Corner Shop";
+const std::string kServiceShop = "Corner Shop";
 // A raw key: the database is encrypted, without the key derivation of a passphrase.
 const std::string kRawKey = "x'2DD29CA851E7B56E4697B0E1F08507293D761A05CE4D1B628663F411A8086D99'";
 
@@ -59,20 +59,20 @@ class BackupServiceTest : public ::testing::Test {
     void SetUp() override {
         fs::create_directories(data);
         open();
-        db->execute("INSERT INTO tenants (name) VALUES (?)", Json::array({kShop}));
+        db->execute("INSERT INTO tenants (name) VALUES (?)", Json::array({kServiceShop}));
         db->execute("CREATE TABLE marks (text TEXT)");
         db->execute("INSERT INTO marks VALUES ('first')");
     }
 
     void open(const std::string& key = "") { db = mw::openShopDb(dbPath, key); }
-    BackupService service() const { return BackupService(data, kSecrets); }
+    BackupService service() const { return BackupService(data, kServiceSecrets); }
     std::string mark() { return db->scalar("SELECT group_concat(text) FROM marks").get<std::string>(); }
     std::string backups() const { return mw::backupsDirOf(data); }
 
     // The marks held by a backup file.
-    std::string marksIn(const std::string& backup, const std::string& shop = kShop) {
+    std::string marksIn(const std::string& backup, const std::string& shop = kServiceShop) {
         const fs::path plain = dir / "check.sqlite";
-        mw::readBackupFile(backup, plain.string(), shop, kSecrets);
+        mw::readBackupFile(backup, plain.string(), shop, kServiceSecrets);
         auto check = mw::openShopDb(plain.string(), "");
         const std::string marks = check->scalar("SELECT group_concat(text) FROM marks").get<std::string>();
         check.reset();
@@ -188,7 +188,7 @@ TEST_F(BackupServiceTest, ListsBackupsNewestFirstInLocalTime) {
 TEST_F(BackupServiceTest, StagesARestoreOnlyForAGoodBackupOfThisShop) {
     const auto good = service().createBackup(*db);
     clock.advanceSeconds(60);
-    Json staged = service().stageRestore(good.name, 7, kShop);
+    Json staged = service().stageRestore(good.name, 7, kServiceShop);
     EXPECT_EQ(staged.dump(), R"({"name":"shop-20250314-090507.qrva","restart_required":true})");
     EXPECT_EQ(
         mwtest::readFile(mw::restorePendingPathOf(data)),
@@ -202,7 +202,7 @@ TEST_F(BackupServiceTest, StagesARestoreOnlyForAGoodBackupOfThisShop) {
             auto other = mw::openShopDb(src, "");
             fill(*other);
         }
-        mw::protectBackupFile(src, backups() + "/" + name, kShop, mw::now(), kSecrets);
+        mw::protectBackupFile(src, backups() + "/" + name, kServiceShop, mw::now(), kServiceSecrets);
         mw::deleteDbSideFiles(src);
     };
     protect("shop-20250101-000001.qrva",
@@ -210,26 +210,26 @@ TEST_F(BackupServiceTest, StagesARestoreOnlyForAGoodBackupOfThisShop) {
     protect("shop-20250101-000002.qrva", [](mw::Db& d) { d.execute("DROP TABLE tenants"); });
     protect("shop-20250101-000003.qrva", [](mw::Db&) {});  // no shop row
     mwtest::writeFile(dir / "junk", std::string(5000, 'j'));
-    mw::protectBackupFile((dir / "junk").string(), backups() + "/shop-20250101-000004.qrva", kShop, mw::now(),
-                          kSecrets);
+    mw::protectBackupFile((dir / "junk").string(), backups() + "/shop-20250101-000004.qrva", kServiceShop, mw::now(),
+                          kServiceSecrets);
     mw::protectBackupFile((dir / "junk").string(), backups() + "/shop-20250101-000005.qrva", "Other",
-                          mw::now(), kSecrets);
+                          mw::now(), kServiceSecrets);
 
     const struct {
         std::string name;
         std::optional<std::string> shop;
         std::string message;
     } cases[] = {
-        {"../database.sqlite", kShop, "Not a backup file name."},
-        {"SHOP-20250314-090507.QRVA", kShop, "Not a backup file name."},
-        {"shop-20250314-090508.qrva", kShop, "That backup no longer exists."},
+        {"../database.sqlite", kServiceShop, "Not a backup file name."},
+        {"SHOP-20250314-090507.QRVA", kServiceShop, "Not a backup file name."},
+        {"shop-20250314-090508.qrva", kServiceShop, "That backup no longer exists."},
         {good.name, std::nullopt, "There is no shop set up yet."},
         {good.name, std::string("Other"), "This backup belongs to a different shop."},
-        {"shop-20250101-000005.qrva", kShop, "This backup belongs to a different shop."},
-        {"shop-20250101-000001.qrva", kShop, "That backup file is damaged or belongs to a different shop."},
-        {"shop-20250101-000002.qrva", kShop, "That backup file is damaged or belongs to a different shop."},
-        {"shop-20250101-000003.qrva", kShop, "That backup file is damaged or belongs to a different shop."},
-        {"shop-20250101-000004.qrva", kShop, "That backup file is damaged and cannot be restored."},
+        {"shop-20250101-000005.qrva", kServiceShop, "This backup belongs to a different shop."},
+        {"shop-20250101-000001.qrva", kServiceShop, "That backup file is damaged or belongs to a different shop."},
+        {"shop-20250101-000002.qrva", kServiceShop, "That backup file is damaged or belongs to a different shop."},
+        {"shop-20250101-000003.qrva", kServiceShop, "That backup file is damaged or belongs to a different shop."},
+        {"shop-20250101-000004.qrva", kServiceShop, "That backup file is damaged and cannot be restored."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(errorOf([&] { service().stageRestore(c.name, 9, c.shop); }), c.message) << c.name;
@@ -246,8 +246,8 @@ TEST_F(BackupServiceTest, AppliesAStagedRestoreAfterAPreRestoreBackup) {
     const auto second = service().createBackup(*db);
     db->execute("UPDATE marks SET text = 'third'");
     // Two stagings: the second replaces the first.
-    service().stageRestore(second.name, 1, kShop);
-    service().stageRestore(first.name, 1, kShop);
+    service().stageRestore(second.name, 1, kServiceShop);
+    service().stageRestore(first.name, 1, kServiceShop);
     mwtest::writeFile(fs::path(data) / "migrated.marker", "");
     db.reset();
 
@@ -268,7 +268,7 @@ TEST_F(BackupServiceTest, ARestoredEncryptedDatabaseIsNeverPlainOnDisk) {
     db.reset();
     fs::remove(dbPath);
     open(kRawKey);
-    db->execute("INSERT INTO tenants (name) VALUES (?)", Json::array({kShop}));
+    db->execute("INSERT INTO tenants (name) VALUES (?)", Json::array({kServiceShop}));
     db->execute("CREATE TABLE marks (text TEXT)");
     db->execute("INSERT INTO marks VALUES ('before')");
     const auto backup = service().createBackup(*db);
@@ -276,7 +276,7 @@ TEST_F(BackupServiceTest, ARestoredEncryptedDatabaseIsNeverPlainOnDisk) {
     db.reset();
 
     // With another key the database cannot be read: the restore is dropped.
-    service().stageRestore(backup.name, 1, kShop);
+    service().stageRestore(backup.name, 1, kServiceShop);
     EXPECT_THROW(
         service().runStartupTasks("x'00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF'", dbPath),
         mw::ShopDataError);
@@ -285,7 +285,7 @@ TEST_F(BackupServiceTest, ARestoredEncryptedDatabaseIsNeverPlainOnDisk) {
     EXPECT_EQ(mark(), "after");
     db.reset();
 
-    service().stageRestore(backup.name, 1, kShop);
+    service().stageRestore(backup.name, 1, kServiceShop);
     service().runStartupTasks(kRawKey, dbPath);
     EXPECT_FALSE(mw::isPlainSqliteFile(dbPath));
     EXPECT_EQ(namesIn(data), (std::vector<std::string>{"backups", "database.sqlite", "tmp"}));
@@ -394,7 +394,7 @@ TEST_F(BackupServiceTest, KilledRestoreLeavesOldOrRestoredData) {
     db.reset();
     fs::remove(dbPath);
     open(kRawKey);
-    db->execute("INSERT INTO tenants (name) VALUES (?)", Json::array({kShop}));
+    db->execute("INSERT INTO tenants (name) VALUES (?)", Json::array({kServiceShop}));
     db->execute("CREATE TABLE filler (v BLOB)");
     db->execute("CREATE TABLE marks (text TEXT)");
     db->execute("INSERT INTO marks VALUES ('restored')");
@@ -404,7 +404,7 @@ TEST_F(BackupServiceTest, KilledRestoreLeavesOldOrRestoredData) {
     const auto backup = service().createBackup(*db);
     db->execute("UPDATE marks SET text = 'old'");
     db->execute("DELETE FROM filler WHERE rowid % 3 = 0");
-    service().stageRestore(backup.name, 1, kShop);
+    service().stageRestore(backup.name, 1, kServiceShop);
     db.reset();
     const fs::path templ = dir / "template";
     fs::copy(data, templ, fs::copy_options::recursive);

@@ -33,7 +33,7 @@ unsigned modeOf(const fs::path& p) {
     return st.st_mode & 07777;
 }
 
-std::vector<std::uint8_t> bytesOf(const std::string& s) {
+std::vector<std::uint8_t> keyBytesOf(const std::string& s) {
     return {s.begin(), s.end()};
 }
 
@@ -161,7 +161,7 @@ TEST_F(KeyStoreTest, ProtectedFileThatDoesNotOpenHereIsRefusedUnchanged) {
     EXPECT_EQ(failureOf(data_.str()), kOtherAccountMessage);
     EXPECT_FALSE(fs::exists(otherUser / "mirrowen" / "protector.key"))
         << "opening must not make a master key";
-    ASSERT_TRUE(mw::userDataProtection(bytesOf("something"), true));
+    ASSERT_TRUE(mw::userDataProtection(keyBytesOf("something"), true));
     EXPECT_EQ(failureOf(data_.str()), kOtherAccountMessage);
     EXPECT_EQ(readFile(path), good);
 
@@ -202,7 +202,7 @@ TEST_F(KeyStoreTest, FileSystemFailuresNameThePath) {
 }
 
 TEST_F(KeyStoreTest, ProtectorSealsPerUserAndKeepsItsKeyPrivate) {
-    const auto secret = bytesOf("the secret");
+    const auto secret = keyBytesOf("the secret");
     EXPECT_FALSE(mw::userDataProtection(secret, false)) << "no master key yet";
 
     const auto first = mw::userDataProtection(secret, true);

@@ -2,6 +2,7 @@
 // chosen one, a saved copy byte for byte, the document opened from the exports folder, and
 // each failure shown in the dialog. With MIRROWEN_SHOTS_DIR set, pictures of it light, dark
 // and in Urdu go to its "share" folder.
+#include "support/QtTestRegistry.h"
 #include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/Theme.h"
@@ -226,5 +227,5 @@ class TestPdfShareDialog : public QObject {
     }
 };
 
-QTEST_MAIN(TestPdfShareDialog)
+MIRROWEN_QTEST_MAIN(TestPdfShareDialog)
 #include "tst_PdfShareDialog.moc"

@@ -1,5 +1,6 @@
 // The picture field's states offscreen: a new record, a chosen picture, a stored picture
 // removed, and a file that is no picture.
+#include "support/QtTestRegistry.h"
 #include "app/FrameTestEnv.h"
 
 #include "app/state/PictureStore.h"
@@ -99,5 +100,5 @@ class TestPictureField : public QObject {
     }
 };
 
-QTEST_MAIN(TestPictureField)
+MIRROWEN_QTEST_MAIN(TestPictureField)
 #include "tst_PictureField.moc"

@@ -1,6 +1,7 @@
 // A sale's receipt as the cashier meets it: fetched, printed at once or on the button, shown in
 // the receipt dialog; nothing at all once the screen is gone; every failure as a message.
 // Pictures of the dialog (light, dark, Urdu) are written under $MIRROWEN_SHOTS_DIR/receipt.
+#include "support/QtTestRegistry.h"
 #include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
@@ -375,5 +376,5 @@ class TestReceiptFlow : public QObject {
     }
 };
 
-QTEST_MAIN(TestReceiptFlow)
+MIRROWEN_QTEST_MAIN(TestReceiptFlow)
 #include "tst_ReceiptFlow.moc"

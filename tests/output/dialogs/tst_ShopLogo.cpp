@@ -1,4 +1,5 @@
 // The logo documents draw: fetched when the picture store has not loaded the shop pictures yet.
+#include "support/QtTestRegistry.h"
 #include "app/FrameTestEnv.h"
 
 #include "app/state/PictureStore.h"
@@ -32,5 +33,5 @@ class TestShopLogo : public QObject {
     }
 };
 
-QTEST_MAIN(TestShopLogo)
+MIRROWEN_QTEST_MAIN(TestShopLogo)
 #include "tst_ShopLogo.moc"

@@ -1,5 +1,6 @@
 // The export as a user meets it: the format menu, the file in the exports folder, the
 // notice with its button, and nothing at all when the menu is dismissed.
+#include "support/QtTestRegistry.h"
 #include "app/widgets/SnackBar.h"
 #include "output/dialogs/ExportFormatDialog.h"
 #include "output/dialogs/TableExport.h"
@@ -102,5 +103,5 @@ class TestTableExport : public QObject {
     }
 };
 
-QTEST_MAIN(TestTableExport)
+MIRROWEN_QTEST_MAIN(TestTableExport)
 #include "tst_TableExport.moc"

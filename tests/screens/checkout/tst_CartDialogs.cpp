@@ -1,5 +1,6 @@
 // The till's small dialogs through their widgets: the options picker with its group rules,
 // the serial number and the quantity questions.
+#include "support/QtTestRegistry.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/theme/Theme.h"
 #include "screens/checkout/cart/QuantityDialog.h"
@@ -52,7 +53,7 @@ T* child(QWidget* w, const char* name) {
     return found;
 }
 
-void click(QWidget* w, const char* name) {
+void clickIfThere(QWidget* w, const char* name) {
     if (auto* b = child<QPushButton>(w, name))
         QTest::mouseClick(b, Qt::LeftButton);
 }
@@ -113,17 +114,17 @@ class CartDialogsTest : public QObject {
         whenModal([&](QWidget* d) {
             heading = child<QLabel>(d, "optionGroup_1")->text();
             chip = child<QPushButton>(d, "option_12")->text();
-            click(d, "option_21");
-            click(d, "option_22");
+            clickIfThere(d, "option_21");
+            clickIfThere(d, "option_22");
             // +1 and -1 cancel out: no extras line.
             QVERIFY(!child<QLabel>(d, "optionExtras")->isVisible());
-            click(d, "option_23");
-            click(d, "option_add");  // three toppings, at most two
+            clickIfThere(d, "option_23");
+            clickIfThere(d, "option_add");  // three toppings, at most two
             error = child<QLabel>(d, "optionError")->text();
-            click(d, "option_21");
+            clickIfThere(d, "option_21");
             QVERIFY(!child<QLabel>(d, "optionError")->isVisible());
             extras = child<QLabel>(d, "optionExtras")->text();
-            click(d, "option_add");
+            clickIfThere(d, "option_add");
         });
         result = mw::showOptionPicker(nullptr, QStringLiteral("Latte"), groups);
         QCOMPARE(heading, QStringLiteral("Size *"));
@@ -135,10 +136,10 @@ class CartDialogsTest : public QObject {
 
         // Only optional groups, nothing chosen: an empty list; Cancel: nothing.
         const std::vector<Json> optional{group(2, "Toppings", false, true, nullptr, {{21, 1}})};
-        whenModal([](QWidget* d) { click(d, "option_add"); });
+        whenModal([](QWidget* d) { clickIfThere(d, "option_add"); });
         result = mw::showOptionPicker(nullptr, QStringLiteral("Latte"), optional);
         QVERIFY(result && result->empty());
-        whenModal([](QWidget* d) { click(d, "option_cancel"); });
+        whenModal([](QWidget* d) { clickIfThere(d, "option_cancel"); });
         QVERIFY(!mw::showOptionPicker(nullptr, QStringLiteral("Latte"), optional));
     }
 
@@ -161,11 +162,11 @@ class CartDialogsTest : public QObject {
                 QCOMPARE(d->focusWidget(), field);
                 QTest::keyClicks(field, QString::fromLatin1(c.typed));
                 if (c.cancel)
-                    click(d, "serial_cancel");
+                    clickIfThere(d, "serial_cancel");
                 else if (c.enter)
                     QTest::keyClick(field, Qt::Key_Return);
                 else
-                    click(d, "serial_ok");
+                    clickIfThere(d, "serial_ok");
             });
             QCOMPARE(mw::askSerialNumber(nullptr, QStringLiteral("Phone")), c.result);
         }
@@ -177,7 +178,7 @@ class CartDialogsTest : public QObject {
         whenModal([&](QWidget* d) {
             unit = child<QLabel>(d, "quantityUnit")->text();
             QTest::keyClicks(child<QLineEdit>(d, "quantity_input"), QStringLiteral("0.3336"));
-            click(d, "quantity_ok");
+            clickIfThere(d, "quantity_ok");
         });
         QCOMPARE(mw::askWeighedQuantity(nullptr, QStringLiteral("Cheese"), QStringLiteral("kg")),
                  std::optional<double>(0.334));
@@ -199,7 +200,7 @@ class CartDialogsTest : public QObject {
         QString offered;
         whenModal([&](QWidget* d) {
             offered = child<QLineEdit>(d, "quantity_input")->text();
-            click(d, "quantity_ok");
+            clickIfThere(d, "quantity_ok");
         });
         QCOMPARE(mw::askLineQuantity(nullptr, QStringLiteral("Cheese"), 1.125), std::optional<double>(1.125));
         QCOMPARE(offered, QStringLiteral("1,125"));
@@ -207,14 +208,14 @@ class CartDialogsTest : public QObject {
             auto* field = child<QLineEdit>(d, "quantity_input");
             field->clear();
             QTest::keyClicks(field, QStringLiteral("x"));
-            click(d, "quantity_ok");
+            clickIfThere(d, "quantity_ok");
         });
         QVERIFY(!mw::askLineQuantity(nullptr, QStringLiteral("Cheese"), 2));
-        whenModal([](QWidget* d) { click(d, "quantity_cancel"); });
+        whenModal([](QWidget* d) { clickIfThere(d, "quantity_cancel"); });
         QVERIFY(!mw::askLineQuantity(nullptr, QStringLiteral("Cheese"), 2));
         mw::MoneyFormat::setCurrent(saved);
     }
 };
 
-QTEST_MAIN(CartDialogsTest)
+MIRROWEN_QTEST_MAIN(CartDialogsTest)
 #include "tst_CartDialogs.moc"

@@ -1,5 +1,6 @@
 // The cart's rules without a screen: quantities, merging, stock and serial refusals, the
 // order of the add steps, scale codes and Enter in the scan field.
+#include "support/QtTestRegistry.h"
 #include "app/i18n/MoneyFormat.h"
 #include "screens/checkout/cart/AddToCart.h"
 #include "screens/checkout/cart/CartQuantity.h"
@@ -408,5 +409,5 @@ class CartRulesTest : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(CartRulesTest)
+MIRROWEN_QTEST_GUILESS_MAIN(CartRulesTest)
 #include "tst_CartRules.moc"

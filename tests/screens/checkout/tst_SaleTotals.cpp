@@ -1,5 +1,6 @@
 // The sale's figures on the till: the line form sent to the backend, the cart signature, the
 // local totals, and the preview that replaces them only for the cart it was asked for.
+#include "support/QtTestRegistry.h"
 #include "screens/checkout/preview/LivePreview.h"
 #include "screens/checkout/preview/SaleTotals.h"
 
@@ -213,5 +214,5 @@ class SaleTotalsTest : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(SaleTotalsTest)
+MIRROWEN_QTEST_GUILESS_MAIN(SaleTotalsTest)
 #include "tst_SaleTotals.moc"

@@ -1,5 +1,6 @@
 // The screen-test kit itself: the seeded shop behind a real sign-in, the comma shop's money,
 // acting inside modal dialogs, the snack bar and the pictures.
+#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
@@ -119,5 +120,5 @@ void ScreenKitTest::writesOnePicturePerLook() {
     QVERIFY(QFileInfo(path).size() > 0);
 }
 
-QTEST_MAIN(ScreenKitTest)
+MIRROWEN_QTEST_MAIN(ScreenKitTest)
 #include "tst_ScreenKit.moc"

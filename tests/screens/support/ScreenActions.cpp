@@ -2,6 +2,7 @@
 
 #include "app/widgets/SnackBar.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <stdexcept>
 
 namespace mwtest {
 
@@ -55,6 +57,12 @@ ModalAction rejectNextModal(int ms) {
                 w->close();
         },
         ms);
+}
+
+void click(QWidget* root, const char* name) {
+    auto* b = child<QAbstractButton>(root, name);
+    if (!b) throw std::runtime_error(std::string("no button ") + name);
+    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 QString snackText(QWidget* anyWidgetInWindow) {

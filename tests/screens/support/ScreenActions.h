@@ -62,6 +62,10 @@ T* child(QWidget* root, const char* objectName) {
     return root ? root->findChild<T*>(QString::fromUtf8(objectName)) : nullptr;
 }
 
+// Clicks the button of that object name below root; throws when there is none, so a renamed
+// button fails the test instead of clicking nothing.
+void click(QWidget* root, const char* name);
+
 // The message the snack bar of the widget's window shows now, or an empty text.
 QString snackText(QWidget* anyWidgetInWindow);
 // Waits until the snack bar of the window shows exactly the text; answers whether it did.

@@ -11,6 +11,9 @@ namespace {
 
 class Vendors : public mwtest::PricingFixture {
   protected:
+    // The report's expected days are those of a shop in UTC; a test of another zone sets its own.
+    mwtest::ZoneGuard utc_{"UTC"};
+
     Json create(const Json& body) { return asOwner("POST", "/vendors", body)["data"]; }
     void linkVendor(std::int64_t product, const Json& vendorId) {
         db->insert("product_extra", Json{{"product_id", product}, {"vendor_id", vendorId}});

@@ -16,6 +16,9 @@ namespace mwtest {
 
 class ReportsFixture : public ShopFixture {
   protected:
+    // The expected figures are those of a shop in UTC; a test of another zone sets its own.
+    ZoneGuard utc_{"UTC"};
+
     void SetUp() override {
         ShopFixture::SetUp();
         otherTenant = db->insert("tenants", mw::Json{{"name", "Other Shop"}});

@@ -2,6 +2,7 @@
 // search and scanned codes (plain and scale), options, serial numbers, stock refusals, the
 // rows' quantity buttons, and the totals that switch to the backend's price check only while
 // it matches the cart.
+#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/SellScreenActions.h"
@@ -36,8 +37,8 @@ using mw::SellScreen;
 namespace {
 
 // A signed-in cashier with an open till in front of a loaded sell screen with the cart side.
-struct Till {
-    explicit Till(mwtest::ScreenShopOptions options = {}) : env(options) {
+struct CartTill {
+    explicit CartTill(mwtest::ScreenShopOptions options = {}) : env(options) {
         env.signInAs("cashier");
         env.openTill(50);
     }
@@ -126,7 +127,7 @@ void SellCartTest::checkoutEntryCarriesTheCart() {
 }
 
 void SellCartTest::tapsSearchAndScansAddTheRightLines() {
-    Till till;
+    CartTill till;
     till.open();
     till.tap("Bread Loaf");
     till.scan(QStringLiteral("4006381333931"));  // its barcode: the same line
@@ -157,7 +158,7 @@ void SellCartTest::tapsSearchAndScansAddTheRightLines() {
 }
 
 void SellCartTest::scaleCodesSellTheirWeight() {
-    Till till;
+    CartTill till;
     till.env.addProduct({.name = "Loose Dates", .price = 8, .barcode = "2012345", .stock = 10});
     till.env.addProduct({.name = "Mixed Nuts", .price = 12, .barcode = "54321", .stock = 10});
     till.open();
@@ -183,7 +184,7 @@ void SellCartTest::scaleCodesSellTheirWeight() {
 }
 
 void SellCartTest::optionsPriceTheLineAndKeepItApart() {
-    Till till;
+    CartTill till;
     till.open();
     // Cancel adds nothing.
     auto cancel = mwtest::whenModal<mw::OptionPickerDialog>([](mw::OptionPickerDialog* d) {
@@ -230,7 +231,7 @@ void SellCartTest::optionsPriceTheLineAndKeepItApart() {
 }
 
 void SellCartTest::serialTrackedItemsAskForTheirSerial() {
-    Till till;
+    CartTill till;
     till.open();
     auto serial = [](const char* text) {
         return mwtest::whenModal<mw::SerialNumberDialog>([text](mw::SerialNumberDialog* d) {
@@ -261,7 +262,7 @@ void SellCartTest::serialTrackedItemsAskForTheirSerial() {
 }
 
 void SellCartTest::stockRefusesAsMuchAsIsOnHand() {
-    Till till;
+    CartTill till;
     till.open();
     till.tap("Orange Juice");
     QVERIFY(mwtest::waitSnack(till.screen.get(), QStringLiteral("Orange Juice is out of stock.")));
@@ -272,7 +273,7 @@ void SellCartTest::stockRefusesAsMuchAsIsOnHand() {
 }
 
 void SellCartTest::rowButtonsChangeTheLine() {
-    Till till;
+    CartTill till;
     till.open();
     till.tap("Bread Loaf");
     till.press(0, "cartLineMore");
@@ -323,7 +324,7 @@ void SellCartTest::rowButtonsChangeTheLine() {
 }
 
 void SellCartTest::previewReplacesLocalFiguresOnlyForItsCart() {
-    Till till;
+    CartTill till;
     // Figures where the local sum and the backend differ: a tax rate and cash rounding.
     till.env.call("PUT", "/app-settings", Json{{"values", Json{{"sales.cash_rounding", "0.05"}}}});
     till.open();
@@ -368,7 +369,7 @@ void SellCartTest::previewReplacesLocalFiguresOnlyForItsCart() {
 }
 
 void SellCartTest::payingInsideTheWaitUsesTheBackendFigures() {
-    Till till;
+    CartTill till;
     till.env.call("PUT", "/app-settings", Json{{"values", Json{{"sales.cash_rounding", "0.05"}}}});
     till.open();
     till.state().defaultTaxRate = 16;
@@ -388,7 +389,7 @@ void SellCartTest::payingInsideTheWaitUsesTheBackendFigures() {
 // Promotions, two tax classes, a dine-in service charge and cash rounding: the panel shows the
 // backend's own figures once the check has answered.
 void SellCartTest::totalsMatchTheBackendToTheCent() {
-    Till till;
+    CartTill till;
     const Json reduced =
         till.env.call("POST", "/tax-classes", Json{{"name", "Reduced"}, {"rate", 5}})["data"];
     till.env.db().execute("UPDATE products SET tax_class = ? WHERE id = ?",
@@ -449,7 +450,7 @@ void SellCartTest::totalsMatchTheBackendToTheCent() {
 }
 
 void SellCartTest::sixtyLineCartStaysQuick() {
-    Till till;
+    CartTill till;
     for (int i = 0; i < 60; ++i)
         till.env.addProduct({.name = "Item " + std::to_string(i),
                              .price = 1.0 + i,
@@ -488,5 +489,5 @@ void SellCartTest::sixtyLineCartStaysQuick() {
     QVERIFY2(change < 150 && scan < 150, "a change of a long cart must stay quick");
 }
 
-QTEST_MAIN(SellCartTest)
+MIRROWEN_QTEST_MAIN(SellCartTest)
 #include "tst_SellCart.moc"

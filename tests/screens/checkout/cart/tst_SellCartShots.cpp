@@ -1,5 +1,6 @@
 // Pictures of the cart for a person to look at: a cart with options, serials and a weighed
 // line, the options picker and the serial-number question, in light and dark, English and Urdu.
+#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/SellScreenActions.h"
@@ -70,5 +71,5 @@ class SellCartShots : public QObject {
     }
 };
 
-QTEST_MAIN(SellCartShots)
+MIRROWEN_QTEST_MAIN(SellCartShots)
 #include "tst_SellCartShots.moc"

@@ -1,6 +1,7 @@
 // Taking the money on the sell screen through its widgets against the real backend: cash with
 // change, card, split payments, a discount approved with a manager's PIN, a gift card, Pay
 // pressed again while a sale is being completed, and the keypad in the shop's own decimals.
+#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 
@@ -25,17 +26,19 @@ using mw::SellScreen;
 
 namespace {
 
-struct Till {
+using mwtest::click;
+
+struct SaleTill {
     mwtest::ScreenTestEnv env;
     std::unique_ptr<SellScreen> sell;
 
-    explicit Till(mwtest::ScreenShopOptions options) : env(std::move(options)) {}
+    explicit SaleTill(mwtest::ScreenShopOptions options) : env(std::move(options)) {}
     SellScreen& screen() { return *sell; }
 };
 
 // A screen with an open till, selling.
-std::unique_ptr<Till> openTill(mwtest::ScreenShopOptions options = {}) {
-    auto till = std::make_unique<Till>(options);
+std::unique_ptr<SaleTill> openTill(mwtest::ScreenShopOptions options = {}) {
+    auto till = std::make_unique<SaleTill>(options);
     till->env.signInAs("cashier");
     till->env.openTill(20);
     till->sell = std::make_unique<SellScreen>();
@@ -46,7 +49,7 @@ std::unique_ptr<Till> openTill(mwtest::ScreenShopOptions options = {}) {
     return till;
 }
 
-void addLine(Till& till, const std::string& product, double price, double quantity) {
+void addLine(SaleTill& till, const std::string& product, double price, double quantity) {
     mw::CartLine l;
     l.variantId = till.env.shop().variants.at(product);
     l.productId = till.env.shop().products.at(product);
@@ -55,13 +58,6 @@ void addLine(Till& till, const std::string& product, double price, double quanti
     l.quantity = quantity;
     till.screen().state().cart.push_back(l);
     till.screen().state().update();
-}
-
-void click(QWidget* root, const char* name) {
-    auto* b = mwtest::child<QAbstractButton>(root, name);
-    if (!b)
-        throw std::runtime_error(std::string("no button ") + name);
-    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 QString labelText(QWidget* root, const char* name) {
@@ -88,11 +84,11 @@ mwtest::ModalAction whenSaleComplete(Completed& seen) {
     });
 }
 
-mw::Json storedSales(Till& till) {
+mw::Json storedSales(SaleTill& till) {
     return till.env.call("GET", "/sales").at("data");
 }
 
-mw::Json storedSale(Till& till, const mw::Json& listed) {
+mw::Json storedSale(SaleTill& till, const mw::Json& listed) {
     return till.env.call("GET", "/sales/" + std::to_string(mw::toInt(listed.at("id")))).at("data");
 }
 
@@ -497,5 +493,5 @@ void CompleteSaleTest::giftCardBalanceReadsLeftToRightInUrdu() {
     mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "en");
 }
 
-QTEST_MAIN(CompleteSaleTest)
+MIRROWEN_QTEST_MAIN(CompleteSaleTest)
 #include "tst_CompleteSale.moc"

@@ -2,6 +2,7 @@
 // typed on the keypad and the change) and in card, the split payment with two rows, the sale
 // discount, the manager's PIN prompt (first ask and after a wrong PIN) and "Sale complete" with
 // the change; light and dark, English and Urdu.
+#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
@@ -22,12 +23,7 @@ using mw::Json;
 
 namespace {
 
-void click(QWidget* root, const char* name) {
-    auto* b = mwtest::child<QAbstractButton>(root, name);
-    if (!b)
-        throw std::runtime_error(std::string("no button ") + name);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
+using mwtest::click;
 
 // Writes the picture of the modal dialog that the next call opens, then closes it.
 mwtest::ModalAction shootModal(const QString& name, const mwtest::Look& look,
@@ -123,5 +119,5 @@ void CompleteSaleShots::payment() {
     }
 }
 
-QTEST_MAIN(CompleteSaleShots)
+MIRROWEN_QTEST_MAIN(CompleteSaleShots)
 #include "tst_CompleteSaleShots.moc"

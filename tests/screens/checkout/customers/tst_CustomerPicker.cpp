@@ -1,5 +1,6 @@
 // The till's customer picker against the real backend: the record it reads, the search sent
 // only on Enter with the typed text as one value, picking and cancelling.
+#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 
@@ -188,5 +189,5 @@ void TestCustomerPicker::picksOrCancels() {
     QVERIFY(escape.ran() && escape.failure().isEmpty());
 }
 
-QTEST_MAIN(TestCustomerPicker)
+MIRROWEN_QTEST_MAIN(TestCustomerPicker)
 #include "tst_CustomerPicker.moc"

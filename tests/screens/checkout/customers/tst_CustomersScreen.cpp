@@ -1,6 +1,7 @@
 // The customers page through its widgets against the real backend: the list and its search,
 // the buttons each right brings, adding and editing with an extra field, the ledger and a
 // payment towards what a customer owes.
+#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
@@ -365,5 +366,5 @@ void CustomersScreenTest::screenshots() {
     QVERIFY(!saved.isEmpty());
 }
 
-QTEST_MAIN(CustomersScreenTest)
+MIRROWEN_QTEST_MAIN(CustomersScreenTest)
 #include "tst_CustomersScreen.moc"

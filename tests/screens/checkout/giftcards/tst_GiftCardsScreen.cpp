@@ -2,6 +2,7 @@
 // shows its code, heads the list and moves the till's cash; the form's refusals; the list's
 // newest twelve and the cards switched off; pictures of the dialog and of a card's code checked
 // in the payment dialog.
+#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
@@ -24,6 +25,8 @@ using mw::GiftCardsScreen;
 using mw::Json;
 
 namespace {
+
+using mwtest::click;
 
 // An amount as this shop's cashier types it: the shop's decimal mark and group separator.
 QString typed(double amount) {
@@ -56,13 +59,6 @@ void sell(GiftCardsScreen& screen, const QString& amount, const QString& code) {
     codeEdit->clear();
     QTest::keyClicks(codeEdit, code);
     QTest::mouseClick(screen.findChild<QPushButton*>("gift_sell"), Qt::LeftButton);
-}
-
-void click(QWidget* root, const char* name) {
-    auto* b = mwtest::child<QAbstractButton>(root, name);
-    if (!b)
-        throw std::runtime_error(std::string("no button ") + name);
-    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 void type(QWidget* root, const char* name, const QString& text) {
@@ -300,5 +296,5 @@ void GiftCardsScreenTest::screenshots() {
         QVERIFY(!path.isEmpty());
 }
 
-QTEST_MAIN(GiftCardsScreenTest)
+MIRROWEN_QTEST_MAIN(GiftCardsScreenTest)
 #include "tst_GiftCardsScreen.moc"

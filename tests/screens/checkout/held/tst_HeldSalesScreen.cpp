@@ -1,6 +1,7 @@
 // Held sales through the sell screen against the real backend: a held sale survives signing out
 // and in, belongs to the user who held it, and comes back in place of the cart; the list's rows
 // and size; F8 with an open bill loaded.
+#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/SellScreenActions.h"
@@ -211,5 +212,5 @@ void HeldSalesTest::heldSalesShots() {
     QVERIFY(!mwtest::saveScreenshot(&dialog, "held", "held-sales", look).isEmpty());
 }
 
-QTEST_MAIN(HeldSalesTest)
+MIRROWEN_QTEST_MAIN(HeldSalesTest)
 #include "tst_HeldSalesScreen.moc"

@@ -1,6 +1,7 @@
 // The sales history page through its widgets against the real backend: the list with local
 // dates and customers, the receipt, returns with and without a manager's PIN and what they do
 // to the till, refusals, and reading the list's records.
+#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
@@ -55,7 +56,7 @@ Json line(mwtest::ScreenTestEnv& env, const char* product, double quantity) {
 
 QList<mw::SaleCard*> cards(SalesHistoryScreen& screen) { return screen.findChildren<mw::SaleCard*>("saleCard"); }
 
-QString labelText(QWidget* root, const char* name) {
+QString historyLabelText(QWidget* root, const char* name) {
     auto* label = mwtest::child<QLabel>(root, name);
     return label ? label->text() : QString();
 }
@@ -86,7 +87,7 @@ QString returnFrom(SalesHistoryScreen& screen, std::int64_t saleId, std::map<std
             if (d->objectName() != "managerApprovalDialog")
                 throw std::runtime_error("expected the manager's PIN prompt, got " + d->objectName().toStdString());
             if (prompts)
-                *prompts << labelText(d, "approvalMessage");
+                *prompts << historyLabelText(d, "approvalMessage");
             const QString pin = pending->front();
             pending->erase(pending->begin());
             if (pin.isNull()) {
@@ -265,9 +266,9 @@ void SalesHistoryScreenTest::listShowsSalesInLocalTime() {
         QVERIFY(utc.isValid());
         const QString local = QLocale(QLocale::English).toString(utc.toLocalTime(), "MMM d, HH:mm");
         QVERIFY(local != QLocale(QLocale::English).toString(utc.toUTC(), "MMM d, HH:mm"));
-        QCOMPARE(labelText(shown[i], "saleInvoice"), QString::fromStdString(sale.at("invoice_number").get<std::string>()));
-        QCOMPARE(labelText(shown[i], "saleSubtitle"), local + " · " + expected[i].who);
-        QCOMPARE(labelText(shown[i], "saleAmount"), mw::formatAmount(expected[i].amount));
+        QCOMPARE(historyLabelText(shown[i], "saleInvoice"), QString::fromStdString(sale.at("invoice_number").get<std::string>()));
+        QCOMPARE(historyLabelText(shown[i], "saleSubtitle"), local + " · " + expected[i].who);
+        QCOMPARE(historyLabelText(shown[i], "saleAmount"), mw::formatAmount(expected[i].amount));
         QVERIFY(mwtest::child<QPushButton>(shown[i], "saleReturn"));
         QVERIFY(!shown[i]->findChild<QWidget*>("saleReturnPill"));
     }
@@ -320,8 +321,8 @@ void SalesHistoryScreenTest::aReturnCardHasNoReturnButton() {
     card.show();
     QVERIFY(!card.findChild<QPushButton*>("saleReturn"));
     QVERIFY(card.findChild<QWidget*>("saleReturnPill"));
-    QCOMPARE(labelText(&card, "saleSubtitle"), QString("Dec 16, 14:05 · Walk-in"));
-    QVERIFY(labelText(&card, "saleAmount") == mw::formatAmount(2.5));
+    QCOMPARE(historyLabelText(&card, "saleSubtitle"), QString("Dec 16, 14:05 · Walk-in"));
+    QVERIFY(historyLabelText(&card, "saleAmount") == mw::formatAmount(2.5));
     QVERIFY(mwtest::child<QLabel>(&card, "saleAmount")->styleSheet().contains(mw::ActiveTheme::get().colors.error.name()));
     QTest::mouseClick(mwtest::child<QToolButton>(&card, "saleReceipt"), Qt::LeftButton);
     QCOMPARE(receipts, 1);
@@ -421,13 +422,13 @@ void SalesHistoryScreenTest::aFailedLoadOffersRetry() {
     screen.resize(900, 600);
     screen.show();
     QVERIFY(QTest::qWaitFor([&] { return screen.state().load == SalesHistoryScreenState::Load::Failed; }, 5000));
-    QCOMPARE(labelText(&screen, "errorRetryMessage"), QString("Could not load sales.\nconnection lost"));
+    QCOMPARE(historyLabelText(&screen, "errorRetryMessage"), QString("Could not load sales.\nconnection lost"));
 
     env.calls().failing.clear();
     QTest::mouseClick(mwtest::child<QPushButton>(&screen, "errorRetryButton"), Qt::LeftButton);
     QVERIFY(loaded(screen));
-    QCOMPARE(labelText(&screen, "emptyStateTitle"), QString("No sales yet"));
-    QCOMPARE(labelText(&screen, "emptyStateMessage"),
+    QCOMPARE(historyLabelText(&screen, "emptyStateTitle"), QString("No sales yet"));
+    QCOMPARE(historyLabelText(&screen, "emptyStateMessage"),
              QString("Completed sales appear here, and you can return items from them."));
     QVERIFY(!screen.findChild<QPushButton*>("emptyStateAction"));
 }
@@ -486,5 +487,5 @@ void SalesHistoryScreenTest::screenshots() {
     QVERIFY(!mwtest::saveScreenshot(&sellScreen, "history", "sell-screen-tab", look).isEmpty());
 }
 
-QTEST_MAIN(SalesHistoryScreenTest)
+MIRROWEN_QTEST_MAIN(SalesHistoryScreenTest)
 #include "tst_SalesHistoryScreen.moc"

@@ -3,6 +3,7 @@
 // that is a local listener, the messages without or with a failing printer, the last changes
 // kept when the screen goes, the user signs out or the sale is held, leaving a bill open and
 // paying it; pictures of an open table bill.
+#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/SellScreenActions.h"
@@ -38,8 +39,8 @@ using mw::SellScreen;
 namespace {
 
 // A cashier with an open till in front of the sell screen, a table "T4" in the shop.
-struct Till {
-    explicit Till(mwtest::ScreenShopOptions options = {.modules = {"tables"}}) : env(options) {
+struct BillTill {
+    explicit BillTill(mwtest::ScreenShopOptions options = {.modules = {"tables"}}) : env(options) {
         table = env.call("POST", "/dining-tables", Json{{"name", "T4"}, {"seats", 4}, {"area", "Terrace"}})
                     .at("data")
                     .at("id")
@@ -120,7 +121,7 @@ class OpenBillTest : public QObject {
 };
 
 void OpenBillTest::quickChangesSaveTheBillOnce() {
-    Till till;
+    BillTill till;
     QVERIFY(till.open());
 
     // A walk-in sale talks to no bill.
@@ -162,7 +163,7 @@ void OpenBillTest::quickChangesSaveTheBillOnce() {
 }
 
 void OpenBillTest::tablesButtonSwitchesBills() {
-    Till till;
+    BillTill till;
     QVERIFY(till.open());
     till.tap("Bread Loaf");  // a walk-in sale, held for the table's bill
 
@@ -236,7 +237,7 @@ void OpenBillTest::billLinesComeBackIntoTheCart() {
     }
 
     // Through the screen: a loaded bill's line takes More like any other and is saved.
-    Till till;
+    BillTill till;
     QVERIFY(till.open());
     const Json bill = till.env.call("POST", "/tabs",
                                     Json{{"table_id", till.table},
@@ -255,7 +256,7 @@ void OpenBillTest::billLinesComeBackIntoTheCart() {
 }
 
 void OpenBillTest::kitchenRoundsPrintOnlyTheNewLines() {
-    Till till;
+    BillTill till;
     QVERIFY(till.open());
     till.openTableBill();
     till.tap("Bread Loaf");
@@ -341,7 +342,7 @@ void OpenBillTest::sendMessagesFollowThePrinter_data() {
 void OpenBillTest::sendMessagesFollowThePrinter() {
     QFETCH(QString, printer);
     QFETCH(QString, message);
-    Till till;
+    BillTill till;
     QVERIFY(till.open());
     if (printer == "unreachable") {
         int port = 0;
@@ -362,7 +363,7 @@ void OpenBillTest::sendMessagesFollowThePrinter() {
 }
 
 void OpenBillTest::refusedSendMarksNothing() {
-    Till till;
+    BillTill till;
     QVERIFY(till.open());
     const std::int64_t id = till.openTableBill();
     till.tap("Cheddar 200g");
@@ -385,7 +386,7 @@ void OpenBillTest::pendingSaveIsKeptWhenTheSaleLeaves_data() {
 
 void OpenBillTest::pendingSaveIsKeptWhenTheSaleLeaves() {
     QFETCH(QString, how);
-    Till till;
+    BillTill till;
     QVERIFY(till.open());
     till.openTableBill();
     till.tap("Bread Loaf");
@@ -412,7 +413,7 @@ void OpenBillTest::pendingSaveIsKeptWhenTheSaleLeaves() {
 }
 
 void OpenBillTest::leavingTheBillOpenEmptiesTheSale() {
-    Till till;
+    BillTill till;
     QVERIFY(till.open());
     till.openTableBill();
     till.tap("Bread Loaf");
@@ -430,7 +431,7 @@ void OpenBillTest::leavingTheBillOpenEmptiesTheSale() {
 }
 
 void OpenBillTest::payingTheBillFreesTheTable() {
-    Till till;
+    BillTill till;
     QVERIFY(till.open());
     const std::int64_t id = till.openTableBill();
     till.tap("Bread Loaf");
@@ -462,7 +463,7 @@ void OpenBillTest::openBillShots() {
     if (!mwtest::shotsWanted())
         QSKIP("pictures are written only with MIRROWEN_SHOTS_DIR set, outside the comma run");
     const mwtest::Look look = mwtest::fetchLook();
-    Till till;
+    BillTill till;
     mwtest::ScreenTestEnv::useLook(look.brightness, look.language);
     QVERIFY(till.open());
     till.openTableBill();
@@ -480,5 +481,5 @@ void OpenBillTest::openBillShots() {
     QVERIFY(!mwtest::saveScreenshot(till.screen.get(), "openbill", "table-bill", look).isEmpty());
 }
 
-QTEST_MAIN(OpenBillTest)
+MIRROWEN_QTEST_MAIN(OpenBillTest)
 #include "tst_OpenBill.moc"

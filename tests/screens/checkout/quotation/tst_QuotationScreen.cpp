@@ -1,6 +1,7 @@
 // Quote on the sell screen against the real backend: the quotation PDF the print-and-share
 // dialog saves carries its title, the cart's lines and totals and the valid-until date, and the
 // sale is the same afterwards.
+#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/SellScreenActions.h"
@@ -118,5 +119,5 @@ void QuotationTest::discountCountsPromotionsOnlyWithACurrentPreview() {
     QCOMPARE(data["service_charge"].get<double>(), 1.5);
 }
 
-QTEST_MAIN(QuotationTest)
+MIRROWEN_QTEST_MAIN(QuotationTest)
 #include "tst_QuotationScreen.moc"

@@ -1,6 +1,7 @@
 // The sell screen through its widgets against the real backend: loading and its failure with
 // Retry, the till's views, the category chips and the search filter, the cart panel's title and
 // the enabled states of its buttons, the tile mode and the keys.
+#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/SellScreenActions.h"
@@ -498,5 +499,5 @@ void SellScreenTest::checkoutEntryOfTheFrameOpensTheTill() {
     QCOMPARE(shownName(), QString("Lahore Corner Store"));
 }
 
-QTEST_MAIN(SellScreenTest)
+MIRROWEN_QTEST_MAIN(SellScreenTest)
 #include "tst_SellScreen.moc"

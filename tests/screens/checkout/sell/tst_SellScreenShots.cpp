@@ -1,6 +1,7 @@
 // Pictures of the sell screen for a person to look at: selling with a few lines in the cart,
 // big buttons, the catalogue's load error, and the page without a till; light and dark,
 // English and Urdu. Written under $MIRROWEN_SHOTS_DIR/sell.
+#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
@@ -64,5 +65,5 @@ void SellScreenShots::sell() {
     QVERIFY(!mwtest::saveScreenshot(&screen, "sell", "big-buttons", look).isEmpty());
 }
 
-QTEST_MAIN(SellScreenShots)
+MIRROWEN_QTEST_MAIN(SellScreenShots)
 #include "tst_SellScreenShots.moc"

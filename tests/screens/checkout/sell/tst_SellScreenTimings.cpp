@@ -1,5 +1,6 @@
 // How the sell screen copes with a large catalogue (50,000 products), against the floor of the
 // catalogue request alone. Run by hand: MIRROWEN_TIMINGS=1 ./tst_SellScreenTimings
+#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 
@@ -121,5 +122,5 @@ void SellScreenTimings::largeCatalogue() {
     qInfo().noquote() << QString("one page of scrolling (scroll + repaint): %1 ms").arg(scrollMs, 0, 'f', 2);
 }
 
-QTEST_MAIN(SellScreenTimings)
+MIRROWEN_QTEST_MAIN(SellScreenTimings)
 #include "tst_SellScreenTimings.moc"

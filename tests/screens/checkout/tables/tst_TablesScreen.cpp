@@ -1,6 +1,7 @@
 // The dining tables dialog against the real backend: the tiles it shows for free and occupied
 // tables, the bill it closes with for each action, the numbering of new takeaway and delivery
 // bills, and failures that keep it open.
+#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 
@@ -32,7 +33,7 @@ std::int64_t addTab(mwtest::ScreenTestEnv& env, Json body) {
 
 std::int64_t gVariant = 0;  // a variant of the seeded catalogue; bill lines must name a real one
 
-Json line(const char* name, double quantity, double price) {
+Json billLine(const char* name, double quantity, double price) {
     return Json{{"product_variant_id", gVariant}, {"name", name}, {"quantity", quantity}, {"unit_price", price}};
 }
 
@@ -137,7 +138,7 @@ void TestTablesScreen::noTablesStillOffersNewBills() {
 void TestTablesScreen::showsTablesAndTheirBills() {
     const std::int64_t bar = addTable(*env_, "Bar 1", 2, nullptr);
     const std::int64_t terrace = addTable(*env_, "Terrace 4", 6, "Terrace");
-    addTab(*env_, Json{{"table_id", terrace}, {"lines", {line("Tea", 2, 3.5), line("Cake", 1, 4.25)}}});
+    addTab(*env_, Json{{"table_id", terrace}, {"lines", {billLine("Tea", 2, 3.5), billLine("Cake", 1, 4.25)}}});
 
     auto d = openLoaded();
     QVERIFY(d);
@@ -178,7 +179,7 @@ void TestTablesScreen::freeTableOpensADineInBill() {
 
 void TestTablesScreen::occupiedTableReturnsItsBill() {
     const std::int64_t table = addTable(*env_, "Corner", 4, nullptr);
-    const std::int64_t tab = addTab(*env_, Json{{"table_id", table}, {"lines", {line("Soup", 1, 6)}}});
+    const std::int64_t tab = addTab(*env_, Json{{"table_id", table}, {"lines", {billLine("Soup", 1, 6)}}});
     auto d = openLoaded();
     QVERIFY(d);
     env_->calls().counts.clear();
@@ -195,8 +196,8 @@ void TestTablesScreen::occupiedTableWithoutItsBillShowsZero() {
     // The bill was opened after the list of bills was read, or its total is unreadable.
     const std::int64_t late = addTable(*env_, "Late", 4, nullptr);
     const std::int64_t odd = addTable(*env_, "Odd", 4, nullptr);
-    const std::int64_t lateTab = addTab(*env_, Json{{"table_id", late}, {"lines", {line("Tea", 1, 2)}}});
-    addTab(*env_, Json{{"table_id", odd}, {"lines", {line("Tea", 1, 2)}}});
+    const std::int64_t lateTab = addTab(*env_, Json{{"table_id", late}, {"lines", {billLine("Tea", 1, 2)}}});
+    addTab(*env_, Json{{"table_id", odd}, {"lines", {billLine("Tea", 1, 2)}}});
     env_->calls().rewrite = [lateTab](const std::string& key, Json& reply) {
         if (key != "GET /tabs")
             return;
@@ -254,7 +255,7 @@ void TestTablesScreen::newBillsAreNumberedTogether() {
 void TestTablesScreen::takeawayChipResumesItsBill() {
     const std::int64_t table = addTable(*env_, "Patio", 4, nullptr);
     addTab(*env_, Json{{"table_id", table}});
-    const std::int64_t named = addTab(*env_, Json{{"label", "Sara"}, {"lines", {line("Wrap", 3, 2.5)}}});
+    const std::int64_t named = addTab(*env_, Json{{"label", "Sara"}, {"lines", {billLine("Wrap", 3, 2.5)}}});
     const std::int64_t unnamed = addTab(*env_, Json{{"order_type", "delivery"}});
     auto d = openLoaded();
     QVERIFY(d);
@@ -346,5 +347,5 @@ void TestTablesScreen::replyAfterCloseIsIgnored() {
     }
 }
 
-QTEST_MAIN(TestTablesScreen)
+MIRROWEN_QTEST_MAIN(TestTablesScreen)
 #include "tst_TablesScreen.moc"

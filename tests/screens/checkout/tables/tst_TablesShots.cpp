@@ -1,6 +1,7 @@
 // Pictures of the dining tables dialog for a person to look at: free and occupied tables in
 // two areas, a long table name, and open takeaway and delivery bills; light and dark, English
 // and Urdu.
+#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
@@ -59,5 +60,5 @@ void TablesShots::tables() {
     QVERIFY(!mwtest::saveScreenshot(&dialog, "tables", "tables", look).isEmpty());
 }
 
-QTEST_MAIN(TablesShots)
+MIRROWEN_QTEST_MAIN(TablesShots)
 #include "tst_TablesShots.moc"

@@ -1,6 +1,7 @@
 // The till through its widgets against the real backend: opening with a float typed in the
 // shop's own way, the status line, cash in and out moving the X report as worked out by hand,
 // closing with the live difference and the Z report, and refusals that stay where they were made.
+#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 
@@ -403,5 +404,5 @@ void TestTillScreens::refusedCloseStaysInDialog() {
     QCOMPARE(z.balanceColour, QString("color: %1;").arg(mw::toneColor(mw::Tone::success).name()));
 }
 
-QTEST_MAIN(TestTillScreens)
+MIRROWEN_QTEST_MAIN(TestTillScreens)
 #include "tst_TillScreens.moc"

@@ -1,6 +1,7 @@
 // Pictures of the till for a person to look at: the open-till page, the status line, the X
 // report of a till with sales and cash moved, the close-till dialog with a count typed, the
 // Z report and the customer picker; light and dark, English and Urdu.
+#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
@@ -110,5 +111,5 @@ void TillShots::till() {
     }
 }
 
-QTEST_MAIN(TillShots)
+MIRROWEN_QTEST_MAIN(TillShots)
 #include "tst_TillShots.moc"

@@ -2,6 +2,7 @@
 // (one with "/" and ".." in it too) found with its sale and warranty, the unit that comes back,
 // the status lines, and failures that read the same whatever their cause; pictures of a unit
 // under warranty, one whose warranty ended, a serial never sold and a unit taken back.
+#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
@@ -256,5 +257,5 @@ void WarrantyCheckTest::screenshots() {
         QVERIFY(!path.isEmpty());
 }
 
-QTEST_MAIN(WarrantyCheckTest)
+MIRROWEN_QTEST_MAIN(WarrantyCheckTest)
 #include "tst_WarrantyCheck.moc"

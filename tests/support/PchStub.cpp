@@ -1,0 +1,2 @@
+// The test programs' precompiled headers are built with this target and reused by every
+// GoogleTest program.
