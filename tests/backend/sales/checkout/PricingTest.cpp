@@ -19,6 +19,11 @@ class Pricing : public mwtest::SalesFixture {
         body.update(extra);
         return preview(body);
     }
+    void withoutDecimals() {
+        db->execute("UPDATE shop_profile SET decimals = 0 WHERE tenant_id = ?", Json::array({tenant}));
+        if (db->scalar("SELECT COUNT(*) FROM shop_profile WHERE tenant_id = ?", Json::array({tenant})) == 0)
+            db->insert("shop_profile", Json{{"tenant_id", tenant}, {"decimals", 0}});
+    }
     std::int64_t promotion(const Json& columns) {
         Json row{{"tenant_id", tenant}, {"name", "Promo"}};
         row.update(columns);
@@ -64,6 +69,29 @@ TEST_F(Pricing, CashRoundingAppliesOnlyToSalesPaidWhollyInCash) {
     EXPECT_EQ(s["grand_total"], "10.02");
     EXPECT_FALSE(s.contains("rounding"));
     EXPECT_EQ(mw::Json(db->find("sales", s["id"])["rounding"]).get<double>(), -0.02);
+}
+
+TEST_F(Pricing, ACashDueThatRoundsToNothingIsPaidInCashAllOfItChange) {
+    withoutDecimals();
+    setting("sales.cash_rounding", "5");
+    const auto gum = stocked("Gum", 2);
+    const Json p = previewOf({line(gum, 1)}, Json{{"cash", true}});
+    EXPECT_EQ(p["rounding"], -2.0);
+    EXPECT_EQ(p["due"], 0.0);
+    for (const char* handed : {"2", "5", "10"}) {
+        const Json s =
+            asOwner("POST", "/sales",
+                    Json{{"lines", {line(gum, 1)}}, {"payments", {cash(std::stod(handed))}}})["data"];
+        ASSERT_EQ(s["payments"].size(), 1u) << handed;
+        EXPECT_EQ(s["payments"][0]["amount"], "0") << handed;
+        EXPECT_EQ(s["payments"][0]["tendered"], handed);
+    }
+    // Above a due that is not 0, a cash payment that would keep nothing is still refused.
+    const auto five = stocked("Five", 5);
+    EXPECT_EQ(
+        refusal("POST", "/sales", Json{{"lines", {line(five, 1)}}, {"payments", {card(5), cash(2)}}}, owner)
+            .message,
+        "Only cash can be paid above the total.");
 }
 
 TEST_F(Pricing, PromotionsPickTheBestSingleDiscountPerLine) {
@@ -169,9 +197,7 @@ TEST_F(Pricing, APreviewWritesNothingAndChecksNoPayments) {
 }
 
 TEST_F(Pricing, ShopsWithoutDecimalsRoundEveryAmountToWholeUnits) {
-    db->execute("UPDATE shop_profile SET decimals = 0 WHERE tenant_id = ?", Json::array({tenant}));
-    if (db->scalar("SELECT COUNT(*) FROM shop_profile WHERE tenant_id = ?", Json::array({tenant})) == 0)
-        db->insert("shop_profile", Json{{"tenant_id", tenant}, {"decimals", 0}});
+    withoutDecimals();
     db->execute("UPDATE tenants SET default_tax_rate = 7 WHERE id = ?", Json::array({tenant}));
     const auto v = stocked("Rice", 149.5);
     const Json p = previewOf({line(v, 3)});
