@@ -1,6 +1,12 @@
 #include "../SalesFixture.h"
 
+#include "backend/sales/pricing/SaleTotals.h"
+#include "core/db/Numbers.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
 
 using mw::Json;
 
@@ -39,6 +45,61 @@ TEST_F(Pricing, ThreeEqualLinesShareASaleDiscountTheLastTakingTheRest) {
     EXPECT_EQ(p["lines"][2]["discount"], 3.34);
     EXPECT_EQ(p["total"], 20.0);
     EXPECT_EQ(p["discount"], 10.0);
+}
+
+TEST(SaleDiscountShares, StayWithinEachLineAndAddUpToTheDiscount) {
+    struct Case {
+        std::vector<double> nets;
+        double discount;
+        int places;
+        std::vector<double> shares;
+    };
+    const Case cases[] = {
+        {{10, 10, 10}, 10, 2, {3.33, 3.33, 3.34}},
+        // The last line once took the rest and went below zero (-0.01).
+        {{0.03, 0.03, 0.03, 0.01}, 0.08, 2, {0.02, 0.02, 0.03, 0.01}},
+        {{1, 2}, 0.01, 2, {0, 0.01}},
+        {{3, 3, 3}, 2, 0, {0, 1, 1}},
+        {{0, 10, 5}, 15, 2, {0, 10, 5}},
+        {{4.5, 4.5}, 0, 2, {0, 0}},
+        {{999999999999.99, 0.01}, 1e12, 2, {999999999999.99, 0.01}},
+        {{0.0003, 0.0001}, 0.0003, 4, {0.0002, 0.0001}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mw::saleDiscountShares(c.nets, c.discount, c.places), c.shares) << c.discount;
+    }
+
+    std::mt19937 random(36);
+    for (int round = 0; round < 500; ++round) {
+        std::vector<double> nets(1 + random() % 6);
+        double net = 0;
+        for (double& n : nets)
+            net += n = static_cast<double>(random() % 500) / 100;
+        const double discount = static_cast<double>(random() % (static_cast<unsigned>(net * 100) + 1)) / 100;
+        const std::vector<double> shares = mw::saleDiscountShares(nets, discount, 2);
+        double sum = 0;
+        for (std::size_t i = 0; i < nets.size(); ++i) {
+            EXPECT_GE(shares[i], 0);
+            EXPECT_LE(shares[i], nets[i]);
+            sum += shares[i];
+        }
+        EXPECT_EQ(mw::roundMoney(sum, 2), discount);
+    }
+}
+
+TEST_F(Pricing, ASaleDiscountLeavesNoLineBelowZero) {
+    const auto three = stocked("Three", 0.03), one = stocked("One", 0.01);
+    const Json p = previewOf({line(three, 1), line(three, 1), line(three, 1), line(one, 1)},
+                             Json{{"discount_total", 0.08}});
+    double discounts = 0;
+    for (const Json& l : p["lines"]) {
+        EXPECT_GE(l["discount"].get<double>(), 0) << p.dump();
+        EXPECT_LE(l["discount"].get<double>(), l["unit_price"].get<double>()) << p.dump();
+        discounts += l["discount"].get<double>();
+    }
+    EXPECT_EQ(mw::roundMoney(discounts, 2), 0.08);
+    EXPECT_EQ(p["lines"][3]["total"], 0.0);
+    EXPECT_EQ(p["total"], 0.02);
 }
 
 TEST_F(Pricing, CashRoundingAppliesOnlyToSalesPaidWhollyInCash) {
