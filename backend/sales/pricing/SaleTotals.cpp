@@ -115,7 +115,9 @@ void addServiceCharge(RequestContext& ctx, CheckoutState& state) {
     const Json orderType = state.input.value("order_type", Json());
     if (orderType == "dine_in" && percent > 0) {
         f.serviceCharge = roundMoney((f.subtotal - f.discount) * percent / 100);
+        requireWithinBound(f.serviceCharge, "order_type", "service charge");
         f.total = roundMoney(f.total + f.serviceCharge);
+        requireWithinBound(f.total, "lines", "sale total");
     }
 }
 
@@ -142,6 +144,7 @@ void applyCashRounding(RequestContext& ctx, CheckoutState& state) {
     }
     f.rounding = cash && f.cashStep > 0 ? roundMoney(roundToCashStep(f.total, f.cashStep) - f.total) : 0;
     f.due = roundMoney(f.total + f.rounding);
+    requireWithinBound(f.due, "payments", "amount due");
 }
 
 Json previewJson(const CheckoutState& state) {

@@ -249,6 +249,39 @@ TEST_F(Pricing, ServiceChargeIsForDineInOnly) {
     EXPECT_EQ(previewOf({line(v, 1)})["service_charge"], 0.0);
 }
 
+TEST_F(Pricing, FiguresThatStoredSettingsMakeTooLargeAreRefusedBeforeAnyWrite) {
+    // Settings stored before their range was checked, or by another program.
+    struct Case {
+        const char* key;
+        const char* value;
+        double price;
+        Json extra;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"sales.service_percent", "1e300", 20, Json{{"order_type", "dine_in"}},
+         "The service charge must not be greater than 1000000000000."},
+        {"sales.service_percent", "100", 9e11, Json{{"order_type", "dine_in"}},
+         "The sale total must not be greater than 1000000000000."},
+        {"sales.cash_rounding", "1.5e12", 9e11, Json::object(),
+         "The amount due must not be greater than 1000000000000."},
+    };
+    for (const Case& c : cases) {
+        db->execute("DELETE FROM app_settings");
+        setting(c.key, c.value);
+        const auto v = stocked("Meal", c.price);
+        Json body{{"lines", {line(v, 1)}}, {"payments", {cash(20)}}};
+        body.update(c.extra);
+        const auto before = counts();
+        for (const char* path : {"/sales/preview", "/sales"}) {
+            const mw::ApiError e = refusal("POST", path, body, owner);
+            EXPECT_EQ(e.status, 422) << c.key << path;
+            EXPECT_EQ(e.message, c.message) << c.key << path;
+        }
+        EXPECT_EQ(counts(), before) << c.key;
+    }
+}
+
 TEST_F(Pricing, APreviewWritesNothingAndChecksNoPayments) {
     const auto v = stocked("Thing", 10);
     const auto before = counts();
