@@ -18,7 +18,10 @@ void checkPaymentsCoverDue(CheckoutState& state) {
     const double change = roundMoney(paid - due);
     if (change <= 0.004) return;
     for (auto it = state.payments.rbegin(); it != state.payments.rend(); ++it) {
-        if (it->method != "cash" || !(roundMoney(it->amount - change) > 0)) continue;
+        // The cash kept stays above 0, except where nothing is due: then all of it is change.
+        const double kept = roundMoney(it->amount - change);
+        if (it->method != "cash" || kept < 0 || (kept == 0 && due > 0))
+            continue;
         it->tendered = roundMoney(it->amount);
         it->amount = roundMoney(it->amount - change);
         return;

@@ -63,14 +63,18 @@ LoyaltyPoints workOutLoyalty(RequestContext& ctx, const CheckoutState& state) {
     }
 
     LoyaltyPoints out;
+    const auto held = [&] {
+        return toInt(ctx.db.scalar("SELECT loyalty_points FROM customers WHERE id = ? AND tenant_id = ?",
+                                   Json::array({state.customerId, ctx.tenantId()})));
+    };
+    std::int64_t balance = 0;
     const double pointValue = appSettingNumber(ctx, "loyalty.point_value", 0.01);
     if (paysWithPoints) {
         abortIf(!(pointValue > 0), 422, unbacked);
         const double needed = std::ceil(pointsAmount / pointValue - 0.000000001);
-        const std::int64_t held = toInt(ctx.db.scalar("SELECT loyalty_points FROM customers WHERE id = ? AND tenant_id = ?",
-                                                      Json::array({state.customerId, ctx.tenantId()})));
-        abortIf(!(needed <= static_cast<double>(held)), 422,
-                "The customer has only " + std::to_string(held) + " points.");
+        balance = held();
+        abortIf(!(needed <= static_cast<double>(balance)), 422,
+                "The customer has only " + std::to_string(balance) + " points.");
         out.redeemed = needed > 0 ? static_cast<std::int64_t>(needed) : 0;
     }
     const double earnPer = appSettingNumber(ctx, "loyalty.earn_per", 10);
@@ -79,6 +83,11 @@ LoyaltyPoints workOutLoyalty(RequestContext& ctx, const CheckoutState& state) {
         const double earned = std::floor(spent / earnPer);
         requireWithinBound(earned, "payments", "points earned");
         out.earned = static_cast<std::int64_t>(earned);
+        if (!paysWithPoints)
+            balance = held();
+        // A small points-per-amount setting must not grow one customer's balance without end.
+        requireWithinBound(static_cast<double>(balance - out.redeemed) + earned, "customer_id",
+                           "points balance");
     }
     return out;
 }

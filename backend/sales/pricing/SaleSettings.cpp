@@ -1,10 +1,9 @@
 #include "backend/sales/pricing/SaleSettings.h"
 
 #include "core/api/RequestContext.h"
+#include "core/api/settings/AppSettingController.h"
 #include "core/db/Db.h"
 #include "core/db/Numbers.h"
-
-#include <algorithm>
 
 namespace mw {
 
@@ -17,11 +16,10 @@ std::optional<std::string> readAppSetting(RequestContext& ctx, const std::string
 
 double appSettingNumber(RequestContext& ctx, const std::string& key, double fallback) {
     const auto text = readAppSetting(ctx, key);
-    if (!text) return fallback;
-    std::string t = *text;
-    std::replace(t.begin(), t.end(), ',', '.');
+    if (!text)
+        return fallback;
     double out = 0;
-    return parseDoubleText(t, out) ? out : fallback;
+    return readSettingNumber(*text, out) ? out : fallback;
 }
 
 }  // namespace mw

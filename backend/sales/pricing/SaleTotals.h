@@ -5,6 +5,8 @@
 #include "backend/sales/checkout/CheckoutState.h"
 #include "core/db/Json.h"
 
+#include <vector>
+
 namespace mw {
 
 class RequestContext;
@@ -15,9 +17,12 @@ void workOutNet(CheckoutState& state);
 // The discounts that count against the cashier's limit (the lines' own and the sale's; never
 // promotions) are above `limitPercent` of the gross by more than the tolerance.
 bool manualDiscountAboveLimit(const CheckoutState& state, double limitPercent);
-// Spreads the sale discount in proportion to what each line still costs, the last line taking
-// what is left, lowers each line's tax in the same proportion, and works out the totals.
-// Refuses a total that is not above zero.
+// The sale discount split over lines that still cost `nets`, in proportion, at `places` decimals:
+// whole units by largest remainder (a tie goes to the later line), each share between 0 and its
+// line's net, the shares adding up to the discount.
+std::vector<double> saleDiscountShares(const std::vector<double>& nets, double discount, int places);
+// Spreads the sale discount over the lines as saleDiscountShares does, lowers each line's tax
+// in the same proportion, and works out the totals. Refuses a total that is not above zero.
 void spreadSaleDiscount(CheckoutState& state);
 // The service charge of a dine-in order, on the discounted amount before tax.
 void addServiceCharge(RequestContext& ctx, CheckoutState& state);

@@ -88,7 +88,9 @@ Json saleJsonList(RequestContext& ctx, const Json& sales, const SaleJsonOptions&
         const std::int64_t id = toInt(sale["id"]);
         if (lines) {
             Json list = Json::array();
-            for (const Json& line : listOf(linesBySale, id)) {
+            for (Json& line : listOf(linesBySale, id)) {
+                if (const auto m = line.find("modifiers"); m != line.end() && !m->is_null())
+                    *m = storedModifierList(*m);
                 Json cast = castRow("sale_lines", line);
                 if (o.withLineProducts) {
                     Json variant = castOrNull(variants, line["product_variant_id"], "product_variants");
@@ -109,6 +111,14 @@ Json saleJsonList(RequestContext& ctx, const Json& sales, const SaleJsonOptions&
         out.push_back(std::move(item));
     }
     return out;
+}
+
+Json storedModifierList(const Json& stored) {
+    if (stored.is_null() || stored.is_array())
+        return stored;
+    Json decoded =
+        stored.is_string() ? Json::parse(stored.get_ref<const std::string&>(), nullptr, false) : Json();
+    return decoded.is_array() ? decoded : Json::array();
 }
 
 Json saleJson(RequestContext& ctx, const Json& sale, const SaleJsonOptions& options) {

@@ -33,6 +33,11 @@ Json saleSubset(RequestContext& ctx, std::int64_t saleId, const std::vector<std:
 // The columns of the reply to a new sale.
 const std::vector<std::string>& storedSaleColumns();
 
+// The options stored on a sale line: the list its modifiers text holds, null where none were
+// chosen. A text that is not a JSON list (damaged, or written by another program) reads as an
+// empty list, so one bad row never fails a list of sales or a receipt.
+Json storedModifierList(const Json& stored);
+
 // The sales row of the id whatever its shop, else 404.
 Json findSaleOrFail(RequestContext& ctx, const Json& id);
 // 403 "This action is unauthorized." unless the row belongs to the caller's shop.

@@ -2,6 +2,7 @@
 
 #include "backend/catalog/products/MediaController.h"
 #include "backend/sales/pricing/SaleSettings.h"
+#include "backend/sales/sales/SaleJson.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"
 #include "core/db/Numbers.h"
@@ -51,15 +52,12 @@ Json receiptLineJson(RequestContext& ctx, const Json& line) {
     out["unit_price"] = numberJson(line["unit_price"]);
     out["line_total"] = numberJson(line["line_total"]);
     if (Json note = lineCustomFieldText(ctx, line); !note.is_null()) out["note"] = std::move(note);
-    const Json& modifiers = line.value("modifiers", Json());
-    if (modifiers.is_string()) {
-        const Json decoded = Json::parse(modifiers.get<std::string>(), nullptr, false);
-        if (decoded.is_array() && !decoded.empty()) {
-            Json list = Json::array();
-            for (const Json& option : decoded)
-                list.push_back(Json{{"name", option.is_object() ? option.value("name", Json()) : Json()}});
-            out["modifiers"] = std::move(list);
-        }
+    const Json modifiers = storedModifierList(line.value("modifiers", Json()));
+    if (modifiers.is_array() && !modifiers.empty()) {
+        Json list = Json::array();
+        for (const Json& option : modifiers)
+            list.push_back(Json{{"name", option.is_object() ? option.value("name", Json()) : Json()}});
+        out["modifiers"] = std::move(list);
     }
     return out;
 }

@@ -4,10 +4,12 @@
 #include "core/api/RequestContext.h"
 #include "core/api/input/ValueText.h"
 #include "core/db/Db.h"
+#include "core/db/Numbers.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -52,6 +54,36 @@ class SettingKeyPattern {
     std::unique_ptr<pcre2_code, decltype(&pcre2_code_free)> code_;
 };
 
+// The settings that act as numbers at the till, and the values that make sense for them. A
+// setting beyond them would price a sale, or grow a balance, past what any shop sells.
+struct NumberSettingRange {
+    const char* key;
+    double low;
+    double high;
+    bool zeroSwitchesOff;  // 0 is also taken: it turns the setting's effect off
+    const char* rangeText;
+};
+
+constexpr NumberSettingRange kNumberSettingRanges[] = {
+    {"sales.service_percent", 0, 100, false, "a number between 0 and 100"},
+    {"sales.cash_rounding", 0, 1000, false, "a number between 0 and 1000"},
+    {"loyalty.earn_per", 0.01, 1'000'000, true, "0 or a number between 0.01 and 1000000"},
+    {"loyalty.point_value", 0.0001, 1'000'000, true, "0 or a number between 0.0001 and 1000000"},
+};
+
+void checkNumberSetting(const std::string& key, const std::string& text) {
+    for (const NumberSettingRange& range : kNumberSettingRanges) {
+        if (key != range.key)
+            continue;
+        double value = 0;
+        const bool readable = readSettingNumber(text, value);
+        if (readable &&
+            ((value >= range.low && value <= range.high) || (range.zeroSwitchesOff && value == 0)))
+            return;
+        throw HttpAbort(422, "The setting \"" + key + "\" must be " + range.rangeText + ".");
+    }
+}
+
 Json allSettings(RequestContext& ctx) {
     Json data = Json::object();
     for (const auto& row : ctx.db.select("SELECT key, value FROM app_settings WHERE tenant_id = ?",
@@ -65,6 +97,12 @@ Json allSettings(RequestContext& ctx) {
 
 bool matchesSettingKey(const std::string& key) {
     return SettingKeyPattern::instance().matches(key);
+}
+
+bool readSettingNumber(const std::string& text, double& out) {
+    std::string t = text;
+    std::replace(t.begin(), t.end(), ',', '.');
+    return parseDoubleText(t, out);
 }
 
 Json AppSettingController::index(RequestContext& ctx) {
@@ -90,6 +128,8 @@ Json AppSettingController::update(RequestContext& ctx) {
         std::string text = valueText(it.value());
         if (characterCount(text) > kMaxSettingLength)
             throw HttpAbort(422, "The setting \"" + key + "\" is too long.");
+        if (!text.empty())
+            checkNumberSetting(key, text);
         entries.push_back({key, std::move(text)});
     }
 

@@ -18,4 +18,7 @@ class AppSettingController {
 // more dots belong to the routes that write them.
 bool matchesSettingKey(const std::string& key);
 
+// A setting's text read as a number, "," taken as the decimal mark ("2,5" is 2.5).
+bool readSettingNumber(const std::string& text, double& out);
+
 }  // namespace mw

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,46 @@ TEST_F(AppSettingsRoutes, RefusesBadKeysLongValuesAndNonMapsWithoutWritingAnythi
     EXPECT_EQ(stored["backup.auto"], "1");
 
     EXPECT_EQ(putSettings(Json{{"a_b.c9", "ok"}})["data"]["a_b.c9"], "ok");
+}
+
+TEST_F(AppSettingsRoutes, NumberSettingsOutsideTheirRangeAreRefused) {
+    struct Case {
+        const char* key;
+        const char* value;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"sales.service_percent", "0", true},      {"sales.service_percent", "12,5", true},
+        {"sales.service_percent", "100", true},    {"sales.service_percent", "100.01", false},
+        {"sales.service_percent", "1e300", false}, {"sales.service_percent", "-1", false},
+        {"sales.service_percent", "ten", false},   {"sales.service_percent", "nan", false},
+        {"sales.cash_rounding", "0.05", true},     {"sales.cash_rounding", "5", true},
+        {"sales.cash_rounding", "1.0", true},      {"sales.cash_rounding", "-0.05", false},
+        {"sales.cash_rounding", "1e12", false},    {"loyalty.earn_per", "10", true},
+        {"loyalty.earn_per", "0", true},           {"loyalty.earn_per", "0.01", true},
+        {"loyalty.earn_per", "0.000001", false},   {"loyalty.earn_per", "-10", false},
+        {"loyalty.earn_per", "1e9", false},        {"loyalty.point_value", "0.01", true},
+        {"loyalty.point_value", "0", true},        {"loyalty.point_value", "0.015", true},
+        {"loyalty.point_value", "1e-300", false},  {"loyalty.point_value", "1e300", false},
+    };
+    const std::map<std::string, std::string> ranges = {
+        {"sales.service_percent", "a number between 0 and 100"},
+        {"sales.cash_rounding", "a number between 0 and 1000"},
+        {"loyalty.earn_per", "0 or a number between 0.01 and 1000000"},
+        {"loyalty.point_value", "0 or a number between 0.0001 and 1000000"},
+    };
+    for (const Case& c : cases) {
+        const Json body{{"values", Json{{c.key, c.value}}}};
+        if (c.taken) {
+            EXPECT_EQ(putSettings(body["values"])["data"][c.key], c.value) << c.key;
+            continue;
+        }
+        const auto e = refusal("PUT", "/app-settings", body, owner);
+        EXPECT_EQ(e.status, 422) << c.key << c.value;
+        EXPECT_EQ(e.message, "The setting \"" + std::string(c.key) + "\" must be " + ranges.at(c.key) + ".");
+    }
+    // The empty text still deletes.
+    EXPECT_FALSE(putSettings(Json{{"loyalty.earn_per", ""}})["data"].contains("loyalty.earn_per"));
 }
 
 TEST_F(AppSettingsRoutes, ReadingNeedsSignInAndWritingNeedsTheSettingsPermission) {

@@ -21,8 +21,9 @@ class Checkout : public mwtest::SalesFixture {
 //   Burger  2 x (8.00 + cheese 1.50) = 19.00, own discount 1.00, 10 % off food 1.90, tax 10 %
 //   Juice   3 x 3.00 = 9.00, buy 2 get 1: 3.00 off, tax 5 %
 //   Cake    2 x 4.25 = 8.50, 0.50 off each unit: 1.00 off, default tax 8 %
-//   base tax 1.61, 0.30, 0.60; net 29.60; sale discount 2.00 spread 1.09, 0.41, 0.50 (the rest)
-//   tax x (1 - 2 / 29.6): 1.50, 0.28, 0.56; totals 16.51, 5.87, 7.56 = 29.94
+//   base tax 1.61, 0.30, 0.60; net 29.60; sale discount 2.00 of 1.0878, 0.4054, 0.5068 by largest
+//   remainder: 1.09, 0.40, 0.51
+//   tax x (1 - 2 / 29.6): 1.50, 0.28, 0.56; totals 16.51, 5.88, 7.55 = 29.94
 //   service 12.5 % of (36.50 - 8.90) = 3.45 -> 33.39; cash step 0.05 -> due 33.40, rounding 0.01
 TEST_F(Checkout, HandWorkedDineInSaleMatchesInThePreviewTheRowsAndTheReply) {
     db->execute("UPDATE tenants SET default_tax_rate = 8 WHERE id = ?", Json::array({tenant}));
@@ -66,8 +67,8 @@ TEST_F(Checkout, HandWorkedDineInSaleMatchesInThePreviewTheRowsAndTheReply) {
                                    {"needs_approval", false},
                                    {"lines",
                                     {{{"variant_id", burger}, {"unit_price", 9.5}, {"discount", 3.99}, {"tax", 1.5}, {"total", 16.51}},
-                                     {{"variant_id", juice}, {"unit_price", 3.0}, {"discount", 3.41}, {"tax", 0.28}, {"total", 5.87}},
-                                     {{"variant_id", cake}, {"unit_price", 4.25}, {"discount", 1.5}, {"tax", 0.56}, {"total", 7.56}}}}}));
+                                     {{"variant_id", juice}, {"unit_price", 3.0}, {"discount", 3.4}, {"tax", 0.28}, {"total", 5.88}},
+                                     {{"variant_id", cake}, {"unit_price", 4.25}, {"discount", 1.51}, {"tax", 0.56}, {"total", 7.55}}}}}));
     EXPECT_EQ(counts()["sales"], 0);
 
     const Json reply = sale(body);
@@ -101,9 +102,9 @@ TEST_F(Checkout, HandWorkedDineInSaleMatchesInThePreviewTheRowsAndTheReply) {
     EXPECT_EQ(mw::toDouble(row["rounding"]), 0.01);
     EXPECT_EQ(mw::toDouble(row["grand_total"]), 33.39);
     const Json lines = db->select("SELECT discount_amount, tax_amount, line_total FROM sale_lines ORDER BY id");
-    EXPECT_EQ(mw::toDouble(lines[1]["discount_amount"]), 3.41);
+    EXPECT_EQ(mw::toDouble(lines[1]["discount_amount"]), 3.4);
     EXPECT_EQ(mw::toDouble(lines[2]["tax_amount"]), 0.56);
-    EXPECT_EQ(mw::toDouble(lines[2]["line_total"]), 7.56);
+    EXPECT_EQ(mw::toDouble(lines[2]["line_total"]), 7.55);
     EXPECT_TRUE(db->find("open_tabs", tab).is_null());
 
     const Json audit = db->selectOne("SELECT * FROM audit_logs WHERE action = 'sale.create'");

@@ -1,6 +1,12 @@
 #include "../SalesFixture.h"
 
+#include "backend/sales/pricing/SaleTotals.h"
+#include "core/db/Numbers.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
 
 using mw::Json;
 
@@ -19,6 +25,11 @@ class Pricing : public mwtest::SalesFixture {
         body.update(extra);
         return preview(body);
     }
+    void withoutDecimals() {
+        db->execute("UPDATE shop_profile SET decimals = 0 WHERE tenant_id = ?", Json::array({tenant}));
+        if (db->scalar("SELECT COUNT(*) FROM shop_profile WHERE tenant_id = ?", Json::array({tenant})) == 0)
+            db->insert("shop_profile", Json{{"tenant_id", tenant}, {"decimals", 0}});
+    }
     std::int64_t promotion(const Json& columns) {
         Json row{{"tenant_id", tenant}, {"name", "Promo"}};
         row.update(columns);
@@ -34,6 +45,61 @@ TEST_F(Pricing, ThreeEqualLinesShareASaleDiscountTheLastTakingTheRest) {
     EXPECT_EQ(p["lines"][2]["discount"], 3.34);
     EXPECT_EQ(p["total"], 20.0);
     EXPECT_EQ(p["discount"], 10.0);
+}
+
+TEST(SaleDiscountShares, StayWithinEachLineAndAddUpToTheDiscount) {
+    struct Case {
+        std::vector<double> nets;
+        double discount;
+        int places;
+        std::vector<double> shares;
+    };
+    const Case cases[] = {
+        {{10, 10, 10}, 10, 2, {3.33, 3.33, 3.34}},
+        // The last line once took the rest and went below zero (-0.01).
+        {{0.03, 0.03, 0.03, 0.01}, 0.08, 2, {0.02, 0.02, 0.03, 0.01}},
+        {{1, 2}, 0.01, 2, {0, 0.01}},
+        {{3, 3, 3}, 2, 0, {0, 1, 1}},
+        {{0, 10, 5}, 15, 2, {0, 10, 5}},
+        {{4.5, 4.5}, 0, 2, {0, 0}},
+        {{999999999999.99, 0.01}, 1e12, 2, {999999999999.99, 0.01}},
+        {{0.0003, 0.0001}, 0.0003, 4, {0.0002, 0.0001}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mw::saleDiscountShares(c.nets, c.discount, c.places), c.shares) << c.discount;
+    }
+
+    std::mt19937 random(36);
+    for (int round = 0; round < 500; ++round) {
+        std::vector<double> nets(1 + random() % 6);
+        double net = 0;
+        for (double& n : nets)
+            net += n = static_cast<double>(random() % 500) / 100;
+        const double discount = static_cast<double>(random() % (static_cast<unsigned>(net * 100) + 1)) / 100;
+        const std::vector<double> shares = mw::saleDiscountShares(nets, discount, 2);
+        double sum = 0;
+        for (std::size_t i = 0; i < nets.size(); ++i) {
+            EXPECT_GE(shares[i], 0);
+            EXPECT_LE(shares[i], nets[i]);
+            sum += shares[i];
+        }
+        EXPECT_EQ(mw::roundMoney(sum, 2), discount);
+    }
+}
+
+TEST_F(Pricing, ASaleDiscountLeavesNoLineBelowZero) {
+    const auto three = stocked("Three", 0.03), one = stocked("One", 0.01);
+    const Json p = previewOf({line(three, 1), line(three, 1), line(three, 1), line(one, 1)},
+                             Json{{"discount_total", 0.08}});
+    double discounts = 0;
+    for (const Json& l : p["lines"]) {
+        EXPECT_GE(l["discount"].get<double>(), 0) << p.dump();
+        EXPECT_LE(l["discount"].get<double>(), l["unit_price"].get<double>()) << p.dump();
+        discounts += l["discount"].get<double>();
+    }
+    EXPECT_EQ(mw::roundMoney(discounts, 2), 0.08);
+    EXPECT_EQ(p["lines"][3]["total"], 0.0);
+    EXPECT_EQ(p["total"], 0.02);
 }
 
 TEST_F(Pricing, CashRoundingAppliesOnlyToSalesPaidWhollyInCash) {
@@ -64,6 +130,29 @@ TEST_F(Pricing, CashRoundingAppliesOnlyToSalesPaidWhollyInCash) {
     EXPECT_EQ(s["grand_total"], "10.02");
     EXPECT_FALSE(s.contains("rounding"));
     EXPECT_EQ(mw::Json(db->find("sales", s["id"])["rounding"]).get<double>(), -0.02);
+}
+
+TEST_F(Pricing, ACashDueThatRoundsToNothingIsPaidInCashAllOfItChange) {
+    withoutDecimals();
+    setting("sales.cash_rounding", "5");
+    const auto gum = stocked("Gum", 2);
+    const Json p = previewOf({line(gum, 1)}, Json{{"cash", true}});
+    EXPECT_EQ(p["rounding"], -2.0);
+    EXPECT_EQ(p["due"], 0.0);
+    for (const char* handed : {"2", "5", "10"}) {
+        const Json s =
+            asOwner("POST", "/sales",
+                    Json{{"lines", {line(gum, 1)}}, {"payments", {cash(std::stod(handed))}}})["data"];
+        ASSERT_EQ(s["payments"].size(), 1u) << handed;
+        EXPECT_EQ(s["payments"][0]["amount"], "0") << handed;
+        EXPECT_EQ(s["payments"][0]["tendered"], handed);
+    }
+    // Above a due that is not 0, a cash payment that would keep nothing is still refused.
+    const auto five = stocked("Five", 5);
+    EXPECT_EQ(
+        refusal("POST", "/sales", Json{{"lines", {line(five, 1)}}, {"payments", {card(5), cash(2)}}}, owner)
+            .message,
+        "Only cash can be paid above the total.");
 }
 
 TEST_F(Pricing, PromotionsPickTheBestSingleDiscountPerLine) {
@@ -160,6 +249,39 @@ TEST_F(Pricing, ServiceChargeIsForDineInOnly) {
     EXPECT_EQ(previewOf({line(v, 1)})["service_charge"], 0.0);
 }
 
+TEST_F(Pricing, FiguresThatStoredSettingsMakeTooLargeAreRefusedBeforeAnyWrite) {
+    // Settings stored before their range was checked, or by another program.
+    struct Case {
+        const char* key;
+        const char* value;
+        double price;
+        Json extra;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"sales.service_percent", "1e300", 20, Json{{"order_type", "dine_in"}},
+         "The service charge must not be greater than 1000000000000."},
+        {"sales.service_percent", "100", 9e11, Json{{"order_type", "dine_in"}},
+         "The sale total must not be greater than 1000000000000."},
+        {"sales.cash_rounding", "1.5e12", 9e11, Json::object(),
+         "The amount due must not be greater than 1000000000000."},
+    };
+    for (const Case& c : cases) {
+        db->execute("DELETE FROM app_settings");
+        setting(c.key, c.value);
+        const auto v = stocked("Meal", c.price);
+        Json body{{"lines", {line(v, 1)}}, {"payments", {cash(20)}}};
+        body.update(c.extra);
+        const auto before = counts();
+        for (const char* path : {"/sales/preview", "/sales"}) {
+            const mw::ApiError e = refusal("POST", path, body, owner);
+            EXPECT_EQ(e.status, 422) << c.key << path;
+            EXPECT_EQ(e.message, c.message) << c.key << path;
+        }
+        EXPECT_EQ(counts(), before) << c.key;
+    }
+}
+
 TEST_F(Pricing, APreviewWritesNothingAndChecksNoPayments) {
     const auto v = stocked("Thing", 10);
     const auto before = counts();
@@ -169,9 +291,7 @@ TEST_F(Pricing, APreviewWritesNothingAndChecksNoPayments) {
 }
 
 TEST_F(Pricing, ShopsWithoutDecimalsRoundEveryAmountToWholeUnits) {
-    db->execute("UPDATE shop_profile SET decimals = 0 WHERE tenant_id = ?", Json::array({tenant}));
-    if (db->scalar("SELECT COUNT(*) FROM shop_profile WHERE tenant_id = ?", Json::array({tenant})) == 0)
-        db->insert("shop_profile", Json{{"tenant_id", tenant}, {"decimals", 0}});
+    withoutDecimals();
     db->execute("UPDATE tenants SET default_tax_rate = 7 WHERE id = ?", Json::array({tenant}));
     const auto v = stocked("Rice", 149.5);
     const Json p = previewOf({line(v, 3)});

@@ -90,6 +90,18 @@ TEST_F(Loyalty, PointsAreRedeemedAndEarnedOnWhatElsePaid) {
     EXPECT_EQ(points(bea), 10 - 2 + 5);
 }
 
+TEST_F(Loyalty, ATinyEarnRateNeverTakesABalancePastTheBound) {
+    setting("loyalty.enabled", "1");
+    setting("loyalty.earn_per", "0.000001");  // stored before the setting's range was checked
+    const auto bea = customer("Bea", Json{{"loyalty_points", 999'999'000'000}});
+    EXPECT_EQ(
+        refusedSale(Json::array({line(goods, 1)}), Json::array({card(57.30)}), Json{{"customer_id", bea}})
+            .message,
+        "The points balance must not be greater than 1000000000000.");
+    EXPECT_EQ(points(bea), 999'999'000'000);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM sales"), 0);
+}
+
 TEST_F(Loyalty, PointsAreNoTenderWithoutACustomerOrAValue) {
     const auto bea = customer("Bea", Json{{"loyalty_points", 1000}});
     const Json byPoints = Json::array({pay("loyalty_points", 7.30), card(50)});

@@ -76,6 +76,32 @@ TEST_F(SalesList, EachSaleCarriesItsLinesPaymentsCustomerAndCashierButNoHiddenFi
     EXPECT_FALSE(s.contains("returns"));
 }
 
+TEST_F(SalesList, AModifiersTextThatIsNoJsonListReadsAsNoOptions) {
+    const auto v = variant("Latte", 10);
+    const auto sale = stored("2025-03-20 09:00:00", ownerId);
+    for (const char* text : {R"([{"id":3,"name":"Large","price":5}])", "Large, +5", R"({"name":"Large"})"}) {
+        db->insert("sale_lines", Json{{"sale_id", sale},
+                                      {"product_variant_id", v},
+                                      {"quantity", 1},
+                                      {"unit_price", 10},
+                                      {"line_total", 10},
+                                      {"modifiers", text}});
+    }
+    db->insert("sale_lines", Json{{"sale_id", sale},
+                                  {"product_variant_id", v},
+                                  {"quantity", 1},
+                                  {"unit_price", 10},
+                                  {"line_total", 10}});
+    const Json one = call("GET", "/sales/" + std::to_string(sale), Json::object(), owner)["data"];
+    for (const Json& s : {list("", owner).at(0), one}) {
+        ASSERT_EQ(s["lines"].size(), 4u);
+        EXPECT_EQ(s["lines"][0]["modifiers"], Json::parse(R"([{"id":3,"name":"Large","price":5}])"));
+        EXPECT_EQ(s["lines"][1]["modifiers"], Json::array());
+        EXPECT_EQ(s["lines"][2]["modifiers"], Json::array());
+        EXPECT_TRUE(s["lines"][3]["modifiers"].is_null());
+    }
+}
+
 TEST_F(SalesList, DateFiltersAreWholeLocalDaysAcrossADaylightSavingChange) {
     mwtest::ZoneGuard newYork("America/New_York");
     const auto me = idOf("manager");
