@@ -322,6 +322,12 @@ void measure(Opened& o, long long sales, const char* title) {
             raw.run("SELECT * FROM products WHERE id IN (SELECT product_id FROM product_variants WHERE id IN "
                     "(SELECT DISTINCT product_variant_id FROM sale_lines WHERE sale_id IN (SELECT value FROM json_each(?))))",
                     Json::array({list}));
+            raw.run(
+                "SELECT s.parent_sale_id AS parent, l.sale_line_id, l.product_variant_id, l.quantity "
+                "FROM sales s JOIN sale_lines l ON l.sale_id = s.id "
+                "WHERE s.parent_sale_id IN (SELECT value FROM json_each(?)) AND s.sale_type = 'return' ORDER "
+                "BY l.id",
+                Json::array({list}));
             raw.run("SELECT * FROM payments WHERE sale_id IN (SELECT value FROM json_each(?)) ORDER BY id", Json::array({list}));
             raw.run("SELECT * FROM customers WHERE id IN (SELECT customer_id FROM sales WHERE id IN (SELECT value FROM json_each(?)))",
                     Json::array({list}));

@@ -532,10 +532,12 @@ const std::array<std::string_view, 26> migrationStatements = {
     "CREATE INDEX IF NOT EXISTS \"custom_fields_lookup\" ON \"custom_fields\" (\"tenant_id\", \"entity\")",
 };
 
-const std::array<AddedColumn, 3> addedColumns = {{
+const std::array<AddedColumn, 4> addedColumns = {{
     {"product_extra", "vendor_id", "integer"},
     {"sales", "service_charge", "numeric not null default '0'"},
     {"sales", "rounding", "numeric not null default '0'"},
+    // The sold line a return line gives back; null on sold lines and on returns stored before.
+    {"sale_lines", "sale_line_id", "integer"},
 }};
 
 const std::array<std::string_view, 11> speedIndexes = {{

@@ -108,6 +108,7 @@ Json SaleController::index(RequestContext& ctx) {
     options.withLineProducts = true;
     options.withCustomer = true;
     options.withCashier = true;
+    options.withReturnedQuantities = true;
     return Json{{"data", saleJsonList(ctx, ctx.db.select(sql, params), options)}};
 }
 
@@ -118,6 +119,7 @@ Json SaleController::show(RequestContext& ctx) {
     options.withLineProducts = true;
     options.withCustomer = true;
     options.withReturns = true;
+    options.withReturnedQuantities = true;
     return Json{{"data", saleJson(ctx, sale, options)}};
 }
 

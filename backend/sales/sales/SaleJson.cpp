@@ -1,5 +1,7 @@
 #include "backend/sales/sales/SaleJson.h"
 
+#include "backend/sales/sales/SaleReturns.h"
+
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/api/casts/CastRow.h"
@@ -63,7 +65,7 @@ Json saleJsonList(RequestContext& ctx, const Json& sales, const SaleJsonOptions&
     const std::string saleIds = idList(sales, "id");
     const bool lines = o.withLines || o.withLineProducts;
 
-    RowsByOwner linesBySale, paymentsBySale, returnsBySale;
+    RowsByOwner linesBySale, paymentsBySale, returnsBySale, returnLinesBySale;
     RowsById variants, products, customers, cashiers;
     if (lines) {
         linesBySale = rowsByOwner(db, "sale_lines", "sale_id", saleIds);
@@ -77,6 +79,19 @@ Json saleJsonList(RequestContext& ctx, const Json& sales, const SaleJsonOptions&
             products = rowsById(db, "products", idList(variantRows, "product_id"));
         }
     }
+    if (lines && o.withReturnedQuantities) {
+        for (Json& row : db.select(
+                 "SELECT s.parent_sale_id AS parent, l.sale_line_id, l.product_variant_id, l.quantity "
+                 "FROM sales s JOIN sale_lines l ON l.sale_id = s.id "
+                 "WHERE s.parent_sale_id IN (SELECT value FROM json_each(?)) AND s.sale_type = 'return' "
+                 "ORDER BY l.id",
+                 Json::array({saleIds}))) {
+            Json& list = returnLinesBySale[toInt(row["parent"])];
+            if (list.is_null())
+                list = Json::array();
+            list.push_back(std::move(row));
+        }
+    }
     if (o.withPayments) paymentsBySale = rowsByOwner(db, "payments", "sale_id", saleIds);
     if (o.withCustomer) customers = rowsById(db, "customers", idList(sales, "customer_id"));
     if (o.withCashier) cashiers = rowsById(db, "users", idList(sales, "cashier_id"));
@@ -88,10 +103,18 @@ Json saleJsonList(RequestContext& ctx, const Json& sales, const SaleJsonOptions&
         const std::int64_t id = toInt(sale["id"]);
         if (lines) {
             Json list = Json::array();
-            for (Json& line : listOf(linesBySale, id)) {
+            Json saleLines = listOf(linesBySale, id);
+            const bool withReturned =
+                o.withReturnedQuantities && asText(sale.value("sale_type", Json())) == "sale";
+            const std::map<std::int64_t, double> returned =
+                withReturned ? returnedBySoldLine(saleLines, listOf(returnLinesBySale, id))
+                             : std::map<std::int64_t, double>{};
+            for (Json& line : saleLines) {
                 if (const auto m = line.find("modifiers"); m != line.end() && !m->is_null())
                     *m = storedModifierList(*m);
                 Json cast = castRow("sale_lines", line);
+                if (withReturned)
+                    cast["returned_quantity"] = returned.at(toInt(line["id"]));
                 if (o.withLineProducts) {
                     Json variant = castOrNull(variants, line["product_variant_id"], "product_variants");
                     if (!variant.is_null()) {

@@ -17,6 +17,8 @@ struct SaleJsonOptions {
     bool withCustomer = false;
     bool withCashier = false;
     bool withReturns = false;
+    // On each line of a sale (with the lines): "returned_quantity", what its returns took back.
+    bool withReturnedQuantities = false;
 };
 
 // A sales row cast for output (service charge and rounding never shown) with what the options

@@ -32,7 +32,76 @@ std::int64_t lineIdOf(const Json& v) {
 
 std::string variantKey(const Json& v) { return asText(v); }
 
+// What a sold line refunds once `quantity` of it has come back, over all its returns together.
+// Each return refunds the difference between these figures after and before it, so the shares
+// of a line's discount and tax are rounded once for the whole and never pass the line's own.
+struct LineRefund {
+    double gross = 0, discount = 0, tax = 0, total = 0;
+};
+
+LineRefund refundOfReturned(const Json& line, double quantity) {
+    const double sold = toDouble(line["quantity"]);
+    const double lineDiscount = toDouble(line["discount_amount"]);
+    const double lineTax = toDouble(line["tax_amount"]);
+    const double lineTotal = toDouble(line["line_total"]);
+    if (!(quantity > 0))
+        return {};
+    if (sold > 0 && quantity >= sold - 0.0005)
+        return {roundMoney(lineTotal + lineDiscount - lineTax), roundMoney(lineDiscount), roundMoney(lineTax),
+                roundMoney(lineTotal)};
+    const double share = sold > 0 ? quantity / sold : 0;
+    LineRefund r;
+    r.gross = roundMoney(toDouble(line["unit_price"]) * quantity);
+    r.discount = roundMoney(lineDiscount * share);
+    r.tax = roundMoney(lineTax * share);
+    r.total = std::min(roundMoney(lineTotal), roundMoney(r.gross - r.discount + r.tax));
+    return r;
+}
+
+struct ReturnRow {
+    const Json* line = nullptr;
+    double quantity = 0;
+    LineRefund refund;
+};
+
 }  // namespace
+
+std::map<std::int64_t, double> returnedBySoldLine(const Json& soldLines, const Json& returnLines) {
+    std::map<std::int64_t, double> out;
+    for (const Json& l : soldLines)
+        out[toInt(l["id"])] = 0;
+    std::map<std::string, double> unnamed;
+    for (const Json& r : returnLines) {
+        const Json from = r.value("sale_line_id", Json());
+        const auto it = from.is_null() ? out.end() : out.find(toInt(from));
+        if (it != out.end())
+            it->second += toDouble(r["quantity"]);
+        else
+            unnamed[variantKey(r["product_variant_id"])] += toDouble(r["quantity"]);
+    }
+    if (!unnamed.empty()) {
+        std::map<std::string, std::int64_t> lastOfVariant;
+        for (const Json& l : soldLines) {
+            const std::string key = variantKey(l["product_variant_id"]);
+            const std::int64_t id = toInt(l["id"]);
+            lastOfVariant[key] = id;
+            double& left = unnamed[key];
+            const double take = std::min(left, std::max(0.0, toDouble(l["quantity"]) - out[id]));
+            if (take > 0) {
+                out[id] += take;
+                left -= take;
+            }
+        }
+        for (const auto& [key, left] : unnamed) {
+            const auto last = lastOfVariant.find(key);
+            if (left > 0 && last != lastOfVariant.end())
+                out[last->second] += left;
+        }
+    }
+    for (auto& [id, q] : out)
+        q = roundPlaces(3, q);
+    return out;
+}
 
 void restockBatchesForReturn(RequestContext& ctx, const Json& branchId, const Json& variantId, double quantity,
                              const std::string& time) {
@@ -54,41 +123,56 @@ void restockBatchesForReturn(RequestContext& ctx, const Json& branchId, const Js
 
 std::int64_t applyReturn(RequestContext& ctx, const Json& sale, const Json& input, const Json& shift) {
     const Json saleId = sale["id"];
-    std::map<std::int64_t, Json> lines;
-    std::map<std::string, double> sold, returned, requested;
-    for (Json& l : ctx.db.select("SELECT * FROM sale_lines WHERE sale_id = ? ORDER BY id", Json::array({saleId}))) {
-        sold[variantKey(l["product_variant_id"])] += toDouble(l["quantity"]);
-        lines.emplace(toInt(l["id"]), std::move(l));
-    }
-    for (const Json& r : ctx.db.select(
-             "SELECT l.product_variant_id AS v, SUM(l.quantity) AS q FROM sale_lines l JOIN sales s ON s.id = l.sale_id "
-             "WHERE s.parent_sale_id = ? AND s.sale_type = 'return' GROUP BY l.product_variant_id",
-             Json::array({saleId})))
-        returned[variantKey(r["v"])] = toDouble(r["q"]);
+    const Json soldLines =
+        ctx.db.select("SELECT * FROM sale_lines WHERE sale_id = ? ORDER BY id", Json::array({saleId}));
+    std::map<std::int64_t, const Json*> lines;
+    for (const Json& l : soldLines)
+        lines.emplace(toInt(l["id"]), &l);
+    std::map<std::int64_t, double> returned = returnedBySoldLine(
+        soldLines, ctx.db.select("SELECT l.sale_line_id, l.product_variant_id, l.quantity FROM sale_lines l "
+                                 "JOIN sales s ON s.id = l.sale_id "
+                                 "WHERE s.parent_sale_id = ? AND s.sale_type = 'return' ORDER BY l.id",
+                                 Json::array({saleId})));
 
-    // Every body line is checked before anything is written.
-    std::vector<std::pair<const Json*, double>> kept;
-    std::map<std::int64_t, double> perLine;
+    // Every body line is checked before anything is written. Each sold line gives back at most
+    // its own quantity over all the returns of the sale: it carries its own price and discount.
+    std::vector<ReturnRow> rows;
+    std::map<std::int64_t, double> requested;
     for (const Json& body : input["lines"]) {
         const auto it = lines.find(lineIdOf(body.value("sale_line_id", Json())));
         abortIf(it == lines.end(), 422, "That line does not belong to this sale.");
-        const Json& line = it->second;
+        const Json& line = *it->second;
         const double quantity = roundPlaces(3, toDouble(body["quantity"]));
-        const std::string key = variantKey(line["product_variant_id"]);
-        const double total = roundPlaces(3, requested[key] + quantity);
-        requested[key] = total;
-        const double remaining = roundPlaces(3, sold[key] - returned[key]);
+        const double total = roundPlaces(3, requested[it->first] + quantity);
+        requested[it->first] = total;
+        const double before = returned[it->first];
+        const double remaining = std::max(0.0, roundPlaces(3, toDouble(line["quantity"]) - before));
         abortIf(total > remaining + 0.0005, 422,
                 "Cannot return " + formatPlainNumber(total) + ": only " + formatPlainNumber(remaining) +
                     " of this item can still be returned.");
-        // One body line never refunds more than its own sold line, whose price it carries.
-        const double onLine = roundPlaces(3, perLine[it->first] + quantity);
-        perLine[it->first] = onLine;
-        const double lineQuantity = roundPlaces(3, toDouble(line["quantity"]));
-        abortIf(onLine > lineQuantity + 0.0005, 422,
-                "Cannot return " + formatPlainNumber(onLine) + ": only " + formatPlainNumber(lineQuantity) +
-                    " of this item can still be returned.");
-        kept.emplace_back(&line, quantity);
+        const LineRefund from = refundOfReturned(line, roundPlaces(3, before + total - quantity));
+        const LineRefund to = refundOfReturned(line, roundPlaces(3, before + total));
+        rows.push_back({&line,
+                        quantity,
+                        {roundMoney(to.gross - from.gross), roundMoney(to.discount - from.discount),
+                         roundMoney(to.tax - from.tax), roundMoney(to.total - from.total)}});
+    }
+
+    // The sale's returns together never give back more than was asked of the customer: a sale
+    // whose cash due was rounded down refunds the rounded amount. What is over comes off the last
+    // lines as discount.
+    const double due = roundMoney(toDouble(sale["grand_total"]) + toDouble(sale.value("rounding", Json(0))));
+    const double refundedBefore = toDouble(ctx.db.scalar(
+        "SELECT COALESCE(SUM(grand_total), 0) FROM sales WHERE parent_sale_id = ? AND sale_type = 'return'",
+        Json::array({saleId})));
+    double over = -roundMoney(std::max(0.0, roundMoney(due - refundedBefore)));
+    for (const ReturnRow& r : rows)
+        over = roundMoney(over + r.refund.total);
+    for (auto r = rows.rbegin(); r != rows.rend() && over > 0; ++r) {
+        const double cut = std::min(over, std::max(0.0, r->refund.total));
+        r->refund.total = roundMoney(r->refund.total - cut);
+        r->refund.discount = roundMoney(r->refund.discount + cut);
+        over = roundMoney(over - cut);
     }
 
     const std::string stamp = dbTimestamp(now());
@@ -111,25 +195,20 @@ std::int64_t applyReturn(RequestContext& ctx, const Json& sale, const Json& inpu
                                                         {"parent_sale_id", saleId},
                                                         {"return_reason", input["reason"]}});
     double grossSum = 0, taxSum = 0, totalSum = 0;
-    for (const auto& [linePtr, quantity] : kept) {
-        const Json& line = *linePtr;
-        const double soldQuantity = toDouble(line["quantity"]);
-        const double share = soldQuantity > 0 ? quantity / soldQuantity : 0;
-        const double gross = roundMoney(toDouble(line["unit_price"]) * quantity);
-        const double tax = roundMoney(toDouble(line["tax_amount"]) * share);
-        const double discount = roundMoney(toDouble(line["discount_amount"]) * share);
-        const double lineTotal = roundMoney(gross - discount + tax);
+    for (const ReturnRow& r : rows) {
+        const Json& line = *r.line;
+        const double quantity = r.quantity;
         ctx.db.insert("sale_lines", Json{{"sale_id", id},
                                          {"product_variant_id", line["product_variant_id"]},
                                          {"quantity", quantity},
                                          {"unit_price", line["unit_price"]},
-                                         {"discount_amount", discount},
-                                         {"tax_amount", tax},
-                                         {"line_total", lineTotal}});
-        grossSum = roundMoney(grossSum + gross);
-        taxSum = roundMoney(taxSum + tax);
-        totalSum = roundMoney(totalSum + lineTotal);
-
+                                         {"discount_amount", r.refund.discount},
+                                         {"tax_amount", r.refund.tax},
+                                         {"line_total", r.refund.total},
+                                         {"sale_line_id", line["id"]}});
+        grossSum = roundMoney(grossSum + r.refund.gross);
+        taxSum = roundMoney(taxSum + r.refund.tax);
+        totalSum = roundMoney(totalSum + r.refund.total);
         const Json productId = ctx.db.scalar("SELECT product_id FROM product_variants WHERE id = ?",
                                              Json::array({line["product_variant_id"]}));
         if (!productId.is_null() && !recipeIngredients(ctx, toInt(productId)).empty()) continue;

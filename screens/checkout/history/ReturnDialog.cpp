@@ -31,11 +31,24 @@ const QStringList& ReturnDialog::reasons() {
     return list;
 }
 
+namespace {
+
+QString returnQuantityText(double quantity) {
+    QString text = formatQuantity(quantity);
+    if (!text.contains(QLatin1Char('.')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+}  // namespace
+
 QString soldLineText(const SaleLineRecord& line) {
-    QString quantity = formatQuantity(line.quantity);
-    if (!quantity.contains(QLatin1Char('.')))
-        quantity += QStringLiteral(".0");
-    return line.name + QStringLiteral(" (sold ") + quantity + QLatin1Char(')');
+    QString text = line.name + QStringLiteral(" (sold ") + returnQuantityText(line.quantity);
+    if (line.returned > 0.0005)
+        text += line.left() > 0
+                    ? QStringLiteral(", ") + returnQuantityText(line.left()) + QStringLiteral(" left")
+                    : QStringLiteral(", all returned");
+    return text + QLatin1Char(')');
 }
 
 ReturnDialog::ReturnDialog(const SaleRecord& sale, QWidget* parent) : QDialog(parent) {
@@ -88,6 +101,8 @@ ReturnDialog::ReturnDialog(const SaleRecord& sale, QWidget* parent) : QDialog(pa
         edit->setAccessibleName(mw::tr("Return qty"));
         edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         edit->setFixedWidth(kQuantityWidth);
+        // A line whose every item has come back offers nothing more.
+        edit->setEnabled(line.left() > 0);
         caption->setBuddy(edit);
         field->addWidget(caption);
         field->addWidget(edit);
@@ -118,8 +133,12 @@ ReturnDialog::ReturnDialog(const SaleRecord& sale, QWidget* parent) : QDialog(pa
 
     QPushButton* ok = addDialogButtons(this, layout, QStringLiteral("return"), mw::tr("Process Return"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    if (!quantities_.empty())
-        quantities_.begin()->second->setFocus();
+    for (const auto& [id, edit] : quantities_) {
+        if (edit->isEnabled()) {
+            edit->setFocus();
+            break;
+        }
+    }
 }
 
 QString ReturnDialog::reason() const {

@@ -1,5 +1,6 @@
 #include "screens/checkout/history/SaleRecord.h"
 
+#include "core/db/Numbers.h"
 #include "core/db/Times.h"
 
 #include <QLocale>
@@ -50,7 +51,13 @@ SaleLineRecord SaleLineRecord::fromJson(const Json& line) {
     const Json& name = valueOf(valueOf(valueOf(line, "product_variant"), "product"), "name");
     r.name = name.is_string() ? QString::fromStdString(name.get<std::string>()) : QStringLiteral("Item");
     r.quantity = decimalOf(valueOf(line, "quantity"));
+    r.returned = decimalOf(valueOf(line, "returned_quantity"));
     return r;
+}
+
+double SaleLineRecord::left() const {
+    const double rest = roundPlaces(3, quantity - returned);
+    return rest > 0 ? rest : 0.0;
 }
 
 SaleRecord SaleRecord::fromJson(const Json& sale) {

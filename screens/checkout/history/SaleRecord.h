@@ -17,6 +17,10 @@ struct SaleLineRecord {
     std::int64_t id = 0;  // the sale_line_id of a return
     QString name;         // "Item" when the product is unknown
     double quantity = 0;
+    double returned = 0;  // what earlier returns of the sale took back of this line
+
+    // What can still be returned of the line, never below 0.
+    double left() const;
 
     // Throws std::invalid_argument when the line's id or variant id is not an integer.
     static SaleLineRecord fromJson(const Json& line);

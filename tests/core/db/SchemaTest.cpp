@@ -60,7 +60,7 @@ const std::map<std::string, Columns>& expectedTables() {
           "loyalty_points", "is_deleted", "created_at", "updated_at"}},
         {"sale_lines",
          {"id", "sale_id", "product_variant_id", "stock_batch_id", "quantity", "unit_price",
-          "discount_amount", "tax_amount", "line_total", "modifiers"}},
+          "discount_amount", "tax_amount", "line_total", "modifiers", "sale_line_id"}},
         {"payments",
          {"id", "sale_id", "method", "amount", "reference", "paid_at", "created_at", "updated_at",
           "tendered"}},
@@ -343,6 +343,7 @@ TEST_F(SchemaTest, DeclaredTypesNotNullAndDefaults) {
         {"product_extra", "product_id", "integer", true, std::nullopt, 1},
         {"product_extra", "track_serial", "tinyint(1)", true, "0", 0},
         {"product_extra", "vendor_id", "integer", false, std::nullopt, 0},
+        {"sale_lines", "sale_line_id", "integer", false, std::nullopt, 0},
         {"gift_cards", "is_active", "tinyint(1)", true, "1", 0},
         {"shop_profile", "tenant_id", "integer", true, std::nullopt, 1},
         {"shop_profile", "decimals", "integer", true, "2", 0},
@@ -590,6 +591,7 @@ TEST_F(SchemaTest, MissingColumnsAreAddedAtTheEnd) {
             for (const auto& col : c.dropped)
                 db->execute("ALTER TABLE sales DROP COLUMN \"" + col + "\"");
             db->execute("ALTER TABLE product_extra DROP COLUMN vendor_id");
+            db->execute("ALTER TABLE sale_lines DROP COLUMN sale_line_id");
             seedShop(*db);
             insertSale(*db, "INV-1");
             db->execute("UPDATE sales SET subtotal = 9");
@@ -612,6 +614,7 @@ TEST_F(SchemaTest, MissingColumnsAreAddedAtTheEnd) {
         const Json extra = db->selectOne("SELECT warranty_months, vendor_id FROM product_extra");
         EXPECT_EQ(extra["warranty_months"], 12);
         EXPECT_TRUE(extra["vendor_id"].is_null());
+        EXPECT_EQ(columnNames(*db, "sale_lines"), expectedTables().at("sale_lines"));
     }
 }
 

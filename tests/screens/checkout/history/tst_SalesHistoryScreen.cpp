@@ -238,6 +238,11 @@ void SalesHistoryScreenTest::typedReturnQuantities() {
     QCOMPARE(QString::fromStdString(lines.dump()), QString::fromStdString(expected.dump()));
     QCOMPARE(mw::soldLineText(mw::SaleLineRecord{1, "Bread Loaf", 2}), QString("Bread Loaf (sold 2.0)"));
     QCOMPARE(mw::soldLineText(mw::SaleLineRecord{1, "Cheese", 0.25}), QString("Cheese (sold 0.25)"));
+    // What earlier returns took back is shown with what is left.
+    QCOMPARE(mw::soldLineText(mw::SaleLineRecord{1, "Bread Loaf", 3, 1.5}), QString("Bread Loaf (sold 3.0, 1.5 left)"));
+    QCOMPARE(mw::soldLineText(mw::SaleLineRecord{1, "Bread Loaf", 2, 2}), QString("Bread Loaf (sold 2.0, all returned)"));
+    const Json returned = Json::parse(R"({"id": 3, "product_variant_id": 9, "quantity": "2.000", "returned_quantity": 0.5})");
+    QCOMPARE(mw::SaleLineRecord::fromJson(returned).left(), 1.5);
 }
 
 void SalesHistoryScreenTest::listShowsSalesInLocalTime() {
@@ -412,6 +417,22 @@ void SalesHistoryScreenTest::refusedAndEmptyReturns() {
     QTest::mouseClick(mwtest::child<QPushButton>(cards(screen).at(0), "saleReturn"), Qt::LeftButton);
     QVERIFY(cancel.ran());
     QCOMPARE(env.calls().count("POST", path), 1);
+
+    // Once every loaf is back, the reloaded list offers none of them again.
+    QCOMPARE(returnFrom(screen, id, {{lineId(sale, 0), "2"}}, "Other"), QString());
+    QVERIFY(mwtest::waitSnack(&screen, "Return processed.", 6000));
+    QVERIFY(QTest::qWaitFor([&] { return env.calls().count("GET", "/sales") == loads + 1 && loaded(screen); }, 5000));
+    QString shown;
+    bool open = true;
+    auto look = mwtest::whenModal<mw::ReturnDialog>([&](mw::ReturnDialog* d) {
+        shown = historyLabelText(d, QStringLiteral("returnLine_%1").arg(lineId(sale, 0)).toUtf8().constData());
+        open = d->findChild<QLineEdit*>(QStringLiteral("returnQty_%1").arg(lineId(sale, 0)))->isEnabled();
+        QTest::mouseClick(mwtest::child<QPushButton>(d, "return_cancel"), Qt::LeftButton);
+    });
+    QTest::mouseClick(mwtest::child<QPushButton>(cards(screen).at(0), "saleReturn"), Qt::LeftButton);
+    QVERIFY(look.ran());
+    QCOMPARE(shown, QString("Bread Loaf (sold 2.0, all returned)"));
+    QVERIFY(!open);
 }
 
 void SalesHistoryScreenTest::aFailedLoadOffersRetry() {
