@@ -4,6 +4,7 @@
 #include "core/api/RequestContext.h"
 #include "core/api/input/ValueText.h"
 #include "core/db/Db.h"
+#include "core/db/Numbers.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -17,6 +18,16 @@ namespace mw {
 namespace {
 
 constexpr std::size_t kMaxSettingLength = 200;
+
+// The receipt and kitchen printers' network ports: a whole number a connection can use.
+bool isPrinterPortKey(const std::string& key) {
+    return key == "printer.port" || key == "kitchen.port";
+}
+
+bool isPortText(const std::string& text) {
+    std::int64_t port = 0;
+    return parseIntText(text, port) && port >= 1 && port <= 65535;
+}
 
 // Compiled once. DOLLAR_ENDONLY: "$" must not accept a key that ends in a line break.
 class SettingKeyPattern {
@@ -90,6 +101,8 @@ Json AppSettingController::update(RequestContext& ctx) {
         std::string text = valueText(it.value());
         if (characterCount(text) > kMaxSettingLength)
             throw HttpAbort(422, "The setting \"" + key + "\" is too long.");
+        if (isPrinterPortKey(key) && !text.empty() && !isPortText(text))
+            throw HttpAbort(422, "The setting \"" + key + "\" must be a port from 1 to 65535.");
         entries.push_back({key, std::move(text)});
     }
 
