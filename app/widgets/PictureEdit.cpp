@@ -14,10 +14,6 @@ namespace mw {
 
 PictureEdit::PictureEdit(QObject* parent) : QObject(parent) {}
 
-std::optional<PickedPicture> PictureEdit::preparePicture(const QByteArray& bytes) {
-    return reencodePicture(bytes);
-}
-
 void PictureEdit::pick(QWidget* parent, std::function<QString()> chooseFile) {
     error_.reset();
     QString path;
