@@ -28,6 +28,11 @@ const std::vector<TranslationRow>& translationRows() {
         {"That file is not a picture the app can read.", "Ese archivo no es una imagen que la aplicación pueda leer.",
          "یہ فائل ایسی تصویر نہیں جو ایپ پڑھ سکے۔", "यह फ़ाइल ऐसी तस्वीर नहीं है जिसे ऐप पढ़ सके।",
          "এই ফাইলটি এমন ছবি নয় যা অ্যাপ পড়তে পারে।"},
+        {"That picture is larger than 32 MB.", "Esa imagen ocupa más de 32 MB.", "یہ تصویر 32 MB سے بڑی ہے۔",
+         "यह तस्वीर 32 MB से बड़ी है।", "এই ছবিটি 32 MB-এর চেয়ে বড়।"},
+        {"That picture is damaged: part of it is missing.", "Esa imagen está dañada: falta una parte.",
+         "یہ تصویر خراب ہے: اس کا کچھ حصہ غائب ہے۔", "यह तस्वीर खराब है: इसका कुछ हिस्सा गायब है।",
+         "এই ছবিটি নষ্ট: এর কিছু অংশ নেই।"},
         // The receipt dialog and the printing messages.
         {"Receipt", "Recibo", "رسید", "रसीद", "রসিদ"},
         {"Receipt printer", "Impresora de recibos", "رسید پرنٹر", "रसीद प्रिंटर", "রসিদ প্রিন্টার"},

@@ -14,10 +14,6 @@ namespace mw {
 
 PictureEdit::PictureEdit(QObject* parent) : QObject(parent) {}
 
-std::optional<PickedPicture> PictureEdit::preparePicture(const QByteArray& bytes) {
-    return reencodePicture(bytes);
-}
-
 void PictureEdit::pick(QWidget* parent, std::function<QString()> chooseFile) {
     error_.reset();
     QString path;
@@ -44,12 +40,15 @@ void PictureEdit::pickFile(const QString& path) {
         if (!file.open(QIODevice::ReadOnly)) {
             error_ = file.errorString();
         } else if (file.size() > maxPictureFileBytes) {
-            error_ = mw::tr("That file is not a picture the app can read.");
-        } else if (auto picture = preparePicture(file.readAll())) {
-            picked_ = std::move(*picture);
-            removed_ = false;
+            error_ = pictureRefusalText(PictureRefusal::TooLarge);
         } else {
-            error_ = mw::tr("That file is not a picture the app can read.");
+            auto read = readPicture(file.readAll());
+            if (auto* picture = std::get_if<PickedPicture>(&read)) {
+                picked_ = std::move(*picture);
+                removed_ = false;
+            } else {
+                error_ = pictureRefusalText(std::get<PictureRefusal>(read));
+            }
         }
     } catch (const std::exception& e) {
         error_ = QString::fromUtf8(e.what());

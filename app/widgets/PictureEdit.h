@@ -34,7 +34,8 @@ class PictureEdit : public QObject {
     // when the user chose none; without one the system's file dialog over parent asks.
     void pick(QWidget* parent = nullptr, std::function<QString()> chooseFile = {});
     // The chosen file: decoded, scaled and re-encoded as the new picture (PNG when it has
-    // transparent pixels, JPEG otherwise), or the error text when it is no picture we read.
+    // transparent pixels, JPEG otherwise), or the error text saying why it was refused (too
+    // large, damaged, or no picture we read).
     void pickFile(const QString& path);
     void requestRemoval();
 
@@ -42,9 +43,6 @@ class PictureEdit : public QObject {
     // store, then forgets the change (observers not told). A failure throws before that, so
     // the change stays and can be committed again.
     void commit(AppState& state, const QString& kind, std::int64_t id);
-
-    // Scaled and re-encoded; none when the bytes are no picture we read.
-    static std::optional<PickedPicture> preparePicture(const QByteArray& bytes);
 
   signals:
     void changed();

@@ -16,15 +16,23 @@ QString quoted(const QString& text) {
 
 }  // namespace
 
+QString spreadsheetSafeText(const QString& text) {
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (!text.isEmpty() && formulaStarts.contains(text.front()))
+        return QLatin1Char('\'') + text;
+    return text;
+}
+
 QString quoteCsvField(const Json& cell) {
-    return quoted(exportCellText(cell));
+    const QString text = exportCellText(cell);
+    return quoted(cell.is_string() ? spreadsheetSafeText(text) : text);
 }
 
 QByteArray csvBytes(const QStringList& headers, const ExportRows& rows) {
     QByteArray out("\xEF\xBB\xBF");
     QStringList fields;
     for (const QString& header : headers)
-        fields << quoted(header);
+        fields << quoted(spreadsheetSafeText(header));
     out += fields.join(QLatin1Char(',')).toUtf8() + '\n';
     for (const ExportRow& row : rows) {
         fields.clear();

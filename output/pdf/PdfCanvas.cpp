@@ -1,5 +1,7 @@
 #include "output/pdf/PdfCanvas.h"
 
+#include "output/fonts/DrawnText.h"
+
 #include <QPainter>
 #include <QPen>
 #include <QTextOption>
@@ -58,9 +60,7 @@ Qt::Alignment PdfCanvas::absolute(PdfAlign align) const {
 
 PdfText PdfCanvas::layoutText(const QString& text, const PdfTextStyle& style, qreal width, PdfAlign align,
                               int maxLines) const {
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const QString shown = drawnText(text);
     PdfText out;
     out.color = style.color;
     out.width = width;

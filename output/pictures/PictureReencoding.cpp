@@ -1,5 +1,7 @@
 #include "output/pictures/PictureReencoding.h"
 
+#include "app/i18n/Translation.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
@@ -40,20 +42,79 @@ bool hasTransparency(const QImage& picture) {
     return false;
 }
 
+bool isCutShortJpeg(const QByteArray& bytes) {
+    const auto* d = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    if (n < 2 || d[0] != 0xFF || d[1] != 0xD8)
+        return false;
+    qsizetype i = 2;
+    while (i < n) {
+        if (d[i] != 0xFF) {  // the coded picture between markers
+            ++i;
+            continue;
+        }
+        if (i + 1 >= n)
+            return true;
+        const unsigned char marker = d[i + 1];
+        if (marker == 0xFF) {  // a fill byte before a marker
+            ++i;
+            continue;
+        }
+        if (marker == 0xD9)  // end of image
+            return false;
+        // A stuffed 0xFF in the coded data, a restart marker or TEM: no length follows.
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            i += 2;
+            continue;
+        }
+        if (i + 3 >= n)
+            return true;
+        const int length = (d[i + 2] << 8) | d[i + 3];
+        if (length < 2)
+            return false;  // not a JPEG's structure: the reader decides
+        i += 2 + length;
+    }
+    return true;
+}
+
+QString pictureRefusalText(PictureRefusal refusal) {
+    static_assert(maxPictureFileBytes == 32 * 1024 * 1024, "the message names the limit");
+    switch (refusal) {
+        case PictureRefusal::TooLarge:
+            return mw::tr("That picture is larger than 32 MB.");
+        case PictureRefusal::Damaged:
+            return mw::tr("That picture is damaged: part of it is missing.");
+        case PictureRefusal::NotAPicture:
+            break;
+    }
+    return mw::tr("That file is not a picture the app can read.");
+}
+
 std::optional<PickedPicture> reencodePicture(const QByteArray& bytes) {
-    if (bytes.isEmpty() || bytes.size() > maxPictureFileBytes)
-        return std::nullopt;
+    auto read = readPicture(bytes);
+    if (auto* picked = std::get_if<PickedPicture>(&read))
+        return std::move(*picked);
+    return std::nullopt;
+}
+
+std::variant<PickedPicture, PictureRefusal> readPicture(const QByteArray& bytes) {
+    if (bytes.size() > maxPictureFileBytes)
+        return PictureRefusal::TooLarge;
+    if (bytes.isEmpty())
+        return PictureRefusal::NotAPicture;
+    if (isCutShortJpeg(bytes))
+        return PictureRefusal::Damaged;
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return PictureRefusal::NotAPicture;
     QImageReader reader(&buffer);  // the format from the bytes, not a name
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(pictureAllocationLimitMb);
     reader.setAutoTransform(true);
     QImage image;
     if (!reader.read(&image) || image.isNull())
-        return std::nullopt;
+        return PictureRefusal::NotAPicture;
     const QSize size = pickedPictureSize(image.size());
     if (size != image.size())
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
@@ -65,17 +126,17 @@ std::optional<PickedPicture> reencodePicture(const QByteArray& bytes) {
         QImageWriter writer(&out, "png");
         writer.setQuality(pngQualityForLevel6);
         if (!writer.write(image.convertToFormat(QImage::Format_ARGB32)))
-            return std::nullopt;
+            return PictureRefusal::NotAPicture;
         picked.mime = QStringLiteral("image/png");
     } else {
         QImageWriter writer(&out, "jpeg");
         writer.setQuality(85);
         if (!writer.write(image.convertToFormat(QImage::Format_RGB32)))
-            return std::nullopt;
+            return PictureRefusal::NotAPicture;
         picked.mime = QStringLiteral("image/jpeg");
     }
     if (picked.bytes.isEmpty())
-        return std::nullopt;
+        return PictureRefusal::NotAPicture;
     return picked;
 }
 

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <optional>
+#include <variant>
 
 namespace mw {
 
@@ -16,8 +17,21 @@ inline constexpr qint64 maxPictureFileBytes = 32 * 1024 * 1024;
 inline constexpr int pictureAllocationLimitMb = 256;
 inline constexpr int pickedPictureMaxSide = 320;
 
-// None when the bytes are too many or decode as no picture.
+enum class PictureRefusal {
+    TooLarge,     // more bytes than maxPictureFileBytes
+    Damaged,      // a picture cut short: its bytes end before the picture does
+    NotAPicture,  // no picture the readers know, or one too large to decode
+};
+
+// The picture re-encoded, or why it was refused.
+std::variant<PickedPicture, PictureRefusal> readPicture(const QByteArray& bytes);
+// What the user is told about a refused picture, in the interface's language.
+QString pictureRefusalText(PictureRefusal refusal);
+// None when the picture is refused.
 std::optional<PickedPicture> reencodePicture(const QByteArray& bytes);
+// True when the bytes begin as a JPEG but end before its end-of-image marker. JPEG readers
+// fill the missing rows with grey and report success, so a cut file is caught here.
+bool isCutShortJpeg(const QByteArray& bytes);
 // True when some pixel's alpha is below full.
 bool hasTransparency(const QImage& picture);
 // The size a picture keeps: the longer side cut to 320, the other in proportion, rounded.

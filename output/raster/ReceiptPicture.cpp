@@ -1,5 +1,6 @@
 #include "output/raster/ReceiptPicture.h"
 
+#include "output/fonts/DrawnText.h"
 #include "output/fonts/FontAssets.h"
 #include "output/raster/ImageRaster.h"
 
@@ -46,9 +47,8 @@ struct Block {
 
 Block layOut(const QString& text, const QFont& font, qreal boxWidth,
              Qt::Alignment alignment, QPaintDevice* device) {
-    QString shown = text;
     // A line break inside a text (a footer on two lines) starts a new line in the same box.
-    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const QString shown = drawnText(text);
     Block block;
     block.layout = std::make_shared<QTextLayout>(shown, font, device);
     QTextOption option(alignment);

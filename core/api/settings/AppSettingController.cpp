@@ -20,6 +20,16 @@ namespace {
 
 constexpr std::size_t kMaxSettingLength = 200;
 
+// The receipt and kitchen printers' network ports: a whole number a connection can use.
+bool isPrinterPortKey(const std::string& key) {
+    return key == "printer.port" || key == "kitchen.port";
+}
+
+bool isPortText(const std::string& text) {
+    std::int64_t port = 0;
+    return parseIntText(text, port) && port >= 1 && port <= 65535;
+}
+
 // Compiled once. DOLLAR_ENDONLY: "$" must not accept a key that ends in a line break.
 class SettingKeyPattern {
   public:
@@ -130,6 +140,8 @@ Json AppSettingController::update(RequestContext& ctx) {
             throw HttpAbort(422, "The setting \"" + key + "\" is too long.");
         if (!text.empty())
             checkNumberSetting(key, text);
+        if (isPrinterPortKey(key) && !text.empty() && !isPortText(text))
+            throw HttpAbort(422, "The setting \"" + key + "\" must be a port from 1 to 65535.");
         entries.push_back({key, std::move(text)});
     }
 

@@ -148,6 +148,28 @@ TEST_F(AppSettingsRoutes, NumberSettingsOutsideTheirRangeAreRefused) {
     EXPECT_FALSE(putSettings(Json{{"loyalty.earn_per", ""}})["data"].contains("loyalty.earn_per"));
 }
 
+TEST_F(AppSettingsRoutes, PrinterPortsAreWholeNumbersFrom1To65535) {
+    putSettings(Json{{"printer.port", "9100"}, {"kitchen.port", 9101}});
+    for (const Json& port : {Json("70000"), Json(65536), Json("0"), Json(-1), Json("91OO"), Json(9100.5)}) {
+        for (const char* key : {"printer.port", "kitchen.port"}) {
+            auto e = refusal("PUT", "/app-settings",
+                             Json{{"values", Json{{"backup.auto", "1"}, {key, port}}}}, owner);
+            EXPECT_EQ(e.status, 422) << key << " " << port.dump();
+            EXPECT_EQ(e.message, std::string("The setting \"") + key + "\" must be a port from 1 to 65535.");
+        }
+    }
+    Json stored = settings();
+    EXPECT_EQ(stored["printer.port"], "9100");
+    EXPECT_EQ(stored["kitchen.port"], "9101");
+    EXPECT_FALSE(stored.contains("backup.auto"));
+
+    stored = putSettings(Json{{"printer.port", "1"}, {"kitchen.port", 65535}})["data"];
+    EXPECT_EQ(stored["printer.port"], "1");
+    EXPECT_EQ(stored["kitchen.port"], "65535");
+    // Clearing a port goes back to the printer's default.
+    EXPECT_FALSE(putSettings(Json{{"printer.port", ""}})["data"].contains("printer.port"));
+}
+
 TEST_F(AppSettingsRoutes, ReadingNeedsSignInAndWritingNeedsTheSettingsPermission) {
     const std::string cashier = userWith(owner, "cashier", Json::array({"pos.sell"}));
     EXPECT_EQ(refusal("GET", "/app-settings").status, 401);

@@ -7,6 +7,7 @@
 #include "app/widgets/EntityAvatar.h"
 #include "app/widgets/PictureEdit.h"
 #include "output/dialogs/PictureField.h"
+#include "output/pictures/PictureReencoding.h"
 
 #include <QBuffer>
 #include <QLabel>
@@ -70,6 +71,14 @@ class TestPictureField : public QObject {
         QTest::mouseClick(button(field, "pick_picture"), Qt::LeftButton);
         QCOMPARE(error(field)->text(), QString("That file is not a picture the app can read."));
         QVERIFY(error(field)->isVisible());
+        QVERIFY(field.showsPicture());
+
+        // A file over the limit is refused by its size, before it is read.
+        const QString huge = writeFile(dir, "huge.jpg", "");
+        QFile(huge).resize(mw::maxPictureFileBytes + 1);
+        field.setFileChooser([huge] { return huge; });
+        QTest::mouseClick(button(field, "pick_picture"), Qt::LeftButton);
+        QCOMPARE(error(field)->text(), QString("That picture is larger than 32 MB."));
         QVERIFY(field.showsPicture());
 
         // Cancelling the dialog changes nothing and clears the old error.

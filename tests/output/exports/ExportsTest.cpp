@@ -52,6 +52,49 @@ TEST(CsvExportTest, WritesTheBomQuotingNumbersAndLineEndsByteForByte) {
     EXPECT_EQ(mw::csvBytes({"Only"}, {}), QByteArray("\xEF\xBB\xBFOnly\n"));
 }
 
+TEST(CsvExportTest, TextsAFormulaWouldStartGetAnApostropheNumbersStayNumbers) {
+    struct Case {
+        Json cell;
+        const char* written;
+    };
+    const Case cases[] = {
+        {Json("=1+1"), "'=1+1"},
+        {Json("+92 300 1234567"), "'+92 300 1234567"},
+        {Json("-5"), "'-5"},
+        {Json("@SUM(A1)"), "'@SUM(A1)"},
+        {Json("\tTab first"), "'\tTab first"},
+        {Json("\rReturn first"), "\"'\rReturn first\""},
+        {Json("=HYPERLINK(\"http://x\",\"y\")"), "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+        {Json("a=b, -c"), "\"a=b, -c\""},
+        {Json("'quoted"), "'quoted"},
+        {Json(""), ""},
+        {Json(-5), "-5"},
+        {Json(-2.5), "-2.5"},
+        {Json(-1.0), "-1.0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mw::quoteCsvField(c.cell), QString::fromUtf8(c.written)) << c.cell.dump();
+    EXPECT_EQ(mw::csvBytes({"-Name"}, {}), QByteArray("\xEF\xBB\xBF'-Name\n"));
+}
+
+TEST(CsvExportTest, ASpreadsheetProgramOpensFormulaTextsAsTextAndNumbersAsNumbers) {
+    mwtest::TempDir dir;
+    const QString path = mwtest::writeFile(
+        tempPath(dir, "table.csv"),
+        mw::csvBytes({"Name", "Qty"},
+                     {{Json("=1+1"), Json(-5)}, {Json("-5"), Json(2.5)}, {Json("@SUM(B2)"), Json(3)}}));
+    const QString native = tempPath(dir, "back.gnumeric");
+    const auto run = mwtest::runTool("ssconvert", {path, native});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QByteArray xml = mwtest::runTool("gzip", {"-dc", native}).out;
+    // ValueType 60 is a string, 40 a number; a formula has none.
+    EXPECT_TRUE(xml.contains("Row=\"1\" Col=\"0\" ValueType=\"60\">=1+1<")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("Row=\"1\" Col=\"1\" ValueType=\"40\">-5<"));
+    EXPECT_TRUE(xml.contains("Row=\"2\" Col=\"0\" ValueType=\"60\">-5<"));
+    EXPECT_TRUE(xml.contains("Row=\"2\" Col=\"1\" ValueType=\"40\">2.5<"));
+    EXPECT_TRUE(xml.contains("Row=\"3\" Col=\"0\" ValueType=\"60\">@SUM(B2)<"));
+}
+
 TEST(XlsxWriterTest, ColumnLettersAndSheetNames) {
     const std::pair<int, const char*> letters[] = {{0, "A"}, {2, "C"}, {25, "Z"}, {26, "AA"}, {27, "AB"},
                                                    {701, "ZZ"}, {702, "AAA"}};

@@ -1,5 +1,6 @@
 // The page flow read back from the PDF file: where page breaks fall, what repeats on each
 // page, the page numbers, right-to-left mirroring and strip pages.
+#include "output/fonts/DrawnText.h"
 #include "output/fonts/PdfFonts.h"
 #include "output/pdf/PdfDocument.h"
 #include "output/pdf/PdfGap.h"
@@ -154,6 +155,30 @@ TEST_F(PdfLayoutTest, RightToLeftPagesMirrorPositionsButNotAbsoluteAlignments) {
             EXPECT_NEAR(box->xMin, 595 - 36 - 230, 2);
         }
     }
+}
+
+TEST_F(PdfLayoutTest, ControlCharactersInATextDrawAsNothing) {
+    const std::pair<QString, QString> cases[] = {
+        {QString::fromUtf8("Tea\x07\x1B bags\x7F\u0085"), "Tea bags"},
+        {"a\r\nb\nc\rd", QString("a") + QChar::LineSeparator + "b" + QChar::LineSeparator + "cd"},
+        {"tab\tstays", "tab\tstays"},
+        {QString::fromUtf8("اردو\x01 é"), QString::fromUtf8("اردو é")},
+    };
+    for (const auto& [text, drawn] : cases)
+        EXPECT_EQ(mw::drawnText(text), drawn) << text.toStdString();
+
+    // Read back from the file: the word after the control characters stands where it stands
+    // without them, so nothing was drawn in their place.
+    auto wordAfter = [&](const QString& name, const char* file) {
+        mw::PdfDocument doc(mw::PdfPageSetup::a4(36), mw::standardPdfFontSet({}), false);
+        doc.add(text(name + " teabags"));
+        const auto all = words(save(doc, file));
+        const auto* word = find(all, "teabags");
+        EXPECT_NE(word, nullptr) << file;
+        return word ? word->xMin : -1.0;
+    };
+    EXPECT_NEAR(wordAfter(QString::fromUtf8("Green\x07\x1B\x7F\u0085"), "dirty.pdf"),
+                wordAfter("Green", "clean.pdf"), 0.01);
 }
 
 TEST_F(PdfLayoutTest, StripPageIsAsLongAsItsContentAndSplitsPastTheLongestPage) {

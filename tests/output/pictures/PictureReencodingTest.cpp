@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <variant>
+
 namespace {
 
 QByteArray encoded(const QImage& image, const char* format) {
@@ -106,6 +108,46 @@ TEST_F(PictureReencodingTest, RefusesTextHugeFilesAndPicturesTooLargeToDecode) {
     big.append(QByteArray(mw::maxPictureFileBytes, '\0'));
     EXPECT_FALSE(mw::reencodePicture(big).has_value());
     EXPECT_FALSE(mw::reencodePicture(pngHeaderOnly(60000, 60000)).has_value());
+}
+
+TEST_F(PictureReencodingTest, RefusalsSayWhatIsWrong) {
+    QImage photo(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixelColor(x, y, QColor((x * 7) % 256, (y * 5) % 256, (x + y) % 256));
+    const QByteArray jpeg = encoded(photo, "JPG");
+    QByteArray big = encoded(filled(10, 10, Qt::red), "PNG");
+    big.append(QByteArray(mw::maxPictureFileBytes, '\0'));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        mw::PictureRefusal refusal;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"over 32 MB", big, mw::PictureRefusal::TooLarge, "That picture is larger than 32 MB."},
+        {"JPEG cut in half", jpeg.left(jpeg.size() / 2), mw::PictureRefusal::Damaged,
+         "That picture is damaged: part of it is missing."},
+        {"JPEG without its last two bytes", jpeg.chopped(2), mw::PictureRefusal::Damaged,
+         "That picture is damaged: part of it is missing."},
+        {"JPEG headers only", jpeg.left(40), mw::PictureRefusal::Damaged,
+         "That picture is damaged: part of it is missing."},
+        {"text", "just some text", mw::PictureRefusal::NotAPicture,
+         "That file is not a picture the app can read."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = mw::readPicture(c.bytes);
+        ASSERT_TRUE(std::holds_alternative<mw::PictureRefusal>(read));
+        EXPECT_EQ(std::get<mw::PictureRefusal>(read), c.refusal);
+        EXPECT_EQ(mw::pictureRefusalText(c.refusal), QString(c.text));
+    }
+    // The whole JPEG, and one with bytes after its end (as some cameras write), are read.
+    EXPECT_FALSE(mw::isCutShortJpeg(jpeg));
+    EXPECT_TRUE(mw::reencodePicture(jpeg).has_value());
+    EXPECT_TRUE(mw::reencodePicture(jpeg + QByteArray(100, 'x')).has_value());
+    // The cut half decodes as a picture with grey rows: the check is what refuses it.
+    EXPECT_FALSE(QImage::fromData(jpeg.left(jpeg.size() / 2)).isNull());
 }
 
 TEST_F(PictureReencodingTest, TransparencyLooksAtEveryPixel) {

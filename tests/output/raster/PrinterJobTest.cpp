@@ -229,6 +229,23 @@ TEST_F(PrinterJob, LatinDataReadsAsWrittenOnARightToLeftReceipt) {
     }
 }
 
+TEST_F(PrinterJob, ControlCharactersInATextDrawAsNothing) {
+    // A bell, an escape, a delete, a next-line and a lone carriage return in a stored name.
+    const QString name = QString::fromUtf8("Tea\x07\x1B bags\x7F\u0085\r");
+    const auto clean =
+        mw::renderImage(receiptOf({ReceiptLine::pair("Tea bags", "$1.00")}), Qt::LeftToRight, {}, "", 576);
+    const auto dirty =
+        mw::renderImage(receiptOf({ReceiptLine::pair(name, "$1.00")}), Qt::LeftToRight, {}, "", 576);
+    EXPECT_EQ(dirty.height(), clean.height());
+    EXPECT_EQ(dirty.data(), clean.data());
+    // A Windows line break is one break, as "\n" is.
+    const auto twoLines =
+        mw::renderImage(receiptOf({ReceiptLine::centered("Open\nDaily")}), Qt::LeftToRight, {}, "", 576);
+    const auto crlf =
+        mw::renderImage(receiptOf({ReceiptLine::centered("Open\r\nDaily")}), Qt::LeftToRight, {}, "", 576);
+    EXPECT_EQ(crlf.data(), twoLines.data());
+}
+
 TEST_F(PrinterJob, LongTextsWrapInAPictureAndRulesAreDashed) {
     const QString longName = QString("Extra long espresso beans from the hills, ground for filter ").repeated(2);
     const auto shortPic = mw::renderImage(receiptOf({ReceiptLine::pair("Beans", "$1.00")}), Qt::LeftToRight, {}, "", 384);
