@@ -23,7 +23,6 @@ class MoneyFormat {
     // With the symbol; fractionDigits replaces the decimals for this one call.
     QString format(double amount, std::optional<int> fractionDigits = std::nullopt) const;
     QString formatNumber(double amount, std::optional<int> fractionDigits = std::nullopt) const;
-    QString groupDigits(const QString& digits) const;
 
     // The app-wide format: defaults at start, replaced by each shop-profile load.
     static const MoneyFormat& current();
