@@ -114,13 +114,17 @@ std::optional<double> parseAmount(const QString& text, const QString& decimalSep
     std::optional<QChar> mark;
     if (lastDot >= 0 && lastComma >= 0) {
         mark = lastDot > lastComma ? QLatin1Char('.') : QLatin1Char(',');
-    } else if (lastDot >= 0 || lastComma >= 0) {
-        const QChar only = lastDot >= 0 ? QLatin1Char('.') : QLatin1Char(',');
-        const auto last = std::max(lastDot, lastComma);
-        const bool group =
-            s.count(only) > 1 || (s.size() - last - 1 == 3 && QString(only) != decimalSeparator);
+    } else if (lastDot >= 0) {
+        // A point is a decimal point unless it repeats: "0.125" is an eighth in every shop.
+        if (s.count(QLatin1Char('.')) == 1)
+            mark = QLatin1Char('.');
+    } else if (lastComma >= 0) {
+        // A comma groups where it repeats, or before three digits in a shop whose decimal mark
+        // it is not ("1,234" is a thousand and more there).
+        const bool group = s.count(QLatin1Char(',')) > 1 ||
+                           (s.size() - lastComma - 1 == 3 && decimalSeparator != QStringLiteral(","));
         if (!group)
-            mark = only;
+            mark = QLatin1Char(',');
     }
     if (!mark) {
         s.remove(QLatin1Char('.'));
@@ -147,9 +151,8 @@ std::optional<double> parseAmount(const QString& text, const QString& decimalSep
     }
     if (digits == 0)
         return std::nullopt;
-    bool ok = false;
-    const double value = s.toDouble(&ok);
-    if (!ok)
+    double value = 0;
+    if (!readDecimal(s.toStdString(), value))
         return std::nullopt;
     return value;
 }
