@@ -117,8 +117,9 @@ function(mirrowen_gtest name)
     endforeach()
   endif()
   if(ARG_LOCALE)
+    # One variable per property: gtest_discover_tests splits a property's value at ";".
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_SUFFIX _${MIRROWEN_TEST_LOCALE_SUFFIX}
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=${MIRROWEN_TEST_LOCALE}")
+      PROPERTIES ENVIRONMENT "LC_ALL=${MIRROWEN_TEST_LOCALE}" ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
   endif()
 endfunction()
 
