@@ -8,10 +8,14 @@
 #include <QScreen>
 #include <QStyleFactory>
 
+#include <clocale>
+
 int main(int argc, char** argv) {
     // Large lists are opened again and again: their freed memory stays for the next one.
     mw::keepFreedHeapForReuse();
     QApplication app(argc, argv);
+    // Qt has taken the machine's locale; numbers are read and written the same everywhere.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Mirrowen"));
     QApplication::setApplicationDisplayName(QStringLiteral("Mirrowen"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

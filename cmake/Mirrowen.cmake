@@ -84,11 +84,15 @@ endfunction()
 
 # Time zones far from UTC, either side of it, with daylight saving in one of them.
 set(MIRROWEN_TEST_ZONES Karachi=Asia/Karachi NewYork=America/New_York)
+# A locale that writes numbers with a decimal comma (scripts/setup.sh makes it available).
+set(MIRROWEN_TEST_LOCALE es_ES.UTF-8)
+set(MIRROWEN_TEST_LOCALE_SUFFIX es)
 
 # One GoogleTest executable per test folder; every TEST becomes its own CTest case.
 # ZONES: every case runs once more in each zone of MIRROWEN_TEST_ZONES (suffix _Karachi, ...).
+# LOCALE: every case runs once more with LC_ALL=MIRROWEN_TEST_LOCALE (suffix _es).
 function(mirrowen_gtest name)
-  cmake_parse_arguments(ARG "ZONES" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "ZONES;LOCALE" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -96,7 +100,7 @@ function(mirrowen_gtest name)
   add_executable(${name} ${sources})
   mirrowen_test_target(${name})
   # Qt6::Core for the same macros as the precompiled headers', whether the folder uses Qt or not.
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} mirrowen_testsupport GTest::gtest GTest::gmock GTest::gtest_main
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} mirrowen_testsupport GTest::gtest GTest::gmock mirrowen_gtest_main
     Qt6::Core)
   target_precompile_headers(${name} REUSE_FROM mirrowen_gtest_pch)
   mirrowen_unity(${name})
@@ -112,6 +116,11 @@ function(mirrowen_gtest name)
         PROPERTIES ENVIRONMENT "TZ=${tz}")
     endforeach()
   endif()
+  if(ARG_LOCALE)
+    # One variable per property: gtest_discover_tests splits a property's value at ";".
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_SUFFIX _${MIRROWEN_TEST_LOCALE_SUFFIX}
+      PROPERTIES ENVIRONMENT "LC_ALL=${MIRROWEN_TEST_LOCALE}" ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
+  endif()
 endfunction()
 
 # One Qt Test program for every tst_*.cpp below the folder (each registers its class with
@@ -119,8 +128,10 @@ endfunction()
 # ENVIRONMENT: the cases' environment. COMMA: every case once more over a shop that writes
 # amounts with a decimal comma (suffix _comma, no screenshots).
 # ZONES: the cases (file names) that run once more in each zone of MIRROWEN_TEST_ZONES.
+# LOCALE: the folders (below this one; "." for all) whose cases run once more with
+# LC_ALL=MIRROWEN_TEST_LOCALE (suffix _es).
 function(mirrowen_qttests name)
-  cmake_parse_arguments(ARG "COMMA" "" "LINKS;ENVIRONMENT;ZONES" ${ARGN})
+  cmake_parse_arguments(ARG "COMMA" "" "LINKS;ENVIRONMENT;ZONES;LOCALE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   if(NOT sources)
     return()
@@ -155,5 +166,15 @@ function(mirrowen_qttests name)
         set_tests_properties(${test}_${suffix} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=${tz}")
       endforeach()
     endif()
+    foreach(dir ${ARG_LOCALE})
+      get_filename_component(root ${CMAKE_CURRENT_SOURCE_DIR}/${dir} ABSOLUTE)
+      string(FIND "${src}" "${root}/" at)
+      if(at EQUAL 0)
+        add_test(NAME ${test}_${MIRROWEN_TEST_LOCALE_SUFFIX} COMMAND ${name} ${class})
+        set_tests_properties(${test}_${MIRROWEN_TEST_LOCALE_SUFFIX} PROPERTIES
+          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENVIRONMENT};LC_ALL=${MIRROWEN_TEST_LOCALE}")
+        break()
+      endif()
+    endforeach()
   endforeach()
 endfunction()

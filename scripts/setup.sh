@@ -13,9 +13,24 @@ PACKAGES=(
   libzint-dev libzip-dev libcups2-dev cups-daemon cups
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-liberation2
-  xvfb xauth poppler-utils zbar-tools gnumeric unzip
+  xvfb xauth poppler-utils zbar-tools gnumeric unzip locales
 )
 BACKPORTS_LIST=/etc/apt/sources.list.d/bookworm-backports.list
+
+# The tests also run in a Spanish locale, whose numbers are written with a decimal comma.
+TEST_LOCALE=es_ES.UTF-8
+have_test_locale() { locale -a 2>/dev/null | grep -qix 'es_ES\.utf-\?8'; }
+ensure_test_locale() {
+  have_test_locale && return 0
+  if ! grep -q "^${TEST_LOCALE} UTF-8" /etc/locale.gen 2>/dev/null; then
+    if grep -q "^# *${TEST_LOCALE} UTF-8" /etc/locale.gen 2>/dev/null; then
+      $SUDO sed -i "s/^# *${TEST_LOCALE} UTF-8/${TEST_LOCALE} UTF-8/" /etc/locale.gen
+    else
+      echo "${TEST_LOCALE} UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+    fi
+  fi
+  $SUDO locale-gen >/dev/null
+}
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -29,6 +44,7 @@ if dpkg-query -W -f='${Status} ${Version}' libsqlcipher-dev 2>/dev/null | grep -
 fi
 
 if [ ${#missing[@]} -eq 0 ] && [ $need_sqlcipher -eq 0 ]; then
+  ensure_test_locale
   exit 0
 fi
 
@@ -71,3 +87,4 @@ fi
 if [ $need_sqlcipher -eq 1 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends -t bookworm-backports libsqlcipher-dev
 fi
+ensure_test_locale

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QGuiApplication>
 
+#include <clocale>
 #include <cstdint>
 #include <functional>
 #include <iostream>
@@ -175,6 +176,8 @@ int main(int argc, char** argv) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         painting = std::make_unique<QGuiApplication>(argc, argv);
+        // Qt has taken the machine's locale; numbers are read and written the same everywhere.
+        std::setlocale(LC_NUMERIC, "C");
         if (qEnvironmentVariableIsEmpty("MIRROWEN_ASSETS_DIR"))
             qputenv("MIRROWEN_ASSETS_DIR",
                     QDir(QCoreApplication::applicationDirPath() + "/../app/assets").absolutePath().toLocal8Bit());

@@ -1,12 +1,9 @@
 #include "app/i18n/MoneyFormat.h"
 
+#include "core/db/NumberText.h"
 #include "core/db/Numbers.h"
 
-#include <QStringList>
-
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace mw {
 
@@ -15,16 +12,6 @@ namespace {
 MoneyFormat& currentFormat() {
     static MoneyFormat format;
     return format;
-}
-
-// Fixed-point digits of a value that roundPlaces has already brought to `places` decimals;
-// to_chars rounds the binary value exactly, so no second rounding can creep in.
-std::string fixedDigits(double value, int places) {
-    char buffer[512];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places);
-    if (result.ec != std::errc())
-        return "0";
-    return std::string(buffer, result.ptr);
 }
 
 bool isAsciiLetter(QChar c) {
@@ -36,35 +23,14 @@ bool isAsciiLetter(QChar c) {
 
 QString MoneyFormat::formatNumber(double amount, std::optional<int> fractionDigits) const {
     const int places = std::clamp(fractionDigits.value_or(decimals), 0, 20);
-    const bool negative = amount < 0;
-    const std::string fixed = fixedDigits(roundPlaces(places, std::fabs(amount)), places);
-    std::string whole = fixed, fraction;
-    if (auto dot = fixed.find('.'); dot != std::string::npos) {
-        whole = fixed.substr(0, dot);
-        fraction = fixed.substr(dot + 1);
-    }
-    QString text = groupDigits(QString::fromStdString(whole));
-    if (places > 0)
-        text += decimalSeparator + QString::fromStdString(fraction);
+    // The value is rounded half away from zero first; the fixed text then holds it exactly.
+    const double magnitude = roundPlaces(places, std::fabs(amount));
+    QString text = QString::fromStdString(groupedFixedText(magnitude, places, groupSeparator.toStdString(),
+                                                           decimalSeparator.toStdString(), lakhGrouping));
     // A negative amount that rounds to zero shows without a sign.
-    if (negative && std::strtod(fixed.c_str(), nullptr) != 0)
+    if (amount < 0 && magnitude != 0)
         text.prepend(QLatin1Char('-'));
     return text;
-}
-
-QString MoneyFormat::groupDigits(const QString& digits) const {
-    if (groupSeparator.isEmpty() || digits.size() <= 3)
-        return digits;
-    QStringList groups;
-    groups.prepend(digits.right(3));
-    QString rest = digits.left(digits.size() - 3);
-    const int size = lakhGrouping ? 2 : 3;
-    while (!rest.isEmpty()) {
-        const auto take = std::min<qsizetype>(size, rest.size());
-        groups.prepend(rest.right(take));
-        rest.chop(take);
-    }
-    return groups.join(groupSeparator);
 }
 
 QString MoneyFormat::format(double amount, std::optional<int> fractionDigits) const {
@@ -148,13 +114,17 @@ std::optional<double> parseAmount(const QString& text, const QString& decimalSep
     std::optional<QChar> mark;
     if (lastDot >= 0 && lastComma >= 0) {
         mark = lastDot > lastComma ? QLatin1Char('.') : QLatin1Char(',');
-    } else if (lastDot >= 0 || lastComma >= 0) {
-        const QChar only = lastDot >= 0 ? QLatin1Char('.') : QLatin1Char(',');
-        const auto last = std::max(lastDot, lastComma);
-        const bool group =
-            s.count(only) > 1 || (s.size() - last - 1 == 3 && QString(only) != decimalSeparator);
+    } else if (lastDot >= 0) {
+        // A point is a decimal point unless it repeats: "0.125" is an eighth in every shop.
+        if (s.count(QLatin1Char('.')) == 1)
+            mark = QLatin1Char('.');
+    } else if (lastComma >= 0) {
+        // A comma groups where it repeats, or before three digits in a shop whose decimal mark
+        // it is not ("1,234" is a thousand and more there).
+        const bool group = s.count(QLatin1Char(',')) > 1 ||
+                           (s.size() - lastComma - 1 == 3 && decimalSeparator != QStringLiteral(","));
         if (!group)
-            mark = only;
+            mark = QLatin1Char(',');
     }
     if (!mark) {
         s.remove(QLatin1Char('.'));
@@ -181,9 +151,8 @@ std::optional<double> parseAmount(const QString& text, const QString& decimalSep
     }
     if (digits == 0)
         return std::nullopt;
-    bool ok = false;
-    const double value = s.toDouble(&ok);
-    if (!ok)
+    double value = 0;
+    if (!readDecimal(s.toStdString(), value))
         return std::nullopt;
     return value;
 }

@@ -23,7 +23,6 @@ class MoneyFormat {
     // With the symbol; fractionDigits replaces the decimals for this one call.
     QString format(double amount, std::optional<int> fractionDigits = std::nullopt) const;
     QString formatNumber(double amount, std::optional<int> fractionDigits = std::nullopt) const;
-    QString groupDigits(const QString& digits) const;
 
     // The app-wide format: defaults at start, replaced by each shop-profile load.
     static const MoneyFormat& current();
@@ -37,7 +36,9 @@ QString formatMoney(double amount, std::optional<int> fractionDigits = std::null
 QString formatAmount(double amount);
 // The starting text of an amount field: current decimals and decimal separator, nothing else.
 QString moneyInputText(double amount);
-// A typed amount, or nothing; tolerant of symbols, blanks and either decimal mark.
+// A typed amount, or nothing; tolerant of symbols, blanks and either decimal mark. "." is
+// always a decimal point unless it repeats; a grouping mark is read only where it cannot be
+// one (it repeats, or the other mark follows it as the decimal point).
 std::optional<double> parseAmount(const QString& text, const QString& decimalSeparator);
 std::optional<double> parseMoney(const QString& text);
 

@@ -2,8 +2,8 @@
 
 #include "app/i18n/CurrentLanguage.h"
 #include "app/i18n/TranslationTables.h"
+#include "core/db/NumberText.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace mw {
@@ -17,12 +17,7 @@ QString placeholderText(const Json& value) {
             return std::isnan(d) ? QStringLiteral("NaN")
                    : d > 0       ? QStringLiteral("Infinity")
                                  : QStringLiteral("-Infinity");
-        char buffer[64];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, d);  // shortest form that reads back
-        QString text = QString::fromLatin1(buffer, result.ptr - buffer);
-        if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
-            text += QStringLiteral(".0");
-        return text;
+        return QString::fromStdString(realText(d));  // shortest form that reads back
     }
     return QString::fromStdString(value.dump());
 }

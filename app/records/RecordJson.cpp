@@ -1,7 +1,8 @@
 #include "app/records/RecordJson.h"
 
+#include "core/db/NumberText.h"
+
 #include <cmath>
-#include <cstdlib>
 #include <stdexcept>
 
 namespace mw {
@@ -98,7 +99,10 @@ std::optional<double> RecordJson::decimalOf(const Json& value) {
     }
     if (!digits)
         return std::nullopt;
-    return std::strtod(text.c_str(), nullptr);
+    double number = 0;
+    if (!readDecimal(text, number))
+        return std::nullopt;
+    return number;
 }
 
 std::string RecordJson::looseText(const Json& map, const char* key) {

@@ -4,6 +4,7 @@
 #include "app/widgets/FormField.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "core/db/NumberText.h"
 #include "core/db/RegionTables.h"
 
 #include <QAbstractItemView>
@@ -14,17 +15,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <charconv>
 
 namespace mw {
 
 namespace {
 
-QString shortestNumber(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer));
-}
+QString shortestNumber(double value) { return QString::fromStdString(shortestText(value)); }
 
 }  // namespace
 

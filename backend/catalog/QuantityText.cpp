@@ -1,7 +1,8 @@
 #include "backend/catalog/QuantityText.h"
 
+#include "core/db/NumberText.h"
+
 #include <cmath>
-#include <cstdio>
 
 namespace mw {
 
@@ -10,20 +11,11 @@ std::string trimQuantityZeros(double x) {
         x = 0;
     if (x == 0)
         return "0";  // never "-0"
-    char buf[64];
-    if (std::trunc(x) == x && std::fabs(x) < 1e15) {
-        std::snprintf(buf, sizeof buf, "%.0f", x);
-        return buf;
-    }
-    std::snprintf(buf, sizeof buf, "%#.14g", x);
-    std::string text = buf;
-    if (text.find('.') != std::string::npos && text.find('e') == std::string::npos) {
-        while (!text.empty() && text.back() == '0')
-            text.pop_back();
-        if (!text.empty() && text.back() == '.')
-            text.pop_back();
-    }
-    return text;
+    if (std::trunc(x) == x && std::fabs(x) < 1e15)
+        return fixedText(x, 0);
+    // 14 significant digits; the exponent form keeps all of them ("1.0000000000000e-05").
+    const std::string text = significantText(x, 14);
+    return text.find('e') == std::string::npos ? text : scientificText(x, 13);
 }
 
 }  // namespace mw

@@ -1,68 +1,26 @@
 #include "core/db/Numbers.h"
 
+#include "core/db/NumberText.h"
+
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace mw {
 
 namespace {
 std::atomic<int> gMoneyPlaces{2};
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-std::string trimmed(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && isSpace(s[b])) ++b;
-    while (e > b && isSpace(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
-
-// Fixed-point writing with exactly `places` decimals, rounding as the C library does.
-std::string fixedText(double x, int places) {
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, std::max(places, 0));
-    return std::string(buf, res.ptr);
-}
 }  // namespace
 
 int moneyPlaces() { return gMoneyPlaces.load(); }
 void setMoneyPlaces(int places) { gMoneyPlaces.store(std::clamp(places, 0, 4)); }
 
-bool parseDoubleText(const std::string& text, double& out) {
-    const std::string t = trimmed(text);
-    if (t.empty()) return false;
-    // Only plain decimal notation with an optional exponent: no hex, no "nan"/"inf".
-    std::size_t i = 0;
-    if (t[i] == '+' || t[i] == '-') ++i;
-    bool digits = false;
-    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, digits = true;
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, digits = true;
-    }
-    if (!digits) return false;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-        bool exp = false;
-        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, exp = true;
-        if (!exp) return false;
-    }
-    if (i != t.size()) return false;
-    errno = 0;
-    const double d = std::strtod(t.c_str(), nullptr);
-    if (!std::isfinite(d)) return false;
-    out = d;
-    return true;
-}
+bool parseDoubleText(const std::string& text, double& out) { return readDecimal(trimBlanks(text), out); }
 
 bool parseIntText(const std::string& text, std::int64_t& out) {
-    std::string t = trimmed(text);
+    const std::string_view t = trimBlanks(text);
     if (t.empty()) return false;
     const char* b = t.data();
     const char* e = t.data() + t.size();
@@ -142,21 +100,7 @@ Json decimalText(const Json& v, int places) {
 
 std::string groupedNumberText(double x) {
     if (!std::isfinite(x)) x = 0;
-    const int places = moneyPlaces();
-    std::string text = fixedText(std::fabs(x), places);
-    std::string whole = text, decimals;
-    if (auto dot = text.find('.'); dot != std::string::npos) {
-        whole = text.substr(0, dot);
-        decimals = text.substr(dot + 1);
-    }
-    std::string grouped;
-    const int n = static_cast<int>(whole.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) grouped += ',';
-        grouped += whole[static_cast<std::size_t>(i)];
-    }
-    if (places > 0) grouped += "." + decimals;
-    return (x < 0 ? "-" : "") + grouped;
+    return (x < 0 ? "-" : "") + groupedFixedText(std::fabs(x), moneyPlaces(), ",", ".");
 }
 
 bool isTruthy(const Json& v) {

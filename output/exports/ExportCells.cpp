@@ -1,6 +1,7 @@
 #include "output/exports/ExportCells.h"
 
-#include <charconv>
+#include "core/db/NumberText.h"
+
 #include <cmath>
 
 namespace mw {
@@ -12,11 +13,8 @@ QString shortestNumberText(double value) {
         return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
     if (value == 0)
         return QStringLiteral("0");
-    char buffer[400];
     // Fixed notation, so 100000 stays 100000; past 1e21 the exponent form is the short one.
-    const auto format = std::fabs(value) < 1e21 ? std::chars_format::fixed : std::chars_format::general;
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
-    return QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer));
+    return QString::fromStdString(std::fabs(value) < 1e21 ? shortestFixedText(value) : shortestText(value));
 }
 
 QString exportCellText(const Json& cell) {

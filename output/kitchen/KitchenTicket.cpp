@@ -1,5 +1,6 @@
 #include "output/kitchen/KitchenTicket.h"
 
+#include "core/db/NumberText.h"
 #include "core/db/Numbers.h"
 #include "output/receipt/DocumentValues.h"
 
@@ -20,7 +21,7 @@ QString orderTypeWord(const KitchenTicketLabels& K, const Json& type) {
 }
 
 QString quantityOf(const Json& quantity) {
-    return quantity.is_number() ? quantityText(quantity.get<double>()) : printedText(quantity);
+    return quantity.is_number() ? QString::fromStdString(quantityText(quantity.get<double>())) : printedText(quantity);
 }
 
 }  // namespace

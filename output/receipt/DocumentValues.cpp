@@ -1,10 +1,8 @@
 #include "output/receipt/DocumentValues.h"
 
 #include "core/api/input/ValueText.h"
-#include "core/db/Numbers.h"
 #include "core/db/Times.h"
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -34,15 +32,6 @@ const Json& fieldOf(const Json& map, const char* key) {
 QString printedText(const Json& value) { return QString::fromStdString(valueText(value)); }
 
 QString trimmedText(const Json& value) { return printedText(value).trimmed(); }
-
-QString quantityText(double quantity) {
-    if (!std::isfinite(quantity))
-        return QStringLiteral("0");
-    const double q = roundPlaces(3, quantity);
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, q == 0 ? 0.0 : q, std::chars_format::fixed);
-    return r.ec == std::errc() ? QString::fromLatin1(buf, r.ptr - buf) : QStringLiteral("0");
-}
 
 double numberOf(const Json& map, const char* key) {
     const Json& v = fieldOf(map, key);

@@ -16,9 +16,6 @@ const Json& fieldOf(const Json& map, const char* key);
 // never "null"; a text is itself, anything else its JSON text.
 QString printedText(const Json& value);
 QString trimmedText(const Json& value);
-// A quantity without needless decimals: 3 -> "3", 0.5 -> "0.5"; float noise past the third
-// decimal (0.1 + 0.2) is not printed.
-QString quantityText(double quantity);
 // The number under key; a value of another type is damaged data and throws.
 double numberOf(const Json& map, const char* key);
 // Like numberOf, but null or absent give nothing.

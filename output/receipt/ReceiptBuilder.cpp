@@ -1,6 +1,7 @@
 #include "output/receipt/ReceiptBuilder.h"
 
 #include "app/i18n/MoneyFormat.h"
+#include "core/db/NumberText.h"
 #include "output/receipt/DocumentValues.h"
 
 namespace mw {
@@ -51,7 +52,7 @@ ReceiptDocument buildReceipt(const Json& data, const ReceiptLabels& L) {
 
     for (const Json& line : listOf(data, "lines")) {
         lines.push_back(ReceiptLine::pair(printedText(fieldOf(line, "name"))));
-        lines.push_back(ReceiptLine::pair(QStringLiteral("  ") + quantityText(numberOf(line, "quantity")) +
+        lines.push_back(ReceiptLine::pair(QStringLiteral("  ") + QString::fromStdString(quantityText(numberOf(line, "quantity"))) +
                                               QStringLiteral(" x ") + money(numberOf(line, "unit_price")),
                                           money(numberOf(line, "line_total"))));
         for (const Json& option : listOf(line, "modifiers"))

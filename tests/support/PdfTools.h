@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QString>
@@ -24,6 +25,10 @@ struct ToolRun {
 
 inline ToolRun runTool(const QString& program, const QStringList& args, const QByteArray& input = {}) {
     QProcess process;
+    // The tools write their numbers in the C locale, whatever locale the test runs in.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
     process.start(program, args);
     ToolRun run;
     if (!process.waitForStarted(10000)) {

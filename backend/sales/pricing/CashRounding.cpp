@@ -1,9 +1,8 @@
 #include "backend/sales/pricing/CashRounding.h"
 
-#include <charconv>
+#include "core/db/NumberText.h"
+
 #include <cmath>
-#include <cstdlib>
-#include <string>
 
 namespace mw {
 
@@ -13,10 +12,9 @@ double roundToCashStep(double amount, double step) {
     double f = std::floor(q + 1e-9);
     if (q - f >= 0.499999999) f += 1;
     // Written with 6 decimals and read back, so 0.05 x 247 comes out as 12.35, not 12.350000000000001.
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf - 1, f * step, std::chars_format::fixed, 6);
-    *res.ptr = '\0';
-    return std::strtod(buf, nullptr);
+    double rounded = f * step;
+    readDecimal(fixedText(rounded, 6), rounded);
+    return rounded;
 }
 
 }  // namespace mw

@@ -5,6 +5,7 @@
 #include "backend/sales/sales/SaleJson.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"
+#include "core/db/NumberText.h"
 #include "core/db/Numbers.h"
 #include "core/db/Times.h"
 
@@ -22,13 +23,6 @@ Json numberJson(const Json& v) {
 }
 
 Json moneyJson(double x) { return numberJson(Json(roundPlaces(moneyPlaces(), x))); }
-
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return s.substr(first, last - first + 1);
-}
 
 // The extra fields of one entity that go on receipts and hold a value, in their order.
 Json receiptFields(RequestContext& ctx, const std::string& entity, const Json& entityId) {
@@ -118,7 +112,7 @@ Json saleReceiptJson(RequestContext& ctx, const Json& sale) {
     const Json customer = customerId.is_null() ? Json() : ctx.db.find("customers", customerId);
     const bool hasCustomer = customer.is_object();
     const Json extras = hasCustomer ? receiptFields(ctx, "customer", customerId) : Json::array();
-    const std::string taxNumber = trimmed(readAppSetting(ctx, "shop.tax_number").value_or(""));
+    const std::string taxNumber(trimBlanks(readAppSetting(ctx, "shop.tax_number").value_or("")));
     const Json country = ctx.db.scalar("SELECT country_code FROM shop_profile WHERE tenant_id = ?",
                                        Json::array({sale["tenant_id"]}));
     const bool isSale = asText(sale["sale_type"]) == "sale";

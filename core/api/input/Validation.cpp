@@ -1,6 +1,7 @@
 #include "core/api/input/Validation.h"
 
 #include "core/api/HttpAbort.h"
+#include "core/db/NumberText.h"
 #include "core/db/Numbers.h"
 #include "core/db/Times.h"
 
@@ -8,8 +9,6 @@
 #include <pcre2.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -271,9 +270,7 @@ std::string ruleValueText(const Json& value) {
     if (number && std::trunc(d) == d) {
         if (d == 0)
             return "0";  // never "-0"
-        char buf[400];
-        const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, 0);
-        return std::string(buf, res.ptr);
+        return fixedText(d, 0);
     }
     return asText(value);
 }
@@ -439,9 +436,7 @@ void checkRules(const std::string& path, bool present, const Json& value, const 
 }
 
 std::string amountBoundText(double bound) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f", bound);
-    return buf;
+    return fixedText(bound, 0);
 }
 
 void requireWithinBound(double value, const std::string& key, const std::string& name) {

@@ -4,6 +4,7 @@
 #include "core/api/RequestContext.h"
 #include "core/api/input/ValueText.h"
 #include "core/db/Db.h"
+#include "core/db/NumberText.h"
 #include "core/db/Numbers.h"
 #include "core/db/Times.h"
 
@@ -12,14 +13,6 @@ namespace mw {
 namespace {
 
 constexpr std::size_t kMaxKeyLength = 40;
-
-std::string trimmedText(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string::npos)
-        return std::string();
-    const auto last = s.find_last_not_of(" \t\r\n\f\v");
-    return s.substr(first, last - first + 1);
-}
 
 // Options are checked here rather than by a rule: a choice field needs at least one.
 Json optionsOrRefuse(const Json& input) {
@@ -82,7 +75,7 @@ Json choiceOptionsJson(const Json& input) {
         return nullptr;
     Json kept = Json::array();
     for (const auto& item : options) {
-        std::string text = trimmedText(valueText(item));
+        std::string text = std::string(trimBlanks(valueText(item)));
         if (!text.empty())
             kept.push_back(std::move(text));
     }
@@ -154,7 +147,7 @@ Json CustomFieldController::store(RequestContext& ctx) {
         "custom_fields", Json{{"tenant_id", tenantId},
                               {"entity", entity},
                               {"field_key", key},
-                              {"label", trimmedText(input["label"].get<std::string>())},
+                              {"label", std::string(trimBlanks(input["label"].get<std::string>()))},
                               {"field_type", input["field_type"]},
                               {"options", options},
                               {"is_required", booleanInput(input.value("required", Json())) ? 1 : 0},
@@ -171,7 +164,7 @@ Json CustomFieldController::update(RequestContext& ctx) {
     const Json options = optionsOrRefuse(input);
     // Every call writes all five, so a flag left out of the body is cleared.
     ctx.db.update("custom_fields", field["id"],
-                  Json{{"label", trimmedText(input["label"].get<std::string>())},
+                  Json{{"label", std::string(trimBlanks(input["label"].get<std::string>()))},
                        {"field_type", input["field_type"]},
                        {"options", options},
                        {"is_required", booleanInput(input.value("required", Json())) ? 1 : 0},

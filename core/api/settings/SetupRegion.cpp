@@ -6,9 +6,9 @@
 #include "core/api/HttpAbort.h"
 #include "core/api/settings/ShopProfileController.h"
 #include "core/db/Db.h"
+#include "core/db/NumberText.h"
 #include "core/db/RegionTables.h"
 
-#include <charconv>
 
 namespace mw {
 
@@ -17,16 +17,6 @@ namespace {
 std::string textOf(const Json& input, const char* key) {
     const Json v = input.value(key, Json());
     return v.is_string() ? v.get<std::string>() : std::string();
-}
-
-// The step as a real number text: 0.05 -> "0.05", 1 -> "1.0".
-std::string realNumberText(double x) {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, x);
-    std::string text(buf, res.ptr);
-    if (text.find_first_of(".e") == std::string::npos)
-        text += ".0";
-    return text;
 }
 
 }  // namespace
@@ -61,7 +51,7 @@ void seedSetupRegion(Db& db, std::int64_t tenantId, const SetupRegion& region, c
     const double step = cashRoundingFor(region.countryCode);
     if (step > 0) {
         db.execute("INSERT INTO app_settings (tenant_id, key, value) VALUES (?, ?, ?)",
-                   Json::array({tenantId, "sales.cash_rounding", realNumberText(step)}));
+                   Json::array({tenantId, "sales.cash_rounding", realText(step)}));
     }
     if (!region.businessType.empty())
         seedPreset(db, tenantId, region.businessType, stamp);

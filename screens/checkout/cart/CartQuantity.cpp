@@ -1,6 +1,7 @@
 #include "screens/checkout/cart/CartQuantity.h"
 
 #include "app/i18n/MoneyFormat.h"
+#include "core/db/NumberText.h"
 #include "core/db/Numbers.h"
 
 #include <cmath>
@@ -18,19 +19,7 @@ bool isWholeQuantity(double x) {
 }
 
 QString formatQuantity(double x) {
-    if (!std::isfinite(x))
-        return QStringLiteral("0");
-    if (isWholeQuantity(x))
-        return QString::number(x, 'f', 0);
-    const double rounded = roundQuantity(x);
-    if (rounded == 0)
-        return QStringLiteral("0");
-    QString text = QString::number(rounded, 'f', 3);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text;
+    return QString::fromStdString(quantityText(x));
 }
 
 QString quantityInputText(double x) {

@@ -11,6 +11,7 @@
 #include "app/theme/SurfaceColors.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
+#include "core/db/Numbers.h"
 #include "screens/checkout/customers/CustomerIcons.h"
 #include "screens/checkout/payment/PaymentIcons.h"
 #include "screens/checkout/till/TillFormParts.h"
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <utility>
 
 namespace mw {
@@ -385,7 +387,10 @@ void PaymentDialog::checkGiftCard() {
     try {
         const Json reply = api_.get("/gift-cards/lookup/" + encodePathSegment(code));
         const Json& balance = reply.at("data").at("balance");
-        state_.giftCardBalance = balance.is_string() ? std::stod(balance.get<std::string>()) : balance.get<double>();
+        double amount = 0;
+        if (balance.is_string() ? !parseDoubleText(balance.get<std::string>(), amount) : !balance.is_number())
+            throw std::runtime_error("The gift card's balance is not a number.");
+        state_.giftCardBalance = balance.is_string() ? amount : balance.get<double>();
         state_.giftCardError.reset();
     } catch (const std::exception&) {
         state_.giftCardBalance.reset();

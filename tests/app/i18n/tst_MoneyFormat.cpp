@@ -1,5 +1,6 @@
 // Showing and reading money: grouping, rounding, symbols, the shop profile's settings and
 // the amounts people type.
+#include "support/CommaLocale.h"
 #include "support/QtTestRegistry.h"
 #include "app/i18n/MoneyFormat.h"
 
@@ -97,6 +98,16 @@ class TestMoneyFormat : public QObject {
         QTest::newRow("letters") << "abc" << dot << none;
         QTest::newRow("minus inside") << "12-3" << dot << none;
         QTest::newRow("point alone") << "." << dot << none;
+        // In a comma shop a point is still a decimal point: a cashier types 0.125 kg or 1.250.
+        QTest::newRow("comma shop, point before three digits") << "0.125" << comma << std::optional<double>(0.125);
+        QTest::newRow("comma shop, point in a whole") << "1.250" << comma << std::optional<double>(1.25);
+        QTest::newRow("comma shop, one point") << "12.5" << comma << std::optional<double>(12.5);
+        QTest::newRow("comma shop, repeated points group") << "1.234.567" << comma << std::optional<double>(1234567);
+        QTest::newRow("comma shop, point before its comma") << "1.234,5" << comma << std::optional<double>(1234.5);
+        QTest::newRow("comma shop, comma before a point") << "1,234.5" << comma << std::optional<double>(1234.5);
+        QTest::newRow("comma shop, its own mark") << "1,250" << comma << std::optional<double>(1.25);
+        QTest::newRow("comma shop, repeated commas group") << "1,234,567" << comma << std::optional<double>(1234567);
+        QTest::newRow("dot shop, point before three digits") << "0.125" << dot << std::optional<double>(0.125);
     }
     void parse() {
         QFETCH(QString, typed);
@@ -106,6 +117,15 @@ class TestMoneyFormat : public QObject {
         QCOMPARE(result.has_value(), expected.has_value());
         if (expected)
             QCOMPARE(*result, *expected);
+    }
+
+    // A small negative amount keeps its sign in a decimal-comma locale (the C library read
+    // "0.50" as 0 there).
+    void negativeBelowOneKeepsItsSignInACommaLocale() {
+        mwtest::CommaLocale comma;
+        QVERIFY(comma.active());
+        QCOMPARE(MoneyFormat().formatNumber(-0.5), QStringLiteral("-0.50"));
+        QCOMPARE(MoneyFormat().formatNumber(-0.004), QStringLiteral("0.00"));
     }
 
     void profileSettings() {

@@ -1,5 +1,7 @@
 // The records screens share (catalogue rows, cart lines, held sales) in both directions, and
 // the picture store with a form's pending picture change, against a real backend.
+#include "support/CommaLocale.h"
+#include "app/records/RecordJson.h"
 #include "support/QtTestRegistry.h"
 #include "app/AppTestBackend.h"
 #include "app/CountingApiClient.h"
@@ -128,6 +130,15 @@ class TestSharedRecords : public QObject {
         const Json good{{"id", 9}, {"name", "Fine"}};
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
                                  mw::CatalogProduct::listFromJson(Json::array({good, row})));
+    }
+
+    // Stored decimal texts read the same in a decimal-comma locale ("12.50" is not 12 there).
+    void decimalTextsReadWhateverTheLocale() {
+        mwtest::CommaLocale comma;
+        QVERIFY(comma.active());
+        QCOMPARE(mw::RecordJson::decimalOf(Json("12.50")).value_or(-1), 12.5);
+        QCOMPARE(mw::RecordJson::decimalOf(Json("-0.001")).value_or(-1), -0.001);
+        QVERIFY(!mw::RecordJson::decimalOf(Json("12,50")));
     }
 
     void variantDefaultsAndIdName() {

@@ -1,4 +1,6 @@
 #include "../SalesFixture.h"
+#include "backend/sales/pricing/CashRounding.h"
+#include "support/CommaLocale.h"
 
 #include "backend/sales/pricing/SaleTotals.h"
 #include "core/db/Numbers.h"
@@ -299,4 +301,14 @@ TEST_F(Pricing, ShopsWithoutDecimalsRoundEveryAmountToWholeUnits) {
     EXPECT_EQ(p["subtotal"], 450.0);
     EXPECT_EQ(p["tax"], 32.0);  // 31.5 rounds away from zero
     EXPECT_EQ(p["total"], 482.0);
+}
+
+// The cash step's arithmetic reads its own text back: in a decimal-comma locale the C library
+// read "12.350000" as 12.
+TEST(CashRounding, RoundsToTheStepInACommaLocale) {
+    mwtest::CommaLocale comma;
+    ASSERT_TRUE(comma.active());
+    EXPECT_EQ(mw::roundToCashStep(12.34, 0.05), 12.35);
+    EXPECT_EQ(mw::roundToCashStep(10.02, 0.05), 10.0);
+    EXPECT_EQ(mw::roundToCashStep(12.5, 1), 13.0);
 }

@@ -1,6 +1,7 @@
 // The customers page through its widgets against the real backend: the list and its search,
 // the buttons each right brings, adding and editing with an extra field, the ledger and a
 // payment towards what a customer owes.
+#include "core/db/Numbers.h"
 #include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
@@ -191,7 +192,7 @@ void CustomersScreenTest::addAndEditWithAnExtraField() {
 
     const Json stored = env.call("GET", "/customers")["data"][2];
     QCOMPARE(QString::fromStdString(stored["name"].get<std::string>()), QString("Zara Malik"));
-    QCOMPARE(std::stod(stored["credit_limit"].is_string() ? stored["credit_limit"].get<std::string>() : stored["credit_limit"].dump()), 250.5);
+    QCOMPARE(mw::toDouble(stored["credit_limit"]), 250.5);
     const std::string id = std::to_string(stored["id"].get<std::int64_t>());
     QCOMPARE(QString::fromStdString(env.call("GET", "/custom-values/customer/" + id)["data"]["card_number"].get<std::string>()),
              QString("LC-77"));
