@@ -23,16 +23,6 @@ constexpr int kReturnBodyWidth = 420;
 constexpr int kQuantityWidth = 90;
 constexpr int kMostRowsHeight = 320;
 
-}  // namespace
-
-const QStringList& ReturnDialog::reasons() {
-    static const QStringList list{QStringLiteral("Customer changed mind"), QStringLiteral("Damaged or faulty"),
-                                  QStringLiteral("Wrong item"), QStringLiteral("Expired"), QStringLiteral("Other")};
-    return list;
-}
-
-namespace {
-
 QString returnQuantityText(double quantity) {
     QString text = formatQuantity(quantity);
     if (!text.contains(QLatin1Char('.')))
@@ -41,6 +31,12 @@ QString returnQuantityText(double quantity) {
 }
 
 }  // namespace
+
+const QStringList& ReturnDialog::reasons() {
+    static const QStringList list{QStringLiteral("Customer changed mind"), QStringLiteral("Damaged or faulty"),
+                                  QStringLiteral("Wrong item"), QStringLiteral("Expired"), QStringLiteral("Other")};
+    return list;
+}
 
 QString soldLineText(const SaleLineRecord& line) {
     QString text = line.name + QStringLiteral(" (sold ") + returnQuantityText(line.quantity);
