@@ -1,6 +1,7 @@
 #include "output/dialogs/PdfShareDialog.h"
 
 #include "app/i18n/Translation.h"
+#include "app/jobs/JobRunner.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "output/exports/DesktopOpener.h"
@@ -148,23 +149,32 @@ const QByteArray* PdfShareDialog::document() {
 }
 
 void PdfShareDialog::print() {
-    if (!printers_->isEnabled())
+    if (!printers_->isEnabled() || !print_->isEnabled())
         return;
     const QString printer = printers_->currentText();
     const QByteArray* pdf = document();
     if (!pdf)
         return;
-    try {
-        const Platform& platform = currentPlatform();
-        if (!platform.print)
-            return;
-        platform.print(printer, documentName_, *pdf);
-        showOutcome(mw::tr("Sent to") + QLatin1Char(' ') + printer, false);
-    } catch (const PrintError& e) {
-        showOutcome(e.message(), true);
-    } catch (const std::exception& e) {
-        showOutcome(QString::fromUtf8(e.what()), true);
-    }
+    const Platform& platform = currentPlatform();
+    if (!platform.print)
+        return;
+    // The queue may take its time (or never answer): the dialog stays live meanwhile and the
+    // Print button is busy until the queue has answered.
+    std::function<bool()> send = [send = platform.print, printer, name = documentName_, bytes = *pdf] {
+        send(printer, name, bytes);
+        return true;
+    };
+    JobRunner::runFrom<bool>(print_, std::move(send),
+                             [this, printer](const JobRunner::Outcome<bool>& outcome) {
+                                 try {
+                                     outcome.get();
+                                     showOutcome(mw::tr("Sent to") + QLatin1Char(' ') + printer, false);
+                                 } catch (const PrintError& e) {
+                                     showOutcome(e.message(), true);
+                                 } catch (const std::exception& e) {
+                                     showOutcome(QString::fromUtf8(e.what()), true);
+                                 }
+                             });
 }
 
 void PdfShareDialog::save() {

@@ -39,6 +39,8 @@ class PdfShareDialog : public QDialog {
     // The document name is the print job's name and the stem of the file it is saved as.
     PdfShareDialog(QString documentName, MakeDocument makeDocument, QWidget* parent = nullptr);
 
+    // Print hands the document to the queue on a worker and shows the outcome when the queue
+    // has answered; the Print button is busy meanwhile.
     void print();
     void save();
     void open();

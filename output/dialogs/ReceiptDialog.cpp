@@ -18,6 +18,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextOption>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -98,10 +99,9 @@ ReceiptDialog::ReceiptDialog(Json receiptData, PrinterSettings settings, QString
     connect(close, &QPushButton::clicked, this, [this] { DialogActions::closeDialog(this); });
 
     if (isPrinterConfigured(settings_)) {
-        QPushButton* print = addAction(QStringLiteral("receiptPrinter"), mw::tr("Receipt printer"),
-                                       style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-        connect(print, &QPushButton::clicked, this,
-                [this] { printReceiptWithFeedback(this, data_, settings_, false); });
+        printer_ = addAction(QStringLiteral("receiptPrinter"), mw::tr("Receipt printer"),
+                             style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        connect(printer_, &QPushButton::clicked, this, [this] { printOnReceiptPrinter(this, false); });
     }
     QPushButton* invoice = addAction(QStringLiteral("invoice_a4"), mw::tr("Invoice (A4)"),
                                      style()->standardIcon(QStyle::SP_FileIcon));
@@ -121,6 +121,13 @@ ReceiptDialog::ReceiptDialog(Json receiptData, PrinterSettings settings, QString
     adjustSize();
 }
 
+void ReceiptDialog::printOnReceiptPrinter(QWidget* screen, bool quiet) {
+    // The button is busy while a print runs, so neither a press nor the automatic print can
+    // start a second receipt meanwhile.
+    if (printer_ && printer_->isEnabled())
+        printReceiptWithFeedback(screen, data_, settings_, quiet, printer_);
+}
+
 QPushButton* ReceiptDialog::addAction(const QString& objectName, const QString& text, const QIcon& icon) {
     auto* button = new QPushButton(icon, text, this);
     button->setObjectName(objectName);
@@ -130,8 +137,16 @@ QPushButton* ReceiptDialog::addAction(const QString& objectName, const QString& 
 }
 
 void showReceiptDialog(QWidget* context, const Json& receiptData, const PrinterSettings& settings,
-                       const QStringList& lines) {
+                       const QStringList& lines, bool printAtOnce) {
     QPointer<ReceiptDialog> dialog = new ReceiptDialog(receiptData, settings, lines, context);
+    if (printAtOnce) {
+        // Once the dialog is up, so it never waits for the printer to be reached.
+        const QPointer<QWidget> screen(context);
+        QTimer::singleShot(0, dialog.data(), [dialog, screen] {
+            if (dialog && screen)
+                dialog->printOnReceiptPrinter(screen, true);
+        });
+    }
     dialog->exec();
     delete dialog;
 }

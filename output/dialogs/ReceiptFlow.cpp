@@ -1,6 +1,7 @@
 #include "output/dialogs/ReceiptFlow.h"
 
 #include "app/i18n/Translation.h"
+#include "app/jobs/JobRunner.h"
 #include "app/state/AppState.h"
 #include "app/widgets/SnackBar.h"
 #include "output/dialogs/ReceiptDialog.h"
@@ -9,8 +10,8 @@
 #include "output/printing/ReceiptPrinting.h"
 #include "output/receipt/ReceiptText.h"
 
+#include <QAbstractButton>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <optional>
@@ -39,20 +40,35 @@ void tell(const QPointer<QWidget>& screen, const QString& text) {
 
 }  // namespace
 
-bool printReceiptWithFeedback(QWidget* screen, const Json& receiptData, const PrinterSettings& settings,
-                              bool quiet) {
+void printReceiptWithFeedback(QWidget* screen, const Json& receiptData, const PrinterSettings& settings,
+                              bool quiet, QAbstractButton* button) {
     const QPointer<QWidget> area(screen);
+    PrintJob job;
     try {
-        printReceipt(receiptData, settings, currentShopLogo());
-        if (!quiet)
-            tell(area, mw::tr("Sent to the receipt printer."));
-        return true;
+        job = receiptPrintJob(receiptData, settings, currentShopLogo());
     } catch (const std::exception& error) {
         tell(area, mw::tr("Could not print: ") + errorText(error));
-    } catch (...) {
-        tell(area, mw::tr("Could not print: ") + mw::tr("Unknown error"));
+        return;
     }
-    return false;
+    std::function<bool()> send = [job] {
+        job.send();
+        return true;
+    };
+    const auto done = [area, quiet](const JobRunner::Outcome<bool>& outcome) {
+        try {
+            outcome.get();
+            if (!quiet)
+                tell(area, mw::tr("Sent to the receipt printer."));
+        } catch (const std::exception& error) {
+            tell(area, mw::tr("Could not print: ") + errorText(error));
+        } catch (...) {
+            tell(area, mw::tr("Could not print: ") + mw::tr("Unknown error"));
+        }
+    };
+    if (button)
+        JobRunner::runFrom<bool>(button, std::move(send), done);
+    else
+        JobRunner::run<bool>(screen, std::move(send), done);
 }
 
 void showSaleReceipt(QWidget* screen, std::int64_t saleId) {
@@ -83,14 +99,7 @@ void showSaleReceipt(QWidget* screen, std::int64_t saleId) {
         cannotLoad(mw::tr("Unknown error"));
         return;
     }
-    // The automatic print runs once the dialog is up, so the dialog never waits for the printer.
-    if (isPrinterConfigured(settings) && settings.autoprint) {
-        QTimer::singleShot(0, guard.data(), [guard, data, settings] {
-            if (guard)
-                printReceiptWithFeedback(guard, data, settings, true);
-        });
-    }
-    showReceiptDialog(guard, data, settings, lines);
+    showReceiptDialog(guard, data, settings, lines, isPrinterConfigured(settings) && settings.autoprint);
 }
 
 }  // namespace mw

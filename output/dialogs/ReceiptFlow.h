@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class QAbstractButton;
 class QWidget;
 
 namespace mw {
@@ -15,9 +16,12 @@ namespace mw {
 // (a message says why). Shows and prints nothing once the screen is closed or hidden.
 void showSaleReceipt(QWidget* screen, std::int64_t saleId);
 
-// Prints with the shop's logo; "Sent to the receipt printer." unless quiet, "Could not print: …"
-// on a failure either way. True when the job was handed to the printer.
-bool printReceiptWithFeedback(QWidget* screen, const Json& receiptData, const PrinterSettings& settings,
-                              bool quiet = false);
+// Prints with the shop's logo: the job is made here and handed to the printer on a worker, so
+// a stalled printer never holds the window. At its end "Sent to the receipt printer." unless
+// quiet, "Could not print: …" on a failure either way, at the foot of the screen. The button,
+// when given, is busy while the job runs, and the result is shown only while it (its dialog)
+// is still there.
+void printReceiptWithFeedback(QWidget* screen, const Json& receiptData, const PrinterSettings& settings,
+                              bool quiet = false, QAbstractButton* button = nullptr);
 
 }  // namespace mw

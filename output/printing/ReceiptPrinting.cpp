@@ -22,12 +22,17 @@ QByteArray receiptJob(const Json& receiptData, const PrinterSettings& settings,
     return renderForPrinter(doc, settings, PrinterRenderOptions::of(receiptScript(), hasCashPayment(receiptData)));
 }
 
-void printReceipt(const Json& receiptData, const PrinterSettings& settings,
-                  const std::optional<QByteArray>& logoBytes) {
-    const auto target = PrintTargets::of(settings);
+PrintJob receiptPrintJob(const Json& receiptData, const PrinterSettings& settings,
+                         const std::optional<QByteArray>& logoBytes) {
+    auto target = PrintTargets::of(settings);
     if (!target)
         throw PrintError(mw::tr("No receipt printer is set up. Choose one in Settings."));
-    target->send(receiptJob(receiptData, settings, logoBytes));
+    return PrintJob{std::move(target), receiptJob(receiptData, settings, logoBytes)};
+}
+
+void printReceipt(const Json& receiptData, const PrinterSettings& settings,
+                  const std::optional<QByteArray>& logoBytes) {
+    receiptPrintJob(receiptData, settings, logoBytes).send();
 }
 
 ReceiptDocument testPageDocument(const PrinterSettings& settings, const QString& title) {

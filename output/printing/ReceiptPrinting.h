@@ -2,6 +2,7 @@
 // Putting a sale's receipt and the printer test page on paper: the document, the logo, the
 // drawer request and the job's bytes, then the hand-over to the printer.
 #include "core/db/Json.h"
+#include "output/printer/PrintJob.h"
 #include "output/printer/PrinterSettings.h"
 #include "output/receipt/ReceiptDocument.h"
 
@@ -17,8 +18,11 @@ namespace mw {
 // off. Throws std::runtime_error when the receipt data is damaged.
 QByteArray receiptJob(const Json& receiptData, const PrinterSettings& settings,
                       const std::optional<QByteArray>& logoBytes);
-// Sends the receipt to the settings' printer. Throws PrintError ("No receipt printer is set up.
+// The receipt's job for the settings' printer. Throws PrintError ("No receipt printer is set up.
 // Choose one in Settings." when the settings name none) or the builder's error.
+PrintJob receiptPrintJob(const Json& receiptData, const PrinterSettings& settings,
+                         const std::optional<QByteArray>& logoBytes);
+// Makes the receipt's job and sends it; throws as receiptPrintJob and the printer do.
 void printReceipt(const Json& receiptData, const PrinterSettings& settings,
                   const std::optional<QByteArray>& logoBytes);
 

@@ -1,9 +1,10 @@
 // The print-and-share dialog as a user meets it: the printers offered, a job handed to the
-// chosen one, a saved copy byte for byte, the document opened from the exports folder, and
-// each failure shown in the dialog. With MIRROWEN_SHOTS_DIR set, pictures of it light, dark
+// chosen one off the window's thread (its button busy until the queue answers, nothing shown
+// once the dialog has gone), a saved copy byte for byte, the document opened from the exports
+// folder, and each failure shown in the dialog. With MIRROWEN_SHOTS_DIR set, pictures of it light, dark
 // and in Urdu go to its "share" folder.
-#include "support/QtTestRegistry.h"
 #include "app/i18n/Translation.h"
+#include "app/jobs/JobRunner.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/Theme.h"
 #include "output/dialogs/PdfShareDialog.h"
@@ -11,6 +12,8 @@
 #include "output/printer/PrintError.h"
 #include "output/support/LoopbackListener.h"
 #include "output/support/PrivateCupsServer.h"
+#include "support/EnvGuard.h"
+#include "support/QtTestRegistry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,7 +25,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <optional>
+#include <semaphore>
 #include <stdexcept>
 #include <tuple>
 
@@ -48,6 +53,9 @@ class TestPdfShareDialog : public QObject {
     QStringList printers_{"Back Office", "Front Desk"};
     std::vector<PrintedJob> printed_;
     std::optional<QString> refusal_;
+    // When set, the queue holds each job until the test lets it go.
+    std::binary_semaphore* hold_ = nullptr;
+    std::atomic<int> calls_ = 0;
     QString savePath_;
     std::vector<QUrl> opened_;
     int made_ = 0;
@@ -82,6 +90,9 @@ class TestPdfShareDialog : public QObject {
         mw::PdfShareDialog::Platform platform;
         platform.printers = [this] { return printers_; };
         platform.print = [this](const QString& printer, const QString& jobName, const QByteArray& pdf) {
+            ++calls_;
+            if (hold_)
+                hold_->acquire();
             if (refusal_)
                 throw mw::PrintError(*refusal_);
             printed_.push_back({printer, jobName, pdf});
@@ -95,6 +106,8 @@ class TestPdfShareDialog : public QObject {
         opened_.clear();
         refusal_.reset();
         made_ = 0;
+        calls_ = 0;
+        hold_ = nullptr;
     }
 
     void printsOnTheChosenPrinterAndMakesTheDocumentOnce() {
@@ -105,6 +118,7 @@ class TestPdfShareDialog : public QObject {
         QCOMPARE(made_, 0);  // nothing is drawn until an action needs it
         printers->setCurrentIndex(1);
         button(dialog, "sharePrint")->click();
+        QTRY_COMPARE(status(dialog), QString("Sent to Front Desk"));
         QCOMPARE(printed_.size(), std::size_t(1));
         QCOMPARE(printed_[0].printer, QString("Front Desk"));
         QCOMPARE(printed_[0].jobName, QString("Labels"));
@@ -114,9 +128,41 @@ class TestPdfShareDialog : public QObject {
         // The printer's own refusal is shown and the dialog stays open for another try.
         refusal_ = "Windows cannot open the printer \"Front Desk\".";
         button(dialog, "sharePrint")->click();
-        QCOMPARE(status(dialog), *refusal_);
+        QTRY_COMPARE(status(dialog), *refusal_);
         QVERIFY(dialog.isVisible());
         QCOMPARE(made_, 1);
+    }
+
+    // A queue that does not answer: the dialog stays live, Print is busy and takes no second
+    // press, and the outcome shows when the queue answers, or not at all once the dialog went.
+    void aQueueThatHoldsTheJobLeavesTheDialogLive() {
+        std::binary_semaphore hold(0);
+        hold_ = &hold;
+        {
+            mw::PdfShareDialog dialog("Labels", maker());
+            dialog.show();
+            QPushButton* print = button(dialog, "sharePrint");
+            print->click();
+            QTRY_COMPARE(calls_.load(), 1);
+            QVERIFY(!print->isEnabled());
+            print->click();
+            dialog.print();
+            QTest::qWait(50);
+            QCOMPARE(calls_.load(), 1);
+            QCOMPARE(status(dialog), QString());
+            hold.release();
+            QTRY_COMPARE(status(dialog), QString("Sent to Back Office"));
+            QVERIFY(print->isEnabled());
+
+            print->click();
+            QTRY_COMPARE(calls_.load(), 2);
+        }
+        // The dialog is gone before the queue answers: the outcome has nowhere to go.
+        hold.release();
+        QVERIFY(mw::JobRunner::waitForIdle(5000));
+        QTest::qWait(20);
+        QCOMPARE(printed_.size(), std::size_t(2));
+        hold_ = nullptr;
     }
 
     void savesTheSameBytesWhereTheUserChooses() {
@@ -147,6 +193,10 @@ class TestPdfShareDialog : public QObject {
         mw::testing::PrivateCupsServer server;
         QVERIFY2(server.running(), server.failure().c_str());
         server.useForThisThread();
+        // Printing runs on a worker thread, which finds the server through the environment.
+        mwtest::EnvGuard serverGuard("CUPS_SERVER"), encryptionGuard("CUPS_ENCRYPTION");
+        qputenv("CUPS_SERVER", QByteArray("127.0.0.1:") + QByteArray::number(server.port()));
+        qputenv("CUPS_ENCRYPTION", "Never");
         mw::testing::LoopbackListener printer;
         auto received = printer.readOneConnection();
         QCOMPARE(server.addRawQueue("Office", "socket://127.0.0.1:" + std::to_string(printer.port())),
@@ -158,7 +208,7 @@ class TestPdfShareDialog : public QObject {
             dialog.show();
             QCOMPARE(dialog.findChild<QComboBox*>("sharePrinter")->currentText(), QString("Office"));
             button(dialog, "sharePrint")->click();
-            QCOMPARE(status(dialog), QString("Sent to Office"));
+            QTRY_COMPARE_WITH_TIMEOUT(status(dialog), QString("Sent to Office"), 30000);
         }
         mw::PdfShareDialog::setPlatform(fake);
         QVERIFY2(received.wait_for(std::chrono::seconds(30)) == std::future_status::ready,

@@ -1,8 +1,9 @@
 // A sale's receipt as the cashier meets it: fetched, printed at once or on the button, shown in
-// the receipt dialog; nothing at all once the screen is gone; every failure as a message.
+// the receipt dialog; nothing at all once the screen is gone; every failure as a message; a
+// printer that takes the connection and never reads leaves the dialog live, its button busy.
 // Pictures of the dialog (light, dark, Urdu) are written under $MIRROWEN_SHOTS_DIR/receipt.
-#include "support/QtTestRegistry.h"
 #include "app/i18n/Translation.h"
+#include "app/jobs/JobRunner.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/Theme.h"
@@ -10,11 +11,14 @@
 #include "output/dialogs/PdfShareDialog.h"
 #include "output/dialogs/ReceiptDialog.h"
 #include "output/dialogs/ReceiptFlow.h"
+#include "output/printer/NetworkPrinter.h"
 #include "output/printer/PrintError.h"
 #include "output/printer/PrintTargets.h"
 #include "output/printing/ReceiptPrinting.h"
 #include "output/receipt/ReceiptFixtures.h"
 #include "output/receipt/ReceiptText.h"
+#include "output/support/LoopbackListener.h"
+#include "support/QtTestRegistry.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -27,6 +31,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
 #include <map>
 
@@ -60,15 +65,23 @@ class ScriptedApi : public mw::ApiClient {
     std::vector<std::string> gets;
 };
 
+// Runs on the print worker: `sends` may be read meanwhile, `jobs` once the worker is idle.
 class RecordingTarget : public mw::PrintTarget {
   public:
     void send(const QByteArray& job) override {
         if (!failWith.isEmpty())
             throw mw::PrintError(failWith);
         jobs.push_back(job);
+        ++sends;
+        // A printer whose buffer is already full: the job goes after more than the socket holds.
+        if (stallPort > 0)
+            mw::NetworkPrinter("127.0.0.1", stallPort, 2000, 800)
+                .send(QByteArray(64 * 1024 * 1024, '\0') + job);
     }
     std::vector<QByteArray> jobs;
+    std::atomic<int> sends = 0;
     QString failWith;
+    int stallPort = 0;
 };
 
 const std::string kReceiptPath = "/sales/7/receipt";
@@ -139,7 +152,9 @@ class TestReceiptFlow : public QObject {
         api_->beforeReply = nullptr;
         api_->gets.clear();
         target_->jobs.clear();
+        target_->sends = 0;
         target_->failWith.clear();
+        target_->stallPort = 0;
         screen_ = std::make_unique<QWidget>();
         screen_->resize(900, 700);
         screen_->show();
@@ -151,12 +166,14 @@ class TestReceiptFlow : public QObject {
         const QByteArray expected = mw::receiptJob(mwtest::saleReceiptData(), mw::PrinterSettings::defaults(),
                                                    std::nullopt);
         QString shownText;
-        const bool shown = withDialog([&] { mw::showSaleReceipt(screen_.get(), 7); }, [&](mw::ReceiptDialog& d) {
-            QTRY_COMPARE(target_->jobs.size(), std::size_t(1));
-            // The marks that keep the columns apart in Urdu are invisible.
-            shownText = d.findChild<QTextEdit*>("receiptText")->toPlainText().remove(QChar(0x200E));
-            QVERIFY(d.findChild<QPushButton*>("receiptPrinter")->isVisible());
-        });
+        const bool shown = withDialog(
+            [&] { mw::showSaleReceipt(screen_.get(), 7); },
+            [&](mw::ReceiptDialog& d) {
+                QTRY_COMPARE(target_->sends.load(), 1);
+                // The marks that keep the columns apart in Urdu are invisible.
+                shownText = d.findChild<QTextEdit*>("receiptText")->toPlainText().remove(QChar(0x200E));
+                QVERIFY(d.findChild<QPushButton*>("receiptPrinter")->isVisible());
+            });
         QVERIFY(shown);
         QCOMPARE(target_->jobs.size(), std::size_t(1));
         QCOMPARE(target_->jobs[0], expected);
@@ -173,12 +190,76 @@ class TestReceiptFlow : public QObject {
             beforePress = target_->jobs.size();
             auto* print = d.findChild<QPushButton*>("receiptPrinter");
             print->click();
+            print->click();  // still busy: no second receipt
+            QTRY_VERIFY(!mw::SnackBar::of(&d).current().isEmpty());
             message = mw::SnackBar::of(&d).current();
+            QVERIFY(print->isEnabled());
             print->click();
+            QTRY_COMPARE(target_->sends.load(), 2);
         }));
         QCOMPARE(beforePress, std::size_t(0));
+        QVERIFY(mw::JobRunner::waitForIdle(5000));
         QCOMPARE(target_->jobs.size(), std::size_t(2));
         QCOMPARE(message, "Sent to the receipt printer.");
+    }
+
+    void aStalledPrinterLeavesTheDialogLiveAndItsButtonBusy() {
+        usePrinter("network", false);
+        mw::testing::LoopbackListener listener;
+        listener.acceptAndNeverRead();
+        target_->stallPort = listener.port();
+        int ticks = 0;
+        QTimer clock;
+        QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
+        clock.start(20);
+        QString whileStalled = "unset";
+        QString message;
+        bool enabledWhileStalled = true;
+        bool enabledAfter = false;
+        QVERIFY(withDialog([&] { mw::showSaleReceipt(screen_.get(), 7); },
+                           [&](mw::ReceiptDialog& d) {
+                               auto* print = d.findChild<QPushButton*>("receiptPrinter");
+                               print->click();
+                               print->click();
+                               const int before = ticks;
+                               QTRY_VERIFY(ticks >= before + 10);
+                               enabledWhileStalled = print->isEnabled();
+                               whileStalled = mw::SnackBar::of(&d).current();
+                               QTRY_VERIFY_WITH_TIMEOUT(!mw::SnackBar::of(&d).current().isEmpty(), 8000);
+                               message = mw::SnackBar::of(&d).current();
+                               enabledAfter = print->isEnabled();
+                           }));
+        QVERIFY(!enabledWhileStalled);
+        QCOMPARE(whileStalled, QString());
+        QVERIFY2(
+            message.startsWith(QStringLiteral("Could not print: The printer at 127.0.0.1:%1 did not take the "
+                                              "whole job")
+                                   .arg(listener.port())),
+            qPrintable(message));
+        QVERIFY(enabledAfter);
+        QCOMPARE(target_->sends.load(), 1);
+    }
+
+    void anAutomaticPrintEndingAfterTheDialogClosedShowsNothing() {
+        usePrinter("network", true);
+        mw::testing::LoopbackListener listener;
+        listener.acceptAndNeverRead();
+        target_->stallPort = listener.port();
+        bool busy = false;
+        QVERIFY(withDialog([&] { mw::showSaleReceipt(screen_.get(), 7); },
+                           [&](mw::ReceiptDialog& d) {
+                               QTRY_COMPARE(target_->sends.load(), 1);
+                               // The automatic print holds the button too: a press meanwhile prints no second
+                               // receipt.
+                               auto* print = d.findChild<QPushButton*>("receiptPrinter");
+                               busy = !print->isEnabled();
+                               print->click();
+                           }));
+        QVERIFY(busy);
+        QVERIFY(mw::JobRunner::waitForIdle(8000));
+        QTest::qWait(50);
+        QCOMPARE(target_->sends.load(), 1);
+        QCOMPARE(screenMessage(), QString());
     }
 
     void failedAutomaticPrintShowsTheReasonWhileTheDialogIsOpen() {
@@ -206,8 +287,10 @@ class TestReceiptFlow : public QObject {
         mw::PrinterSettings printer;
         printer.type = "network";
         printer.host = "127.0.0.1";
-        QVERIFY(mw::printReceiptWithFeedback(screen_.get(), mwtest::saleReceiptData(), printer, true));
+        mw::printReceiptWithFeedback(screen_.get(), mwtest::saleReceiptData(), printer, true);
         state_->setUser(Json::object());
+        QVERIFY(mw::JobRunner::waitForIdle(5000));
+        QTest::qWait(20);
         QCOMPARE(target_->jobs.size(), std::size_t(1));
         QCOMPARE(target_->jobs[0], mw::receiptJob(mwtest::saleReceiptData(), printer, png));
         QVERIFY(target_->jobs[0] != mw::receiptJob(mwtest::saleReceiptData(), printer, std::nullopt));
@@ -266,6 +349,7 @@ class TestReceiptFlow : public QObject {
         QVERIFY(withDialog([&] { mw::showSaleReceipt(screen_.get(), 7); }, [&](mw::ReceiptDialog& d) {
             d.findChild<QPushButton*>(button)->click();
         }));
+        QVERIFY(mw::JobRunner::waitForIdle(5000));
         mw::PdfShareDialog::setPlatform(previous);
         QCOMPARE(shareTitle, name);
         QCOMPARE(jobNames, QStringList{name});
