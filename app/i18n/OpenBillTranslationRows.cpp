@@ -20,6 +20,7 @@ const std::vector<TranslationRow>& openBillTranslationRows() {
         {"Sent, but the kitchen printer failed", "Enviado, pero falló la impresora de cocina",
          "بھیج دیا، مگر باورچی خانے کا پرنٹر نہیں چلا", "भेज दिया, पर रसोई का प्रिंटर नहीं चला",
          "পাঠানো হয়েছে, কিন্তু রান্নাঘরের প্রিন্টার কাজ করেনি"},
+        {"Print again", "Imprimir de nuevo", "دوبارہ چھاپیں", "फिर से छापें", "আবার ছাপুন"},
         // The kitchen ticket's words ("Takeaway" and "Delivery" are the tables dialog's).
         {"Table", "Mesa", "میز", "टेबल", "টেবিল"},
         {"Dine in", "Para comer aquí", "یہیں کھانا", "यहीं खाना", "এখানে খাওয়া"},

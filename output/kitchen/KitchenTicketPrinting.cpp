@@ -13,11 +13,15 @@ QByteArray kitchenTicketJob(const Json& ticket, const PrinterSettings& settings)
     return renderForPrinter(doc, withoutDrawer(settings), PrinterRenderOptions::of(receiptScript(), false));
 }
 
-void printKitchenTicket(const Json& ticket, const PrinterSettings& settings) {
-    const auto target = PrintTargets::of(settings);
+PrintJob kitchenTicketPrintJob(const Json& ticket, const PrinterSettings& settings) {
+    auto target = PrintTargets::of(settings);
     if (!target)
         throw PrintError(mw::tr("No kitchen printer is set up. Choose one in Settings."));
-    target->send(kitchenTicketJob(ticket, settings));
+    return PrintJob{std::move(target), kitchenTicketJob(ticket, settings)};
+}
+
+void printKitchenTicket(const Json& ticket, const PrinterSettings& settings) {
+    kitchenTicketPrintJob(ticket, settings).send();
 }
 
 }  // namespace mw

@@ -214,6 +214,9 @@ void PaymentController::clearSale() {
     state_.saleDiscount = 0;
     state_.customer.reset();
     state_.splitPayments.clear();
+    // A paid bill is closed: its tickets that never printed are no longer offered.
+    if (state_.hasOpenTab())
+        state_.unprintedKitchenTickets.erase(state_.openTabKey());
     state_.openTab = nullptr;
     // A paid bill is gone from the server: a save still waiting has nothing to write to.
     if (state_.tabSaveTimer)

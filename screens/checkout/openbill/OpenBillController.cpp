@@ -1,6 +1,7 @@
 #include "screens/checkout/openbill/OpenBillController.h"
 
 #include "app/i18n/Translation.h"
+#include "app/jobs/JobRunner.h"
 #include "app/state/AppState.h"
 #include "app/widgets/SnackBar.h"
 #include "core/api/ApiError.h"
@@ -14,7 +15,9 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace mw {
 
@@ -27,8 +30,10 @@ std::string tabPath(const Json& tab) {
     return "/tabs/" + (id.is_string() ? id.get<std::string>() : id.dump());
 }
 
+}  // namespace
+
 // Clears the sending flag however the send ends, unless the screen went with it.
-class SendingGuard {
+class OpenBillController::SendingGuard {
   public:
     SendingGuard(SellScreenState& state, QPointer<SellScreen> screen) : state_(state), screen_(std::move(screen)) {
         state_.sendingToKitchen = true;
@@ -48,8 +53,6 @@ class SendingGuard {
     QPointer<SellScreen> screen_;
 };
 
-}  // namespace
-
 OpenBillController::OpenBillController(SellScreen& screen)
     : QObject(&screen), screen_(&screen), state_(screen.state()) {
     screen.setProperty(openBillControllerProperty, QVariant::fromValue(static_cast<QObject*>(this)));
@@ -68,6 +71,7 @@ OpenBillController::OpenBillController(SellScreen& screen)
     SellActions& actions = screen.actions();
     actions.pickTableTab = [this] { pickTableTab(); };
     actions.sendToKitchen = [this] { sendToKitchen(); };
+    actions.reprintKitchenTickets = [this] { reprintKitchenTickets(); };
     actions.leaveTabOpen = [this] { leaveTabOpen(); };
 }
 
@@ -155,10 +159,11 @@ void OpenBillController::pickTableTab() {
 void OpenBillController::sendToKitchen() {
     if (!state_.hasOpenTab() || state_.sendingToKitchen)
         return;
-    SendingGuard sending(state_, screen_);
+    auto sending = std::make_shared<SendingGuard>(state_, screen_);
     state_.tabSaveTimer->stop();
 
     const std::string path = tabPath(state_.openTab);
+    const std::string billKey = state_.openTabKey();
     ApiClient& api = state_.appState().api();
     Json ticket;
     try {
@@ -180,16 +185,89 @@ void OpenBillController::sendToKitchen() {
         showMessage(mw::tr("Marked as sent. Set up a kitchen printer in Settings to print tickets."));
         return;
     }
-    try {
-        printKitchenTicket(ticket, printer);
-    } catch (const PrintError& e) {
-        showMessage(mw::tr("Sent, but the kitchen printer failed") + QStringLiteral(": ") + e.message());
+    // The server counts the round as sent now, so its ticket is kept until it is on paper.
+    state_.unprintedKitchenTickets[billKey].push_back(ticket);
+    printKeptTickets(billKey, printer, std::move(sending));
+}
+
+void OpenBillController::reprintKitchenTickets() {
+    if (!state_.hasOpenTab() || state_.sendingToKitchen)
         return;
+    const std::string billKey = state_.openTabKey();
+    if (!state_.unprintedKitchenTickets.count(billKey))
+        return;
+    printKeptTickets(billKey, loadKitchenPrinterSettings(state_.appState().api()),
+                     std::make_shared<SendingGuard>(state_, screen_));
+}
+
+namespace {
+
+// What a print of kept tickets ended with: how many printed, in order, and why the next did not.
+struct KitchenPrintResult {
+    std::size_t printed = 0;
+    QString failure;
+};
+
+QString kitchenFailureText(const std::exception& e) {
+    if (const auto* print = dynamic_cast<const PrintError*>(&e))
+        return print->message();
+    return QString::fromUtf8(e.what());
+}
+
+QString kitchenPrintFailed(const QString& reason) {
+    return mw::tr("Sent, but the kitchen printer failed") + QStringLiteral(": ") + reason;
+}
+
+}  // namespace
+
+void OpenBillController::printKeptTickets(const std::string& billKey, const PrinterSettings& printer,
+                                          std::shared_ptr<SendingGuard> sending) {
+    const std::vector<Json> tickets = state_.unprintedKitchenTickets[billKey];
+    // The jobs are made here (fonts and pictures belong to this thread); only the sending waits.
+    std::vector<PrintJob> jobs;
+    QString failure;
+    try {
+        for (const Json& ticket : tickets)
+            jobs.push_back(kitchenTicketPrintJob(ticket, printer));
     } catch (const std::exception& e) {
-        showMessage(mw::tr("Sent, but the kitchen printer failed") + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        failure = kitchenFailureText(e);
+    }
+    if (!failure.isEmpty()) {
+        showMessage(kitchenPrintFailed(failure));
         return;
     }
-    showMessage(mw::tr("Sent to the kitchen."));
+    std::function<KitchenPrintResult()> send = [jobs] {
+        KitchenPrintResult result;
+        try {
+            for (const PrintJob& job : jobs) {
+                job.send();
+                ++result.printed;
+            }
+        } catch (const std::exception& e) {
+            result.failure = kitchenFailureText(e);
+        }
+        return result;
+    };
+    JobRunner::run<KitchenPrintResult>(
+        this, std::move(send),
+        [this, billKey, sending](const JobRunner::Outcome<KitchenPrintResult>& outcome) {
+            if (!screen_)
+                return;
+            const KitchenPrintResult result = outcome.get();
+            // The bill may have been paid meanwhile; then nothing of it is kept.
+            if (auto kept = state_.unprintedKitchenTickets.find(billKey);
+                kept != state_.unprintedKitchenTickets.end()) {
+                auto& waiting = kept->second;
+                waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                                     result.printed, waiting.size())));
+                if (waiting.empty())
+                    state_.unprintedKitchenTickets.erase(kept);
+            }
+            if (!result.failure.isEmpty())
+                showMessage(kitchenPrintFailed(result.failure));
+            else
+                showMessage(mw::tr("Sent to the kitchen."));
+        });
 }
 
 void OpenBillController::leaveTabOpen() {

@@ -11,12 +11,15 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <string>
 
 class QWidget;
 
 namespace mw {
 
+struct PrinterSettings;
 class SellScreen;
 class SellScreenState;
 
@@ -47,12 +50,20 @@ class OpenBillController : public QObject {
     Json showTablesDialog();
     // The Tables button: the current bill saved, the dialog, the chosen bill loaded.
     void pickTableTab();
-    // Writes the bill, sends its new lines, marks every line sent and prints the ticket.
+    // Writes the bill, sends its new lines, marks every line sent and prints the ticket on a
+    // worker; a ticket that does not print is kept for "Print again".
     void sendToKitchen();
+    // Prints the open bill's kept tickets again, oldest first; those that print are dropped.
+    void reprintKitchenTickets();
     // Saves the bill and empties the sale; the bill stays open on the server.
     void leaveTabOpen();
 
   private:
+    class SendingGuard;
+    // Prints the bill's kept tickets on a worker; the guard keeps the kitchen buttons busy
+    // until the printer has answered.
+    void printKeptTickets(const std::string& billKey, const PrinterSettings& printer,
+                          std::shared_ptr<SendingGuard> sending);
     void showMessage(const QString& text);
     bool screenShown() const;
 

@@ -145,6 +145,9 @@ CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
     kitchen_ = actionButton(QStringLiteral("kitchen"), mw::tr("Send to kitchen"), SellIcons::Kitchen);
     tablesLayout->addWidget(tables_, 1);
     tablesLayout->addWidget(kitchen_, 1);
+    reprint_ = actionButton(QStringLiteral("reprint"), mw::tr("Print again"), SellIcons::Kitchen);
+    reprint_->hide();
+    tablesLayout->addWidget(reprint_, 1);
     totalsColumn->addWidget(tablesRow_);
 
     auto* actionsRow = new QHBoxLayout;
@@ -212,7 +215,8 @@ QToolButton* CartPanel::actionButton(const QString& key, const QString& label, i
             .arg(s.subtle.name(), t.colors.text.name(), t.colors.muted.name(), px(12), s.border.name());
     });
     connect(b, &QToolButton::clicked, this, [this, key] { emit tapped(key); });
-    if (key != QStringLiteral("tables") && key != QStringLiteral("kitchen"))
+    if (key != QStringLiteral("tables") && key != QStringLiteral("kitchen") &&
+        key != QStringLiteral("reprint"))
         actions_.append(b);
     return b;
 }
@@ -273,6 +277,10 @@ QAbstractButton* CartPanel::button(const QString& key) const {
 void CartPanel::setTablesRow(bool shown, bool kitchenShown) {
     tablesRow_->setVisible(shown);
     kitchen_->setVisible(kitchenShown);
+}
+
+void CartPanel::setReprintShown(bool shown) {
+    reprint_->setVisible(shown);
 }
 
 void CartPanel::setPayLabel(const QString& label) {

@@ -45,10 +45,12 @@ class CartPanel : public QFrame {
     void showEmptyCart();
     void setLinesWidget(QWidget* lines);
 
-    // Named buttons: "hold", "held", "discount", "split", "quote", "tables", "kitchen", "pay",
-    // "customer", "removeCustomer", "leaveBill".
+    // Named buttons: "hold", "held", "discount", "split", "quote", "tables", "kitchen",
+    // "reprint", "pay", "customer", "removeCustomer", "leaveBill".
     QAbstractButton* button(const QString& key) const;
     void setTablesRow(bool shown, bool kitchenShown);
+    // "Print again" beside "Send to kitchen", for kitchen tickets that did not print.
+    void setReprintShown(bool shown);
     void setPayLabel(const QString& label);
 
   signals:
@@ -82,6 +84,7 @@ class CartPanel : public QFrame {
     QWidget* tablesRow_ = nullptr;
     QToolButton* tables_ = nullptr;
     QToolButton* kitchen_ = nullptr;
+    QToolButton* reprint_ = nullptr;
     QPushButton* pay_ = nullptr;
     QList<QToolButton*> actions_;
 };

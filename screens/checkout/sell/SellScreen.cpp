@@ -349,6 +349,7 @@ QWidget* SellScreen::makeSellingView() {
             {QStringLiteral("quote"), &actions_.printQuotation},
             {QStringLiteral("tables"), &actions_.pickTableTab},
             {QStringLiteral("kitchen"), &actions_.sendToKitchen},
+            {QStringLiteral("reprint"), &actions_.reprintKitchenTickets},
             {QStringLiteral("leaveBill"), &actions_.leaveTabOpen},
             {QStringLiteral("customer"), &actions_.attachCustomer},
         };
@@ -548,6 +549,9 @@ void SellScreen::refreshCart() {
     for (const CartLine& line : s.cart)
         unsent = unsent || !line.sent;
     enable("kitchen", unsent && !s.sendingToKitchen, actions_.sendToKitchen);
+    const bool unprinted = openBill && s.unprintedKitchenTickets.count(s.openTabKey()) > 0;
+    cart_->setReprintShown(unprinted);
+    enable("reprint", unprinted && !s.sendingToKitchen, actions_.reprintKitchenTickets);
 
     // The amount stays one left-to-right run inside a right-to-left label ("$8.20", not "8.20$").
     cart_->setPayLabel(lines ? mw::tr("Pay") + QStringLiteral(" \u2066") + formatMoney(totals.total) + QStringLiteral("\u2069")

@@ -41,6 +41,7 @@ struct SellActions {
     std::function<void()> printQuotation;
     std::function<void()> pickTableTab;
     std::function<void()> sendToKitchen;
+    std::function<void()> reprintKitchenTickets;
     std::function<void()> leaveTabOpen;
     std::function<void()> attachCustomer;
     // Asks for a new price preview after a change of the sale (the customer removed).

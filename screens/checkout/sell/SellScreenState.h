@@ -67,7 +67,10 @@ class SellScreenState : public QObject {
     bool bigButtonsSet = false;
     Json openTab = nullptr;  // the open bill in the cart, or null
     QTimer* tabSaveTimer = nullptr;
-    bool sendingToKitchen = false;
+    bool sendingToKitchen = false;  // a send, or a print of its tickets, is under way
+    // The kitchen tickets of sent rounds that did not print, by the bill's id, oldest first:
+    // kept until they print or the bill closes, so the kitchen still gets the order.
+    std::map<std::string, std::vector<Json>> unprintedKitchenTickets;
     bool completingSale = false;  // Pay has been pressed and the sale is not through yet
     Json preview = nullptr;  // the last accepted price preview, or null
     std::string previewSignature;
@@ -87,6 +90,8 @@ class SellScreenState : public QObject {
     // per loaded catalogue).
     const QStringList& categories() const { return categories_; }
     bool hasOpenTab() const { return openTab.is_object(); }
+    // The open bill's key in unprintedKitchenTickets (its id as JSON text).
+    std::string openTabKey() const { return openTab.value("id", Json()).dump(); }
     // The customer and the open bill's order type, as the price check and the sale send them.
     std::optional<std::int64_t> customerId() const;
     std::optional<std::string> orderType() const;

@@ -1,6 +1,7 @@
 // An open bill on the sell screen through its widgets against the real backend: the lines
 // saved once 400 ms after the last change, the kitchen rounds printed on a network printer
-// that is a local listener, the messages without or with a failing printer, the last changes
+// that is a local listener, the messages without or with a failing printer, a round whose
+// ticket did not print printed again (the till live while the printer stalls), the last changes
 // kept when the screen goes, the user signs out or the sale is held, leaving a bill open and
 // paying it; pictures of an open table bill.
 #include "support/QtTestRegistry.h"
@@ -110,6 +111,7 @@ class OpenBillTest : public QObject {
     void kitchenRoundsPrintOnlyTheNewLines();
     void sendMessagesFollowThePrinter_data();
     void sendMessagesFollowThePrinter();
+    void aRoundThatDidNotPrintCanBePrintedAgain();
     void refusedSendMarksNothing();
     void pendingSaveIsKeptWhenTheSaleLeaves_data();
     void pendingSaveIsKeptWhenTheSaleLeaves();
@@ -360,6 +362,54 @@ void OpenBillTest::sendMessagesFollowThePrinter() {
     QVERIFY(till.state().cart[0].sent);
     QCOMPARE(till.storedBill().value("unsent", -1), 0);
     QVERIFY(!till.state().sendingToKitchen);
+}
+
+void OpenBillTest::aRoundThatDidNotPrintCanBePrintedAgain() {
+    BillTill till;
+    QVERIFY(till.open());
+    // A printer that never answers the connection: the wait is a worker's, the till stays live.
+    mw::testing::LoopbackListener stalled(0);
+    stalled.fillBacklog();
+    till.useNetworkKitchenPrinter(stalled.port());
+    till.openTableBill();
+    till.tap("Cheddar 200g");
+    int ticks = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
+    clock.start(20);
+    till.press("kitchen");
+    QVERIFY(till.state().sendingToKitchen);
+    const int before = ticks;
+    QTRY_VERIFY(ticks >= before + 10);
+    QVERIFY(!till.button("kitchen")->isEnabled());
+    QVERIFY(!till.button("reprint")->isEnabled());
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return mwtest::snackText(till.screen.get())
+                .startsWith(
+                    QStringLiteral(
+                        "Sent, but the kitchen printer failed: The printer at 127.0.0.1:%1 did not answer.")
+                        .arg(stalled.port()));
+        },
+        10000));
+    QVERIFY(!till.state().sendingToKitchen);
+    QVERIFY(till.state().cart[0].sent);
+    QAbstractButton* again = till.button("reprint");
+    QVERIFY(again->isVisible() && again->isEnabled());
+    QCOMPARE(again->text(), QString("Print again"));
+    QVERIFY(!till.button("kitchen")->isEnabled());  // the server has nothing new to send
+
+    // The printer is back: the kept round prints and the offer goes.
+    mw::testing::LoopbackListener printer;
+    till.useNetworkKitchenPrinter(printer.port());
+    auto round = printer.readOneConnection();
+    till.press("reprint");
+    QVERIFY(round.wait_for(std::chrono::seconds(5)) == std::future_status::ready);
+    const QByteArray ticket = round.get();
+    QVERIFY2(ticket.contains("Cheddar 200g"), ticket.constData());
+    QVERIFY(mwtest::waitSnack(till.screen.get(), "Sent to the kitchen.", 8000));
+    QVERIFY(!again->isVisible());
+    QVERIFY(till.state().unprintedKitchenTickets.empty());
 }
 
 void OpenBillTest::refusedSendMarksNothing() {
