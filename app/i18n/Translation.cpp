@@ -43,6 +43,20 @@ QString tr(const char* text, const Json& values) {
     return tr(QString::fromUtf8(text), values);
 }
 
+bool takesSingular(const QString& language, long long n) {
+    if (language == QStringLiteral("hi") || language == QStringLiteral("bn"))
+        return n == 0 || n == 1;
+    return n == 1;
+}
+
+QString trCount(long long n, const char* one, const char* other, const Json& values) {
+    Json all = Json::object();
+    all["n"] = n;
+    if (values.is_object())
+        all.update(values);
+    return tr(takesSingular(currentLanguageCode(), n) ? one : other, all);
+}
+
 const std::vector<LanguageInfo>& supportedLanguages() {
     static const std::vector<LanguageInfo> languages{
         {QStringLiteral("en"), QStringLiteral("English"), QStringLiteral("English"), false},

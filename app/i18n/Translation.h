@@ -19,6 +19,12 @@ namespace mw {
 
 QString tr(const char* text, const Json& values = Json());
 QString tr(const QString& text, const Json& values = Json());
+// A count in the form the current language gives it: mw::trCount(n, "{n} item", "{n} items").
+// Each form is a text of its own in the tables; "{n}" takes the count, then the values.
+QString trCount(long long n, const char* one, const char* other, const Json& values = Json());
+// Whether a language puts this count in its "one" form (English "1 item"; Hindi and Bengali
+// also say "0" in that form).
+bool takesSingular(const QString& language, long long n);
 
 // English, Urdu, Hindi, Bengali, Spanish, in that order.
 const std::vector<LanguageInfo>& supportedLanguages();

@@ -12,7 +12,8 @@ const TranslationTables& TranslationTables::instance() {
         std::vector<TranslationRow> rows = translationRows();
         for (const auto* more : {&navigationTranslationRows(), &sellTranslationRows(), &customerTranslationRows(),
                                   &tablesTranslationRows(), &paymentTranslationRows(), &salesHistoryTranslationRows(),
-                                  &openBillTranslationRows()})
+                                  &openBillTranslationRows(), &tillTranslationRows(), &documentTranslationRows(),
+                                  &setupTranslationRows()})
             rows.insert(rows.end(), more->begin(), more->end());
         return rows;
     }());

@@ -45,5 +45,11 @@ const std::vector<TranslationRow>& tablesTranslationRows();
 const std::vector<TranslationRow>& paymentTranslationRows();
 // The sales history page and its return dialog (SalesHistoryTranslationRows.cpp).
 const std::vector<TranslationRow>& salesHistoryTranslationRows();
+// The till's status line and reports, the cart's counts and the customers page (TillTranslationRows.cpp).
+const std::vector<TranslationRow>& tillTranslationRows();
+// Receipts, printing and exports (DocumentTranslationRows.cpp).
+const std::vector<TranslationRow>& documentTranslationRows();
+// The shop setup's business types (SetupTranslationRows.cpp).
+const std::vector<TranslationRow>& setupTranslationRows();
 
 }  // namespace mw

@@ -1,5 +1,7 @@
 #include "app/records/PaymentMethodLabel.h"
 
+#include "app/i18n/Translation.h"
+
 namespace mw {
 
 QString paymentMethodLabel(const QString& method) {
@@ -12,7 +14,7 @@ QString paymentMethodLabel(const QString& method) {
     };
     for (const auto& [key, label] : labels) {
         if (method == QLatin1String(key))
-            return QString::fromLatin1(label);
+            return mw::tr(label);
     }
     return method;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The English name of a payment method key, as the till and the reports show it; an unknown
-// key is shown as it stands.
+// The name of a payment method key in the interface language, as the till and the reports show
+// it; an unknown key is shown as it stands.
 #include <QString>
 
 namespace mw {

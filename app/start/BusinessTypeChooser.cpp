@@ -1,5 +1,7 @@
 #include "app/start/BusinessTypeChooser.h"
 
+#include "app/i18n/Translation.h"
+
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/FlowLayout.h"
@@ -47,7 +49,7 @@ BusinessTypeChooser::BusinessTypeChooser(const QString& selectedKey, std::functi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    auto* heading = new QLabel(QStringLiteral("What kind of business?"), this);
+    auto* heading = new QLabel(mw::tr("What kind of business?"), this);
     heading->setObjectName(QStringLiteral("businessHeading"));
     heading->setTextFormat(Qt::PlainText);
     heading->setFont(theme.textFont(TextRole::TitleSmall));
@@ -62,7 +64,7 @@ BusinessTypeChooser::BusinessTypeChooser(const QString& selectedKey, std::functi
         chip->setObjectName(QStringLiteral("businessChip_") + key);
         chip->setProperty("chip", true);
         chip->setProperty("selected", false);
-        chip->setText(QString::fromStdString(preset.label));
+        chip->setText(mw::tr(QString::fromStdString(preset.label)));
         chip->setCursor(Qt::PointingHandCursor);
         LineIcons::Icon icon;
         if (iconFor(preset.key, &icon)) {
@@ -87,7 +89,7 @@ BusinessTypeChooser::BusinessTypeChooser(const QString& selectedKey, std::functi
     description_ = mutedLine(QString(), this, "businessDescription");
     column->addWidget(description_);
     column->addWidget(
-        mutedLine(QStringLiteral("Starter units and categories are added for you. You can change all of them later."), this));
+        mutedLine(mw::tr("Starter units and categories are added for you. You can change all of them later."), this));
     connect(&ThemeChanges::instance(), &ThemeChanges::changed, this, [this] { setSelectedKey(selected_); });
     setSelectedKey(selectedKey);
     fitChips();
@@ -120,7 +122,7 @@ void BusinessTypeChooser::setSelectedKey(const QString& key) {
         chip->style()->polish(chip);
     }
     const BusinessPreset* preset = findPreset(key.toStdString());
-    description_->setText(preset ? QString::fromStdString(preset->description) : QString());
+    description_->setText(preset ? mw::tr(QString::fromStdString(preset->description)) : QString());
 }
 
 QString BusinessTypeChooser::description() const {

@@ -89,7 +89,7 @@ ShopSetupScreen::ShopSetupScreen(std::function<void()> onDone, QWidget* parent)
         form->addWidget(logoLabel);
     }
 
-    auto* title = plainLabel(QStringLiteral("Welcome — let's set up your shop"), card, "setupTitle");
+    auto* title = plainLabel(mw::tr("Welcome — let's set up your shop"), card, "setupTitle");
     title->setAlignment(Qt::AlignCenter);
     title->setFont(theme.textFont(TextRole::TitleLarge));
     // The brand's dark teal; on the dark card the lighter primary keeps the title readable.
@@ -180,7 +180,7 @@ bool ShopSetupScreen::checkFields() {
     // Messages stand as they are in every language.
     auto required = [](FormField* field) {
         const bool ok = !field->text().trimmed().isEmpty();
-        field->setError(ok ? QString() : QStringLiteral("Required"));
+        field->setError(ok ? QString() : mw::tr("Required"));
         return ok;
     };
     bool ok = required(shopName_);
@@ -188,9 +188,9 @@ bool ShopSetupScreen::checkFields() {
     ok = required(ownerName_) && ok;
     ok = required(username_) && ok;
     const bool longEnough = password_->text().size() >= 6;
-    password_->setError(longEnough ? QString() : QStringLiteral("At least 6 characters"));
+    password_->setError(longEnough ? QString() : mw::tr("At least 6 characters"));
     const bool same = confirm_->text() == password_->text();
-    confirm_->setError(same ? QString() : QStringLiteral("Passwords do not match"));
+    confirm_->setError(same ? QString() : mw::tr("Passwords do not match"));
     return ok && longEnough && same;
 }
 
@@ -251,7 +251,7 @@ void ShopSetupScreen::send() {
         showFirstError();
     } catch (...) {
         if (!self) return;
-        setError(mw::tr("Setup failed: ") + QStringLiteral("unknown error"));
+        setError(mw::tr("Setup failed: ") + mw::tr("unknown error"));
         showFirstError();
     }
     if (self) setBusy(false);

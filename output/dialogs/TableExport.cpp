@@ -76,8 +76,8 @@ void exportTable(QWidget* context, const QStringList& headers, const QString& fi
                 : buildTablePdf(loadPdfScriptFonts(), headers, rows,
                                 languageByCode(currentLanguageCode()).rightToLeft, title);
         writeExportFile(path, bytes);
-        notify(notices, {mw::tr("Saved") + QLatin1Char(' ') + QString::number(rows.size()) + QLatin1Char(' ') +
-                             mw::tr("rows to") + QLatin1Char(' ') + QDir::toNativeSeparators(path),
+        notify(notices, {mw::trCount(static_cast<long long>(rows.size()), "Saved {n} row to {path}",
+                                     "Saved {n} rows to {path}", {{"path", QDir::toNativeSeparators(path).toStdString()}}),
                          savedNoticeMs, mw::tr("Open"), [path] { openExportedFile(path); }});
     } catch (const std::exception& e) {
         notify(notices, {mw::tr("Could not save the file") + QStringLiteral(": ") + QString::fromUtf8(e.what()),

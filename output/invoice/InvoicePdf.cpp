@@ -197,11 +197,11 @@ PdfBlockPtr totalsBlock(const Json& sale, const Texts& t) {
     const double discount = amountOf(sale, "discount");
     if (discount != 0)
         add(totalsRow(mw::tr("Discount"), -discount, rowStyle, t));
-    for (const auto& [key, label] : {std::pair{"service_charge", "Service charge"}, std::pair{"tax", "Tax"},
-                                     std::pair{"rounding", "Rounding"}}) {
+    for (const auto& [key, label] : {std::pair{"service_charge", mw::tr("Service charge")},
+                                     std::pair{"tax", mw::tr("Tax")}, std::pair{"rounding", mw::tr("Rounding")}}) {
         const double value = amountOf(sale, key);
         if (value != 0)
-            add(totalsRow(mw::tr(label), value, rowStyle, t));
+            add(totalsRow(label, value, rowStyle, t));
     }
     block.push_back(std::make_shared<PdfRule>(16, 1, kRuleGrey));
     add(totalsRow(mw::tr("Total"), invoiceTotal(sale), PdfTextStyle{13, true, kBlack}, t));

@@ -131,7 +131,7 @@ void CartLineTile::setLine(const CartLine& line, int index, bool showNote) {
     index_ = index;
     step_ = quantityStep(line.quantity);
     name_->setText(QString::fromStdString(line.name));
-    price_->setText(QStringLiteral("\u200E") + formatMoney(line.unitPrice) + mw::tr(" each"));
+    price_->setText(QStringLiteral("\u200E") + mw::tr("{price} each", {{"price", formatMoney(line.unitPrice).toStdString()}}));
 
     QStringList serials;
     for (const auto& s : line.serials)

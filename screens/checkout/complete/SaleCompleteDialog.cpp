@@ -76,7 +76,7 @@ void showSaleCompleteDialog(QWidget* context, const QString& changeText, const Q
     title->setFont(titleFont);
     column->addWidget(title);
 
-    auto* invoiceLabel = centred(QStringLiteral("Invoice ") + invoice, &dialog, QStringLiteral("saleCompleteInvoice"));
+    auto* invoiceLabel = centred(mw::tr("Invoice") + QLatin1Char(' ') + invoice, &dialog, QStringLiteral("saleCompleteInvoice"));
     invoiceLabel->setStyleSheet(QStringLiteral("color: %1;").arg(toneTextColor(Tone::neutral).name()));
     column->addWidget(invoiceLabel);
 
@@ -88,7 +88,7 @@ void showSaleCompleteDialog(QWidget* context, const QString& changeText, const Q
     column->addWidget(total);
 
     if (!changeText.isEmpty()) {
-        auto* change = centred(QStringLiteral("Give change: ") + changeText, &dialog,
+        auto* change = centred(mw::tr("Give change: {amount}", {{"amount", changeText.toStdString()}}), &dialog,
                                QStringLiteral("saleCompleteChange"));
         QFont f = change->font();
         f.setBold(true);

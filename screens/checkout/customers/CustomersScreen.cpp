@@ -334,10 +334,10 @@ void CustomersScreen::loadCustomerLedger(const Customer& customer) {
     auto* layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(8);
-    addDialogHeading(&dialog, layout, qs(customer.name) + QStringLiteral(" — Ledger"), QStringLiteral("ledgerTitle"));
-    layout->addWidget(line(QStringLiteral("Credit limit: ") + formatMoney(amountOf(data.value("credit_limit", Json()))), &dialog));
-    layout->addWidget(line(QStringLiteral("Credit balance: ") + formatMoney(balance), &dialog));
-    layout->addWidget(line(QStringLiteral("Loyalty points: ") + pointsText(data.value("loyalty_points", Json())), &dialog));
+    addDialogHeading(&dialog, layout, qs(customer.name) + QStringLiteral(" — ") + mw::tr("Ledger"), QStringLiteral("ledgerTitle"));
+    layout->addWidget(line(mw::tr("Credit limit") + QStringLiteral(": ") + formatMoney(amountOf(data.value("credit_limit", Json()))), &dialog));
+    layout->addWidget(line(mw::tr("Credit balance") + QStringLiteral(": ") + formatMoney(balance), &dialog));
+    layout->addWidget(line(mw::tr("Loyalty points") + QStringLiteral(": ") + pointsText(data.value("loyalty_points", Json())), &dialog));
     layout->addWidget(divider(&dialog));
     layout->addWidget(line(mw::tr("Recent sales"), &dialog, true));
 
@@ -413,9 +413,9 @@ void CustomersScreen::recordCustomerPayment(const Customer& customer, double bal
         auto* layout = new QVBoxLayout(&dialog);
         layout->setContentsMargins(24, 20, 24, 16);
         layout->setSpacing(12);
-        addDialogHeading(&dialog, layout, QStringLiteral("Payment from ") + qs(customer.name),
+        addDialogHeading(&dialog, layout, mw::tr("Payment from {name}", {{"name", customer.name}}),
                          QStringLiteral("paymentTitle"));
-        layout->addWidget(line(QStringLiteral("Owes ") + formatMoney(balance), &dialog));
+        layout->addWidget(line(mw::tr("Owes {amount}", {{"amount", formatMoney(balance).toStdString()}}), &dialog));
         auto* amount = new FormField(QStringLiteral("paymentAmount"), mw::tr("Amount received"), &dialog);
         amount->edit()->setText(amountText);
         amount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -471,7 +471,7 @@ void CustomersScreen::saveCustomer(const std::optional<Customer>& customer) {
         auto* outer = new QVBoxLayout(&dialog);
         outer->setContentsMargins(24, 20, 24, 16);
         outer->setSpacing(12);
-        addDialogHeading(&dialog, outer, customer ? QStringLiteral("Edit Customer") : QStringLiteral("Add Customer"),
+        addDialogHeading(&dialog, outer, mw::tr(customer ? "Edit Customer" : "Add Customer"),
                          QStringLiteral("customerEditTitle"));
         auto* scroll = new QScrollArea(&dialog);
         scroll->setFrameShape(QFrame::NoFrame);

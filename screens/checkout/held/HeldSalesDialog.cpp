@@ -20,7 +20,8 @@ namespace mw {
 QString HeldSalesDialog::titleOf(const HeldSale& sale) {
     if (sale.customerName)
         return QString::fromStdString(*sale.customerName);
-    return QStringLiteral("Walk-in — ") + QString::number(sale.lines.size()) + QStringLiteral(" items");
+    return mw::tr("Walk-in") + QStringLiteral(" — ") +
+           mw::trCount(static_cast<long long>(sale.lines.size()), "{n} item", "{n} items");
 }
 
 double HeldSalesDialog::linesSum(const HeldSale& sale) {

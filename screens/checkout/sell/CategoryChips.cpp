@@ -1,5 +1,6 @@
 #include "screens/checkout/sell/CategoryChips.h"
 
+#include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/SurfaceColors.h"
 
@@ -103,8 +104,7 @@ void CategoryChips::setCategories(const QStringList& categories, const std::opti
         for (CategoryChip* c : chips_)
             delete c;
         chips_.clear();
-        // "All" is shown as it stands, in every language.
-        QStringList labels{QStringLiteral("All")};
+        QStringList labels{mw::tr("All")};
         labels.append(categories);
         for (int i = 0; i < labels.size(); ++i) {
             auto* chip = new CategoryChip(labels[i], strip_);

@@ -42,7 +42,7 @@ class CategoryChips : public QScrollArea {
     // Remakes the chips when the categories changed; marks the chosen one.
     void setCategories(const QStringList& categories, const std::optional<QString>& selected);
     QStringList categories() const { return categories_; }
-    CategoryChip* chip(const QString& label) const;  // "All" is the first chip
+    CategoryChip* chip(const QString& label) const;  // "All" (translated) is the first chip
 
   signals:
     void chosen(const std::optional<QString>& category);

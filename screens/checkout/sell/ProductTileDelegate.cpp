@@ -115,9 +115,9 @@ void ProductTileDelegate::setCellSize(const QSize& size) {
 
 QString ProductTileDelegate::badgeText(const CatalogProduct& product, bool outOfStock) {
     if (outOfStock)
-        return QStringLiteral("Out of stock");
+        return mw::tr("Out of stock");
     if (product.isLowStock())
-        return QStringLiteral("Low · ") + QString::number(*product.stockOnHand, 'f', 0) + QStringLiteral(" left");
+        return mw::tr("Low · {n} left", {{"n", std::llround(*product.stockOnHand)}});
     return {};
 }
 

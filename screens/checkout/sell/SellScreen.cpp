@@ -126,9 +126,10 @@ QWidget* plainLines(const SellScreenState& state) {
 
 QString SellScreen::cartTitle(const SellScreenState& state) {
     const std::size_t n = state.cart.size();
-    const QString count = QString::number(n) + (n == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
     if (!state.hasOpenTab())
-        return n == 0 ? QStringLiteral("Current sale") : QStringLiteral("Current sale · ") + count;
+        return n == 0 ? mw::tr("Current sale")
+                      : mw::tr("Current sale") + QStringLiteral(" · ") +
+                            mw::trCount(static_cast<long long>(n), "{n} item", "{n} items");
     QString title;
     for (const char* key : {"table_name", "label"}) {
         auto it = state.openTab.find(key);

@@ -146,7 +146,7 @@ double TablesScreen::tableTotal(const Json& table, const Json& openTabs) {
 }
 
 QString TablesScreen::seatsLine(const Json& table) {
-    QString line = tableTextOf(field(table, "seats")) + QStringLiteral(" ") + mw::tr("seats");
+    QString line = mw::trCount(tableTextOf(field(table, "seats")).toLongLong(), "{n} seat", "{n} seats");
     const QString area = tableTextOf(field(table, "area"));
     if (!area.isEmpty())
         line += QStringLiteral(" · ") + area;

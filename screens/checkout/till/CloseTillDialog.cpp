@@ -41,9 +41,9 @@ QString CloseTillDialog::differenceText(std::optional<double> counted, double ex
         return {};
     const double d = differenceOf(*counted, expected);
     if (std::fabs(d) < kBalancedWithin)
-        return QStringLiteral("Balanced with the till records.");
-    return (d > 0 ? QStringLiteral("Over") : QStringLiteral("Short")) + QStringLiteral(" by ") +
-           formatMoney(std::fabs(d)) + QStringLiteral(" against the records.");
+        return mw::tr("Balanced with the till records.");
+    return mw::tr(d > 0 ? "Over by {amount} against the records." : "Short by {amount} against the records.",
+                  {{"amount", formatMoney(std::fabs(d)).toStdString()}});
 }
 
 CloseTillDialog::CloseTillDialog(AppState& appState, const QString& currencySymbol, double expectedCash,

@@ -42,7 +42,7 @@ QString countOf(const Json& map, const char* key) {
 TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("tillReportDialog"));
     const QString title =
-        isZ ? QStringLiteral("Till closed (Z report)") : QStringLiteral("Till so far (X report)");
+        mw::tr(isZ ? "Till closed (Z report)" : "Till so far (X report)");
     setFixedWidth(400);
 
     auto* outer = new QVBoxLayout(this);
@@ -57,14 +57,14 @@ TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent)
     body_->setSpacing(6);
 
     const Json& summary = TillFigures::summaryOf(shift);
-    addRow(QStringLiteral("Cashier"), docvalues::printedText(docvalues::fieldOf(shift, "cashier")));
-    addRow(QStringLiteral("Opening float"), money(shift, "opening_float"));
+    addRow(mw::tr("Cashier"), docvalues::printedText(docvalues::fieldOf(shift, "cashier")));
+    addRow(mw::tr("Opening float"), money(shift, "opening_float"));
     addDivider();
-    addRow(QStringLiteral("Sales (") + countOf(summary, "sales_count") + QLatin1Char(')'),
+    addRow(mw::tr("Sales ({n})", {{"n", countOf(summary, "sales_count").toStdString()}}),
            money(summary, "sales_total"));
-    addRow(QStringLiteral("Returns (") + countOf(summary, "returns_count") + QLatin1Char(')'),
+    addRow(mw::tr("Returns ({n})", {{"n", countOf(summary, "returns_count").toStdString()}}),
            QStringLiteral("-") + money(summary, "returns_total"));
-    addRow(QStringLiteral("Net sales"), money(summary, "net_sales"), true);
+    addRow(mw::tr("Net sales"), money(summary, "net_sales"), true);
     addDivider();
     // An empty list stands for a till without payments, as an empty map does.
     const Json& byMethod = docvalues::fieldOf(summary, "by_method");
@@ -77,8 +77,8 @@ TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent)
         addGreyLine(mw::tr("No payments yet."), "tillReportNoPayments", 0);
     }
     addDivider();
-    addRow(QStringLiteral("Cash paid in"), money(summary, "cash_in"));
-    addRow(QStringLiteral("Cash paid out"), QStringLiteral("-") + money(summary, "cash_out"));
+    addRow(mw::tr("Cash paid in"), money(summary, "cash_in"));
+    addRow(mw::tr("Cash paid out"), QStringLiteral("-") + money(summary, "cash_out"));
     const Json& movements = docvalues::fieldOf(shift, "movements");
     if (movements.is_array()) {
         for (const Json& m : movements) {
@@ -89,13 +89,13 @@ TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent)
         }
     }
     addDivider();
-    addRow(QStringLiteral("Cash that should be in the drawer"), money(summary, "expected_cash"), true);
+    addRow(mw::tr("Cash that should be in the drawer"), money(summary, "expected_cash"), true);
     if (isZ) {
-        addRow(QStringLiteral("Cash counted"), money(shift, "counted_cash"));
+        addRow(mw::tr("Cash counted"), money(shift, "counted_cash"));
         const double variance = TillFigures::figure(shift, "variance");
-        const QString label = variance == 0  ? QStringLiteral("Balanced")
-                              : variance > 0 ? QStringLiteral("Over by")
-                                             : QStringLiteral("Short by");
+        const QString label = variance == 0  ? mw::tr("Balanced")
+                              : variance > 0 ? mw::tr("Over by")
+                                             : mw::tr("Short by");
         addRow(label, formatMoney(std::fabs(variance)), true,
                toneColor(variance == 0 ? Tone::success : Tone::danger));
     }

@@ -47,12 +47,14 @@ class OneLineLabel : public QLabel {
 
 QString TillStatusCard::statusText(const Json& shift) {
     const Json& summary = TillFigures::summaryOf(shift);
-    QString text = QStringLiteral("Till open");
-    if (const auto opened = docvalues::localDateTimeOf(docvalues::fieldOf(shift, "opened_at")))
-        text += QStringLiteral(" since ") + opened->toString(QStringLiteral("HH:mm"));
-    text += QStringLiteral(" · ") + docvalues::printedText(docvalues::fieldOf(summary, "sales_count")) +
-            QStringLiteral(" sales · drawer should hold ") +
-            formatMoney(TillFigures::figure(summary, "expected_cash"));
+    const auto opened = docvalues::localDateTimeOf(docvalues::fieldOf(shift, "opened_at"));
+    QString text = opened ? mw::tr("Till open since {time}",
+                                   {{"time", opened->toString(QStringLiteral("HH:mm")).toStdString()}})
+                          : mw::tr("Till open");
+    const long long sales = docvalues::printedText(docvalues::fieldOf(summary, "sales_count")).toLongLong();
+    text += QStringLiteral(" · ") + mw::trCount(sales, "{n} sale", "{n} sales") + QStringLiteral(" · ") +
+            mw::tr("drawer should hold {amount}",
+                   {{"amount", formatMoney(TillFigures::figure(summary, "expected_cash")).toStdString()}});
     return text;
 }
 
@@ -79,11 +81,11 @@ TillStatusCard::TillStatusCard(const Json& shift, TillStatusActions actions, QWi
     text_->setFont(ActiveTheme::get().textFont(TextRole::BodyMedium));
     row->addWidget(text_, 1);
 
-    const auto addButton = [this, row](const char* name, const char* label,
+    const auto addButton = [this, row](const char* name, const QString& label,
                                        const std::function<void()>& action, bool danger) {
         if (!action)
             return;
-        auto* button = new QPushButton(mw::tr(label), this);
+        auto* button = new QPushButton(label, this);
         button->setObjectName(QString::fromLatin1(name));
         button->setProperty("variant", QStringLiteral("text"));
         button->setCursor(Qt::PointingHandCursor);
@@ -101,11 +103,11 @@ TillStatusCard::TillStatusCard(const Json& shift, TillStatusActions actions, QWi
         });
         row->addWidget(button);
     };
-    addButton("tillWarranty", "Warranty", actions.onWarranty, false);
-    addButton("tillGiftCards", "Gift cards", actions.onGiftCards, false);
-    addButton("tillXReport", "X report", actions.onXReport, false);
-    addButton("tillCashInOut", "Cash in/out", actions.onCashInOut, false);
-    addButton("tillCloseTill", "Close till", actions.onCloseTill, true);
+    addButton("tillWarranty", mw::tr("Warranty"), actions.onWarranty, false);
+    addButton("tillGiftCards", mw::tr("Gift cards"), actions.onGiftCards, false);
+    addButton("tillXReport", mw::tr("X report"), actions.onXReport, false);
+    addButton("tillCashInOut", mw::tr("Cash in/out"), actions.onCashInOut, false);
+    addButton("tillCloseTill", mw::tr("Close till"), actions.onCloseTill, true);
 }
 
 QString TillStatusCard::fullText() const {

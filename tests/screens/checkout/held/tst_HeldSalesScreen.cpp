@@ -174,7 +174,7 @@ void HeldSalesTest::f8WithAnOpenBillHoldsTheLinesAndDetachesTheBill() {
     QVERIFY(!s.hasOpenTab());
     QCOMPARE(env.state().heldSales().size(), std::size_t(1));
     QCOMPARE(mw::HeldSalesDialog::titleOf(env.state().heldSales().front()),
-             QStringLiteral("Walk-in — 1 items"));
+             QStringLiteral("Walk-in — 1 item"));
 }
 
 void HeldSalesTest::listRowsAndHeight() {

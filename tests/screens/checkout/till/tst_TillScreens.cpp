@@ -201,6 +201,8 @@ void TestTillScreens::statusLine() {
              "Till open since " + localTime + " · 3 sales · drawer should hold " + money(120.5));
     QCOMPARE(mw::TillStatusCard::statusText(Json{{"opened_at", "not a time"}, {"summary", summary}}),
              "Till open · 3 sales · drawer should hold " + money(120.5));
+    QCOMPARE(mw::TillStatusCard::statusText(Json{{"summary", {{"sales_count", 1}, {"expected_cash", "0"}}}}),
+             "Till open · 1 sale · drawer should hold " + money(0));
 
     QStringList pressed;
     mw::TillStatusActions actions;
