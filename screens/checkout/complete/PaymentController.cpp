@@ -205,21 +205,9 @@ void PaymentController::completeSale() {
     }
     if (!screen_)
         return;
-    clearSale();
+    // A paid bill is gone from the server: clearing the sale drops a save still waiting for it.
+    state_.clearSale();
     state_.reloadCatalog();
-}
-
-void PaymentController::clearSale() {
-    state_.cart.clear();
-    state_.saleDiscount = 0;
-    state_.customer.reset();
-    state_.splitPayments.clear();
-    state_.openTab = nullptr;
-    // A paid bill is gone from the server: a save still waiting has nothing to write to.
-    if (state_.tabSaveTimer)
-        state_.tabSaveTimer->stop();
-    state_.preview = nullptr;
-    state_.update();
 }
 
 void PaymentController::showSplitPaymentDialog() {
