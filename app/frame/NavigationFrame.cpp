@@ -13,6 +13,7 @@
 #include "app/frame/TopBar.h"
 #include "app/i18n/Translation.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShortcut>
@@ -370,7 +371,15 @@ void NavigationFrame::resizeEvent(QResizeEvent* event) {
 
 void NavigationFrame::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The window's close is seen here so that the screens' last saves run before it goes.
+    window()->installEventFilter(this);
     setFocus(Qt::OtherFocusReason);
+}
+
+bool NavigationFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window() && event->type() == QEvent::Close)
+        state_.announceClosing();
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace mw

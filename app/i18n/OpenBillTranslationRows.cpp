@@ -21,6 +21,12 @@ const std::vector<TranslationRow>& openBillTranslationRows() {
          "بھیج دیا، مگر باورچی خانے کا پرنٹر نہیں چلا", "भेज दिया, पर रसोई का प्रिंटर नहीं चला",
          "পাঠানো হয়েছে, কিন্তু রান্নাঘরের প্রিন্টার কাজ করেনি"},
         {"Print again", "Imprimir de nuevo", "دوبارہ چھاپیں", "फिर से छापें", "আবার ছাপুন"},
+        {"The bill could not be saved", "No se pudo guardar la cuenta", "بل محفوظ نہیں ہو سکا",
+         "बिल सहेजा नहीं जा सका", "বিলটি সংরক্ষণ করা যায়নি"},
+        {"The bill stays open on its table.", "La cuenta sigue abierta en su mesa.",
+         "بل اپنی میز پر کھلا رہے گا۔", "बिल अपनी टेबल पर खुला रहेगा।", "বিলটি তার টেবিলে খোলা থাকবে।"},
+        {"Leave without saving", "Salir sin guardar", "محفوظ کیے بغیر چھوڑ دیں", "सहेजे बिना छोड़ें",
+         "সংরক্ষণ না করেই চলে যান"},
         // The kitchen ticket's words ("Takeaway" and "Delivery" are the tables dialog's).
         {"Table", "Mesa", "میز", "टेबल", "টেবিল"},
         {"Dine in", "Para comer aquí", "یہیں کھانا", "यहीं खाना", "এখানে খাওয়া"},

@@ -113,11 +113,15 @@ class AppState : public QObject {
     bool canOpen(const QString& area) const;
 
     void notifyChanged() { emit changed(); }
+    // The program's window is about to close (the frame tells): closing() runs what must be
+    // saved first, while the user can still be asked.
+    void announceClosing() { emit closing(); }
 
   signals:
     void changed();
     // At the start of signOut(), while the session still holds its token.
     void signingOut();
+    void closing();
 
   private:
     void runAutomaticBackupSteps(const Json& settings);

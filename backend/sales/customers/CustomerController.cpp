@@ -1,6 +1,7 @@
 #include "backend/sales/customers/CustomerController.h"
 
 #include "backend/catalog/products/CatalogRows.h"
+#include "backend/sales/tills/OpenShift.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/api/casts/CastRow.h"
@@ -129,8 +130,11 @@ Json CustomerController::recordPayment(RequestContext& ctx) {
         if (amount > balance + 0.004)
             abort(422, "That is more than the customer owes (" + groupedNumberText(balance) + ").");
         const double after = roundMoney(balance - amount) + 0.0;  // never "-0"
-        ctx.db.update("customers", customer["id"],
-                      Json{{"credit_balance", after}, {"updated_at", dbTimestamp(now())}});
+        const std::string stamp = dbTimestamp(now());
+        ctx.db.update("customers", customer["id"], Json{{"credit_balance", after}, {"updated_at", stamp}});
+        // Cash paid on the account goes into the till it was paid at.
+        if (input.value("method", Json()) == "cash")
+            addCashToOpenTill(ctx, amount, "Account payment " + row.value("name", std::string()), stamp);
         // The payment has no row of its own: the audit entry is its record, written with it.
         ctx.audit("customer.payment",
                   Json{{"amount", amount},

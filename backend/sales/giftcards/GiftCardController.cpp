@@ -94,19 +94,9 @@ Json GiftCardController::store(RequestContext& ctx) {
                                                              {"updated_at", stamp}});
         ctx.db.insert("gift_card_moves",
                       Json{{"card_id", cardId}, {"kind", "issue"}, {"amount", amount}, {"created_at", stamp}});
-        if (paidBy == "cash") {
-            // Cash taken for the card belongs in the till it went into.
-            const Json shift = findOpenShift(ctx);
-            if (!shift.is_null()) {
-                ctx.db.insert("cash_movements", Json{{"shift_id", shift["id"]},
-                                                     {"type", "in"},
-                                                     {"amount", amount},
-                                                     {"reason", "Gift card sold " + code},
-                                                     {"user_id", ctx.userId()},
-                                                     {"created_at", stamp},
-                                                     {"updated_at", stamp}});
-            }
-        }
+        // Cash taken for the card belongs in the till it went into.
+        if (paidBy == "cash")
+            addCashToOpenTill(ctx, amount, "Gift card sold " + code, stamp);
         ctx.audit("giftcard.issue", Json{{"amount", amount}, {"paid_by", paidBy}}, nullptr, cardId, "gift_card");
         return cardId;
     });

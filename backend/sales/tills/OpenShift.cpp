@@ -10,4 +10,17 @@ Json findOpenShift(RequestContext& ctx) {
                             Json::array({ctx.userId()}));
 }
 
+void addCashToOpenTill(RequestContext& ctx, double amount, const std::string& reason, const std::string& stamp) {
+    const Json shift = findOpenShift(ctx);
+    if (shift.is_null())
+        return;
+    ctx.db.insert("cash_movements", Json{{"shift_id", shift["id"]},
+                                         {"type", "in"},
+                                         {"amount", amount},
+                                         {"reason", reason},
+                                         {"user_id", ctx.userId()},
+                                         {"created_at", stamp},
+                                         {"updated_at", stamp}});
+}
+
 }  // namespace mw

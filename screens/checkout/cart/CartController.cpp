@@ -154,6 +154,9 @@ void CartController::lookupBarcode(const QString& text) {
             break;
         }
         case BarcodeMatch::Kind::NotFound:
+            // Selected, so the next scan replaces the code instead of being appended to it.
+            if (field)
+                field->selectAll();
             showMessage(match.message);
             break;
         case BarcodeMatch::Kind::Several:

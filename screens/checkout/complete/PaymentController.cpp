@@ -205,24 +205,12 @@ void PaymentController::completeSale() {
     }
     if (!screen_)
         return;
-    clearSale();
-    state_.reloadCatalog();
-}
-
-void PaymentController::clearSale() {
-    state_.cart.clear();
-    state_.saleDiscount = 0;
-    state_.customer.reset();
-    state_.splitPayments.clear();
-    // A paid bill is closed: its tickets that never printed are no longer offered.
+    // A paid bill is gone from the server: clearing the sale drops a save still waiting for it,
+    // and its tickets that never printed are no longer offered.
     if (state_.hasOpenTab())
         state_.unprintedKitchenTickets.erase(state_.openTabKey());
-    state_.openTab = nullptr;
-    // A paid bill is gone from the server: a save still waiting has nothing to write to.
-    if (state_.tabSaveTimer)
-        state_.tabSaveTimer->stop();
-    state_.preview = nullptr;
-    state_.update();
+    state_.clearSale();
+    state_.reloadCatalog();
 }
 
 void PaymentController::showSplitPaymentDialog() {

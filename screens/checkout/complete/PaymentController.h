@@ -25,9 +25,6 @@ class PaymentController : public QObject {
     void completeSale();
     void showSplitPaymentDialog();
     void showSaleDiscountDialog();
-    // Empties the sale in one state update (the cart, discount, customer, split payments, open
-    // bill and preview).
-    void clearSale();
 
     SaleTotals totals() const;
     // The total before cash rounding.

@@ -25,9 +25,13 @@ void holdSale(SellScreen& screen) {
     SellScreenState& state = screen.state();
     if (state.cart.empty())
         return;
-    // An open bill keeps its last changes on the server before the sale is put aside.
-    if (OpenBillController* bill = OpenBillController::of(screen))
-        bill->flushTabSave();
+    // A bill is never copied into a held sale: it is saved and stays open on its table.
+    if (state.hasOpenTab()) {
+        OpenBillController* bill = OpenBillController::of(screen);
+        if (bill && bill->leaveTabOpen())
+            SnackBar::show(&screen, mw::tr("The bill stays open on its table."));
+        return;
+    }
     HeldSale held;
     held.id = nowMicroseconds();
     held.lines = state.cart;
@@ -55,6 +59,11 @@ void showHeldSales(SellScreen& screen) {
     const std::optional<std::string> id = HeldSalesDialog::pick(&screen, appState.heldSales());
     if (!self || !id)
         return;
+    // A bill in the cart goes back to its table before the held sale takes its place.
+    if (OpenBillController* bill = OpenBillController::of(*self); bill && self->state().hasOpenTab()) {
+        if (!bill->leaveTabOpen())
+            return;
+    }
     std::optional<HeldSale> held = appState.takeHeldSale(*id);
     if (!self || !held)
         return;

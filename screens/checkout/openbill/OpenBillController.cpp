@@ -8,11 +8,14 @@
 #include "output/kitchen/KitchenTicketPrinting.h"
 #include "output/printer/PrintError.h"
 #include "output/printer/PrinterSettings.h"
+#include "screens/checkout/till/TillErrorText.h"
 #include "screens/checkout/openbill/BillLines.h"
 #include "screens/checkout/sell/SellScreen.h"
 #include "screens/checkout/tables/TablesScreen.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -64,7 +67,9 @@ OpenBillController::OpenBillController(SellScreen& screen)
     state_.tabSaveTimer = timer;
 
     // The last changes reach the bill before the session or the program ends.
-    connect(&state_.appState(), &AppState::signingOut, this, &OpenBillController::flushTabSave);
+    connect(&state_.appState(), &AppState::signingOut, this, &OpenBillController::saveBeforeLeaving);
+    connect(&state_.appState(), &AppState::closing, this, &OpenBillController::saveBeforeLeaving);
+    // No window is left to ask from once the event loop ends.
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &OpenBillController::flushTabSave);
 
@@ -88,33 +93,65 @@ void OpenBillController::showMessage(const QString& text) {
         SnackBar::show(screen_, text);
 }
 
-void OpenBillController::scheduleTabSave(bool immediate) {
+bool OpenBillController::scheduleTabSave(bool immediate) {
     if (!state_.hasOpenTab())
-        return;
+        return true;
     state_.tabSaveTimer->stop();
     if (immediate)
-        saveTab();
-    else
-        state_.tabSaveTimer->start();
+        return saveTab();
+    state_.tabSaveTimer->start();
+    return true;
 }
 
-void OpenBillController::flushTabSave() {
-    if (!state_.tabSaveTimer || !state_.tabSaveTimer->isActive())
-        return;
+bool OpenBillController::flushTabSave() {
+    if (!state_.tabSaveTimer || (!state_.tabSaveTimer->isActive() && !unsaved_))
+        return true;
     state_.tabSaveTimer->stop();
     // At the program's end the app state may already be gone.
-    if (AppState::instanceOrNull() == &state_.appState())
-        saveTab();
+    if (AppState::instanceOrNull() != &state_.appState())
+        return false;
+    return saveTab();
 }
 
-void OpenBillController::saveTab() {
-    if (!state_.hasOpenTab())
-        return;
+bool OpenBillController::saveTab() {
+    if (!state_.hasOpenTab()) {
+        unsaved_ = false;
+        return true;
+    }
     const Json body = billSaveBody(state_.openTab, state_.cart);
     try {
         state_.appState().api().put(tabPath(state_.openTab), body);
+        unsaved_ = false;
+        return true;
     } catch (...) {
-        // The server keeps its older copy until the next change saves again.
+        // The server keeps its older copy; the cashier learns it, and the next save tries again.
+        unsaved_ = true;
+        lastSaveError_ = tillErrorText(std::current_exception());
+        showMessage(mw::tr("The bill could not be saved") + QStringLiteral(": ") + lastSaveError_);
+        return false;
+    }
+}
+
+void OpenBillController::saveBeforeLeaving() {
+    while (!flushTabSave()) {
+        if (!screen_ || AppState::instanceOrNull() != &state_.appState())
+            return;
+        QWidget* parent = screen_->isVisible() ? screen_->window() : nullptr;
+        QMessageBox ask(QMessageBox::Warning, mw::tr("Open bill"),
+                        mw::tr("The bill could not be saved") + QStringLiteral(": ") + lastSaveError_, QMessageBox::NoButton,
+                        parent);
+        ask.setObjectName(QStringLiteral("billSaveFailed"));
+        ask.setTextFormat(Qt::PlainText);
+        QPushButton* retry = ask.addButton(mw::tr("Retry"), QMessageBox::AcceptRole);
+        retry->setObjectName(QStringLiteral("billSaveRetry"));
+        QPushButton* leave = ask.addButton(mw::tr("Leave without saving"), QMessageBox::RejectRole);
+        leave->setObjectName(QStringLiteral("billSaveLeave"));
+        ask.setDefaultButton(retry);
+        ask.exec();
+        if (ask.clickedButton() != retry) {
+            unsaved_ = false;
+            return;
+        }
     }
 }
 
@@ -123,15 +160,13 @@ void OpenBillController::loadTabIntoSale(const Json& bill) {
         return;
     // Whatever was waiting for the bill on the till goes out before the sale is replaced.
     flushTabSave();
+    unsaved_ = false;
+    state_.clearSale();
     state_.openTab = bill;
-    state_.cart.clear();
     if (auto lines = bill.find("lines"); lines != bill.end() && lines->is_array()) {
         for (const Json& line : *lines)
             state_.cart.push_back(cartLineOfBill(line, state_.catalog));
     }
-    state_.saleDiscount = 0;
-    state_.customer.reset();
-    state_.splitPayments.clear();
     state_.update();
 }
 
@@ -140,7 +175,9 @@ Json OpenBillController::showTablesDialog() {
 }
 
 void OpenBillController::pickTableTab() {
-    scheduleTabSave(true);
+    // The bill in the cart is saved first; one that cannot be saved stays in the cart.
+    if (!scheduleTabSave(true))
+        return;
     const Json bill = showTablesDialog();
     if (!bill.is_object() || !screenShown())
         return;
@@ -270,16 +307,13 @@ void OpenBillController::printKeptTickets(const std::string& billKey, const Prin
         });
 }
 
-void OpenBillController::leaveTabOpen() {
+bool OpenBillController::leaveTabOpen() {
     if (!state_.hasOpenTab())
-        return;
-    scheduleTabSave(true);
-    state_.openTab = nullptr;
-    state_.cart.clear();
-    state_.splitPayments.clear();
-    state_.saleDiscount = 0;
-    state_.preview = nullptr;
-    state_.update();
+        return false;
+    if (!scheduleTabSave(true))
+        return false;
+    state_.clearSale();
+    return true;
 }
 
 void installOpenBillActions(SellScreen& screen) {

@@ -2,8 +2,9 @@
 // An open bill on the sell screen: a table's bill, or a takeaway or delivery order, kept on
 // the server while its lines collect in the cart and sent to the kitchen round by round.
 // The cart's changes are saved to the bill 400 ms after the last one; a save still pending
-// runs at once when the screen goes, the user signs out, the program quits or the sale is
-// held, so nothing typed is lost. Made with the screen and owned by it; it fills in the
+// (or one that failed) runs at once when the screen goes, the user signs out, the program
+// quits or the sale is held, so nothing typed is lost. Holding the sale leaves the bill open
+// on its table instead of copying its lines into a held sale. Made with the screen and owned by it; it fills in the
 // screen's bill actions (Tables, Send to kitchen, Leave this bill open).
 #include "core/db/Json.h"
 
@@ -35,13 +36,17 @@ class OpenBillController : public QObject {
     static OpenBillController* of(SellScreen& screen);
 
     // After a change of the cart: the bill's save, now or 400 ms after the last change.
-    // Nothing without a loaded bill.
-    void scheduleTabSave(bool immediate = false);
-    // Runs a pending save now (nothing when none is pending).
-    void flushTabSave();
-    // PUT /tabs/{id} with the bill and the cart as they are now; the reply is not read and a
-    // failure is dropped (the next change saves again).
-    void saveTab();
+    // Nothing without a loaded bill. Answers whether the bill is saved (a delayed save: true).
+    bool scheduleTabSave(bool immediate = false);
+    // Runs a pending save now, or the last one again when it failed; true when nothing is
+    // left unsaved.
+    bool flushTabSave();
+    // PUT /tabs/{id} with the bill and the cart as they are now; a failure is shown and the
+    // bill stays unsaved until a later save goes through.
+    bool saveTab();
+    // The last save before the session or the window ends: while it fails, the user is asked
+    // to try again or to leave without it.
+    void saveBeforeLeaving();
 
     // Makes the bill the sale: its lines fill the cart, the discount, customer and split
     // payments are dropped. The caller asks for the price preview.
@@ -55,8 +60,9 @@ class OpenBillController : public QObject {
     void sendToKitchen();
     // Prints the open bill's kept tickets again, oldest first; those that print are dropped.
     void reprintKitchenTickets();
-    // Saves the bill and empties the sale; the bill stays open on the server.
-    void leaveTabOpen();
+    // Saves the bill and empties the sale; the bill stays open on the server. A failed save
+    // keeps the sale as it is. Answers whether the sale was emptied.
+    bool leaveTabOpen();
 
   private:
     class SendingGuard;
@@ -69,6 +75,8 @@ class OpenBillController : public QObject {
 
     QPointer<SellScreen> screen_;
     SellScreenState& state_;
+    bool unsaved_ = false;  // the last save of the loaded bill failed
+    QString lastSaveError_;
 };
 
 // Puts an OpenBillController on the screen.

@@ -31,6 +31,7 @@
 #include "screens/checkout/warranty/WarrantyCheckScreen.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -66,8 +67,11 @@ QWidget* tillStatusCard(const Json& shift, SellScreen& screen, QWidget* parent) 
     auto later = [self](std::function<void(SellScreen&)> open) {
         return [self, open] {
             QTimer::singleShot(0, self, [self, open] {
+                if (!self)
+                    return;
+                open(*self);
                 if (self)
-                    open(*self);
+                    self->focusScanField();
             });
         };
     };
@@ -361,10 +365,11 @@ QWidget* SellScreen::makeSellingView() {
     return view;
 }
 
-void SellScreen::runAction(const std::function<void()>& action) {
+void SellScreen::runAction(const std::function<void()>& action, bool refocus) {
     // While a sale is being completed the cart stays as it was paid for.
     if (!action || state_->completingSale)
         return;
+    QPointer<SellScreen> self(this);
     // Nothing a feature throws may reach Qt: the cashier sees its text instead.
     try {
         action();
@@ -373,6 +378,17 @@ void SellScreen::runAction(const std::function<void()>& action) {
     } catch (...) {
         SnackBar::show(this, mw::tr("Something went wrong."));
     }
+    if (self && refocus)
+        focusScanField();
+}
+
+void SellScreen::focusScanField() {
+    if (view_ != View::Selling || !search_ || !search_->isVisible() || QApplication::activeModalWidget())
+        return;
+    // A closed dialog does not always hand the activation back to the till's window.
+    if (!window()->isActiveWindow())
+        window()->activateWindow();
+    search_->setFocus(Qt::OtherFocusReason);
 }
 
 void SellScreen::refresh() {
@@ -492,7 +508,8 @@ bool SellScreen::eventFilter(QObject* watched, QEvent* event) {
             const CatalogProduct* product = model_->productAt(grid_->currentIndex().row());
             if (product && actions_.addToCart) {
                 const CatalogProduct copy = *product;
-                runAction([this, copy] { actions_.addToCart(copy); });
+                // Keys that move through the grid keep it.
+                runAction([this, copy] { actions_.addToCart(copy); }, false);
             }
             return true;
         }

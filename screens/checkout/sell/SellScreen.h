@@ -72,6 +72,10 @@ class SellScreen : public QWidget {
     ProductGridModel* gridModel() const { return model_; }
     CartPanel* cartPanel() const { return cart_; }
 
+    // Gives the focus back to the scan field (while selling, with no dialog open), so the next
+    // scan and F2/F4/F8 reach the till after a button or a dialog had it.
+    void focusScanField();
+
     // The header title of the cart panel for the state.
     static QString cartTitle(const SellScreenState& state);
 
@@ -84,7 +88,7 @@ class SellScreen : public QWidget {
     void refreshCart();
     void refreshTillCard();
     void layoutGrid();
-    void runAction(const std::function<void()>& action);
+    void runAction(const std::function<void()>& action, bool refocus = true);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     AppState& appState_;

@@ -207,3 +207,23 @@ TEST_F(Customers, PaymentsLowerTheBalanceUpToWhatIsOwed) {
               "The amount must be at least 1.");
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM audit_logs WHERE action = 'customer.payment'"), 3);
 }
+
+TEST_F(Customers, CashPaidOnTheAccountReachesTheOpenTillsExpectedCash) {
+    const Json c = create(Json{{"name", "Ann"}});
+    owes(c, 100);
+    // Without an open till the payment lowers the balance and moves no cash.
+    asOwner("POST", path(c, "/payments"), Json{{"amount", 5}, {"method", "cash"}});
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM cash_movements"), 0);
+
+    asOwner("POST", "/shifts/open", Json{{"opening_float", 50}});
+    asOwner("POST", path(c, "/payments"), Json{{"amount", "20.25"}, {"method", "cash"}});
+    asOwner("POST", path(c, "/payments"), Json{{"amount", 10}, {"method", "card"}});
+    asOwner("POST", path(c, "/payments"), Json{{"amount", 4}, {"method", "mobile_wallet"}});
+    const Json summary = asOwner("GET", "/shifts/current")["data"]["summary"];
+    EXPECT_EQ(summary["cash_in"], 20.25);
+    EXPECT_EQ(summary["expected_cash"], 70.25);
+    EXPECT_EQ(db->select("SELECT type, amount, reason, user_id FROM cash_movements"),
+              (Json::array({Json{
+                  {"type", "in"}, {"amount", 20.25}, {"reason", "Account payment Ann"}, {"user_id", ownerId}}})));
+    EXPECT_EQ(db->scalar("SELECT credit_balance FROM customers"), 60.75);
+}

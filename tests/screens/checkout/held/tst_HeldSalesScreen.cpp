@@ -1,6 +1,6 @@
 // Held sales through the sell screen against the real backend: a held sale survives signing out
 // and in, belongs to the user who held it, and comes back in place of the cart; the list's rows
-// and size; F8 with an open bill loaded.
+// and size; F8 and a recall with an open bill loaded.
 #include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
@@ -12,6 +12,7 @@
 #include "app/state/PreferenceStore.h"
 #include "screens/checkout/dialogs/TwoLineEntryDelegate.h"
 #include "screens/checkout/held/HeldSalesDialog.h"
+#include "screens/checkout/openbill/OpenBillController.h"
 #include "screens/checkout/sell/CartPanel.h"
 #include "screens/checkout/sell/SellScreen.h"
 
@@ -20,6 +21,7 @@
 #include <QListView>
 #include <QtTest>
 
+using mw::Json;
 using mw::SellScreen;
 
 namespace {
@@ -66,7 +68,7 @@ class HeldSalesTest : public QObject {
 
   private slots:
     void heldSaleComesBackAfterSigningInAgainAndOnlyForItsUser();
-    void f8WithAnOpenBillHoldsTheLinesAndDetachesTheBill();
+    void f8WithAnOpenBillLeavesItOpenInsteadOfCopyingIt();
     void listRowsAndHeight();
     void heldSalesShots_data() { mwtest::addLookRows(); }
     void heldSalesShots();
@@ -154,7 +156,7 @@ void HeldSalesTest::heldSaleComesBackAfterSigningInAgainAndOnlyForItsUser() {
     QCOMPARE(mw::PreferenceStore().value(cashierKey).value_or("?"), QStringLiteral("[]"));
 }
 
-void HeldSalesTest::f8WithAnOpenBillHoldsTheLinesAndDetachesTheBill() {
+void HeldSalesTest::f8WithAnOpenBillLeavesItOpenInsteadOfCopyingIt() {
     mwtest::ScreenTestEnv env;
     env.signInAs("cashier");
     env.openTill(0);
@@ -162,19 +164,39 @@ void HeldSalesTest::f8WithAnOpenBillHoldsTheLinesAndDetachesTheBill() {
     screen.show();
     QVERIFY(waitSelling(screen));
     auto& s = screen.state();
+    const Json bill = env.call("POST", "/tabs", Json{{"order_type", "takeaway"}}).at("data");
+    mw::OpenBillController::of(screen)->loadTabIntoSale(bill);
     s.cart = {mwtest::cartLine("Croissant", 1.75, 3)};
-    s.openTab = mw::Json{{"id", 4}, {"label", "Table 4"}};
+    s.customer = mw::Customer{};
+    s.customer->id = env.shop().customers.at("Ayesha Khan");
     s.update();
     QVERIFY(!screen.cartPanel()->button("hold")->isEnabled());  // the button waits for the bill
     screen.activateWindow();
     screen.searchField()->setFocus();
     QTest::keyClick(screen.searchField(), Qt::Key_F8);
-    QVERIFY(mwtest::waitSnack(&screen, "Sale held."));
+    QVERIFY(mwtest::waitSnack(&screen, "The bill stays open on its table."));
+    // Paying a held copy and the bill would charge the lines twice: nothing is held.
+    QVERIFY(env.state().heldSales().empty());
     QVERIFY(s.cart.empty());
     QVERIFY(!s.hasOpenTab());
-    QCOMPARE(env.state().heldSales().size(), std::size_t(1));
-    QCOMPARE(mw::HeldSalesDialog::titleOf(env.state().heldSales().front()),
-             QStringLiteral("Walk-in — 1 item"));
+    QVERIFY(!s.customer);
+    const Json stored = env.call("GET", "/tabs/" + bill.at("id").dump()).at("data");
+    QCOMPARE(stored.at("lines").size(), std::size_t(1));
+    QCOMPARE(stored.at("lines").at(0).value("name", ""), std::string("Croissant"));
+
+    // A held sale recalled while a bill is loaded puts the bill back on its table first.
+    env.state().addHeldSale(held("h1", 1));
+    mw::OpenBillController::of(screen)->loadTabIntoSale(env.call("GET", "/tabs/" + bill.at("id").dump()).at("data"));
+    auto pick = mwtest::whenModal([](QWidget* d) { clickRow(mwtest::child<QListView>(d, "heldSalesList"), 0); });
+    QTest::mouseClick(screen.cartPanel()->button("held"), Qt::LeftButton);
+    QVERIFY(pick.ran());
+    QVERIFY2(pick.failure().isEmpty(), qPrintable(pick.failure()));
+    QTRY_COMPARE(cartNames(screen), QStringList{"Bread Loaf"});
+    QVERIFY(!s.hasOpenTab());
+    mwtest::waitPastTabSaveDelay();
+    const Json kept = env.call("GET", "/tabs/" + bill.at("id").dump()).at("data");
+    QCOMPARE(kept.at("lines").size(), std::size_t(1));
+    QCOMPARE(kept.at("lines").at(0).value("name", ""), std::string("Croissant"));
 }
 
 void HeldSalesTest::listRowsAndHeight() {

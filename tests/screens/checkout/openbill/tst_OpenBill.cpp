@@ -2,8 +2,8 @@
 // saved once 400 ms after the last change, the kitchen rounds printed on a network printer
 // that is a local listener, the messages without or with a failing printer, a round whose
 // ticket did not print printed again (the till live while the printer stalls), the last changes
-// kept when the screen goes, the user signs out or the sale is held, leaving a bill open and
-// paying it; pictures of an open table bill.
+// kept when the screen goes, the user signs out or the sale is held, a failed save shown and
+// the last one tried again, leaving a bill open and paying it; pictures of an open table bill.
 #include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QListView>
 #include <QTimer>
 #include <QToolButton>
@@ -65,6 +66,15 @@ struct BillTill {
         bill_ = bill.at("id").get<std::int64_t>();
         this->bill().loadTabIntoSale(bill);
         return bill_;
+    }
+    // A bill with Bread Loaf saved and Croissant added within the last 400 ms, not yet saved.
+    void billWithAnUnsavedLine(const std::vector<std::string>& failing = {}) {
+        openTableBill();
+        tap("Bread Loaf");
+        mwtest::waitPastTabSaveDelay();
+        QCOMPARE(puts(), 1);
+        env.calls().failing = failing;
+        tap("Croissant");
     }
     Json storedBill() { return env.call("GET", "/tabs/" + std::to_string(bill_)).at("data"); }
     std::string billPath() const { return "/tabs/" + std::to_string(bill_); }
@@ -116,6 +126,9 @@ class OpenBillTest : public QObject {
     void pendingSaveIsKeptWhenTheSaleLeaves_data();
     void pendingSaveIsKeptWhenTheSaleLeaves();
     void leavingTheBillOpenEmptiesTheSale();
+    void aFailedSaveIsShownAndKeepsTheSale();
+    void aFailedLastSaveCanBeTriedAgain_data();
+    void aFailedLastSaveCanBeTriedAgain();
     void payingTheBillFreesTheTable();
     void openBillShots_data() { mwtest::addLookRows(); }
     void openBillShots();
@@ -438,10 +451,7 @@ void OpenBillTest::pendingSaveIsKeptWhenTheSaleLeaves() {
     QFETCH(QString, how);
     BillTill till;
     QVERIFY(till.open());
-    till.openTableBill();
-    till.tap("Bread Loaf");
-    mwtest::waitPastTabSaveDelay();
-    till.tap("Croissant");  // within the last 400 ms
+    till.billWithAnUnsavedLine();
     QCOMPARE(till.puts(), 1);
     if (how == "close")
         till.screen.reset();
@@ -467,10 +477,16 @@ void OpenBillTest::leavingTheBillOpenEmptiesTheSale() {
     QVERIFY(till.open());
     till.openTableBill();
     till.tap("Bread Loaf");
+    // The bill's customer and discount go with it: the next walk-in sale is nobody's.
+    till.state().customer = mw::Customer{};
+    till.state().customer->id = till.env.shop().customers.at("Ayesha Khan");
+    till.state().saleDiscount = 0.5;
     till.press("leaveBill");
     QCOMPARE(till.puts(), 1);
     QVERIFY(till.state().openTab.is_null());
     QVERIFY(till.state().cart.empty());
+    QVERIFY(!till.state().customer);
+    QCOMPARE(till.state().saleDiscount, 0.0);
     QCOMPARE(SellScreen::cartTitle(till.state()), QString("Current sale"));
     QVERIFY(!till.button("kitchen")->isVisible());
     mwtest::waitPastTabSaveDelay();
@@ -478,6 +494,76 @@ void OpenBillTest::leavingTheBillOpenEmptiesTheSale() {
     QCOMPARE(linesOf(till.storedBill()).size(), std::size_t(1));
     const Json tables = till.env.call("GET", "/dining-tables").at("data");
     QCOMPARE(tables.at(0).value("occupied", false), true);
+}
+
+void OpenBillTest::aFailedSaveIsShownAndKeepsTheSale() {
+    BillTill till;
+    QVERIFY(till.open());
+    const std::int64_t id = till.openTableBill();
+    // Another till settled the bill meanwhile: the delayed save says so.
+    till.env.call("DELETE", "/tabs/" + std::to_string(id));
+    till.tap("Cheddar 200g");
+    mwtest::waitPastTabSaveDelay();
+    QVERIFY(mwtest::waitSnack(till.screen.get(), "The bill could not be saved: No such open bill."));
+    // Leaving it open, holding it or picking another table would lose the line: the sale stays.
+    auto noDialog = mwtest::rejectNextModal(300);
+    for (const char* key : {"leaveBill", "tables"}) {
+        till.press(key);
+        QVERIFY2(till.state().hasOpenTab() && till.state().cart.size() == 1, key);
+    }
+    QTest::keyClick(till.screen->searchField(), Qt::Key_F8);
+    QVERIFY(till.state().hasOpenTab() && till.state().cart.size() == 1);
+    QVERIFY(till.env.state().heldSales().empty());
+    QTRY_VERIFY(!noDialog.failure().isEmpty() || noDialog.ran());
+    QVERIFY(!noDialog.ran());
+}
+
+void OpenBillTest::aFailedLastSaveCanBeTriedAgain_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("signed out") << "signOut";
+    QTest::newRow("window closing") << "close";
+}
+
+void OpenBillTest::aFailedLastSaveCanBeTriedAgain() {
+    QFETCH(QString, how);
+    BillTill till;
+    QVERIFY(till.open());
+    till.billWithAnUnsavedLine({"PUT /tabs/"});
+
+    // The first answer tries again while the backend still fails; the second goes through.
+    QStringList texts;
+    std::optional<mwtest::ModalAction> second;
+    auto first = mwtest::whenModal<QMessageBox>([&](QMessageBox* box) {
+        texts << box->text();
+        second = mwtest::whenModal<QMessageBox>([&](QMessageBox* again) {
+            texts << again->text();
+            till.env.calls().failing.clear();
+            QTest::mouseClick(mwtest::child<QAbstractButton>(again, "billSaveRetry"), Qt::LeftButton);
+        });
+        QTest::mouseClick(mwtest::child<QAbstractButton>(box, "billSaveRetry"), Qt::LeftButton);
+    });
+    if (how == "signOut")
+        till.env.state().signOut();
+    else
+        till.env.state().announceClosing();
+    QVERIFY(first.ran());
+    QVERIFY(second && second->ran());
+    QVERIFY2(second->failure().isEmpty(), qPrintable(second->failure()));
+    QCOMPARE(texts.size(), 2);
+    QVERIFY2(texts[0].startsWith("The bill could not be saved: "), qPrintable(texts[0]));
+    QCOMPARE(linesOf(till.storedBill()).size(), std::size_t(2));
+
+    // Leaving without the save asks once and goes.
+    if (how == "close") {
+        till.env.calls().failing = {"PUT /tabs/"};
+        till.tap("Croissant");
+        auto leave = mwtest::whenModal<QMessageBox>(
+            [](QMessageBox* box) { QTest::mouseClick(mwtest::child<QAbstractButton>(box, "billSaveLeave"), Qt::LeftButton); });
+        till.env.state().announceClosing();
+        QVERIFY(leave.ran());
+        QVERIFY(till.bill().flushTabSave());
+        QCOMPARE(linesOf(till.storedBill()).size(), std::size_t(2));
+    }
 }
 
 void OpenBillTest::payingTheBillFreesTheTable() {

@@ -1,6 +1,7 @@
 // The sell screen through its widgets against the real backend: loading and its failure with
 // Retry, the till's views, the category chips and the search filter, the cart panel's title and
-// the enabled states of its buttons, the tile mode and the keys.
+// the enabled states of its buttons, the tile mode, the keys and the scan field's focus after
+// every dialog.
 #include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
@@ -9,6 +10,7 @@
 #include "app/frame/NavigationFrame.h"
 #include "app/i18n/MoneyFormat.h"
 #include "screens/checkout/CheckoutScreens.h"
+#include "screens/checkout/cart/CartController.h"
 #include "screens/checkout/sell/CartPanel.h"
 #include "screens/checkout/sell/CategoryChips.h"
 #include "screens/checkout/sell/ProductGridModel.h"
@@ -77,6 +79,7 @@ class SellScreenTest : public QObject {
     void cartTitleAndButtonStates();
     void keysWorkFromAnywhereInTheScreen();
     void attachesACustomerThroughThePicker();
+    void everyDialogGivesTheScanFieldBack();
     void tileModeStartsFromTheModuleAndSurvivesReload();
     void checkoutEntryOfTheFrameOpensTheTill();
 };
@@ -438,6 +441,63 @@ void SellScreenTest::attachesACustomerThroughThePicker() {
     QCOMPARE(button->toolTip(), QString("Ayesha Khan"));
     QVERIFY(screen.cartPanel()->button("removeCustomer")->isVisible());
     QCOMPARE(runs["preview"], 1);
+}
+
+void SellScreenTest::everyDialogGivesTheScanFieldBack() {
+    mwtest::ScreenTestEnv env({.modules = {"tables", "gift_cards", "serials"}});
+    env.signInAs("cashier");
+    env.openTill();
+    SellScreen screen;
+    new mw::CartController(screen);
+    screen.resize(1280, 820);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QVERIFY(waitView(screen, SellScreen::View::Selling));
+    env.state().addHeldSale(mw::HeldSale{"h1", {line("Croissant", 1.75, 1)}, QDateTime::currentDateTime(), {}, {}});
+
+    // A scanner types into whatever has the focus and ends with Return.
+    double scanned = 0;
+    auto scan = [&](const char* code) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            return false;
+        QTest::keyClicks(target, code);
+        QTest::keyClick(target, Qt::Key_Return);
+        double breads = 0;
+        for (const mw::CartLine& l : screen.state().cart)
+            breads += l.name == "Bread Loaf" ? l.quantity : 0;
+        return breads == ++scanned;
+    };
+    QVERIFY(scan("4006381333931"));
+
+    // An unknown code is selected, so the next scan replaces it.
+    QTest::keyClicks(screen.searchField(), "999000111");
+    QTest::keyClick(screen.searchField(), Qt::Key_Return);
+    QCOMPARE(screen.searchField()->selectedText(), QString("999000111"));
+    QVERIFY(scan("4006381333931"));
+
+    const std::pair<const char*, std::function<void()>> opens[] = {
+        {"customer", [&] { QTest::mouseClick(screen.cartPanel()->button("customer"), Qt::LeftButton); }},
+        {"discount", [&] { QTest::mouseClick(screen.cartPanel()->button("discount"), Qt::LeftButton); }},
+        {"split", [&] { QTest::mouseClick(screen.cartPanel()->button("split"), Qt::LeftButton); }},
+        {"pay", [&] { QTest::mouseClick(screen.cartPanel()->button("pay"), Qt::LeftButton); }},
+        {"tables", [&] { QTest::mouseClick(screen.cartPanel()->button("tables"), Qt::LeftButton); }},
+        {"tillCashInOut", [&] { mwtest::click(&screen, "tillCashInOut"); }},
+        {"tillXReport", [&] { mwtest::click(&screen, "tillXReport"); }},
+        {"tillGiftCards", [&] { mwtest::click(&screen, "tillGiftCards"); }},
+        {"tillWarranty", [&] { mwtest::click(&screen, "tillWarranty"); }},
+        {"tillCloseTill", [&] { mwtest::click(&screen, "tillCloseTill"); }},
+        {"held", [&] { QTest::mouseClick(screen.cartPanel()->button("held"), Qt::LeftButton); }},
+    };
+    for (const auto& [name, open] : opens) {
+        // Escape, as a cashier leaves a dialog without a choice.
+        auto escape = mwtest::whenModal([](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
+        open();
+        QTRY_VERIFY2(escape.ran(), name);
+        QTRY_VERIFY2(!QApplication::activeModalWidget(), name);
+        QTRY_VERIFY2(QApplication::focusWidget() == screen.searchField(), name);
+        QVERIFY2(scan("4006381333931"), name);
+    }
 }
 
 void SellScreenTest::tileModeStartsFromTheModuleAndSurvivesReload() {
