@@ -1,5 +1,7 @@
 #include "app/i18n/InterfaceDirection.h"
 
+#include "app/i18n/TextRuns.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -15,6 +17,7 @@ constexpr Qt::Alignment edgeMask = Qt::AlignLeft | Qt::AlignRight | Qt::AlignAbs
 // The logical alignment the code asked for, kept on the label the first time it is made
 // absolute, so a later change of direction turns it the right way again.
 constexpr const char* logicalProperty = "mwLogicalAlignment";
+constexpr const char* ownDirectionProperty = "mwOwnDirection";
 
 Qt::Alignment absoluteFor(Qt::Alignment logical, Qt::LayoutDirection direction) {
     const bool rtl = direction == Qt::RightToLeft;
@@ -61,7 +64,7 @@ void InterfaceDirection::apply(QLabel* label) {
     // widget's direction instead of guessing from their first strong letter.
     if (auto* document = label->findChild<QTextDocument*>()) {
         QTextOption option = document->defaultTextOption();
-        const Qt::LayoutDirection paragraphs = paragraphDirection(label->text(), direction);
+        const Qt::LayoutDirection paragraphs = directionOf(label, label->text(), direction);
         if (option.textDirection() != paragraphs) {
             option.setTextDirection(paragraphs);
             document->setDefaultTextOption(option);
@@ -96,11 +99,22 @@ Qt::LayoutDirection InterfaceDirection::paragraphDirection(const QString& text, 
     return Qt::LeftToRight;
 }
 
+void InterfaceDirection::keepOwnDirection(QWidget* label) {
+    if (label)
+        label->setProperty(ownDirectionProperty, true);
+}
+
+Qt::LayoutDirection InterfaceDirection::directionOf(const QWidget* widget, const QString& text,
+                                                    Qt::LayoutDirection interface) {
+    if (widget && widget->property(ownDirectionProperty).toBool())
+        return ownDirection(text);
+    return paragraphDirection(text, interface);
+}
+
 QString InterfaceDirection::leftToRightRun(const QString& text) {
     if (QGuiApplication::layoutDirection() != Qt::RightToLeft)
         return text;
-    // LEFT-TO-RIGHT ISOLATE ... POP DIRECTIONAL ISOLATE
-    return QChar(0x2066) + text + QChar(0x2069);
+    return mw::leftToRightRun(text);
 }
 
 bool InterfaceDirection::eventFilter(QObject* watched, QEvent* event) {

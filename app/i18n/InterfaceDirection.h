@@ -31,6 +31,13 @@ class InterfaceDirection : public QObject {
     // the interface's, except that a text without one right-to-left letter (a word left in
     // English, a number) stays left to right, so its full stop or question mark ends it.
     static Qt::LayoutDirection paragraphDirection(const QString& text, Qt::LayoutDirection interface);
+    // Marks a label that shows a data text (a product, customer or table name, a note): its
+    // paragraph runs in the text's own direction whatever the interface's, so "All-Purpose
+    // Flour" wraps as written in Urdu; its alignment still follows the interface.
+    static void keepOwnDirection(QWidget* label);
+    // The direction a paragraph of `text` drawn by `widget` runs in: the text's own for a label
+    // marked by keepOwnDirection, else paragraphDirection's.
+    static Qt::LayoutDirection directionOf(const QWidget* widget, const QString& text, Qt::LayoutDirection interface);
     // A piece that reads left to right in every language (a date, an amount, a serial) set
     // inside a sentence of the interface language: in a right-to-left interface it is isolated
     // from the words around it, which would otherwise show "2025-03-14" after an Urdu label as

@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QTextBlockFormat>
@@ -43,17 +42,6 @@ QFont receiptFont(const QWidget* widget) {
     return font;
 }
 
-// A left-to-right mark ahead of each column gap: without it an amount after an Urdu label
-// counts as part of the Urdu run and is shown on the label's left, the columns swapped.
-QStringList shownLines(const QStringList& lines) {
-    static const QRegularExpression gap(QStringLiteral("( {2,})"));
-    QStringList shown;
-    shown.reserve(lines.size());
-    for (QString line : lines)
-        shown << line.replace(gap, QStringLiteral("\u200E\\1"));
-    return shown;
-}
-
 QTextEdit* paperView(const QStringList& lines, QWidget* parent) {
     auto* view = new QTextEdit(parent);
     view->setObjectName(QStringLiteral("receiptText"));
@@ -66,12 +54,13 @@ QTextEdit* paperView(const QStringList& lines, QWidget* parent) {
     view->setStyleSheet(QStringLiteral("QTextEdit#receiptText { background: #fbf8f0; color: #1f1f1f;"
                                        " border: 1px solid #c9c9c9; border-radius: 8px; padding: 8px; }"));
     // The columns are made of blanks, so every line runs left to right whatever its first letter
-    // and whatever the interface direction.
+    // and whatever the interface direction; the texts of a line that need their own direction
+    // come isolated in it.
     view->setLayoutDirection(Qt::LeftToRight);
     QTextOption option = view->document()->defaultTextOption();
     option.setTextDirection(Qt::LeftToRight);
     view->document()->setDefaultTextOption(option);
-    view->setPlainText(shownLines(lines).join(QLatin1Char('\n')));
+    view->setPlainText(lines.join(QLatin1Char('\n')));
     QTextCursor cursor(view->document());
     cursor.select(QTextCursor::Document);
     QTextBlockFormat block;

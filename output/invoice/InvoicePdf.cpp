@@ -1,6 +1,7 @@
 #include "output/invoice/InvoicePdf.h"
 
 #include "app/i18n/MoneyFormat.h"
+#include "app/i18n/TextRuns.h"
 #include "app/i18n/Translation.h"
 #include "core/db/NumberText.h"
 #include "output/barcodes/BarcodeSymbol.h"
@@ -55,17 +56,10 @@ double amountOf(const Json& map, const char* key) { return docvalues::optionalNu
 // isolates are drawn with a fallback face, whose taller lines a left-to-right page need not take.
 struct Texts {
     bool rightToLeft = false;
-    QString isolated(const QString& s) const { return rightToLeft ? QChar(0x2066) + s + QChar(0x2069) : s; }
+    QString isolated(const QString& s) const { return rightToLeft ? leftToRightRun(s) : s; }
     QString money(double amount) const { return isolated(formatMoney(amount)); }
     // Each line of a text of the shop's, in its own direction.
-    QString own(const QString& s) const {
-        if (!rightToLeft || s.isEmpty())
-            return s;
-        QStringList lines = s.split('\n');
-        for (QString& line : lines)
-            line = QChar(0x2068) + line + QChar(0x2069);
-        return lines.join('\n');
-    }
+    QString own(const QString& s) const { return !rightToLeft || s.isEmpty() ? s : ownDirectionRun(s); }
 };
 
 PdfTextStyle grey10() { return PdfTextStyle{10, false, kGrey}; }

@@ -45,8 +45,8 @@ struct Block {
     qreal height = 0;  // lines × line height
 };
 
-Block layOut(const QString& text, const QFont& font, qreal boxWidth,
-             Qt::Alignment alignment, QPaintDevice* device) {
+Block layOut(const QString& text, const QFont& font, qreal boxWidth, Qt::Alignment alignment, QPaintDevice* device,
+             Qt::LayoutDirection direction = Qt::LayoutDirectionAuto) {
     // A line break inside a text (a footer on two lines) starts a new line in the same box.
     const QString shown = drawnText(text);
     Block block;
@@ -54,8 +54,9 @@ Block layOut(const QString& text, const QFont& font, qreal boxWidth,
     QTextOption option(alignment);
     // The document's direction decides sides and alignment; each text keeps the order of its
     // own script, so Latin data on a right-to-left receipt ("2 x $12.50", "-$1.00", an address)
-    // reads as written instead of being turned around.
-    option.setTextDirection(Qt::LayoutDirectionAuto);
+    // reads as written instead of being turned around. An amount always reads left to right,
+    // so an Arabic-script symbol stays on the same side of its number on every line.
+    option.setTextDirection(direction);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     block.layout->setTextOption(option);
     block.layout->setCacheEnabled(true);
@@ -146,7 +147,8 @@ RasterImage renderImage(const ReceiptDocument& doc, Qt::LayoutDirection directio
             blocks.push_back(std::move(b));
             continue;
         }
-        Block amount = layOut(line.right, font, 0.55 * D, absolute(Qt::AlignLeft), &metrics);
+        Block amount = layOut(line.right, font, 0.55 * D, absolute(Qt::AlignLeft), &metrics,
+                              line.amount ? Qt::LeftToRight : Qt::LayoutDirectionAuto);
         Block label = layOut(line.text, font, std::max<qreal>(D - amount.width - 12, 1),
                              absolute(Qt::AlignLeft), &metrics);
         // Right to left the label takes the right edge and the amount the left one.

@@ -52,9 +52,10 @@ ReceiptDocument buildReceipt(const Json& data, const ReceiptLabels& L) {
 
     for (const Json& line : listOf(data, "lines")) {
         lines.push_back(ReceiptLine::pair(printedText(fieldOf(line, "name"))));
-        lines.push_back(ReceiptLine::pair(QStringLiteral("  ") + QString::fromStdString(quantityText(numberOf(line, "quantity"))) +
-                                              QStringLiteral(" x ") + money(numberOf(line, "unit_price")),
-                                          money(numberOf(line, "line_total"))));
+        lines.push_back(ReceiptLine::amountPair(QStringLiteral("  ") +
+                                                    QString::fromStdString(quantityText(numberOf(line, "quantity"))) +
+                                                    QStringLiteral(" x ") + money(numberOf(line, "unit_price")),
+                                                money(numberOf(line, "line_total"))));
         for (const Json& option : listOf(line, "modifiers"))
             lines.push_back(ReceiptLine::pair(QStringLiteral("    + ") + printedText(fieldOf(option, "name"))));
         if (const QString note = trimmedText(fieldOf(line, "note")); !note.isEmpty())
@@ -62,27 +63,27 @@ ReceiptDocument buildReceipt(const Json& data, const ReceiptLabels& L) {
     }
     lines.push_back(ReceiptLine::rule());
 
-    lines.push_back(ReceiptLine::pair(L.subtotal, money(numberOf(data, "subtotal"))));
+    lines.push_back(ReceiptLine::amountPair(L.subtotal, money(numberOf(data, "subtotal"))));
     if (const double discount = numberOf(data, "discount"); discount > 0)
-        lines.push_back(ReceiptLine::pair(L.discount, QStringLiteral("-") + money(discount)));
+        lines.push_back(ReceiptLine::amountPair(L.discount, QStringLiteral("-") + money(discount)));
     if (const double tax = numberOf(data, "tax"); tax > 0)
-        lines.push_back(ReceiptLine::pair(L.tax, money(tax)));
+        lines.push_back(ReceiptLine::amountPair(L.tax, money(tax)));
     if (const auto service = optionalNumberOf(data, "service_charge"))
-        lines.push_back(ReceiptLine::pair(L.serviceCharge, money(*service)));
+        lines.push_back(ReceiptLine::amountPair(L.serviceCharge, money(*service)));
     if (const auto rounding = optionalNumberOf(data, "rounding"))
-        lines.push_back(ReceiptLine::pair(L.rounding, money(*rounding)));
+        lines.push_back(ReceiptLine::amountPair(L.rounding, money(*rounding)));
     const double due = optionalNumberOf(data, "amount_due").value_or(numberOf(data, "total"));
-    lines.push_back(ReceiptLine::pair(isReturn ? L.refund : L.total, money(due), true, true));
+    lines.push_back(ReceiptLine::amountPair(isReturn ? L.refund : L.total, money(due), true, true));
 
     if (!isReturn) {
         lines.push_back(ReceiptLine::rule());
         for (const Json& payment : listOf(data, "payments")) {
             const auto tendered = optionalNumberOf(payment, "tendered");
-            lines.push_back(ReceiptLine::pair(methodName(L, fieldOf(payment, "method")),
-                                              money(tendered ? *tendered : numberOf(payment, "amount"))));
+            lines.push_back(ReceiptLine::amountPair(methodName(L, fieldOf(payment, "method")),
+                                                    money(tendered ? *tendered : numberOf(payment, "amount"))));
         }
         if (const auto change = optionalNumberOf(data, "change"); change && *change > 0)
-            lines.push_back(ReceiptLine::pair(L.change, money(*change)));
+            lines.push_back(ReceiptLine::amountPair(L.change, money(*change)));
         if (const Json& points = fieldOf(data, "loyalty_points"); !points.is_null())
             lines.push_back(ReceiptLine::pair(L.pointsBalance, printedText(points)));
     }

@@ -11,12 +11,12 @@ QStringList ReceiptDocument::toTextLines(int columns) const {
         switch (line.kind) {
             case RowKind::center:
                 // A text with a line break counts whole and is padded before its first line.
-                out << (line.text.size() < columns ? QString((columns - line.text.size()) / 2, QLatin1Char(' ')) +
-                                                         line.text
-                                                   : line.text);
+                out << (line.text.size() < columns ? QString((columns - line.text.size()) / 2, QLatin1Char(' ')) : QString()) +
+                           textLineRun(line.text, false);
                 break;
             case RowKind::pair:
-                out << (line.right.isEmpty() ? line.text : padPair(line.text, line.right, columns));
+                out << (line.right.isEmpty() ? textLineRun(line.text, false)
+                                             : padPairRuns(line.text, line.right, line.amount, columns));
                 break;
             case RowKind::rule:
                 out << QString(columns, QLatin1Char('-'));

@@ -18,7 +18,8 @@ struct ReceiptDocument {
     std::optional<QString> qr;
 
     // The plain-text form, one text per line, `columns` wide (the on-screen preview and the
-    // receipt PDF use 40). Centred texts are padded in front, pairs spread by padPair.
+    // receipt PDF use 40). Centred texts are padded in front, pairs spread by padPairRuns: a
+    // text with a right-to-left letter stands in its own directional run.
     QStringList toTextLines(int columns = 40) const;
     ReceiptDocument withLogo(RasterImage image) const;
 };

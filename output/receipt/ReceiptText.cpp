@@ -1,5 +1,6 @@
 #include "output/receipt/ReceiptText.h"
 
+#include "app/i18n/TextRuns.h"
 #include "output/receipt/ReceiptBuilder.h"
 
 #include <algorithm>
@@ -16,11 +17,32 @@ QString leftWhole(const QString& s, qsizetype n) {
     return s.left(n);
 }
 
-QString padPair(const QString& left, const QString& right, int columns) {
+namespace {
+
+// The left text as it fits before right, and the blanks between them.
+std::pair<QString, qsizetype> pairParts(const QString& left, const QString& right, int columns) {
     const qsizetype gap = columns - left.size() - right.size();
     if (gap > 0)
-        return left + QString(gap, QLatin1Char(' ')) + right;
-    return leftWhole(left, std::max<qsizetype>(columns - 1 - right.size(), 0)) + QLatin1Char(' ') + right;
+        return {left, gap};
+    return {leftWhole(left, std::max<qsizetype>(columns - 1 - right.size(), 0)), 1};
+}
+
+}  // namespace
+
+QString padPair(const QString& left, const QString& right, int columns) {
+    const auto [shown, gap] = pairParts(left, right, columns);
+    return shown + QString(gap, QLatin1Char(' ')) + right;
+}
+
+QString textLineRun(const QString& text, bool amount) {
+    if (!hasRightToLeft(text))
+        return text;
+    return amount ? leftToRightRun(text) : ownDirectionRun(text);
+}
+
+QString padPairRuns(const QString& left, const QString& right, bool rightIsAmount, int columns) {
+    const auto [shown, gap] = pairParts(left, right, columns);
+    return textLineRun(shown, false) + QString(gap, QLatin1Char(' ')) + textLineRun(right, rightIsAmount);
 }
 
 QStringList receiptTextLines(const Json& receiptData, int columns) {

@@ -1,6 +1,8 @@
 #include "screens/checkout/cart/CartLineTile.h"
 
+#include "app/i18n/InterfaceDirection.h"
 #include "app/i18n/MoneyFormat.h"
+#include "app/i18n/TextRuns.h"
 #include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
@@ -49,6 +51,7 @@ CartLineTile::CartLineTile(QWidget* parent) : QFrame(parent) {
     name_->setObjectName(QStringLiteral("cartLineName"));
     name_->setTextFormat(Qt::PlainText);
     name_->setWordWrap(true);
+    InterfaceDirection::keepOwnDirection(name_);
     QFont nameFont = theme.textFont(TextRole::BodyLarge);
     nameFont.setWeight(QFont::DemiBold);
     name_->setFont(nameFont);
@@ -150,7 +153,8 @@ void CartLineTile::setLine(const CartLine& line, int index, bool showNote) {
     options_->setVisible(!options.isEmpty());
 
     const QString note = QString::fromStdString(line.note.value_or(std::string()));
-    note_->setText(QStringLiteral("\u200E! ") + note);
+    // The note in its own direction beside the mark, which takes the interface's.
+    note_->setText(QStringLiteral("! ") + ownDirectionRun(note));
     note_->setVisible(!note.isEmpty());
     sent_->setVisible(line.sent);
 

@@ -2,6 +2,7 @@
 
 #include "app/i18n/InterfaceDirection.h"
 #include "app/i18n/MoneyFormat.h"
+#include "app/i18n/TextRuns.h"
 #include "app/i18n/Translation.h"
 #include "app/records/CatalogProduct.h"
 #include "app/state/AppState.h"
@@ -190,8 +191,10 @@ void ProductTileDelegate::paintNormal(QPainter& p, const QRectF& tile, const QSt
     const qreal textLeft = rtl ? inner.left() : avatarBox.right() + 10;
     const qreal textRight = rtl ? avatarBox.left() - 10 : inner.right();
     QRectF column(textLeft, inner.top(), textRight - textLeft, inner.height());
+    // The name is laid out in its own direction (a Latin name stays whole and in order in
+    // Urdu), at the interface's leading edge; the price always reads left to right.
     QTextOption opt(InterfaceDirection::leadingEdge(option.widget) | Qt::AlignTop);
-    opt.setTextDirection(option.direction);
+    opt.setTextDirection(ownDirection(name));
     opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
     const QFont priceFont = sized(option.font, 17, QFont::ExtraBold);
@@ -214,7 +217,7 @@ void ProductTileDelegate::paintNormal(QPainter& p, const QRectF& tile, const QSt
     p.setFont(priceFont);
     p.setPen(theme.colors.accent);
     QTextOption priceOpt(InterfaceDirection::leadingEdge(option.widget) | Qt::AlignBottom);
-    priceOpt.setTextDirection(option.direction);
+    priceOpt.setTextDirection(Qt::LeftToRight);
     p.drawText(QRectF(column.left(), column.bottom() - priceHeight, column.width(), priceHeight), priceText(product),
                priceOpt);
 }
@@ -265,7 +268,7 @@ void ProductTileDelegate::paintBig(QPainter& p, const QRectF& tile, const QStyle
     const qreal footHeight = QFontMetricsF(footFont).height();
     const QString foot = outOfStock ? mw::tr("Out of stock") : priceText(product);
     QTextOption opt(InterfaceDirection::leadingEdge(option.widget) | Qt::AlignTop);
-    opt.setTextDirection(option.direction);
+    opt.setTextDirection(ownDirection(name));
     opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     const QRectF nameBox(inner.left(), inner.top(), inner.width(), inner.height() - footHeight - 2);
     const QRectF footBox(inner.left(), inner.bottom() - footHeight, inner.width(), footHeight);
@@ -275,6 +278,7 @@ void ProductTileDelegate::paintBig(QPainter& p, const QRectF& tile, const QStyle
         drawClamped(p, nameBox.translated(offset), name, nameFont, 6, lineHeight, opt);
         p.setFont(footFont);
         QTextOption footOpt = opt;
+        footOpt.setTextDirection(outOfStock ? option.direction : Qt::LeftToRight);
         footOpt.setWrapMode(QTextOption::NoWrap);
         p.drawText(footBox.translated(offset), QFontMetricsF(footFont).elidedText(foot, Qt::ElideRight, footBox.width()),
                    footOpt);

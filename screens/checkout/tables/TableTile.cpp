@@ -1,6 +1,7 @@
 #include "screens/checkout/tables/TableTile.h"
 
 #include "app/i18n/InterfaceDirection.h"
+#include "app/i18n/TextRuns.h"
 #include "app/theme/ActiveTheme.h"
 
 #include <QEnterEvent>
@@ -30,18 +31,21 @@ const QColor kInk(0x1D, 0x1B, 0x20);
 const QColor kGreyInk(0x55, 0x59, 0x60);
 
 // A text broken into at most maxLines lines of the width, the last one elided when more would
-// be needed; a word longer than the width is broken inside. Each text runs in its own
-// direction under the interface's: a Latin table name stays left to right in Urdu.
+// be needed; a word longer than the width is broken inside. The tile's own texts run in the
+// interface's direction (a text without a right-to-left letter stays left to right); the
+// table's name, a data text, runs in its own whatever the interface's.
 struct TileLines {
     std::vector<QString> lines;
     int lineHeight = 0;
     QTextOption option;
 };
 
-TileLines wrapped(const QString& text, const QFont& font, int width, int maxLines, const QWidget* tile) {
+TileLines wrapped(const QString& text, const QFont& font, int width, int maxLines, const QWidget* tile,
+                  bool dataText = false) {
     TileLines out;
     out.option = InterfaceDirection::paragraphOption(tile);
-    out.option.setTextDirection(InterfaceDirection::paragraphDirection(text, tile->layoutDirection()));
+    out.option.setTextDirection(dataText ? ownDirection(text)
+                                         : InterfaceDirection::paragraphDirection(text, tile->layoutDirection()));
     out.option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     out.lineHeight = QFontMetrics(font).height();
     if (text.isEmpty() || maxLines < 1)
@@ -135,9 +139,9 @@ void TableTile::paintEvent(QPaintEvent*) {
     const int footTop = kHeight - kPadY - heightOf(foot);
     // The name gives up its second line before it would run into the total or the foot (the
     // few pixels of a line's descent under the total may touch the foot's ascent).
-    TileLines name = wrapped(name_, nameFont, width, 2, this);
+    TileLines name = wrapped(name_, nameFont, width, 2, this, true);
     if (name.lines.size() > 1 && kPadY + heightOf(name) + heightOf(status) > footTop + kSlack)
-        name = wrapped(name_, nameFont, width, 1, this);
+        name = wrapped(name_, nameFont, width, 1, this, true);
 
     p.setPen(kInk);
     p.setFont(nameFont);

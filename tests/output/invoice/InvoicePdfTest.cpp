@@ -3,6 +3,7 @@
 #include "app/i18n/Translation.h"
 #include "output/fonts/PdfFonts.h"
 #include "output/invoice/InvoicePdf.h"
+#include "output/receipt/ReceiptBuilder.h"
 #include "output/receipt/ReceiptPdf.h"
 #include "output/receipt/ReceiptText.h"
 
@@ -15,9 +16,11 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -95,6 +98,44 @@ const mwtest::PdfWord* wordOn(const std::vector<mwtest::PdfWord>& words, const Q
         if (w.text == text && (page == 0 || w.page == page))
             return &w;
     return nullptr;
+}
+
+// Shops whose money reads differently: an Arabic-script symbol after the amount, a Latin one
+// before it with lakh grouping, a decimal comma with the symbol after.
+struct ShopCase {
+    const char* name;
+    const char* language;
+    mw::MoneyFormat money;
+};
+
+std::vector<ShopCase> shopCases() {
+    mw::MoneyFormat saudi;
+    saudi.symbol = QString::fromUtf8("ر.س");
+    saudi.symbolAfter = true;
+    saudi.symbolSpace = true;
+    mw::MoneyFormat pakistan;
+    pakistan.symbol = "Rs";
+    pakistan.lakhGrouping = true;
+    mw::MoneyFormat spain;
+    spain.symbol = QString::fromUtf8("€");
+    spain.decimalSeparator = ",";
+    spain.groupSeparator = ".";
+    spain.symbolAfter = true;
+    spain.symbolSpace = true;
+    return {{"Saudi Arabia, English", "en", saudi},
+            {"Saudi Arabia, Urdu", "ur", saudi},
+            {"Pakistan, Urdu", "ur", pakistan},
+            {"Spain, Spanish", "es", spain}};
+}
+
+// A sale of a Latin and an Urdu product whose line total differs from quantity × price (an
+// option was charged), so the two amounts of a line cannot be told apart by their value.
+Json twoLanguageSale() {
+    Json sale = mwtest::saleReceiptData();
+    sale["lines"] = Json::array({lineOf("All-Purpose Flour", 2, 12.5), lineOf(QString::fromUtf8("دودھ"), 1, 3)});
+    sale["lines"][0]["line_total"] = 28.75;
+    sale["customer"] = QString::fromUtf8("علی احمد").toStdString();
+    return sale;
 }
 
 int countOf(const std::vector<mwtest::PdfWord>& words, const QString& text, int page = 0) {
@@ -332,6 +373,48 @@ TEST_F(ReceiptPdfTest, LongReceiptGoesOnOnASecondPageAndScriptsKeepTheirLetters)
     const QStringList fonts = mwtest::pdfFonts(pdf);
     for (const char* font : {"LiberationMono", "NotoNaskhArabic-Regular", "NotoSansDevanagari-Regular", "NotoSansBengali-Regular"})
         EXPECT_TRUE(fonts.contains(font)) << font << " in " << fonts.join(",").toStdString();
+}
+
+// A text as poppler's reader gives it back, compared letter by letter: embedding marks and
+// blanks left out, Arabic presentation forms folded to their letters, the letters sorted (the
+// reader gives a symbol like "ر.س" in the order it sees on the page).
+QString lettersOf(QString s) {
+    s = s.normalized(QString::NormalizationForm_KC);
+    QString kept;
+    for (const QChar c : s)
+        if (!c.isSpace() && c.category() != QChar::Other_Format)
+            kept += c;
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+TEST_F(ReceiptPdfTest, EveryAmountStaysWholeInItsColumnBesideAnyCurrencySymbol) {
+    for (const ShopCase& shop : shopCases()) {
+        SCOPED_TRACE(shop.name);
+        mw::applyUiLanguage(shop.language);
+        mw::MoneyFormat::setCurrent(shop.money);
+        const Json sale = twoLanguageSale();
+        const QString pdf = save(mw::buildReceiptPdf(mw::receiptTextLines(sale, 40), std::nullopt),
+                                 QString("receipt-%1.pdf").arg(shop.name).replace(' ', '-').remove(','));
+        // Each line as the reader lays it out, split into its columns at the gap.
+        std::vector<QStringList> shown;
+        for (const QString& line : mwtest::pdfText(pdf).split('\n'))
+            shown.push_back(line.trimmed().split(QRegularExpression("\\s{2,}")));
+        int checked = 0;
+        for (const mw::ReceiptLine& line : mw::buildReceipt(sale, mw::receiptLabels()).lines) {
+            if (line.kind != mw::RowKind::pair || line.right.isEmpty() || line.text.size() + line.right.size() > 38)
+                continue;
+            // The label in the first column, the whole value in the second: never the line
+            // total beside the unit price with its symbol alone at the edge.
+            const QStringList expected{lettersOf(line.text), lettersOf(line.right)};
+            bool found = false;
+            for (const QStringList& columns : shown)
+                found = found || (columns.size() == 2 && QStringList{lettersOf(columns[0]), lettersOf(columns[1])} == expected);
+            EXPECT_TRUE(found) << mw::padPair(line.text, line.right).toStdString();
+            ++checked;
+        }
+        EXPECT_GE(checked, 14);
+    }
 }
 
 }  // namespace

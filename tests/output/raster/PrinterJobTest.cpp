@@ -40,13 +40,13 @@ mwtest::EscPosJob read(const QByteArray& job) {
     return decoded;
 }
 
-// Columns holding ink, left and right bound; {-1, -1} for a blank picture.
-std::pair<int, int> inkColumns(const mw::RasterImage& img, int fromRow = 0, int toRow = -1) {
+// Columns holding ink, left and right bound; {-1, -1} for a blank picture (or column).
+std::pair<int, int> inkColumns(const mw::RasterImage& img, int fromRow = 0, int toRow = -1, int onlyColumn = -1) {
     int first = -1, last = -1;
     if (toRow < 0)
         toRow = img.height();
     for (int y = fromRow; y < toRow; ++y)
-        for (int x = 0; x < img.width(); ++x)
+        for (int x = onlyColumn < 0 ? 0 : onlyColumn; x < (onlyColumn < 0 ? img.width() : onlyColumn + 1); ++x)
             if (img.isBlack(x, y)) {
                 first = first < 0 ? x : std::min(first, x);
                 last = std::max(last, x);
@@ -226,6 +226,41 @@ TEST_F(PrinterJob, LatinDataReadsAsWrittenOnARightToLeftReceipt) {
         const auto ltr = mw::renderImage(doc, Qt::LeftToRight, {}, "", 576);
         const auto rtl = mw::renderImage(doc, Qt::RightToLeft, {}, "", 576);
         EXPECT_EQ(ltr.data(), rtl.data()) << text.toStdString();
+    }
+}
+
+TEST_F(PrinterJob, AnAmountKeepsItsSymbolAfterItsNumberOnEveryLine) {
+    // "12.50 ر.س" read as a right-to-left text would put the symbol before the number, on the
+    // other side than in "2 x 12.50 ر.س" above it. Read left to right, the number's ink ends
+    // where the symbol's begins, never at the edge where the bare number's does.
+    const QString symbol = u8" ر.س";
+    const QStringList fonts{"Noto Naskh Arabic"};
+    for (const Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+        const auto bare = mw::renderImage(receiptOf({ReceiptLine::amountPair("2 x", "12.50")}), dir, fonts, "", 576);
+        const auto withSymbol =
+            mw::renderImage(receiptOf({ReceiptLine::amountPair("2 x", "12.50" + symbol)}), dir, fonts, "", 576);
+        ASSERT_EQ(bare.height(), withSymbol.height());
+        const bool rtl = dir == Qt::RightToLeft;
+        // The columns of the bare number at its edge: the right one, or the left one right to left.
+        int from = rtl ? 0 : 576, to = rtl ? 0 : 576;
+        for (int x = 0; x < 576; ++x)
+            for (int y = 0; y < bare.height(); ++y)
+                if (bare.isBlack(x, y) && (rtl ? x < 288 : x > 288)) {
+                    from = std::min(from, x);
+                    to = std::max(to, x);
+                }
+        if (rtl)
+            from = 0;
+        else
+            to = 575;
+        // Which of those columns hold ink (the symbol's taller line may move the digits down).
+        int differing = 0;
+        for (int x = from; x <= to; ++x)
+            differing += inkColumns(bare, 0, -1, x) != inkColumns(withSymbol, 0, -1, x);
+        if (rtl)
+            EXPECT_EQ(differing, 0) << "right to left the number stands at the left edge, the symbol after it";
+        else
+            EXPECT_GT(differing, 5) << "left to right the symbol takes the right edge";
     }
 }
 

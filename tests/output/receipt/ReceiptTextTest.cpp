@@ -1,5 +1,6 @@
 // The receipt as the cashier reads it: whole receipts of a sale and a return at the printer
 // widths and the preview's 40 columns, and the rules of each line.
+#include "app/i18n/MoneyFormat.h"
 #include "core/db/Json.h"
 #include "output/receipt/ReceiptBuilder.h"
 #include "output/receipt/ReceiptText.h"
@@ -259,4 +260,22 @@ TEST(ReceiptBuilder, CashPaymentAsksForTheDrawer) {
     EXPECT_FALSE(mw::hasCashPayment(Json::parse(R"({"payments": [{"method": "card", "amount": 1}]})")));
     EXPECT_FALSE(mw::hasCashPayment(Json::parse(R"({"payments": "cash"})")));
     EXPECT_FALSE(mw::hasCashPayment(Json::object()));
+}
+
+TEST(ReceiptBuilder, IsolatesStayInTheTextLinesAndNeverReachThePrintersLines) {
+    mw::MoneyFormat saudi;
+    saudi.symbol = QString::fromUtf8("ر.س");
+    saudi.symbolAfter = true;
+    saudi.symbolSpace = true;
+    mw::MoneyFormat::setCurrent(saudi);
+    const mw::ReceiptDocument doc = mw::buildReceipt(mwtest::saleReceiptData(), mw::receiptLabels());
+    mw::MoneyFormat::setCurrent(mw::MoneyFormat{});
+    const QRegularExpression isolate(QString::fromUtf8("[\u2066-\u2069]"));
+    // The document's lines feed the printer's text job, whose code pages have no such character.
+    for (const mw::ReceiptLine& line : doc.lines)
+        EXPECT_FALSE(line.text.contains(isolate) || line.right.contains(isolate)) << line.text.toStdString();
+    const QString unit = QString::fromUtf8("12.50 ر.س"), total = QString::fromUtf8("25.00 ر.س");
+    const QString padding(40 - 6 - unit.size() - total.size(), ' ');
+    EXPECT_TRUE(doc.toTextLines().contains(QString::fromUtf8("\u2068  2 x ") + unit + QString::fromUtf8("\u2069") + padding +
+                                          QString::fromUtf8("\u2066") + total + QString::fromUtf8("\u2069")));
 }
