@@ -148,7 +148,7 @@ void ListPageTest::onlyTheLatestReplyIsTaken() {
         const int mine = ++sent;
         if (mine == 1) {
             f.page.reload();
-            QTest::qWaitFor([&] { return !f.taken.empty(); }, 2000);
+            (void)QTest::qWaitFor([&] { return !f.taken.empty(); }, 2000);
             return Json::array({"older"});
         }
         return Json::array({"newer"});
