@@ -21,6 +21,11 @@ const std::vector<TranslationRow>& translationRows() {
          "خودکار بیک اپ میں مسئلہ", "स्वचालित बैकअप में समस्या", "স্বয়ংক্রিয় ব্যাকআপে সমস্যা"},
         // The shared views and the picture and extra-field parts of the edit forms.
         {"Retry", "Reintentar", "دوبارہ کوشش کریں", "फिर से कोशिश करें", "আবার চেষ্টা করুন"},
+        {"Part of this form did not load. Retry it before saving.",
+         "Una parte de este formulario no se cargó. Vuelva a intentarlo antes de guardar.",
+         "اس فارم کا کچھ حصہ لوڈ نہیں ہوا۔ محفوظ کرنے سے پہلے دوبارہ کوشش کریں۔",
+         "इस फ़ॉर्म का एक हिस्सा लोड नहीं हुआ। सहेजने से पहले फिर से कोशिश करें।",
+         "এই ফর্মের একটি অংশ লোড হয়নি। সংরক্ষণের আগে আবার চেষ্টা করুন।"},
         {"OK", "Aceptar", "ٹھیک ہے", "ठीक है", "ঠিক আছে"},
         {"Clear", "Borrar", "صاف کریں", "साफ़ करें", "মুছুন"},
         {"Choose a picture", "Elija una imagen", "تصویر چنیں", "तस्वीर चुनें", "একটি ছবি বেছে নিন"},

@@ -2,12 +2,12 @@
 
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/widgets/SnackBar.h"
 #include "core/db/Numbers.h"
 #include "output/dialogs/ReceiptFlow.h"
 #include "screens/checkout/cart/CartController.h"
-#include "screens/checkout/complete/ManagerApproval.h"
 #include "screens/checkout/complete/SaleCompleteDialog.h"
 #include "screens/checkout/payment/PaymentDialog.h"
 #include "screens/checkout/payment/SplitPaymentDialog.h"
@@ -167,7 +167,7 @@ void PaymentController::completeSale() {
     AppState& app = state_.appState();
     Json sale;
     try {
-        sale = postWithApproval(screen_, app.api(), "/sales", body).at("data");
+        sale = ScreenCall::postWithApproval(screen_, app.api(), "/sales", body).at("data");
     } catch (const ApiError& e) {
         if (e.status == 409) {
             try {

@@ -5,17 +5,16 @@
 #include "app/frame/NavIcons.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
 #include "app/tables/RecordTable.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 #include "app/theme/ViewIcons.h"
-#include "app/widgets/BusySpinner.h"
 #include "app/widgets/ElidedLabel.h"
 #include "app/widgets/EmptyStateView.h"
 #include "app/widgets/EntityAvatar.h"
-#include "app/widgets/ErrorRetryView.h"
 #include "app/widgets/FormField.h"
 #include "app/widgets/PageHeader.h"
 #include "app/widgets/SearchField.h"
@@ -34,7 +33,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -92,73 +90,51 @@ QFrame* divider(QWidget* parent) {
 
 CustomersScreen::CustomersScreen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("customersScreen"));
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    loadCustomers();
-}
-
-void CustomersScreen::reloadCustomers() { loadCustomers(); }
-
-void CustomersScreen::loadCustomers() {
-    state_.load = CustomersScreenState::Load::Running;
-    state_.loadError.clear();
-    rebuild();
-    // The request runs from the event loop, so the page shows its progress first; a newer
-    // load supersedes an older one still waiting.
-    const int round = ++loadRound_;
-    QTimer::singleShot(0, this, [this, round] {
-        if (round != loadRound_)
-            return;
-        try {
-            const Json reply = AppState::instance().api().get("/customers");
-            if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_array())
-                throw std::invalid_argument("The customer list has an unexpected form.");
-            std::vector<Customer> customers;
-            for (const Json& row : reply["data"])
-                customers.push_back(Customer::fromJson(row));
-            state_.customers = std::move(customers);
-            state_.load = CustomersScreenState::Load::Done;
-        } catch (...) {
-            state_.load = CustomersScreenState::Load::Failed;
-            state_.loadError = tillErrorText(std::current_exception());
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    page_ = new ListPage(QStringLiteral("customersBody"), this);
+    page_->setSource([] { return AppState::instance().api().get("/customers"); },
+                     [this](const Json& reply) { return takeCustomers(reply); });
+    page_->setViews(
+        mw::tr("Could not load customers."),
+        [this]() -> QWidget* {
+            // Offered to everyone: the server decides whether the save is allowed.
+            return new EmptyStateView(NavIcons::icon(NavIcons::People, 44, ActiveTheme::get().colors.muted),
+                                      mw::tr("No customers yet"),
+                                      mw::tr("Add customers to track their purchases and store credit."),
+                                      mw::tr("Add customer"), [this] { saveCustomer(std::nullopt); }, this);
+        },
+        [this] { return listPage(); });
+    connect(page_, &ListPage::statusChanged, this, [this](ListPage::Status status) {
+        state_.loadError = page_->error();
+        switch (status) {
+            case ListPage::Status::Loading:
+                state_.load = CustomersScreenState::Load::Running;
+                break;
+            case ListPage::Status::Failed:
+                state_.load = CustomersScreenState::Load::Failed;
+                break;
+            case ListPage::Status::Loaded:
+                state_.load = CustomersScreenState::Load::Done;
+                break;
         }
-        rebuild();
+        if (status != ListPage::Status::Loaded || state_.customers.empty())
+            table_ = nullptr;
     });
+    column->addWidget(page_);
+    reloadCustomers();
 }
 
-void CustomersScreen::rebuild() {
-    if (body_) {
-        column_->removeWidget(body_);
-        body_->deleteLater();
-    }
-    table_ = nullptr;
-    switch (state_.load) {
-        case CustomersScreenState::Load::Running: {
-            body_ = new QWidget(this);
-            auto* centre = new QVBoxLayout(body_);
-            centre->addStretch();
-            centre->addWidget(new BusySpinner(ActiveTheme::get().colors.primary, 36, body_), 0, Qt::AlignCenter);
-            centre->addStretch();
-            break;
-        }
-        case CustomersScreenState::Load::Failed:
-            body_ = new ErrorRetryView(mw::tr("Could not load customers.") + QLatin1Char('\n') + state_.loadError,
-                                       [this] { reloadCustomers(); }, this);
-            break;
-        case CustomersScreenState::Load::Done:
-            if (state_.customers.empty()) {
-                // Offered to everyone: the server decides whether the save is allowed.
-                body_ = new EmptyStateView(NavIcons::icon(NavIcons::People, 44, ActiveTheme::get().colors.muted),
-                                           mw::tr("No customers yet"),
-                                           mw::tr("Add customers to track their purchases and store credit."),
-                                           mw::tr("Add customer"), [this] { saveCustomer(std::nullopt); }, this);
-            } else {
-                body_ = listPage();
-            }
-            break;
-    }
-    body_->setObjectName(QStringLiteral("customersBody"));
-    column_->addWidget(body_);
+void CustomersScreen::reloadCustomers() { page_->reload(); }
+
+bool CustomersScreen::takeCustomers(const Json& reply) {
+    if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_array())
+        throw std::invalid_argument("The customer list has an unexpected form.");
+    std::vector<Customer> customers;
+    for (const Json& row : reply["data"])
+        customers.push_back(Customer::fromJson(row));
+    state_.customers = std::move(customers);
+    return !state_.customers.empty();
 }
 
 QWidget* CustomersScreen::listPage() {

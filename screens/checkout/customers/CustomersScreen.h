@@ -2,16 +2,16 @@
 // The shop's customers: the list with what each owes and may owe, a search over it, adding and
 // editing customers with their extra fields, and each customer's ledger with a payment
 // towards the debt.
+#include "core/db/Json.h"
 #include "screens/checkout/customers/CustomersScreenState.h"
 
 #include <QWidget>
 
 #include <optional>
 
-class QVBoxLayout;
-
 namespace mw {
 
+class ListPage;
 class RecordTable;
 
 class CustomersScreen : public QWidget {
@@ -33,16 +33,13 @@ class CustomersScreen : public QWidget {
     void saveCustomer(const std::optional<Customer>& customer);
 
   private:
-    void loadCustomers();
-    void rebuild();
+    bool takeCustomers(const Json& reply);
     void refreshRows();
     QWidget* listPage();
 
     CustomersScreenState state_;
-    QVBoxLayout* column_ = nullptr;
-    QWidget* body_ = nullptr;
+    ListPage* page_ = nullptr;
     RecordTable* table_ = nullptr;
-    int loadRound_ = 0;
 };
 
 }  // namespace mw

@@ -1,14 +1,13 @@
 #include "screens/checkout/history/SalesHistoryScreen.h"
 
 #include "app/i18n/Translation.h"
+#include "app/kit/ListPage.h"
+#include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
-#include "app/widgets/BusySpinner.h"
 #include "app/widgets/EmptyStateView.h"
-#include "app/widgets/ErrorRetryView.h"
 #include "app/widgets/SnackBar.h"
 #include "output/dialogs/ReceiptFlow.h"
-#include "screens/checkout/complete/ManagerApproval.h"
 #include "screens/checkout/history/HistoryIcons.h"
 #include "screens/checkout/history/ReturnDialog.h"
 #include "screens/checkout/history/SaleCard.h"
@@ -19,7 +18,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QShowEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <string>
@@ -32,9 +30,39 @@ std::vector<SaleRecord> loadSales() {
 
 SalesHistoryScreen::SalesHistoryScreen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("salesHistoryScreen"));
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    rebuild();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    page_ = new ListPage(QStringLiteral("salesHistoryBody"), this);
+    page_->setSource([] { return AppState::instance().api().get("/sales"); },
+                     [this](const Json& reply) {
+                         state_.sales = saleRecordsFromReply(reply);
+                         return !state_.sales.empty();
+                     });
+    page_->setViews(
+        QStringLiteral("Could not load sales."),
+        [this]() -> QWidget* {
+            return new EmptyStateView(HistoryIcons::receipt(44, ActiveTheme::get().colors.muted),
+                                      QStringLiteral("No sales yet"),
+                                      QStringLiteral("Completed sales appear here, and you can return items from them."),
+                                      std::nullopt, {}, this);
+        },
+        [this] { return listPage(); });
+    connect(page_, &ListPage::statusChanged, this, [this](ListPage::Status status) {
+        state_.loadError = page_->error();
+        switch (status) {
+            case ListPage::Status::Loading:
+                state_.load = SalesHistoryScreenState::Load::Running;
+                break;
+            case ListPage::Status::Failed:
+                state_.sales.clear();
+                state_.load = SalesHistoryScreenState::Load::Failed;
+                break;
+            case ListPage::Status::Loaded:
+                state_.load = SalesHistoryScreenState::Load::Done;
+                break;
+        }
+    });
+    column->addWidget(page_);
 }
 
 void SalesHistoryScreen::showEvent(QShowEvent* event) {
@@ -45,61 +73,7 @@ void SalesHistoryScreen::showEvent(QShowEvent* event) {
         reload();
 }
 
-void SalesHistoryScreen::reload() {
-    state_.load = SalesHistoryScreenState::Load::Running;
-    state_.loadError.clear();
-    rebuild();
-    // The request runs from the event loop, so the page shows its progress first; a newer
-    // load supersedes an older one still waiting.
-    const int round = ++loadRound_;
-    QTimer::singleShot(0, this, [this, round] {
-        if (round != loadRound_)
-            return;
-        try {
-            state_.sales = loadSales();
-            state_.load = SalesHistoryScreenState::Load::Done;
-        } catch (...) {
-            state_.sales.clear();
-            state_.load = SalesHistoryScreenState::Load::Failed;
-            state_.loadError = tillErrorText(std::current_exception());
-        }
-        rebuild();
-    });
-}
-
-void SalesHistoryScreen::rebuild() {
-    if (body_) {
-        column_->removeWidget(body_);
-        body_->hide();
-        body_->deleteLater();
-    }
-    switch (state_.load) {
-        case SalesHistoryScreenState::Load::Running: {
-            body_ = new QWidget(this);
-            auto* centre = new QVBoxLayout(body_);
-            centre->addStretch();
-            centre->addWidget(new BusySpinner(ActiveTheme::get().colors.primary, 36, body_), 0, Qt::AlignCenter);
-            centre->addStretch();
-            break;
-        }
-        case SalesHistoryScreenState::Load::Failed:
-            body_ = new ErrorRetryView(QStringLiteral("Could not load sales.") + QLatin1Char('\n') + state_.loadError,
-                                       [this] { reload(); }, this);
-            break;
-        case SalesHistoryScreenState::Load::Done:
-            if (state_.sales.empty()) {
-                body_ = new EmptyStateView(HistoryIcons::receipt(44, ActiveTheme::get().colors.muted),
-                                           QStringLiteral("No sales yet"),
-                                           QStringLiteral("Completed sales appear here, and you can return items from them."),
-                                           std::nullopt, {}, this);
-            } else {
-                body_ = listPage();
-            }
-            break;
-    }
-    body_->setObjectName(QStringLiteral("salesHistoryBody"));
-    column_->addWidget(body_);
-}
+void SalesHistoryScreen::reload() { page_->reload(); }
 
 QWidget* SalesHistoryScreen::listPage() {
     auto* scroll = new QScrollArea(this);
@@ -145,7 +119,7 @@ void SalesHistoryScreen::processReturn(const SaleRecord& sale) {
 
     AppState& app = AppState::instance();
     try {
-        postWithApproval(this, app.api(), "/sales/" + std::to_string(sale.id) + "/returns",
+        ScreenCall::postWithApproval(this, app.api(), "/sales/" + std::to_string(sale.id) + "/returns",
                          Json{{"lines", lines}, {"reason", reason.toStdString()}});
     } catch (...) {
         const QString message = tillErrorText(std::current_exception());

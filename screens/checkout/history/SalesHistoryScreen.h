@@ -8,9 +8,9 @@
 
 #include <vector>
 
-class QVBoxLayout;
-
 namespace mw {
+
+class ListPage;
 
 // GET "/sales" through the app state's client; throws the client's error, or
 // std::invalid_argument for a reply that does not read.
@@ -33,13 +33,10 @@ class SalesHistoryScreen : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void rebuild();
     QWidget* listPage();
 
     SalesHistoryScreenState state_;
-    QVBoxLayout* column_ = nullptr;
-    QWidget* body_ = nullptr;
-    int loadRound_ = 0;
+    ListPage* page_ = nullptr;
 };
 
 }  // namespace mw

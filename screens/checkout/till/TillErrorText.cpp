@@ -1,19 +1,9 @@
 #include "screens/checkout/till/TillErrorText.h"
 
-#include "core/api/ApiError.h"
+#include "app/kit/ScreenCall.h"
 
 namespace mw {
 
-QString tillErrorText(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiError& e) {
-        return QString::fromStdString(e.message);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("Something went wrong.");
-}
+QString tillErrorText(std::exception_ptr failure) { return ScreenCall::errorText(std::move(failure)); }
 
 }  // namespace mw

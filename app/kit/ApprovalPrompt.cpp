@@ -1,42 +1,28 @@
-#include "screens/checkout/complete/ManagerApproval.h"
+#include "app/kit/ApprovalPrompt.h"
 
-#include "app/client/ApiClient.h"
 #include "app/frame/NavIcons.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/DialogParts.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
-#include "screens/checkout/dialogs/TillDialogParts.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace mw {
 
-namespace {
-
-bool stillShown(const QPointer<QWidget>& context) {
-    return context && context->isVisible();
-}
-
-bool asksForApproval(const ApiError& e) {
-    return e.errors.is_null() && e.code && (*e.code == "approval_required" || *e.code == "invalid_pin");
-}
-
-}  // namespace
-
-std::optional<QString> askManagerApproval(QWidget* context, const QString& message) {
+std::optional<QString> ApprovalPrompt::ask(QWidget* context, const QString& message) {
     QDialog dialog(context);
     dialog.setObjectName(QStringLiteral("managerApprovalDialog"));
     auto* column = new QVBoxLayout(&dialog);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(10);
-    QLabel* heading = addDialogHeading(&dialog, column, mw::tr("Manager approval"), QStringLiteral("approvalTitle"));
+    QLabel* heading =
+        addDialogHeading(&dialog, column, mw::tr("Manager approval"), QStringLiteral("approvalTitle"));
     // The shield in front of the title.
     column->removeWidget(heading);
     auto* titleRow = new QHBoxLayout;
@@ -79,26 +65,6 @@ std::optional<QString> askManagerApproval(QWidget* context, const QString& messa
     if (!approved || typed.isEmpty())
         return std::nullopt;
     return typed;
-}
-
-Json postWithApproval(QWidget* context, ApiClient& api, const std::string& path, const Json& body) {
-    const QPointer<QWidget> guard(context);
-    Json request = body;
-    for (;;) {
-        try {
-            return api.post(path, request);
-        } catch (const ApiError& e) {
-            if (!asksForApproval(e) || !stillShown(guard))
-                throw;
-            std::optional<QString> pin = askManagerApproval(context, QString::fromStdString(e.message));
-            if (!pin)
-                throw ApiError(403, mw::tr("Approval cancelled.").toStdString());
-            if (!stillShown(guard))
-                throw;
-            request["approver_pin"] = pin->toStdString();
-            pin->fill(QLatin1Char(' '));
-        }
-    }
 }
 
 }  // namespace mw

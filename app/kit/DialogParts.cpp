@@ -1,4 +1,4 @@
-#include "screens/checkout/dialogs/TillDialogParts.h"
+#include "app/kit/DialogParts.h"
 
 #include "app/i18n/Translation.h"
 #include "app/theme/Theme.h"

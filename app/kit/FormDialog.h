@@ -1,0 +1,87 @@
+#pragma once
+// A dialog that edits one record: its fields in a scrolling form, the server's message under
+// them, Cancel and Save.
+//
+//     FormDialog dialog(QStringLiteral("supplierEdit"), mw::tr("Edit supplier"), mw::tr("Save"), this);
+//     auto* name = new FormField(QStringLiteral("supplierName"), mw::tr("Name"));
+//     dialog.addPart(name, {}, [name](Json& body) { body["name"] = name->text().trimmed().toStdString(); });
+//     dialog.addPart(terms, [&] { readTerms(api, id, terms); }, [terms](Json& body) { ... },
+//                    FormDialog::IfNotLoaded::RefuseSave);
+//     dialog.setSave([id](const Json& body) { return AppState::instance().api().put(path(id), body); });
+//     if (dialog.exec() == QDialog::Accepted) page->reload();
+//
+// Save builds the body from the parts and sends it through ScreenCall: the button is busy until
+// the reply, so a double click saves once. A refusal shows its message under the form and keeps
+// everything typed; a stored record closes the dialog (Accepted, reply() holds the answer).
+// A part whose data failed to load shows the error with Retry in its place and is never written
+// back: it is left out of the body, or it holds the save back until it has loaded.
+#include "core/db/Json.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace mw {
+
+class FormDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    enum class IfNotLoaded { LeaveOut, RefuseSave };
+    // Fills the part's widgets from the server; throws when that fails.
+    using Load = std::function<void()>;
+    // Adds the part's fields to the body; may throw std::exception to refuse the save with its
+    // message ("Please fill in Name.").
+    using Write = std::function<void(Json& body)>;
+    // Sends the body and answers the reply; throws as the API client does.
+    using Save = std::function<Json(const Json& body)>;
+
+    // name: the objectName stem: the dialog "<name>Dialog", the form "<name>Form", the message
+    // "<name>Error", the buttons "<name>_ok" and "<name>_cancel".
+    FormDialog(const QString& name, const QString& title, const QString& saveLabel,
+               QWidget* parent = nullptr);
+
+    // Puts the widget in the form, then runs its load (none: nothing to load).
+    void addPart(QWidget* widget, Load load, Write write, IfNotLoaded rule = IfNotLoaded::LeaveOut);
+    void setSave(Save save) { save_ = std::move(save); }
+
+    // Builds the body and sends it, as the Save button does; nothing while a save is under way
+    // or after one has stored the record.
+    void save();
+
+    // The server's message, or the reason the save was held back; empty when there is none.
+    QString message() const;
+    const Json& reply() const { return reply_; }
+    QPushButton* saveButton() const { return saveButton_; }
+
+  private:
+    struct Part {
+        QWidget* widget = nullptr;
+        QWidget* failure = nullptr;  // the error with Retry while the load has failed
+        Load load;
+        Write write;
+        IfNotLoaded rule = IfNotLoaded::LeaveOut;
+        bool loaded = true;
+    };
+
+    void loadPart(std::size_t index);
+    void showMessage(const QString& text);
+
+    QString name_;
+    QVBoxLayout* form_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QLabel* message_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    std::vector<Part> parts_;
+    Save save_;
+    Json reply_;
+    bool stored_ = false;
+};
+
+}  // namespace mw

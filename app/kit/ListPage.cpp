@@ -1,0 +1,93 @@
+#include "app/kit/ListPage.h"
+
+#include "app/kit/ScreenCall.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/widgets/BusySpinner.h"
+#include "app/widgets/ErrorRetryView.h"
+
+#include <QVBoxLayout>
+
+namespace mw {
+
+ListPage::ListPage(const QString& bodyName, QWidget* parent) : QWidget(parent), bodyName_(bodyName) {
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    showStatus(Status::Loading);
+}
+
+void ListPage::setSource(Fetch fetch, Take take) {
+    fetch_ = std::move(fetch);
+    take_ = std::move(take);
+}
+
+void ListPage::setViews(const QString& failedText, View empty, View rows) {
+    failedText_ = failedText;
+    empty_ = std::move(empty);
+    rows_ = std::move(rows);
+}
+
+void ListPage::reload() {
+    const int round = ++round_;
+    error_.clear();
+    showStatus(Status::Loading);
+    ScreenCall::start(
+        this, nullptr,
+        [this, round]() -> Json {
+            // A newer reload came before the event loop did: only its request goes out.
+            if (round != round_ || !fetch_)
+                return Json();
+            return fetch_();
+        },
+        [this, round](const Json& reply) {
+            if (round != round_)
+                return;
+            const bool hasRows = take_ && take_(reply);
+            showStatus(Status::Loaded, hasRows);
+        },
+        [this, round](const QString& message) {
+            if (round != round_)
+                return;
+            error_ = message;
+            showStatus(Status::Failed);
+        });
+}
+
+void ListPage::showStatus(Status status, bool hasRows) {
+    if (body_) {
+        column_->removeWidget(body_);
+        body_->hide();
+        body_->deleteLater();
+        body_ = nullptr;
+    }
+    QWidget* body = nullptr;
+    switch (status) {
+        case Status::Loading: {
+            body = new QWidget(this);
+            auto* centre = new QVBoxLayout(body);
+            centre->addStretch();
+            centre->addWidget(new BusySpinner(ActiveTheme::get().colors.primary, 36, body), 0,
+                              Qt::AlignCenter);
+            centre->addStretch();
+            break;
+        }
+        case Status::Failed:
+            body = new ErrorRetryView(
+                failedText_ + QLatin1Char('\n') + error_, [this] { reload(); }, this);
+            break;
+        case Status::Loaded: {
+            const View& view = hasRows ? rows_ : empty_;
+            body = view ? view() : nullptr;
+            if (!body)
+                body = new QWidget(this);
+            break;
+        }
+    }
+    body_ = body;
+    body_->setObjectName(bodyName_);
+    column_->addWidget(body_);
+    status_ = status;
+    emit statusChanged(status);
+}
+
+}  // namespace mw

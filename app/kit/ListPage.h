@@ -1,0 +1,76 @@
+#pragma once
+// A page that shows a list read through the API: a spinner first, then the list, its empty
+// state, or the error with Retry; never a spinner that stays.
+//
+//     auto* page = new ListPage(QStringLiteral("customersBody"), this);
+//     page->setSource([] { return AppState::instance().api().get("/customers"); },
+//                     [this](const Json& reply) { state_.customers = read(reply); return
+//                     !state_.customers.empty(); });
+//     page->setViews(mw::tr("Could not load customers."),
+//                    [this] { return new EmptyStateView(...); }, [this] { return listOfRows(); });
+//     connect(page, &ListPage::statusChanged, this, ...);
+//     page->reload();  // at first, and after each change the screen makes (Retry is built in)
+//
+// Each reload sends a new request from the event loop, so the spinner paints first. Only the
+// reply to the latest request is taken in: a reload superseded before the event loop came round
+// sends nothing, and an earlier reply that comes back after a later one (a client that waits in
+// a nested event loop) is dropped.
+#include "core/db/Json.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+namespace mw {
+
+class ListPage : public QWidget {
+    Q_OBJECT
+
+  public:
+    enum class Status { Loading, Failed, Loaded };
+    // Sends the request and answers the reply; throws as the API client does.
+    using Fetch = std::function<Json()>;
+    // Takes the latest reply in and answers whether it has anything to show; throws when the
+    // reply does not read (the page then shows the error).
+    using Take = std::function<bool(const Json& reply)>;
+    // Makes the widget the page shows (the page takes it over).
+    using View = std::function<QWidget*()>;
+
+    // bodyName: the objectName of whatever the page shows.
+    explicit ListPage(const QString& bodyName, QWidget* parent = nullptr);
+
+    void setSource(Fetch fetch, Take take);
+    // failedText: the line over the error's text, above Retry.
+    void setViews(const QString& failedText, View empty, View rows);
+
+    void reload();
+
+    Status status() const { return status_; }
+    // The failure's text while Failed, otherwise empty.
+    const QString& error() const { return error_; }
+    QWidget* body() const { return body_; }
+
+  signals:
+    // After the page has put up what the status shows.
+    void statusChanged(mw::ListPage::Status status);
+
+  private:
+    void showStatus(Status status, bool hasRows = false);
+
+    QString bodyName_;
+    Fetch fetch_;
+    Take take_;
+    QString failedText_;
+    View empty_;
+    View rows_;
+    QVBoxLayout* column_ = nullptr;
+    QWidget* body_ = nullptr;
+    Status status_ = Status::Loading;
+    QString error_;
+    int round_ = 0;
+};
+
+}  // namespace mw

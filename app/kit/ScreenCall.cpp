@@ -1,0 +1,113 @@
+#include "app/kit/ScreenCall.h"
+
+#include "app/i18n/Translation.h"
+#include "app/kit/ApprovalPrompt.h"
+#include "app/widgets/SnackBar.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+namespace mw {
+
+namespace {
+
+// Set on a control while a call it started is running.
+constexpr const char* kCallBusyProperty = "mwScreenCallBusy";
+
+bool stillShown(const QPointer<QWidget>& owner) {
+    return owner && owner->isVisible();
+}
+
+bool asksForApproval(const ApiError& e) {
+    return e.errors.is_null() && e.code && (*e.code == "approval_required" || *e.code == "invalid_pin");
+}
+
+void setCallBusy(QWidget* control, bool busy) {
+    if (!control)
+        return;
+    control->setProperty(kCallBusyProperty, busy);
+    control->setEnabled(!busy);
+}
+
+}  // namespace
+
+bool ScreenCall::start(QWidget* owner, QWidget* busy, Work work, Reply reply, Failure failure) {
+    if (!owner || (busy && busy->property(kCallBusyProperty).toBool()))
+        return false;
+    setCallBusy(busy, true);
+    QPointer<QWidget> self(owner);
+    QPointer<QWidget> control(busy);
+    // Bound to the owner: a screen closed before the event loop comes round sends nothing.
+    QTimer::singleShot(
+        0, owner,
+        [self, control, work = std::move(work), reply = std::move(reply), failure = std::move(failure)] {
+            std::optional<Json> result;
+            QString message;
+            try {
+                result = work();
+            } catch (...) {
+                message = errorText(std::current_exception());
+            }
+            setCallBusy(control, false);
+            // The screen may have gone while the request ran (a nested event loop, a PIN prompt).
+            if (!self)
+                return;
+            if (result && reply) {
+                try {
+                    reply(*result);
+                    return;
+                } catch (...) {
+                    message = errorText(std::current_exception());
+                }
+            } else if (result) {
+                return;
+            }
+            if (!self)
+                return;
+            try {
+                if (failure)
+                    failure(message);
+                else
+                    SnackBar::show(self, message);
+            } catch (...) {
+            }
+        });
+    return true;
+}
+
+Json ScreenCall::postWithApproval(QWidget* owner, ApiClient& api, const std::string& path, const Json& body) {
+    const QPointer<QWidget> guard(owner);
+    Json request = body;
+    for (;;) {
+        try {
+            return api.post(path, request);
+        } catch (const ApiError& e) {
+            if (!asksForApproval(e) || !stillShown(guard))
+                throw;
+            std::optional<QString> pin = ApprovalPrompt::ask(owner, QString::fromStdString(e.message));
+            if (!pin)
+                throw ApiError(403, mw::tr("Approval cancelled.").toStdString());
+            if (!stillShown(guard))
+                throw;
+            request["approver_pin"] = pin->toStdString();
+            pin->fill(QLatin1Char(' '));
+        }
+    }
+}
+
+QString ScreenCall::errorText(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError& e) {
+        return QString::fromStdString(e.message);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("Something went wrong.");
+}
+
+}  // namespace mw

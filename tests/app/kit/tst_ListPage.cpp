@@ -1,0 +1,174 @@
+// The list page: the spinner first, then the list, its empty state or the error with Retry
+// whatever the request or the reply does, and only the latest request's reply.
+#include "support/QtTestRegistry.h"
+
+#include "app/kit/ListPage.h"
+#include "app/widgets/BusySpinner.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+#include <stdexcept>
+
+using mw::Json;
+using mw::ListPage;
+
+namespace {
+
+QWidget* viewNamed(const char* view) {
+    auto* w = new QWidget;
+    w->setProperty("view", QString::fromLatin1(view));
+    return w;
+}
+
+// A page over the test's fetch: a reply that is a list is taken in (rows when it is not empty),
+// anything else does not read; the taken replies land in `taken`.
+struct PageFixture {
+    PageFixture() {
+        page.setSource([this] { return fetch(); },
+                       [this](const Json& reply) {
+                           if (!reply.is_array())
+                               throw std::invalid_argument("The list has an unexpected form.");
+                           taken.push_back(reply);
+                           return !reply.empty();
+                       });
+        page.setViews(
+            "Could not load things.", [] { return viewNamed("empty"); },
+            [this] {
+                if (rowsFail)
+                    throw std::runtime_error("A row does not draw.");
+                return viewNamed("rows");
+            });
+        page.resize(400, 300);
+        page.show();
+    }
+    bool settled() {
+        return QTest::qWaitFor([this] { return page.status() != ListPage::Status::Loading; }, 2000);
+    }
+    // What the page shows: "spinner", "error: <its text>", "rows" or "empty".
+    QString shown() const {
+        QWidget* body = page.body();
+        if (body->objectName() != "listBody")
+            return "unnamed body";
+        if (body->findChild<mw::BusySpinner*>())
+            return "spinner";
+        if (auto* message = body->findChild<QLabel*>("errorRetryMessage"))
+            return "error: " + message->text();
+        return body->property("view").toString();
+    }
+
+    ListPage page{QStringLiteral("listBody")};
+    std::function<Json()> fetch;
+    std::vector<Json> taken;
+    bool rowsFail = false;
+};
+
+}  // namespace
+
+class ListPageTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void showsWhatTheLoadCameTo();
+    void retryLoadsAgain();
+    void onlyTheLatestReplyIsTaken();
+};
+
+void ListPageTest::showsWhatTheLoadCameTo() {
+    const struct {
+        const char* name;
+        std::function<Json()> fetch;
+        bool rowsFail;
+        ListPage::Status status;
+        QString shown;
+    } cases[] = {
+        {"rows",
+         [] {
+             return Json::array({1, 2});
+         },
+         false, ListPage::Status::Loaded, "rows"},
+        {"nothing yet", [] { return Json::array(); }, false, ListPage::Status::Loaded, "empty"},
+        {"refused", []() -> Json { throw mw::ApiError(403, "You may not see these."); }, false,
+         ListPage::Status::Failed, "error: Could not load things.\nYou may not see these."},
+        {"connection lost", []() -> Json { throw std::runtime_error("connection lost"); }, false,
+         ListPage::Status::Failed, "error: Could not load things.\nconnection lost"},
+        {"reply does not read",
+         [] {
+             return Json{{"data", 1}};
+         },
+         false, ListPage::Status::Failed, "error: Could not load things.\nThe list has an unexpected form."},
+        {"list fails to draw", [] { return Json::array({1}); }, true, ListPage::Status::Failed,
+         "error: Could not load things.\nA row does not draw."},
+    };
+    for (const auto& c : cases) {
+        PageFixture f;
+        f.fetch = c.fetch;
+        f.rowsFail = c.rowsFail;
+        std::vector<ListPage::Status> seen;
+        QObject::connect(&f.page, &ListPage::statusChanged,
+                         [&seen](ListPage::Status s) { seen.push_back(s); });
+        f.page.reload();
+        // The spinner is up before the request goes out.
+        QCOMPARE(f.shown(), QString("spinner"));
+        QVERIFY2(f.settled(), c.name);
+        QCOMPARE(f.page.status(), c.status);
+        QCOMPARE(f.shown(), c.shown);
+        QVERIFY2(seen.size() == 2 && seen.front() == ListPage::Status::Loading && seen.back() == c.status,
+                 c.name);
+    }
+}
+
+void ListPageTest::retryLoadsAgain() {
+    PageFixture f;
+    bool down = true;
+    f.fetch = [&]() -> Json {
+        if (down)
+            throw std::runtime_error("connection lost");
+        return Json::array({1});
+    };
+    f.page.reload();
+    QVERIFY(f.settled());
+    QCOMPARE(f.page.error(), QString("connection lost"));
+    down = false;
+    QTest::mouseClick(f.page.body()->findChild<QPushButton*>("errorRetryButton"), Qt::LeftButton);
+    QCOMPARE(f.shown(), QString("spinner"));
+    QVERIFY(f.settled());
+    QCOMPARE(f.shown(), QString("rows"));
+    QVERIFY(f.page.error().isEmpty());
+}
+
+void ListPageTest::onlyTheLatestReplyIsTaken() {
+    PageFixture f;
+    int sent = 0;
+    // The first request waits in a nested event loop (as the network client does) while a
+    // reload's request is sent and answered; its older reply comes back last.
+    f.fetch = [&] {
+        const int mine = ++sent;
+        if (mine == 1) {
+            f.page.reload();
+            (void)QTest::qWaitFor([&] { return !f.taken.empty(); }, 2000);
+            return Json::array({"older"});
+        }
+        return Json::array({"newer"});
+    };
+    f.page.reload();
+    QTRY_COMPARE(sent, 2);
+    QTest::qWait(20);
+    QCOMPARE(f.taken, (std::vector<Json>{Json::array({"newer"})}));
+    QCOMPARE(f.page.status(), ListPage::Status::Loaded);
+    QCOMPARE(f.shown(), QString("rows"));
+
+    // Reloads that come quicker than the event loop send one request, the latest's.
+    f.taken.clear();
+    f.fetch = [&] { return Json::array({++sent}); };
+    for (int i = 0; i < 3; ++i)
+        f.page.reload();
+    QVERIFY(f.settled());
+    QTest::qWait(20);
+    QCOMPARE(f.taken, (std::vector<Json>{Json::array({3})}));
+}
+
+MIRROWEN_QTEST_MAIN(ListPageTest)
+#include "tst_ListPage.moc"
