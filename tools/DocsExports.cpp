@@ -1,17 +1,11 @@
 #include "tools/DocsExports.h"
 
-#include "app/i18n/Translation.h"
 #include "core/db/Json.h"
-#include "output/exports/CsvExport.h"
-#include "output/exports/TablePdf.h"
-#include "output/exports/XlsxWriter.h"
-#include "output/fonts/PdfFonts.h"
+#include "output/exports/TableDocument.h"
 #include "output/pictures/PictureReencoding.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <iterator>
+#include <variant>
 
 namespace mw {
 
@@ -21,7 +15,7 @@ const char* const tableShape = "The table must be {\"columns\": [texts], \"rows\
 
 }  // namespace
 
-QByteArray exportDocument(const std::vector<std::string>& args, std::istream& in, bool rightToLeft) {
+QByteArray exportDocument(const std::vector<std::string>& args, std::istream& in) {
     if (args.size() != 2 || (args[0] != "csv" && args[0] != "xlsx" && args[0] != "pdf"))
         throw DocsUsageError("export takes a format (csv, xlsx or pdf) and a title");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -41,27 +35,16 @@ QByteArray exportDocument(const std::vector<std::string>& args, std::istream& in
             throw std::runtime_error(tableShape);
         rows.emplace_back(row.begin(), row.end());
     }
-    const QString title = QString::fromStdString(args[1]);
-    if (args[0] == "csv")
-        return csvBytes(headers, rows);
-    if (args[0] == "xlsx")
-        return XlsxWriter::write(headers, rows, title);
-    return buildTablePdf(loadPdfScriptFonts(), headers, rows, rightToLeft, title);
+    return tableDocument(QString::fromStdString(args[0]), headers, rows, QString::fromStdString(args[1]));
 }
 
 QByteArray pictureDocument(const std::vector<std::string>& args) {
     if (args.size() != 1)
         throw DocsUsageError("picture takes one file");
-    const QString path = QString::fromStdString(args[0]);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(file.errorString().toStdString());
-    std::optional<PickedPicture> picked;
-    if (file.size() <= maxPictureFileBytes)
-        picked = reencodePicture(file.readAll());
-    if (!picked)
-        throw std::runtime_error(mw::tr("That file is not a picture the app can read.").toStdString());
-    return picked->bytes;
+    auto read = readPictureFile(QString::fromStdString(args[0]));
+    if (auto* refusal = std::get_if<QString>(&read))
+        throw std::runtime_error(refusal->toStdString());
+    return std::get<PickedPicture>(read).bytes;
 }
 
 }  // namespace mw

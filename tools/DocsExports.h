@@ -17,7 +17,7 @@ struct DocsUsageError : std::invalid_argument {
 
 // args: csv|xlsx|pdf TITLE; in: {"columns": [...], "rows": [[...], ...]}. Throws
 // DocsUsageError for a wrong command line and std::runtime_error for a wrong table.
-QByteArray exportDocument(const std::vector<std::string>& args, std::istream& in, bool rightToLeft);
+QByteArray exportDocument(const std::vector<std::string>& args, std::istream& in);
 // args: FILE. Throws std::runtime_error with the picture field's message.
 QByteArray pictureDocument(const std::vector<std::string>& args);
 

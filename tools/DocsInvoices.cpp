@@ -1,8 +1,7 @@
 #include "tools/DocsInvoices.h"
 
 #include "core/api/ApiError.h"
-#include "output/fonts/PdfFonts.h"
-#include "output/invoice/InvoicePdf.h"
+#include "output/invoice/InvoiceDocuments.h"
 #include "output/receipt/DocumentValues.h"
 #include "output/receipt/ReceiptPdf.h"
 #include "output/receipt/ReceiptText.h"
@@ -14,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace mw {
 
@@ -43,8 +43,12 @@ std::optional<std::int64_t> idOf(const Json& value) {
     return std::nullopt;
 }
 
-// The signed-in user's shop picture as stored, or none.
-std::optional<QByteArray> shopLogo(ApiDispatcher& api) {
+const char* const cartShape =
+    "The cart must be {\"lines\": [{\"product_variant_id\": id, \"quantity\": number}, ...]}.";
+
+}  // namespace
+
+std::optional<QByteArray> signedInShopLogo(ApiDispatcher& api) {
     const auto tenant = idOf(fieldOf(readOrNull(api, "/auth/me"), "tenant_id"));
     if (!tenant)
         return std::nullopt;
@@ -59,21 +63,16 @@ std::optional<QByteArray> shopLogo(ApiDispatcher& api) {
     return decoded.decoded;
 }
 
-const char* const cartShape =
-    "The cart must be {\"lines\": [{\"product_variant_id\": id, \"quantity\": number}, ...]}.";
-
-}  // namespace
-
-QByteArray invoicePdfDocument(ApiDispatcher& api, const Json& receipt, bool rightToLeft) {
-    return buildInvoicePdf(receipt, loadPdfScriptFonts(), shopLogo(api), rightToLeft);
+QByteArray invoicePdfDocument(ApiDispatcher& api, const Json& receipt) {
+    return invoiceDocument(receipt, signedInShopLogo(api));
 }
 
 QByteArray receiptPdfDocument(ApiDispatcher& api, const Json& receipt) {
-    return buildReceiptPdf(receiptTextLines(receipt, 40), shopLogo(api));
+    return buildReceiptPdf(receiptTextLines(receipt, 40), signedInShopLogo(api));
 }
 
-Json quotationMap(const Json& cart, const Json& preview, const Json& products, const Json& modifierGroups,
-                  const Json& shopName, const Json& cashier, const Json& customer, const QDateTime& now) {
+Json cartQuotation(const Json& cart, const Json& preview, const Json& products, const Json& modifierGroups,
+                   const Json& shopName, const Json& cashier, const Json& customer, const QDateTime& now) {
     std::map<std::int64_t, Json> productNames;
     if (products.is_array())
         for (const Json& product : products)
@@ -93,42 +92,34 @@ Json quotationMap(const Json& cart, const Json& preview, const Json& products, c
     for (std::size_t i = 0; i < wanted.size(); ++i) {
         const Json& line = wanted[i];
         const Json& price = i < priced.size() ? priced[i] : Json();
-        const double quantity = docvalues::optionalNumberOf(line, "quantity").value_or(0);
-        const double unitPrice = docvalues::optionalNumberOf(price, "unit_price").value_or(0);
-        const double ownDiscount = docvalues::optionalNumberOf(line, "discount_amount").value_or(0);
         const auto variant = idOf(fieldOf(line, "product_variant_id"));
         const auto name = variant ? productNames.find(*variant) : productNames.end();
-        Json out{{"name", name != productNames.end() && name->second.is_string() ? name->second : Json("Item")},
-                 {"quantity", quantity},
-                 {"unit_price", unitPrice},
-                 {"line_total", unitPrice * quantity - ownDiscount}};
+        std::vector<Json> modifiers;
         const Json& chosen = fieldOf(line, "modifier_ids");
-        if (chosen.is_array() && !chosen.empty()) {
-            Json modifiers = Json::array();
+        if (chosen.is_array())
             for (const Json& id : chosen) {
                 const auto option = idOf(id);
                 const auto found = option ? optionNames.find(*option) : optionNames.end();
-                modifiers.push_back(Json{{"name", found != optionNames.end() ? found->second : Json("")}});
+                modifiers.push_back(found != optionNames.end() ? found->second : Json(""));
             }
-            out["modifiers"] = std::move(modifiers);
-        }
-        lines.push_back(std::move(out));
+        lines.push_back(quotationLine(
+            name != productNames.end() && name->second.is_string() ? name->second : Json("Item"),
+            docvalues::optionalNumberOf(line, "quantity").value_or(0),
+            docvalues::optionalNumberOf(price, "unit_price").value_or(0),
+            docvalues::optionalNumberOf(line, "discount_amount").value_or(0), modifiers));
     }
     auto amount = [&](const char* key) { return docvalues::optionalNumberOf(preview, key).value_or(0); };
-    return Json{{"shop", Json{{"name", shopName.is_string() ? shopName : Json("")}}},
-                {"date", now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toStdString()},
-                {"cashier", cashier.is_string() ? cashier : Json(nullptr)},
-                {"customer", customer.is_string() ? customer : Json(nullptr)},
-                {"lines", std::move(lines)},
-                {"subtotal", amount("subtotal")},
-                // Everything taken off: the lines' own discounts, promotions and the sale's discount.
-                {"discount", amount("discount")},
-                {"service_charge", amount("service_charge")},
-                {"tax", amount("tax")},
-                {"total", amount("total")}};
+    // The till's figures for a priced cart: the preview's, with the sale's discount as asked for.
+    const QuotationFigures figures{
+        amount("subtotal"),   docvalues::optionalNumberOf(cart, "discount_total").value_or(0),
+        amount("promotions"), amount("service_charge"),
+        amount("tax"),        amount("total")};
+    return quotationMap(
+        shopName.is_string() ? QString::fromStdString(shopName.get<std::string>()) : QString(), cashier,
+        customer, std::move(lines), figures, now);
 }
 
-QByteArray quotationPdfDocument(ApiDispatcher& api, std::istream& in, bool rightToLeft) {
+QByteArray quotationPdfDocument(ApiDispatcher& api, std::istream& in) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Json cart = Json::parse(text, nullptr, false);
     if (!cart.is_object() || !cart.contains("lines") || !cart["lines"].is_array())
@@ -147,13 +138,10 @@ QByteArray quotationPdfDocument(ApiDispatcher& api, std::istream& in, bool right
     }
     const QDateTime now = QDateTime::currentDateTime();
     const Json quotation =
-        quotationMap(cart, preview, readOrNull(api, "/products"), readOrNull(api, "/modifier-groups"),
-                     fieldOf(readOrNull(api, "/pos/config"), "shop_name"), fieldOf(readOrNull(api, "/auth/me"), "name"),
-                     customer, now);
-    InvoiceOptions options;
-    options.title = QStringLiteral("Quotation");
-    options.validUntil = now.addSecs(14 * 24 * 3600).toString(QStringLiteral("yyyy-MM-dd"));
-    return buildInvoicePdf(quotation, loadPdfScriptFonts(), shopLogo(api), rightToLeft, options);
+        cartQuotation(cart, preview, readOrNull(api, "/products"), readOrNull(api, "/modifier-groups"),
+                      fieldOf(readOrNull(api, "/pos/config"), "shop_name"),
+                      fieldOf(readOrNull(api, "/auth/me"), "name"), customer, now);
+    return quotationDocument(quotation, signedInShopLogo(api), now);
 }
 
 }  // namespace mw

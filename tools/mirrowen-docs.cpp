@@ -4,11 +4,8 @@
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
 #include "core/api/ApiError.h"
-#include "output/escpos/EscPosJobs.h"
 #include "output/printer/PrinterSettings.h"
-#include "output/raster/PrinterJob.h"
-#include "output/raster/ReceiptScript.h"
-#include "output/receipt/ReceiptBuilder.h"
+#include "output/printing/ReceiptPrinting.h"
 #include "output/receipt/ReceiptText.h"
 #include "tools/DocsExports.h"
 #include "tools/DocsInvoices.h"
@@ -88,28 +85,24 @@ void receiptJob(mw::ApiDispatcher& api, const Args& args) {
         else
             throw UsageError("receipt-job takes a paper width (58 or 80) and a mode (auto, text or graphic)");
     }
-    const mw::Json data = receiptData(api, id);
-    const mw::ReceiptDocument doc = mw::buildReceipt(data, mw::receiptLabels());
-    const QByteArray job = mw::renderForPrinter(
-        doc, settings, mw::PrinterRenderOptions::of(mw::receiptScript(), mw::hasCashPayment(data)));
+    const QByteArray job = mw::receiptJob(receiptData(api, id), settings, mw::signedInShopLogo(api));
     std::cout.write(job.constData(), job.size());
 }
 
 void writeBytes(const QByteArray& bytes) { std::cout.write(bytes.constData(), bytes.size()); }
 
-void exportTableDocument(mw::ApiDispatcher&, const Args& args) {
-    writeBytes(mw::exportDocument(args, std::cin, QGuiApplication::layoutDirection() == Qt::RightToLeft));
+void exportTableDocument(mw::ApiDispatcher& api, const Args& args) {
+    applyShopProfile(api);
+    writeBytes(mw::exportDocument(args, std::cin));
 }
 
 void pictureFile(mw::ApiDispatcher&, const Args& args) { writeBytes(mw::pictureDocument(args)); }
-
-bool rightToLeft() { return QGuiApplication::layoutDirection() == Qt::RightToLeft; }
 
 void invoicePdf(mw::ApiDispatcher& api, const Args& args) {
     if (args.size() != 1)
         throw UsageError("invoice-pdf takes a sale id");
     const mw::Json data = receiptData(api, saleIdOf(args));
-    writeBytes(mw::invoicePdfDocument(api, data, rightToLeft()));
+    writeBytes(mw::invoicePdfDocument(api, data));
 }
 
 void receiptPdf(mw::ApiDispatcher& api, const Args& args) {
@@ -123,7 +116,7 @@ void quotationPdf(mw::ApiDispatcher& api, const Args& args) {
     if (!args.empty())
         throw UsageError("quotation-pdf reads its cart from standard input");
     applyShopProfile(api);
-    writeBytes(mw::quotationPdfDocument(api, std::cin, rightToLeft()));
+    writeBytes(mw::quotationPdfDocument(api, std::cin));
 }
 
 void labelsPdf(mw::ApiDispatcher& api, const Args& args) {

@@ -5,7 +5,6 @@
 #include "app/i18n/Translation.h"
 #include "output/pictures/PictureReencoding.h"
 
-#include <QFile>
 #include <QFileDialog>
 
 #include <exception>
@@ -36,19 +35,12 @@ void PictureEdit::pick(QWidget* parent, std::function<QString()> chooseFile) {
 void PictureEdit::pickFile(const QString& path) {
     error_.reset();
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            error_ = file.errorString();
-        } else if (file.size() > maxPictureFileBytes) {
-            error_ = pictureRefusalText(PictureRefusal::TooLarge);
+        auto read = readPictureFile(path);
+        if (auto* picture = std::get_if<PickedPicture>(&read)) {
+            picked_ = std::move(*picture);
+            removed_ = false;
         } else {
-            auto read = readPicture(file.readAll());
-            if (auto* picture = std::get_if<PickedPicture>(&read)) {
-                picked_ = std::move(*picture);
-                removed_ = false;
-            } else {
-                error_ = pictureRefusalText(std::get<PictureRefusal>(read));
-            }
+            error_ = std::get<QString>(read);
         }
     } catch (const std::exception& e) {
         error_ = QString::fromUtf8(e.what());

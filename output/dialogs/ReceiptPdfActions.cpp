@@ -1,9 +1,8 @@
 #include "output/dialogs/ReceiptPdfActions.h"
 
-#include "app/i18n/Translation.h"
 #include "output/dialogs/PdfShareDialog.h"
 #include "output/dialogs/ShopLogo.h"
-#include "output/fonts/PdfFonts.h"
+#include "output/invoice/InvoiceDocuments.h"
 #include "output/invoice/InvoicePdf.h"
 #include "output/receipt/ReceiptPdf.h"
 
@@ -12,9 +11,8 @@
 namespace mw {
 
 void printInvoicePdf(QWidget* parent, const Json& receiptData) {
-    sharePdf(parent, invoiceJobName(receiptData), [receiptData] {
-        return buildInvoicePdf(receiptData, loadPdfScriptFonts(), currentShopLogo(), currentLanguageInfo().rightToLeft);
-    });
+    sharePdf(parent, invoiceJobName(receiptData),
+             [receiptData] { return invoiceDocument(receiptData, currentShopLogo()); });
 }
 
 void printReceiptPdf(QWidget* parent, const Json& receiptData, const QStringList& lines) {

@@ -1,15 +1,11 @@
 #include "output/dialogs/TableExport.h"
 
-#include "app/i18n/LanguageInfo.h"
 #include "app/i18n/Translation.h"
 #include "app/widgets/SnackBar.h"
 #include "output/dialogs/ExportFormatDialog.h"
-#include "output/exports/CsvExport.h"
 #include "output/exports/DesktopOpener.h"
 #include "output/exports/ExportFolder.h"
-#include "output/exports/TablePdf.h"
-#include "output/exports/XlsxWriter.h"
-#include "output/fonts/PdfFonts.h"
+#include "output/exports/TableDocument.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -38,7 +34,7 @@ void writeCsv(const QPointer<SnackBar>& notices, const QStringList& headers, con
               const ExportRows& rows) {
     try {
         const QString path = savedPath(fileStem, QStringLiteral("csv"));
-        writeExportFile(path, csvBytes(headers, rows));
+        writeExportFile(path, tableDocument(QStringLiteral("csv"), headers, rows, QString()));
         notify(notices, {QStringLiteral("Saved %1 rows to %2").arg(rows.size()).arg(QDir::toNativeSeparators(path)),
                          savedNoticeMs, QStringLiteral("Show"), [path] { showInExplorer(path); }});
     } catch (const std::exception& e) {
@@ -70,12 +66,7 @@ void exportTable(QWidget* context, const QStringList& headers, const QString& fi
     }
     try {
         const QString path = savedPath(fileStem, format);
-        const QByteArray bytes =
-            format == QStringLiteral("xlsx")
-                ? XlsxWriter::write(headers, rows, title)
-                : buildTablePdf(loadPdfScriptFonts(), headers, rows,
-                                languageByCode(currentLanguageCode()).rightToLeft, title);
-        writeExportFile(path, bytes);
+        writeExportFile(path, tableDocument(format, headers, rows, title));
         notify(notices, {mw::trCount(static_cast<long long>(rows.size()), "Saved {n} row to {path}",
                                      "Saved {n} rows to {path}", {{"path", QDir::toNativeSeparators(path).toStdString()}}),
                          savedNoticeMs, mw::tr("Open"), [path] { openExportedFile(path); }});

@@ -3,6 +3,7 @@
 #include "app/i18n/Translation.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 
@@ -75,6 +76,18 @@ bool isCutShortJpeg(const QByteArray& bytes) {
         i += 2 + length;
     }
     return true;
+}
+
+std::variant<PickedPicture, QString> readPictureFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    if (file.size() > maxPictureFileBytes)
+        return pictureRefusalText(PictureRefusal::TooLarge);
+    auto read = readPicture(file.readAll());
+    if (auto* picture = std::get_if<PickedPicture>(&read))
+        return std::move(*picture);
+    return pictureRefusalText(std::get<PictureRefusal>(read));
 }
 
 QString pictureRefusalText(PictureRefusal refusal) {

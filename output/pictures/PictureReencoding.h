@@ -27,6 +27,9 @@ enum class PictureRefusal {
 std::variant<PickedPicture, PictureRefusal> readPicture(const QByteArray& bytes);
 // What the user is told about a refused picture, in the interface's language.
 QString pictureRefusalText(PictureRefusal refusal);
+// The picture file re-encoded, or what the user is told about it: the file's own error when it
+// cannot be opened, else the refusal's text. A file over the limit is never read in.
+std::variant<PickedPicture, QString> readPictureFile(const QString& path);
 // None when the picture is refused.
 std::optional<PickedPicture> reencodePicture(const QByteArray& bytes);
 // True when the bytes begin as a JPEG but end before its end-of-image marker. JPEG readers

@@ -1,17 +1,27 @@
 // The developer's document tool end to end: a shop set up through mirrowen-api, documents
-// fetched with a token, refusals on standard error.
+// fetched with a token, refusals on standard error; and each document beside the one the
+// program's own document function makes of the same data.
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
 #include "core/db/Json.h"
+#include "output/exports/TableDocument.h"
+#include "output/invoice/InvoiceDocuments.h"
+#include "output/printer/PrinterSettings.h"
+#include "output/printing/ReceiptPrinting.h"
 #include "output/support/EscPosDecoder.h"
+#include "support/GuiTestApp.h"
 #include "support/PdfTools.h"
 #include "support/TestSupport.h"
 
 #include <QByteArray>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -154,11 +164,23 @@ TEST_F(MirrowenDocs, PictureIsReencodedOrRefusedWithTheFieldsMessage) {
     ASSERT_EQ(logo.exitCode, 0) << logo.err;
     EXPECT_EQ(logo.out.substr(1, 3), "PNG");
 
+    // Each refusal in the picture field's own words.
     mwtest::writeFile(dir / "notes.txt", "not a picture");
-    const DocsRun text = docs({folder(), token, "picture", (dir / "notes.txt").string()});
-    EXPECT_EQ(text.exitCode, 1);
-    EXPECT_NE(text.err.find("That file is not a picture the app can read."), std::string::npos);
-    EXPECT_EQ(text.out, "");
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    ASSERT_TRUE(photo.save(QString::fromStdString((dir / "cut.jpg").string()), "JPEG"));
+    std::filesystem::resize_file(dir / "cut.jpg", std::filesystem::file_size(dir / "cut.jpg") / 2);
+    mwtest::writeFile(dir / "huge.png", logo.out);
+    std::filesystem::resize_file(dir / "huge.png", 33 * 1024 * 1024);
+    for (const auto& [file, message] : std::vector<std::pair<std::string, std::string>>{
+             {"notes.txt", "That file is not a picture the app can read.\n"},
+             {"cut.jpg", "That picture is damaged: part of it is missing.\n"},
+             {"huge.png", "That picture is larger than 32 MB.\n"}}) {
+        const DocsRun refused = docs({folder(), token, "picture", (dir / file).string()});
+        EXPECT_EQ(refused.exitCode, 1) << file;
+        EXPECT_NE(refused.err.find(message), std::string::npos) << file << ": " << refused.err;
+        EXPECT_EQ(refused.out, "") << file;
+    }
 }
 
 // A sale and its return rung up through mirrowen-api, then their receipts fetched from the real
@@ -278,14 +300,17 @@ TEST_F(MirrowenDocs, InvoiceQuotationAndReceiptPdfsOfARealSale) {
     EXPECT_NEAR(mwtest::pdfPageSize(receiptPdf).width(), 226.77, 1);
     EXPECT_TRUE(mwtest::pdfText(receiptPdf).contains("Espresso beans"));
 
-    const std::string cart = Json{{"lines", Json::array({{{"product_variant_id", variant}, {"quantity", 3}}})},
-                                  {"discount_total", 2.5}}
-                                 .dump();
+    // The discount row is the sale's discount: a line's own discount is taken off its line only.
+    const std::string cart = Json{
+        {"lines", Json::array({{{"product_variant_id", variant}, {"quantity", 3}},
+                               {{"product_variant_id", variant}, {"quantity", 1}, {"discount_amount", 5}}})},
+        {"discount_total", 2.5}}.dump();
     const DocsRun quotation = docs({folder(), token, "quotation-pdf"}, cart);
     ASSERT_EQ(quotation.exitCode, 0) << quotation.err;
     const QString quotationText = mwtest::pdfText(saved(quotation, "quotation.pdf")).simplified();
-    for (const char* expected : {"QUOTATION", "Valid until", "Espresso beans 3 $12.50 $37.50", "Discount -$2.50",
-                                 "Served by: Olive Owner"})
+    for (const char* expected :
+         {"QUOTATION", "Valid until", "Espresso beans 3 $12.50 $37.50", "Espresso beans 1 $12.50 $7.50",
+          "Discount -$2.50", "Total $42.50", "Served by: Olive Owner"})
         EXPECT_TRUE(quotationText.contains(expected)) << expected << "\n" << quotationText.toStdString();
     EXPECT_FALSE(quotationText.contains("Paid by"));
 
@@ -382,4 +407,128 @@ TEST_F(MirrowenDocs, ReceiptJobOfAStoredSaleAsTextOrAsAPicture) {
     EXPECT_EQ(rtlJob.pictures[0].width(), 576);
     EXPECT_TRUE(rtlJob.lines.join("").isEmpty());
     rtlJob.savePictures(QStringLiteral(MIRROWEN_DECODED_DIR "/docs-urdu"));
+}
+
+namespace {
+
+// What a person sees of a PDF: each word with its place on the page, to the point.
+std::vector<std::string> pdfLayout(const QString& path) {
+    std::vector<std::string> layout;
+    for (const mwtest::PdfWord& w : mwtest::pdfWords(path))
+        layout.push_back(QString("%1 %2 %3,%4")
+                             .arg(w.page)
+                             .arg(w.text)
+                             .arg(qRound(w.xMin))
+                             .arg(qRound(w.yMin))
+                             .toStdString());
+    return layout;
+}
+
+const mwtest::PdfWord* firstWord(const std::vector<mwtest::PdfWord>& words, const QString& text) {
+    for (const mwtest::PdfWord& w : words)
+        if (w.text == text)
+            return &w;
+    return nullptr;
+}
+
+}  // namespace
+
+// The tool's documents beside those the program's own document functions make of the same
+// sale, cart and table in this process, in the shop's language and money format: the receipt
+// dialog's invoice, the sell screen's quotation, a screen's PDF export and the print flow's job.
+TEST_F(MirrowenDocs, DocumentsAreTheProgramsForAnEnglishAndAnUrduShop) {
+    mwtest::guiApp();
+    api("POST", "/shifts/open", {{"opening_float", 0}});
+    const std::string saleId = sellOne("Green tea");
+    const std::string variant =
+        std::to_string(api("GET", "/products")["data"][0]["variants"][0]["id"].get<std::int64_t>());
+    const auto tenant = api("GET", "/auth/me")["tenant_id"].get<std::int64_t>();
+    const QByteArray logo = QByteArray::fromStdString(
+        mwtest::readFile(std::string(MIRROWEN_SOURCE_DIR) + "/assets/branding/logo.png"));
+    api("PUT", "/media/shop/" + std::to_string(tenant),
+        {{"mime", "image/png"}, {"data", logo.toBase64().toStdString()}});
+    // The program takes the shop's language and money format at sign-in.
+    const auto signIn = [&] {
+        const Json profile = api("GET", "/shop-profile")["data"];
+        mw::MoneyFormat::setCurrent(mw::moneyFormatFromProfile(profile));
+        mw::applyUiLanguage(QString::fromStdString(profile["language"].get<std::string>()));
+    };
+    struct Restore {
+        ~Restore() {
+            mw::applyUiLanguage("en");
+            mw::MoneyFormat::setCurrent(mw::MoneyFormat{});
+        }
+    } restore;
+    const auto pdf = [this](const std::string& bytes, const std::string& name) {
+        mwtest::writeFile(dir / name, bytes);
+        return QString::fromStdString((dir / name).string());
+    };
+
+    // The print flow's receipt job, on a text printer: the logo drawn above the text lines.
+    signIn();
+    const Json receipt = api("GET", "/sales/" + saleId + "/receipt")["data"];
+    mw::PrinterSettings settings = mw::printerSettingsFrom(api("GET", "/app-settings")["data"]);
+    settings.paper = 80;
+    settings.mode = "text";
+    const DocsRun job = docs({folder(), token, "receipt-job", saleId, "80", "text"});
+    ASSERT_EQ(job.exitCode, 0) << job.err;
+    const auto printed = mwtest::decodeEscPos(QByteArray::fromStdString(job.out));
+    ASSERT_TRUE(printed.ok()) << printed.error.toStdString();
+    EXPECT_EQ(printed.pictures.size(), 1u);
+    EXPECT_TRUE(printed.lines.contains("Green tea"));
+    EXPECT_TRUE(QByteArray::fromStdString(job.out) == mw::receiptJob(receipt, settings, logo));
+
+    api("PUT", "/shop-profile/language", {{"language", "ur"}});
+    signIn();
+    const DocsRun invoice = docs({folder(), token, "invoice-pdf", saleId});
+    ASSERT_EQ(invoice.exitCode, 0) << invoice.err;
+    const QString toolInvoice = pdf(invoice.out, "tool-invoice.pdf");
+    EXPECT_EQ(pdfLayout(toolInvoice),
+              pdfLayout(pdf(mw::invoiceDocument(receipt, logo).toStdString(), "invoice.pdf")));
+    // Right to left: the shop's name heads the page at the right, beside the logo.
+    const auto invoiceWords = mwtest::pdfWords(toolInvoice);
+    const auto* shopName = firstWord(invoiceWords, "Corner");
+    ASSERT_NE(shopName, nullptr);
+    EXPECT_GT(shopName->xMin, 595.0 / 2);
+
+    // The till's quotation of the cart: its lines, and the totals the sell screen shows.
+    const Json cart{
+        {"lines",
+         Json::array(
+             {{{"product_variant_id", std::stoll(variant)}, {"quantity", 3}, {"discount_amount", 1}}})},
+        {"discount_total", 2}};
+    Json body = cart;
+    body["cash"] = true;
+    const Json preview = api("POST", "/sales/preview", body)["data"];
+    const QDateTime now = QDateTime::currentDateTime();
+    const Json quotation = mw::quotationMap(
+        "Corner Shop", "Olive Owner", nullptr, Json::array({mw::quotationLine("Green tea", 3, 2.5, 1, {})}),
+        mw::QuotationFigures{preview["subtotal"].get<double>(), 2, preview["promotions"].get<double>(),
+                             preview["service_charge"].get<double>(), preview["tax"].get<double>(),
+                             preview["total"].get<double>()},
+        now);
+    const DocsRun quoted = docs({folder(), token, "quotation-pdf"}, cart.dump());
+    ASSERT_EQ(quoted.exitCode, 0) << quoted.err;
+    const QString toolQuotation = pdf(quoted.out, "tool-quotation.pdf");
+    EXPECT_EQ(pdfLayout(toolQuotation),
+              pdfLayout(pdf(mw::quotationDocument(quotation, logo, now).toStdString(), "quotation.pdf")));
+    const QString quotationText = mwtest::pdfText(toolQuotation);
+    EXPECT_TRUE(quotationText.contains("-$2.00")) << quotationText.toStdString();
+    EXPECT_FALSE(quotationText.contains("$3.00")) << quotationText.toStdString();
+
+    // A screen's table exported as PDF: its first column at the right.
+    const Json table{{"columns", Json::array({"Name", "Qty"})},
+                     {"rows", Json::array({Json::array({"Green tea", 3}), Json::array({"چائے", 2.5})})}};
+    const DocsRun exported = docs({folder(), token, "export", "pdf", "Stock"}, table.dump());
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    const QString toolTable = pdf(exported.out, "tool-table.pdf");
+    const mw::ExportRows rows{{"Green tea", 3}, {"چائے", 2.5}};
+    EXPECT_EQ(
+        pdfLayout(toolTable),
+        pdfLayout(pdf(mw::tableDocument("pdf", {"Name", "Qty"}, rows, "Stock").toStdString(), "table.pdf")));
+    const auto tableWords = mwtest::pdfWords(toolTable);
+    const auto* name = firstWord(tableWords, "Name");
+    const auto* qty = firstWord(tableWords, "Qty");
+    ASSERT_TRUE(name && qty);
+    EXPECT_GT(name->xMin, qty->xMin);
 }

@@ -1,13 +1,11 @@
 #include "screens/checkout/quotation/QuotationActions.h"
 
 #include "app/client/ApiClient.h"
-#include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
 #include "output/dialogs/PdfShareDialog.h"
 #include "output/dialogs/ShopLogo.h"
-#include "output/fonts/PdfFonts.h"
+#include "output/invoice/InvoiceDocuments.h"
 #include "output/invoice/InvoicePdf.h"
-#include "screens/checkout/cart/CartRules.h"
 #include "screens/checkout/preview/SaleTotals.h"
 #include "screens/checkout/sell/SellScreen.h"
 
@@ -32,43 +30,26 @@ QString shopNameOf(ApiClient& api) {
 
 }  // namespace
 
-QString quotationValidUntil(const QDateTime& now) {
-    return now.addSecs(14 * 24 * 3600).toLocalTime().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 Json quotationData(const SellScreenState& state, const QString& shopName, const QDateTime& now) {
     // The preview's figures count only while they were worked out for the cart as it is.
-    const Json preview = state.currentPreview();
-    const SaleTotals totals = saleTotals(state.cart, state.saleDiscount, state.defaultTaxRate, preview);
+    const SaleTotals totals =
+        saleTotals(state.cart, state.saleDiscount, state.defaultTaxRate, state.currentPreview());
     Json lines = Json::array();
     for (const CartLine& line : state.cart) {
-        Json entry{{"name", line.name},
-                   {"quantity", line.quantity},
-                   {"unit_price", line.unitPrice},
-                   {"line_total", lineTotal(line)}};
-        if (!line.modifiers.empty()) {
-            Json modifiers = Json::array();
-            for (const Json& m : line.modifiers) {
-                auto name = m.find("name");
-                modifiers.push_back(Json{{"name", name != m.end() ? *name : Json("")}});
-            }
-            entry["modifiers"] = std::move(modifiers);
+        std::vector<Json> modifiers;
+        for (const Json& m : line.modifiers) {
+            auto name = m.find("name");
+            modifiers.push_back(name != m.end() ? *name : Json(""));
         }
-        lines.push_back(std::move(entry));
+        lines.push_back(
+            quotationLine(line.name, line.quantity, line.unitPrice, line.discountAmount, modifiers));
     }
     const std::optional<QString> cashier = state.appState().userName();
-    return Json{
-        {"shop", Json{{"name", shopName.toStdString()}}},
-        {"date", now.toLocalTime().toString(Qt::ISODateWithMs).toStdString()},
-        {"cashier", cashier ? Json(cashier->toStdString()) : Json(nullptr)},
-        {"customer", state.customer ? Json(state.customer->name) : Json(nullptr)},
-        {"lines", std::move(lines)},
-        {"subtotal", totals.subtotal},
-        {"discount", state.saleDiscount + (preview.is_null() ? 0.0 : totals.promotions)},
-        {"service_charge", preview.is_null() ? 0.0 : totals.serviceCharge},
-        {"tax", totals.tax},
-        {"total", totals.total},
-    };
+    return quotationMap(shopName, cashier ? Json(cashier->toStdString()) : Json(nullptr),
+                        state.customer ? Json(state.customer->name) : Json(nullptr), std::move(lines),
+                        QuotationFigures{totals.subtotal, state.saleDiscount, totals.promotions,
+                                         totals.serviceCharge, totals.tax, totals.total},
+                        now);
 }
 
 void installQuotationActions(SellScreen& screen) {
@@ -81,15 +62,9 @@ void installQuotationActions(SellScreen& screen) {
             return;
         const QDateTime now = QDateTime::currentDateTime();
         const Json data = quotationData(state, shopName, now);
-        const QString validUntil = quotationValidUntil(now);
         const std::optional<QByteArray> logo = shopLogoFor(appState);
-        const bool rightToLeft = currentLanguageInfo().rightToLeft;
-        sharePdf(&screen, quotationJobName(), [data, logo, rightToLeft, validUntil] {
-            InvoiceOptions options;
-            options.title = QStringLiteral("Quotation");
-            options.validUntil = validUntil;
-            return buildInvoicePdf(data, loadPdfScriptFonts(), logo, rightToLeft, options);
-        });
+        sharePdf(&screen, quotationJobName(),
+                 [data, logo, now] { return quotationDocument(data, logo, now); });
     };
 }
 

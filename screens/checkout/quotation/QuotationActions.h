@@ -14,8 +14,6 @@ class SellScreenState;
 // The quotation's data in the shape the invoice document reads, from the cart and its totals
 // as they are now; shopName may be empty.
 Json quotationData(const SellScreenState& state, const QString& shopName, const QDateTime& now);
-// "yyyy-MM-dd" of the moment 14 x 24 hours after now, in local time.
-QString quotationValidUntil(const QDateTime& now);
 
 void installQuotationActions(SellScreen& screen);
 

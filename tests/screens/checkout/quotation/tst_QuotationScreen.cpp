@@ -8,6 +8,7 @@
 #include "support/PdfTools.h"
 
 #include "output/dialogs/PdfShareDialog.h"
+#include "output/invoice/InvoiceDocuments.h"
 #include "screens/checkout/preview/SaleTotals.h"
 #include "screens/checkout/quotation/QuotationActions.h"
 #include "screens/checkout/sell/CartPanel.h"

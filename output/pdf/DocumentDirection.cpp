@@ -1,0 +1,11 @@
+#include "output/pdf/DocumentDirection.h"
+
+#include "app/i18n/Translation.h"
+
+namespace mw {
+
+bool documentsRightToLeft() {
+    return currentLanguageInfo().rightToLeft;
+}
+
+}  // namespace mw
