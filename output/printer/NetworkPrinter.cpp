@@ -24,6 +24,10 @@ bool flushWithin(QTcpSocket& socket, int timeoutMs) {
 
 void NetworkPrinter::send(const QByteArray& job) {
     const QString where = host_ + QLatin1Char(':') + QString::number(port_);
+    // A port stored before ports were checked must never wrap round to another one.
+    if (port_ < 1 || port_ > 65535)
+        throw PrintError(QStringLiteral("The printer port ") + QString::number(port_) +
+                         QStringLiteral(" is not a port from 1 to 65535."));
     QTcpSocket socket;
     socket.connectToHost(host_, static_cast<quint16>(port_));
     if (!socket.waitForConnected(connectTimeoutMs_)) {

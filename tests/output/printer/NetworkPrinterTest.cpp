@@ -72,3 +72,13 @@ TEST(NetworkPrinter, APrinterThatStopsReadingCannotHoldTheTill) {
                                        .arg(listener.port())))
         << message.toStdString();
 }
+
+TEST(NetworkPrinter, APortOutOfRangeNeverWrapsRoundToAnother) {
+    // 65536 above a listening port is that port once cut to 16 bits: nothing may reach it.
+    LoopbackListener listener;
+    for (const int port : {listener.port() + 65536, 0, -1}) {
+        NetworkPrinter printer(QStringLiteral("127.0.0.1"), port);
+        EXPECT_EQ(failureOf(printer, "x"),
+                  QStringLiteral("The printer port %1 is not a port from 1 to 65535.").arg(port));
+    }
+}
