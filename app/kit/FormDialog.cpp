@@ -60,6 +60,11 @@ void FormDialog::addPart(QWidget* widget, Load load, Write write, IfNotLoaded ru
     scroll_->setMinimumHeight(std::min(520, scroll_->widget()->sizeHint().height()));
 }
 
+void FormDialog::setFormWidth(int width) {
+    scroll_->widget()->setFixedWidth(width);
+    scroll_->setMinimumWidth(width + 16);
+}
+
 void FormDialog::loadPart(std::size_t index) {
     Part& part = parts_[index];
     if (!part.load)

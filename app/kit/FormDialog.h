@@ -50,6 +50,8 @@ class FormDialog : public QDialog {
     // Puts the widget in the form, then runs its load (none: nothing to load).
     void addPart(QWidget* widget, Load load, Write write, IfNotLoaded rule = IfNotLoaded::LeaveOut);
     void setSave(Save save) { save_ = std::move(save); }
+    // Keeps the form this wide (the scroll area makes room for its bar beside it).
+    void setFormWidth(int width);
 
     // Builds the body and sends it, as the Save button does; nothing while a save is under way
     // or after one has stored the record.

@@ -5,7 +5,9 @@
 #include "app/frame/NavIcons.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/FormDialog.h"
 #include "app/kit/ListPage.h"
+#include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/tables/RecordTable.h"
 #include "app/theme/ActiveTheme.h"
@@ -21,7 +23,6 @@
 #include "app/widgets/SnackBar.h"
 #include "screens/checkout/customers/CustomerIcons.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
-#include "screens/checkout/till/TillErrorText.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -380,8 +381,7 @@ void CustomersScreen::loadCustomerLedger(const Customer& customer) {
 
 void CustomersScreen::recordCustomerPayment(const Customer& customer, double balance) {
     QPointer<CustomersScreen> self(this);
-    QString method = QStringLiteral("cash");
-    QString amountText = moneyInputText(balance);
+    std::optional<QString> outcome;  // the snack bar's text once the post has answered
     {
         QDialog dialog(this);
         dialog.setObjectName(QStringLiteral("customerPaymentDialog"));
@@ -393,7 +393,7 @@ void CustomersScreen::recordCustomerPayment(const Customer& customer, double bal
                          QStringLiteral("paymentTitle"));
         layout->addWidget(line(mw::tr("Owes {amount}", {{"amount", formatMoney(balance).toStdString()}}), &dialog));
         auto* amount = new FormField(QStringLiteral("paymentAmount"), mw::tr("Amount received"), &dialog);
-        amount->edit()->setText(amountText);
+        amount->edit()->setText(moneyInputText(balance));
         amount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         layout->addWidget(amount);
         layout->addWidget(line(mw::tr("Paid by"), &dialog, true));
@@ -404,27 +404,31 @@ void CustomersScreen::recordCustomerPayment(const Customer& customer, double bal
         methods->addItem(mw::tr("Mobile wallet"), QStringLiteral("mobile_wallet"));
         layout->addWidget(methods);
         QPushButton* ok = addDialogButtons(&dialog, layout, QStringLiteral("payment"), mw::tr("Record payment"));
-        connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-        const bool confirmed = dialog.exec() == QDialog::Accepted;
-        if (!confirmed || !self)
-            return;
-        amountText = amount->text();
-        method = methods->currentData().toString();
-        if (method.isEmpty())
-            method = QStringLiteral("cash");
+        // The dialog stays up, its button busy, until the payment is recorded or refused: a
+        // second press records nothing more.
+        connect(ok, &QPushButton::clicked, &dialog, [&, ok, amount, methods] {
+            QString method = methods->currentData().toString();
+            if (method.isEmpty())
+                method = QStringLiteral("cash");
+            const Json body{{"amount", parseMoney(amount->text()).value_or(0.0)},
+                            {"method", method.toStdString()}};
+            const std::string path = "/customers/" + std::to_string(customer.id) + "/payments";
+            ScreenCall::start(
+                &dialog, ok, [path, body] { return AppState::instance().api().post(path, body); },
+                [&](const Json&) {
+                    outcome = mw::tr("Payment recorded.");
+                    dialog.accept();
+                },
+                [&](const QString& message) {
+                    outcome = message;
+                    dialog.accept();
+                });
+        });
+        dialog.exec();
     }
-
-    const Json body{{"amount", parseMoney(amountText).value_or(0.0)}, {"method", method.toStdString()}};
-    try {
-        AppState::instance().api().post("/customers/" + std::to_string(customer.id) + "/payments", body);
-        if (!self)
-            return;
-        SnackBar::of(this).enqueue(mw::tr("Payment recorded."));
-    } catch (...) {
-        if (!self)
-            return;
-        SnackBar::of(this).enqueue(tillErrorText(std::current_exception()));
-    }
+    if (!self || !outcome)
+        return;
+    SnackBar::of(this).enqueue(*outcome);
     reloadCustomers();
 }
 
@@ -442,91 +446,49 @@ void CustomersScreen::saveCustomer(const std::optional<Customer>& customer) {
     std::optional<std::int64_t> savedId = customer ? std::optional<std::int64_t>(customer->id) : std::nullopt;
     bool stored = false;
     {
-        QDialog dialog(this);
-        dialog.setObjectName(QStringLiteral("customerEditDialog"));
-        auto* outer = new QVBoxLayout(&dialog);
-        outer->setContentsMargins(24, 20, 24, 16);
-        outer->setSpacing(12);
-        addDialogHeading(&dialog, outer, mw::tr(customer ? "Edit Customer" : "Add Customer"),
-                         QStringLiteral("customerEditTitle"));
-        auto* scroll = new QScrollArea(&dialog);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setStyleSheet(QStringLiteral(
-            "QScrollArea, QScrollArea > #qt_scrollarea_viewport, #customerEditForm { background: transparent; }"));
-        auto* form = new QWidget(scroll);
-        form->setObjectName(QStringLiteral("customerEditForm"));
-        form->setFixedWidth(388);
-        auto* column = new QVBoxLayout(form);
-        // A little room on both sides, so no glyph at either edge is clipped in either direction.
-        column->setContentsMargins(4, 0, 4, 0);
-        column->setSpacing(12);
-        auto* nameField = new FormField(QStringLiteral("customerName"), mw::tr("Name"), form);
-        auto* phoneField = new FormField(QStringLiteral("customerPhone"), mw::tr("Phone"), form);
-        auto* emailField = new FormField(QStringLiteral("customerEmail"), mw::tr("Email"), form);
-        auto* limitField = new FormField(QStringLiteral("customerCreditLimit"), mw::tr("Credit Limit"), form);
+        FormDialog dialog(QStringLiteral("customerEdit"), mw::tr(customer ? "Edit Customer" : "Add Customer"),
+                          mw::tr("Save"), this);
+        const auto textPart = [&dialog](const char* name, const QString& label, const QString& text,
+                                        const char* key) {
+            auto* field = new FormField(QString::fromLatin1(name), label);
+            field->edit()->setText(text);
+            dialog.addPart(field, {},
+                           [field, key](Json& body) { body[key] = field->text().trimmed().toStdString(); });
+        };
+        textPart("customerName", mw::tr("Name"), customer ? qs(customer->name) : QString(), "name");
+        textPart("customerPhone", mw::tr("Phone"), customer ? qs(customer->phone.value_or("")) : QString(),
+                 "phone");
+        textPart("customerEmail", mw::tr("Email"), customer ? qs(customer->email.value_or("")) : QString(),
+                 "email");
+        auto* limitField = new FormField(QStringLiteral("customerCreditLimit"), mw::tr("Credit Limit"));
         limitField->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        if (customer) {
-            nameField->edit()->setText(qs(customer->name));
-            phoneField->edit()->setText(qs(customer->phone.value_or("")));
-            emailField->edit()->setText(qs(customer->email.value_or("")));
-            limitField->edit()->setText(moneyInputText(customer->creditLimit));
-        } else {
-            limitField->edit()->setText(QStringLiteral("0"));
-        }
-        for (FormField* f : {nameField, phoneField, emailField, limitField})
-            column->addWidget(f);
-        column->addWidget(new CustomFieldsSection(fields, form));
-        auto* error = new QLabel(form);
-        error->setObjectName(QStringLiteral("customerEditError"));
-        error->setWordWrap(true);
-        error->setTextFormat(Qt::PlainText);
-        error->hide();
-        setThemedStyleSheet(error, [](const Theme& t) {
-            return QStringLiteral("QLabel { color: %1; margin-top: 8px; }").arg(t.colors.error.name());
+        limitField->edit()->setText(customer ? moneyInputText(customer->creditLimit) : QStringLiteral("0"));
+        dialog.addPart(limitField, {}, [limitField](Json& body) {
+            body["credit_limit"] = parseMoney(limitField->text()).value_or(0.0);
         });
-        column->addWidget(error);
-        column->addStretch();
-        scroll->setWidget(form);
-        scroll->setMinimumWidth(404);
-        scroll->setMinimumHeight(std::min(520, form->sizeHint().height()));
-        outer->addWidget(scroll, 1);
-        QPushButton* save = addDialogButtons(&dialog, outer, QStringLiteral("customerEdit"), mw::tr("Save"));
-        // The dialog stays open until the server has stored the customer: a refusal shows its
-        // message under the form and keeps everything typed for another try.
-        connect(save, &QPushButton::clicked, &dialog, [&, fields, error] {
-            if (const auto missing = fields->missingRequiredMessage()) {
-                error->setText(*missing);
-                error->show();
-                return;
+        // Without loaded definitions the section shows nothing and saves nothing.
+        dialog.addPart(new CustomFieldsSection(fields), {}, [fields](Json&) {
+            if (const auto missing = fields->missingRequiredMessage())
+                throw std::invalid_argument(missing->toStdString());
+        });
+        dialog.setFormWidth(388);
+        dialog.setSave([&savedId, &stored, fields](const Json& body) {
+            ApiClient& api = AppState::instance().api();
+            Json reply;
+            if (savedId) {
+                reply = api.put("/customers/" + std::to_string(*savedId), body);
+            } else {
+                reply = api.post("/customers", body);
+                if (reply.is_object() && reply.contains("data") && reply["data"].is_object() &&
+                    reply["data"].value("id", Json()).is_number_integer())
+                    savedId = reply["data"]["id"].get<std::int64_t>();
             }
-            const Json body{{"name", nameField->text().trimmed().toStdString()},
-                            {"phone", phoneField->text().trimmed().toStdString()},
-                            {"email", emailField->text().trimmed().toStdString()},
-                            {"credit_limit", parseMoney(limitField->text()).value_or(0.0)}};
-            try {
-                ApiClient& api = AppState::instance().api();
-                if (savedId) {
-                    api.put("/customers/" + std::to_string(*savedId), body);
-                } else {
-                    const Json reply = api.post("/customers", body);
-                    if (reply.is_object() && reply.contains("data") && reply["data"].is_object() &&
-                        reply["data"].value("id", Json()).is_number_integer())
-                        savedId = reply["data"]["id"].get<std::int64_t>();
-                }
-                // A new customer stored before its extra fields failed is changed, not added
-                // again, on the next try.
-                stored = true;
-                if (savedId)
-                    fields->save(api, *savedId);
-            } catch (...) {
-                error->setText(tillErrorText(std::current_exception()));
-                error->show();
-                scroll->ensureWidgetVisible(error);
-                return;
-            }
-            dialog.accept();
+            // A new customer stored before its extra fields failed is changed, not added
+            // again, on the next try.
+            stored = true;
+            if (savedId)
+                fields->save(api, *savedId);
+            return reply;
         });
         dialog.exec();
     }

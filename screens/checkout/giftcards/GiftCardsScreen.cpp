@@ -176,9 +176,9 @@ GiftCardsScreen::GiftCardsScreen(QWidget* parent) : QWidget(parent) {
         state_->paidBy = index < 0 ? QStringLiteral("cash") : paidBy_->itemData(index).toString();
         state_->update();
     });
-    connect(sell_, &QPushButton::clicked, this, [this] { state_->sellGiftCard(); });
-    connect(amount_, &QLineEdit::returnPressed, this, [this] { state_->sellGiftCard(); });
-    connect(code_, &QLineEdit::returnPressed, this, [this] { state_->sellGiftCard(); });
+    connect(sell_, &QPushButton::clicked, this, [this] { state_->sellGiftCard(this, sell_); });
+    connect(amount_, &QLineEdit::returnPressed, this, [this] { state_->sellGiftCard(this, sell_); });
+    connect(code_, &QLineEdit::returnPressed, this, [this] { state_->sellGiftCard(this, sell_); });
     connect(state_, &GiftCardsScreenState::changed, this, [this] { refresh(); });
     onThemeChange(this, [this](const Theme&) { fillList(); });
     refresh();

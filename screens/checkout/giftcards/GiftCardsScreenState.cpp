@@ -2,9 +2,9 @@
 
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "screens/checkout/sell/RefreshShift.h"
-#include "screens/checkout/till/TillErrorText.h"
 
 #include <QPointer>
 
@@ -36,7 +36,7 @@ void GiftCardsScreenState::loadGiftCards() {
     update();
 }
 
-void GiftCardsScreenState::sellGiftCard() {
+void GiftCardsScreenState::sellGiftCard(QWidget* owner, QWidget* busy) {
     const std::optional<double> amount = parseMoney(amountText);
     if (!amount || !(*amount > 0)) {
         error = mw::tr("Enter the amount on the card.");
@@ -51,19 +51,22 @@ void GiftCardsScreenState::sellGiftCard() {
         body["code"] = code.toStdString();
 
     QPointer<GiftCardsScreenState> self(this);
-    Json reply;
-    try {
-        reply = appState_.api().post("/gift-cards", body);
-    } catch (...) {
-        const QString failure = tillErrorText(std::current_exception());
-        if (!self)
-            return;
-        error = failure;
-        update();
-        return;
-    }
-    if (!self)
-        return;
+    ScreenCall::start(
+        owner, busy, [&app = appState_, body] { return app.api().post("/gift-cards", body); },
+        [self](const Json& reply) {
+            if (self)
+                self->takeSoldCard(reply);
+        },
+        [self](const QString& message) {
+            if (!self)
+                return;
+            self->error = message;
+            self->update();
+        });
+}
+
+void GiftCardsScreenState::takeSoldCard(const Json& reply) {
+    QPointer<GiftCardsScreenState> self(this);
     amountText.clear();
     codeText.clear();
     lastSold = reply.is_object() && reply.contains("data") ? reply["data"] : Json::object();

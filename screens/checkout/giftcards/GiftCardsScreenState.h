@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QWidget;
+
 namespace mw {
 
 class AppState;
@@ -30,9 +32,11 @@ class GiftCardsScreenState : public QObject {
 
     // GET "/gift-cards": cards and outstanding in one update; a failure keeps both.
     void loadGiftCards();
-    // Sells a card from the typed amount, code and way of paying. A card paid in cash
+    // Sells a card from the typed amount, code and way of paying. The post runs from the event
+    // loop with busy (the Sell button) disabled, so a second press sells nothing; its answer
+    // reaches this state only while owner (the page) is still there. A card paid in cash
     // refreshes the till, whose figures count it.
-    void sellGiftCard();
+    void sellGiftCard(QWidget* owner, QWidget* busy);
 
     void update() { emit changed(); }
 
@@ -40,6 +44,8 @@ class GiftCardsScreenState : public QObject {
     void changed();
 
   private:
+    void takeSoldCard(const Json& reply);
+
     AppState& appState_;
 };
 

@@ -5,6 +5,7 @@
 #include "app/i18n/InterfaceDirection.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
@@ -12,7 +13,6 @@
 #include "app/widgets/FlowLayout.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 #include "screens/checkout/tables/TableTile.h"
-#include "screens/checkout/till/TillErrorText.h"
 #include "screens/checkout/till/TillFigures.h"
 #include "screens/checkout/till/TillFormParts.h"
 
@@ -184,7 +184,7 @@ void TablesScreen::loadTablesAndTabs() {
     if (!self)
         return;
     if (failure) {
-        state_.error = tillErrorText(failure);
+        state_.error = ScreenCall::errorText(failure);
     } else {
         state_.diningTables = std::move(tables);
         state_.openTabs = std::move(tabs);
@@ -194,7 +194,7 @@ void TablesScreen::loadTablesAndTabs() {
 }
 
 void TablesScreen::openTableTab(const Json& table) {
-    runAction([&table](ApiClient& api) {
+    runAction([table](ApiClient& api) {
         if (field(table, "occupied") == true)
             return api.get("/tabs/" + idSegment(field(table, "tab_id")));
         Json body = Json::object();
@@ -205,28 +205,22 @@ void TablesScreen::openTableTab(const Json& table) {
 }
 
 void TablesScreen::resumeTab(const Json& tab) {
-    runAction([&tab](ApiClient& api) { return api.get("/tabs/" + idSegment(field(tab, "id"))); });
+    runAction([tab](ApiClient& api) { return api.get("/tabs/" + idSegment(field(tab, "id"))); });
 }
 
 void TablesScreen::openTakeawayTab(const QString& orderType) {
     Json body = Json::object();
     body["order_type"] = orderType.toStdString();
     body["label"] = newTabLabel(orderType, state_.openTabs).toStdString();
-    runAction([&body](ApiClient& api) { return api.post("/tabs", body); });
+    runAction([body](ApiClient& api) { return api.post("/tabs", body); });
 }
 
-void TablesScreen::runAction(const std::function<Json(ApiClient&)>& call) {
-    QPointer<TablesScreen> self(this);
-    Json reply;
-    try {
-        reply = call(AppState::instance().api());
-    } catch (...) {
-        if (self)
-            failWith(std::current_exception());
-        return;
-    }
-    if (self)
-        finishWith(reply);
+void TablesScreen::runAction(std::function<Json(ApiClient&)> call) {
+    // The whole chooser is busy: a second tile or chip pressed meanwhile opens nothing.
+    ScreenCall::start(
+        this, content_, [call = std::move(call)] { return call(AppState::instance().api()); },
+        [this](const Json& reply) { finishWith(reply); },
+        [this](const QString& message) { failWith(message); });
 }
 
 void TablesScreen::finishWith(const Json& reply) {
@@ -236,10 +230,10 @@ void TablesScreen::finishWith(const Json& reply) {
     accept();
 }
 
-void TablesScreen::failWith(std::exception_ptr failure) {
+void TablesScreen::failWith(const QString& message) {
     if (!stillShown())
         return;
-    state_.error = tillErrorText(failure);
+    state_.error = message;
     showError();
 }
 

@@ -49,14 +49,15 @@ class TablesScreen : public QDialog {
     static QString newTabLabel(const QString& orderType, const Json& openTabs);
 
   private:
-    // One call of an action: its bill closes the dialog, its failure is shown; either only
-    // while the dialog is still up when the call returns.
-    void runAction(const std::function<Json(ApiClient&)>& call);
+    // One call of an action, run from the event loop with the tiles and chips busy: its bill
+    // closes the dialog, its failure is shown; either only while the dialog is still up when
+    // the call returns.
+    void runAction(std::function<Json(ApiClient&)> call);
     void showLoaded();
     void showError();
     // Closes with the reply's bill, unless the dialog was closed meanwhile.
     void finishWith(const Json& reply);
-    void failWith(std::exception_ptr failure);
+    void failWith(const QString& message);
     bool stillShown() const;
 
     TablesScreenState state_;

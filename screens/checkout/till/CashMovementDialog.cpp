@@ -1,12 +1,12 @@
 #include "screens/checkout/till/CashMovementDialog.h"
 
 #include "app/i18n/Translation.h"
+#include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/MoneyLineEdit.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
-#include "screens/checkout/till/TillErrorText.h"
 #include "screens/checkout/till/TillFormParts.h"
 #include "screens/checkout/till/TillIcons.h"
 
@@ -97,9 +97,9 @@ CashMovementDialog::CashMovementDialog(AppState& appState, const QString& curren
     column->addWidget(error_);
 
     column->addSpacing(4);
-    auto* save = addDialogButtons(this, column, QStringLiteral("cashMovement"), mw::tr("Save"),
-                                  QStringLiteral("cashMovementSave"));
-    connect(save, &QPushButton::clicked, this, [this] { this->save(); });
+    saveButton_ = addDialogButtons(this, column, QStringLiteral("cashMovement"), mw::tr("Save"),
+                                   QStringLiteral("cashMovementSave"));
+    connect(saveButton_, &QPushButton::clicked, this, [this] { save(); });
 }
 
 void CashMovementDialog::showEvent(QShowEvent* event) {
@@ -115,20 +115,14 @@ void CashMovementDialog::save() {
     // The backend's rules decide what may be recorded: an amount that does not read goes as 0.
     const double amount = amount_->amount().value_or(0);
     const QString reason = reason_->text().trimmed();
-    QPointer<CashMovementDialog> self(this);
-    QString failure;
-    try {
-        appState_.recordCashMovement(type_, amount, reason);
-    } catch (...) {
-        failure = tillErrorText(std::current_exception());
-    }
-    if (!self || !isVisible())
-        return;
-    if (failure.isEmpty()) {
-        accept();
-        return;
-    }
-    TillFormParts::showError(error_, failure);
+    ScreenCall::start(
+        this, saveButton_,
+        [&app = appState_, type = type_, amount, reason] {
+            app.recordCashMovement(type, amount, reason);
+            return Json();
+        },
+        [this](const Json&) { accept(); },
+        [this](const QString& message) { TillFormParts::showError(error_, message); });
 }
 
 void showCashMovementDialog(QWidget* context, AppState& appState, const QString& currencySymbol) {

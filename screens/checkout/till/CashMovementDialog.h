@@ -1,6 +1,7 @@
 #pragma once
 // Cash put into or taken out of the open till, with the reason. The backend checks the
-// amount and the reason; its refusal stays in the dialog in red.
+// amount and the reason; its refusal stays in the dialog in red. Save records once, however
+// often it is pressed.
 #include <QDialog>
 
 class QLabel;
@@ -34,6 +35,7 @@ class CashMovementDialog : public QDialog {
     MoneyLineEdit* amount_ = nullptr;
     QLineEdit* reason_ = nullptr;
     QLabel* error_ = nullptr;
+    QPushButton* saveButton_ = nullptr;  // busy while the movement is being recorded
 };
 
 // Runs the dialog; the recorded movement is in the app state's till when it returns.

@@ -2,12 +2,12 @@
 
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/MoneyLineEdit.h"
 #include "core/db/Numbers.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
-#include "screens/checkout/till/TillErrorText.h"
 #include "screens/checkout/till/TillFigures.h"
 #include "screens/checkout/till/TillFormParts.h"
 #include "screens/checkout/till/TillReportDialog.h"
@@ -111,22 +111,16 @@ void CloseTillDialog::closeTill() {
     const auto counted = counted_->amount();
     if (!counted)
         return;
-    QPointer<CloseTillDialog> self(this);
-    Json closed;
-    QString failure;
-    try {
-        closed = appState_.closeTill(*counted, note_->text().trimmed());
-    } catch (...) {
-        failure = tillErrorText(std::current_exception());
-    }
-    if (!self || !isVisible())
-        return;
-    if (failure.isEmpty()) {
-        closedShift_ = std::move(closed);
-        accept();
-        return;
-    }
-    TillFormParts::showError(error_, failure);
+    ScreenCall::start(
+        this, confirm_,
+        [&app = appState_, counted = *counted, note = note_->text().trimmed()] {
+            return app.closeTill(counted, note);
+        },
+        [this](const Json& closed) {
+            closedShift_ = closed;
+            accept();
+        },
+        [this](const QString& message) { TillFormParts::showError(error_, message); });
 }
 
 void showCloseTillDialog(QWidget* context, AppState& appState, const QString& currencySymbol) {

@@ -2,20 +2,18 @@
 
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/ViewIcons.h"
 #include "app/widgets/MoneyLineEdit.h"
 #include "app/widgets/SectionCard.h"
-#include "screens/checkout/till/TillErrorText.h"
 #include "screens/checkout/till/TillIcons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace mw {
@@ -125,29 +123,24 @@ void OpenTillScreen::showEvent(QShowEvent* event) {
 void OpenTillScreen::submit() {
     if (state_.busy)
         return;
+    // A text that does not read as an amount opens the till with nothing in it.
+    const double openingFloat = parseMoney(state_.floatText).value_or(0);
+    // The new till may replace this page while the call runs: then nothing follows.
+    const bool started = ScreenCall::start(
+        this, openButton_,
+        [&app = appState_, openingFloat] {
+            app.openTill(openingFloat);
+            return Json();
+        },
+        [this](const Json&) { finish(QString()); }, [this](const QString& message) { finish(message); });
+    if (!started)
+        return;
     state_.busy = true;
     state_.error.clear();
     render();
-    QPointer<OpenTillScreen> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self)
-            self->openNow();
-    });
 }
 
-void OpenTillScreen::openNow() {
-    // A text that does not read as an amount opens the till with nothing in it.
-    const double openingFloat = parseMoney(state_.floatText).value_or(0);
-    QPointer<OpenTillScreen> self(this);
-    QString failure;
-    try {
-        appState_.openTill(openingFloat);
-    } catch (...) {
-        failure = tillErrorText(std::current_exception());
-    }
-    // The new till may have replaced this page while the call ran.
-    if (!self)
-        return;
+void OpenTillScreen::finish(const QString& failure) {
     state_.error = failure;
     state_.busy = false;
     render();

@@ -28,7 +28,8 @@ class OpenTillScreen : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void openNow();
+    // The call is over: failure is its message, empty once the till is open.
+    void finish(const QString& failure);
     void render();
 
     AppState& appState_;

@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace mw {
@@ -156,10 +155,8 @@ void WarrantyCheckScreen::refresh() {
         back->setProperty("variant", QStringLiteral("text"));
         back->setCursor(Qt::PointingHandCursor);
         back->setAutoDefault(false);
-        // The button goes away with the redraw its own click causes: run from the event loop.
-        connect(back, &QPushButton::clicked, this, [this] {
-            QTimer::singleShot(0, state_, [this] { state_->returnSerial(); });
-        });
+        // The button goes away with the redraw that follows the reply.
+        connect(back, &QPushButton::clicked, this, [this, back] { state_->returnSerial(this, back); });
         resultColumn_->addWidget(back, 0, Qt::AlignLeft);
         back->show();
     }

@@ -2,8 +2,8 @@
 
 #include "app/client/EncodePathSegment.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
-#include "screens/checkout/till/TillErrorText.h"
 
 #include <QPointer>
 
@@ -52,27 +52,26 @@ void WarrantyCheckScreenState::lookupSerial() {
     update();
 }
 
-void WarrantyCheckScreenState::returnSerial() {
+void WarrantyCheckScreenState::returnSerial(QWidget* owner, QWidget* busy) {
     if (!result)
         return;
     const std::string path = "/serials/" + encodePathSegment(serialOf(*result)) + "/return";
     QPointer<WarrantyCheckScreenState> self(this);
-    Json reply;
-    QString failure;
-    try {
-        reply = appState_.api().post(path);
-    } catch (...) {
-        failure = tillErrorText(std::current_exception());
-    }
-    if (!self)
-        return;
-    if (failure.isEmpty()) {
-        result = warrantyDataOf(reply);
-        error.reset();
-    } else {
-        error = failure;
-    }
-    update();
+    ScreenCall::start(
+        owner, busy, [&app = appState_, path] { return app.api().post(path); },
+        [self](const Json& reply) {
+            if (!self)
+                return;
+            self->result = warrantyDataOf(reply);
+            self->error.reset();
+            self->update();
+        },
+        [self](const QString& message) {
+            if (!self)
+                return;
+            self->error = message;
+            self->update();
+        });
 }
 
 bool WarrantyCheckScreenState::canTakeBack() const {

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QWidget;
+
 namespace mw {
 
 class AppState;
@@ -26,8 +28,10 @@ class WarrantyCheckScreenState : public QObject {
     // Looks up the typed serial; every failure reads "No sale with that serial number." and
     // takes the previous unit off the screen.
     void lookupSerial();
-    // Marks the unit on show as back in the shop; a refusal keeps it on show.
-    void returnSerial();
+    // Marks the unit on show as back in the shop; a refusal keeps it on show. The post runs
+    // from the event loop with busy (the take-back button) disabled, and its answer reaches this
+    // state only while owner (the page) is still there.
+    void returnSerial(QWidget* owner, QWidget* busy);
     // The shown unit was sold and the signed-in user may take returns.
     bool canTakeBack() const;
 

@@ -1,6 +1,6 @@
 // The customers page through its widgets against the real backend: the list and its search,
-// the buttons each right brings, adding and editing with an extra field, the ledger and a
-// payment towards what a customer owes.
+// the buttons each right brings, adding and editing with an extra field (a double click saves once), the
+// ledger and a payment towards what a customer owes.
 #include "core/db/Numbers.h"
 #include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
@@ -21,6 +21,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+
+#include <stdexcept>
 
 using mw::Json;
 
@@ -218,19 +220,27 @@ void CustomersScreenTest::addAndEditWithAnExtraField() {
     QString refusal, phoneKept;
     bool stillOpen = false;
     std::size_t storedMeanwhile = 0;
+    int postsBefore = 0;
     auto refused = mwtest::whenModal<QDialog>([&](QDialog* d) {
         type(mwtest::child<QLineEdit>(d, "customerNameEdit"), "Omar Farooq");
         type(mwtest::child<QLineEdit>(d, "customerPhoneEdit"), "0321-5550000");
         type(mwtest::child<QLineEdit>(d, "customerEmailEdit"), "omar@");
         type(cardField(d), "X");
-        QTest::mouseClick(mwtest::child<QPushButton>(d, "customerEdit_ok"), Qt::LeftButton);
+        auto* save = mwtest::child<QPushButton>(d, "customerEdit_ok");
+        QTest::mouseClick(save, Qt::LeftButton);
+        // The save runs from the event loop: its message comes once the server has answered.
         auto* error = mwtest::child<QLabel>(d, "customerEditError");
+        if (!QTest::qWaitFor([&] { return save->isEnabled() && error->isVisible(); }, 5000))
+            throw std::runtime_error("the refused save showed no message");
         refusal = error->isVisible() ? error->text() : QString();
         stillOpen = d->isVisible();
         phoneKept = mwtest::child<QLineEdit>(d, "customerPhoneEdit")->text();
         storedMeanwhile = env.call("GET", "/customers")["data"].size();
         type(mwtest::child<QLineEdit>(d, "customerEmailEdit"), "omar@example.com");
-        QTest::mouseClick(mwtest::child<QPushButton>(d, "customerEdit_ok"), Qt::LeftButton);
+        postsBefore = env.calls().count("POST", "/customers");
+        // A double click saves once.
+        QTest::mouseDClick(save, Qt::LeftButton);
+        QTest::mouseClick(save, Qt::LeftButton);
     });
     QTest::mouseClick(mwtest::child<QPushButton>(&screen, "addCustomer"), Qt::LeftButton);
     QVERIFY(refused.ran());
@@ -242,6 +252,11 @@ void CustomersScreenTest::addAndEditWithAnExtraField() {
     QVERIFY(loaded(screen));
     QCOMPARE(env.call("GET", "/customers")["data"].size(), 4u);
     QCOMPARE(shownNames(screen).count("Omar Farooq"), 1);
+    QCOMPARE(env.calls().count("POST", "/customers") - postsBefore, 1);
+    for (const Json& c : env.call("GET", "/customers")["data"])
+        if (c["name"] == "Omar Farooq")
+            QCOMPARE(env.calls().count("PUT", "/customers/" + std::to_string(c["id"].get<std::int64_t>())),
+                     0);
 }
 
 void CustomersScreenTest::ledgerAndPayment() {
@@ -277,6 +292,8 @@ void CustomersScreenTest::ledgerAndPayment() {
                  QString("70.00").replace('.', mw::MoneyFormat::current().decimalSeparator));
             auto* method = mwtest::child<QComboBox>(p, "paymentMethod");
             method->setCurrentIndex(method->findData("card"));
+            // Pressed twice before the post has run: one payment.
+            QTest::mouseClick(mwtest::child<QPushButton>(p, "payment_ok"), Qt::LeftButton);
             QTest::mouseClick(mwtest::child<QPushButton>(p, "payment_ok"), Qt::LeftButton);
         });
         Q_UNUSED(pay);

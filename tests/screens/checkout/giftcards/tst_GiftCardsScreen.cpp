@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <stdexcept>
+
 using mw::GiftCardsScreen;
 using mw::Json;
 
@@ -51,6 +53,12 @@ QStringList shownBalances(GiftCardsScreen& screen) {
     return texts;
 }
 
+// The sale is posted from the event loop; the button is busy until the answer is in.
+void settleGiftSale(QWidget* sellButton) {
+    if (!QTest::qWaitFor([sellButton] { return sellButton->isEnabled(); }, 5000))
+        throw std::runtime_error("the gift card sale did not finish");
+}
+
 void sell(GiftCardsScreen& screen, const QString& amount, const QString& code) {
     auto* amountEdit = screen.findChild<QLineEdit*>("gift_amount");
     auto* codeEdit = screen.findChild<QLineEdit*>("gift_code");
@@ -58,7 +66,9 @@ void sell(GiftCardsScreen& screen, const QString& amount, const QString& code) {
     QTest::keyClicks(amountEdit, amount);
     codeEdit->clear();
     QTest::keyClicks(codeEdit, code);
-    QTest::mouseClick(screen.findChild<QPushButton*>("gift_sell"), Qt::LeftButton);
+    auto* button = screen.findChild<QPushButton*>("gift_sell");
+    QTest::mouseClick(button, Qt::LeftButton);
+    settleGiftSale(button);
 }
 
 void type(QWidget* root, const char* name, const QString& text) {
@@ -148,7 +158,15 @@ void GiftCardsScreenTest::cardPaidOtherwiseLeavesTheDrawer() {
     QCOMPARE(paidBy->itemText(2), QString("mobile wallet"));
     paidBy->setCurrentIndex(1);
     QCOMPARE(screen.state().paidBy, QString("card"));
-    sell(screen, typed(20), "CARD-0001");
+    // A press on Sell and Return in the code field before the post has run sell one card.
+    auto* codeEdit = screen.findChild<QLineEdit*>("gift_code");
+    QTest::keyClicks(screen.findChild<QLineEdit*>("gift_amount"), typed(20));
+    QTest::keyClicks(codeEdit, "CARD-0001");
+    auto* sellButton = screen.findChild<QPushButton*>("gift_sell");
+    QTest::mouseClick(sellButton, Qt::LeftButton);
+    QTest::keyClick(codeEdit, Qt::Key_Return);
+    settleGiftSale(sellButton);
+    QCOMPARE(env.calls().count("POST", "/gift-cards"), 1);
     QCOMPARE(screen.findChild<QLabel*>("gift_new_code")->text(), QString("CARD-0001"));
     QCOMPARE(screen.state().paidBy, QString("card"));
     const Json till = env.call("GET", "/shifts/current", Json::object(), env.state().api().token().value_or(""));
@@ -261,10 +279,12 @@ void GiftCardsScreenTest::screenshots() {
         saved << mwtest::saveScreenshot(d, "giftcards", "list", look);
         type(d, "gift_amount", mw::formatAmount(1234.5));
         click(d, "gift_sell");
+        settleGiftSale(mwtest::child<QPushButton>(d, "gift_sell"));
         saved << mwtest::saveScreenshot(d, "giftcards", "sold", look);
         type(d, "gift_amount", mw::formatAmount(20));
         type(d, "gift_code", "BDAY-2026");
         click(d, "gift_sell");
+        settleGiftSale(mwtest::child<QPushButton>(d, "gift_sell"));
         saved << mwtest::saveScreenshot(d, "giftcards", "refused", look);
         click(d, "gift_done");
     });

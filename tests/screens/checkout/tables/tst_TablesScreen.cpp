@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <stdexcept>
 
 using mw::Json;
 
@@ -48,6 +49,15 @@ std::unique_ptr<mw::TablesScreen> openLoaded() {
 
 mw::TableTile* tileOf(QWidget* d, std::int64_t tableId) {
     return d->findChild<mw::TableTile*>(QStringLiteral("table_%1").arg(tableId));
+}
+
+// Presses a tile or chip; its call runs from the event loop, with the chooser busy until the
+// answer is in.
+void pressAndWait(QWidget* d, QWidget* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto* content = mwtest::child<QWidget>(d, "tablesContent");
+    if (!QTest::qWaitFor([content] { return content->isEnabled(); }, 5000))
+        throw std::runtime_error("the tables call did not finish");
 }
 
 QString errorShown(QWidget* d) {
@@ -183,7 +193,9 @@ void TestTablesScreen::occupiedTableReturnsItsBill() {
     auto d = openLoaded();
     QVERIFY(d);
     env_->calls().counts.clear();
+    // A second press while the bill is being fetched asks for nothing more.
     QTest::mouseClick(tileOf(d.get(), table), Qt::LeftButton);
+    pressAndWait(d.get(), tileOf(d.get(), table));
     QCOMPARE(env_->calls().count("GET", "/tabs/" + std::to_string(tab)), 1);
     QCOMPARE(env_->calls().countMethod("POST"), 0);
     QCOMPARE(d->result(), int(QDialog::Accepted));
@@ -244,7 +256,7 @@ void TestTablesScreen::newBillsAreNumberedTogether() {
     }
     auto d = openLoaded();
     QVERIFY(d);
-    QTest::mouseClick(d->findChild<QPushButton*>(button), Qt::LeftButton);
+    pressAndWait(d.get(), d->findChild<QPushButton*>(button));
     QCOMPARE(errorShown(d.get()), QString());
     QCOMPARE(d->result(), int(QDialog::Accepted));
     QCOMPARE(QString::fromStdString(d->chosenTab()["label"].get<std::string>()), label);
@@ -268,7 +280,7 @@ void TestTablesScreen::takeawayChipResumesItsBill() {
                                  "New takeaway", "New delivery"}));
     QVERIFY(mwtest::child<QPushButton>(d.get(), ("tab_" + std::to_string(unnamed)).c_str()));
 
-    QTest::mouseClick(mwtest::child<QPushButton>(d.get(), ("tab_" + std::to_string(named)).c_str()), Qt::LeftButton);
+    pressAndWait(d.get(), mwtest::child<QPushButton>(d.get(), ("tab_" + std::to_string(named)).c_str()));
     QCOMPARE(d->result(), int(QDialog::Accepted));
     QCOMPARE(d->chosenTab()["id"], Json(named));
     QCOMPARE(d->chosenTab()["lines"][0]["name"], Json("Wrap"));
@@ -280,7 +292,7 @@ void TestTablesScreen::tableTakenMeanwhileKeepsTheDialogOpen() {
     QVERIFY(d);
     QVERIFY(!tileOf(d.get(), table)->occupied());
     const std::int64_t other = addTab(*env_, Json{{"table_id", table}});  // another till was quicker
-    QTest::mouseClick(tileOf(d.get(), table), Qt::LeftButton);
+    pressAndWait(d.get(), tileOf(d.get(), table));
     QVERIFY(d->isVisible());
     QVERIFY(d->chosenTab().is_null());
     QCOMPARE(errorShown(d.get()), QString("That table already has an open bill."));
@@ -292,10 +304,10 @@ void TestTablesScreen::tableTakenMeanwhileKeepsTheDialogOpen() {
 
     // A later failure replaces the text; the dialog still works afterwards.
     env_->calls().failing = {"POST /tabs"};
-    QTest::mouseClick(mwtest::child<QPushButton>(d.get(), "newDelivery"), Qt::LeftButton);
+    pressAndWait(d.get(), mwtest::child<QPushButton>(d.get(), "newDelivery"));
     QCOMPARE(errorShown(d.get()), QString("connection lost"));
     env_->calls().failing.clear();
-    QTest::mouseClick(mwtest::child<QPushButton>(d.get(), "newDelivery"), Qt::LeftButton);
+    pressAndWait(d.get(), mwtest::child<QPushButton>(d.get(), "newDelivery"));
     QCOMPARE(d->result(), int(QDialog::Accepted));
     QCOMPARE(d->chosenTab()["label"], Json("Delivery #1"));
 }
@@ -325,7 +337,7 @@ void TestTablesScreen::replyAfterCloseIsIgnored() {
             if (key == "POST /tabs")
                 raw->reject();
         };
-        QTest::mouseClick(tileOf(raw, table), Qt::LeftButton);
+        pressAndWait(raw, tileOf(raw, table));
         env_->calls().rewrite = nullptr;
         QCOMPARE(d->result(), int(QDialog::Rejected));
         QVERIFY(d->chosenTab().is_null());
@@ -336,13 +348,17 @@ void TestTablesScreen::replyAfterCloseIsIgnored() {
         auto d = openLoaded();
         QVERIFY(d);
         mw::TablesScreen* raw = d.release();
-        env_->calls().rewrite = [raw](const std::string& key, Json&) {
+        bool deleted = false;
+        env_->calls().rewrite = [raw, &deleted](const std::string& key, Json&) {
             if (key.rfind("GET /tabs/", 0) == 0) {
                 delete raw;
+                deleted = true;
                 throw std::runtime_error("late failure");
             }
         };
         raw->openTableTab(raw->state().diningTables.at(0));
+        QVERIFY(QTest::qWaitFor([&deleted] { return deleted; }, 5000));
+        QTest::qWait(20);
         env_->calls().rewrite = nullptr;
     }
 }

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <stdexcept>
+
 using mw::Json;
 
 namespace {
@@ -80,6 +82,14 @@ QString money(double x) {
 // An amount as the cashier of this shop types it: with the shop's decimal mark.
 QString typed(QString dotted) {
     return dotted.replace('.', mw::MoneyFormat::current().decimalSeparator);
+}
+
+// A dialog's call runs from the event loop: waits until it has closed the dialog or its button
+// is free again.
+void waitForTillCall(QDialog* dialog, const char* button) {
+    auto* b = dialog->findChild<QPushButton*>(button);
+    if (!QTest::qWaitFor([dialog, b] { return !dialog->isVisible() || b->isEnabled(); }, 5000))
+        throw std::runtime_error("the till call did not finish");
 }
 
 double number(const Json& v) {
@@ -246,7 +256,10 @@ void TestTillScreens::cashInAndOutMoveTheXReport() {
                 QTest::mouseClick(d->findChild<QPushButton*>("cashInChoice"), Qt::LeftButton);
             QTest::keyClicks(edit, amount);
             QTest::keyClicks(d->findChild<QLineEdit*>("cashReasonEdit"), reason);
+            // A second press while the first is being recorded records nothing more.
             QTest::mouseClick(d->findChild<QPushButton*>("cashMovementSave"), Qt::LeftButton);
+            QTest::mouseClick(d->findChild<QPushButton*>("cashMovementSave"), Qt::LeftButton);
+            waitForTillCall(d, "cashMovementSave");
             if (d->isVisible())
                 d->reject();
         });
@@ -279,6 +292,7 @@ void TestTillScreens::refusedCashMovementStaysInDialog() {
             QTest::keyClicks(d->findChild<QLineEdit*>("cashAmountEdit"), amount);
             QTest::keyClicks(d->findChild<QLineEdit*>("cashReasonEdit"), reason);
             QTest::mouseClick(d->findChild<QPushButton*>("cashMovementSave"), Qt::LeftButton);
+            waitForTillCall(d, "cashMovementSave");
             auto* error = d->findChild<QLabel*>("cashMovementError");
             errors << (d->isVisible() ? (error->isVisible() ? error->text() : "<open, no error>")
                                       : "<closed>");
@@ -388,6 +402,7 @@ void TestTillScreens::refusedCloseStaysInDialog() {
     auto act = mwtest::whenModal<mw::CloseTillDialog>([&](mw::CloseTillDialog* d) {
         QTest::keyClicks(d->findChild<QLineEdit*>("closeTillCountedEdit"), "40");
         QTest::mouseClick(d->findChild<QPushButton*>("closeTillConfirm"), Qt::LeftButton);
+        waitForTillCall(d, "closeTillConfirm");
         stayedOpen = d->isVisible();
         error = d->findChild<QLabel*>("closeTillError")->text();
         d->reject();

@@ -129,6 +129,8 @@ void WarrantyCheckTest::unitThatCameBackIsReturned() {
     check(screen, "..");
     QCOMPARE(shown(screen, "warranty_result"), QString("Under warranty"));
     QVERIFY(takeBackButton(screen));
+    // A second press before the first has been answered takes nothing back twice.
+    QTest::mouseClick(takeBackButton(screen), Qt::LeftButton);
     QTest::mouseClick(takeBackButton(screen), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return !takeBackButton(screen); }, 3000));
     QCOMPARE(env.calls().count("POST", "/serials/%2E%2E/return"), 1);
