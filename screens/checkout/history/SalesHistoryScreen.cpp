@@ -83,15 +83,16 @@ void SalesHistoryScreen::rebuild() {
             break;
         }
         case SalesHistoryScreenState::Load::Failed:
-            body_ = new ErrorRetryView(QStringLiteral("Could not load sales.") + QLatin1Char('\n') + state_.loadError,
-                                       [this] { reload(); }, this);
+            body_ = new ErrorRetryView(
+                mw::tr("Could not load sales.") + QLatin1Char('\n') + state_.loadError, [this] { reload(); },
+                this);
             break;
         case SalesHistoryScreenState::Load::Done:
             if (state_.sales.empty()) {
-                body_ = new EmptyStateView(HistoryIcons::receipt(44, ActiveTheme::get().colors.muted),
-                                           QStringLiteral("No sales yet"),
-                                           QStringLiteral("Completed sales appear here, and you can return items from them."),
-                                           std::nullopt, {}, this);
+                body_ = new EmptyStateView(
+                    HistoryIcons::receipt(44, ActiveTheme::get().colors.muted), mw::tr("No sales yet"),
+                    mw::tr("Completed sales appear here, and you can return items from them."), std::nullopt,
+                    {}, this);
             } else {
                 body_ = listPage();
             }

@@ -1,5 +1,6 @@
 #include "screens/checkout/till/TillErrorText.h"
 
+#include "app/i18n/Translation.h"
 #include "core/api/ApiError.h"
 
 namespace mw {
@@ -13,7 +14,7 @@ QString tillErrorText(std::exception_ptr failure) {
         return QString::fromUtf8(e.what());
     } catch (...) {
     }
-    return QStringLiteral("Something went wrong.");
+    return mw::tr("Something went wrong.");
 }
 
 }  // namespace mw
