@@ -114,7 +114,7 @@ const std::vector<TranslationRow>& translationRows() {
          "ফাইলটি খোলা যায়নি"},
         {"No program opened it.", "Ningún programa lo abrió.", "کسی پروگرام نے اسے نہیں کھولا۔",
          "किसी प्रोग्राम ने इसे नहीं खोला।", "কোনো প্রোগ্রাম এটি খোলেনি।"},
-        // The start-up's own failures, the extra fields of the edit forms, the navigation rail's foot.
+        // The start-up's own failures and the extra fields of the edit forms.
         {"The application could not be made.", "No se pudo crear la aplicación.", "ایپ نہیں بن سکی۔",
          "ऐप्लिकेशन नहीं बन सका।", "অ্যাপ্লিকেশন তৈরি করা যায়নি।"},
         {"An unknown error stopped the start-up.", "Un error desconocido detuvo el inicio.",
@@ -123,7 +123,6 @@ const std::vector<TranslationRow>& translationRows() {
         {"More details", "Más detalles", "مزید تفصیلات", "अधिक विवरण", "আরও বিবরণ"},
         {"Please fill in {label}.", "Rellene {label}.", "براہ کرم {label} بھریں۔", "कृपया {label} भरें।",
          "অনুগ্রহ করে {label} পূরণ করুন।"},
-        {"Version {n}", "Versión {n}", "ورژن {n}", "संस्करण {n}", "সংস্করণ {n}"},
     };
     return rows;
 }
