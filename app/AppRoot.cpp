@@ -1,6 +1,7 @@
 #include "app/AppRoot.h"
 
 #include "app/ShopApp.h"
+#include "app/i18n/Translation.h"
 #include "app/start/SplashScreen.h"
 #include "app/start/StartupController.h"
 #include "app/start/StartupErrorScreen.h"
@@ -52,7 +53,7 @@ void AppRoot::boot() {
 
 void AppRoot::onStartupFinished(const QString& errorText) {
     if (!errorText.isEmpty()) errorText_ = errorText;
-    controller_.progress().set(StartupProgress{0.97, QStringLiteral("Opening your shop…")});
+    controller_.progress().set(StartupProgress{0.97, mw::tr("Opening your shop…")});
     startupDone_ = true;
     becomeReadyWhenDue();
 }
@@ -69,7 +70,7 @@ void AppRoot::becomeReadyWhenDue() {
     } catch (const std::exception& e) {
         errorText_ = QString::fromStdString(e.what());
     } catch (...) {
-        errorText_ = QStringLiteral("The application could not be made.");
+        errorText_ = mw::tr("The application could not be made.");
     }
     if (!shopApp_) {
         // Making the application failed (its preference store, say): show why, without it.

@@ -1,6 +1,7 @@
 #include "app/extrafields/CustomFieldsController.h"
 
 #include "app/client/EncodePathSegment.h"
+#include "app/i18n/Translation.h"
 #include "app/records/RecordJson.h"
 
 #include <stdexcept>
@@ -86,9 +87,7 @@ std::optional<QString> CustomFieldsController::missingRequiredMessage() const {
             continue;
         if (RecordJson::looseText(d, "type") == "yesno")
             continue;
-        // Shown in English in every language.
-        return QStringLiteral("Please fill in ") + QString::fromStdString(RecordJson::looseText(d, "label")) +
-               QStringLiteral(".");
+        return mw::tr("Please fill in {label}.", {{"label", RecordJson::looseText(d, "label")}});
     }
     return std::nullopt;
 }

@@ -74,7 +74,7 @@ CustomFieldsSection::CustomFieldsSection(CustomFieldsController* controller, QWi
     auto* divider = new QFrame(this);
     divider->setProperty("divider", true);
     outer->addWidget(divider);
-    auto* heading = new QLabel(QStringLiteral("More details"), this);  // English in every language
+    auto* heading = new QLabel(mw::tr("More details"), this);
     heading->setObjectName(QStringLiteral("customFieldsHeading"));
     QFont f = heading->font();
     f.setBold(true);

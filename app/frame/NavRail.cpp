@@ -66,7 +66,7 @@ NavRail::NavRail(QWidget* parent) : QWidget(parent) {
     auto* dot = new QLabel(foot);
     dot->setFixedSize(7, 7);
     dot->setStyleSheet(QStringLiteral("background: #2DD4BF; border-radius: 3px;"));
-    auto* version = new QLabel(QStringLiteral("Version 8.0"), foot);
+    auto* version = new QLabel(mw::tr("Version 8.0"), foot);
     version->setObjectName(QStringLiteral("navRailVersion"));
     QFont small = ActiveTheme::get().textFont(TextRole::BodySmall);
     version->setFont(small);

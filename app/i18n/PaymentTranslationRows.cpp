@@ -58,6 +58,23 @@ const std::vector<TranslationRow>& paymentTranslationRows() {
         {"No held sales.", "No hay ventas retenidas.", "کوئی رکی ہوئی فروخت نہیں۔", "कोई रोकी गई बिक्री नहीं।",
          "রেখে দেওয়া কোনো বিক্রি নেই।"},
         {"Held Sales", "Ventas retenidas", "رکی ہوئی فروخت", "रोकी गई बिक्री", "রেখে দেওয়া বিক্রি"},
+        {"Payments ({paid}) do not cover the total ({total}).", "Los pagos ({paid}) no cubren el total ({total}).",
+         "ادائیگیاں ({paid}) کل رقم ({total}) پوری نہیں کرتیں۔", "भुगतान ({paid}) कुल राशि ({total}) पूरी नहीं करते।",
+         "পেমেন্ট ({paid}) মোট ({total}) পূরণ করে না।"},
+        {"Charge {amount} to card and confirm when the payment has gone through.",
+         "Cobre {amount} con tarjeta y confirme cuando se haya realizado el pago.",
+         "{amount} کارڈ سے وصول کریں اور ادائیگی ہو جانے پر تصدیق کریں۔",
+         "{amount} कार्ड से लें और भुगतान हो जाने पर पुष्टि करें।", "{amount} কার্ডে নিন এবং পেমেন্ট সম্পন্ন হলে নিশ্চিত করুন।"},
+        {"Charge {amount} to wallet and confirm when the payment has gone through.",
+         "Cobre {amount} con la billetera y confirme cuando se haya realizado el pago.",
+         "{amount} والیٹ سے وصول کریں اور ادائیگی ہو جانے پر تصدیق کریں۔",
+         "{amount} वॉलेट से लें और भुगतान हो जाने पर पुष्टि करें।", "{amount} ওয়ালেটে নিন এবং পেমেন্ট সম্পন্ন হলে নিশ্চিত করুন।"},
+        {"Charge {amount} to credit and confirm when the payment has gone through.",
+         "Cargue {amount} al crédito y confirme cuando se haya realizado el pago.",
+         "{amount} کریڈٹ پر ڈالیں اور ادائیگی ہو جانے پر تصدیق کریں۔",
+         "{amount} क्रेडिट पर डालें और भुगतान हो जाने पर पुष्टि करें।", "{amount} ক্রেডিটে নিন এবং পেমেন্ট সম্পন্ন হলে নিশ্চিত করুন।"},
+        {"Total due", "Total a pagar", "کل واجب الادا", "कुल देय", "মোট প্রদেয়"},
+        {"Entered so far", "Introducido hasta ahora", "اب تک درج", "अब तक दर्ज", "এ পর্যন্ত লেখা"},
     };
     return rows;
 }

@@ -54,6 +54,14 @@ const std::vector<TranslationRow>& sellTranslationRows() {
         {"Warranty until", "Garantía hasta", "وارنٹی تک", "वारंटी तक", "ওয়ারেন্টি পর্যন্ত"},
         {"This unit came back: put it back in stock", "Esta unidad volvió: devolverla al stock", "یہ یونٹ واپس آیا: اسے اسٹاک میں واپس رکھیں", "यह यूनिट वापस आई: इसे स्टॉक में वापस रखें", "এই ইউনিট ফেরত এসেছে: স্টকে ফিরিয়ে দিন"},
         {"No sale with that serial number.", "No hay ninguna venta con ese número de serie.", "اس سیریل نمبر کی کوئی فروخت نہیں۔", "इस सीरियल नंबर की कोई बिक्री नहीं।", "এই সিরিয়াল নম্বরের কোনো বিক্রি নেই।"},
+        {"S/N", "N/S", "سیریل نمبر", "सीरियल नं.", "সিরিয়াল নং"},
+        {"{name} is out of stock.", "{name} está agotado.", "{name} اسٹاک میں نہیں ہے۔", "{name} स्टॉक में नहीं है।",
+         "{name} স্টকে নেই।"},
+        {"Only {n} of {name} in stock.", "Solo hay {n} de {name} en existencia.", "{name} کے صرف {n} اسٹاک میں ہیں۔",
+         "{name} के केवल {n} स्टॉक में हैं।", "{name}-এর মাত্র {n}টি স্টকে আছে।"},
+        {"No product found for \"{code}\".", "No se encontró ningún producto para \"{code}\".",
+         "\"{code}\" کے لیے کوئی پروڈکٹ نہیں ملا۔", "\"{code}\" के लिए कोई उत्पाद नहीं मिला।",
+         "\"{code}\"-এর জন্য কোনো পণ্য পাওয়া যায়নি।"},
     };
     return rows;
 }

@@ -66,12 +66,6 @@ const std::vector<TranslationRow>& translationRows() {
         {"Tax", "Impuesto", "ٹیکس", "कर", "কর"},
         {"Rounding", "Redondeo", "راؤنڈنگ", "पूर्णांकन", "রাউন্ডিং"},
         {"Paid by", "Pagado con", "ادائیگی بذریعہ", "भुगतान का तरीका", "পরিশোধের মাধ্যম"},
-        {"cash", "efectivo", "نقد", "नकद", "নগদ"},
-        {"card", "tarjeta", "کارڈ", "कार्ड", "কার্ড"},
-        {"mobile wallet", "billetera móvil", "موبائل والیٹ", "मोबाइल वॉलेट", "মোবাইল ওয়ালেট"},
-        {"store credit", "crédito de tienda", "اسٹور کریڈٹ", "स्टोर क्रेडिट", "স্টোর ক্রেডিট"},
-        {"gift card", "tarjeta regalo", "گفٹ کارڈ", "गिफ्ट कार्ड", "গিফট কার্ড"},
-        {"loyalty points", "puntos de fidelidad", "لائلٹی پوائنٹس", "लॉयल्टी पॉइंट", "লয়্যালটি পয়েন্ট"},
         // The till: opening it, its status line and reports, cash in and out, closing it; the
         // customer picker of the sell screen.
         {"Open your till", "Abra su caja", "اپنا کیش ڈرا کھولیں", "अपना गल्ला खोलें", "আপনার ক্যাশ খুলুন"},
@@ -125,6 +119,15 @@ const std::vector<TranslationRow>& translationRows() {
          "ফাইলটি খোলা যায়নি"},
         {"No program opened it.", "Ningún programa lo abrió.", "کسی پروگرام نے اسے نہیں کھولا۔",
          "किसी प्रोग्राम ने इसे नहीं खोला।", "কোনো প্রোগ্রাম এটি খোলেনি।"},
+        // The start-up's own failures and the extra fields of the edit forms.
+        {"The application could not be made.", "No se pudo crear la aplicación.", "ایپ نہیں بن سکی۔",
+         "ऐप्लिकेशन नहीं बन सका।", "অ্যাপ্লিকেশন তৈরি করা যায়নি।"},
+        {"An unknown error stopped the start-up.", "Un error desconocido detuvo el inicio.",
+         "ایک نامعلوم خرابی نے آغاز روک دیا۔", "एक अज्ञात त्रुटि ने शुरुआत रोक दी।",
+         "একটি অজানা ত্রুটি চালু হওয়া থামিয়ে দিয়েছে।"},
+        {"More details", "Más detalles", "مزید تفصیلات", "अधिक विवरण", "আরও বিবরণ"},
+        {"Please fill in {label}.", "Rellene {label}.", "براہ کرم {label} بھریں۔", "कृपया {label} भरें।",
+         "অনুগ্রহ করে {label} পূরণ করুন।"},
     };
     return rows;
 }

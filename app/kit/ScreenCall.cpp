@@ -107,7 +107,7 @@ QString ScreenCall::errorText(std::exception_ptr failure) {
         return QString::fromUtf8(e.what());
     } catch (...) {
     }
-    return QStringLiteral("Something went wrong.");
+    return mw::tr("Something went wrong.");
 }
 
 }  // namespace mw

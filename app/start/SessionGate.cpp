@@ -2,6 +2,7 @@
 
 #include "app/state/AppState.h"
 #include "app/frame/NavigationFrame.h"
+#include "app/i18n/Translation.h"
 #include "app/start/ShopSetupScreen.h"
 #include "app/start/SignInScreen.h"
 #include "app/start/SplashScreen.h"
@@ -17,7 +18,7 @@ SessionGate::SessionGate(QWidget* parent) : QWidget(parent) {
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
-    loadingProgress_ = new StartupProgressValue(StartupProgress{0.97, QStringLiteral("Opening your shop…")}, this);
+    loadingProgress_ = new StartupProgressValue(StartupProgress{0.97, mw::tr("Opening your shop…")}, this);
     setView(View::Loading);
 }
 

@@ -93,7 +93,7 @@ QWidget* SignInScreen::makeBrandPanel() {
     column->addWidget(logoBox, 0, Qt::AlignLeft);
     column->addSpacing(28);
 
-    auto* heading = plainLabel(QStringLiteral("Run your shop,\nnot your software."), panel, "signInHeading");
+    auto* heading = plainLabel(mw::tr("Run your shop,\nnot your software."), panel, "signInHeading");
     heading->setFont(pixelFont(font(), 38, QFont::ExtraBold));
     column->addWidget(heading);
     column->addSpacing(14);
@@ -114,7 +114,7 @@ QWidget* SignInScreen::makeBrandPanel() {
         featureRow->setSpacing(12);
         auto* iconLabel = new QLabel(panel);
         iconLabel->setPixmap(LineIcons::pixmap(icon, 22, Qt::white, devicePixelRatioF()));
-        auto* textLabel = plainLabel(QString::fromUtf8(text), panel);
+        auto* textLabel = plainLabel(mw::tr(text), panel);
         textLabel->setFont(pixelFont(font(), 15, QFont::DemiBold));
         featureRow->addWidget(iconLabel);
         featureRow->addWidget(textLabel, 1);
@@ -266,7 +266,7 @@ void SignInScreen::send(const QString& username, const QString& password) {
         setError(QString::fromStdString(e.message));
     } catch (...) {
         if (!self) return;
-        setError(QStringLiteral("Could not reach the server. Is the backend running?"));
+        setError(mw::tr("Could not reach the server. Is the backend running?"));
     }
     if (self) setBusy(false);
 }

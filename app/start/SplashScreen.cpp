@@ -535,9 +535,10 @@ void SplashScreen::paintWide(QPainter& p) const {
 
     p.setFont(pixelFont(21, QFont::Normal));
     p.setPen(QColor("#E3E8FF"));
-    p.drawText(QRectF(68, 420, 520, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Sell faster. Stock smarter."));
+    p.drawText(QRectF(68, 420, 520, 30), Qt::AlignLeft | Qt::AlignVCenter,
+               mw::tr("Sell faster. Stock smarter."));
     p.drawText(QRectF(68, 450, 520, 30), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Run your whole shop — even offline."));
+               mw::tr("Run your whole shop — even offline."));
 
     // The main areas as chips.
     {
@@ -545,7 +546,7 @@ void SplashScreen::paintWide(QPainter& p) const {
         const QFontMetricsF fm(f);
         double x = 64;
         for (const char* chip : {"Checkout", "Inventory", "Customers", "Reports"}) {
-            const QString text = QString::fromUtf8(chip);
+            const QString text = mw::tr(chip);
             const double w = 14 + 8 + 8 + fm.horizontalAdvance(text) + 16;
             const QRectF pill(x, 494, w, 34);
             p.setPen(QPen(white(0.18), 1));
@@ -603,8 +604,9 @@ void SplashScreen::paintCompact(QPainter& p) const {
         y += nameLine + 14;
         p.setFont(pixelFont(16, QFont::Normal));
         p.setPen(QColor("#E3E8FF"));
-        p.drawText(QRectF(-w / 2, y, w, 22), Qt::AlignCenter, QStringLiteral("Sell faster. Stock smarter."));
-        p.drawText(QRectF(-w / 2, y + 22, w, 22), Qt::AlignCenter, QStringLiteral("Run your whole shop — even offline."));
+        p.drawText(QRectF(-w / 2, y, w, 22), Qt::AlignCenter, mw::tr("Sell faster. Stock smarter."));
+        p.drawText(QRectF(-w / 2, y + 22, w, 22), Qt::AlignCenter,
+                   mw::tr("Run your whole shop — even offline."));
         p.restore();
     }
 

@@ -1,5 +1,6 @@
 #include "app/start/StartupController.h"
 
+#include "app/i18n/Translation.h"
 #include "app/start/DataFolderTakeover.h"
 #include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
@@ -78,7 +79,7 @@ StartupController::StartupController(QObject* parent)
 
 StartupController::StartupController(QString dataPath, QString installFolder, QObject* parent)
     : QObject(parent),
-      progress_(StartupProgress{0.04, QStringLiteral("Starting up…")}),
+      progress_(StartupProgress{0.04, mw::tr("Starting up…")}),
       plannedDataPath_(std::move(dataPath)),
       installFolder_(std::move(installFolder)) {
     if (installFolder_.isEmpty()) installFolder_ = QFileInfo(plannedDataPath_).absolutePath();
@@ -121,7 +122,7 @@ void StartupController::startStep(std::size_t index) {
         finish(QString());
         return;
     }
-    progress_.set(StartupProgress{steps_[index].fraction, QString::fromUtf8(steps_[index].caption)});
+    progress_.set(StartupProgress{steps_[index].fraction, mw::tr(steps_[index].caption)});
     // The work waits until the new caption has painted: a step may block for a while, and the
     // window must say what it is doing meanwhile.
     progress_.whenShown(this, [this, index] {
@@ -131,7 +132,7 @@ void StartupController::startStep(std::size_t index) {
             finish(QString::fromStdString(e.what()));
             return;
         } catch (...) {
-            finish(QStringLiteral("An unknown error stopped the start-up."));
+            finish(mw::tr("An unknown error stopped the start-up."));
             return;
         }
         startStep(index + 1);

@@ -9,9 +9,9 @@ class QWidget;
 
 namespace mw {
 
-// "Invoice " + the invoice number; the shop's logo, the script fonts and the interface's direction.
+// "Invoice" and the invoice number; the shop's logo, the script fonts and the interface's direction.
 void printInvoicePdf(QWidget* parent, const Json& receiptData);
-// "Receipt " + the invoice number; the dialog's own text lines under the shop's logo.
+// "Receipt" and the invoice number; the dialog's own text lines under the shop's logo.
 void printReceiptPdf(QWidget* parent, const Json& receiptData, const QStringList& lines);
 
 }  // namespace mw

@@ -30,15 +30,27 @@ void notify(const QPointer<SnackBar>& notices, SnackBar::Notice notice) {
         notices->enqueue(std::move(notice));
 }
 
+QString savedText(std::size_t rows, const QString& path) {
+    return mw::trCount(static_cast<long long>(rows), "Saved {n} row to {path}", "Saved {n} rows to {path}",
+                       {{"path", QDir::toNativeSeparators(path).toStdString()}});
+}
+
+void notifyFailed(const QPointer<SnackBar>& notices, const std::exception& e) {
+    notify(notices, {mw::tr("Could not save the file") + QStringLiteral(": ") + QString::fromUtf8(e.what()),
+                     failedNoticeMs,
+                     QString(),
+                     {}});
+}
+
 void writeCsv(const QPointer<SnackBar>& notices, const QStringList& headers, const QString& fileStem,
               const ExportRows& rows) {
     try {
         const QString path = savedPath(fileStem, QStringLiteral("csv"));
         writeExportFile(path, tableDocument(QStringLiteral("csv"), headers, rows, QString()));
-        notify(notices, {QStringLiteral("Saved %1 rows to %2").arg(rows.size()).arg(QDir::toNativeSeparators(path)),
-                         savedNoticeMs, QStringLiteral("Show"), [path] { showInExplorer(path); }});
+        notify(notices, {savedText(rows.size(), path), savedNoticeMs, mw::tr("Show"),
+                         [path] { showInExplorer(path); }});
     } catch (const std::exception& e) {
-        notify(notices, {QStringLiteral("Could not save the file: ") + QString::fromUtf8(e.what()), failedNoticeMs, QString(), {}});
+        notifyFailed(notices, e);
     }
 }
 
@@ -67,12 +79,10 @@ void exportTable(QWidget* context, const QStringList& headers, const QString& fi
     try {
         const QString path = savedPath(fileStem, format);
         writeExportFile(path, tableDocument(format, headers, rows, title));
-        notify(notices, {mw::trCount(static_cast<long long>(rows.size()), "Saved {n} row to {path}",
-                                     "Saved {n} rows to {path}", {{"path", QDir::toNativeSeparators(path).toStdString()}}),
-                         savedNoticeMs, mw::tr("Open"), [path] { openExportedFile(path); }});
+        notify(notices, {savedText(rows.size(), path), savedNoticeMs, mw::tr("Open"),
+                         [path] { openExportedFile(path); }});
     } catch (const std::exception& e) {
-        notify(notices, {mw::tr("Could not save the file") + QStringLiteral(": ") + QString::fromUtf8(e.what()),
-                         failedNoticeMs, QString(), {}});
+        notifyFailed(notices, e);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "output/invoice/InvoicePdf.h"
 
 #include "app/i18n/MoneyFormat.h"
+#include "app/i18n/PaymentMethodLabel.h"
 #include "app/i18n/TextRuns.h"
 #include "app/i18n/Translation.h"
 #include "core/db/NumberText.h"
@@ -219,8 +220,8 @@ PdfBlocks paidBy(const Json& sale, const Texts& t) {
         return {};
     PdfBlocks blocks{gap(12), text(mw::tr("Paid by"), PdfTextStyle{10, true, kBlack})};
     for (const Json& payment : payments) {
-        const QString method = printedText(fieldOf(payment, "method")).replace('_', ' ');
-        blocks.push_back(text(mw::tr(method) + ": " + t.money(amountOf(payment, "amount")), grey10()));
+        const QString method = paymentMethodLabel(printedText(fieldOf(payment, "method")));
+        blocks.push_back(text(method + ": " + t.money(amountOf(payment, "amount")), grey10()));
     }
     return blocks;
 }
@@ -296,8 +297,12 @@ QByteArray buildInvoicePdf(const Json& sale, const std::vector<PdfFont>& scriptF
     return doc.render();
 }
 
-QString invoiceJobName(const Json& sale) { return QStringLiteral("Invoice ") + printedText(fieldOf(sale, "invoice")); }
+QString invoiceJobName(const Json& sale) {
+    return mw::tr("Invoice") + QLatin1Char(' ') + printedText(fieldOf(sale, "invoice"));
+}
 
-QString quotationJobName() { return QStringLiteral("Quotation"); }
+QString quotationJobName() {
+    return mw::tr("Quotation");
+}
 
 }  // namespace mw

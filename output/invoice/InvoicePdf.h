@@ -40,7 +40,8 @@ QString invoiceDateText(const Json& date);
 // The amount at the foot of the totals: with cash rounding the amount due, else the total.
 double invoiceTotal(const Json& sale);
 
-// Print job names: "Invoice " + the invoice number, and "Quotation".
+// Print job names, also the file name a save offers: "Invoice" in the interface language + " " +
+// the invoice number, and "Quotation".
 QString invoiceJobName(const Json& sale);
 QString quotationJobName();
 

@@ -1,5 +1,6 @@
 #include "output/labels/LabelSheet.h"
 
+#include "app/i18n/Translation.h"
 #include "output/fonts/PdfFonts.h"
 #include "output/labels/LabelSheetPage.h"
 #include "output/pdf/PdfDocument.h"
@@ -21,7 +22,7 @@ QByteArray buildLabelSheetPdf(const std::vector<LabelItem>& items, int columns,
         throw std::invalid_argument("A label sheet needs at least one column and one row.");
     const PdfPageSetup setup = PdfPageSetup::a4(kSheetMargin);
     PdfDocument document(setup, loadSegoeFonts(scriptFonts), false);
-    document.setTitle(QStringLiteral("Labels"));
+    document.setTitle(mw::tr("Labels"));
     const qreal gridHeight = setup.size.height() - 2 * kSheetMargin;
     const std::size_t perPage = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
 

@@ -1,5 +1,6 @@
 #include "output/printer/NetworkPrinter.h"
 
+#include "app/i18n/Translation.h"
 #include "output/printer/PrintError.h"
 
 #include <QElapsedTimer>
@@ -34,9 +35,11 @@ void NetworkPrinter::send(const QByteArray& job) {
         const QString reason = socket.errorString();
         const bool timedOut = socket.error() == QAbstractSocket::SocketTimeoutError;
         socket.abort();
-        if (timedOut) throw PrintError(QStringLiteral("The printer at ") + where + QStringLiteral(" did not answer."));
-        throw PrintError(QStringLiteral("Cannot reach the printer at ") + where + QStringLiteral(" (") + reason +
-                         QStringLiteral(")."));
+        if (timedOut)
+            throw PrintError(
+                mw::tr("The printer at {where} did not answer.", {{"where", where.toStdString()}}));
+        throw PrintError(mw::tr("Cannot reach the printer at {where} ({reason}).",
+                                {{"where", where.toStdString()}, {"reason", reason.toStdString()}}));
     }
 
     QString failure;
@@ -46,8 +49,9 @@ void NetworkPrinter::send(const QByteArray& job) {
         else done += n;
     }
     if (failure.isEmpty() && !flushWithin(socket, writeTimeoutMs_)) {
-        failure = socket.error() == QAbstractSocket::SocketTimeoutError || socket.error() == QAbstractSocket::UnknownSocketError
-                      ? QStringLiteral("the printer stopped taking data")
+        failure = socket.error() == QAbstractSocket::SocketTimeoutError ||
+                          socket.error() == QAbstractSocket::UnknownSocketError
+                      ? mw::tr("the printer stopped taking data")
                       : socket.errorString();
     }
 
@@ -57,8 +61,8 @@ void NetworkPrinter::send(const QByteArray& job) {
     }
     socket.abort();
     if (!failure.isEmpty())
-        throw PrintError(QStringLiteral("The printer at ") + where + QStringLiteral(" did not take the whole job (") +
-                         failure + QStringLiteral(")."));
+        throw PrintError(mw::tr("The printer at {where} did not take the whole job ({reason}).",
+                                {{"where", where.toStdString()}, {"reason", failure.toStdString()}}));
 }
 
 }  // namespace mw

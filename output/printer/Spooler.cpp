@@ -1,5 +1,6 @@
 #include "output/printer/Spooler.h"
 
+#include "app/i18n/Translation.h"
 #include "output/printer/PrintError.h"
 
 #include <cups/cups.h>
@@ -15,17 +16,17 @@ constexpr qsizetype kPieceBytes = 64 * 1024;
 constexpr int kConnectTimeoutMs = 30000;
 
 QString openFailure(const QString& name) {
-    return QStringLiteral("Windows cannot open the printer \"") + name +
-           QStringLiteral("\". Check that it is installed and switched on.");
+    return mw::tr("Windows cannot open the printer \"{name}\". Check that it is installed and switched on.",
+                  {{"name", name.toStdString()}});
 }
 
 QString refused(const QString& name) {
-    return QStringLiteral("The printer \"") + name + QStringLiteral("\" did not accept the job.");
+    return mw::tr("The printer \"{name}\" did not accept the job.", {{"name", name.toStdString()}});
 }
 
 QString stoppedPartWay(const QString& name, qsizetype written, qsizetype length) {
-    return QStringLiteral("Sending to \"") + name + QStringLiteral("\" failed after ") + QString::number(written) +
-           QStringLiteral(" of ") + QString::number(length) + QStringLiteral(" bytes.");
+    return mw::tr("Sending to \"{name}\" failed after {written} of {length} bytes.",
+                  {{"name", name.toStdString()}, {"written", written}, {"length", length}});
 }
 
 const char* mimeTypeOf(SpoolFormat format) {
@@ -107,7 +108,7 @@ void sendToSpooler(const QString& name, const QByteArray& document, SpoolFormat 
 }
 
 void sendRawToSpooler(const QString& name, const QByteArray& job) {
-    sendToSpooler(name, job, SpoolFormat::raw, QStringLiteral("Shop receipt"));
+    sendToSpooler(name, job, SpoolFormat::raw, mw::tr("Shop receipt"));
 }
 
 }  // namespace mw

@@ -37,14 +37,15 @@ void printReceipt(const Json& receiptData, const PrinterSettings& settings,
 
 ReceiptDocument testPageDocument(const PrinterSettings& settings, const QString& title) {
     ReceiptDocument doc;
-    doc.lines = {ReceiptLine::centered(title, true, true),
-                 ReceiptLine::centered(QStringLiteral("Receipt printer test")),
-                 ReceiptLine::rule(),
-                 ReceiptLine::pair(QStringLiteral("Paper width"), QString::number(settings.paper) + QStringLiteral(" mm")),
-                 ReceiptLine::pair(QStringLiteral("Mode"), settings.mode),
-                 ReceiptLine::pair(QStringLiteral("Total"), QStringLiteral("1,234.50"), true, true),
-                 ReceiptLine::rule(),
-                 ReceiptLine::centered(QStringLiteral("If you can read this, printing works."))};
+    doc.lines = {
+        ReceiptLine::centered(title, true, true),
+        ReceiptLine::centered(mw::tr("Receipt printer test")),
+        ReceiptLine::rule(),
+        ReceiptLine::pair(mw::tr("Paper width"), QString::number(settings.paper) + QStringLiteral(" mm")),
+        ReceiptLine::pair(mw::tr("Mode"), settings.mode),
+        ReceiptLine::pair(mw::tr("Total"), QStringLiteral("1,234.50"), true, true),
+        ReceiptLine::rule(),
+        ReceiptLine::centered(mw::tr("If you can read this, printing works."))};
     return doc;
 }
 

@@ -1,5 +1,6 @@
 #include "output/receipt/ReceiptPdf.h"
 
+#include "app/i18n/Translation.h"
 #include "output/fonts/PdfFonts.h"
 #include "output/pdf/PdfDocument.h"
 #include "output/pdf/PdfParagraph.h"
@@ -15,7 +16,7 @@ namespace mw {
 QByteArray buildReceiptPdf(const QStringList& lines, const std::optional<QByteArray>& logo) {
     PdfDocument doc(PdfPageSetup::strip(kReceiptPdfWidth, kReceiptPdfMargin), receiptPdfFontSet(loadPdfScriptFonts()),
                     false);
-    doc.setTitle(QStringLiteral("Receipt"));
+    doc.setTitle(mw::tr("Receipt"));
     if (logo) {
         const QImage picture = QImage::fromData(*logo);
         if (!picture.isNull())
@@ -28,7 +29,8 @@ QByteArray buildReceiptPdf(const QStringList& lines, const std::optional<QByteAr
 }
 
 QString receiptJobName(const Json& receiptData) {
-    return QStringLiteral("Receipt ") + docvalues::printedText(docvalues::fieldOf(receiptData, "invoice"));
+    return mw::tr("Receipt") + QLatin1Char(' ') +
+           docvalues::printedText(docvalues::fieldOf(receiptData, "invoice"));
 }
 
 }  // namespace mw

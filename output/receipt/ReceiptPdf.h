@@ -21,7 +21,7 @@ inline constexpr double kReceiptPdfMargin = 11.34;
 // page. Throws std::runtime_error when the document cannot be written.
 QByteArray buildReceiptPdf(const QStringList& lines, const std::optional<QByteArray>& logo);
 
-// "Receipt " + the receipt data's invoice number.
+// "Receipt" in the interface language + " " + the receipt data's invoice number.
 QString receiptJobName(const Json& receiptData);
 
 }  // namespace mw

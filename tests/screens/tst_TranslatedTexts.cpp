@@ -2,20 +2,23 @@
 // mw::tr and mw::trCount (read from the tree as it is when the test runs), and the label
 // tables whose texts reach mw::tr only at run time.
 #include "app/frame/NavigationFrame.h"
+#include "app/i18n/PaymentMethodLabel.h"
 #include "app/i18n/Translation.h"
 #include "app/i18n/TranslationTables.h"
-#include "app/records/PaymentMethodLabel.h"
 #include "core/api/settings/BusinessPresets.h"
 #include "output/invoice/InvoicePdf.h"
+#include "screens/checkout/history/ReturnDialog.h"
 #include "screens/checkout/payment/PaymentDialogState.h"
 #include "support/QtTestRegistry.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cctype>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -133,27 +136,6 @@ bool isTableFile(const QString& path) {
            path.endsWith(QStringLiteral("TranslationFixedMapData.cpp"));
 }
 
-// Each text the source hands to the translation, with the first file that does.
-std::map<QString, QString> textsInTheSource() {
-    std::map<QString, QString> found;
-    const QString root = QStringLiteral(MIRROWEN_SOURCE_DIR);
-    for (const char* folder : {"app", "screens", "output"}) {
-        QDirIterator it(root + QLatin1Char('/') + QLatin1String(folder),
-                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            if (isTableFile(path))
-                continue;
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            addTextsOf(withoutComments(file.readAll().toStdString()), path.mid(root.size() + 1), found);
-        }
-    }
-    return found;
-}
-
 // Texts that tables hold and the screens translate where they show them.
 std::map<QString, QString> textsOfLabelTables() {
     std::map<QString, QString> found;
@@ -166,7 +148,7 @@ std::map<QString, QString> textsOfLabelTables() {
     for (const auto& method : mw::paymentMethods(true))
         found.emplace(QString::fromUtf8(method.label), QStringLiteral("payment dialog's methods"));
     // A key without a name of its own is shown as it stands.
-    for (const char* key : {"cash", "card", "mobile_wallet", "store_credit", "loyalty_points"})
+    for (const char* key : {"cash", "card", "mobile_wallet", "store_credit", "loyalty_points", "gift_card"})
         found.emplace(mw::paymentMethodLabel(QString::fromLatin1(key)),
                       QStringLiteral("payment method names"));
     for (const auto& preset : mw::businessPresets()) {
@@ -174,6 +156,78 @@ std::map<QString, QString> textsOfLabelTables() {
         found.emplace(QString::fromStdString(preset.description), QStringLiteral("business types"));
     }
     found.emplace(mw::InvoiceOptions().title, QStringLiteral("invoice title"));
+    for (const QString& reason : mw::ReturnDialog::reasons())
+        found.emplace(reason, QStringLiteral("return reasons"));
+    return found;
+}
+
+// Whether a literal reads as words: two letters in a row, and a space or a capital first
+// ("Save changes", "Total"), not an object name ("tillXReport") or a format ("yyyy-MM-dd").
+bool readsAsWords(const QString& text) {
+    if (text.startsWith(QLatin1Char('<')))
+        return false;  // markup around texts that come from elsewhere
+    static const QRegularExpression letters(QStringLiteral("[A-Za-z]{2}"));
+    return text.contains(letters) && (text.contains(QLatin1Char(' ')) || text.front().isUpper());
+}
+
+// The same code with its "\u2713"-style escapes taken out, so a symbol is not read as letters.
+std::string withoutUnicodeEscapes(std::string code) {
+    static const std::regex escape(R"(\\u[0-9A-Fa-f]{4})");
+    return std::regex_replace(code, escape, "");
+}
+
+// Calls whose first argument is a text a person reads, given as a plain literal instead of
+// through mw::tr: "file: call text".
+QStringList plainTextsIn(const std::string& code, const QString& where) {
+    // The program's name and a key's name read the same in every language.
+    static const std::set<QString> sameInEveryLanguage{QStringLiteral("Mirrowen"), QStringLiteral("Ctrl K")};
+    QStringList found;
+    for (const std::string call :
+         {"setText(", "setWindowTitle(", "setPlaceholderText(", "setToolTip(", "setAccessibleName(",
+          "setStatusTip(", "new QLabel(", "new QPushButton(", "new QCheckBox(", "new QRadioButton(",
+          "new QGroupBox(", "new Pill(", "setTitle("}) {
+        for (std::size_t at = code.find(call); at != std::string::npos; at = code.find(call, at + 1)) {
+            std::string first = callArguments(code, at + call.size() - 1).front();
+            first.erase(0, first.find_first_not_of(" \t\n"));
+            const bool plain = first.starts_with('"') || first.starts_with("QStringLiteral(\"") ||
+                               first.starts_with("QString::fromUtf8(\"") ||
+                               first.starts_with("QLatin1String(\"") || first.starts_with("QString(\"");
+            if (!plain)
+                continue;
+            const QString text = literalsOf(withoutUnicodeEscapes(first)).front();
+            if (readsAsWords(text) && !sameInEveryLanguage.contains(text))
+                found << QStringLiteral("%1: %2\"%3\"").arg(where, QString::fromStdString(call), text);
+        }
+    }
+    return found;
+}
+
+// Every screen, document and shared part, each file's code with its comments blanked out.
+std::vector<std::pair<QString, std::string>> programSources() {
+    std::vector<std::pair<QString, std::string>> sources;
+    const QString root = QStringLiteral(MIRROWEN_SOURCE_DIR);
+    for (const char* folder : {"app", "screens", "output"}) {
+        QDirIterator it(root + QLatin1Char('/') + QLatin1String(folder),
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (isTableFile(path))
+                continue;
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            sources.emplace_back(path.mid(root.size() + 1), withoutComments(file.readAll().toStdString()));
+        }
+    }
+    return sources;
+}
+
+// Each text the source hands to the translation, with the first file that does.
+std::map<QString, QString> textsInTheSource() {
+    std::map<QString, QString> found;
+    for (const auto& [path, code] : programSources())
+        addTextsOf(code, path, found);
     return found;
 }
 
@@ -204,6 +258,32 @@ class TranslatedTextsTest : public QObject {
                                          QStringLiteral("Joined text"), QStringLiteral("{n} seat"),
                                          QStringLiteral("{n} seats"),   QString::fromUtf8("Café \"quoted\"")};
         QCOMPARE(texts, expected);
+    }
+
+    void theGuardSeesPlainTexts() {
+        const std::string code = withoutComments(
+            "// label->setText(QStringLiteral(\"In a comment\"));\n"
+            "a->setText(QStringLiteral(\"Total: \") + money);\n"
+            "b->setWindowTitle(\"Receipt\");\n"
+            "auto* c = new QLabel(QString::fromUtf8(\"Café\"), this);\n"
+            "d->setText(mw::tr(\"Translated\"));\n"
+            "e->setText(QStringLiteral(\"\\u2713\"));\n"
+            "f->setPlaceholderText(QStringLiteral(\"yyyy-MM-dd\"));\n"
+            "g->setAccessibleName(QStringLiteral(\"tillXReport\"));\n"
+            "setWindowTitle(QStringLiteral(\"Mirrowen\"));\n"
+            "h->setText(name + QStringLiteral(\" left\"));\n");
+        QCOMPARE(plainTextsIn(code, QStringLiteral("sample")),
+                 (QStringList{QStringLiteral("sample: setText(\"Total: \""),
+                              QStringLiteral("sample: setWindowTitle(\"Receipt\""),
+                              QString::fromUtf8("sample: new QLabel(\"Café\"")}));
+    }
+
+    // A text shown by a label, a button, a title or a tip goes through mw::tr, so it has a row.
+    void noScreenShowsAPlainText() {
+        QStringList plain;
+        for (const auto& [path, code] : programSources())
+            plain << plainTextsIn(code, path);
+        QVERIFY2(plain.isEmpty(), qPrintable(QStringLiteral("\n") + plain.join(QLatin1Char('\n'))));
     }
 
     void everyTextHasARowInEveryLanguage() {

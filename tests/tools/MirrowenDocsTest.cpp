@@ -286,7 +286,7 @@ TEST_F(MirrowenDocs, InvoiceQuotationAndReceiptPdfsOfARealSale) {
     EXPECT_EQ(mwtest::pdfPageCount(invoicePdf), 1);
     const QString invoiceText = mwtest::pdfText(invoicePdf).simplified();
     for (const char* expected : {"Corner Shop", "INVOICE", "Espresso beans 2", "For: Walk-in customer",
-                                 "Served by: Olive Owner", "Total", "Paid by", "cash:"})
+                                 "Served by: Olive Owner", "Total", "Paid by", "Cash:"})
         EXPECT_TRUE(invoiceText.contains(expected)) << expected << "\n" << invoiceText.toStdString();
     // The shop's picture stands in the top-left corner, left of the shop's name.
     const auto words = mwtest::pdfWords(invoicePdf);

@@ -139,7 +139,7 @@ void CartLineTile::setLine(const CartLine& line, int index, bool showNote) {
     QStringList serials;
     for (const auto& s : line.serials)
         serials << QString::fromStdString(s);
-    serials_->setText(QStringLiteral("S/N ") + serials.join(QStringLiteral(", ")));
+    serials_->setText(mw::tr("S/N") + QLatin1Char(' ') + serials.join(QStringLiteral(", ")));
     serials_->setVisible(!serials.isEmpty());
 
     QStringList options;

@@ -1,5 +1,6 @@
 #include "screens/checkout/cart/CartRules.h"
 
+#include "app/i18n/Translation.h"
 #include "core/db/Numbers.h"
 #include "screens/checkout/cart/CartQuantity.h"
 
@@ -80,11 +81,10 @@ std::optional<QString> stockRefusal(const CatalogProduct& product, const Cart& c
     const double inCart = quantityInCart(cart, product.variants.front().id);
     if (inCart + quantity <= stock + stockTolerance)
         return std::nullopt;
-    const QString name = QString::fromStdString(product.name);
     if (isOutOfStock(product, recipeProducts))
-        return name + QStringLiteral(" is out of stock.");
-    return QStringLiteral("Only ") + formatQuantity(stock) + QStringLiteral(" of ") + name +
-           QStringLiteral(" in stock.");
+        return mw::tr("{name} is out of stock.", {{"name", product.name}});
+    return mw::tr("Only {n} of {name} in stock.",
+                  {{"n", formatQuantity(stock).toStdString()}, {"name", product.name}});
 }
 
 bool setLineQuantity(Cart& cart, std::size_t index, double quantity) {

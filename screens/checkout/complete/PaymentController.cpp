@@ -143,8 +143,9 @@ void PaymentController::completeSale() {
         allCash = allCash && p.value("method", std::string()) == "cash";
     const double due = allCash ? saleAmountDue() : saleTotal();
     if (paid < due - 0.001) {
-        showMessage(QStringLiteral("Payments (") + formatMoney(paid) + QStringLiteral(") do not cover the total (") +
-                    formatMoney(due) + QStringLiteral(")."));
+        showMessage(
+            mw::tr("Payments ({paid}) do not cover the total ({total}).",
+                   {{"paid", formatMoney(paid).toStdString()}, {"total", formatMoney(due).toStdString()}}));
         return;
     }
 

@@ -67,6 +67,15 @@ QString pointsText(const Json& value) {
     return qs(value.dump());
 }
 
+// A sale or a return in the interface language; a type the program does not know as it stands.
+QString saleTypeLabel(const std::string& type) {
+    if (type == "sale")
+        return mw::tr("Sale");
+    if (type == "return")
+        return mw::tr("Return");
+    return qs(type);
+}
+
 QLabel* line(const QString& text, QWidget* parent, bool bold = false) {
     auto* label = plainLabel(text, parent);
     if (bold) {
@@ -330,8 +339,9 @@ void CustomersScreen::loadCustomerLedger(const Customer& customer) {
             const QString invoice = sale.value("invoice_number", Json()).is_string()
                                         ? qs(sale["invoice_number"].get<std::string>())
                                         : QString();
-            const QString type =
-                sale.value("sale_type", Json()).is_string() ? qs(sale["sale_type"].get<std::string>()) : QString();
+            const QString type = sale.value("sale_type", Json()).is_string()
+                                     ? saleTypeLabel(sale["sale_type"].get<std::string>())
+                                     : QString();
             salesColumn->addWidget(line(invoice + QStringLiteral(" — ") +
                                             formatMoney(amountOf(sale.value("grand_total", Json()))) +
                                             QStringLiteral(" (") + type + QStringLiteral(")"),

@@ -39,11 +39,12 @@ const QStringList& ReturnDialog::reasons() {
 }
 
 QString soldLineText(const SaleLineRecord& line) {
-    QString text = line.name + QStringLiteral(" (sold ") + returnQuantityText(line.quantity);
+    QString text = line.name + QStringLiteral(" (") +
+                   mw::tr("sold {n}", {{"n", returnQuantityText(line.quantity).toStdString()}});
     if (line.returned > 0.0005)
-        text += line.left() > 0
-                    ? QStringLiteral(", ") + returnQuantityText(line.left()) + QStringLiteral(" left")
-                    : QStringLiteral(", all returned");
+        text += QStringLiteral(", ") +
+                (line.left() > 0 ? mw::tr("{n} left", {{"n", returnQuantityText(line.left()).toStdString()}})
+                                 : mw::tr("all returned"));
     return text + QLatin1Char(')');
 }
 
@@ -52,7 +53,8 @@ ReturnDialog::ReturnDialog(const SaleRecord& sale, QWidget* parent) : QDialog(pa
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(8);
-    addDialogHeading(this, layout, QStringLiteral("Return items — ") + sale.invoiceNumber,
+    addDialogHeading(this, layout,
+                     mw::tr("Return items — {invoice}", {{"invoice", sale.invoiceNumber.toStdString()}}),
                      QStringLiteral("returnTitle"));
 
     auto* reasonLabel = new QLabel(mw::tr("Reason"), this);
@@ -62,9 +64,10 @@ ReturnDialog::ReturnDialog(const SaleRecord& sale, QWidget* parent) : QDialog(pa
     reason_->setObjectName(QStringLiteral("returnReason"));
     reason_->setAccessibleName(mw::tr("Reason"));
     reason_->setFixedWidth(kReturnBodyWidth);
-    // The reasons stand in the sale records as they read here, in English, whatever the language.
+    // The reasons stand in the sale records in English, whatever the language; the list shows
+    // them in the interface language.
     for (const QString& r : reasons())
-        reason_->addItem(r, r);
+        reason_->addItem(mw::tr(r), r);
     reasonLabel->setBuddy(reason_);
     layout->addWidget(reason_);
     layout->addSpacing(12);

@@ -30,7 +30,8 @@ QLabel* textLabel(const QString& text, QWidget* parent, const char* name) {
 }  // namespace
 
 QString SaleCard::subtitleText(const SaleRecord& sale) {
-    return saleDateText(sale.saleDate) + QStringLiteral(" · ") + sale.customerName.value_or(QStringLiteral("Walk-in"));
+    return saleDateText(sale.saleDate) + QStringLiteral(" · ") +
+           sale.customerName.value_or(mw::tr("Walk-in"));
 }
 
 SaleCard::SaleCard(const SaleRecord& sale, std::function<void()> onReceipt, std::function<void()> onReturn,
@@ -70,7 +71,7 @@ SaleCard::SaleCard(const SaleRecord& sale, std::function<void()> onReceipt, std:
         onThemeChange(this, [this, titleRow, pill](const Theme& t) {
             if (*pill)
                 delete pill->data();
-            auto* made = new Pill(QStringLiteral("Return"), t.colors.error, this);
+            auto* made = new Pill(mw::tr("Return"), t.colors.error, this);
             made->setObjectName(QStringLiteral("saleReturnPill"));
             titleRow->insertWidget(1, made, 0, Qt::AlignVCenter);
             *pill = made;

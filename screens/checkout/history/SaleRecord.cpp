@@ -1,5 +1,6 @@
 #include "screens/checkout/history/SaleRecord.h"
 
+#include "app/i18n/Translation.h"
 #include "core/db/Numbers.h"
 #include "core/db/Times.h"
 
@@ -49,7 +50,7 @@ SaleLineRecord SaleLineRecord::fromJson(const Json& line) {
     r.id = integerOf(line, "id", "sale line");
     integerOf(line, "product_variant_id", "sale line");
     const Json& name = valueOf(valueOf(valueOf(line, "product_variant"), "product"), "name");
-    r.name = name.is_string() ? QString::fromStdString(name.get<std::string>()) : QStringLiteral("Item");
+    r.name = name.is_string() ? QString::fromStdString(name.get<std::string>()) : mw::tr("Item");
     r.quantity = decimalOf(valueOf(line, "quantity"));
     r.returned = decimalOf(valueOf(line, "returned_quantity"));
     return r;

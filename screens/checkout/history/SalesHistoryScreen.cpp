@@ -39,11 +39,11 @@ SalesHistoryScreen::SalesHistoryScreen(QWidget* parent) : QWidget(parent) {
                          return !state_.sales.empty();
                      });
     page_->setViews(
-        QStringLiteral("Could not load sales."),
+        mw::tr("Could not load sales."),
         [this]() -> QWidget* {
             return new EmptyStateView(HistoryIcons::receipt(44, ActiveTheme::get().colors.muted),
-                                      QStringLiteral("No sales yet"),
-                                      QStringLiteral("Completed sales appear here, and you can return items from them."),
+                                      mw::tr("No sales yet"),
+                                      mw::tr("Completed sales appear here, and you can return items from them."),
                                       std::nullopt, {}, this);
         },
         [this] { return listPage(); });

@@ -114,12 +114,15 @@ QIcon methodIcon(const QString& key, const QColor& colour) {
 }
 
 // The method's English label in lower case for the charge sentence, which is not translated.
-QString chargeWord(const QString& method) {
+// What the cashier is to do for a method the till does not count itself: a whole sentence for
+// each, so every language can put the method where it belongs.
+QString chargeText(const QString& method, const QString& amount) {
+    const Json values{{"amount", amount.toStdString()}};
     if (method == QLatin1String("card"))
-        return QStringLiteral("card");
+        return mw::tr("Charge {amount} to card and confirm when the payment has gone through.", values);
     if (method == QLatin1String("mobile_wallet"))
-        return QStringLiteral("wallet");
-    return QStringLiteral("credit");
+        return mw::tr("Charge {amount} to wallet and confirm when the payment has gone through.", values);
+    return mw::tr("Charge {amount} to credit and confirm when the payment has gone through.", values);
 }
 
 }  // namespace
@@ -462,8 +465,7 @@ void PaymentDialog::refresh() {
         }
     } else {
         parts_->setCurrentIndex(2);
-        charge_->setText(QStringLiteral("Charge ") + formatMoney(due) + QStringLiteral(" to ") +
-                         chargeWord(state_.method) + QStringLiteral(" and confirm when the payment has gone through."));
+        charge_->setText(chargeText(state_.method, formatMoney(due)));
         // The padding lives in the style sheet: a sheet on a label replaces its contents margins.
         charge_->setStyleSheet(
             QStringLiteral("background: %1; border-radius: 8px; padding: 20px 16px;").arg(surfaces.subtle.name()));

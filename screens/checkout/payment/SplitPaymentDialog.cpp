@@ -47,7 +47,7 @@ SplitPaymentDialog::SplitPaymentDialog(std::vector<Json>& payments, double saleT
     addDialogHeading(this, column, mw::tr("Split Payment"), QStringLiteral("splitTitle"));
     setFixedWidth(380 + 40);
 
-    auto* total = new QLabel(QStringLiteral("Total due: ") + formatMoney(saleTotal_), this);
+    auto* total = new QLabel(mw::tr("Total due") + QStringLiteral(": ") + formatMoney(saleTotal_), this);
     total->setObjectName(QStringLiteral("splitTotal"));
     column->addWidget(total);
     entered_ = new QLabel(this);
@@ -110,7 +110,7 @@ void SplitPaymentDialog::removeAt(int index) {
 
 void SplitPaymentDialog::redraw() {
     const double sum = splitPaidSum(payments_);
-    entered_->setText(QStringLiteral("Entered so far: ") + formatMoney(sum));
+    entered_->setText(mw::tr("Entered so far") + QStringLiteral(": ") + formatMoney(sum));
     entered_->setStyleSheet(sum >= saleTotal_ - 0.001
                                 ? QStringLiteral("color: %1;").arg(toneTextColor(Tone::success).name())
                                 : QString());

@@ -1,5 +1,6 @@
 #include "screens/checkout/scan/BarcodeLookup.h"
 
+#include "app/i18n/Translation.h"
 #include "screens/checkout/scan/ScaleBarcode.h"
 
 namespace mw {
@@ -55,7 +56,7 @@ BarcodeMatch matchBarcode(const QString& text, const std::vector<CatalogProduct>
         match.product = candidates.front();
     } else if (candidates.empty()) {
         match.kind = BarcodeMatch::Kind::NotFound;
-        match.message = QStringLiteral("No product found for \"") + t + QStringLiteral("\".");
+        match.message = mw::tr("No product found for \"{code}\".", {{"code", t.toStdString()}});
     } else {
         match.kind = BarcodeMatch::Kind::Several;
     }

@@ -1,5 +1,6 @@
 #include "screens/checkout/sell/SellScreenState.h"
 
+#include "app/i18n/Translation.h"
 #include "app/records/RecordJson.h"
 #include "app/state/AppState.h"
 #include "screens/checkout/preview/SaleTotals.h"
@@ -133,7 +134,7 @@ void SellScreenState::loadCatalog() {
         if (generation != loadGeneration_)
             return;
         catalogStatus = CatalogStatus::Failed;
-        catalogError = QStringLiteral("Unknown error");
+        catalogError = mw::tr("Unknown error");
         emit catalogChanged();
         update();
         return;

@@ -1,8 +1,8 @@
 #include "screens/checkout/till/TillReportDialog.h"
 
 #include "app/i18n/MoneyFormat.h"
+#include "app/i18n/PaymentMethodLabel.h"
 #include "app/i18n/Translation.h"
-#include "app/records/PaymentMethodLabel.h"
 #include "app/records/RecordJson.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"

@@ -152,13 +152,30 @@ TEST_F(InvoicePdfTest, SaleInvoiceShowsEveryPartOfTheReceiptDataAndAReadableQr) 
     EXPECT_EQ(mwtest::pdfPageSize(pdf), QSizeF(595, 842));
 
     const QString text = mwtest::pdfText(pdf).simplified();
-    for (const char* expected :
-         {"Corner Shop", "12 Mill Road", "Open 8-8", "Tax no: TX-991", "INVOICE", "INV-20250319-0001",
-          "For: Amy Ames", "Served by: Olive Owner", "Delivery instructions: Ring the back door",
-          "Item Qty Price Total", "Espresso beans 1kg 2 $12.50 $25.00", "+ Ground", "Brand: Roastery",
-          "Milk 0.5 $3.00 $1.50", "Subtotal $26.50", "Discount -$1.00", "Tax $2.55", "Rounding -$0.05",
-          "Total $28.00", "Paid by", "cash: $20.00", "gift card: $8.00", "Thank you for shopping with us",
-          "1/1"})
+    for (const char* expected : {"Corner Shop",
+                                 "12 Mill Road",
+                                 "Open 8-8",
+                                 "Tax no: TX-991",
+                                 "INVOICE",
+                                 "INV-20250319-0001",
+                                 "For: Amy Ames",
+                                 "Served by: Olive Owner",
+                                 "Delivery instructions: Ring the back door",
+                                 "Item Qty Price Total",
+                                 "Espresso beans 1kg 2 $12.50 $25.00",
+                                 "+ Ground",
+                                 "Brand: Roastery",
+                                 "Milk 0.5 $3.00 $1.50",
+                                 "Subtotal $26.50",
+                                 "Discount -$1.00",
+                                 "Tax $2.55",
+                                 "Rounding -$0.05",
+                                 "Total $28.00",
+                                 "Paid by",
+                                 "Cash: $20.00",
+                                 "Gift card: $8.00",
+                                 "Thank you for shopping with us",
+                                 "1/1"})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("Service charge"));
 
@@ -310,6 +327,19 @@ TEST_F(InvoicePdfTest, UrduInvoiceRunsRightToLeftWithItsTotalsInTheLeftHalf) {
     const QImage page = mwtest::pdfPageImage(pdf, 1, 72, QString::fromStdString(dir.str()));
     EXPECT_TRUE(isLogoRed(page.pixelColor(595 - 40, 40)));
     EXPECT_EQ(codesOn(pdf, 1).size(), 1);
+}
+
+// The payments read as the till names their methods, and the names a print job and a saved
+// file take are in the interface language around the invoice number.
+TEST_F(InvoicePdfTest, SpanishInvoiceNamesItsPaymentMethodsAndJobs) {
+    mw::applyUiLanguage("es");
+    const QString text = mwtest::pdfText(invoice(saudiSale(), "invoice-es.pdf")).simplified();
+    for (const char* expected : {"Pagado con", "Efectivo: $20.00", "Tarjeta regalo: $8.00"})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("cash")) << text.toStdString();
+    EXPECT_EQ(mw::invoiceJobName(mwtest::saleReceiptData()), "Factura INV-20250319-0001");
+    EXPECT_EQ(mw::quotationJobName(), "Presupuesto");
+    EXPECT_EQ(mw::receiptJobName(mwtest::saleReceiptData()), "Recibo INV-20250319-0001");
 }
 
 TEST_F(InvoicePdfTest, QuotationHasItsTitleAndValidityButNoQrOrPayments) {

@@ -1,12 +1,13 @@
 // The cart's rules without a screen: quantities, merging, stock and serial refusals, the
 // order of the add steps, scale codes and Enter in the scan field.
-#include "support/QtTestRegistry.h"
 #include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
 #include "screens/checkout/cart/AddToCart.h"
 #include "screens/checkout/cart/CartQuantity.h"
 #include "screens/checkout/cart/CartRules.h"
 #include "screens/checkout/scan/BarcodeLookup.h"
 #include "screens/checkout/scan/ScaleBarcode.h"
+#include "support/QtTestRegistry.h"
 
 #include <QtTest>
 
@@ -208,6 +209,17 @@ class CartRulesTest : public QObject {
         const auto refusal = mw::stockRefusal(p, cart, 1, recipes);
         QCOMPARE(refusal.value_or(QString()), message);
         QCOMPARE(mw::isOutOfStock(p, recipes), message.endsWith(QStringLiteral("out of stock.")));
+    }
+
+    // The refusal reads in the interface language, the product's name and the count in it.
+    void stockRefusalInTheInterfaceLanguage() {
+        mw::applyUiLanguage(QStringLiteral("es"));
+        mw::Cart cart{line(10, 2)};
+        const auto few = mw::stockRefusal(product(1, "Cola", 2.0), cart, 1, {});
+        const auto none = mw::stockRefusal(product(1, "Cola", 0.0), {}, 1, {});
+        mw::applyUiLanguage(QStringLiteral("en"));
+        QCOMPARE(few.value_or(QString()), QStringLiteral("Solo hay 2 de Cola en existencia."));
+        QCOMPARE(none.value_or(QString()), QString::fromUtf8("Cola está agotado."));
     }
 
     void setLineQuantity_data() {

@@ -7,14 +7,15 @@
 #include "screens/support/Screenshots.h"
 
 #include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/widgets/SectionTabs.h"
 #include "core/db/Numbers.h"
 #include "screens/checkout/history/ReturnDialog.h"
 #include "screens/checkout/history/SaleCard.h"
 #include "screens/checkout/history/SalesHistoryScreen.h"
 #include "screens/checkout/sell/RefreshShift.h"
 #include "screens/checkout/sell/SellScreen.h"
-#include "app/theme/ActiveTheme.h"
-#include "app/widgets/SectionTabs.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -241,6 +242,10 @@ void SalesHistoryScreenTest::typedReturnQuantities() {
     // What earlier returns took back is shown with what is left.
     QCOMPARE(mw::soldLineText(mw::SaleLineRecord{1, "Bread Loaf", 3, 1.5}), QString("Bread Loaf (sold 3.0, 1.5 left)"));
     QCOMPARE(mw::soldLineText(mw::SaleLineRecord{1, "Bread Loaf", 2, 2}), QString("Bread Loaf (sold 2.0, all returned)"));
+    mw::applyUiLanguage("es");
+    const QString spanish = mw::soldLineText(mw::SaleLineRecord{1, "Bread Loaf", 3, 1.5});
+    mw::applyUiLanguage("en");
+    QCOMPARE(spanish, QString("Bread Loaf (vendido 3.0, quedan 1.5)"));
     const Json returned = Json::parse(R"({"id": 3, "product_variant_id": 9, "quantity": "2.000", "returned_quantity": 0.5})");
     QCOMPARE(mw::SaleLineRecord::fromJson(returned).left(), 1.5);
 }

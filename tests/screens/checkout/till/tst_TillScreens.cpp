@@ -7,7 +7,7 @@
 #include "screens/support/ScreenTestEnv.h"
 
 #include "app/i18n/MoneyFormat.h"
-#include "app/records/PaymentMethodLabel.h"
+#include "app/i18n/PaymentMethodLabel.h"
 #include "app/theme/Tone.h"
 #include "screens/checkout/till/CashMovementDialog.h"
 #include "screens/checkout/till/CloseTillDialog.h"
@@ -127,8 +127,8 @@ void TestTillScreens::paymentMethodLabels_data() {
                             << "Store credit";
     QTest::newRow("points") << "loyalty_points"
                             << "Loyalty points";
-    QTest::newRow("gift card unchanged") << "gift_card"
-                                         << "gift_card";
+    QTest::newRow("gift card") << "gift_card"
+                               << "Gift card";
     QTest::newRow("unknown unchanged") << "Cheque"
                                        << "Cheque";
 }

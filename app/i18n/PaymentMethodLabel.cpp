@@ -1,4 +1,4 @@
-#include "app/records/PaymentMethodLabel.h"
+#include "app/i18n/PaymentMethodLabel.h"
 
 #include "app/i18n/Translation.h"
 
@@ -11,6 +11,7 @@ QString paymentMethodLabel(const QString& method) {
         {"mobile_wallet", "Wallet"},
         {"store_credit", "Store credit"},
         {"loyalty_points", "Loyalty points"},
+        {"gift_card", "Gift card"},
     };
     for (const auto& [key, label] : labels) {
         if (method == QLatin1String(key))
