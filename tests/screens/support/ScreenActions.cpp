@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -94,6 +96,30 @@ double fastestMs(int rounds, const std::function<void()>& fn) {
         best = std::min(best, t.nsecsElapsed() / 1e6);
     }
     return best;
+}
+
+QString whyNotShownWhole(const QWidget* widget) {
+    if (!widget)
+        return QStringLiteral("there is no such widget");
+    const QString name = widget->objectName();
+    if (!widget->isVisible())
+        return name + QStringLiteral(" is hidden");
+    const QWidget* window = widget->window();
+    QRect rect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget* p = widget->parentWidget(); p && p != window; p = p->parentWidget()) {
+        const QRect inside(p->mapTo(window, QPoint(0, 0)), p->size());
+        if (!inside.contains(rect))
+            return QStringLiteral("%1 is cut off by %2 (%3 of its %4 px tall shown)")
+                .arg(name, p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName())
+                .arg(inside.intersected(rect).height())
+                .arg(rect.height());
+    }
+    if (!window->rect().contains(rect))
+        return name + QStringLiteral(" reaches past its window");
+    if (const QScreen* screen = QGuiApplication::screenAt(window->geometry().center()); screen && window->isWindow() &&
+                                                  !screen->availableGeometry().contains(window->geometry()))
+        return QStringLiteral("the window of %1 reaches past its screen").arg(name);
+    return {};
 }
 
 }  // namespace mwtest

@@ -71,6 +71,10 @@ QString snackText(QWidget* anyWidgetInWindow);
 // Waits until the snack bar of the window shows exactly the text; answers whether it did.
 bool waitSnack(QWidget* anyWidgetInWindow, const QString& text, int ms = 3000);
 
+// Empty when the widget is shown whole: visible, inside every parent's visible area up to its
+// window, and that window inside its screen's available area; otherwise what cuts it off.
+QString whyNotShownWhole(const QWidget* widget);
+
 // Lets the 180 ms preview timer (or the 400 ms open-bill timer) run out and what it starts run.
 void waitPastPreviewDelay();
 void waitPastTabSaveDelay();
