@@ -241,6 +241,8 @@ void CartPanel::setHeader(const QString& title, bool openBill, const QString& cu
     customer_->setText(fm.elidedText(customerLabel, Qt::ElideRight, 120));
     customer_->setToolTip(customerLabel);
     removeCustomer_->setVisible(customerAttached);
+    // The header is as tall as the customer's name needs, descenders and all.
+    customer_->parentWidget()->setMinimumHeight(customer_->sizeHint().height() + 20);
 }
 
 void CartPanel::setTotals(const CartTotalsRows& rows) {
@@ -262,7 +264,7 @@ void CartPanel::setTotals(const CartTotalsRows& rows) {
 int CartPanel::compactSaving() const {
     // Tighter totals margins, a lower Pay, lower action buttons and, where shown, the tables row
     // with its labels beside the icons; a little less than the compact form really saves.
-    return 10 + 12 + 12 + 8 + (tablesRow_->isVisibleTo(this) ? 16 : 0);
+    return 10 + 12 + 12 + 4 + (tablesRow_->isVisibleTo(this) ? 16 + 4 : 0);
 }
 
 QSize CartPanel::minimumSizeHint() const {
@@ -289,6 +291,7 @@ void CartPanel::setCompact(bool compact) {
     totalsColumn_->setContentsMargins(16, compact ? 8 : 12, 16, compact ? 10 : 16);
     total_->setStyleSheet(totalValueSheet(compact));
     pay_->setFixedHeight(compact ? 48 : 60);
+    tablesRow_->layout()->setContentsMargins(0, 0, 0, compact ? 4 : 8);
     // Tables and kitchen have the row's width: their labels go beside the icons.
     for (QToolButton* b : {tables_, kitchen_}) {
         b->setToolButtonStyle(compact ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);

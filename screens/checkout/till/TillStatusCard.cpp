@@ -40,7 +40,12 @@ class OneLineLabel : public QLabel {
   protected:
     void resizeEvent(QResizeEvent* event) override {
         QLabel::resizeEvent(event);
-        QLabel::setText(fontMetrics().elidedText(full_, Qt::ElideRight, event->size().width()));
+        // The elided text's own advance can come out a pixel or two wider than asked for.
+        const int room = event->size().width();
+        QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, room);
+        for (int asked = room - 1; asked > 0 && fontMetrics().horizontalAdvance(shown) > room; --asked)
+            shown = fontMetrics().elidedText(full_, Qt::ElideRight, asked);
+        QLabel::setText(shown);
     }
 
   private:

@@ -108,6 +108,8 @@ void SellScreenShots::tillSizes() {
     screen->state().update();
     mwtest::waitPastPreviewDelay();
     QVERIFY(!mwtest::saveScreenshot(&frame, "sell", "till-" + mwtest::sizeTag(size), look).isEmpty());
+    const QString clipped = mwtest::whyTextClipped(screen);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
 }
 
 MIRROWEN_QTEST_MAIN(SellScreenShots)
