@@ -3,6 +3,7 @@
 #include "app/widgets/DropDownItemDelegate.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -30,12 +31,19 @@ bool DropDownWheelFilter::eventFilter(QObject* watched, QEvent* event) {
                                                               : QByteArray();
                 if (kind == "QComboBoxDelegate" || kind == "QComboMenuDelegate")
                     combo->setItemDelegate(new DropDownItemDelegate(combo));
+            } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(watched);
+                       spin && spin->focusPolicy() == Qt::WheelFocus) {
+                spin->setFocusPolicy(Qt::StrongFocus);
             }
             break;
         case QEvent::Wheel:
             if (auto* combo = qobject_cast<QComboBox*>(watched); combo && !combo->view()->isVisible()) {
                 // Ignored and filtered: the application hands the wheel to the widgets under
                 // the drop-down (the page's scroll area) as if the drop-down were not there.
+                event->ignore();
+                return true;
+            }
+            if (qobject_cast<QAbstractSpinBox*>(watched)) {
                 event->ignore();
                 return true;
             }

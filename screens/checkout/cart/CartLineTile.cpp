@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace mw {
 
 namespace {
@@ -159,6 +161,8 @@ void CartLineTile::setLine(const CartLine& line, int index, bool showNote) {
     sent_->setVisible(line.sent);
 
     quantity_->setText(formatQuantity(line.quantity));
+    // Whole pieces fit the narrow box; a weighed quantity ("1.235") widens it to its digits.
+    quantity_->setFixedWidth(std::max(44, quantity_->sizeHint().width()));
     noteButton_->setVisible(showNote);
     total_->setText(formatMoney(lineTotal(line)));
 }

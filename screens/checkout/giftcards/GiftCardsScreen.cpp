@@ -9,6 +9,7 @@
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
+#include "app/widgets/DialogFit.h"
 #include "app/widgets/MoneyLineEdit.h"
 #include "screens/checkout/giftcards/GiftCardsScreenState.h"
 #include "screens/checkout/payment/PaymentIcons.h"
@@ -256,7 +257,8 @@ void showGiftCardsDialog(QWidget* context) {
     title->setFont(boldFont(TextRole::TitleLarge));
     column->addWidget(title);
     auto* page = new GiftCardsScreen(dialog);
-    page->setMinimumHeight(320);
+    // The page scrolls: on a short screen it gives way and Done stays in view.
+    page->setMinimumHeight(120);
     column->addWidget(page, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -267,6 +269,8 @@ void showGiftCardsDialog(QWidget* context) {
     QObject::connect(done, &QPushButton::clicked, dialog, &QDialog::accept);
     buttons->addWidget(done);
     column->addLayout(buttons);
+    dialog->resize(dialog->sizeHint().width(), dialog->sizeHint().height() + 320);
+    DialogFit::capToScreen(dialog);
     dialog->exec();
     delete dialog;
 }

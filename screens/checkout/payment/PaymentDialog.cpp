@@ -11,19 +11,18 @@
 #include "app/theme/SurfaceColors.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
+#include "app/widgets/DialogFit.h"
 #include "core/db/Numbers.h"
 #include "screens/checkout/customers/CustomerIcons.h"
 #include "screens/checkout/payment/PaymentIcons.h"
 #include "screens/checkout/till/TillFormParts.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -216,11 +215,12 @@ PaymentDialog::PaymentDialog(ApiClient& api, QString currencySymbol, double cash
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     TillFormParts::thinScrollBars(scroll->verticalScrollBar());
-    // The keypad and the change in view without scrolling whenever the screen has room.
-    const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
-    const int room = screen ? screen->availableGeometry().height() : 768;
-    scroll->setMinimumHeight(std::max(160, std::min(middle->sizeHint().height(), room - 170)));
+    // The keypad in view without scrolling whenever the screen has room; the change due stands
+    // below the scrolling part, beside the button that completes the sale, always in view.
+    const int room = DialogFit::room(parent).height();
+    scroll->setMinimumHeight(std::max(120, std::min(middle->sizeHint().height(), room - 250)));
     outer->addWidget(scroll, 1);
+    outer->addWidget(changeBox_);
 
     complete_ = new QPushButton(QStringLiteral("\u2713  ") + mw::tr("Complete sale"), this);
     complete_->setObjectName(QStringLiteral("pay_complete"));
@@ -231,6 +231,7 @@ PaymentDialog::PaymentDialog(ApiClient& api, QString currencySymbol, double cash
 
     onThemeChange(this, [this](const Theme&) { refresh(); });
     resize(maxWidth, sizeHint().height());
+    DialogFit::capToScreen(this);
 }
 
 QWidget* PaymentDialog::makeCashPart() {
@@ -325,7 +326,7 @@ QWidget* PaymentDialog::makeCashPart() {
     }
     column->addWidget(pad);
 
-    changeBox_ = new QWidget(part);
+    changeBox_ = new QWidget(this);
     changeBox_->setObjectName(QStringLiteral("pay_change_box"));
     changeBox_->setAttribute(Qt::WA_StyledBackground);
     auto* changeRow = new QHBoxLayout(changeBox_);
@@ -337,7 +338,6 @@ QWidget* PaymentDialog::makeCashPart() {
     changeValue_->setObjectName(QStringLiteral("pay_change"));
     setBold(changeValue_, 1.3);
     changeRow->addWidget(changeValue_);
-    column->addWidget(changeBox_);
     return part;
 }
 
@@ -433,6 +433,7 @@ void PaymentDialog::refresh() {
                          .arg(surfaces.card.name(), surfaces.border.name(), ActiveTheme::get().colors.text.name()));
     }
 
+    changeBox_->setVisible(state_.method == QLatin1String("cash"));
     if (state_.method == QLatin1String("cash")) {
         parts_->setCurrentIndex(0);
         received_->setText(state_.typed.isEmpty() ? formatMoney(0) : symbol_ + state_.typed);

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,6 +27,20 @@ QFrame* cartDivider(QWidget* parent) {
 
 QString px(qreal size) {
     return QString::number(size) + QStringLiteral("px");
+}
+
+QString totalValueSheet(bool compact) {
+    return QStringLiteral("font-size: %1px; font-weight: 800;").arg(compact ? 26 : 32);
+}
+
+QString actionButtonSheet(const Theme& t, bool compact) {
+    const SurfaceColors s = surfaceColorsOf();
+    return QStringLiteral("QToolButton { background: %1; color: %2; border: none; border-radius: 10px; font-size: %4;"
+                          " font-weight: 600; padding: %6 2px; }"
+                          "QToolButton:hover { background: %5; }"
+                          "QToolButton:disabled { color: %3; background: %1; }")
+        .arg(s.subtle.name(), t.colors.text.name(), t.colors.muted.name(), px(12), s.border.name(),
+             px(compact ? 2 : 6));
 }
 
 }  // namespace
@@ -45,6 +60,7 @@ CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
 
     // Header row.
     auto* header = new QWidget(this);
+    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 10, 10, 10);
     headerRow->setSpacing(4);
@@ -110,7 +126,9 @@ CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
     // Totals block.
     auto* totals = new QWidget(this);
     totals->setObjectName(QStringLiteral("cartTotals"));
+    totals->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* totalsColumn = new QVBoxLayout(totals);
+    totalsColumn_ = totalsColumn;
     totalsColumn->setContentsMargins(16, 12, 16, 16);
     totalsColumn->setSpacing(4);
     subtotal_ = addTotalsRow(totalsColumn, QStringLiteral("subtotal"), mw::tr("Subtotal"), nullptr);
@@ -120,6 +138,10 @@ CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
     serviceCharge_ =
         addTotalsRow(totalsColumn, QStringLiteral("serviceCharge"), mw::tr("Service charge"), &serviceChargeCaption_);
     rounding_ = addTotalsRow(totalsColumn, QStringLiteral("rounding"), mw::tr("Cash rounding"), &roundingCaption_);
+    // The rows that only some sales have show once the totals say so (setTotals).
+    for (QLabel* l : {promotions_, promotionsCaption_, tax_, taxCaption_, discount_, discountCaption_, serviceCharge_,
+                      serviceChargeCaption_, rounding_, roundingCaption_})
+        l->hide();
     totalsColumn->addSpacing(6);
 
     auto* totalRow = new QHBoxLayout;
@@ -130,12 +152,13 @@ CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
     total_ = new QLabel(totals);
     total_->setObjectName(QStringLiteral("totalValue"));
     total_->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-    setThemedStyleSheet(total_, [](const Theme&) { return QStringLiteral("font-size: 32px; font-weight: 800;"); });
+    setThemedStyleSheet(total_, [this](const Theme&) { return totalValueSheet(compact_); });
     totalRow->addWidget(totalCaption, 0, Qt::AlignBaseline);
     totalRow->addStretch(1);
     totalRow->addWidget(total_, 0, Qt::AlignBaseline);
     totalsColumn->addLayout(totalRow);
     totalsColumn->addSpacing(12);
+    gaps_.append(totalsColumn->itemAt(totalsColumn->count() - 1)->spacerItem());
 
     tablesRow_ = new QWidget(totals);
     auto* tablesLayout = new QHBoxLayout(tablesRow_);
@@ -159,6 +182,7 @@ CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
     actionsRow->addWidget(actionButton(QStringLiteral("quote"), mw::tr("Quote"), SellIcons::Quote), 1);
     totalsColumn->addLayout(actionsRow);
     totalsColumn->addSpacing(12);
+    gaps_.append(totalsColumn->itemAt(totalsColumn->count() - 1)->spacerItem());
 
     pay_ = new QPushButton(mw::tr("Pay"), totals);
     pay_->setObjectName(QStringLiteral("payButton"));
@@ -205,15 +229,7 @@ QToolButton* CartPanel::actionButton(const QString& key, const QString& label, i
         i.addPixmap(SellIcons::pixmap(which, 20, t.colors.muted), QIcon::Disabled);
         b->setIcon(i);
     });
-    setThemedStyleSheet(b, [](const Theme& t) {
-        const SurfaceColors s = surfaceColorsOf();
-        return QStringLiteral(
-                   "QToolButton { background: %1; color: %2; border: none; border-radius: 10px; font-size: %4;"
-                   " font-weight: 600; padding: 6px 2px; }"
-                   "QToolButton:hover { background: %5; }"
-                   "QToolButton:disabled { color: %3; background: %1; }")
-            .arg(s.subtle.name(), t.colors.text.name(), t.colors.muted.name(), px(12), s.border.name());
-    });
+    setThemedStyleSheet(b, [this](const Theme& t) { return actionButtonSheet(t, compact_); });
     connect(b, &QToolButton::clicked, this, [this, key] { emit tapped(key); });
     if (key != QStringLiteral("tables") && key != QStringLiteral("kitchen") &&
         key != QStringLiteral("reprint"))
@@ -229,6 +245,8 @@ void CartPanel::setHeader(const QString& title, bool openBill, const QString& cu
     customer_->setText(fm.elidedText(customerLabel, Qt::ElideRight, 120));
     customer_->setToolTip(customerLabel);
     removeCustomer_->setVisible(customerAttached);
+    // The header is as tall as the customer's name needs, descenders and all.
+    customer_->parentWidget()->setMinimumHeight(customer_->sizeHint().height() + 20);
 }
 
 void CartPanel::setTotals(const CartTotalsRows& rows) {
@@ -245,6 +263,51 @@ void CartPanel::setTotals(const CartTotalsRows& rows) {
     row(serviceCharge_, serviceChargeCaption_, rows.serviceCharge, false);
     row(rounding_, roundingCaption_, rows.rounding, false);
     total_->setText(formatMoney(rows.total));
+}
+
+int CartPanel::compactSaving() const {
+    // Tighter totals margins, a lower Pay, lower action buttons and, where shown, the tables row
+    // with its labels beside the icons; a little less than the compact form really saves.
+    return 10 + 12 + 12 + 4 + (tablesRow_->isVisibleTo(this) ? 16 + 4 : 0);
+}
+
+QSize CartPanel::minimumSizeHint() const {
+    // The page may give the panel as little as its compact form needs: given less than the full
+    // form's height it turns compact (resizeEvent), so a short screen never holds the window
+    // taller than itself.
+    QSize hint = QFrame::minimumSizeHint();
+    if (!compact_)
+        hint.rheight() -= compactSaving();
+    return hint;
+}
+
+void CartPanel::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    const int fullHeight = QFrame::minimumSizeHint().height() + (compact_ ? compactSaving() : 0);
+    const int height = event->size().height();
+    setCompact(height < compactBelowHeight || height < fullHeight);
+}
+
+void CartPanel::setCompact(bool compact) {
+    if (compact == compact_)
+        return;
+    compact_ = compact;
+    totalsColumn_->setContentsMargins(16, compact ? 8 : 12, 16, compact ? 10 : 16);
+    total_->setStyleSheet(totalValueSheet(compact));
+    pay_->setFixedHeight(compact ? 48 : 60);
+    tablesRow_->layout()->setContentsMargins(0, 0, 0, compact ? 4 : 8);
+    // Tables and kitchen have the row's width: their labels go beside the icons.
+    for (QToolButton* b : {tables_, kitchen_}) {
+        b->setToolButtonStyle(compact ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+        b->setMinimumHeight(compact ? 40 : 56);
+    }
+    for (QToolButton* b : actions_) {
+        b->setStyleSheet(actionButtonSheet(ActiveTheme::get(), compact));
+        b->setMinimumHeight(compact ? 46 : 56);
+    }
+    for (QSpacerItem* gap : gaps_)
+        gap->changeSize(0, compact ? 6 : 12, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    totalsColumn_->invalidate();
 }
 
 void CartPanel::showEmptyCart() {

@@ -3,6 +3,7 @@
 // customer's buttons), the lines, the totals and the sale's buttons. It shows what it is
 // given and reports taps; the sell screen decides what is enabled and what a tap does.
 #include <QFrame>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -11,6 +12,7 @@
 class QAbstractButton;
 class QLabel;
 class QPushButton;
+class QSpacerItem;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -53,10 +55,21 @@ class CartPanel : public QFrame {
     void setReprintShown(bool shown);
     void setPayLabel(const QString& label);
 
+    // True while the panel is short (a 1024 x 600 till): its buttons and totals take less
+    // height, so the lines keep room for a few rows. The lines alone give way to the height.
+    bool compact() const { return compact_; }
+    static constexpr int compactBelowHeight = 640;
+    QSize minimumSizeHint() const override;
+
   signals:
     void tapped(const QString& key);
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    void setCompact(bool compact);
+    int compactSaving() const;
     QToolButton* actionButton(const QString& key, const QString& label, int icon);
     QLabel* addTotalsRow(QVBoxLayout* column, const QString& objectName, const QString& label, QLabel** caption);
 
@@ -87,6 +100,9 @@ class CartPanel : public QFrame {
     QToolButton* reprint_ = nullptr;
     QPushButton* pay_ = nullptr;
     QList<QToolButton*> actions_;
+    QVBoxLayout* totalsColumn_ = nullptr;
+    QList<QSpacerItem*> gaps_;
+    bool compact_ = false;
 };
 
 }  // namespace mw

@@ -10,6 +10,7 @@
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/BusySpinner.h"
+#include "app/widgets/DialogFit.h"
 #include "app/widgets/FlowLayout.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 #include "screens/checkout/tables/TableTile.h"
@@ -92,7 +93,11 @@ TablesScreen::TablesScreen(QWidget* parent) : QDialog(parent) {
 
     pages_ = new QStackedWidget(this);
     pages_->setObjectName(QStringLiteral("tablesPages"));
-    pages_->setFixedSize(kContentWidth, kContentHeight);
+    // As wide as the tiles need; as tall as the screen lets it be, up to the whole list, so
+    // Close stays in view on a small till.
+    pages_->setFixedWidth(kContentWidth);
+    pages_->setMinimumHeight(120);
+    pages_->setMaximumHeight(kContentHeight);
 
     auto* loadingPage = new QWidget(pages_);
     auto* loadingColumn = new QVBoxLayout(loadingPage);
@@ -119,6 +124,8 @@ TablesScreen::TablesScreen(QWidget* parent) : QDialog(parent) {
     column->addWidget(pages_);
 
     addDialogCloseButton(this, column, QStringLiteral("tablesClose"));
+    resize(sizeHint().width(), sizeHint().height() + kContentHeight);
+    DialogFit::capToScreen(this);
 
     // The lists are fetched from the event loop, so the dialog is up (with its spinner) first.
     QTimer::singleShot(0, this, [this] { loadTablesAndTabs(); });

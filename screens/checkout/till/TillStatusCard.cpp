@@ -5,6 +5,7 @@
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
+#include "app/widgets/FlowLayout.h"
 #include "output/receipt/DocumentValues.h"
 #include "screens/checkout/till/TillFigures.h"
 
@@ -13,6 +14,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace mw {
 
@@ -36,7 +40,12 @@ class OneLineLabel : public QLabel {
   protected:
     void resizeEvent(QResizeEvent* event) override {
         QLabel::resizeEvent(event);
-        QLabel::setText(fontMetrics().elidedText(full_, Qt::ElideRight, event->size().width()));
+        // The elided text's own advance can come out a pixel or two wider than asked for.
+        const int room = event->size().width();
+        QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, room);
+        for (int asked = room - 1; asked > 0 && fontMetrics().horizontalAdvance(shown) > room; --asked)
+            shown = fontMetrics().elidedText(full_, Qt::ElideRight, asked);
+        QLabel::setText(shown);
     }
 
   private:
@@ -63,9 +72,12 @@ TillStatusCard::TillStatusCard(const Json& shift, TillStatusActions actions, QWi
     setObjectName(QStringLiteral("tillStatusCard"));
     // Never squeezed below its buttons' height by the page around it.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 4, 8, 4);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 4, 8, 4);
+    column->setSpacing(0);
+    auto* row = new QHBoxLayout;
     row->setSpacing(4);
+    column->addLayout(row);
 
     auto* dot = new QWidget(this);
     dot->setObjectName(QStringLiteral("tillStatusDot"));
@@ -81,7 +93,14 @@ TillStatusCard::TillStatusCard(const Json& shift, TillStatusActions actions, QWi
     text_->setFont(ActiveTheme::get().textFont(TextRole::BodyMedium));
     row->addWidget(text_, 1);
 
-    const auto addButton = [this, row](const char* name, const QString& label,
+    // The buttons keep their whole labels: where the row is too narrow for them beside the
+    // text they wrap onto lines of their own below it.
+    buttons_ = new QWidget(this);
+    buttons_->setObjectName(QStringLiteral("tillStatusButtons"));
+    auto* flow = new FlowLayout(buttons_, 4);
+    flow->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(buttons_);
+    const auto addButton = [this, flow](const char* name, const QString& label,
                                        const std::function<void()>& action, bool danger) {
         if (!action)
             return;
@@ -101,13 +120,47 @@ TillStatusCard::TillStatusCard(const Json& shift, TillStatusActions actions, QWi
             } catch (...) {
             }
         });
-        row->addWidget(button);
+        flow->addWidget(button);
     };
     addButton("tillWarranty", mw::tr("Warranty"), actions.onWarranty, false);
     addButton("tillGiftCards", mw::tr("Gift cards"), actions.onGiftCards, false);
     addButton("tillXReport", mw::tr("X report"), actions.onXReport, false);
     addButton("tillCashInOut", mw::tr("Cash in/out"), actions.onCashInOut, false);
     addButton("tillCloseTill", mw::tr("Close till"), actions.onCloseTill, true);
+    int widest = 0;
+    for (const QPushButton* b : buttons_->findChildren<QPushButton*>()) {
+        oneRowWidth_ += b->sizeHint().width() + (oneRowWidth_ > 0 ? 4 : 0);
+        widest = std::max(widest, b->sizeHint().width());
+    }
+    buttons_->setFixedWidth(oneRowWidth_);
+    // The card may be as narrow as its widest button: below the width the one row needs, the
+    // buttons wrap (resizeEvent), so the row's width never holds the page around it wider.
+    setMinimumWidth(14 + 8 + widest);
+}
+
+void TillStatusCard::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    // Margins, the dot and room for the start of the text beside the buttons.
+    constexpr int besideText = 14 + 8 + 8 + 6 + 4 + 160;
+    placeButtons(event->size().width() < oneRowWidth_ + besideText);
+}
+
+void TillStatusCard::placeButtons(bool below) {
+    if (below == below_)
+        return;
+    below_ = below;
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    auto* row = static_cast<QHBoxLayout*>(column->itemAt(0)->layout());
+    if (below) {
+        row->removeWidget(buttons_);
+        buttons_->setMinimumWidth(0);
+        buttons_->setMaximumWidth(QWIDGETSIZE_MAX);
+        column->addWidget(buttons_);
+    } else {
+        column->removeWidget(buttons_);
+        buttons_->setFixedWidth(oneRowWidth_);
+        row->addWidget(buttons_);
+    }
 }
 
 QString TillStatusCard::fullText() const {

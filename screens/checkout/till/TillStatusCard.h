@@ -31,11 +31,20 @@ class TillStatusCard : public QFrame {
     static QString statusText(const Json& shift);
     QString fullText() const;
 
+    // True when the buttons stand on lines of their own below the text (a narrow catalogue).
+    bool buttonsBelow() const { return below_; }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void placeButtons(bool below);
+
     QLabel* text_ = nullptr;
+    QWidget* buttons_ = nullptr;
+    int oneRowWidth_ = 0;
+    bool below_ = false;
 };
 
 }  // namespace mw

@@ -1,5 +1,6 @@
 // Drop-downs change only when the user opens them or moves through them with the keyboard:
-// a wheel turned over a closed drop-down scrolls the page under it instead.
+// a wheel turned over a closed drop-down scrolls the page under it instead. Spin boxes keep the
+// same rule.
 #include "support/QtTestRegistry.h"
 #include "app/StartupTestEnv.h"
 
@@ -10,6 +11,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QVBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -38,6 +43,7 @@ class DropDownRules : public QObject {
     void wheelScrollsThePageNotTheChoice_data();
     void wheelScrollsThePageNotTheChoice();
     void keyboardAndOpenListStillChoose();
+    void spinBoxesScrollThePageAndStepWithKeys();
 };
 
 void DropDownRules::initTestCase() {
@@ -98,6 +104,43 @@ void DropDownRules::keyboardAndOpenListStillChoose() {
     turnWheel(list->viewport(), 3);
     QTRY_VERIFY(list->verticalScrollBar()->value() > top);
     country->hidePopup();
+}
+
+void DropDownRules::spinBoxesScrollThePageAndStepWithKeys() {
+    QScrollArea page;
+    page.resize(300, 200);
+    auto* form = new QWidget;
+    auto* column = new QVBoxLayout(form);
+    auto* count = new QSpinBox;
+    count->setRange(0, 100);
+    count->setValue(5);
+    auto* amount = new QDoubleSpinBox;
+    amount->setValue(2.5);
+    auto* day = new QDateEdit(QDate(2025, 3, 19));
+    column->addWidget(count);
+    column->addWidget(amount);
+    column->addWidget(day);
+    column->addSpacing(800);  // taller than the page, so it scrolls
+    page.setWidget(form);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    // The wheel reaches the box's text field first, as the window system delivers it.
+    for (QAbstractSpinBox* box : std::initializer_list<QAbstractSpinBox*>{count, amount, day}) {
+        const int before = page.verticalScrollBar()->value();
+        turnWheel(box->findChild<QLineEdit*>(), 1);
+        turnWheel(box->findChild<QLineEdit*>(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY2(page.verticalScrollBar()->value() > before, "the page did not take the wheel");
+        page.verticalScrollBar()->setValue(0);
+    }
+    QCOMPARE(count->value(), 5);
+    QCOMPARE(amount->value(), 2.5);
+    QCOMPARE(day->date(), QDate(2025, 3, 19));
+
+    count->setFocus();
+    QTest::keyClick(count, Qt::Key_Up);
+    QCOMPARE(count->value(), 6);
 }
 
 MIRROWEN_QTEST_MAIN(DropDownRules)

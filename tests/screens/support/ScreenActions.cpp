@@ -5,7 +5,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -94,6 +97,70 @@ double fastestMs(int rounds, const std::function<void()>& fn) {
         best = std::min(best, t.nsecsElapsed() / 1e6);
     }
     return best;
+}
+
+QString whyNotShownWhole(const QWidget* widget) {
+    if (!widget)
+        return QStringLiteral("there is no such widget");
+    const QString name = widget->objectName();
+    if (!widget->isVisible())
+        return name + QStringLiteral(" is hidden");
+    const QWidget* window = widget->window();
+    QRect rect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget* p = widget->parentWidget(); p && p != window; p = p->parentWidget()) {
+        const QRect inside(p->mapTo(window, QPoint(0, 0)), p->size());
+        if (!inside.contains(rect))
+            return QStringLiteral("%1 is cut off by %2 (%3 of its %4 px tall shown)")
+                .arg(name, p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName())
+                .arg(inside.intersected(rect).height())
+                .arg(rect.height());
+    }
+    if (!window->rect().contains(rect))
+        return name + QStringLiteral(" reaches past its window");
+    if (const QScreen* screen = QGuiApplication::screenAt(window->geometry().center()); screen && window->isWindow() &&
+                                                  !screen->availableGeometry().contains(window->geometry()))
+        return QStringLiteral("the window of %1 reaches past its screen").arg(name);
+    return {};
+}
+
+QString whyTextClipped(const QWidget* root) {
+    QStringList clipped;
+    const auto report = [&clipped](const QWidget* w, const QString& text, QSize need, QSize room) {
+        if (need.width() > room.width() || need.height() > room.height())
+            clipped << QStringLiteral("%1 \"%2\" needs %3x%4 px, has %5x%6")
+                           .arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                          : w->objectName(),
+                                text)
+                           .arg(need.width())
+                           .arg(need.height())
+                           .arg(room.width())
+                           .arg(room.height());
+    };
+    for (const QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root->window()) || !w->isVisible())
+            continue;
+        const QFontMetrics fm(w->font());
+        if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            const QString text = label->text();
+            if (text.isEmpty() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(text))
+                continue;
+            const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                              -label->margin());
+            if (label->wordWrap()) {
+                const int tall = fm.boundingRect(room, Qt::TextWordWrap, text).height();
+                report(w, text, QSize(0, std::min(tall, label->maximumHeight())), room.size());
+            } else {
+                report(w, text, QSize(fm.horizontalAdvance(text), fm.height()), room.size());
+            }
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            const QString text = button->text();
+            if (text.isEmpty())
+                continue;
+            // What the style asks for around the text: a button smaller than that clips it.
+            report(w, text, button->sizeHint(), button->size());
+        }
+    }
+    return clipped.join(QLatin1Char('\n'));
 }
 
 }  // namespace mwtest

@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -44,6 +46,25 @@ Look fetchLook() {
         }
     }
     return {};
+}
+
+QList<QSize> tillScreenSizes() {
+    return {QSize(1024, 600), QSize(1366, 768), QSize(1280, 800)};
+}
+
+QString sizeTag(QSize size) {
+    return QString::number(size.width()) + QStringLiteral("x") + QString::number(size.height());
+}
+
+void placeOnScreen(QWidget* window, QSize size) {
+    QScreen* chosen = QGuiApplication::primaryScreen();
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen->geometry().size() == size)
+            chosen = screen;
+    }
+    window->setScreen(chosen);
+    const QRect room = chosen->availableGeometry();
+    window->setGeometry(QRect(room.topLeft(), size.boundedTo(room.size())));
 }
 
 QString saveScreenshot(QWidget* widget, const QString& folder, const QString& name, const Look& look,

@@ -12,6 +12,7 @@
 #include "app/theme/Theme.h"
 
 #include <QList>
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -36,6 +37,15 @@ bool shotsWanted();
 void addLookRows();
 // In the test function of those rows: the row's look, applied.
 Look fetchLook();
+
+// The screens a till runs on: a small touch screen, an old 1366 x 768 till and the size the
+// program opens at. The picture runs get one test screen of each (support/till-screens.json).
+QList<QSize> tillScreenSizes();
+// "1024x600".
+QString sizeTag(QSize size);
+// Puts the window on the test screen of that size (the primary screen when the run has none)
+// and gives it the screen's whole available area, as a maximised till window has.
+void placeOnScreen(QWidget* window, QSize size);
 
 // Lets layouts, deferred deletes and a first paint settle, grabs the widget (its window when
 // `wholeWindow`), and writes <shots>/<folder>/<name>-<tag>.png. Answers the file's path, or an

@@ -63,11 +63,14 @@ class SellCartShots : public QObject {
 
         QVERIFY(mwtest::tapProduct(screen, "Bread Loaf"));
         QVERIFY(mwtest::tapProduct(screen, "Bread Loaf"));
-        screen.searchField()->setText(QStringLiteral("2012345012509"));
+        screen.searchField()->setText(QStringLiteral("2012345012356"));
         QTest::keyClick(screen.searchField(), Qt::Key_Return);
         QCOMPARE(screen.state().cart.size(), std::size_t(4));
         mwtest::waitPastPreviewDelay();
         QVERIFY(!mwtest::saveScreenshot(&screen, "cart", "cart-with-options", look).isEmpty());
+        // The weighed quantity, the names and the totals are drawn whole.
+        const QString clipped = mwtest::whyTextClipped(&screen);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
     }
 };
 

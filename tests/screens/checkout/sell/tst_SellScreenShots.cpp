@@ -1,11 +1,15 @@
 // Pictures of the sell screen for a person to look at: selling with a few lines in the cart,
 // big buttons, the catalogue's load error, and the page without a till; light and dark,
-// English and Urdu. Written under $MIRROWEN_SHOTS_DIR/sell.
+// English and Urdu; and the whole window at each till screen size with a full cart, a customer
+// and the tables row. Written under $MIRROWEN_SHOTS_DIR/sell.
 #include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
 
+#include "app/frame/NavigationFrame.h"
+#include "screens/checkout/CheckoutScreens.h"
+#include "screens/checkout/customers/Customer.h"
 #include "screens/checkout/sell/SellScreen.h"
 
 #include <QtTest>
@@ -18,6 +22,8 @@ class SellScreenShots : public QObject {
   private slots:
     void sell_data() { mwtest::addLookRows(); }
     void sell();
+    void tillSizes_data();
+    void tillSizes();
     void cleanupTestCase() { mwtest::applyLook({}); }
 };
 
@@ -63,6 +69,47 @@ void SellScreenShots::sell() {
     screen.state().bigButtons = true;
     screen.state().update();
     QVERIFY(!mwtest::saveScreenshot(&screen, "sell", "big-buttons", look).isEmpty());
+}
+
+void SellScreenShots::tillSizes_data() {
+    QTest::addColumn<QString>("look");
+    QTest::addColumn<QSize>("size");
+    for (const QSize size : mwtest::tillScreenSizes()) {
+        for (const mwtest::Look& look : mwtest::screenshotLooks())
+            QTest::newRow(qPrintable(mwtest::sizeTag(size) + "-" + look.tag())) << look.tag() << size;
+    }
+}
+
+void SellScreenShots::tillSizes() {
+    if (!mwtest::shotsWanted())
+        QSKIP("no pictures in this run");
+    QFETCH(QSize, size);
+    const mwtest::Look look = mwtest::fetchLook();
+    mwtest::ScreenTestEnv env({.modules = {"tables", "gift_cards", "serials"}});
+    env.addProduct({"Chicken Biryani (family pack, serves four to five)", 18.5, "Kitchen", "", "BRY-4", 20});
+    mw::registerCheckoutScreens();
+    env.signInAs("cashier");
+    env.state().setCurrentShift(env.openTill(100));
+    mwtest::ScreenTestEnv::useLook(look.brightness, look.language);
+    mw::NavigationFrame frame(env.state());
+    mwtest::placeOnScreen(&frame, size);
+    frame.show();
+    frame.openSection("Checkout");
+    auto* screen = qobject_cast<SellScreen*>(frame.currentScreen());
+    QVERIFY(screen);
+    QVERIFY(QTest::qWaitFor([&] { return screen->view() == SellScreen::View::Selling; }, 5000));
+    for (const char* name : {"Bread Loaf", "Cheddar 200g", "Croissant", "Orange Juice",
+                             "Chicken Biryani (family pack, serves four to five)"})
+        QVERIFY(mwtest::tapProduct(*screen, name));
+    mw::Customer priya;
+    priya.id = env.shop().customers.at("Ayesha Khan");
+    priya.name = "Priya Gupta";
+    screen->state().customer = priya;
+    screen->state().update();
+    mwtest::waitPastPreviewDelay();
+    QVERIFY(!mwtest::saveScreenshot(&frame, "sell", "till-" + mwtest::sizeTag(size), look).isEmpty());
+    const QString clipped = mwtest::whyTextClipped(screen);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
 }
 
 MIRROWEN_QTEST_MAIN(SellScreenShots)

@@ -226,7 +226,7 @@ void TestTillScreens::statusLine() {
     actions.onGiftCards = [&] { pressed << "gift"; };
     mw::TillStatusCard card(Json{{"opened_at", "2025-03-14T04:05:00.000000Z"}, {"summary", summary}},
                             actions);
-    card.resize(620, 40);
+    card.resize(220, 100);
     card.show();
     QVERIFY(QTest::qWaitForWindowExposed(&card));
     QStringList order;
@@ -236,9 +236,15 @@ void TestTillScreens::statusLine() {
     }
     QCOMPARE(order, QStringList({"Warranty", "Gift cards", "X report", "Cash in/out", "Close till"}));
     QCOMPARE(pressed, QStringList({"warranty", "gift", "x", "cash", "close"}));
+    // Too narrow for the buttons beside the text: they stand below it, whole, and the card
+    // keeps the width it was given.
+    QCOMPARE(card.width(), 220);
+    QVERIFY(card.buttonsBelow());
+    for (auto* b : card.findChildren<QPushButton*>())
+        QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
     // Too narrow for the whole line: it ends in an ellipsis, on one line.
     auto* text = card.findChild<QLabel*>("tillStatusText");
-    QVERIFY(text->text().endsWith(QChar(0x2026)));
+    QTRY_VERIFY2(text->text().endsWith(QChar(0x2026)), qPrintable(text->text()));
     QCOMPARE(card.fullText(), mw::TillStatusCard::statusText(
                                   Json{{"opened_at", "2025-03-14T04:05:00.000000Z"}, {"summary", summary}}));
 }

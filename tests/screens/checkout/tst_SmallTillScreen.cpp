@@ -1,0 +1,127 @@
+// The till on a small touch screen (600 px high, as a 1024 x 600 till): the Total, Pay, the
+// change due and every dialog's closing button are shown whole, and the cart keeps room for
+// a few lines.
+#include "support/QtTestRegistry.h"
+#include "screens/support/ScreenActions.h"
+#include "screens/support/ScreenTestEnv.h"
+#include "screens/support/SellScreenActions.h"
+#include "screens/support/Screenshots.h"
+
+#include "app/state/AppState.h"
+#include "screens/checkout/cart/CartController.h"
+#include "screens/checkout/giftcards/GiftCardsScreen.h"
+#include "screens/checkout/payment/PaymentDialog.h"
+#include "screens/checkout/sell/SellScreen.h"
+#include "screens/checkout/tables/TablesScreen.h"
+
+#include <QAbstractScrollArea>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+
+using mw::Json;
+using mw::SellScreen;
+
+class SmallTillScreen : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void sellScreenKeepsTotalPayAndLines();
+    void dialogsKeepTheirClosingButtons();
+};
+
+void SmallTillScreen::initTestCase() {
+    // The run has a test screen of the small till's size (support/till-screens.json).
+    bool small = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        small = small || screen->availableGeometry().size() == QSize(1024, 600);
+    QVERIFY(small);
+}
+
+void SmallTillScreen::sellScreenKeepsTotalPayAndLines() {
+    mwtest::ScreenTestEnv env({.modules = {"tables", "gift_cards", "serials"}});
+    env.signInAs("cashier");
+    env.state().setCurrentShift(env.openTill(100));
+    SellScreen screen;
+    new mw::CartController(screen);
+    mwtest::placeOnScreen(&screen, QSize(1024, 600));
+    // What the window frame leaves the screen at 1024 x 600: the rail and the top bar.
+    screen.resize(1024 - 246, 600 - 64);
+    screen.show();
+    QVERIFY(QTest::qWaitFor([&] { return screen.view() == SellScreen::View::Selling; }, 5000));
+    for (const char* name : {"Bread Loaf", "Cheddar 200g", "Croissant", "Bread Loaf"})
+        QVERIFY(mwtest::tapProduct(screen, name));
+    QVERIFY(mwtest::tapProduct(screen, "Croissant"));
+    mwtest::waitPastPreviewDelay();
+    QCoreApplication::processEvents();
+
+    for (const char* name : {"totalValue", "totalCaption", "payButton", "tablesButton", "holdButton",
+                             "customerButton", "cartTitle"}) {
+        const QString why = mwtest::whyNotShownWhole(mwtest::child<QWidget>(&screen, name));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        // Nothing in the panel is squeezed below what its text needs.
+        auto* w = mwtest::child<QWidget>(&screen, name);
+        QVERIFY2(w->height() >= w->minimumSizeHint().height(), name);
+    }
+    auto* lines = mwtest::child<QAbstractScrollArea>(&screen, "cartLineRows");
+    QVERIFY(lines);
+    QVERIFY2(lines->viewport()->height() >= 150,
+             qPrintable(QStringLiteral("the lines have %1 px").arg(lines->viewport()->height())));
+
+    // The till's buttons keep their whole labels, on a second line where the row is narrow.
+    auto* card = mwtest::child<QWidget>(&screen, "tillStatusCard");
+    QVERIFY(card);
+    const QList<QPushButton*> buttons = card->findChildren<QPushButton*>();
+    QVERIFY(buttons.size() >= 4);
+    for (QPushButton* b : buttons) {
+        QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
+        const QString why = mwtest::whyNotShownWhole(b);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+}
+
+void SmallTillScreen::dialogsKeepTheirClosingButtons() {
+    mwtest::ScreenTestEnv env({.modules = {"tables", "gift_cards"}});
+    for (int i = 1; i <= 16; ++i)
+        env.call("POST", "/dining-tables", Json{{"name", "Table " + std::to_string(i)}, {"seats", 4}});
+    env.signInAs("cashier");
+    env.state().setCurrentShift(env.openTill(100));
+    QWidget till;
+    mwtest::placeOnScreen(&till, QSize(1024, 600));
+    till.show();
+
+    {
+        mw::TablesScreen tables(&till);
+        tables.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tables));
+        QTRY_VERIFY(!tables.state().loading);
+        QCOMPARE(tables.screen(), till.screen());
+        const QString why = mwtest::whyNotShownWhole(mwtest::child<QWidget>(&tables, "tablesClose"));
+        QVERIFY2(why.isEmpty(), qPrintable("Tables: " + why));
+    }
+
+    QString giftWhy = QStringLiteral("the dialog did not open");
+    auto gift = mwtest::whenModal([&](QWidget* dialog) {
+        QCoreApplication::processEvents();
+        giftWhy = mwtest::whyNotShownWhole(mwtest::child<QWidget>(dialog, "gift_done"));
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    mw::showGiftCardsDialog(&till);
+    QVERIFY(gift.ran());
+    QVERIFY2(giftWhy.isEmpty(), qPrintable("Gift cards: " + giftWhy));
+
+    mw::PaymentDialog pay(env.state().api(), "$", 27.65, 27.65, true, &till);
+    pay.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pay));
+    for (const char* name : {"pay_change_box", "pay_complete", "pay_close", "pay_amount_due"}) {
+        const QString why = mwtest::whyNotShownWhole(mwtest::child<QWidget>(&pay, name));
+        QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("Payment: ") + why));
+    }
+}
+
+MIRROWEN_QTEST_MAIN(SmallTillScreen)
+#include "tst_SmallTillScreen.moc"
