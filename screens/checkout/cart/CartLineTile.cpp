@@ -134,7 +134,10 @@ void CartLineTile::setLine(const CartLine& line, int index, bool showNote) {
     index_ = index;
     step_ = quantityStep(line.quantity);
     name_->setText(QString::fromStdString(line.name));
-    price_->setText(QStringLiteral("\u200E") + mw::tr("{price} each", {{"price", formatMoney(line.unitPrice).toStdString()}}));
+    // Amounts read left to right in every language, so the symbol stays on the shop's side of
+    // the number beside an Urdu word or alone.
+    price_->setText(mw::tr("{price} each",
+                           {{"price", InterfaceDirection::leftToRightRun(formatMoney(line.unitPrice)).toStdString()}}));
 
     QStringList serials;
     for (const auto& s : line.serials)
@@ -160,7 +163,7 @@ void CartLineTile::setLine(const CartLine& line, int index, bool showNote) {
 
     quantity_->setText(formatQuantity(line.quantity));
     noteButton_->setVisible(showNote);
-    total_->setText(formatMoney(lineTotal(line)));
+    total_->setText(InterfaceDirection::leftToRightRun(formatMoney(lineTotal(line))));
 }
 
 }  // namespace mw
