@@ -1,6 +1,7 @@
 // The till in Urdu as the glyphs come out on the screen: an amount beside the Saudi symbol reads
 // left to right, the symbol after the number, on the cart line, the payment dialog and the
-// sale-complete dialog.
+// sale-complete dialog; a Latin product or table name reads as written on a tile, a cart line
+// and a table tile, also where it wraps at a hyphen.
 #include "support/QtTestRegistry.h"
 #include "screens/support/DrawnTexts.h"
 #include "screens/support/ScreenActions.h"
@@ -56,6 +57,27 @@ QString amountProblem(QWidget* label, const QString& wanted) {
         QVERIFY2(problem.isEmpty(), qPrintable(problem));                                                         \
     } while (false)
 
+// Every drawn line that holds a word of the name is a piece of the name, read as written: never
+// "-All" above "Purpose", "-AA Batteries 8" above "pack", nor "سبز چائے Green Tea".
+void expectNameReadsAsWritten(QWidget* widget, const QString& name, const QRect& within = QRect()) {
+    QStringList words = name.split(QRegularExpression("[ -]"), Qt::SkipEmptyParts);
+    words.removeIf([](const QString& w) { return w.size() < 2; });
+    const QString written = mwtest::withoutBlanks(name);
+    int pieces = 0;
+    const QStringList lines = mwtest::drawnLines(widget, within);
+    for (const QString& line : lines) {
+        if (std::none_of(words.begin(), words.end(), [&](const QString& w) { return line.contains(w); }))
+            continue;
+        QString piece = mwtest::withoutBlanks(line);
+        piece.remove(QChar(0x2026));  // an elided end
+        if (piece.endsWith(QLatin1String("...")))
+            piece.chop(3);
+        QVERIFY2(written.contains(piece), qPrintable(name + " drawn as: " + lines.join(" / ")));
+        ++pieces;
+    }
+    QVERIFY2(pieces > 0, qPrintable(name + " not drawn in: " + lines.join(" / ")));
+}
+
 }  // namespace
 
 class ShopTextDirectionsTest : public QObject {
@@ -64,6 +86,7 @@ class ShopTextDirectionsTest : public QObject {
   private slots:
     void cleanup() { mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "en"); }
     void amountsKeepTheSaudiSymbolAfterTheNumberInUrdu();
+    void latinNamesReadAsWrittenInUrdu();
 };
 
 void ShopTextDirectionsTest::amountsKeepTheSaudiSymbolAfterTheNumberInUrdu() {
@@ -113,6 +136,46 @@ void ShopTextDirectionsTest::amountsKeepTheSaudiSymbolAfterTheNumberInUrdu() {
     QVERIFY2(complete.failure().isEmpty(), qPrintable(complete.failure()));
     QVERIFY2(total.isEmpty(), qPrintable(total));
     QVERIFY2(change.isEmpty(), qPrintable(change));
+}
+
+void ShopTextDirectionsTest::latinNamesReadAsWrittenInUrdu() {
+    // Latin names, one of them with its Urdu name after it (a bilingual label).
+    const QStringList names{"All-Purpose Flour", "AA Batteries 8-pack", QString::fromUtf8("Green Tea سبز چائے")};
+    mwtest::ScreenTestEnv env;
+    for (const QString& name : names)
+        env.addProduct({name.toStdString(), 4.25, "Pantry", "", "", 20});
+    env.signInAs("cashier");
+    env.state().setCurrentShift(env.openTill(20));
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "ur");
+
+    SellScreen screen;
+    new mw::CartController(screen);
+    screen.resize(1024, 600);
+    screen.show();
+    QVERIFY(QTest::qWaitFor([&] { return screen.view() == SellScreen::View::Selling; }, 5000));
+    for (const QString& name : names) {
+        QVERIFY(mwtest::tapProduct(screen, name.toUtf8().constData()));
+        mw::ProductGridModel* model = screen.gridModel();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (QString::fromStdString(model->productAt(row)->name) == name)
+                expectNameReadsAsWritten(screen.grid()->viewport(), name,
+                                         screen.grid()->visualRect(model->index(row, 0)));
+    }
+    QTest::qWait(10);
+    const QList<QLabel*> cartNames = screen.findChildren<QLabel*>("cartLineName");
+    QCOMPARE(cartNames.size(), names.size());
+    for (QLabel* label : cartNames) {
+        // A name the line's width breaks, as on a narrow till.
+        label->setFixedWidth(label->fontMetrics().horizontalAdvance(label->text()) * 2 / 3);
+        expectNameReadsAsWritten(label, label->text());
+    }
+
+    for (const QString& name : names + QStringList{"Roof-Garden 12-B"}) {
+        mw::TableTile tile(name, QString::fromUtf8("خالی"), QString(), false);
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        expectNameReadsAsWritten(&tile, name);
+    }
 }
 
 MIRROWEN_QTEST_MAIN(ShopTextDirectionsTest)
