@@ -38,12 +38,16 @@ QString MoneyFormat::format(double amount, std::optional<int> fractionDigits) co
     const bool negative = number.startsWith(QLatin1Char('-'));
     if (negative)
         number.remove(0, 1);
-    const bool blank = symbolSpace || (symbol.size() >= 2 && isAsciiLetter(symbol.back()));
-    const QString gap = blank ? QStringLiteral(" ") : QString();
-    QString text = symbolAfter ? number + gap + symbol : symbol + gap + number;
+    QString text = withSymbol(number);
     if (negative)
         text.prepend(QLatin1Char('-'));
     return text;
+}
+
+QString MoneyFormat::withSymbol(const QString& number) const {
+    const bool blank = symbolSpace || (symbol.size() >= 2 && isAsciiLetter(symbol.back()));
+    const QString gap = blank ? QStringLiteral(" ") : QString();
+    return symbolAfter ? number + gap + symbol : symbol + gap + number;
 }
 
 const MoneyFormat& MoneyFormat::current() {

@@ -23,6 +23,8 @@ class MoneyFormat {
     // With the symbol; fractionDigits replaces the decimals for this one call.
     QString format(double amount, std::optional<int> fractionDigits = std::nullopt) const;
     QString formatNumber(double amount, std::optional<int> fractionDigits = std::nullopt) const;
+    // A number already written (one being typed) with the symbol on its side.
+    QString withSymbol(const QString& number) const;
 
     // The app-wide format: defaults at start, replaced by each shop-profile load.
     static const MoneyFormat& current();

@@ -136,7 +136,10 @@ void CartLineTile::setLine(const CartLine& line, int index, bool showNote) {
     index_ = index;
     step_ = quantityStep(line.quantity);
     name_->setText(QString::fromStdString(line.name));
-    price_->setText(QStringLiteral("\u200E") + mw::tr("{price} each", {{"price", formatMoney(line.unitPrice).toStdString()}}));
+    // Amounts read left to right in every language, so the symbol stays on the shop's side of
+    // the number beside an Urdu word or alone.
+    price_->setText(mw::tr("{price} each",
+                           {{"price", InterfaceDirection::leftToRightRun(formatMoney(line.unitPrice)).toStdString()}}));
 
     QStringList serials;
     for (const auto& s : line.serials)
@@ -164,7 +167,7 @@ void CartLineTile::setLine(const CartLine& line, int index, bool showNote) {
     // Whole pieces fit the narrow box; a weighed quantity ("1.235") widens it to its digits.
     quantity_->setFixedWidth(std::max(44, quantity_->sizeHint().width()));
     noteButton_->setVisible(showNote);
-    total_->setText(formatMoney(lineTotal(line)));
+    total_->setText(InterfaceDirection::leftToRightRun(formatMoney(lineTotal(line))));
 }
 
 }  // namespace mw

@@ -1,5 +1,6 @@
 #include "screens/checkout/complete/SaleCompleteDialog.h"
 
+#include "app/i18n/InterfaceDirection.h"
 #include "app/i18n/Translation.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
@@ -80,7 +81,8 @@ void showSaleCompleteDialog(QWidget* context, const QString& changeText, const Q
     invoiceLabel->setStyleSheet(QStringLiteral("color: %1;").arg(toneTextColor(Tone::neutral).name()));
     column->addWidget(invoiceLabel);
 
-    auto* total = centred(totalText, &dialog, QStringLiteral("saleCompleteTotal"));
+    // The amounts read left to right, their symbol on the shop's side in every language.
+    auto* total = centred(InterfaceDirection::leftToRightRun(totalText), &dialog, QStringLiteral("saleCompleteTotal"));
     QFont totalFont = total->font();
     totalFont.setBold(true);
     totalFont.setPointSizeF(totalFont.pointSizeF() * 2.0);
@@ -88,7 +90,7 @@ void showSaleCompleteDialog(QWidget* context, const QString& changeText, const Q
     column->addWidget(total);
 
     if (!changeText.isEmpty()) {
-        auto* change = centred(mw::tr("Give change: {amount}", {{"amount", changeText.toStdString()}}), &dialog,
+        auto* change = centred(mw::tr("Give change: {amount}", {{"amount", InterfaceDirection::leftToRightRun(changeText).toStdString()}}), &dialog,
                                QStringLiteral("saleCompleteChange"));
         QFont f = change->font();
         f.setBold(true);

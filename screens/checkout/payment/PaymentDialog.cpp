@@ -411,7 +411,10 @@ void PaymentDialog::complete() {
 
 void PaymentDialog::refresh() {
     const double due = state_.amountDue();
-    due_->setText(formatMoney(due));
+    // Every amount reads left to right, its symbol on the shop's side whatever the interface's
+    // direction.
+    const auto shown = [](const QString& amount) { return InterfaceDirection::leftToRightRun(amount); };
+    due_->setText(shown(formatMoney(due)));
     const QColor accent = toneTextColor(Tone::brand);
     const SurfaceColors surfaces = surfaceColorsOf(this);
     for (QToolButton* tile : tiles_) {
@@ -436,16 +439,18 @@ void PaymentDialog::refresh() {
     changeBox_->setVisible(state_.method == QLatin1String("cash"));
     if (state_.method == QLatin1String("cash")) {
         parts_->setCurrentIndex(0);
-        received_->setText(state_.typed.isEmpty() ? formatMoney(0) : symbol_ + state_.typed);
+        MoneyFormat typedFormat = MoneyFormat::current();
+        typedFormat.symbol = symbol_;
+        received_->setText(shown(state_.typed.isEmpty() ? formatMoney(0) : typedFormat.withSymbol(state_.typed)));
         const auto amounts = state_.quickCashAmounts();
         for (std::size_t i = 0; i < quick_.size(); ++i) {
             quick_[i]->setVisible(i < amounts.size());
             if (i < amounts.size())
-                quick_[i]->setText(MoneyFormat::current().format(amounts[i], 0));
+                quick_[i]->setText(shown(MoneyFormat::current().format(amounts[i], 0)));
         }
         const bool covered = state_.canComplete();
         changeCaption_->setText(covered ? mw::tr("Change due") : mw::tr("Still to pay"));
-        changeValue_->setText(formatMoney(covered ? state_.change() : due - state_.tendered()));
+        changeValue_->setText(shown(formatMoney(covered ? state_.change() : due - state_.tendered())));
         changeBox_->setStyleSheet(tintedBox(changeBox_, toneColor(covered ? Tone::success : Tone::warning)));
     } else if (state_.method == QLatin1String("gift_card")) {
         parts_->setCurrentIndex(1);

@@ -1,6 +1,7 @@
 // Invoices, quotations and receipt PDFs read back with poppler's tools and zbarimg.
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "core/db/NumberText.h"
 #include "output/fonts/PdfFonts.h"
 #include "output/invoice/InvoicePdf.h"
 #include "output/receipt/ReceiptBuilder.h"
@@ -136,6 +137,75 @@ Json twoLanguageSale() {
     sale["lines"][0]["line_total"] = 28.75;
     sale["customer"] = QString::fromUtf8("علی احمد").toStdString();
     return sale;
+}
+
+// A text as poppler's reader gives it back, compared letter by letter: embedding marks and
+// blanks left out, Arabic presentation forms folded to their letters, the letters sorted (the
+// reader gives a symbol like "ر.س" in the order it sees on the page).
+QString lettersOf(QString s) {
+    s = s.normalized(QString::NormalizationForm_KC);
+    QString kept;
+    for (const QChar c : s)
+        if (!c.isSpace() && c.category() != QChar::Other_Format)
+            kept += c;
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+// Each line of the pages as poppler's reader lays it out, split into its columns at the gaps.
+std::vector<QStringList> columnsShown(const QString& pdf) {
+    std::vector<QStringList> shown;
+    for (const QString& line : mwtest::pdfText(pdf).split('\n'))
+        shown.push_back(line.trimmed().split(QRegularExpression("\\s{2,}")));
+    return shown;
+}
+
+// True when one line shows the cells side by side in this order, each whole in its own column:
+// never an amount cut from its symbol, nor a symbol standing beside the next column's number.
+bool showsCells(const std::vector<QStringList>& shown, const QStringList& cells) {
+    QStringList wanted;
+    for (const QString& cell : cells)
+        wanted << lettersOf(cell);
+    for (const QStringList& columns : shown) {
+        QStringList read;
+        for (const QString& column : columns)
+            read << lettersOf(column);
+        for (qsizetype at = 0; at + wanted.size() <= read.size(); ++at)
+            if (read.mid(at, wanted.size()) == wanted)
+                return true;
+    }
+    return false;
+}
+
+// The amounts whose number has the nearest piece of the shop's symbol on its line on the wrong
+// side of it (before the number in a shop that writes it after), or none at all.
+QStringList symbolsOnTheWrongSide(const QString& pdf, const mw::MoneyFormat& money, const std::vector<double>& amounts) {
+    const auto words = mwtest::pdfWords(pdf);
+    const QString symbolLetters = lettersOf(money.symbol);
+    QStringList wrong;
+    for (const double amount : amounts) {
+        const QString number = money.formatNumber(amount);
+        for (const mwtest::PdfWord& w : words) {
+            if (w.text != number)
+                continue;
+            const mwtest::PdfWord* nearest = nullptr;
+            qreal distance = 0;
+            for (const mwtest::PdfWord& v : words) {
+                const QString letters = lettersOf(v.text);
+                if (&v == &w || v.page != w.page || v.yMin >= w.yMax || v.yMax <= w.yMin || letters.isEmpty() ||
+                    std::any_of(letters.begin(), letters.end(), [&](QChar c) { return !symbolLetters.contains(c); }))
+                    continue;
+                const qreal d = std::min(std::abs(v.xMin - w.xMax), std::abs(w.xMin - v.xMax));
+                if (!nearest || d < distance) {
+                    nearest = &v;
+                    distance = d;
+                }
+            }
+            if (!nearest || (nearest->xMin >= w.xMax - 0.5) != money.symbolAfter)
+                wrong << number;
+        }
+    }
+    return wrong;
 }
 
 int countOf(const std::vector<mwtest::PdfWord>& words, const QString& text, int page = 0) {
@@ -361,6 +431,46 @@ TEST_F(InvoicePdfTest, QuotationHasItsTitleAndValidityButNoQrOrPayments) {
     EXPECT_EQ(mw::invoiceJobName(mwtest::saleReceiptData()), "Invoice INV-20250319-0001");
 }
 
+TEST_F(InvoicePdfTest, EveryAmountStaysWholeInItsColumnOnTheInvoiceAndTheQuotation) {
+    for (const ShopCase& shop : shopCases()) {
+        SCOPED_TRACE(shop.name);
+        mw::applyUiLanguage(shop.language);
+        mw::MoneyFormat::setCurrent(shop.money);
+        // The page runs in the interface's direction, as the program makes it.
+        const bool rightToLeft = mw::currentLanguageInfo().rightToLeft;
+        const Json sale = twoLanguageSale();
+        Json quotation = sale;
+        for (const char* key : {"invoice", "payments", "paid", "change", "loyalty_points", "rounding", "amount_due"})
+            quotation.erase(key);
+        for (const auto& [document, options] :
+             {std::pair{sale, mw::InvoiceOptions{}}, std::pair{quotation, mw::InvoiceOptions{"Quotation", "2025-03-09"}}}) {
+            SCOPED_TRACE(options.title.toStdString());
+            const QString pdf = invoice(document, QString("%1-%2.pdf").arg(options.title, shop.name).replace(' ', '-').remove(','),
+                                        rightToLeft, options);
+            const std::vector<QStringList> shown = columnsShown(pdf);
+            // The cells of a row as they stand on the page from left to right.
+            const auto expectRow = [&](QStringList cells) {
+                if (rightToLeft)
+                    std::reverse(cells.begin(), cells.end());
+                EXPECT_TRUE(showsCells(shown, cells)) << cells.join(" | ").toStdString() << "\n"
+                                                      << mwtest::pdfText(pdf).toStdString();
+            };
+            for (const Json& line : document["lines"])
+                expectRow({QString::fromStdString(mw::quantityText(line["quantity"].get<double>())),
+                           mw::formatMoney(line["unit_price"].get<double>()),
+                           mw::formatMoney(line["line_total"].get<double>())});
+            expectRow({mw::tr("Subtotal"), mw::formatMoney(document["subtotal"].get<double>())});
+            expectRow({mw::tr("Discount"), mw::formatMoney(-document["discount"].get<double>())});
+            expectRow({mw::tr("Tax"), mw::formatMoney(document["tax"].get<double>())});
+            expectRow({mw::tr("Total"), mw::formatMoney(mw::invoiceTotal(document))});
+            const QStringList wrong =
+                symbolsOnTheWrongSide(pdf, shop.money, {12.5, 28.75, 3, document["subtotal"].get<double>(),
+                                                        -document["discount"].get<double>(), mw::invoiceTotal(document)});
+            EXPECT_TRUE(wrong.isEmpty()) << wrong.join(", ").toStdString();
+        }
+    }
+}
+
 class ReceiptPdfTest : public InvoicePdfTest {};
 
 TEST_F(ReceiptPdfTest, OneRollPageAsLongAsTheLogoAndLines) {
@@ -405,19 +515,6 @@ TEST_F(ReceiptPdfTest, LongReceiptGoesOnOnASecondPageAndScriptsKeepTheirLetters)
         EXPECT_TRUE(fonts.contains(font)) << font << " in " << fonts.join(",").toStdString();
 }
 
-// A text as poppler's reader gives it back, compared letter by letter: embedding marks and
-// blanks left out, Arabic presentation forms folded to their letters, the letters sorted (the
-// reader gives a symbol like "ر.س" in the order it sees on the page).
-QString lettersOf(QString s) {
-    s = s.normalized(QString::NormalizationForm_KC);
-    QString kept;
-    for (const QChar c : s)
-        if (!c.isSpace() && c.category() != QChar::Other_Format)
-            kept += c;
-    std::sort(kept.begin(), kept.end());
-    return kept;
-}
-
 TEST_F(ReceiptPdfTest, EveryAmountStaysWholeInItsColumnBesideAnyCurrencySymbol) {
     for (const ShopCase& shop : shopCases()) {
         SCOPED_TRACE(shop.name);
@@ -426,24 +523,19 @@ TEST_F(ReceiptPdfTest, EveryAmountStaysWholeInItsColumnBesideAnyCurrencySymbol) 
         const Json sale = twoLanguageSale();
         const QString pdf = save(mw::buildReceiptPdf(mw::receiptTextLines(sale, 40), std::nullopt),
                                  QString("receipt-%1.pdf").arg(shop.name).replace(' ', '-').remove(','));
-        // Each line as the reader lays it out, split into its columns at the gap.
-        std::vector<QStringList> shown;
-        for (const QString& line : mwtest::pdfText(pdf).split('\n'))
-            shown.push_back(line.trimmed().split(QRegularExpression("\\s{2,}")));
+        const std::vector<QStringList> shown = columnsShown(pdf);
         int checked = 0;
         for (const mw::ReceiptLine& line : mw::buildReceipt(sale, mw::receiptLabels()).lines) {
             if (line.kind != mw::RowKind::pair || line.right.isEmpty() || line.text.size() + line.right.size() > 38)
                 continue;
             // The label in the first column, the whole value in the second: never the line
             // total beside the unit price with its symbol alone at the edge.
-            const QStringList expected{lettersOf(line.text), lettersOf(line.right)};
-            bool found = false;
-            for (const QStringList& columns : shown)
-                found = found || (columns.size() == 2 && QStringList{lettersOf(columns[0]), lettersOf(columns[1])} == expected);
-            EXPECT_TRUE(found) << mw::padPair(line.text, line.right).toStdString();
+            EXPECT_TRUE(showsCells(shown, {line.text, line.right})) << mw::padPair(line.text, line.right).toStdString();
             ++checked;
         }
         EXPECT_GE(checked, 14);
+        const QStringList wrong = symbolsOnTheWrongSide(pdf, shop.money, {12.5, 28.75, 3, 26.5, 28});
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.join(", ").toStdString();
     }
 }
 

@@ -150,8 +150,7 @@ void SellCartTest::tapsSearchAndScansAddTheRightLines() {
 
     // The rows show what the lines hold.
     QCOMPARE(till.rowText(0, "cartLineName"), QStringLiteral("Bread Loaf"));
-    QCOMPARE(till.rowText(0, "cartLinePrice"),
-             QStringLiteral("\u200E") + mw::formatMoney(2.5) + QStringLiteral(" each"));
+    QCOMPARE(till.rowText(0, "cartLinePrice"), mw::formatMoney(2.5) + QStringLiteral(" each"));
     QCOMPARE(mwtest::child<QToolButton>(till.row(0), "cartLineQuantity")->text(), QStringLiteral("3"));
     QCOMPARE(till.rowText(0, "cartLineTotal"), mw::formatMoney(7.5));
     QVERIFY(!mwtest::child<QToolButton>(till.row(0), "cartLineNote")->isVisible());

@@ -241,7 +241,7 @@ void CompleteSaleTest::keypadKeepsTheShopsDecimalsAfterExact() {
     click(&till->screen(), "payButton");
     QVERIFY2(pay.failure().isEmpty(), qPrintable(pay.failure()));
     QCOMPARE(afterExact, "12" + sep + "30");
-    QCOMPARE(afterKeys, till->screen().state().currencySymbol + "12" + sep + "30");
+    QCOMPARE(afterKeys, mw::MoneyFormat::current().withSymbol("12" + sep + "30"));
     QCOMPARE(quick, mw::MoneyFormat::current().format(15, 0) + "|" + mw::MoneyFormat::current().format(20, 0) + "|" +
                         mw::MoneyFormat::current().format(50, 0));
     // Dismissed: nothing stored, the cart as it was.

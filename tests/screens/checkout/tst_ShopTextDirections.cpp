@@ -1,0 +1,182 @@
+// The till in Urdu as the glyphs come out on the screen: an amount beside the Saudi symbol reads
+// left to right, the symbol after the number, on the cart line, the payment dialog and the
+// sale-complete dialog; a Latin product or table name reads as written on a tile, a cart line
+// and a table tile, also where it wraps at a hyphen.
+#include "support/QtTestRegistry.h"
+#include "screens/support/DrawnTexts.h"
+#include "screens/support/ScreenActions.h"
+#include "screens/support/ScreenTestEnv.h"
+#include "screens/support/SellScreenActions.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "screens/checkout/cart/CartController.h"
+#include "screens/checkout/complete/SaleCompleteDialog.h"
+#include "screens/checkout/payment/PaymentDialog.h"
+#include "screens/checkout/sell/ProductGridModel.h"
+#include "screens/checkout/sell/SellScreen.h"
+#include "screens/checkout/tables/TableTile.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <algorithm>
+
+using mw::SellScreen;
+
+namespace {
+
+// A shop in Saudi Arabia: its symbol after the amount, with a blank (the decimal comma of the
+// comma run kept).
+void makeSaudiShop(mwtest::ScreenTestEnv& env) {
+    const bool comma = env.commaDecimal();
+    env.call("PUT", "/settings",
+             mw::Json{{"name", "Corner Shop"}, {"currency_symbol", "ر.س"}, {"currency_code", "SAR"}, {"default_tax_rate", 0}});
+    env.call("PUT", "/shop-profile",
+             mw::Json{{"language", "en"}, {"tax_name", "Tax"}, {"decimals", 2}, {"decimal_sep", comma ? "," : "."},
+                      {"group_sep", comma ? "." : ","}, {"group_style", "standard"}, {"symbol_position", "after"},
+                      {"symbol_space", true}});
+}
+
+// What is wrong with the amount as the label draws it: empty when one drawn line holds it
+// read from left to right, number then symbol.
+QString amountProblem(QWidget* label, const QString& wanted) {
+    if (!label)
+        return QStringLiteral("no such label");
+    const QStringList lines = mwtest::drawnLines(label);
+    for (const QString& line : lines)
+        if (mwtest::withoutBlanks(line).contains(mwtest::withoutBlanks(wanted)))
+            return QString();
+    return label->objectName() + ": " + wanted + " drawn as: " + lines.join(" / ");
+}
+
+#define EXPECT_AMOUNT_READS_LEFT_TO_RIGHT(label, amount)                                                          \
+    do {                                                                                                          \
+        const QString problem = amountProblem(label, mw::formatMoney(amount));                                                     \
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));                                                         \
+    } while (false)
+
+// Every drawn line that holds a word of the name is a piece of the name, read as written: never
+// "-All" above "Purpose", "-AA Batteries 8" above "pack", nor "سبز چائے Green Tea".
+void expectNameReadsAsWritten(QWidget* widget, const QString& name, const QRect& within = QRect()) {
+    QStringList words = name.split(QRegularExpression("[ -]"), Qt::SkipEmptyParts);
+    words.removeIf([](const QString& w) { return w.size() < 2; });
+    const QString written = mwtest::withoutBlanks(name);
+    int pieces = 0;
+    const QStringList lines = mwtest::drawnLines(widget, within);
+    for (const QString& line : lines) {
+        if (std::none_of(words.begin(), words.end(), [&](const QString& w) { return line.contains(w); }))
+            continue;
+        QString piece = mwtest::withoutBlanks(line);
+        piece.remove(QChar(0x2026));  // an elided end
+        if (piece.endsWith(QLatin1String("...")))
+            piece.chop(3);
+        QVERIFY2(written.contains(piece), qPrintable(name + " drawn as: " + lines.join(" / ")));
+        ++pieces;
+    }
+    QVERIFY2(pieces > 0, qPrintable(name + " not drawn in: " + lines.join(" / ")));
+}
+
+}  // namespace
+
+class ShopTextDirectionsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void cleanup() { mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "en"); }
+    void amountsKeepTheSaudiSymbolAfterTheNumberInUrdu();
+    void latinNamesReadAsWrittenInUrdu();
+};
+
+void ShopTextDirectionsTest::amountsKeepTheSaudiSymbolAfterTheNumberInUrdu() {
+    mwtest::ScreenTestEnv env;
+    makeSaudiShop(env);
+    env.signInAs("cashier");
+    env.state().setCurrentShift(env.openTill(20));
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "ur");
+    QVERIFY(mw::MoneyFormat::current().symbolAfter);
+
+    SellScreen screen;
+    new mw::CartController(screen);
+    screen.resize(1200, 800);
+    screen.show();
+    QVERIFY(QTest::qWaitFor([&] { return screen.view() == SellScreen::View::Selling; }, 5000));
+    screen.state().cart.push_back(mwtest::cartLine("Bread Loaf", 12.5, 2));
+    screen.state().update();
+    QTest::qWait(10);
+    EXPECT_AMOUNT_READS_LEFT_TO_RIGHT(mwtest::child<QLabel>(&screen, "cartLineTotal"), 25);
+    EXPECT_AMOUNT_READS_LEFT_TO_RIGHT(mwtest::child<QLabel>(&screen, "cartLinePrice"), 12.5);
+
+    mw::PaymentDialog dialog(env.state().api(), mw::MoneyFormat::current().symbol, 42.30, 42.30, true);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_AMOUNT_READS_LEFT_TO_RIGHT(mwtest::child<QLabel>(&dialog, "pay_amount_due"), 42.30);
+    EXPECT_AMOUNT_READS_LEFT_TO_RIGHT(mwtest::child<QLabel>(&dialog, "pay_received"), 0);
+    const QString quick = amountProblem(mwtest::child<QWidget>(&dialog, "pay_quick_0"),
+                                        mw::MoneyFormat::current().format(dialog.state().quickCashAmounts().at(0), 0));
+    QVERIFY2(quick.isEmpty(), qPrintable(quick));
+    for (const char* key : {"pay_key_5", "pay_key_0"})
+        QTest::mouseClick(mwtest::child<QWidget>(&dialog, key), Qt::LeftButton);
+    // What is typed so far, with the symbol on the same side as in every other amount.
+    const QString typed = amountProblem(mwtest::child<QLabel>(&dialog, "pay_received"),
+                                        mw::MoneyFormat::current().withSymbol("50"));
+    QVERIFY2(typed.isEmpty(), qPrintable(typed));
+    EXPECT_AMOUNT_READS_LEFT_TO_RIGHT(mwtest::child<QLabel>(&dialog, "pay_change"), 7.70);
+    dialog.close();
+
+    QString total, change;
+    auto complete = mwtest::whenModal([&](QWidget* d) {
+        total = amountProblem(mwtest::child<QLabel>(d, "saleCompleteTotal"), mw::formatMoney(42.30));
+        change = amountProblem(mwtest::child<QLabel>(d, "saleCompleteChange"), mw::formatMoney(7.70));
+        mwtest::click(d, "newSale");
+    });
+    mw::showSaleCompleteDialog(&screen, mw::formatMoney(7.70), "INV-1", {}, mw::formatMoney(42.30));
+    QVERIFY(complete.ran());
+    QVERIFY2(complete.failure().isEmpty(), qPrintable(complete.failure()));
+    QVERIFY2(total.isEmpty(), qPrintable(total));
+    QVERIFY2(change.isEmpty(), qPrintable(change));
+}
+
+void ShopTextDirectionsTest::latinNamesReadAsWrittenInUrdu() {
+    // Latin names, one of them with its Urdu name after it (a bilingual label).
+    const QStringList names{"All-Purpose Flour", "AA Batteries 8-pack", QString::fromUtf8("Green Tea سبز چائے")};
+    mwtest::ScreenTestEnv env;
+    for (const QString& name : names)
+        env.addProduct({name.toStdString(), 4.25, "Pantry", "", "", 20});
+    env.signInAs("cashier");
+    env.state().setCurrentShift(env.openTill(20));
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "ur");
+
+    SellScreen screen;
+    new mw::CartController(screen);
+    screen.resize(1024, 600);
+    screen.show();
+    QVERIFY(QTest::qWaitFor([&] { return screen.view() == SellScreen::View::Selling; }, 5000));
+    for (const QString& name : names) {
+        QVERIFY(mwtest::tapProduct(screen, name.toUtf8().constData()));
+        mw::ProductGridModel* model = screen.gridModel();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (QString::fromStdString(model->productAt(row)->name) == name)
+                expectNameReadsAsWritten(screen.grid()->viewport(), name,
+                                         screen.grid()->visualRect(model->index(row, 0)));
+    }
+    QTest::qWait(10);
+    const QList<QLabel*> cartNames = screen.findChildren<QLabel*>("cartLineName");
+    QCOMPARE(cartNames.size(), names.size());
+    for (QLabel* label : cartNames) {
+        // A name the line's width breaks, as on a narrow till.
+        label->setFixedWidth(label->fontMetrics().horizontalAdvance(label->text()) * 2 / 3);
+        expectNameReadsAsWritten(label, label->text());
+    }
+
+    for (const QString& name : names + QStringList{"Roof-Garden 12-B"}) {
+        mw::TableTile tile(name, QString::fromUtf8("خالی"), QString(), false);
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        expectNameReadsAsWritten(&tile, name);
+    }
+}
+
+MIRROWEN_QTEST_MAIN(ShopTextDirectionsTest)
+#include "tst_ShopTextDirections.moc"
