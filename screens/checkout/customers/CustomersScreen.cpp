@@ -22,6 +22,7 @@
 #include "app/widgets/SnackBar.h"
 #include "screens/checkout/customers/CustomerIcons.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
+#include "screens/checkout/sell/RefreshShift.h"
 #include "screens/checkout/till/TillErrorText.h"
 
 #include <QComboBox>
@@ -441,6 +442,9 @@ void CustomersScreen::recordCustomerPayment(const Customer& customer, double bal
     const Json body{{"amount", parseMoney(amountText).value_or(0.0)}, {"method", method.toStdString()}};
     try {
         AppState::instance().api().post("/customers/" + std::to_string(customer.id) + "/payments", body);
+        // Cash paid on the account goes into an open till's drawer: its figures follow at once.
+        if (method == QLatin1String("cash"))
+            refreshShiftAfterCashMoved(AppState::instance());
         if (!self)
             return;
         SnackBar::of(this).enqueue(mw::tr("Payment recorded."));
