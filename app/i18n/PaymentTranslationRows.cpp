@@ -55,6 +55,9 @@ const std::vector<TranslationRow>& paymentTranslationRows() {
         {"New sale", "Nueva venta", "نئی فروخت", "नई बिक्री", "নতুন বিক্রি"},
         // Held sales.
         {"Sale held.", "Venta retenida.", "فروخت روک لی گئی۔", "बिक्री रोक ली गई।", "বিক্রি রেখে দেওয়া হয়েছে।"},
+        {"The sale that was in the cart is held.", "La venta que estaba en el carrito queda retenida.",
+         "ٹوکری میں موجود فروخت روک لی گئی۔", "कार्ट में जो बिक्री थी, वह रोक ली गई।",
+         "কার্টে থাকা বিক্রিটি রেখে দেওয়া হয়েছে।"},
         {"No held sales.", "No hay ventas retenidas.", "کوئی رکی ہوئی فروخت نہیں۔", "कोई रोकी गई बिक्री नहीं।",
          "রেখে দেওয়া কোনো বিক্রি নেই।"},
         {"Held Sales", "Ventas retenidas", "رکی ہوئی فروخت", "रोकी गई बिक्री", "রেখে দেওয়া বিক্রি"},

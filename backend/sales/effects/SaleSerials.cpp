@@ -95,4 +95,16 @@ void recordSoldSerials(RequestContext& ctx, const Json& customerId, const std::s
     }
 }
 
+void markReturnedSerials(RequestContext& ctx, const Json& saleId) {
+    ctx.db.execute(
+        "UPDATE serial_numbers SET status = 'returned' "
+        "WHERE tenant_id = ? AND sale_id = ? AND status = 'sold' AND "
+        "(SELECT TOTAL(quantity) FROM sale_lines WHERE sale_id = serial_numbers.sale_id "
+        "AND product_variant_id = serial_numbers.variant_id) <= "
+        "(SELECT TOTAL(l.quantity) FROM sale_lines l JOIN sales s ON s.id = l.sale_id "
+        "WHERE s.parent_sale_id = serial_numbers.sale_id AND s.sale_type = 'return' "
+        "AND l.product_variant_id = serial_numbers.variant_id) + 0.0005",
+        Json::array({ctx.tenantId(), saleId}));
+}
+
 }  // namespace mw

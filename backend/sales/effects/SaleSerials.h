@@ -42,4 +42,9 @@ void recordSoldSerials(RequestContext& ctx, const Json& customerId, const std::s
                        std::int64_t productId, std::int64_t saleId, const std::vector<std::string>& serials,
                        std::int64_t variantId, int warrantyMonths);
 
+// After a return of the sale: its serials of each product variant whose every sold unit has now
+// come back, over all the sale's returns, read as returned. Where only some units of a variant
+// are back, which of them came back is not known, and its serials stay as they are.
+void markReturnedSerials(RequestContext& ctx, const Json& saleId);
+
 }  // namespace mw

@@ -1,6 +1,7 @@
 #include "backend/sales/sales/SaleReturns.h"
 
 #include "backend/sales/checkout/ManagerApproval.h"
+#include "backend/sales/effects/SaleSerials.h"
 #include "backend/sales/pricing/LinePricing.h"
 #include "backend/sales/pricing/PlainNumbers.h"
 #include "backend/sales/sales/InvoiceNumbers.h"
@@ -233,6 +234,7 @@ std::int64_t applyReturn(RequestContext& ctx, const Json& sale, const Json& inpu
             }
         }
     }
+    markReturnedSerials(ctx, saleId);
     ctx.db.update("sales", id,
                   Json{{"subtotal", grossSum},
                        {"tax_total", taxSum},

@@ -42,8 +42,16 @@ CartController::CartController(SellScreen& screen)
     lines_ = new CartLinesView(&screen);
     lines_->hide();
     connect(lines_, &CartLinesView::stepClicked, this, &CartController::stepLineQuantity);
-    connect(lines_, &CartLinesView::quantityClicked, this, &CartController::editLineQuantity);
-    connect(lines_, &CartLinesView::noteClicked, this, &CartController::editLineNote);
+    // A line's dialogs give the focus back to the scan field as they close, as the till's do.
+    const auto thenScanField = [this](void (CartController::*edit)(int)) {
+        return [this, edit](int index) {
+            (this->*edit)(index);
+            if (screen_)
+                screen_->focusScanField();
+        };
+    };
+    connect(lines_, &CartLinesView::quantityClicked, this, thenScanField(&CartController::editLineQuantity));
+    connect(lines_, &CartLinesView::noteClicked, this, thenScanField(&CartController::editLineNote));
     connect(lines_, &CartLinesView::removeClicked, this, &CartController::removeLine);
     if (OpenBillController::of(screen))
         kitchenNote = [](QWidget* parent, const QString& lineName, const QString& note) {

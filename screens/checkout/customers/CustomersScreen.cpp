@@ -23,6 +23,7 @@
 #include "app/widgets/SnackBar.h"
 #include "screens/checkout/customers/CustomerIcons.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
+#include "screens/checkout/sell/RefreshShift.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -425,7 +426,11 @@ void CustomersScreen::recordCustomerPayment(const Customer& customer, double bal
             const std::string path = "/customers/" + std::to_string(customer.id) + "/payments";
             ScreenCall::start(
                 &dialog, ok, [path, body] { return AppState::instance().api().post(path, body); },
-                [&](const Json&) {
+                [&, method](const Json&) {
+                    // Cash paid on the account goes into an open till's drawer: its figures
+                    // follow at once.
+                    if (method == QLatin1String("cash"))
+                        refreshShiftAfterCashMoved(AppState::instance());
                     outcome = mw::tr("Payment recorded.");
                     dialog.accept();
                 },

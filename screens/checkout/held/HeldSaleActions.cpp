@@ -21,6 +21,24 @@ std::string nowMicroseconds() {
     return std::to_string(duration_cast<microseconds>(system_clock::now().time_since_epoch()).count());
 }
 
+// The walk-in cart with its customer becomes a held sale of the signed-in user, and the sale
+// is emptied.
+void putCartAside(SellScreen& screen) {
+    SellScreenState& state = screen.state();
+    HeldSale held;
+    held.id = nowMicroseconds();
+    held.lines = state.cart;
+    held.heldAt = QDateTime::currentDateTime();
+    if (state.customer) {
+        held.customerId = state.customer->id;
+        held.customerName = state.customer->name;
+    }
+    QPointer<SellScreen> self(&screen);
+    state.appState().addHeldSale(std::move(held));
+    if (self)
+        state.clearSale();
+}
+
 void holdSale(SellScreen& screen) {
     SellScreenState& state = screen.state();
     if (state.cart.empty())
@@ -32,19 +50,8 @@ void holdSale(SellScreen& screen) {
             SnackBar::show(&screen, mw::tr("The bill stays open on its table."));
         return;
     }
-    HeldSale held;
-    held.id = nowMicroseconds();
-    held.lines = state.cart;
-    held.heldAt = QDateTime::currentDateTime();
-    if (state.customer) {
-        held.customerId = state.customer->id;
-        held.customerName = state.customer->name;
-    }
     QPointer<SellScreen> self(&screen);
-    state.appState().addHeldSale(std::move(held));
-    if (!self)
-        return;
-    state.clearSale();
+    putCartAside(screen);
     if (self && self->isVisible())
         SnackBar::show(self, mw::tr("Sale held."));
 }
@@ -68,6 +75,13 @@ void showHeldSales(SellScreen& screen) {
     if (!self || !held)
         return;
     SellScreenState& state = self->state();
+    // A walk-in sale in the cart is held in its turn, never dropped for the one recalled.
+    const bool heldTheCart = !state.hasOpenTab() && !state.cart.empty();
+    if (heldTheCart) {
+        putCartAside(*self);
+        if (!self)
+            return;
+    }
     state.cart = std::move(held->lines);
     if (held->customerId) {
         Customer customer;
@@ -80,6 +94,8 @@ void showHeldSales(SellScreen& screen) {
     state.update();
     if (self && self->actions().schedulePreview)
         self->actions().schedulePreview();
+    if (self && heldTheCart && self->isVisible())
+        SnackBar::show(self, mw::tr("The sale that was in the cart is held."));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "screens/checkout/history/SalesHistoryScreen.h"
 
+#include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
 #include "app/kit/ScreenCall.h"
@@ -7,6 +8,7 @@
 #include "app/theme/ActiveTheme.h"
 #include "app/widgets/EmptyStateView.h"
 #include "app/widgets/SnackBar.h"
+#include "core/db/Numbers.h"
 #include "output/dialogs/ReceiptFlow.h"
 #include "screens/checkout/history/HistoryIcons.h"
 #include "screens/checkout/history/ReturnDialog.h"
@@ -26,6 +28,20 @@ namespace mw {
 
 std::vector<SaleRecord> loadSales() {
     return saleRecordsFromReply(AppState::instance().api().get("/sales"));
+}
+
+QString returnProcessedText(const Json& reply) {
+    // The refund is what the stored return says it is, never what the dialog worked out.
+    double refund = 0;
+    if (reply.is_object() && reply.contains("data") && reply["data"].is_object()) {
+        try {
+            refund = toDouble(reply["data"].value("grand_total", Json(0)));
+        } catch (...) {
+        }
+    }
+    if (!(refund > 0))
+        return mw::tr("Return processed.");
+    return mw::tr("Return processed. Hand back {amount}.", {{"amount", formatMoney(refund).toStdString()}});
 }
 
 SalesHistoryScreen::SalesHistoryScreen(QWidget* parent) : QWidget(parent) {
@@ -118,26 +134,23 @@ void SalesHistoryScreen::processReturn(const SaleRecord& sale) {
         return;
 
     AppState& app = AppState::instance();
+    Json reply;
     try {
-        ScreenCall::postWithApproval(this, app.api(), "/sales/" + std::to_string(sale.id) + "/returns",
-                         Json{{"lines", lines}, {"reason", reason.toStdString()}});
+        reply = ScreenCall::postWithApproval(this, app.api(), "/sales/" + std::to_string(sale.id) + "/returns",
+                                             Json{{"lines", lines}, {"reason", reason.toStdString()}});
     } catch (...) {
         const QString message = tillErrorText(std::current_exception());
         if (self && isVisible())
             SnackBar::of(this).enqueue(mw::tr("Return failed: ") + message);
         return;
     }
-    // The refund left the drawer: the till's figures follow at once. The return is stored
-    // whatever this answers; a failed refresh leaves the next one to catch up.
-    try {
-        refreshShift(app);
-    } catch (...) {
-    }
+    // The refund left the drawer: the till's figures follow at once.
+    refreshShiftAfterCashMoved(app);
     if (!self)
         return;
     reload();
     if (isVisible())
-        SnackBar::of(this).enqueue(mw::tr("Return processed."));
+        SnackBar::of(this).enqueue(returnProcessedText(reply));
 }
 
 }  // namespace mw

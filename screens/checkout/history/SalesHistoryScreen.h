@@ -16,6 +16,10 @@ class ListPage;
 // std::invalid_argument for a reply that does not read.
 std::vector<SaleRecord> loadSales();
 
+// What the cashier reads once a return is stored: the refund to hand back, as the return's
+// reply gives it.
+QString returnProcessedText(const Json& reply);
+
 class SalesHistoryScreen : public QWidget {
     Q_OBJECT
 

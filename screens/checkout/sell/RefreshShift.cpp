@@ -16,4 +16,11 @@ void refreshShift(AppState& appState) {
     appState.notifyChanged();
 }
 
+void refreshShiftAfterCashMoved(AppState& appState) {
+    try {
+        refreshShift(appState);
+    } catch (...) {
+    }
+}
+
 }  // namespace mw

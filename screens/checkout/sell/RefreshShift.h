@@ -9,4 +9,8 @@ class AppState;
 // shiftLoaded true. A failure throws the client's error and changes nothing.
 void refreshShift(AppState& appState);
 
+// The same after a write that moved the drawer's cash: the write is stored whatever this
+// answers, so a failed refresh is left for the next one to catch up and never throws.
+void refreshShiftAfterCashMoved(AppState& appState);
+
 }  // namespace mw

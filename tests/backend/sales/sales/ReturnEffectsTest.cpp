@@ -67,6 +67,44 @@ TEST_F(ReturnEffects, TheTillShowsTheReturnAndExpectsLessCash) {
     EXPECT_EQ(summary["expected_cash"], 50.0);
 }
 
+TEST_F(ReturnEffects, SerialsReadAsReturnedOnceEveryUnitOfTheirVariantIsBack) {
+    const auto phone = serialVariant("Phone", 100, 12);
+    const auto tablet = serialVariant("Tablet", 200, 12);
+    stock(phone, 5);
+    stock(tablet, 5);
+    const Json sale =
+        sell(Json::array({line(phone, 2, Json{{"serials", Json::array({"PH-1", "PH-2"})}}),
+                          line(tablet, 1, Json{{"serials", Json::array({"TB-1"})}}), line(goods, 1)}),
+             Json::array({cash(450)}));
+    const auto unit = [&](const char* serial) {
+        return call("GET", std::string("/serials/") + serial, Json::object(), owner)["data"];
+    };
+    ASSERT_EQ(unit("TB-1")["in_warranty"], true);
+
+    // The tablet and the plain goods come back: the tablet reads as returned, the phones not.
+    call("POST", returnsOf(sale),
+         Json{{"lines",
+               {{{"sale_line_id", sale["lines"][1]["id"]}, {"quantity", 1}},
+                {{"sale_line_id", sale["lines"][2]["id"]}, {"quantity", 1}}}},
+              {"reason", "changed mind"}},
+         owner);
+    EXPECT_EQ(unit("TB-1")["status"], "returned");
+    EXPECT_EQ(unit("TB-1")["in_warranty"], false);
+    EXPECT_EQ(unit("PH-1")["status"], "sold");
+
+    // One of two phones back: which one is not known, so both stay sold; the second makes both returned.
+    giveBack(sale, 0, 1);
+    EXPECT_EQ(unit("PH-1")["status"], "sold");
+    EXPECT_EQ(unit("PH-2")["status"], "sold");
+    giveBack(sale, 0, 1);
+    EXPECT_EQ(unit("PH-1")["status"], "returned");
+    EXPECT_EQ(unit("PH-2")["status"], "returned");
+
+    // A returned unit can be sold again.
+    sell(Json::array({line(tablet, 1, Json{{"serials", Json::array({"TB-1"})}})}), Json::array({cash(200)}));
+    EXPECT_EQ(unit("TB-1")["status"], "sold");
+}
+
 TEST_F(ReturnEffects, RecipeProductsReturnNoStockAndFullBatchesStayFull) {
     const auto flour = variant("Flour", 1);
     stock(flour, 10);

@@ -12,6 +12,7 @@
 #include "app/tables/RecordTable.h"
 #include "app/widgets/ElidedLabel.h"
 #include "screens/checkout/customers/CustomersScreen.h"
+#include "screens/checkout/sell/RefreshShift.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -282,34 +283,54 @@ void CustomersScreenTest::ledgerAndPayment() {
     QVERIFY(bilal.ran());
     QVERIFY(!bilalCanPay);
 
-    // Ayesha's ledger, then a card payment of 70 of her 120.
-    QStringList ledgerLines;
-    auto ledger = mwtest::whenModal<QDialog>([&ledgerLines](QDialog* d) {
-        for (QLabel* l : d->findChildren<QLabel*>())
-            ledgerLines << l->text();
-        auto pay = mwtest::whenModal<QDialog>([](QDialog* p) {
-            type(mwtest::child<QLineEdit>(p, "paymentAmountEdit"),
-                 QString("70.00").replace('.', mw::MoneyFormat::current().decimalSeparator));
-            auto* method = mwtest::child<QComboBox>(p, "paymentMethod");
-            method->setCurrentIndex(method->findData("card"));
-            // Pressed twice before the post has run: one payment.
-            QTest::mouseClick(mwtest::child<QPushButton>(p, "payment_ok"), Qt::LeftButton);
-            QTest::mouseClick(mwtest::child<QPushButton>(p, "payment_ok"), Qt::LeftButton);
+    // Ayesha's ledger, then a payment on her account: the amount typed and the method chosen.
+    env.state().openTill(20);
+    mw::refreshShift(env.state());
+    const auto expectedCash = [&env] {
+        return mw::toDouble(env.state().currentShift().at("summary").at("expected_cash"));
+    };
+    QCOMPARE(expectedCash(), 20.0);
+    const auto payFromLedger = [&screen](const char* amount, const char* method, QStringList* ledgerLines) {
+        auto ledger = mwtest::whenModal<QDialog>([=](QDialog* d) {
+            if (ledgerLines) {
+                for (QLabel* l : d->findChildren<QLabel*>())
+                    *ledgerLines << l->text();
+            }
+            auto pay = mwtest::whenModal<QDialog>([=](QDialog* p) {
+                type(mwtest::child<QLineEdit>(p, "paymentAmountEdit"),
+                     QString(amount).replace('.', mw::MoneyFormat::current().decimalSeparator));
+                auto* methods = mwtest::child<QComboBox>(p, "paymentMethod");
+                methods->setCurrentIndex(methods->findData(method));
+                // Pressed twice before the post has run: one payment.
+                QTest::mouseClick(mwtest::child<QPushButton>(p, "payment_ok"), Qt::LeftButton);
+                QTest::mouseClick(mwtest::child<QPushButton>(p, "payment_ok"), Qt::LeftButton);
+            });
+            Q_UNUSED(pay);
+            QTest::mouseClick(mwtest::child<QPushButton>(d, "ledgerReceivePayment"), Qt::LeftButton);
         });
-        Q_UNUSED(pay);
-        QTest::mouseClick(mwtest::child<QPushButton>(d, "ledgerReceivePayment"), Qt::LeftButton);
-    });
-    QTest::mouseClick(screen.findChildren<QToolButton*>("customerLedger").at(0), Qt::LeftButton);
-    QVERIFY(ledger.ran());
-    QVERIFY2(ledger.failure().isEmpty(), qPrintable(ledger.failure()));
+        QTest::mouseClick(screen.findChildren<QToolButton*>("customerLedger").at(0), Qt::LeftButton);
+        return ledger.ran() ? ledger.failure() : QString("the ledger did not open");
+    };
+
+    // A card payment of 70 of her 120 leaves the drawer as it was.
+    QStringList ledgerLines;
+    QCOMPARE(payFromLedger("70.00", "card", &ledgerLines), QString());
     QVERIFY(ledgerLines.contains("Credit balance: " + mw::formatMoney(120)));
     QVERIFY(ledgerLines.contains("No purchases yet."));
     QVERIFY(mwtest::waitSnack(&screen, "Payment recorded."));
     QVERIFY(loaded(screen));
     QCOMPARE(column(screen, 2).at(0), mw::MoneyFormat::current().format(50));
+    QCOMPARE(expectedCash(), 20.0);
+
+    // Cash of 30 goes into the open till's drawer, and the till's figures say so at once.
+    QCOMPARE(payFromLedger("30.00", "cash", nullptr), QString());
+    QVERIFY(loaded(screen));
+    QCOMPARE(column(screen, 2).at(0), mw::MoneyFormat::current().format(20));
+    QCOMPARE(expectedCash(), 50.0);
+
     // The payment's record is its audit entry, with the method chosen.
     const Json audit = env.db().select("SELECT meta FROM audit_logs WHERE action = 'customer.payment'");
-    QCOMPARE(audit.size(), 1u);
+    QCOMPARE(audit.size(), 2u);
     QVERIFY(QString::fromStdString(audit[0]["meta"].dump()).contains("card"));
 }
 

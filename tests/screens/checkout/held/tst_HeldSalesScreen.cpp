@@ -124,7 +124,7 @@ void HeldSalesTest::heldSaleComesBackAfterSigningInAgainAndOnlyForItsUser() {
     screen.show();
     QVERIFY(waitSelling(screen));
     auto& s = screen.state();
-    // What is in the cart when a held sale is restored goes; the discount stays.
+    // A walk-in sale in the cart when a held sale is recalled is held in its turn, as F8 holds it.
     s.cart = {mwtest::cartLine("Orange Juice", 2.1, 1), mwtest::cartLine("Cappuccino", 3.2, 1)};
     s.saleDiscount = 2;
     s.update();
@@ -149,11 +149,17 @@ void HeldSalesTest::heldSaleComesBackAfterSigningInAgainAndOnlyForItsUser() {
     QVERIFY(s.customer);
     QCOMPARE(s.customer->id, env.shop().customers.at("Ayesha Khan"));
     QCOMPARE(s.customer->name, std::string("Ayesha Khan"));
-    QCOMPARE(s.saleDiscount, 2.0);
+    QCOMPARE(s.saleDiscount, 0.0);
     QCOMPARE(previews, 1);
-    // Gone from the list and from the store at once.
-    QVERIFY(env.state().heldSales().empty());
-    QCOMPARE(mw::PreferenceStore().value(cashierKey).value_or("?"), QStringLiteral("[]"));
+    QVERIFY(mwtest::waitSnack(&screen, "The sale that was in the cart is held."));
+    // The recalled sale is gone from the list and from the store at once; the one put aside is there.
+    QCOMPARE(env.state().heldSales().size(), std::size_t(1));
+    const mw::HeldSale& aside = env.state().heldSales().front();
+    QCOMPARE(aside.lines.size(), std::size_t(2));
+    QCOMPARE(aside.lines[0].name, std::string("Orange Juice"));
+    QVERIFY(!aside.customerId);
+    QVERIFY(!mw::PreferenceStore().value(cashierKey).value_or("?").contains("Cheddar"));
+    QVERIFY(mw::PreferenceStore().value(cashierKey).value_or("?").contains("Cappuccino"));
 }
 
 void HeldSalesTest::f8WithAnOpenBillLeavesItOpenInsteadOfCopyingIt() {

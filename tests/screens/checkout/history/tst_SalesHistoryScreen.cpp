@@ -366,8 +366,9 @@ void SalesHistoryScreenTest::cashierReturnWithTheManagersPin() {
     QCOMPARE(returnFrom(screen, sale.at("id").get<std::int64_t>(), {{lineId(sale, 0), typed("1.5")}},
                         "Damaged or faulty", {"0000", QString::fromLatin1(mwtest::kManagerPin)}, &prompts),
              QString());
-    // (after the earlier message's four seconds)
-    QVERIFY2(mwtest::waitSnack(&screen, "Return processed.", 6000), qPrintable(mwtest::snackText(&screen)));
+    // (after the earlier message's four seconds) The refund to hand back is the stored return's.
+    QVERIFY2(mwtest::waitSnack(&screen, "Return processed. Hand back " + mw::formatMoney(3.75) + ".", 6000),
+             qPrintable(mwtest::snackText(&screen)));
     QCOMPARE(prompts.size(), 2);
     QCOMPARE(prompts[1], QString("That manager PIN was not accepted."));
     QVERIFY(loaded(screen));
@@ -425,7 +426,7 @@ void SalesHistoryScreenTest::refusedAndEmptyReturns() {
 
     // Once every loaf is back, the reloaded list offers none of them again.
     QCOMPARE(returnFrom(screen, id, {{lineId(sale, 0), "2"}}, "Other"), QString());
-    QVERIFY(mwtest::waitSnack(&screen, "Return processed.", 6000));
+    QVERIFY(mwtest::waitSnack(&screen, "Return processed. Hand back " + mw::formatMoney(5) + ".", 6000));
     QVERIFY(QTest::qWaitFor([&] { return env.calls().count("GET", "/sales") == loads + 1 && loaded(screen); }, 5000));
     QString shown;
     bool open = true;

@@ -11,6 +11,7 @@
 #include "app/i18n/MoneyFormat.h"
 #include "screens/checkout/CheckoutScreens.h"
 #include "screens/checkout/cart/CartController.h"
+#include "screens/checkout/openbill/OpenBillController.h"
 #include "screens/checkout/sell/CartPanel.h"
 #include "screens/checkout/sell/CategoryChips.h"
 #include "screens/checkout/sell/ProductGridModel.h"
@@ -489,15 +490,44 @@ void SellScreenTest::everyDialogGivesTheScanFieldBack() {
         {"tillCloseTill", [&] { mwtest::click(&screen, "tillCloseTill"); }},
         {"held", [&] { QTest::mouseClick(screen.cartPanel()->button("held"), Qt::LeftButton); }},
     };
-    for (const auto& [name, open] : opens) {
-        // Escape, as a cashier leaves a dialog without a choice.
-        auto escape = mwtest::whenModal([](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
-        open();
-        QTRY_VERIFY2(escape.ran(), name);
-        QTRY_VERIFY2(!QApplication::activeModalWidget(), name);
-        QTRY_VERIFY2(QApplication::focusWidget() == screen.searchField(), name);
-        QVERIFY2(scan("4006381333931"), name);
-    }
+    // Escape, as a cashier leaves a dialog without a choice.
+    auto leaveEach = [&](const auto& list) {
+        for (const auto& [name, open] : list) {
+            auto escape = mwtest::whenModal([](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
+            open();
+            QTRY_VERIFY2(escape.ran(), name);
+            QTRY_VERIFY2(!QApplication::activeModalWidget(), name);
+            QTRY_VERIFY2(QApplication::focusWidget() == screen.searchField(), name);
+            QVERIFY2(scan("4006381333931"), name);
+        }
+    };
+    leaveEach(opens);
+
+    // The dialogs of a cart line: its quantity, the serial number asked as such a product is
+    // added and, on a table's bill, the line's note for the kitchen.
+    auto lineButton = [&](const char* name) {
+        auto* row = mwtest::child<QWidget>(&screen, "cartLine_0");
+        auto* button = row ? mwtest::child<QAbstractButton>(row, name) : nullptr;
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+    };
+    const std::pair<const char*, std::function<void()>> lineOpens[] = {
+        {"cartLineQuantity", [&] { lineButton("cartLineQuantity"); }},
+        {"serial", [&] { mwtest::tapProduct(screen, "Phone Charger"); }},
+    };
+    leaveEach(lineOpens);
+    const std::int64_t table = env.call("POST", "/dining-tables", mw::Json{{"name", "T9"}, {"seats", 2}})
+                                   .at("data")
+                                   .at("id")
+                                   .get<std::int64_t>();
+    mw::OpenBillController::of(screen)->loadTabIntoSale(
+        env.call("POST", "/tabs", mw::Json{{"table_id", table}}).at("data"));
+    scanned = 0;
+    QVERIFY(scan("4006381333931"));
+    const std::pair<const char*, std::function<void()>> billLineOpens[] = {
+        {"cartLineNote", [&] { lineButton("cartLineNote"); }},
+    };
+    leaveEach(billLineOpens);
 }
 
 void SellScreenTest::tileModeStartsFromTheModuleAndSurvivesReload() {

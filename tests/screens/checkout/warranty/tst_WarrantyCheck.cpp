@@ -136,6 +136,22 @@ void WarrantyCheckTest::unitThatCameBackIsReturned() {
     QCOMPARE(env.calls().count("POST", "/serials/%2E%2E/return"), 1);
     QCOMPARE(shown(screen, "warranty_result"), QString("Returned to the shop"));
     QCOMPARE(env.call("GET", "/serials/%2E%2E", Json::object())["data"]["status"], Json("returned"));
+
+    // A unit returned with its sale, as the sales history returns it, reads the same and is
+    // not offered for a second take-back.
+    const Json sold = env.db().selectOne(
+        "SELECT s.id, l.id AS line_id FROM sales s JOIN sale_lines l ON l.sale_id = s.id "
+        "WHERE s.invoice_number = ?",
+        Json::array({sellCharger(env, "SN-7")}));
+    QVERIFY(sold.is_object());
+    env.call("POST", "/sales/" + sold["id"].dump() + "/returns",
+             Json{{"lines", Json::array({Json{{"sale_line_id", sold["line_id"]}, {"quantity", 1}}})},
+                  {"reason", "Damaged or faulty"}},
+             env.state().api().token().value_or(""));
+    check(screen, "SN-7");
+    QVERIFY(QTest::qWaitFor(
+        [&] { return shown(screen, "warranty_result") == QString("Returned to the shop"); }, 3000));
+    QVERIFY(!takeBackButton(screen));
 }
 
 void WarrantyCheckTest::takeBackNeedsTheReturnRight() {
