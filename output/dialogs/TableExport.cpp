@@ -2,6 +2,7 @@
 
 #include "app/i18n/LanguageInfo.h"
 #include "app/i18n/Translation.h"
+#include "app/jobs/JobRunner.h"
 #include "app/widgets/SnackBar.h"
 #include "output/dialogs/ExportFormatDialog.h"
 #include "output/exports/CsvExport.h"
@@ -11,10 +12,10 @@
 #include "output/exports/XlsxWriter.h"
 #include "output/fonts/PdfFonts.h"
 
+#include <QAbstractButton>
 #include <QDateTime>
 #include <QDir>
 #include <QPointer>
-#include <QWidget>
 
 #include <exception>
 
@@ -25,64 +26,84 @@ namespace {
 constexpr int savedNoticeMs = 8000;
 constexpr int failedNoticeMs = 4000;
 
-QString savedPath(const QString& stem, const QString& format) {
-    return ExportFolder::filePath(ExportFolder::make(), stem, format, QDateTime::currentDateTime());
-}
+// What the worker needs, taken on the window's thread: the interface's direction and the
+// time that names the file.
+struct TableExportJob {
+    QStringList headers;
+    QString fileStem;
+    ExportRows rows;
+    QString title;
+    QString format;
+    bool rightToLeft = false;
+    QDateTime startedAt;
 
-void notify(const QPointer<SnackBar>& notices, SnackBar::Notice notice) {
-    if (notices)
-        notices->enqueue(std::move(notice));
-}
-
-void writeCsv(const QPointer<SnackBar>& notices, const QStringList& headers, const QString& fileStem,
-              const ExportRows& rows) {
-    try {
-        const QString path = savedPath(fileStem, QStringLiteral("csv"));
-        writeExportFile(path, csvBytes(headers, rows));
-        notify(notices, {QStringLiteral("Saved %1 rows to %2").arg(rows.size()).arg(QDir::toNativeSeparators(path)),
-                         savedNoticeMs, QStringLiteral("Show"), [path] { showInExplorer(path); }});
-    } catch (const std::exception& e) {
-        notify(notices, {QStringLiteral("Could not save the file: ") + QString::fromUtf8(e.what()), failedNoticeMs, QString(), {}});
+    // Runs on the worker: the file's bytes, written; the path it went to.
+    QString write() const {
+        const QString path = ExportFolder::filePath(ExportFolder::make(), fileStem, format, startedAt);
+        QByteArray bytes;
+        if (format == QStringLiteral("csv"))
+            bytes = csvBytes(headers, rows);
+        else if (format == QStringLiteral("xlsx"))
+            bytes = XlsxWriter::write(headers, rows, title);
+        else
+            bytes = buildTablePdf(loadPdfScriptFonts(), headers, rows, rightToLeft, title);
+        writeExportFile(path, bytes);
+        return path;
     }
+};
+
+SnackBar::Notice savedNotice(const QString& format, qsizetype rowCount, const QString& path) {
+    if (format == QStringLiteral("csv"))
+        return {QStringLiteral("Saved %1 rows to %2").arg(rowCount).arg(QDir::toNativeSeparators(path)),
+                savedNoticeMs, QStringLiteral("Show"), [path] { showInExplorer(path); }};
+    return {mw::tr("Saved") + QLatin1Char(' ') + QString::number(rowCount) + QLatin1Char(' ') +
+                mw::tr("rows to") + QLatin1Char(' ') + QDir::toNativeSeparators(path),
+            savedNoticeMs, mw::tr("Open"), [path] { openExportedFile(path); }};
+}
+
+SnackBar::Notice failedNotice(const QString& format, const std::exception& e) {
+    const QString reason = QString::fromUtf8(e.what());
+    if (format == QStringLiteral("csv"))
+        return {QStringLiteral("Could not save the file: ") + reason, failedNoticeMs, QString(), {}};
+    return {mw::tr("Could not save the file") + QStringLiteral(": ") + reason, failedNoticeMs, QString(), {}};
+}
+
+void startExport(QAbstractButton* button, TableExportJob job) {
+    job.rightToLeft = languageByCode(currentLanguageCode()).rightToLeft;
+    job.startedAt = QDateTime::currentDateTime();
+    const QString format = job.format;
+    const auto rowCount = static_cast<qsizetype>(job.rows.size());
+    std::function<QString()> work = [job = std::move(job)] { return job.write(); };
+    JobRunner::runFrom<QString>(button, std::move(work),
+                                [button, format, rowCount](const JobRunner::Outcome<QString>& outcome) {
+                                    SnackBar& notices = SnackBar::of(button);
+                                    try {
+                                        notices.enqueue(savedNotice(format, rowCount, outcome.get()));
+                                    } catch (const std::exception& e) {
+                                        notices.enqueue(failedNotice(format, e));
+                                    }
+                                });
 }
 
 }  // namespace
 
-void exportCsv(QWidget* context, const QStringList& headers, const QString& fileStem, const ExportRows& rows) {
-    if (!context)
+void exportCsv(QAbstractButton* button, const QStringList& headers, const QString& fileStem,
+               const ExportRows& rows) {
+    if (!button || !button->isEnabled())
         return;
-    writeCsv(QPointer<SnackBar>(&SnackBar::of(context)), headers, fileStem, rows);
+    startExport(button, TableExportJob{headers, fileStem, rows, QString(), QStringLiteral("csv"), false,
+                                       QDateTime()});
 }
 
-void exportTable(QWidget* context, const QStringList& headers, const QString& fileStem, const ExportRows& rows,
-                 const QString& title) {
-    if (!context)
+void exportTable(QAbstractButton* button, const QStringList& headers, const QString& fileStem,
+                 const ExportRows& rows, const QString& title) {
+    if (!button || !button->isEnabled())
         return;
-    // The window's notice area is taken now, so the notice still shows if the screen goes.
-    const QPointer<SnackBar> notices(&SnackBar::of(context));
-    const QPointer<QWidget> screen(context);
-    const QString format = chooseExportFormat(context);
-    if (format.isEmpty() || !screen)
+    const QPointer<QAbstractButton> guard(button);
+    const QString format = chooseExportFormat(button);
+    if (format.isEmpty() || !guard || !guard->isEnabled())
         return;
-    if (format == QStringLiteral("csv")) {
-        writeCsv(notices, headers, fileStem, rows);
-        return;
-    }
-    try {
-        const QString path = savedPath(fileStem, format);
-        const QByteArray bytes =
-            format == QStringLiteral("xlsx")
-                ? XlsxWriter::write(headers, rows, title)
-                : buildTablePdf(loadPdfScriptFonts(), headers, rows,
-                                languageByCode(currentLanguageCode()).rightToLeft, title);
-        writeExportFile(path, bytes);
-        notify(notices, {mw::tr("Saved") + QLatin1Char(' ') + QString::number(rows.size()) + QLatin1Char(' ') +
-                             mw::tr("rows to") + QLatin1Char(' ') + QDir::toNativeSeparators(path),
-                         savedNoticeMs, mw::tr("Open"), [path] { openExportedFile(path); }});
-    } catch (const std::exception& e) {
-        notify(notices, {mw::tr("Could not save the file") + QStringLiteral(": ") + QString::fromUtf8(e.what()),
-                         failedNoticeMs, QString(), {}});
-    }
+    startExport(button, TableExportJob{headers, fileStem, rows, title, format, false, QDateTime()});
 }
 
 }  // namespace mw
