@@ -1,6 +1,7 @@
 #include "app/start/StartupController.h"
 
 #include "app/i18n/Translation.h"
+#include "app/jobs/JobRunner.h"
 #include "app/start/DataFolderTakeover.h"
 #include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
@@ -21,6 +22,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 
@@ -99,7 +101,7 @@ std::vector<StartupController::Step> StartupController::steps() {
     return {
         {"Checking your files…", 0.08, [this] { prepareFiles(); }},
         {"Securing your data…", 0.2, [this] { secureData(); }},
-        {"Checking your backups…", 0.35, [this] { checkBackups(); }},
+        {"Checking your backups…", 0.35, {}, [this] { return backupTasks(); }},
         {"Checking your database…", 0.55, [this] { openDatabase(); }},
         {"Starting the shop engine…", 0.85, [this] { startEngine(); }},
         {"Shop engine is ready", 0.94, [] {}},
@@ -126,17 +128,39 @@ void StartupController::startStep(std::size_t index) {
     // The work waits until the new caption has painted: a step may block for a while, and the
     // window must say what it is doing meanwhile.
     progress_.whenShown(this, [this, index] {
-        try {
-            steps_[index].work();
-        } catch (const std::exception& e) {
-            finish(QString::fromStdString(e.what()));
-            return;
-        } catch (...) {
-            finish(mw::tr("An unknown error stopped the start-up."));
+        if (!steps_[index].workerJob) {
+            endStep(index, steps_[index].work);
             return;
         }
-        startStep(index + 1);
+        std::function<void()> job;
+        try {
+            job = steps_[index].workerJob();
+        } catch (...) {
+            endStep(index, [error = std::current_exception()] { std::rethrow_exception(error); });
+            return;
+        }
+        std::function<bool()> work = [job = std::move(job)] {
+            job();
+            return true;
+        };
+        JobRunner::run<bool>(this, std::move(work), [this, index](const JobRunner::Outcome<bool>& outcome) {
+            endStep(index, [&outcome] { outcome.get(); });
+        });
     });
+}
+
+// Runs the step's work (or what it ended with), then the next step or the failure.
+void StartupController::endStep(std::size_t index, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        finish(QString::fromStdString(e.what()));
+        return;
+    } catch (...) {
+        finish(mw::tr("An unknown error stopped the start-up."));
+        return;
+    }
+    startStep(index + 1);
 }
 
 void StartupController::finish(const QString& errorText) {
@@ -180,12 +204,21 @@ void StartupController::secureData() {
     setOnce(dataFolder_, *dataPathSet_, "data folder");
 }
 
-void StartupController::checkBackups() {
+std::function<void()> StartupController::backupTasks() const {
     // The same start-up work as the developer tool: clear what an interrupted backup left,
-    // then convert old plain backups and apply a staged restore when there are any.
-    const BackupService backups(*dataFolder_);
-    backups.removeLeftovers();
-    if (backups.startupTasksNeeded()) backups.runStartupTasks(key_, databasePathOf(*dataFolder_));
+    // then convert old plain backups and apply a staged restore when there are any. They read
+    // and write whole databases through connections of their own, so the progress screen
+    // keeps painting meanwhile. The worker keeps its own copy of the key, wiped as it goes.
+    std::shared_ptr<std::string> key(new std::string(key_), [](std::string* k) {
+        sodium_memzero(k->data(), k->size());
+        delete k;
+    });
+    return [folder = *dataFolder_, key] {
+        const BackupService backups(folder);
+        backups.removeLeftovers();
+        if (backups.startupTasksNeeded())
+            backups.runStartupTasks(*key, databasePathOf(folder));
+    };
 }
 
 void StartupController::openDatabase() {

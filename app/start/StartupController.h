@@ -52,14 +52,18 @@ private:
         const char* caption;
         double fraction;
         std::function<void()> work;
+        // When set, asked on the window's thread as the step starts for work that runs on a
+        // worker and touches nothing of the controller; its end starts the next step.
+        std::function<std::function<void()>()> workerJob = {};
     };
     std::vector<Step> steps();
     void startStep(std::size_t index);
+    void endStep(std::size_t index, const std::function<void()>& work);
+    std::function<void()> backupTasks() const;
     void finish(const QString& errorText);
 
     void prepareFiles();
     void secureData();
-    void checkBackups();
     void openDatabase();
     void startEngine();
 

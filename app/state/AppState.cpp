@@ -4,6 +4,7 @@
 #include "app/client/HttpApiClient.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "app/jobs/JobRunner.h"
 #include "core/api/backup/ScheduledBackup.h"
 #include "core/db/Clock.h"
 
@@ -14,7 +15,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <system_error>
 
@@ -348,6 +351,48 @@ void AppState::setBackupIntervals(std::chrono::milliseconds firstCheck, std::chr
     period_ = period;
 }
 
+struct AutomaticBackupOutcome {
+    std::optional<BackupResult> made;
+    bool copied = false;
+    std::exception_ptr error;
+};
+
+namespace {
+
+// The part of the automatic backup that reads and writes files, run on a worker: the backup
+// when one is due (through a connection of its own to the database), then the copy of the
+// newest backup to the second folder.
+struct AutomaticBackupJob {
+    std::function<BackupResult()> make;  // none when the newest backup is fresh enough
+    std::string folder;                  // the backups folder; empty when unknown
+    std::string newest;                  // the newest backup before this run
+    QString copyDir;
+
+    AutomaticBackupOutcome run() const {
+        namespace fs = std::filesystem;
+        AutomaticBackupOutcome outcome;
+        try {
+            if (make)
+                outcome.made = make();
+            const std::string name = outcome.made ? outcome.made->name : newest;
+            if (!copyDir.isEmpty() && !folder.empty() && !name.empty()) {
+                const fs::path targetFolder = fs::path(copyDir.toStdString());
+                const fs::path target = targetFolder / name;
+                if (!fs::exists(target)) {
+                    fs::create_directories(targetFolder);
+                    copyIntoPlace(fs::path(folder) / name, target);
+                    outcome.copied = true;
+                }
+            }
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        return outcome;
+    }
+};
+
+}  // namespace
+
 void AppState::runAutomaticBackup() {
     if (backupRunning_ || !userId_)
         return;
@@ -356,7 +401,9 @@ void AppState::runAutomaticBackup() {
         const Json settings = api_->get("/app-settings").at("data");
         auto automatic = settings.find("backup.auto");
         if (automatic != settings.end() && automatic->is_string() && automatic->get<std::string>() == "1") {
+            // Ends the run when its files are done.
             runAutomaticBackupSteps(settings);
+            return;
         }
     } catch (const std::exception& e) {
         setBackupStatus(mw::tr("Automatic backup problem") + QStringLiteral(": ") + QString::fromUtf8(e.what()));
@@ -383,16 +430,7 @@ Json AppState::listBackups() {
     return api_->get("/backups");
 }
 
-void AppState::makeBackup() {
-    if (auto* local = dynamic_cast<DispatcherApiClient*>(api_.get())) {
-        ScheduledBackup::make(local->dispatcher());
-        return;
-    }
-    api_->post("/backups", Json::object());
-}
-
 void AppState::runAutomaticBackupSteps(const Json& settings) {
-    namespace fs = std::filesystem;
     Json reply = listBackups();
     auto list = [&reply]() -> const Json& {
         static const Json empty = Json::array();
@@ -412,31 +450,63 @@ void AppState::runAutomaticBackupSteps(const Json& settings) {
             fresh = ageUs / 3600000000LL < 20;
         }
     }
-    if (!fresh) {
-        makeBackup();
-        reply = listBackups();
-        const auto nowMs =
-            std::chrono::duration_cast<std::chrono::milliseconds>(now().time_since_epoch()).count();
-        const QString stamp =
-            QDateTime::fromMSecsSinceEpoch(nowMs).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-        setBackupStatus(mw::tr("Automatic backup made") + QStringLiteral(": ") + stamp);
-    }
 
-    QString copyDir;
-    if (auto it = settings.find("backup.copy_dir"); it != settings.end() && it->is_string()) {
-        copyDir = QString::fromStdString(it->get<std::string>()).trimmed();
+    AutomaticBackupJob job;
+    std::optional<AuthUser> user;
+    auto* local = dynamic_cast<DispatcherApiClient*>(api_.get());
+    bool madeOverRoutes = false;
+    if (!fresh && local) {
+        ScheduledBackup::Started started = ScheduledBackup::start(local->dispatcher());
+        user = std::move(started.user);
+        job.make = std::move(started.work);
+    } else if (!fresh) {
+        // The routes answer on this thread only.
+        api_->post("/backups", Json::object());
+        reply = listBackups();
+        madeOverRoutes = true;
     }
-    auto folder = reply.find("folder");
-    if (!copyDir.isEmpty() && folder != reply.end() && folder->is_string() && !list().empty()) {
-        const std::string name = list().front().at("name").get<std::string>();
-        const fs::path targetFolder = fs::path(copyDir.toStdString());
-        const fs::path target = targetFolder / name;
-        if (!fs::exists(target)) {
-            fs::create_directories(targetFolder);
-            copyIntoPlace(fs::path(folder->get<std::string>()) / name, target);
-            setBackupStatus(mw::tr("Backup copied to") + QStringLiteral(" ") + copyDir);
+    if (auto it = settings.find("backup.copy_dir"); it != settings.end() && it->is_string())
+        job.copyDir = QString::fromStdString(it->get<std::string>()).trimmed();
+    if (auto folder = reply.find("folder"); folder != reply.end() && folder->is_string())
+        job.folder = folder->get<std::string>();
+    if (!list().empty())
+        job.newest = list().front().value("name", std::string());
+
+    const QString copyDir = job.copyDir;
+    std::function<AutomaticBackupOutcome()> work = [job = std::move(job)] { return job.run(); };
+    JobRunner::run<AutomaticBackupOutcome>(
+        this, std::move(work),
+        [this, user, madeOverRoutes, copyDir](const JobRunner::Outcome<AutomaticBackupOutcome>& result) {
+            finishAutomaticBackup(result.get(), user, madeOverRoutes, copyDir);
+        });
+}
+
+void AppState::finishAutomaticBackup(const AutomaticBackupOutcome& outcome,
+                                     const std::optional<AuthUser>& user, bool madeOverRoutes,
+                                     const QString& copyDir) {
+    try {
+        if (outcome.made && user) {
+            if (auto* local = dynamic_cast<DispatcherApiClient*>(api_.get()))
+                ScheduledBackup::record(local->dispatcher(), *user, *outcome.made);
         }
+        if (outcome.made || madeOverRoutes) {
+            const auto nowMs =
+                std::chrono::duration_cast<std::chrono::milliseconds>(now().time_since_epoch()).count();
+            const QString stamp = QDateTime::fromMSecsSinceEpoch(nowMs).toLocalTime().toString(
+                QStringLiteral("yyyy-MM-dd HH:mm"));
+            setBackupStatus(mw::tr("Automatic backup made") + QStringLiteral(": ") + stamp);
+        }
+        if (outcome.copied)
+            setBackupStatus(mw::tr("Backup copied to") + QStringLiteral(" ") + copyDir);
+        if (outcome.error)
+            std::rethrow_exception(outcome.error);
+    } catch (const std::exception& e) {
+        setBackupStatus(mw::tr("Automatic backup problem") + QStringLiteral(": ") +
+                        QString::fromUtf8(e.what()));
+    } catch (...) {
+        setBackupStatus(mw::tr("Automatic backup problem") + QStringLiteral(": ?"));
     }
+    backupRunning_ = false;
     emit changed();
 }
 

@@ -10,6 +10,7 @@
 #include "app/client/AuthSession.h"
 #include "app/state/HeldSale.h"
 #include "app/state/PreferenceStore.h"
+#include "core/api/auth/AuthUser.h"
 #include "core/db/Json.h"
 
 #include <QObject>
@@ -26,6 +27,8 @@ class QTimer;
 namespace mw {
 
 class ApiDispatcher;
+// What the automatic backup's files came to; made on a worker.
+struct AutomaticBackupOutcome;
 
 class AppState : public QObject {
     Q_OBJECT
@@ -125,9 +128,10 @@ class AppState : public QObject {
 
   private:
     void runAutomaticBackupSteps(const Json& settings);
+    void finishAutomaticBackup(const AutomaticBackupOutcome& outcome, const std::optional<AuthUser>& user,
+                               bool madeOverRoutes, const QString& copyDir);
     void setBackupStatus(const QString& status);
     Json listBackups();
-    void makeBackup();
 
     std::unique_ptr<ApiClient> api_;
     PreferenceStore preferences_;

@@ -33,6 +33,12 @@ PdfShareDialog::Platform& currentPlatform() {
     return platform;
 }
 
+// The platform's disk, or the real one when a platform leaves it out.
+std::function<void(const QString&, const QByteArray&)> fileWriter() {
+    const auto& write = currentPlatform().writeFile;
+    return write ? write : writeExportFile;
+}
+
 QString withPdfSuffix(const QString& path) {
     return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".pdf") : path;
 }
@@ -49,6 +55,7 @@ PdfShareDialog::Platform PdfShareDialog::systemPlatform() {
         return QFileDialog::getSaveFileName(parent, mw::tr("Save"), suggestedPath,
                                             QStringLiteral("PDF (*.pdf)"));
     };
+    platform.writeFile = writeExportFile;
     return platform;
 }
 
@@ -94,16 +101,16 @@ PdfShareDialog::PdfShareDialog(QString documentName, MakeDocument makeDocument, 
     print_->setObjectName(QStringLiteral("sharePrint"));
     print_->setEnabled(!names.isEmpty());
     print_->setDefault(!names.isEmpty());
-    QPushButton* save = buttons->addButton(mw::tr("Save"), QDialogButtonBox::ActionRole);
-    save->setObjectName(QStringLiteral("shareSave"));
-    QPushButton* open = buttons->addButton(mw::tr("Open"), QDialogButtonBox::ActionRole);
-    open->setObjectName(QStringLiteral("shareOpen"));
+    save_ = buttons->addButton(mw::tr("Save"), QDialogButtonBox::ActionRole);
+    save_->setObjectName(QStringLiteral("shareSave"));
+    open_ = buttons->addButton(mw::tr("Open"), QDialogButtonBox::ActionRole);
+    open_->setObjectName(QStringLiteral("shareOpen"));
     QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
     close->setText(mw::tr("Close"));
     close->setObjectName(QStringLiteral("shareClose"));
     connect(print_, &QPushButton::clicked, this, &PdfShareDialog::print);
-    connect(save, &QPushButton::clicked, this, &PdfShareDialog::save);
-    connect(open, &QPushButton::clicked, this, &PdfShareDialog::open);
+    connect(save_, &QPushButton::clicked, this, &PdfShareDialog::save);
+    connect(open_, &QPushButton::clicked, this, &PdfShareDialog::open);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
@@ -178,6 +185,8 @@ void PdfShareDialog::print() {
 }
 
 void PdfShareDialog::save() {
+    if (!save_->isEnabled())
+        return;
     QString folder = ExportFolder::path();
     try {
         folder = ExportFolder::make();
@@ -200,32 +209,47 @@ void PdfShareDialog::save() {
     const QByteArray* pdf = document();
     if (!pdf)
         return;
-    try {
-        writeExportFile(path, *pdf);
-        showOutcome(mw::tr("Saved to") + QLatin1Char(' ') + QDir::toNativeSeparators(path), false);
-    } catch (const std::exception& e) {
-        showOutcome(mw::tr("Could not save the file") + QStringLiteral(": ") + QString::fromUtf8(e.what()),
-                    true);
-    }
+    // The chosen place may be slow to write (a network folder, a stick): the dialog stays live.
+    std::function<QString()> write = [path, bytes = *pdf, writeFile = fileWriter()] {
+        writeFile(path, bytes);
+        return path;
+    };
+    JobRunner::runFrom<QString>(save_, std::move(write), [this](const JobRunner::Outcome<QString>& outcome) {
+        try {
+            showOutcome(mw::tr("Saved to") + QLatin1Char(' ') + QDir::toNativeSeparators(outcome.get()),
+                        false);
+        } catch (const std::exception& e) {
+            showOutcome(
+                mw::tr("Could not save the file") + QStringLiteral(": ") + QString::fromUtf8(e.what()), true);
+        }
+    });
 }
 
 void PdfShareDialog::open() {
+    if (!open_->isEnabled())
+        return;
     const QByteArray* pdf = document();
     if (!pdf)
         return;
-    try {
-        // The viewer reads the file after the dialog has gone, so it stays in the exports folder.
+    // The viewer reads the file after the dialog has gone, so it stays in the exports folder.
+    std::function<QString()> write = [stem = ExportFolder::safeStem(documentName_), bytes = *pdf,
+                                      startedAt = QDateTime::currentDateTime(), writeFile = fileWriter()] {
         const QString path =
-            ExportFolder::filePath(ExportFolder::make(), ExportFolder::safeStem(documentName_),
-                                   QStringLiteral("pdf"), QDateTime::currentDateTime());
-        writeExportFile(path, *pdf);
-        if (!openExportedFile(path))
-            throw std::runtime_error(mw::tr("No program opened it.").toStdString());
-        showOutcome(mw::tr("Opened") + QLatin1Char(' ') + QDir::toNativeSeparators(path), false);
-    } catch (const std::exception& e) {
-        showOutcome(mw::tr("Could not open the file") + QStringLiteral(": ") + QString::fromUtf8(e.what()),
-                    true);
-    }
+            ExportFolder::filePath(ExportFolder::make(), stem, QStringLiteral("pdf"), startedAt);
+        writeFile(path, bytes);
+        return path;
+    };
+    JobRunner::runFrom<QString>(open_, std::move(write), [this](const JobRunner::Outcome<QString>& outcome) {
+        try {
+            const QString path = outcome.get();
+            if (!openExportedFile(path))
+                throw std::runtime_error(mw::tr("No program opened it.").toStdString());
+            showOutcome(mw::tr("Opened") + QLatin1Char(' ') + QDir::toNativeSeparators(path), false);
+        } catch (const std::exception& e) {
+            showOutcome(
+                mw::tr("Could not open the file") + QStringLiteral(": ") + QString::fromUtf8(e.what()), true);
+        }
+    });
 }
 
 void sharePdf(QWidget* parent, const QString& documentName, PdfShareDialog::MakeDocument makeDocument) {

@@ -24,13 +24,15 @@ class PdfShareDialog : public QDialog {
   public:
     using MakeDocument = std::function<QByteArray()>;
 
-    // The machine's edges: the printer list, the print queue and the file dialog.
+    // The machine's edges: the printer list, the print queue, the file dialog and the disk.
     struct Platform {
         std::function<QStringList()> printers;
         // Throws PrintError with a message for the user.
         std::function<void(const QString& printer, const QString& jobName, const QByteArray& pdf)> print;
         // The path to save under, or an empty text when the user cancels.
         std::function<QString(QWidget* parent, const QString& suggestedPath)> chooseSavePath;
+        // Writes the whole file or nothing; runs on a worker. Throws with the reason.
+        std::function<void(const QString& path, const QByteArray& bytes)> writeFile;
     };
     static Platform systemPlatform();
     // Replaces the platform (tests); gives the one it replaced.
@@ -40,7 +42,9 @@ class PdfShareDialog : public QDialog {
     PdfShareDialog(QString documentName, MakeDocument makeDocument, QWidget* parent = nullptr);
 
     // Print hands the document to the queue on a worker and shows the outcome when the queue
-    // has answered; the Print button is busy meanwhile.
+    // has answered; Save and Open write the file on a worker. The document itself is made on
+    // the window's thread (it reads the interface's language and money format). The button of
+    // an action is busy until its work has ended.
     void print();
     void save();
     void open();
@@ -58,6 +62,8 @@ class PdfShareDialog : public QDialog {
     std::optional<QByteArray> document_;
     QComboBox* printers_ = nullptr;
     QPushButton* print_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QPushButton* open_ = nullptr;
     QLabel* status_ = nullptr;
     bool failed_ = false;
 };

@@ -1,16 +1,17 @@
 #include "output/dialogs/TableExport.h"
 
 #include "app/i18n/Translation.h"
+#include "app/jobs/JobRunner.h"
 #include "app/widgets/SnackBar.h"
 #include "output/dialogs/ExportFormatDialog.h"
 #include "output/exports/DesktopOpener.h"
 #include "output/exports/ExportFolder.h"
 #include "output/exports/TableDocument.h"
 
+#include <QAbstractButton>
 #include <QDateTime>
 #include <QDir>
 #include <QPointer>
-#include <QWidget>
 
 #include <exception>
 
@@ -21,69 +22,78 @@ namespace {
 constexpr int savedNoticeMs = 8000;
 constexpr int failedNoticeMs = 4000;
 
-QString savedPath(const QString& stem, const QString& format) {
-    return ExportFolder::filePath(ExportFolder::make(), stem, format, QDateTime::currentDateTime());
-}
+// What the worker needs, taken on the window's thread: the interface's direction and the
+// time that names the file.
+struct TableExportJob {
+    QStringList headers;
+    QString fileStem;
+    ExportRows rows;
+    QString title;
+    QString format;
+    bool rightToLeft = false;
+    QDateTime startedAt;
 
-void notify(const QPointer<SnackBar>& notices, SnackBar::Notice notice) {
-    if (notices)
-        notices->enqueue(std::move(notice));
-}
+    // Runs on the worker: the file's bytes, written; the path it went to.
+    QString write() const {
+        const QString path = ExportFolder::filePath(ExportFolder::make(), fileStem, format, startedAt);
+        writeExportFile(path, tableDocument(format, headers, rows, title, rightToLeft));
+        return path;
+    }
+};
 
-QString savedText(std::size_t rows, const QString& path) {
+QString savedText(qsizetype rows, const QString& path) {
     return mw::trCount(static_cast<long long>(rows), "Saved {n} row to {path}", "Saved {n} rows to {path}",
                        {{"path", QDir::toNativeSeparators(path).toStdString()}});
 }
 
-void notifyFailed(const QPointer<SnackBar>& notices, const std::exception& e) {
-    notify(notices, {mw::tr("Could not save the file") + QStringLiteral(": ") + QString::fromUtf8(e.what()),
-                     failedNoticeMs,
-                     QString(),
-                     {}});
+// A CSV is shown in its folder; the other formats open in their program.
+SnackBar::Notice savedNotice(const QString& format, qsizetype rowCount, const QString& path) {
+    if (format == QStringLiteral("csv"))
+        return {savedText(rowCount, path), savedNoticeMs, mw::tr("Show"), [path] { showInExplorer(path); }};
+    return {savedText(rowCount, path), savedNoticeMs, mw::tr("Open"), [path] { openExportedFile(path); }};
 }
 
-void writeCsv(const QPointer<SnackBar>& notices, const QStringList& headers, const QString& fileStem,
-              const ExportRows& rows) {
-    try {
-        const QString path = savedPath(fileStem, QStringLiteral("csv"));
-        writeExportFile(path, tableDocument(QStringLiteral("csv"), headers, rows, QString()));
-        notify(notices, {savedText(rows.size(), path), savedNoticeMs, mw::tr("Show"),
-                         [path] { showInExplorer(path); }});
-    } catch (const std::exception& e) {
-        notifyFailed(notices, e);
-    }
+SnackBar::Notice failedNotice(const std::exception& e) {
+    return {mw::tr("Could not save the file") + QStringLiteral(": ") + QString::fromUtf8(e.what()), failedNoticeMs,
+            QString(), {}};
+}
+
+void startExport(QAbstractButton* button, TableExportJob job) {
+    job.rightToLeft = languageByCode(currentLanguageCode()).rightToLeft;
+    job.startedAt = QDateTime::currentDateTime();
+    const QString format = job.format;
+    const auto rowCount = static_cast<qsizetype>(job.rows.size());
+    std::function<QString()> work = [job = std::move(job)] { return job.write(); };
+    JobRunner::runFrom<QString>(button, std::move(work),
+                                [button, format, rowCount](const JobRunner::Outcome<QString>& outcome) {
+                                    SnackBar& notices = SnackBar::of(button);
+                                    try {
+                                        notices.enqueue(savedNotice(format, rowCount, outcome.get()));
+                                    } catch (const std::exception& e) {
+                                        notices.enqueue(failedNotice(e));
+                                    }
+                                });
 }
 
 }  // namespace
 
-void exportCsv(QWidget* context, const QStringList& headers, const QString& fileStem, const ExportRows& rows) {
-    if (!context)
+void exportCsv(QAbstractButton* button, const QStringList& headers, const QString& fileStem,
+               const ExportRows& rows) {
+    if (!button || !button->isEnabled())
         return;
-    writeCsv(QPointer<SnackBar>(&SnackBar::of(context)), headers, fileStem, rows);
+    startExport(button, TableExportJob{headers, fileStem, rows, QString(), QStringLiteral("csv"), false,
+                                       QDateTime()});
 }
 
-void exportTable(QWidget* context, const QStringList& headers, const QString& fileStem, const ExportRows& rows,
-                 const QString& title) {
-    if (!context)
+void exportTable(QAbstractButton* button, const QStringList& headers, const QString& fileStem,
+                 const ExportRows& rows, const QString& title) {
+    if (!button || !button->isEnabled())
         return;
-    // The window's notice area is taken now, so the notice still shows if the screen goes.
-    const QPointer<SnackBar> notices(&SnackBar::of(context));
-    const QPointer<QWidget> screen(context);
-    const QString format = chooseExportFormat(context);
-    if (format.isEmpty() || !screen)
+    const QPointer<QAbstractButton> guard(button);
+    const QString format = chooseExportFormat(button);
+    if (format.isEmpty() || !guard || !guard->isEnabled())
         return;
-    if (format == QStringLiteral("csv")) {
-        writeCsv(notices, headers, fileStem, rows);
-        return;
-    }
-    try {
-        const QString path = savedPath(fileStem, format);
-        writeExportFile(path, tableDocument(format, headers, rows, title));
-        notify(notices, {savedText(rows.size(), path), savedNoticeMs, mw::tr("Open"),
-                         [path] { openExportedFile(path); }});
-    } catch (const std::exception& e) {
-        notifyFailed(notices, e);
-    }
+    startExport(button, TableExportJob{headers, fileStem, rows, title, format, false, QDateTime()});
 }
 
 }  // namespace mw

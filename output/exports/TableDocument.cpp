@@ -12,12 +12,17 @@ namespace mw {
 
 QByteArray tableDocument(const QString& format, const QStringList& headers, const ExportRows& rows,
                          const QString& title) {
+    return tableDocument(format, headers, rows, title, documentsRightToLeft());
+}
+
+QByteArray tableDocument(const QString& format, const QStringList& headers, const ExportRows& rows,
+                         const QString& title, bool rightToLeft) {
     if (format == QStringLiteral("csv"))
         return csvBytes(headers, rows);
     if (format == QStringLiteral("xlsx"))
         return XlsxWriter::write(headers, rows, title);
     if (format == QStringLiteral("pdf"))
-        return buildTablePdf(loadPdfScriptFonts(), headers, rows, documentsRightToLeft(), title);
+        return buildTablePdf(loadPdfScriptFonts(), headers, rows, rightToLeft, title);
     throw std::invalid_argument("no export format " + format.toStdString());
 }
 

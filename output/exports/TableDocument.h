@@ -14,5 +14,9 @@ namespace mw {
 // Throws std::runtime_error when the document cannot be made.
 QByteArray tableDocument(const QString& format, const QStringList& headers, const ExportRows& rows,
                          const QString& title);
+// The same with the PDF's direction given, for work off the window's thread (the interface
+// language is the window's to read).
+QByteArray tableDocument(const QString& format, const QStringList& headers, const ExportRows& rows,
+                         const QString& title, bool rightToLeft);
 
 }  // namespace mw

@@ -55,11 +55,15 @@ QByteArray testPageJob(const PrinterSettings& settings, const QString& title) {
     return renderForPrinter(testPageDocument(settings, title), settings, options);
 }
 
-void printTestPage(const PrinterSettings& settings, const QString& title) {
-    const auto target = PrintTargets::of(settings);
+PrintJob testPagePrintJob(const PrinterSettings& settings, const QString& title) {
+    auto target = PrintTargets::of(settings);
     if (!target)
         throw PrintError(mw::tr("Choose a printer first."));
-    target->send(testPageJob(settings, title));
+    return PrintJob{std::move(target), testPageJob(settings, title)};
+}
+
+void printTestPage(const PrinterSettings& settings, const QString& title) {
+    testPagePrintJob(settings, title).send();
 }
 
 }  // namespace mw

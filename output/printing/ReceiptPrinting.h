@@ -29,7 +29,10 @@ void printReceipt(const Json& receiptData, const PrinterSettings& settings,
 // The test page: the title, the paper width, the mode and a sample total (texts not translated).
 ReceiptDocument testPageDocument(const PrinterSettings& settings, const QString& title);
 QByteArray testPageJob(const PrinterSettings& settings, const QString& title);
-// Throws PrintError ("Choose a printer first." when the settings name no printer).
+// The test page's job for the settings' printer. Throws PrintError ("Choose a printer first."
+// when the settings name no printer).
+PrintJob testPagePrintJob(const PrinterSettings& settings, const QString& title);
+// Makes the test page's job and sends it; throws as testPagePrintJob and the printer do.
 void printTestPage(const PrinterSettings& settings, const QString& title);
 
 }  // namespace mw

@@ -22,11 +22,19 @@ Json BackupController::store(RequestContext& ctx) {
     try {
         result = service.createBackup(ctx.db);
     } catch (const std::exception& e) {
-        // A ShopDataError's message, or the text of an SQLite or file-system error.
-        throw HttpAbort(500, std::string("The backup could not be made: ") + e.what());
+        failed(e);
     }
+    return stored(ctx, result);
+}
+
+Json BackupController::stored(RequestContext& ctx, const BackupResult& result) {
     ctx.audit("backup.create", Json{{"file", result.name}, {"size", result.size}});
     return Json{{"data", result.toJson()}};
+}
+
+void BackupController::failed(const std::exception& error) {
+    // A ShopDataError's message, or the text of an SQLite or file-system error.
+    throw HttpAbort(500, std::string("The backup could not be made: ") + error.what());
 }
 
 Json BackupController::restore(RequestContext& ctx) {

@@ -3,7 +3,11 @@
 // service under the signed-in user's name instead of the backup routes, which need
 // "settings.manage": a day worked only by cashiers is still backed up. The routes keep their
 // permission for people.
+#include "core/api/auth/AuthUser.h"
 #include "core/db/Json.h"
+#include "core/db/backup/BackupResult.h"
+
+#include <functional>
 
 namespace mw {
 
@@ -16,6 +20,17 @@ class ScheduledBackup {
     // As POST "/backups" answers, with its audit row for the signed-in user. Throws ApiError
     // (401 when the dispatcher's token names nobody, 500 when the backup fails).
     static Json make(ApiDispatcher& dispatcher);
+
+    // make in two halves, so that the long one may run on another thread. start checks here
+    // who is signed in (ApiError 401) and gives the work, which reads the database through a
+    // connection of its own and touches nothing else of the dispatcher (ApiError 500 when the
+    // backup fails); record then writes the audit row for that user and answers as make does.
+    struct Started {
+        AuthUser user;
+        std::function<BackupResult()> work;
+    };
+    static Started start(ApiDispatcher& dispatcher);
+    static Json record(ApiDispatcher& dispatcher, const AuthUser& user, const BackupResult& result);
 };
 
 }  // namespace mw

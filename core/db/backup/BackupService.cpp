@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -28,6 +29,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kShopBackupsKept = 30;
+
+// Held while a backup is written and the old ones are pruned: two at once could share a name
+// made in the same second, and each would prune the other's folder.
+std::mutex& backupMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
 
 [[noreturn]] void throwErrno(int err) {
     throw std::system_error(err, std::generic_category());
@@ -238,6 +246,7 @@ std::string BackupService::backupsFolder() const {
 }
 
 BackupResult BackupService::makeBackup(sqlite3* connection, const std::string& prefix) const {
+    const std::lock_guard oneAtATime(backupMutex());
     const auto shopName = shopNameOf(connection);
     if (!shopName)
         throw ShopDataError("There is no shop set up yet.");
@@ -271,6 +280,15 @@ BackupResult BackupService::makeBackup(sqlite3* connection, const std::string& p
 
 BackupResult BackupService::createBackup(Db& db) const {
     return makeBackup(db.handle(), "shop");
+}
+
+BackupResult BackupService::makeBackupOfFile(const std::string& databasePath, const std::string& key,
+                                             const std::string& prefix) const {
+    Connection c(openExisting(databasePath, key));
+    // The program's connection may be writing meanwhile; in WAL mode the copy reads its own
+    // snapshot, and the timeout covers the short moments a checkpoint holds the file.
+    sqlite3_busy_timeout(c.get(), 5000);
+    return makeBackup(c.get(), prefix);
 }
 
 Json BackupService::listBackups() const {

@@ -31,8 +31,13 @@ class BackupService {
     // "shop" backup only the 30 newest "shop-" files are kept. Throws ShopDataError
     // ("There is no shop set up yet.", "The backup could not be written.") or the errors of
     // SQLite and the file system.
+    // Backups of the process run one at a time: a second one waits for the first.
     BackupResult makeBackup(sqlite3* connection, const std::string& prefix) const;
     BackupResult createBackup(Db& db) const;
+    // The same through a short-lived connection of its own to the database file, so it may run
+    // on another thread than the one that uses the program's connection.
+    BackupResult makeBackupOfFile(const std::string& databasePath, const std::string& key,
+                                  const std::string& prefix) const;
 
     // [{"name", "size", "created_at"}], newest first.
     Json listBackups() const;

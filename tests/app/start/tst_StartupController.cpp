@@ -8,10 +8,12 @@
 #include "app/start/StartupErrorScreen.h"
 #include "core/api/ApiError.h"
 #include "core/db/ShopDataError.h"
+#include "core/db/OpenDb.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <filesystem>
@@ -93,6 +95,7 @@ private slots:
     void progressStaysUpForTheMinimum();
     void everyCaptionIsPaintedBeforeItsStepRuns();
     void startupTimings();
+    void backupWorkLeavesTheProgressScreenPainting();
 };
 
 void StartupControllerTest::firstStartRunsEveryStepInOrder() {
@@ -550,6 +553,41 @@ void StartupControllerTest::startupTimings() {
         qInfo().noquote() << "  window shown to first view without the minimum:" << ms(marks.last().second + gate)
                           << "ms (with it" << ms(shown) << "ms)";
     }
+}
+
+// Converting a big old backup at start-up runs on a worker: the window keeps running while
+// "Checking your backups…" is up, and the next step starts when the conversion is done.
+void StartupControllerTest::backupWorkLeavesTheProgressScreenPainting() {
+    StartupEnv env;
+    env.seedShop();
+    const fs::path old = fs::path(env.data()) / "backups" / "shop-20240101-000000.sqlite";
+    {
+        fs::create_directories(old.parent_path());
+        auto db = mw::openShopDb(old.string(), "");
+        db->execute("CREATE TABLE filler (b BLOB)");
+        db->execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+            "INSERT INTO filler SELECT randomblob(100000) FROM n");
+    }
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+    int ticksInBackups = -1;
+    mw::StartupController controller;
+    int started = 0;
+    QObject::connect(&controller.progress(), &mw::StartupProgressValue::changed,
+                     [&](const mw::StartupProgress& p) {
+                         if (p.caption == "Checking your backups…")
+                             started = ticks;
+                         else if (p.caption == "Checking your database…")
+                             ticksInBackups = ticks - started;
+                     });
+    const Run run = runController(controller);
+    QCOMPARE(run.error, QString());
+    QVERIFY2(ticksInBackups >= 5, qPrintable(QString::number(ticksInBackups)));
+    QVERIFY(fs::exists(old.parent_path() / "shop-20240101-000000.qrva"));
+    QVERIFY(!fs::exists(old));
 }
 
 MIRROWEN_QTEST_MAIN(StartupControllerTest)

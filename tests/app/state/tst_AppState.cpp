@@ -3,6 +3,7 @@
 #include "support/QtTestRegistry.h"
 #include "app/AppTestBackend.h"
 #include "app/CountingApiClient.h"
+#include "app/jobs/JobRunner.h"
 #include "app/state/AppState.h"
 #include "app/client/DispatcherApiClient.h"
 #include "app/i18n/MoneyFormat.h"
@@ -10,6 +11,7 @@
 #include "core/db/DataPaths.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <filesystem>
@@ -68,6 +70,20 @@ class TestAppState : public QObject {
     std::int64_t cashierId = 0;
 
     QString status() { return state->lastBackupStatus().value_or(QStringLiteral("<none>")); }
+
+    // One automatic-backup check to its end: its files are made off the window's thread.
+    void runBackupCheck() {
+        state->runAutomaticBackup();
+        QTRY_VERIFY_WITH_TIMEOUT(!state->backupRunning(), 30000);
+    }
+
+    // About 60 MB of rows, so that a backup takes a while.
+    void fillTheDatabase() {
+        backend->db->execute("CREATE TABLE filler (b BLOB)");
+        backend->db->execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+            "INSERT INTO filler SELECT randomblob(100000) FROM n");
+    }
 
     void setSettings(const Json& values) {
         backend->call("PUT", "/app-settings", Json{{"values", values}}, owner);
@@ -304,7 +320,7 @@ class TestAppState : public QObject {
         }
 
         QSignalSpy changed(state.get(), &mw::AppState::changed);
-        state->runAutomaticBackup();
+        runBackupCheck();
         QCOMPARE(changed.count(), 1);
         QVERIFY(!state->backupRunning());
         const Json list = backups();
@@ -335,14 +351,14 @@ class TestAppState : public QObject {
         signInSpeakingEnglish();
         setSettings(Json{{"backup.auto", "0"}});
         QSignalSpy changed(state.get(), &mw::AppState::changed);
-        state->runAutomaticBackup();
+        runBackupCheck();
         QCOMPARE(changed.count(), 0);
         QVERIFY(backups().empty());
 
         setSettings(Json{{"backup.auto", "1"}});
         state->signOut();
         changed.clear();
-        state->runAutomaticBackup();
+        runBackupCheck();
         QCOMPARE(changed.count(), 0);
         QVERIFY(backups().empty());
     }
@@ -352,14 +368,14 @@ class TestAppState : public QObject {
         mwtest::writeFile(backend->dir.path() / "a file", "x");
         setSettings(Json{{"backup.auto", "1"},
                          {"backup.copy_dir", (backend->dir.path() / "a file" / "copies").string()}});
-        state->runAutomaticBackup();
+        runBackupCheck();
         QVERIFY2(status().startsWith(QStringLiteral("Automatic backup problem: ")), qPrintable(status()));
         QCOMPARE(backups().size(), 1u);
 
         // The next check makes up the copy, without a second backup.
         const fs::path good = backend->dir.path() / "copies";
         setSettings(Json{{"backup.copy_dir", good.string()}});
-        state->runAutomaticBackup();
+        runBackupCheck();
         QCOMPARE(status(), QStringLiteral("Backup copied to ") + QString::fromStdString(good.string()));
         QCOMPARE(backups().size(), 1u);
         QVERIFY(fs::exists(good / backups()[0]["name"].get<std::string>()));
@@ -370,7 +386,7 @@ class TestAppState : public QObject {
     void automaticBackupUnderACashier() {
         setSettings(Json{{"backup.auto", "1"}, {"backup.copy_dir", (backend->dir.path() / "copies").string()}});
         signInAsCashier();
-        state->runAutomaticBackup();
+        runBackupCheck();
         QVERIFY2(status().startsWith(QStringLiteral("Backup copied to ")), qPrintable(status()));
         const Json list = backups();
         QCOMPARE(list.size(), 1u);
@@ -397,7 +413,7 @@ class TestAppState : public QObject {
         auto* calls = counting.get();
         state = std::make_unique<mw::AppState>(std::move(counting));
         signInAsCashier();
-        state->runAutomaticBackup();
+        runBackupCheck();
         QCOMPARE(calls->count("GET", "/backups"), 1);
         QCOMPARE(status(), QStringLiteral("Automatic backup problem: Missing permission: settings.manage"));
         QVERIFY(backups().empty());
@@ -410,10 +426,56 @@ class TestAppState : public QObject {
         calls = counting.get();
         state = std::make_unique<mw::AppState>(std::move(counting));
         signInSpeakingEnglish();
-        state->runAutomaticBackup();
+        runBackupCheck();
         QCOMPARE(calls->count("POST", "/backups"), 1);
         QCOMPARE(backups().size(), 1u);
         QVERIFY2(status().startsWith(QStringLiteral("Automatic backup made: ")), qPrintable(status()));
+    }
+
+    // A big shop's backup holds a worker, not the window: the window keeps running, a second
+    // check meanwhile makes no second backup, and the status comes when the files are done.
+    void aBigBackupLeavesTheWindowRunning() {
+        signInSpeakingEnglish();
+        const fs::path copies = backend->dir.path() / "copies";
+        setSettings(Json{{"backup.auto", "1"}, {"backup.copy_dir", copies.string()}});
+        fillTheDatabase();
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(10);
+        QSignalSpy changed(state.get(), &mw::AppState::changed);
+        state->runAutomaticBackup();
+        QVERIFY(state->backupRunning());
+        QCOMPARE(changed.count(), 0);
+        state->runAutomaticBackup();  // the next timer's check while this one runs
+        const int ticksAtStart = ticks;
+        QTRY_VERIFY_WITH_TIMEOUT(!state->backupRunning(), 30000);
+        QVERIFY2(ticks - ticksAtStart >= 3, "the window kept running while the backup was written");
+        QCOMPARE(changed.count(), 1);
+        const Json list = backups();
+        QCOMPARE(list.size(), 1u);
+        QCOMPARE(status(), QStringLiteral("Backup copied to ") + QString::fromStdString(copies.string()));
+        QVERIFY(fs::exists(copies / list[0]["name"].get<std::string>()));
+        const Json audit = backend->db->selectOne(
+            "SELECT COUNT(*) AS n FROM audit_logs WHERE action = 'backup.create'", Json::array());
+        QCOMPARE(audit["n"], Json(1));
+    }
+
+    // The program closes while its backup is written: the backup still lands whole, and nothing
+    // is told to the state that has gone.
+    void aStateGoneFirstHearsNothing() {
+        signInSpeakingEnglish();
+        setSettings(Json{{"backup.auto", "1"}});
+        fillTheDatabase();
+        state->runAutomaticBackup();
+        QVERIFY(state->backupRunning());
+        state.reset();
+        QVERIFY(mw::JobRunner::waitForIdle(30000));
+        QTest::qWait(20);
+        const Json list = backups();
+        QCOMPARE(list.size(), 1u);
+        makeState();
+        QVERIFY(!state->lastBackupStatus());
     }
 
     void timers() {

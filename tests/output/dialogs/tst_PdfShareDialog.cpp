@@ -23,9 +23,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <semaphore>
 #include <stdexcept>
@@ -98,6 +100,7 @@ class TestPdfShareDialog : public QObject {
             printed_.push_back({printer, jobName, pdf});
         };
         platform.chooseSavePath = [this](QWidget*, const QString&) { return savePath_; };
+        platform.writeFile = mw::PdfShareDialog::systemPlatform().writeFile;
         mw::PdfShareDialog::setPlatform(platform);
     }
 
@@ -171,20 +174,67 @@ class TestPdfShareDialog : public QObject {
         savePath_ = home_.filePath("chosen/invoice");  // no suffix given
         QVERIFY(QDir().mkpath(home_.filePath("chosen")));
         button(dialog, "shareSave")->click();
+        QTRY_COMPARE(status(dialog), "Saved to " + QDir::toNativeSeparators(savePath_ + ".pdf"));
         QCOMPARE(readAll(savePath_ + ".pdf"), pdf_);
-        QCOMPARE(status(dialog), "Saved to " + QDir::toNativeSeparators(savePath_ + ".pdf"));
 
         // A folder that cannot be written: the reason is shown and nothing half-written stays.
         savePath_ = home_.filePath("missing-folder/invoice.pdf");
         button(dialog, "shareSave")->click();
-        QVERIFY2(status(dialog).startsWith("Could not save the file: "), qPrintable(status(dialog)));
+        QTRY_VERIFY2(status(dialog).startsWith("Could not save the file: "), qPrintable(status(dialog)));
         QVERIFY(!QFile::exists(savePath_));
 
         // Cancelling the file dialog does nothing.
         savePath_.clear();
         const QString before = status(dialog);
         button(dialog, "shareSave")->click();
+        QVERIFY(mw::JobRunner::waitForIdle(5000));
+        QTest::qWait(20);
         QCOMPARE(status(dialog), before);
+    }
+
+    // A place that takes the file slowly (a stalled network folder): the dialog stays live,
+    // Save is busy and takes no second press, and the outcome shows when the write ends, or
+    // not at all once the dialog has gone.
+    void aStalledSaveLeavesTheDialogLive() {
+        std::binary_semaphore hold(0);
+        std::atomic<int> writes = 0;
+        mw::PdfShareDialog::Platform platform = mw::PdfShareDialog::setPlatform({});
+        const mw::PdfShareDialog::Platform plain = platform;
+        platform.writeFile = [&](const QString& path, const QByteArray& bytes) {
+            ++writes;
+            hold.acquire();
+            plain.writeFile(path, bytes);
+        };
+        mw::PdfShareDialog::setPlatform(platform);
+        for (const bool closeFirst : {false, true}) {
+            savePath_ = home_.filePath(closeFirst ? "stalled-gone.pdf" : "stalled.pdf");
+            auto dialog = std::make_unique<mw::PdfShareDialog>("Invoice INV-8", maker());
+            dialog->show();
+            QPushButton* save = button(*dialog, "shareSave");
+            const int before = writes;
+            save->click();
+            QVERIFY(!save->isEnabled());
+            save->click();
+            dialog->save();
+            int ticks = 0;
+            QTimer timer;
+            QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+            timer.start(10);
+            QTRY_VERIFY(ticks >= 5);
+            QCOMPARE(writes - before, 1);
+            QCOMPARE(status(*dialog), QString());
+            if (closeFirst)
+                dialog.reset();
+            hold.release();
+            QVERIFY(mw::JobRunner::waitForIdle(5000));
+            QCOMPARE(readAll(savePath_), pdf_);
+            if (!closeFirst) {
+                QTRY_VERIFY(save->isEnabled());
+                QCOMPARE(status(*dialog), "Saved to " + QDir::toNativeSeparators(savePath_));
+            }
+            QTest::qWait(20);
+        }
+        mw::PdfShareDialog::setPlatform(plain);
     }
 
     // The system's own queue, played by a CUPS server of the test's: the printer list comes
@@ -224,7 +274,7 @@ class TestPdfShareDialog : public QObject {
         mw::PdfShareDialog dialog("Labels", maker());
         dialog.show();
         button(dialog, "shareOpen")->click();
-        QCOMPARE(opened_.size(), std::size_t(1));
+        QTRY_COMPARE(opened_.size(), std::size_t(1));
         const QString path = opened_[0].toLocalFile();
         QVERIFY2(QRegularExpression("/Documents/Mirrowen/exports/Labels-\\d{8}-\\d{6}\\.pdf$")
                      .match(path)

@@ -7,6 +7,7 @@
 #include "screens/support/SellScreenActions.h"
 #include "support/PdfTools.h"
 
+#include "app/jobs/JobRunner.h"
 #include "output/dialogs/PdfShareDialog.h"
 #include "output/invoice/InvoiceDocuments.h"
 #include "screens/checkout/preview/SaleTotals.h"
@@ -67,6 +68,8 @@ void QuotationTest::quotationPdfCarriesTitleLinesAndValidUntil() {
     QVERIFY2(act.failure().isEmpty(), qPrintable(act.failure()));
     mw::PdfShareDialog::setPlatform(before);
 
+    // The file is written off the window's thread, and still written once the dialog has gone.
+    QVERIFY(mw::JobRunner::waitForIdle(5000));
     QVERIFY(QFile::exists(path));
     const QString text = mwtest::pdfText(path);
     QVERIFY2(text.contains("QUOTATION"), qPrintable(text));
