@@ -3,6 +3,7 @@
 #include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
 #include "app/widgets/SnackBar.h"
+#include "screens/checkout/cart/CartController.h"
 #include "screens/checkout/held/HeldSalesDialog.h"
 #include "screens/checkout/openbill/OpenBillController.h"
 #include "screens/checkout/sell/SellScreen.h"
@@ -21,14 +22,15 @@ std::string nowMicroseconds() {
     return std::to_string(duration_cast<microseconds>(system_clock::now().time_since_epoch()).count());
 }
 
+}  // namespace
+
 void holdSale(SellScreen& screen) {
     SellScreenState& state = screen.state();
     if (state.cart.empty())
         return;
     // A bill is never copied into a held sale: it is saved and stays open on its table.
     if (state.hasOpenTab()) {
-        OpenBillController* bill = OpenBillController::of(screen);
-        if (bill && bill->leaveTabOpen())
+        if (screen.openBill().leaveTabOpen())
             SnackBar::show(&screen, mw::tr("The bill stays open on its table."));
         return;
     }
@@ -60,10 +62,8 @@ void showHeldSales(SellScreen& screen) {
     if (!self || !id)
         return;
     // A bill in the cart goes back to its table before the held sale takes its place.
-    if (OpenBillController* bill = OpenBillController::of(*self); bill && self->state().hasOpenTab()) {
-        if (!bill->leaveTabOpen())
-            return;
-    }
+    if (self->state().hasOpenTab() && !self->openBill().leaveTabOpen())
+        return;
     std::optional<HeldSale> held = appState.takeHeldSale(*id);
     if (!self || !held)
         return;
@@ -78,16 +78,8 @@ void showHeldSales(SellScreen& screen) {
         state.customer.reset();
     }
     state.update();
-    if (self && self->actions().schedulePreview)
-        self->actions().schedulePreview();
-}
-
-}  // namespace
-
-void installHeldSaleActions(SellScreen& screen) {
-    SellActions& actions = screen.actions();
-    actions.holdSale = [&screen] { holdSale(screen); };
-    actions.showHeldSales = [&screen] { showHeldSales(screen); };
+    if (self)
+        self->cart().schedulePreview();
 }
 
 }  // namespace mw
