@@ -167,6 +167,13 @@ SellScreen::~SellScreen() {
     // The open bill's pending save runs now; the price check is dropped.
     openBill_->flushTabSave();
     state_->dispose();
+    // The features go before the state they work on, which is the first child to be deleted:
+    // a kitchen print still running clears its busy flag in the state as it ends.
+    disconnect(state_, nullptr, this, nullptr);
+    delete openBill_;
+    delete payment_;
+    delete cartController_;
+    state_->previewTimer = nullptr;  // it went with the cart's price check
 }
 
 // The customer picker of the till: a pick becomes the sale's customer; Cancel changes nothing.
