@@ -16,16 +16,8 @@
 
 namespace mw {
 
-namespace {
-
-constexpr const char* cartControllerProperty = "mwCartController";
-
-}  // namespace
-
-CartController::CartController(SellScreen& screen)
-    : QObject(&screen), screen_(&screen), state_(screen.state()) {
-    screen.setProperty(cartControllerProperty, QVariant::fromValue(static_cast<QObject*>(this)));
-
+CartController::CartController(SellScreen& screen, OpenBillController& bill)
+    : QObject(&screen), screen_(&screen), state_(screen.state()), bill_(bill) {
     preview_ = new LivePreview(state_.appState().api(),
                                {[this] { return state_.cart.empty(); },
                                 [this] { return state_.cartSignature(); },
@@ -53,40 +45,32 @@ CartController::CartController(SellScreen& screen)
     connect(lines_, &CartLinesView::quantityClicked, this, thenScanField(&CartController::editLineQuantity));
     connect(lines_, &CartLinesView::noteClicked, this, thenScanField(&CartController::editLineNote));
     connect(lines_, &CartLinesView::removeClicked, this, &CartController::removeLine);
-    if (OpenBillController::of(screen))
-        kitchenNote = [](QWidget* parent, const QString& lineName, const QString& note) {
-            return kitchenNoteDialog(parent, lineName, note);
-        };
-
-    SellActions& actions = screen.actions();
-    actions.addToCart = [this](const CatalogProduct& product) { addToCart(product); };
-    actions.lookupBarcode = [this](const QString& text) { lookupBarcode(text); };
-    actions.schedulePreview = [this] { schedulePreview(); };
-    actions.cartLines = [this](SellScreenState& s) -> QWidget* {
-        lines_->setCart(s.cart, s.hasOpenTab() && bool(kitchenNote));
-        return lines_;
-    };
-    actions.totals = [this](const SellScreenState& s) {
-        const SaleTotals t = totals();
-        CartTotalsRows rows;
-        rows.subtotal = t.subtotal;
-        if (t.priced && t.promotions > 0)
-            rows.promotions = t.promotions;
-        if (t.tax > 0)
-            rows.tax = t.tax;
-        if (s.saleDiscount > 0)
-            rows.discount = s.saleDiscount;
-        if (t.priced && t.serviceCharge > 0)
-            rows.serviceCharge = t.serviceCharge;
-        if (t.priced && t.rounding != 0)
-            rows.rounding = t.rounding;
-        rows.total = t.total;
-        return rows;
+    kitchenNote = [](QWidget* parent, const QString& lineName, const QString& note) {
+        return kitchenNoteDialog(parent, lineName, note);
     };
 }
 
-CartController* CartController::of(SellScreen& screen) {
-    return qobject_cast<CartController*>(screen.property(cartControllerProperty).value<QObject*>());
+QWidget* CartController::linesView() {
+    lines_->setCart(state_.cart, state_.hasOpenTab() && bool(kitchenNote));
+    return lines_;
+}
+
+CartTotalsRows CartController::totalsRows() const {
+    const SaleTotals t = totals();
+    CartTotalsRows rows;
+    rows.subtotal = t.subtotal;
+    if (t.priced && t.promotions > 0)
+        rows.promotions = t.promotions;
+    if (t.tax > 0)
+        rows.tax = t.tax;
+    if (state_.saleDiscount > 0)
+        rows.discount = state_.saleDiscount;
+    if (t.priced && t.serviceCharge > 0)
+        rows.serviceCharge = t.serviceCharge;
+    if (t.priced && t.rounding != 0)
+        rows.rounding = t.rounding;
+    rows.total = t.total;
+    return rows;
 }
 
 const CartCatalog& CartController::catalog() {
@@ -181,8 +165,7 @@ void CartController::cartChanged() {
         state_.saleDiscount = 0;
         state_.splitPayments.clear();
     }
-    if (OpenBillController* bill = screen_ ? OpenBillController::of(*screen_) : nullptr)
-        bill->scheduleTabSave();
+    bill_.scheduleTabSave();
     schedulePreview();
     state_.update();
 }

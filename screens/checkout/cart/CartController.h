@@ -1,9 +1,10 @@
 #pragma once
 // The cart side of the sell screen: putting products into the cart (taps, search, scanner),
 // the cart's rows and their quantity buttons, and the sale's totals with the live price check.
-// Made with the screen and owned by it; it fills in the screen's cart actions.
+// A member of the screen; each change of the lines saves the open bill.
 #include "screens/checkout/cart/AddToCart.h"
 #include "screens/checkout/preview/SaleTotals.h"
+#include "screens/checkout/sell/CartPanel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,6 +16,7 @@ namespace mw {
 
 class CartLinesView;
 class LivePreview;
+class OpenBillController;
 class SellScreen;
 class SellScreenState;
 
@@ -22,10 +24,7 @@ class CartController : public QObject {
     Q_OBJECT
 
   public:
-    explicit CartController(SellScreen& screen);
-
-    // The controller of a screen it was installed on, or none.
-    static CartController* of(SellScreen& screen);
+    CartController(SellScreen& screen, OpenBillController& bill);
 
     void addToCart(const CatalogProduct& product, std::optional<double> quantity = std::nullopt);
     // Enter in the search and scan field.
@@ -39,6 +38,10 @@ class CartController : public QObject {
     bool ensureCurrentPreview();
     bool isPreviewCurrent() const;
     SaleTotals totals() const;
+    // The totals block's rows: the sale's figures as the backend priced them, when it has.
+    CartTotalsRows totalsRows() const;
+    // The cart's rows, showing the state's lines.
+    QWidget* linesView();
     LivePreview& preview() const { return *preview_; }
 
     void stepLineQuantity(int index, double step);
@@ -57,6 +60,7 @@ class CartController : public QObject {
 
     QPointer<SellScreen> screen_;
     SellScreenState& state_;
+    OpenBillController& bill_;
     LivePreview* preview_ = nullptr;
     CartLinesView* lines_ = nullptr;
     CartCatalog catalog_;

@@ -22,8 +22,6 @@ namespace mw {
 
 namespace {
 
-constexpr const char* paymentControllerProperty = "mwPaymentController";
-
 double paidSum(const std::vector<Json>& payments) {
     double sum = 0;
     for (const Json& p : payments)
@@ -79,18 +77,8 @@ class CompletingSale {
 
 }  // namespace
 
-PaymentController::PaymentController(SellScreen& screen)
-    : QObject(&screen), screen_(&screen), state_(screen.state()) {
-    screen.setProperty(paymentControllerProperty, QVariant::fromValue(static_cast<QObject*>(this)));
-    SellActions& actions = screen.actions();
-    actions.completeSale = [this] { completeSale(); };
-    actions.showSplitPaymentDialog = [this] { showSplitPaymentDialog(); };
-    actions.showSaleDiscountDialog = [this] { showSaleDiscountDialog(); };
-}
-
-PaymentController* PaymentController::of(SellScreen& screen) {
-    return qobject_cast<PaymentController*>(screen.property(paymentControllerProperty).value<QObject*>());
-}
+PaymentController::PaymentController(SellScreen& screen, CartController& cart)
+    : QObject(&screen), screen_(&screen), state_(screen.state()), cart_(cart) {}
 
 Json PaymentController::currentPreview() const {
     return state_.currentPreview();
@@ -123,8 +111,7 @@ void PaymentController::completeSale() {
         return;
     CompletingSale busy(state_);
     // The amount due must be the backend's figure for exactly this cart.
-    if (CartController* cart = screen_ ? CartController::of(*screen_) : nullptr)
-        cart->ensureCurrentPreview();
+    cart_.ensureCurrentPreview();
 
     std::vector<Json> payments = state_.splitPayments;
     if (payments.empty()) {
@@ -230,12 +217,7 @@ void PaymentController::showSaleDiscountDialog() {
         return;
     state_.saleDiscount = *discount;
     state_.update();
-    if (screen_->actions().schedulePreview)
-        screen_->actions().schedulePreview();
-}
-
-void installPaymentActions(SellScreen& screen) {
-    new PaymentController(screen);
+    cart_.schedulePreview();
 }
 
 }  // namespace mw

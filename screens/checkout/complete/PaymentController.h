@@ -1,8 +1,8 @@
 #pragma once
 // Taking the money for the sell screen's cart: Pay and F4 (the payment dialog or the split
 // payments, the manager's approval when the backend asks for it, the stored sale and the
-// "Sale complete" dialog), the split-payment rows and the sale discount. Made with the screen
-// and owned by it; it fills in the screen's payment actions.
+// "Sale complete" dialog), the split-payment rows and the sale discount. A member of the
+// screen; it asks the cart for the backend's figures before money is taken.
 #include "screens/checkout/preview/SaleTotals.h"
 
 #include <QObject>
@@ -12,6 +12,7 @@
 
 namespace mw {
 
+class CartController;
 class SellScreen;
 class SellScreenState;
 
@@ -19,8 +20,7 @@ class PaymentController : public QObject {
     Q_OBJECT
 
   public:
-    explicit PaymentController(SellScreen& screen);
-    static PaymentController* of(SellScreen& screen);
+    PaymentController(SellScreen& screen, CartController& cart);
 
     void completeSale();
     void showSplitPaymentDialog();
@@ -40,9 +40,7 @@ class PaymentController : public QObject {
 
     QPointer<SellScreen> screen_;
     SellScreenState& state_;
+    CartController& cart_;
 };
-
-// Puts a PaymentController on the screen.
-void installPaymentActions(SellScreen& screen);
 
 }  // namespace mw

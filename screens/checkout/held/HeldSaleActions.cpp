@@ -3,6 +3,7 @@
 #include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
 #include "app/widgets/SnackBar.h"
+#include "screens/checkout/cart/CartController.h"
 #include "screens/checkout/held/HeldSalesDialog.h"
 #include "screens/checkout/openbill/OpenBillController.h"
 #include "screens/checkout/sell/SellScreen.h"
@@ -39,14 +40,15 @@ void putCartAside(SellScreen& screen) {
         state.clearSale();
 }
 
+}  // namespace
+
 void holdSale(SellScreen& screen) {
     SellScreenState& state = screen.state();
     if (state.cart.empty())
         return;
     // A bill is never copied into a held sale: it is saved and stays open on its table.
     if (state.hasOpenTab()) {
-        OpenBillController* bill = OpenBillController::of(screen);
-        if (bill && bill->leaveTabOpen())
+        if (screen.openBill().leaveTabOpen())
             SnackBar::show(&screen, mw::tr("The bill stays open on its table."));
         return;
     }
@@ -67,10 +69,8 @@ void showHeldSales(SellScreen& screen) {
     if (!self || !id)
         return;
     // A bill in the cart goes back to its table before the held sale takes its place.
-    if (OpenBillController* bill = OpenBillController::of(*self); bill && self->state().hasOpenTab()) {
-        if (!bill->leaveTabOpen())
-            return;
-    }
+    if (self->state().hasOpenTab() && !self->openBill().leaveTabOpen())
+        return;
     std::optional<HeldSale> held = appState.takeHeldSale(*id);
     if (!self || !held)
         return;
@@ -92,18 +92,10 @@ void showHeldSales(SellScreen& screen) {
         state.customer.reset();
     }
     state.update();
-    if (self && self->actions().schedulePreview)
-        self->actions().schedulePreview();
+    if (self)
+        self->cart().schedulePreview();
     if (self && heldTheCart && self->isVisible())
         SnackBar::show(self, mw::tr("The sale that was in the cart is held."));
-}
-
-}  // namespace
-
-void installHeldSaleActions(SellScreen& screen) {
-    SellActions& actions = screen.actions();
-    actions.holdSale = [&screen] { holdSale(screen); };
-    actions.showHeldSales = [&screen] { showHeldSales(screen); };
 }
 
 }  // namespace mw

@@ -5,6 +5,7 @@ namespace mw {
 
 class SellScreen;
 
-void installHeldSaleActions(SellScreen& screen);
+void holdSale(SellScreen& screen);
+void showHeldSales(SellScreen& screen);
 
 }  // namespace mw

@@ -8,6 +8,7 @@
 #include "output/kitchen/KitchenTicketPrinting.h"
 #include "output/printer/PrintError.h"
 #include "output/printer/PrinterSettings.h"
+#include "screens/checkout/held/HeldSaleActions.h"
 #include "screens/checkout/till/TillErrorText.h"
 #include "screens/checkout/openbill/BillLines.h"
 #include "screens/checkout/sell/SellScreen.h"
@@ -25,8 +26,6 @@
 namespace mw {
 
 namespace {
-
-constexpr const char* openBillControllerProperty = "mwOpenBillController";
 
 std::string tabPath(const Json& tab) {
     const Json id = tab.value("id", Json());
@@ -58,8 +57,6 @@ class OpenBillController::SendingGuard {
 
 OpenBillController::OpenBillController(SellScreen& screen)
     : QObject(&screen), screen_(&screen), state_(screen.state()) {
-    screen.setProperty(openBillControllerProperty, QVariant::fromValue(static_cast<QObject*>(this)));
-
     auto* timer = new QTimer(&state_);
     timer->setSingleShot(true);
     timer->setInterval(saveDelayMs);
@@ -72,16 +69,6 @@ OpenBillController::OpenBillController(SellScreen& screen)
     // No window is left to ask from once the event loop ends.
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &OpenBillController::flushTabSave);
-
-    SellActions& actions = screen.actions();
-    actions.pickTableTab = [this] { pickTableTab(); };
-    actions.sendToKitchen = [this] { sendToKitchen(); };
-    actions.reprintKitchenTickets = [this] { reprintKitchenTickets(); };
-    actions.leaveTabOpen = [this] { leaveTabOpen(); };
-}
-
-OpenBillController* OpenBillController::of(SellScreen& screen) {
-    return qobject_cast<OpenBillController*>(screen.property(openBillControllerProperty).value<QObject*>());
 }
 
 bool OpenBillController::screenShown() const {
@@ -183,14 +170,14 @@ void OpenBillController::pickTableTab() {
         return;
     // A walk-in sale in the cart goes to the held sales, as F8 would put it, instead of being
     // dropped for the bill.
-    if (!state_.hasOpenTab() && !state_.cart.empty() && screen_->actions().holdSale) {
-        screen_->actions().holdSale();
+    if (!state_.hasOpenTab() && !state_.cart.empty()) {
+        holdSale(*screen_);
         if (!screenShown())
             return;
     }
     loadTabIntoSale(bill);
-    if (screen_ && screen_->actions().schedulePreview)
-        screen_->actions().schedulePreview();
+    if (screen_)
+        emit tableBillOpened();
 }
 
 void OpenBillController::sendToKitchen() {
@@ -314,10 +301,6 @@ bool OpenBillController::leaveTabOpen() {
         return false;
     state_.clearSale();
     return true;
-}
-
-void installOpenBillActions(SellScreen& screen) {
-    new OpenBillController(screen);
 }
 
 }  // namespace mw

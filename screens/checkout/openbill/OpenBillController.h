@@ -4,8 +4,8 @@
 // The cart's changes are saved to the bill 400 ms after the last one; a save still pending
 // (or one that failed) runs at once when the screen goes, the user signs out, the program
 // quits or the sale is held, so nothing typed is lost. Holding the sale leaves the bill open
-// on its table instead of copying its lines into a held sale. Made with the screen and owned by it; it fills in the
-// screen's bill actions (Tables, Send to kitchen, Leave this bill open).
+// on its table instead of copying its lines into a held sale. A member of the screen, made
+// before the cart's controller, which saves the bill through it.
 #include "core/db/Json.h"
 
 #include <QObject>
@@ -31,9 +31,6 @@ class OpenBillController : public QObject {
     static constexpr int saveDelayMs = 400;
 
     explicit OpenBillController(SellScreen& screen);
-
-    // The controller of a screen it was installed on, or none.
-    static OpenBillController* of(SellScreen& screen);
 
     // After a change of the cart: the bill's save, now or 400 ms after the last change.
     // Nothing without a loaded bill. Answers whether the bill is saved (a delayed save: true).
@@ -64,6 +61,10 @@ class OpenBillController : public QObject {
     // keeps the sale as it is. Answers whether the sale was emptied.
     bool leaveTabOpen();
 
+  signals:
+    // The Tables button made a bill the sale: its prices are to be checked again.
+    void tableBillOpened();
+
   private:
     class SendingGuard;
     // Prints the bill's kept tickets on a worker; the guard keeps the kitchen buttons busy
@@ -78,8 +79,5 @@ class OpenBillController : public QObject {
     bool unsaved_ = false;  // the last save of the loaded bill failed
     QString lastSaveError_;
 };
-
-// Puts an OpenBillController on the screen.
-void installOpenBillActions(SellScreen& screen);
 
 }  // namespace mw

@@ -52,20 +52,17 @@ Json quotationData(const SellScreenState& state, const QString& shopName, const 
                         now);
 }
 
-void installQuotationActions(SellScreen& screen) {
-    screen.actions().printQuotation = [&screen] {
-        SellScreenState& state = screen.state();
-        AppState& appState = state.appState();
-        QPointer<SellScreen> self(&screen);
-        const QString shopName = shopNameOf(appState.api());
-        if (!self)
-            return;
-        const QDateTime now = QDateTime::currentDateTime();
-        const Json data = quotationData(state, shopName, now);
-        const std::optional<QByteArray> logo = shopLogoFor(appState);
-        sharePdf(&screen, quotationJobName(),
-                 [data, logo, now] { return quotationDocument(data, logo, now); });
-    };
+void printQuotation(SellScreen& screen) {
+    SellScreenState& state = screen.state();
+    AppState& appState = state.appState();
+    QPointer<SellScreen> self(&screen);
+    const QString shopName = shopNameOf(appState.api());
+    if (!self)
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const Json data = quotationData(state, shopName, now);
+    const std::optional<QByteArray> logo = shopLogoFor(appState);
+    sharePdf(&screen, quotationJobName(), [data, logo, now] { return quotationDocument(data, logo, now); });
 }
 
 }  // namespace mw

@@ -15,6 +15,6 @@ class SellScreenState;
 // as they are now; shopName may be empty.
 Json quotationData(const SellScreenState& state, const QString& shopName, const QDateTime& now);
 
-void installQuotationActions(SellScreen& screen);
+void printQuotation(SellScreen& screen);
 
 }  // namespace mw

@@ -13,9 +13,8 @@
 #include "screens/checkout/held/HeldSaleActions.h"
 #include "screens/checkout/openbill/OpenBillController.h"
 #include "screens/checkout/quotation/QuotationActions.h"
-#include "screens/checkout/cart/CartRules.h"
+#include "screens/checkout/cart/CartController.h"
 #include "screens/checkout/complete/PaymentController.h"
-#include "screens/checkout/preview/SaleTotals.h"
 #include "screens/checkout/customers/CustomerPickerDialog.h"
 #include "screens/checkout/giftcards/GiftCardsScreen.h"
 #include "screens/checkout/history/SalesHistoryScreen.h"
@@ -39,7 +38,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
@@ -90,42 +88,6 @@ QWidget* tillStatusCard(const Json& shift, SellScreen& screen, QWidget* parent) 
     return new TillStatusCard(shift, std::move(actions), parent);
 }
 
-// The figures worked out here from the lines, before any price check of the backend.
-CartTotalsRows localTotals(const SellScreenState& state) {
-    const SaleTotals t = saleTotals(state.cart, state.saleDiscount, state.defaultTaxRate, nullptr);
-    CartTotalsRows rows;
-    rows.subtotal = t.subtotal;
-    if (t.tax > 0)
-        rows.tax = t.tax;
-    if (state.saleDiscount > 0)
-        rows.discount = state.saleDiscount;
-    rows.total = t.total;
-    return rows;
-}
-
-// A list of the lines' names and quantities, for a screen without the cart's own line tiles.
-QWidget* plainLines(const SellScreenState& state) {
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("cartLineList"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto* inner = new QWidget;
-    auto* column = new QVBoxLayout(inner);
-    column->setContentsMargins(16, 8, 16, 8);
-    for (const CartLine& line : state.cart) {
-        auto* row = new QHBoxLayout;
-        auto* name = new QLabel(QString::fromStdString(line.name) + QStringLiteral(" × ") +
-                                QString::number(line.quantity, 'g', 6));
-        name->setTextFormat(Qt::PlainText);
-        row->addWidget(name, 1);
-        row->addWidget(new QLabel(formatMoney(lineTotal(line))));
-        column->addLayout(row);
-    }
-    column->addStretch(1);
-    scroll->setWidget(inner);
-    return scroll;
-}
-
 }  // namespace
 
 QString SellScreen::cartTitle(const SellScreenState& state) {
@@ -150,6 +112,13 @@ QString SellScreen::cartTitle(const SellScreenState& state) {
 SellScreen::SellScreen(QWidget* parent) : QWidget(parent), appState_(AppState::instance()) {
     setObjectName(QStringLiteral("sellScreen"));
     state_ = new SellScreenState(appState_, this);
+    // The bill first: each change of the cart saves it, and paying asks the cart for the
+    // backend's figures. A bill picked at Tables is priced again like any other change.
+    openBill_ = new OpenBillController(*this);
+    cartController_ = new CartController(*this, *openBill_);
+    payment_ = new PaymentController(*this, *cartController_);
+    connect(openBill_, &OpenBillController::tableBillOpened, cartController_,
+            &CartController::schedulePreview);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 16);
@@ -184,35 +153,38 @@ SellScreen::SellScreen(QWidget* parent) : QWidget(parent), appState_(AppState::i
         }
     });
     shortcut(Qt::Key_F4, [this] {
-        if (!state_->cart.empty() && actions_.completeSale)
-            actions_.completeSale();
+        if (!state_->cart.empty())
+            payment_->completeSale();
     });
     shortcut(Qt::Key_F8, [this] {
-        if (!state_->cart.empty() && actions_.holdSale)
-            actions_.holdSale();
+        if (!state_->cart.empty())
+            holdSale(*this);
     });
-    // The customer picker of the till: a pick becomes the sale's customer; Cancel changes nothing.
-    actions_.attachCustomer = [this] {
-        QPointer<SellScreen> self(this);
-        std::optional<Customer> picked = CustomerPickerDialog::pick(this, appState_.api());
-        if (!self || !picked)
-            return;
-        state_->customer = std::move(picked);
-        state_->update();
-        runAction(actions_.schedulePreview);
-    };
-    installHeldSaleActions(*this);
-    installPaymentActions(*this);
-    installQuotationActions(*this);
-    installOpenBillActions(*this);
     refresh();
 }
 
 SellScreen::~SellScreen() {
     // The open bill's pending save runs now; the price check is dropped.
-    if (OpenBillController* bill = OpenBillController::of(*this))
-        bill->flushTabSave();
+    openBill_->flushTabSave();
     state_->dispose();
+    // The features go before the state they work on, which is the first child to be deleted:
+    // a kitchen print still running clears its busy flag in the state as it ends.
+    disconnect(state_, nullptr, this, nullptr);
+    delete openBill_;
+    delete payment_;
+    delete cartController_;
+    state_->previewTimer = nullptr;  // it went with the cart's price check
+}
+
+// The customer picker of the till: a pick becomes the sale's customer; Cancel changes nothing.
+void SellScreen::attachCustomer() {
+    QPointer<SellScreen> self(this);
+    std::optional<Customer> picked = CustomerPickerDialog::pick(this, appState_.api());
+    if (!self || !picked)
+        return;
+    state_->customer = std::move(picked);
+    state_->update();
+    runAction([this] { cartController_->schedulePreview(); });
 }
 
 QWidget* SellScreen::makeCheckoutTab() {
@@ -262,8 +234,7 @@ QWidget* SellScreen::makeSellingView() {
     });
     connect(search_, &QLineEdit::returnPressed, this, [this] {
         const QString code = search_->text();
-        if (actions_.lookupBarcode)
-            runAction([this, code] { actions_.lookupBarcode(code); });
+        runAction([this, code] { cartController_->lookupBarcode(code); });
     });
     auto* searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(inset, 0, inset, 0);
@@ -323,9 +294,9 @@ QWidget* SellScreen::makeSellingView() {
     grid_->installEventFilter(this);
     connect(grid_, &QListView::clicked, this, [this](const QModelIndex& index) {
         const CatalogProduct* product = model_->productAt(index.row());
-        if (product && actions_.addToCart) {
+        if (product) {
             const CatalogProduct copy = *product;  // the catalogue may be replaced meanwhile
-            runAction([this, copy] { actions_.addToCart(copy); });
+            runAction([this, copy] { cartController_->addToCart(copy); });
         }
     });
     gridStack_->addWidget(grid_);
@@ -338,28 +309,29 @@ QWidget* SellScreen::makeSellingView() {
     row->addWidget(catalogue, 1);
 
     cart_ = new CartPanel(view);
-    connect(cart_, &CartPanel::tapped, this, [this](const QString& key) {
+    // What each of the panel's buttons runs.
+    std::map<QString, std::function<void()>> byKey{
+        {QStringLiteral("pay"), [this] { payment_->completeSale(); }},
+        {QStringLiteral("hold"), [this] { holdSale(*this); }},
+        {QStringLiteral("held"), [this] { showHeldSales(*this); }},
+        {QStringLiteral("discount"), [this] { payment_->showSaleDiscountDialog(); }},
+        {QStringLiteral("split"), [this] { payment_->showSplitPaymentDialog(); }},
+        {QStringLiteral("quote"), [this] { printQuotation(*this); }},
+        {QStringLiteral("tables"), [this] { openBill_->pickTableTab(); }},
+        {QStringLiteral("kitchen"), [this] { openBill_->sendToKitchen(); }},
+        {QStringLiteral("reprint"), [this] { openBill_->reprintKitchenTickets(); }},
+        {QStringLiteral("leaveBill"), [this] { openBill_->leaveTabOpen(); }},
+        {QStringLiteral("customer"), [this] { attachCustomer(); }},
+    };
+    connect(cart_, &CartPanel::tapped, this, [this, byKey = std::move(byKey)](const QString& key) {
         if (key == QStringLiteral("removeCustomer")) {
             state_->customer.reset();
             state_->update();
-            runAction(actions_.schedulePreview);
+            runAction([this] { cartController_->schedulePreview(); });
             return;
         }
-        const std::map<QString, std::function<void()>*> byKey{
-            {QStringLiteral("pay"), &actions_.completeSale},
-            {QStringLiteral("hold"), &actions_.holdSale},
-            {QStringLiteral("held"), &actions_.showHeldSales},
-            {QStringLiteral("discount"), &actions_.showSaleDiscountDialog},
-            {QStringLiteral("split"), &actions_.showSplitPaymentDialog},
-            {QStringLiteral("quote"), &actions_.printQuotation},
-            {QStringLiteral("tables"), &actions_.pickTableTab},
-            {QStringLiteral("kitchen"), &actions_.sendToKitchen},
-            {QStringLiteral("reprint"), &actions_.reprintKitchenTickets},
-            {QStringLiteral("leaveBill"), &actions_.leaveTabOpen},
-            {QStringLiteral("customer"), &actions_.attachCustomer},
-        };
         if (auto it = byKey.find(key); it != byKey.end())
-            runAction(*it->second);
+            runAction(it->second);
     });
     row->addWidget(cart_);
     return view;
@@ -367,7 +339,7 @@ QWidget* SellScreen::makeSellingView() {
 
 void SellScreen::runAction(const std::function<void()>& action, bool refocus) {
     // While a sale is being completed the cart stays as it was paid for.
-    if (!action || state_->completingSale)
+    if (state_->completingSale)
         return;
     QPointer<SellScreen> self(this);
     // Nothing a feature throws may reach Qt: the cashier sees its text instead.
@@ -506,10 +478,10 @@ bool SellScreen::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space) {
             const CatalogProduct* product = model_->productAt(grid_->currentIndex().row());
-            if (product && actions_.addToCart) {
+            if (product) {
                 const CatalogProduct copy = *product;
                 // Keys that move through the grid keep it.
-                runAction([this, copy] { actions_.addToCart(copy); }, false);
+                runAction([this, copy] { cartController_->addToCart(copy); }, false);
             }
             return true;
         }
@@ -541,40 +513,37 @@ void SellScreen::refreshCart() {
     cart_->setHeader(cartTitle(s), openBill,
                      s.customer ? QString::fromStdString(s.customer->name) : mw::tr("Customer"),
                      s.customer.has_value());
-    cart_->button(QStringLiteral("customer"))->setEnabled(bool(actions_.attachCustomer));
-    cart_->button(QStringLiteral("leaveBill"))->setEnabled(bool(actions_.leaveTabOpen));
     if (lines)
-        cart_->setLinesWidget(actions_.cartLines ? actions_.cartLines(*state_) : plainLines(s));
+        cart_->setLinesWidget(cartController_->linesView());
     else
         cart_->showEmptyCart();
 
-    const CartTotalsRows totals = actions_.totals ? actions_.totals(s) : localTotals(s);
+    const CartTotalsRows totals = cartController_->totalsRows();
     cart_->setTotals(totals);
 
-    auto enable = [this](const char* key, bool when, const std::function<void()>& action) {
-        cart_->button(QString::fromUtf8(key))->setEnabled(when && bool(action));
+    auto enable = [this](const char* key, bool when) {
+        cart_->button(QString::fromUtf8(key))->setEnabled(when);
     };
-    enable("hold", lines && !openBill, actions_.holdSale);
-    enable("held", true, actions_.showHeldSales);
-    enable("discount", lines, actions_.showSaleDiscountDialog);
-    enable("split", lines, actions_.showSplitPaymentDialog);
-    enable("quote", lines, actions_.printQuotation);
+    enable("hold", lines && !openBill);
+    enable("discount", lines);
+    enable("split", lines);
+    enable("quote", lines);
 
     const bool tablesShown = openBill || appState_.hasModule(QStringLiteral("tables"));
     cart_->setTablesRow(tablesShown, openBill);
-    enable("tables", true, actions_.pickTableTab);
+
     bool unsent = false;
     for (const CartLine& line : s.cart)
         unsent = unsent || !line.sent;
-    enable("kitchen", unsent && !s.sendingToKitchen, actions_.sendToKitchen);
+    enable("kitchen", unsent && !s.sendingToKitchen);
     const bool unprinted = openBill && s.unprintedKitchenTickets.count(s.openTabKey()) > 0;
     cart_->setReprintShown(unprinted);
-    enable("reprint", unprinted && !s.sendingToKitchen, actions_.reprintKitchenTickets);
+    enable("reprint", unprinted && !s.sendingToKitchen);
 
     // The amount stays one left-to-right run inside a right-to-left label ("$8.20", not "8.20$").
     cart_->setPayLabel(lines ? mw::tr("Pay") + QStringLiteral(" \u2066") + formatMoney(totals.total) + QStringLiteral("\u2069")
                              : mw::tr("Pay"));
-    enable("pay", lines, actions_.completeSale);
+    enable("pay", lines);
 }
 
 }  // namespace mw

@@ -23,34 +23,13 @@ class QVBoxLayout;
 namespace mw {
 
 class AppState;
+class CartController;
 class CategoryChips;
+class OpenBillController;
+class PaymentController;
 class ProductGridModel;
 class ProductTileDelegate;
 class SectionTabs;
-
-// What the screen's buttons and keys run. The till's other features fill these in; a button
-// whose action is not there is disabled.
-struct SellActions {
-    std::function<void(const CatalogProduct&)> addToCart;
-    std::function<void(const QString& code)> lookupBarcode;
-    std::function<void()> completeSale;
-    std::function<void()> holdSale;
-    std::function<void()> showHeldSales;
-    std::function<void()> showSaleDiscountDialog;
-    std::function<void()> showSplitPaymentDialog;
-    std::function<void()> printQuotation;
-    std::function<void()> pickTableTab;
-    std::function<void()> sendToKitchen;
-    std::function<void()> reprintKitchenTickets;
-    std::function<void()> leaveTabOpen;
-    std::function<void()> attachCustomer;
-    // Asks for a new price preview after a change of the sale (the customer removed).
-    std::function<void()> schedulePreview;
-    // The cart's lines as the panel shows them; none: a plain list of names and quantities.
-    std::function<QWidget*(SellScreenState& state)> cartLines;
-    // The sale's figures for the totals block; none: the lines' own sum, less the discount.
-    std::function<CartTotalsRows(const SellScreenState& state)> totals;
-};
 
 class SellScreen : public QWidget {
     Q_OBJECT
@@ -62,7 +41,10 @@ class SellScreen : public QWidget {
     ~SellScreen() override;
 
     SellScreenState& state() { return *state_; }
-    SellActions& actions() { return actions_; }
+    // The till's features, made with the screen in the order they depend on each other.
+    OpenBillController& openBill() { return *openBill_; }
+    CartController& cart() { return *cartController_; }
+    PaymentController& payment() { return *payment_; }
     View view() const { return view_; }
 
     // Shows the state as it is now (the state's changed() and the app state's run it).
@@ -88,12 +70,15 @@ class SellScreen : public QWidget {
     void refreshCart();
     void refreshTillCard();
     void layoutGrid();
+    void attachCustomer();
     void runAction(const std::function<void()>& action, bool refocus = true);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     AppState& appState_;
     SellScreenState* state_ = nullptr;
-    SellActions actions_;
+    OpenBillController* openBill_ = nullptr;
+    CartController* cartController_ = nullptr;
+    PaymentController* payment_ = nullptr;
     View view_ = View::Loading;
 
     SectionTabs* tabs_ = nullptr;

@@ -44,7 +44,7 @@ struct CartTill {
     }
     void open() {
         screen = std::make_unique<SellScreen>();
-        cart = new mw::CartController(*screen);
+        cart = &screen->cart();
         screen->resize(1280, 820);
         screen->show();
         QVERIFY(QTest::qWaitFor([&] { return screen->view() == SellScreen::View::Selling; }, 8000));
@@ -122,8 +122,7 @@ void SellCartTest::checkoutEntryCarriesTheCart() {
     std::unique_ptr<QWidget> made(mw::ScreenRegistry::make(QStringLiteral("Checkout"), {}));
     auto* screen = qobject_cast<SellScreen*>(made.get());
     QVERIFY(screen);
-    QVERIFY(mw::CartController::of(*screen));
-    QVERIFY(screen->actions().addToCart && screen->actions().lookupBarcode && screen->actions().totals);
+    QVERIFY(screen->findChild<mw::CartController*>());
 }
 
 void SellCartTest::tapsSearchAndScansAddTheRightLines() {

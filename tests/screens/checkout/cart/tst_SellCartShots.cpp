@@ -6,7 +6,6 @@
 #include "screens/support/SellScreenActions.h"
 #include "screens/support/Screenshots.h"
 
-#include "screens/checkout/cart/CartController.h"
 #include "screens/checkout/cart/SerialNumberDialog.h"
 #include "screens/checkout/options/OptionPickerDialog.h"
 #include "screens/checkout/sell/ProductGridModel.h"
@@ -33,7 +32,6 @@ class SellCartShots : public QObject {
         env.signInAs("cashier");
         env.openTill(50);
         SellScreen screen;
-        new mw::CartController(screen);
         screen.resize(1280, 800);
         screen.show();
         QVERIFY(QTest::qWaitFor([&] { return screen.view() == SellScreen::View::Selling; }, 8000));

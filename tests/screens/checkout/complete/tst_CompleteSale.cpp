@@ -195,7 +195,7 @@ void CompleteSaleTest::payPressedAgainWhileCompletingStoresOneSale() {
         click(d, "pay_method_card");
         complete.emplace(mwtest::whenModal([&](QWidget* done) {
             // Pay and F4 again while the stored sale is still on screen.
-            till->screen().actions().completeSale();
+            till->screen().payment().completeSale();
             QTest::keyClick(&till->screen(), Qt::Key_F4);
             click(done, "newSale");
         }));

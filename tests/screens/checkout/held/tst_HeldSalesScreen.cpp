@@ -11,6 +11,7 @@
 #include "app/state/AppState.h"
 #include "app/state/PreferenceStore.h"
 #include "screens/checkout/dialogs/TwoLineEntryDelegate.h"
+#include "screens/checkout/held/HeldSaleActions.h"
 #include "screens/checkout/held/HeldSalesDialog.h"
 #include "screens/checkout/openbill/OpenBillController.h"
 #include "screens/checkout/sell/CartPanel.h"
@@ -112,7 +113,7 @@ void HeldSalesTest::heldSaleComesBackAfterSigningInAgainAndOnlyForItsUser() {
         SellScreen screen;
         screen.show();
         QVERIFY(screen.cartPanel()->button("held")->isEnabled());
-        screen.actions().showHeldSales();
+        mw::showHeldSales(screen);
         QVERIFY(mwtest::waitSnack(&screen, "No held sales."));
     }
 
@@ -128,8 +129,7 @@ void HeldSalesTest::heldSaleComesBackAfterSigningInAgainAndOnlyForItsUser() {
     s.cart = {mwtest::cartLine("Orange Juice", 2.1, 1), mwtest::cartLine("Cappuccino", 3.2, 1)};
     s.saleDiscount = 2;
     s.update();
-    int previews = 0;
-    screen.actions().schedulePreview = [&previews] { ++previews; };
+    const int previewsBefore = env.calls().count("POST", "/sales/preview");
     auto act = mwtest::whenModal<mw::HeldSalesDialog>([](mw::HeldSalesDialog* d) {
         auto* list = mwtest::child<QListView>(d, "heldSalesList");
         QVERIFY(list);
@@ -150,7 +150,7 @@ void HeldSalesTest::heldSaleComesBackAfterSigningInAgainAndOnlyForItsUser() {
     QCOMPARE(s.customer->id, env.shop().customers.at("Ayesha Khan"));
     QCOMPARE(s.customer->name, std::string("Ayesha Khan"));
     QCOMPARE(s.saleDiscount, 0.0);
-    QCOMPARE(previews, 1);
+    QTRY_COMPARE(env.calls().count("POST", "/sales/preview") - previewsBefore, 1);
     QVERIFY(mwtest::waitSnack(&screen, "The sale that was in the cart is held."));
     // The recalled sale is gone from the list and from the store at once; the one put aside is there.
     QCOMPARE(env.state().heldSales().size(), std::size_t(1));
@@ -171,7 +171,7 @@ void HeldSalesTest::f8WithAnOpenBillLeavesItOpenInsteadOfCopyingIt() {
     QVERIFY(waitSelling(screen));
     auto& s = screen.state();
     const Json bill = env.call("POST", "/tabs", Json{{"order_type", "takeaway"}}).at("data");
-    mw::OpenBillController::of(screen)->loadTabIntoSale(bill);
+    screen.openBill().loadTabIntoSale(bill);
     s.cart = {mwtest::cartLine("Croissant", 1.75, 3)};
     s.customer = mw::Customer{};
     s.customer->id = env.shop().customers.at("Ayesha Khan");
@@ -192,7 +192,7 @@ void HeldSalesTest::f8WithAnOpenBillLeavesItOpenInsteadOfCopyingIt() {
 
     // A held sale recalled while a bill is loaded puts the bill back on its table first.
     env.state().addHeldSale(held("h1", 1));
-    mw::OpenBillController::of(screen)->loadTabIntoSale(env.call("GET", "/tabs/" + bill.at("id").dump()).at("data"));
+    screen.openBill().loadTabIntoSale(env.call("GET", "/tabs/" + bill.at("id").dump()).at("data"));
     auto pick = mwtest::whenModal([](QWidget* d) { clickRow(mwtest::child<QListView>(d, "heldSalesList"), 0); });
     QTest::mouseClick(screen.cartPanel()->button("held"), Qt::LeftButton);
     QVERIFY(pick.ran());

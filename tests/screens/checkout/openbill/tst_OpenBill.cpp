@@ -52,13 +52,12 @@ struct BillTill {
     }
     bool open() {
         screen = std::make_unique<SellScreen>();
-        new mw::CartController(*screen);
         screen->resize(1280, 820);
         screen->show();
         return QTest::qWaitFor([&] { return screen->view() == SellScreen::View::Selling; }, 8000);
     }
     mw::SellScreenState& state() { return screen->state(); }
-    mw::OpenBillController& bill() { return *mw::OpenBillController::of(*screen); }
+    mw::OpenBillController& bill() { return screen->openBill(); }
 
     // A new bill on T4 through the API, loaded into the sale as the tables dialog would.
     std::int64_t openTableBill() {

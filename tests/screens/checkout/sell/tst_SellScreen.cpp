@@ -12,6 +12,7 @@
 #include "screens/checkout/CheckoutScreens.h"
 #include "screens/checkout/cart/CartController.h"
 #include "screens/checkout/openbill/OpenBillController.h"
+#include "screens/checkout/preview/LivePreview.h"
 #include "screens/checkout/sell/CartPanel.h"
 #include "screens/checkout/sell/CategoryChips.h"
 #include "screens/checkout/sell/ProductGridModel.h"
@@ -48,20 +49,25 @@ mw::CartLine line(const char* name, double price, double quantity, bool sent = f
     return l;
 }
 
-// Every action of the panel counted by name.
-void countActions(SellScreen& screen, std::map<std::string, int>& runs) {
-    auto& a = screen.actions();
-    auto count = [&runs](const char* key) { return [&runs, key] { ++runs[key]; }; };
-    a.completeSale = count("pay");
-    a.holdSale = count("hold");
-    a.showHeldSales = count("held");
-    a.showSaleDiscountDialog = count("discount");
-    a.showSplitPaymentDialog = count("split");
-    a.printQuotation = count("quote");
-    a.pickTableTab = count("tables");
-    a.sendToKitchen = count("kitchen");
-    a.leaveTabOpen = count("leaveBill");
-    a.schedulePreview = count("preview");
+// The price checks the screen has asked the backend for.
+int previewsAsked(mwtest::ScreenTestEnv& env) {
+    return env.calls().count("POST", "/sales/preview");
+}
+
+// The object name of the dialog that running this opens within ms (left with Escape), or "none".
+QString dialogOpenedBy(const std::function<void()>& run, int ms = 5000) {
+    auto name = std::make_shared<QString>(QStringLiteral("none"));
+    auto seen = mwtest::whenModal(
+        [name](QWidget* d) {
+            *name = d->objectName();
+            QTest::keyClick(d, Qt::Key_Escape);
+        },
+        ms);
+    run();
+    if (!QTest::qWaitFor([&] { return seen.ran() || !seen.failure().isEmpty(); }, ms + 1000) ||
+        !QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 2000))
+        return QStringLiteral("still open");
+    return *name;
 }
 
 }  // namespace
@@ -298,15 +304,6 @@ void SellScreenTest::cartTitleAndButtonStates() {
     auto enabled = [panel](const char* key) { return panel->button(key)->isEnabled(); };
     auto title = [&] { return screen.findChild<QLabel*>("cartTitle")->text(); };
 
-    // Without the features behind them the sale's buttons are off.
-    screen.actions() = mw::SellActions{};
-    screen.state().update();
-    for (const char* key : {"hold", "held", "discount", "split", "quote", "pay"})
-        QVERIFY2(!enabled(key), key);
-
-    std::map<std::string, int> runs;
-    countActions(screen, runs);
-    screen.state().update();
     QCOMPARE(title(), QString("Current sale"));
     QVERIFY(screen.findChild<QWidget*>("emptyCart")->isVisible());
     QVERIFY(enabled("held"));
@@ -326,10 +323,10 @@ void SellScreenTest::cartTitleAndButtonStates() {
     screen.state().cart.push_back(line("Croissant", 1.75, 1, true));
     screen.state().update();
     QCOMPARE(title(), QString("Current sale · 2 items"));
-    QTest::mouseClick(panel->button("pay"), Qt::LeftButton);
-    QTest::mouseClick(panel->button("discount"), Qt::LeftButton);
-    QCOMPARE(runs["pay"], 1);
-    QCOMPARE(runs["discount"], 1);
+    QCOMPARE(dialogOpenedBy([&] { QTest::mouseClick(panel->button("pay"), Qt::LeftButton); }),
+             QString("paymentDialog"));
+    QCOMPARE(dialogOpenedBy([&] { QTest::mouseClick(panel->button("discount"), Qt::LeftButton); }),
+             QString("saleDiscountDialog"));
 
     // An open bill: no Hold, its name in the title, the tables row with Send to kitchen.
     screen.state().openTab = mw::Json{{"id", 4}, {"table_name", "Table 4"}, {"label", "Window"}};
@@ -358,13 +355,15 @@ void SellScreenTest::cartTitleAndButtonStates() {
     QVERIFY(!panel->button("kitchen")->isVisible());
 
     // A customer: its name on the button, and the small button that takes it off again.
+    screen.state().cart.push_back(line("Bread Loaf", 2.5, 1));
+    const int previews = previewsAsked(env);
     screen.state().customer = mw::Customer::fromJson(mw::Json{{"id", 7}, {"name", "Ayesha Khan"}, {"phone", nullptr}});
     screen.state().update();
     QVERIFY(panel->button("customer")->text().startsWith("Ayesha"));
     QVERIFY(panel->button("removeCustomer")->isVisible());
     QTest::mouseClick(panel->button("removeCustomer"), Qt::LeftButton);
     QVERIFY(!screen.state().customer);
-    QCOMPARE(runs["preview"], 1);
+    QTRY_COMPARE(previewsAsked(env) - previews, 1);
     QCOMPARE(panel->button("customer")->text(), QString("Customer"));
     QVERIFY(!panel->button("removeCustomer")->isVisible());
 }
@@ -378,32 +377,38 @@ void SellScreenTest::keysWorkFromAnywhereInTheScreen() {
     screen.show();
     QVERIFY(QTest::qWaitForWindowActive(&screen));
     QVERIFY(waitView(screen, SellScreen::View::Selling));
-    std::map<std::string, int> runs;
-    countActions(screen, runs);
 
     screen.grid()->setFocus();
     QTest::keyClick(screen.grid(), Qt::Key_F2);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(screen.searchField()));
 
     // An empty cart: F4 and F8 do nothing.
-    QTest::keyClick(screen.grid(), Qt::Key_F4);
-    QTest::keyClick(screen.grid(), Qt::Key_F8);
-    QCOMPARE(runs["pay"] + runs["hold"], 0);
+    QCOMPARE(dialogOpenedBy(
+                 [&] {
+                     QTest::keyClick(screen.grid(), Qt::Key_F4);
+                     QTest::keyClick(screen.grid(), Qt::Key_F8);
+                 },
+                 300),
+             QString("none"));
+    QVERIFY(env.state().heldSales().empty());
 
     // With an open bill, F8 holds although the Hold button is off.
     screen.state().cart.push_back(line("Bread Loaf", 2.5, 1));
     screen.state().openTab = mw::Json{{"id", 1}, {"label", "Bar"}};
     screen.state().update();
     QVERIFY(!screen.cartPanel()->button("hold")->isEnabled());
+    // Holding a bill saves it to its table (here a bill the server does not know).
     QTest::keyClick(screen.cartPanel(), Qt::Key_F8);
-    QTest::keyClick(screen.searchField(), Qt::Key_F4);
-    QCOMPARE(runs["hold"], 1);
-    QCOMPARE(runs["pay"], 1);
+    QCOMPARE(env.calls().count("PUT", "/tabs/1"), 1);
+    QVERIFY(mwtest::snackText(&screen).startsWith("The bill could not be saved"));
+    QCOMPARE(dialogOpenedBy([&] { QTest::keyClick(screen.searchField(), Qt::Key_F4); }),
+             QString("paymentDialog"));
 
     // A feature that throws shows its message; nothing reaches Qt.
-    screen.actions().completeSale = [] { throw std::runtime_error("The till is busy."); };
-    QTest::keyClick(screen.searchField(), Qt::Key_F4);
-    QVERIFY(mwtest::waitSnack(&screen, "The till is busy."));
+    env.calls().failing = {"PUT /tabs/1"};
+    QTest::mouseClick(screen.cartPanel()->button("kitchen"), Qt::LeftButton);
+    // It follows the message of the failed save.
+    QVERIFY(mwtest::waitSnack(&screen, "connection lost", 9000));
 }
 
 void SellScreenTest::attachesACustomerThroughThePicker() {
@@ -414,8 +419,9 @@ void SellScreenTest::attachesACustomerThroughThePicker() {
     screen.resize(1200, 800);
     screen.show();
     QVERIFY(waitView(screen, SellScreen::View::Selling));
-    std::map<std::string, int> runs;
-    countActions(screen, runs);
+    screen.state().cart.push_back(line("Bread Loaf", 2.5, 1));
+    screen.state().update();
+    const int previews = previewsAsked(env);
     QAbstractButton* button = screen.cartPanel()->button("customer");
 
     // Cancel changes nothing.
@@ -423,7 +429,7 @@ void SellScreenTest::attachesACustomerThroughThePicker() {
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_VERIFY(cancel.ran());
     QVERIFY(!screen.state().customer);
-    QCOMPARE(runs["preview"], 0);
+    QVERIFY(!screen.cart().preview().waiting());
 
     auto pick = mwtest::whenModal([](QWidget* dialog) {
         auto* search = dialog->findChild<QLineEdit*>("customerSearchEdit");
@@ -441,7 +447,7 @@ void SellScreenTest::attachesACustomerThroughThePicker() {
     QCOMPARE(screen.state().customer->id, env.shop().customers.at("Ayesha Khan"));
     QCOMPARE(button->toolTip(), QString("Ayesha Khan"));
     QVERIFY(screen.cartPanel()->button("removeCustomer")->isVisible());
-    QCOMPARE(runs["preview"], 1);
+    QTRY_COMPARE(previewsAsked(env) - previews, 1);
 }
 
 void SellScreenTest::everyDialogGivesTheScanFieldBack() {
@@ -449,7 +455,6 @@ void SellScreenTest::everyDialogGivesTheScanFieldBack() {
     env.signInAs("cashier");
     env.openTill();
     SellScreen screen;
-    new mw::CartController(screen);
     screen.resize(1280, 820);
     screen.show();
     QVERIFY(QTest::qWaitForWindowActive(&screen));
@@ -520,7 +525,7 @@ void SellScreenTest::everyDialogGivesTheScanFieldBack() {
                                    .at("data")
                                    .at("id")
                                    .get<std::int64_t>();
-    mw::OpenBillController::of(screen)->loadTabIntoSale(
+    screen.openBill().loadTabIntoSale(
         env.call("POST", "/tabs", mw::Json{{"table_id", table}}).at("data"));
     scanned = 0;
     QVERIFY(scan("4006381333931"));
