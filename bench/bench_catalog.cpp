@@ -5,7 +5,7 @@
 #include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
 #include "core/db/DataPaths.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 #include "core/db/OpenDb.h"
 
 #include <sqlite3.h>

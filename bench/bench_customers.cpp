@@ -2,7 +2,7 @@
 // /customers/{id}/ledger through ApiDispatcher::call against the same SQL stepped raw through
 // SQLite, without and with the index of sales by customer and date.
 #include "BenchShop.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 #include "core/db/SchemaStatements.h"
 
 #include <sqlite3.h>

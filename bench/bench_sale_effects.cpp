@@ -9,13 +9,13 @@
 #include "RawStatements.h"
 #include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
-#include "core/db/Clock.h"
+#include "core/values/Clock.h"
 #include "core/db/DataPaths.h"
 #include "core/db/Db.h"
 #include "core/db/HeapReuse.h"
 #include "core/db/OpenDb.h"
 #include "core/db/SchemaStatements.h"
-#include "core/db/Times.h"
+#include "core/values/Times.h"
 
 #include <sqlite3.h>
 

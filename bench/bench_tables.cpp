@@ -3,7 +3,7 @@
 // ApiDispatcher::call against the same SQL stepped raw through SQLite; the list without and
 // with the index of bills by shop and table.
 #include "BenchShop.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 #include "core/db/SchemaStatements.h"
 
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
 #include "tools/DocsExports.h"
 
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 #include "output/exports/TableDocument.h"
 #include "output/pictures/PictureReencoding.h"
 

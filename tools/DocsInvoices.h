@@ -3,7 +3,7 @@
 // and the quotation of a cart priced by the backend; each made by the program's own document
 // function, with the shop's logo as the program finds it.
 #include "core/api/ApiDispatcher.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 #include "app/i18n/MoneyFormat.h"
 #include "core/api/ApiDispatcher.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 #include "output/fonts/PdfFonts.h"
 #include "output/labels/LabelSheet.h"
 #include "tools/DocsExports.h"

@@ -1,6 +1,6 @@
 #pragma once
 // mirrowen-docs' label sheet: PER_ROW VARIANT_ID:COUNT... drawn from the shop's catalogue.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QByteArray>
 

@@ -4,8 +4,9 @@
 // errors, code); any other failure (no connection, a reply that is not JSON, a fault in a
 // handler) is thrown as it is, so screens can tell "the backend said no" from "it broke".
 #include "core/api/ApiError.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,5 +27,11 @@ class ApiClient {
     virtual std::optional<std::string> token() const = 0;
     virtual std::string baseUrl() const = 0;
 };
+
+// The shop's settings as GET /app-settings answers them, asked for each time it is called (the
+// printers' settings read them so).
+inline std::function<Json()> appSettingsReply(ApiClient& api) {
+    return [&api] { return api.get("/app-settings"); };
+}
 
 }  // namespace mw

@@ -1,7 +1,7 @@
 #pragma once
 // Sign-in over an ApiClient, keeping the bearer token under "auth_token" in the preference
 // store so the next start can resume it.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <optional>
 #include <string>

@@ -6,7 +6,7 @@
 // A form that could not load the fields (definitions or values) has no definitions: it shows
 // no section and saves nothing, so values it never read are never written back.
 #include "app/client/ApiClient.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QObject>
 #include <QString>

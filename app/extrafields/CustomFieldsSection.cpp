@@ -3,7 +3,7 @@
 #include "app/extrafields/CustomFieldsController.h"
 #include "app/records/RecordJson.h"
 #include "app/i18n/Translation.h"
-#include "core/db/Times.h"
+#include "core/values/Times.h"
 
 #include <QAction>
 #include <QCalendarWidget>

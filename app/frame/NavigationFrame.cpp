@@ -6,7 +6,7 @@
 #include "app/theme/Assets.h"
 #include "app/frame/BottomNavBar.h"
 #include "app/frame/CommandPalette.h"
-#include "app/widgets/EntityAvatar.h"
+#include "app/widgets/pictures/EntityAvatar.h"
 #include "app/manual/ManualScreen.h"
 #include "app/frame/NavRail.h"
 #include "app/frame/ScreenRegistry.h"

@@ -2,7 +2,7 @@
 // How money is shown and read: the shop's symbol, decimals, separators, lakh or standard
 // grouping and the place of the symbol. Rounding is half away from zero (roundPlaces), the
 // same as the backend's, never the ties-to-even of printf.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "app/i18n/CurrentLanguage.h"
 #include "app/i18n/TranslationTables.h"
-#include "core/db/NumberText.h"
+#include "core/values/NumberText.h"
 
 #include <cmath>
 

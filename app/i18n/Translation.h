@@ -9,7 +9,7 @@
 // Placeholders are named in braces, "{name}", "{n}", filled from a JSON object in its own
 // order: mw::tr("Last {n} days", {{"n", 30}}). Placeholders without a value stay as they are.
 #include "app/i18n/LanguageInfo.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include "app/kit/DialogParts.h"
 #include "app/kit/ScreenCall.h"
 #include "app/theme/ThemeHooks.h"
-#include "app/widgets/ErrorRetryView.h"
+#include "app/widgets/feedback/ErrorRetryView.h"
 
 #include <QFrame>
 #include <QLabel>

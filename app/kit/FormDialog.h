@@ -15,7 +15,7 @@
 // everything typed; a stored record closes the dialog (Accepted, reply() holds the answer).
 // A part whose data failed to load shows the error with Retry in its place and is never written
 // back: it is left out of the body, or it holds the save back until it has loaded.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QDialog>
 

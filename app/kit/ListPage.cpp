@@ -2,8 +2,8 @@
 
 #include "app/kit/ScreenCall.h"
 #include "app/theme/ActiveTheme.h"
-#include "app/widgets/BusySpinner.h"
-#include "app/widgets/ErrorRetryView.h"
+#include "app/widgets/feedback/BusySpinner.h"
+#include "app/widgets/feedback/ErrorRetryView.h"
 
 #include <QVBoxLayout>
 

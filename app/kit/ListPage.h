@@ -15,7 +15,7 @@
 // reply to the latest request is taken in: a reload superseded before the event loop came round
 // sends nothing, and an earlier reply that comes back after a later one (a client that waits in
 // a nested event loop) is dropped.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QString>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "app/i18n/Translation.h"
 #include "app/kit/ApprovalPrompt.h"
-#include "app/widgets/SnackBar.h"
+#include "app/widgets/feedback/SnackBar.h"
 
 #include <QPointer>
 #include <QTimer>

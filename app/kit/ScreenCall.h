@@ -11,7 +11,7 @@
 // A write a manager may have to approve (a sale, a return) goes through postWithApproval,
 // inside the work above or on its own.
 #include "app/client/ApiClient.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QString>
 

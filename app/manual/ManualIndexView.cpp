@@ -2,7 +2,7 @@
 
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
-#include "app/widgets/SearchField.h"
+#include "app/widgets/lists/SearchField.h"
 #include "app/i18n/Translation.h"
 
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "app/manual/ManualSearch.h"
 #include "app/manual/ManualTables.h"
 #include "app/manual/ManualTopicView.h"
-#include "app/widgets/PageHeader.h"
+#include "app/widgets/lists/PageHeader.h"
 #include "app/i18n/Translation.h"
 
 #include <QBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 // One line of a cart, as the till holds it and as a held sale keeps it.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 // A product of the catalogue as "/products" lists it, with its variants.
 #include "app/records/CatalogVariant.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <cstdint>
 #include <optional>

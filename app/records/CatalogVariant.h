@@ -1,6 +1,6 @@
 #pragma once
 // One variant of a catalogue product as "/products" lists it.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 // An id with its name: categories, units, vendors and suppliers in drop-downs and filters.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "app/records/RecordJson.h"
 
-#include "core/db/NumberText.h"
+#include "core/values/NumberText.h"
 
 #include <cmath>
 #include <stdexcept>

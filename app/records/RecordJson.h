@@ -1,7 +1,7 @@
 #pragma once
 // Reading the records that screens share out of JSON maps: a required key that is missing or
 // of the wrong type throws std::invalid_argument naming the key, so a whole list fails to load.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <cstdint>
 #include <optional>

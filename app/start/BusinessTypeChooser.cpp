@@ -4,8 +4,8 @@
 
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
-#include "app/widgets/FlowLayout.h"
-#include "app/widgets/FormField.h"
+#include "app/widgets/lists/FlowLayout.h"
+#include "app/widgets/forms/FormField.h"
 #include "app/theme/LineIcons.h"
 #include "core/api/settings/BusinessPresets.h"
 

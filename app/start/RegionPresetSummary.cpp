@@ -1,10 +1,10 @@
 #include "app/start/RegionPresetSummary.h"
 
 #include "app/theme/ActiveTheme.h"
-#include "app/widgets/FormField.h"
+#include "app/widgets/forms/FormField.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
-#include "core/db/NumberText.h"
+#include "core/values/NumberText.h"
 #include "core/db/RegionTables.h"
 
 #include <QAbstractItemView>

@@ -6,7 +6,7 @@
 #include "app/i18n/Translation.h"
 #include "app/jobs/JobRunner.h"
 #include "core/api/backup/ScheduledBackup.h"
-#include "core/db/Clock.h"
+#include "core/values/Clock.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>

@@ -11,7 +11,7 @@
 #include "app/state/HeldSale.h"
 #include "app/state/PreferenceStore.h"
 #include "core/api/auth/AuthUser.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // A sale put aside at the till, with its lines; kept per user in the preference store.
 #include "app/records/CartLine.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #include "app/tables/RecordTableDelegate.h"
 
 #include "app/theme/ActiveTheme.h"
-#include "app/widgets/Pill.h"
+#include "app/widgets/feedback/Pill.h"
 #include "app/tables/RecordTableModel.h"
 #include "app/theme/SurfaceColors.h"
 

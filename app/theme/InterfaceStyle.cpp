@@ -1,6 +1,6 @@
 #include "app/theme/InterfaceStyle.h"
 
-#include "app/i18n/InterfaceDirection.h"
+#include "app/theme/InterfaceDirection.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,12 +1,12 @@
 #include "app/theme/Theme.h"
 
-#include "app/i18n/InterfaceDirection.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/state/PreferenceStore.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/DropDownArrow.h"
 #include "app/theme/InterfaceStyle.h"
 #include "app/theme/ThemeHooks.h"
-#include "app/widgets/DropDownWheelFilter.h"
+#include "app/widgets/forms/DropDownWheelFilter.h"
 #include "app/i18n/Translation.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "backend/catalog/DateInput.h"
 
-#include "core/db/Numbers.h"
-#include "core/db/Times.h"
+#include "core/values/Numbers.h"
+#include "core/values/Times.h"
 
 namespace mw {
 

@@ -3,7 +3,7 @@
 // "yyyy-MM-dd". The "date" rule also accepts compact dates ("20250310") and date-times; stored
 // as typed, those would sort wrongly against every other date.
 #include "core/api/input/Validation.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <optional>
 #include <string>

@@ -6,7 +6,7 @@
 #include "core/api/auth/Permissions.h"
 #include "core/api/RequestContext.h"
 #include "core/api/input/UrlText.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 namespace mw {
 

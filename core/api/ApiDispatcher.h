@@ -1,7 +1,7 @@
 #pragma once
 #include "core/api/ApiRequest.h"
 #include "core/api/Route.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <optional>
 #include <string>

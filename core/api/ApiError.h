@@ -1,6 +1,6 @@
 #pragma once
 // A refusal of the backend as the screens see it.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <optional>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #pragma once
 // The backend's abort error: an HTTP-style status and message, with an optional
 // machine-readable code and per-field validation errors.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <optional>
 #include <stdexcept>

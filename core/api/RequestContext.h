@@ -2,7 +2,7 @@
 #include "core/api/ApiRequest.h"
 #include "core/api/auth/AuthUser.h"
 #include "core/api/input/Validation.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <cstdint>
 #include <map>

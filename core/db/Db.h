@@ -1,7 +1,7 @@
 #pragma once
 // The backend's one database handle: row maps in and out, generated INSERT/UPDATE with
 // bound parameters, and nested transactions that begin with BEGIN IMMEDIATE.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <cstddef>
 #include <cstdint>

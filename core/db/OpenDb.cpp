@@ -1,6 +1,6 @@
 #include "core/db/OpenDb.h"
 
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 #include "core/db/ShopDataError.h"
 
 #include <sqlite3.h>

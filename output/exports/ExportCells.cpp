@@ -1,6 +1,6 @@
 #include "output/exports/ExportCells.h"
 
-#include "core/db/NumberText.h"
+#include "core/values/NumberText.h"
 
 #include <cmath>
 

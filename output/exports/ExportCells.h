@@ -1,7 +1,7 @@
 #pragma once
 // The cells of an exported table: text, whole number, fractional number or null, as the
 // screens' JSON rows hold them, and their written forms.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QString>
 #include <QStringList>

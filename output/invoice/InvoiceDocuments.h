@@ -2,7 +2,7 @@
 // The invoice and the quotation as the shop hands them out: the receipt dialog, the sell screen
 // and the documents tool all make them here, with the script fonts and the interface language's
 // direction, so each shows the same page.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QByteArray>
 #include <QDateTime>

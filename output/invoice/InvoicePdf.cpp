@@ -4,7 +4,7 @@
 #include "app/i18n/PaymentMethodLabel.h"
 #include "app/i18n/TextRuns.h"
 #include "app/i18n/Translation.h"
-#include "core/db/NumberText.h"
+#include "core/values/NumberText.h"
 #include "output/barcodes/BarcodeSymbol.h"
 #include "output/fonts/PdfFonts.h"
 #include "output/pdf/PdfBand.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The A4 invoice of a sale and the quotation of a cart: one builder over the receipt data
 // (GET "/sales/{sale}/receipt") or a map of the same shape made from the cart.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 #include "output/fonts/PdfFont.h"
 #include "output/pdf/PdfBlock.h"
 

@@ -1,7 +1,7 @@
 #include "output/kitchen/KitchenTicket.h"
 
-#include "core/db/NumberText.h"
-#include "core/db/Numbers.h"
+#include "core/values/NumberText.h"
+#include "core/values/Numbers.h"
 #include "output/receipt/DocumentValues.h"
 
 namespace mw {

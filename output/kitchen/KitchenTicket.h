@@ -1,6 +1,6 @@
 #pragma once
 // The ticket of one send of an open bill to the kitchen (the reply of POST /tabs/{tab}/send).
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 #include "output/kitchen/KitchenTicketLabels.h"
 #include "output/receipt/ReceiptDocument.h"
 

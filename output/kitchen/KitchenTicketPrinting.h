@@ -1,7 +1,7 @@
 #pragma once
 // Printing one send of an open bill on the kitchen printer (or the receipt printer standing
 // in for it, as loadKitchenPrinterSettings gives it). A kitchen ticket never opens a drawer.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 #include "output/printer/PrintJob.h"
 #include "output/printer/PrinterSettings.h"
 

@@ -1,7 +1,6 @@
 #include "output/printer/PrinterSettings.h"
 
-#include "app/client/ApiClient.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 #include "output/printer/NetworkPrinter.h"
 #include "output/printer/WindowsPrinter.h"
 
@@ -112,8 +111,8 @@ PrinterSettings withoutDrawer(const PrinterSettings& settings) {
 namespace {
 
 // The settings map of the shop; throws when the call or its reply fails.
-Json fetchSettings(ApiClient& api) {
-    const Json reply = api.get("/app-settings");
+Json fetchSettings(const SettingsReply& settingsReply) {
+    const Json reply = settingsReply();
     const Json& data = reply.is_object() && reply.contains("data") ? reply["data"] : Json();
     if (!data.is_object())
         throw std::runtime_error("The settings reply holds no settings.");
@@ -122,17 +121,17 @@ Json fetchSettings(ApiClient& api) {
 
 }  // namespace
 
-PrinterSettings loadPrinterSettings(ApiClient& api, const std::string& prefix) {
+PrinterSettings loadPrinterSettings(const SettingsReply& settingsReply, const std::string& prefix) {
     try {
-        return printerSettingsFrom(fetchSettings(api), prefix);
+        return printerSettingsFrom(fetchSettings(settingsReply), prefix);
     } catch (const std::exception&) {
         return PrinterSettings::defaults();
     }
 }
 
-PrinterSettings loadKitchenPrinterSettings(ApiClient& api) {
+PrinterSettings loadKitchenPrinterSettings(const SettingsReply& settingsReply) {
     try {
-        const Json settings = fetchSettings(api);
+        const Json settings = fetchSettings(settingsReply);
         const PrinterSettings kitchen = printerSettingsFrom(settings, "kitchen");
         return isPrinterConfigured(kitchen) ? kitchen : printerSettingsFrom(settings, "printer");
     } catch (const std::exception&) {

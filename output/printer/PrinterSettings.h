@@ -1,17 +1,19 @@
 #pragma once
 // One receipt printer's settings, kept in the shop's app settings under a key prefix:
 // "printer" for the till's receipt printer, "kitchen" for the kitchen's.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 #include "output/printer/PrintTarget.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace mw {
 
-class ApiClient;
+// The reply of GET /app-settings, asked for when the settings are wanted.
+using SettingsReply = std::function<Json()>;
 
 struct PrinterSettings {
     QString type = QStringLiteral("none");  // "none", "windows" (a system printer) or "network"
@@ -42,8 +44,8 @@ bool isPrinterConfigured(const PrinterSettings& settings);
 PrinterSettings withoutDrawer(const PrinterSettings& settings);
 
 // The settings as stored for the shop; the default record on any failure, never a throw.
-PrinterSettings loadPrinterSettings(ApiClient& api, const std::string& prefix = "printer");
+PrinterSettings loadPrinterSettings(const SettingsReply& settingsReply, const std::string& prefix = "printer");
 // The kitchen printer, or the receipt printer when no kitchen printer is set up.
-PrinterSettings loadKitchenPrinterSettings(ApiClient& api);
+PrinterSettings loadKitchenPrinterSettings(const SettingsReply& settingsReply);
 
 }  // namespace mw

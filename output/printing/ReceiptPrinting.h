@@ -1,7 +1,7 @@
 #pragma once
 // Putting a sale's receipt and the printer test page on paper: the document, the logo, the
 // drawer request and the job's bytes, then the hand-over to the printer.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 #include "output/printer/PrintJob.h"
 #include "output/printer/PrinterSettings.h"
 #include "output/receipt/ReceiptDocument.h"

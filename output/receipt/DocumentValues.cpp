@@ -1,7 +1,7 @@
 #include "output/receipt/DocumentValues.h"
 
 #include "core/api/input/ValueText.h"
-#include "core/db/Times.h"
+#include "core/values/Times.h"
 
 #include <chrono>
 #include <cmath>

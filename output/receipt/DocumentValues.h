@@ -1,6 +1,6 @@
 #pragma once
 // How the document builders read the loosely typed values of receipt and ticket data.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 // The receipt of a stored sale or return, from its receipt data (GET /sales/{sale}/receipt).
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 #include "output/receipt/ReceiptDocument.h"
 #include "output/receipt/ReceiptLabels.h"
 

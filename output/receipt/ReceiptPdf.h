@@ -2,7 +2,7 @@
 // The receipt as a PDF paper roll 80 mm wide: the shop's logo over the receipt's text lines,
 // each drawn as it stands in a monospace face (with the script fonts behind it for Urdu,
 // Hindi and Bengali), on one page as long as the receipt.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 // The plain-text receipt: pairs spread across the columns, and the text lines of a sale.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QString>
 #include <QStringList>

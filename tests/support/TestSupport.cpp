@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 
-#include "core/db/Times.h"
+#include "core/values/Times.h"
 
 #include <cstdlib>
 #include <ctime>

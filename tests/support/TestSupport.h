@@ -1,7 +1,7 @@
 #pragma once
 // Small fixtures shared by the tests: a temporary folder that cleans up after itself, a fixed
 // clock and a time zone of the test's choosing.
-#include "core/db/Clock.h"
+#include "core/values/Clock.h"
 
 #include <filesystem>
 #include <string>

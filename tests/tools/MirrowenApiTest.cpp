@@ -1,6 +1,6 @@
 // The developer's API tool end to end: a fresh data folder, JSON lines in and out.
 #include "core/db/DataFolderLock.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

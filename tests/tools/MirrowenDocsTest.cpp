@@ -3,7 +3,7 @@
 // program's own document function makes of the same data.
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 #include "output/exports/TableDocument.h"
 #include "output/invoice/InvoiceDocuments.h"
 #include "output/printer/PrinterSettings.h"

@@ -5,7 +5,7 @@
 #include "core/api/RequestContext.h"
 #include "core/api/input/Validation.h"
 #include "core/db/Db.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 #include <utility>
 #include <vector>

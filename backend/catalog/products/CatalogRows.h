@@ -3,7 +3,7 @@
 // (categories, units, suppliers) and the check that an id in the input names a row of the
 // caller's shop.
 #include "core/api/input/Validation.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -5,8 +5,8 @@
 #include "core/api/auth/Permissions.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"
-#include "core/db/Numbers.h"
-#include "core/db/Times.h"
+#include "core/values/Numbers.h"
+#include "core/values/Times.h"
 
 #include <sodium.h>
 

@@ -5,8 +5,8 @@
 #include "core/api/RequestContext.h"
 #include "core/api/input/Validation.h"
 #include "core/db/Db.h"
-#include "core/db/Numbers.h"
-#include "core/db/Times.h"
+#include "core/values/Numbers.h"
+#include "core/values/Times.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "backend/catalog/products/StockBatches.h"
 
 #include "core/db/Db.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 #include <algorithm>
 

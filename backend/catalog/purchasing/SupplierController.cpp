@@ -4,7 +4,7 @@
 #include "core/api/casts/CastRow.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"
-#include "core/db/Times.h"
+#include "core/values/Times.h"
 
 namespace mw {
 

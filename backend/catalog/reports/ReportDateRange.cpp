@@ -3,8 +3,8 @@
 #include "backend/catalog/DateInput.h"
 #include "backend/catalog/InputText.h"
 #include "core/api/RequestContext.h"
-#include "core/db/LocalDays.h"
-#include "core/db/Times.h"
+#include "core/values/LocalDays.h"
+#include "core/values/Times.h"
 
 #include <chrono>
 

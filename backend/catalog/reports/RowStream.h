@@ -2,7 +2,7 @@
 // One statement stepped row by row, its columns read in place. For the reports that read
 // hundreds of thousands of sale lines and keep only their sums: Db::select would build a row
 // map for each of them first.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <cstdint>
 #include <string>

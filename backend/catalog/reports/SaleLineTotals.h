@@ -2,7 +2,7 @@
 // Sale-line figures summed per product over the sales a condition picks. The lines are read in
 // one pass and summed per variant; names and cost prices are then read once per variant. Summing
 // a year of lines by name in SQL would look up two rows and sort a name for every line.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
-#include "backend/sales/checkout/CheckoutState.h"
-#include "core/db/Json.h"
+#include "backend/sales/CheckoutState.h"
+#include "core/values/Json.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "backend/sales/pricing/SaleSettings.h"
 #include "core/api/RequestContext.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 namespace mw {
 

@@ -5,7 +5,7 @@
 #include "core/api/auth/Passwords.h"
 #include "core/api/auth/Permissions.h"
 #include "core/db/Db.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 namespace mw {
 

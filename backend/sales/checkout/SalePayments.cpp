@@ -3,7 +3,7 @@
 #include "core/api/input/Validation.h"
 #include "backend/sales/pricing/PlainNumbers.h"
 #include "core/api/HttpAbort.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 namespace mw {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "backend/sales/checkout/CheckoutState.h"
+#include "backend/sales/CheckoutState.h"
 
 namespace mw {
 

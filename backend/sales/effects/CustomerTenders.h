@@ -1,7 +1,7 @@
 #pragma once
 // Tenders backed by the customer's account: store credit within the credit limit, and loyalty
 // points redeemed as payment and earned on what the sale asks for.
-#include "backend/sales/checkout/CheckoutState.h"
+#include "backend/sales/CheckoutState.h"
 
 #include <cstdint>
 #include <string>

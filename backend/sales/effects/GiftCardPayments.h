@@ -1,8 +1,8 @@
 #pragma once
 // Gift-card tenders: each one checked against its card before the sale is written, then taken
 // off the card, with a move, once its payment row is stored.
-#include "backend/sales/checkout/CheckoutState.h"
-#include "core/db/Json.h"
+#include "backend/sales/CheckoutState.h"
+#include "core/values/Json.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 // Serial numbers of products that track them: checked before the sale is written, recorded
 // with their warranty end once its line is stored.
-#include "backend/sales/checkout/CheckoutState.h"
-#include "core/db/Json.h"
+#include "backend/sales/CheckoutState.h"
+#include "core/values/Json.h"
 
 #include <cstdint>
 #include <set>

@@ -5,7 +5,7 @@
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 namespace mw {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What a sale takes out of the branch's stock: the check before anything is written and the
 // moves out of stock levels and batches once the line is stored.
-#include "backend/sales/checkout/CheckoutState.h"
+#include "backend/sales/CheckoutState.h"
 
 #include <cstdint>
 #include <string>

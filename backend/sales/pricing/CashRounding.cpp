@@ -1,6 +1,6 @@
 #include "backend/sales/pricing/CashRounding.h"
 
-#include "core/db/NumberText.h"
+#include "core/values/NumberText.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // Pricing of one requested line: the variant's price (wholesale where it applies), its
 // options or a price typed at the till, the line's own discount, the best promotion and the
 // tax rate. Catalogue prices exclude tax.
-#include "backend/sales/checkout/CheckoutState.h"
-#include "core/db/Json.h"
+#include "backend/sales/CheckoutState.h"
+#include "core/values/Json.h"
 
 #include <cstdint>
 #include <optional>

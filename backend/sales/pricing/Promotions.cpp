@@ -2,8 +2,8 @@
 
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"
-#include "core/db/LocalDays.h"
-#include "core/db/Numbers.h"
+#include "core/values/LocalDays.h"
+#include "core/values/Numbers.h"
 
 #include <algorithm>
 #include <cmath>

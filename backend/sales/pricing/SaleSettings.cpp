@@ -3,7 +3,7 @@
 #include "core/api/RequestContext.h"
 #include "core/api/settings/AppSettingController.h"
 #include "core/db/Db.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 namespace mw {
 

@@ -5,7 +5,7 @@
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/api/input/Validation.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 #include <algorithm>
 #include <cmath>

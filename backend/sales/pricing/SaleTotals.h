@@ -2,8 +2,8 @@
 // The sale's figures once its lines are priced: tax per line before the sale discount, the
 // sale discount spread over the lines, the service charge of dine-in orders, the cash
 // rounding and the amount due, and the preview's reply.
-#include "backend/sales/checkout/CheckoutState.h"
-#include "core/db/Json.h"
+#include "backend/sales/CheckoutState.h"
+#include "core/values/Json.h"
 
 #include <vector>
 

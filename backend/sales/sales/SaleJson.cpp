@@ -6,7 +6,7 @@
 #include "core/api/RequestContext.h"
 #include "core/api/casts/CastRow.h"
 #include "core/db/Db.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 #include <unordered_map>
 

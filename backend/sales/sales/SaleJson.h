@@ -1,6 +1,6 @@
 #pragma once
 // The JSON form of stored sales and returns, and the look-ups the sale routes share.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <cstdint>
 #include <string>

@@ -5,9 +5,9 @@
 #include "backend/sales/sales/SaleJson.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"
-#include "core/db/NumberText.h"
-#include "core/db/Numbers.h"
-#include "core/db/Times.h"
+#include "core/values/NumberText.h"
+#include "core/values/Numbers.h"
+#include "core/values/Times.h"
 
 #include <cmath>
 

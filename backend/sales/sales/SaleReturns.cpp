@@ -10,10 +10,10 @@
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/api/input/Validation.h"
-#include "core/db/Clock.h"
+#include "core/values/Clock.h"
 #include "core/db/Db.h"
-#include "core/db/Numbers.h"
-#include "core/db/Times.h"
+#include "core/values/Numbers.h"
+#include "core/values/Times.h"
 
 #include <algorithm>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/api/input/Validation.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 namespace mw {
 

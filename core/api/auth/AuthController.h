@@ -1,7 +1,7 @@
 #pragma once
 #include "core/api/auth/AuthUser.h"
-#include "core/db/Clock.h"
-#include "core/db/Json.h"
+#include "core/values/Clock.h"
+#include "core/values/Json.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "core/api/auth/Permissions.h"
 #include "core/db/Db.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 #include "core/db/RegionTables.h"
 
 #include <sodium.h>

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 namespace mw {
 

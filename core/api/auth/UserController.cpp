@@ -7,7 +7,7 @@
 #include "core/api/RequestContext.h"
 #include "core/api/auth/RoleController.h"
 #include "core/db/Db.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 #include <algorithm>
 #include <map>

@@ -4,7 +4,7 @@
 // "settings.manage": a day worked only by cashiers is still backed up. The routes keep their
 // permission for people.
 #include "core/api/auth/AuthUser.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 #include "core/db/backup/BackupResult.h"
 
 #include <functional>

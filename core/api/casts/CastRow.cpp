@@ -1,7 +1,7 @@
 #include "core/api/casts/CastRow.h"
 
-#include "core/db/Numbers.h"
-#include "core/db/Times.h"
+#include "core/values/Numbers.h"
+#include "core/values/Times.h"
 
 #include <functional>
 #include <stdexcept>

@@ -3,7 +3,7 @@
 // quantities as fixed-decimal texts, stored times in output form, JSON texts decoded, secret
 // and internal columns dropped.
 #include "core/api/casts/ModelCasts.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <string>
 #include <string_view>

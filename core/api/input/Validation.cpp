@@ -1,9 +1,9 @@
 #include "core/api/input/Validation.h"
 
 #include "core/api/HttpAbort.h"
-#include "core/db/NumberText.h"
-#include "core/db/Numbers.h"
-#include "core/db/Times.h"
+#include "core/values/NumberText.h"
+#include "core/values/Numbers.h"
+#include "core/values/Times.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>

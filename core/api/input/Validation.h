@@ -10,7 +10,7 @@
 //   });
 //
 // Failures are gathered and thrown together as HttpAbort 422 with the messages by path.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <functional>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "core/api/input/ValueText.h"
 
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 namespace mw {
 

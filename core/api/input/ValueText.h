@@ -1,6 +1,6 @@
 #pragma once
 // How the settings and extra-field routes read a body value as text.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <cstddef>
 #include <string>

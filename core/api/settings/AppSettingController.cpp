@@ -4,7 +4,7 @@
 #include "core/api/RequestContext.h"
 #include "core/api/input/ValueText.h"
 #include "core/db/Db.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>

@@ -1,7 +1,7 @@
 #include "core/api/settings/BusinessPresets.h"
 
 #include "core/db/Db.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 #include <unordered_map>
 #include <unordered_set>

@@ -1,7 +1,7 @@
 #pragma once
 // Business types a new shop starts from (categories, units and custom fields that suit the
 // trade, and its usual features), the built-in units of measure and the switchable features.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,9 +4,9 @@
 #include "core/api/RequestContext.h"
 #include "core/api/input/ValueText.h"
 #include "core/db/Db.h"
-#include "core/db/NumberText.h"
-#include "core/db/Numbers.h"
-#include "core/db/Times.h"
+#include "core/values/NumberText.h"
+#include "core/values/Numbers.h"
+#include "core/values/Times.h"
 
 namespace mw {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 namespace mw {
 

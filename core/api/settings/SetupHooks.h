@@ -1,7 +1,7 @@
 #pragma once
 // The country and business-type part of first-run setup: the currency and tax defaults of
 // the shop's country, and the profile, rounding setting and preset seeded with it.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <cstdint>
 #include <string>

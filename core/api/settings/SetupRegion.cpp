@@ -6,7 +6,7 @@
 #include "core/api/HttpAbort.h"
 #include "core/api/settings/ShopProfileController.h"
 #include "core/db/Db.h"
-#include "core/db/NumberText.h"
+#include "core/values/NumberText.h"
 #include "core/db/RegionTables.h"
 
 

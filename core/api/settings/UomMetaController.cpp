@@ -2,7 +2,7 @@
 
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 namespace mw {
 

@@ -2,7 +2,7 @@
 #include "core/db/backup/BackupFiles.h"
 
 #include "core/db/DataPaths.h"
-#include "core/db/Times.h"
+#include "core/values/Times.h"
 
 #include <sodium.h>
 #include <sqlite3.h>

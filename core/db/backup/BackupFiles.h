@@ -1,7 +1,7 @@
 #pragma once
 // File helpers of the backups and the restore: names, temporary files, shredding and durable
 // replacement of small files.
-#include "core/db/Clock.h"
+#include "core/values/Clock.h"
 
 #include <ctime>
 #include <optional>

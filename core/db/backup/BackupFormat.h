@@ -7,7 +7,7 @@
 // Bytes 0 to 23 are the associated data of every chunk. Every chunk but the last is tagged
 // MESSAGE, the last (possibly empty) FINAL.
 #include "core/db/backup/BackupSecrets.h"
-#include "core/db/Clock.h"
+#include "core/values/Clock.h"
 
 #include <array>
 #include <cstddef>

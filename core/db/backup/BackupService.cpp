@@ -7,7 +7,7 @@
 #include "core/db/OpenDb.h"
 #include "core/db/PrivateFile.h"
 #include "core/db/ShopDataError.h"
-#include "core/db/Times.h"
+#include "core/values/Times.h"
 
 #include <sqlite3.h>
 

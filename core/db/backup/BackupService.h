@@ -4,8 +4,8 @@
 // database opens.
 #include "core/db/backup/BackupResult.h"
 #include "core/db/backup/BackupSecrets.h"
-#include "core/db/Clock.h"
-#include "core/db/Json.h"
+#include "core/values/Clock.h"
+#include "core/values/Json.h"
 
 #include <cstdint>
 #include <functional>

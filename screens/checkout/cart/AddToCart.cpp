@@ -1,7 +1,7 @@
 #include "screens/checkout/cart/AddToCart.h"
 
 #include "app/i18n/Translation.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 #include "screens/checkout/cart/CartQuantity.h"
 
 namespace mw {

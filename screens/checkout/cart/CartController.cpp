@@ -1,7 +1,7 @@
 #include "screens/checkout/cart/CartController.h"
 
 #include "app/state/AppState.h"
-#include "app/widgets/SnackBar.h"
+#include "app/widgets/feedback/SnackBar.h"
 #include "screens/checkout/cart/CartLinesView.h"
 #include "screens/checkout/cart/QuantityDialog.h"
 #include "screens/checkout/cart/SerialNumberDialog.h"

@@ -1,6 +1,6 @@
 #include "screens/checkout/cart/CartLineTile.h"
 
-#include "app/i18n/InterfaceDirection.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/TextRuns.h"
 #include "app/i18n/Translation.h"

@@ -1,6 +1,6 @@
 #include "screens/checkout/complete/SaleCompleteDialog.h"
 
-#include "app/i18n/InterfaceDirection.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/i18n/Translation.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"

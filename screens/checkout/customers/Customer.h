@@ -1,6 +1,6 @@
 #pragma once
 // A customer as the till holds one: read from the customer rows and the till's search rows.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <cstdint>
 #include <optional>

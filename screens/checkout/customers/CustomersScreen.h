@@ -2,7 +2,7 @@
 // The shop's customers: the list with what each owes and may owe, a search over it, adding and
 // editing customers with their extra fields, and each customer's ledger with a payment
 // towards the debt.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 #include "screens/checkout/customers/CustomersScreenState.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "screens/checkout/dialogs/TwoLineEntryDelegate.h"
 
-#include "app/i18n/InterfaceDirection.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/theme/ActiveTheme.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 // What the gift cards dialog shows and does: the sale form, the card just sold, and the
 // newest cards with the total still on every active one.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QObject>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
-#include "app/widgets/SnackBar.h"
+#include "app/widgets/feedback/SnackBar.h"
 #include "screens/checkout/cart/CartController.h"
 #include "screens/checkout/held/HeldSalesDialog.h"
 #include "screens/checkout/openbill/OpenBillController.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The dialog that picks what comes back from a sale: a reason and, for each line of the sale,
 // the quantity returned (empty means none).
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 #include "screens/checkout/history/SaleRecord.h"
 
 #include <QDialog>

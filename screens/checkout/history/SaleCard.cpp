@@ -4,7 +4,7 @@
 #include "app/i18n/Translation.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/ViewIcons.h"
-#include "app/widgets/Pill.h"
+#include "app/widgets/feedback/Pill.h"
 #include "screens/checkout/history/HistoryIcons.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 // One entry of the sales history as the screen reads it from GET "/sales": what the card shows
 // and the lines a return can be made from. Reading is strict where a wrong value would send a
 // wrong request (ids, invoice number, date) and lenient where a default is harmless.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QDateTime>
 #include <QString>

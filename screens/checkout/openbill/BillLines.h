@@ -3,7 +3,7 @@
 // form the till writes into a bill, and how a bill's lines come back into the cart.
 #include "app/records/CartLine.h"
 #include "app/records/CatalogProduct.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "app/i18n/Translation.h"
 #include "app/jobs/JobRunner.h"
 #include "app/state/AppState.h"
-#include "app/widgets/SnackBar.h"
+#include "app/widgets/feedback/SnackBar.h"
 #include "core/api/ApiError.h"
 #include "output/kitchen/KitchenTicketPrinting.h"
 #include "output/printer/PrintError.h"
@@ -204,7 +204,7 @@ void OpenBillController::sendToKitchen() {
         line.sent = true;
     state_.update();
 
-    const PrinterSettings printer = loadKitchenPrinterSettings(api);
+    const PrinterSettings printer = loadKitchenPrinterSettings(appSettingsReply(api));
     if (!isPrinterConfigured(printer)) {
         showMessage(mw::tr("Marked as sent. Set up a kitchen printer in Settings to print tickets."));
         return;
@@ -220,7 +220,7 @@ void OpenBillController::reprintKitchenTickets() {
     const std::string billKey = state_.openTabKey();
     if (!state_.unprintedKitchenTickets.count(billKey))
         return;
-    printKeptTickets(billKey, loadKitchenPrinterSettings(state_.appState().api()),
+    printKeptTickets(billKey, loadKitchenPrinterSettings(appSettingsReply(state_.appState().api())),
                      std::make_shared<SendingGuard>(state_, screen_));
 }
 

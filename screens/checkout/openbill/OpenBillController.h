@@ -6,7 +6,7 @@
 // quits or the sale is held, so nothing typed is lost. Holding the sale leaves the bill open
 // on its table instead of copying its lines into a held sale. A member of the screen, made
 // before the cart's controller, which saves the bill through it.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QObject>
 #include <QPointer>

@@ -3,9 +3,9 @@
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
 #include "app/theme/ThemeHooks.h"
-#include "app/widgets/FlowLayout.h"
+#include "app/widgets/lists/FlowLayout.h"
 #include "core/api/input/Validation.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 
 #include <QFrame>

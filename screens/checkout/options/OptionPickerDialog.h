@@ -1,7 +1,7 @@
 #pragma once
 // The options of a product (a size, a sauce, extra toppings), chosen within each group's
 // rules before the product enters the cart. The choices live only while the dialog is open.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QDialog>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
 #include "app/theme/Tone.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 // The split payments of a sale: one row per payment entered (a long press removes it), the
 // method and amount of the next one, and what has been entered against the total.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QDialog>
 

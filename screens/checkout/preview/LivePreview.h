@@ -3,7 +3,7 @@
 // after the last change, kept only for the cart it was asked for. Failures are silent: the
 // totals simply stay local until a later check succeeds.
 #include "app/client/ApiClient.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QObject>
 

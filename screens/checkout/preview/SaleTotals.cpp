@@ -1,6 +1,6 @@
 #include "screens/checkout/preview/SaleTotals.h"
 
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 #include "screens/checkout/cart/CartRules.h"
 
 #include <QString>

@@ -4,7 +4,7 @@
 // preview while it still matches the cart, else figures worked out here from the lines and
 // the shop's default tax rate (no promotions, tax classes, service charge or cash rounding).
 #include "app/records/CartLine.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <cstdint>
 #include <optional>

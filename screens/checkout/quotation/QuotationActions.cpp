@@ -2,8 +2,8 @@
 
 #include "app/client/ApiClient.h"
 #include "app/state/AppState.h"
-#include "output/dialogs/PdfShareDialog.h"
-#include "output/dialogs/ShopLogo.h"
+#include "app/documents/PdfShareDialog.h"
+#include "app/documents/ShopLogo.h"
 #include "output/invoice/InvoiceDocuments.h"
 #include "output/invoice/InvoicePdf.h"
 #include "screens/checkout/preview/SaleTotals.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Quote: the cart as an A4 quotation valid for 14 days, handed to the print-and-share dialog.
 // Nothing is stored and the sale does not change.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "screens/checkout/sell/ProductTileDelegate.h"
 
-#include "app/i18n/InterfaceDirection.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/TextRuns.h"
 #include "app/i18n/Translation.h"
@@ -9,8 +9,8 @@
 #include "app/state/PictureStore.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/SurfaceColors.h"
-#include "app/widgets/EntityAvatar.h"
-#include "app/widgets/Pill.h"
+#include "app/widgets/pictures/EntityAvatar.h"
+#include "app/widgets/feedback/Pill.h"
 #include "screens/checkout/sell/ProductGridModel.h"
 
 #include <QAbstractItemView>

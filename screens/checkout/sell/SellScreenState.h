@@ -8,7 +8,7 @@
 // in update(), which emits changed().
 #include "app/records/CartLine.h"
 #include "app/records/CatalogProduct.h"
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 #include "screens/checkout/customers/Customer.h"
 
 #include <QObject>

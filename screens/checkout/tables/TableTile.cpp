@@ -1,6 +1,6 @@
 #include "screens/checkout/tables/TableTile.h"
 
-#include "app/i18n/InterfaceDirection.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/i18n/TextRuns.h"
 #include "app/theme/ActiveTheme.h"
 

@@ -3,7 +3,7 @@
 // new dine-in bill, an occupied one hands back its bill, a takeaway or delivery chip resumes
 // that bill, and "New takeaway" / "New delivery" open a numbered one. The dialog closes with
 // the bill as the API answered it; a failed step shows its text and leaves the dialog open.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 #include "screens/checkout/tables/TablesScreenState.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #pragma once
 // What the dining tables dialog shows: the shop's tables and its open bills as the API gave
 // them, whether they are still being fetched, and the last failure's text.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
-#include "app/widgets/MoneyLineEdit.h"
+#include "app/widgets/forms/MoneyLineEdit.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 #include "screens/checkout/till/TillFormParts.h"
 #include "screens/checkout/till/TillIcons.h"

@@ -2,7 +2,7 @@
 // Closing the till: the cashier counts the drawer and types the total; while it reads as an
 // amount, the line under it shows how far it is from what the till expects. "Close till"
 // closes it; the closed shift is the dialog's result.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QDialog>
 

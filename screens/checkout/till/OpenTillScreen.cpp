@@ -7,8 +7,8 @@
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/ViewIcons.h"
-#include "app/widgets/MoneyLineEdit.h"
-#include "app/widgets/SectionCard.h"
+#include "app/widgets/forms/MoneyLineEdit.h"
+#include "app/widgets/forms/SectionCard.h"
 #include "screens/checkout/till/TillIcons.h"
 
 #include <QHBoxLayout>

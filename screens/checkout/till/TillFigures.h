@@ -1,7 +1,7 @@
 #pragma once
 // Reading the figures of a shift map as the till screens show them: amounts come as numbers
 // or as numeric texts; one missing or unreadable counts as 0.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 namespace mw {
 

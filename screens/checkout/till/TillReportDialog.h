@@ -1,7 +1,7 @@
 #pragma once
 // A till's figures: the X report of the open till so far, or the Z report of a till just
 // closed, with the count and the difference. Everything shown is read from the shift.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QDialog>
 

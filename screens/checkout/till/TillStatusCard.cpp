@@ -5,7 +5,7 @@
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
-#include "app/widgets/FlowLayout.h"
+#include "app/widgets/lists/FlowLayout.h"
 #include "output/receipt/DocumentValues.h"
 #include "screens/checkout/till/TillFigures.h"
 

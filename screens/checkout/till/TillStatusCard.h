@@ -2,7 +2,7 @@
 // The line above the catalogue while a till is open: when it was opened, how many sales it
 // has and the cash the drawer should hold, then the till's buttons. A button is there only
 // when its action is given.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QFrame>
 

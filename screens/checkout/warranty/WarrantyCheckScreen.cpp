@@ -1,7 +1,7 @@
 #include "screens/checkout/warranty/WarrantyCheckScreen.h"
 
-#include "app/widgets/FormField.h"
-#include "app/i18n/InterfaceDirection.h"
+#include "app/widgets/forms/FormField.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/i18n/Translation.h"
 #include "app/records/LocalDayText.h"
 #include "app/state/AppState.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the warranty check shows: the typed serial, the unit found for it and the message
 // of the last failure.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QObject>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/kit/FormDialog.h"
-#include "app/widgets/FormField.h"
+#include "app/widgets/forms/FormField.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/kit/ListPage.h"
-#include "app/widgets/BusySpinner.h"
+#include "app/widgets/feedback/BusySpinner.h"
 
 #include <QLabel>
 #include <QPushButton>

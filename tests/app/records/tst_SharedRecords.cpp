@@ -11,7 +11,7 @@
 #include "app/client/DispatcherApiClient.h"
 #include "app/state/HeldSale.h"
 #include "app/records/IdName.h"
-#include "app/widgets/PictureEdit.h"
+#include "app/widgets/pictures/PictureEdit.h"
 #include "app/state/PictureStore.h"
 
 #include <QBuffer>

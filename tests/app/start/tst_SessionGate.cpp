@@ -4,7 +4,7 @@
 #include "app/StartupTestEnv.h"
 
 #include "app/client/AuthSession.h"
-#include "app/i18n/LanguagePicker.h"
+#include "app/widgets/forms/LanguagePicker.h"
 #include "app/state/PreferenceStore.h"
 #include "app/start/RegionPresetSummary.h"
 #include "app/start/ShopSetupScreen.h"

@@ -1,6 +1,6 @@
 // The built-in business presets, units and features, and seeding a preset into a shop.
 #include "core/api/settings/BusinessPresets.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 #include "core/db/OpenDb.h"
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "core/api/casts/CastRow.h"
 
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 #include <gtest/gtest.h>
 

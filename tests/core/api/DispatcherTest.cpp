@@ -5,7 +5,7 @@
 #include "core/api/RequestContext.h"
 #include "core/api/input/UrlText.h"
 #include "core/db/Db.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 #include "support/ApiFixture.h"
 
 #include <gtest/gtest.h>

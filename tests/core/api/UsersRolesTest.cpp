@@ -1,6 +1,6 @@
 #include "core/api/auth/Passwords.h"
 #include "core/db/Db.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 #include "support/ApiFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "core/api/input/Validation.h"
 
 #include "core/api/HttpAbort.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 #include <gtest/gtest.h>
 

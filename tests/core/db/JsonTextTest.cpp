@@ -1,6 +1,6 @@
 // encodeJson writes replies with its own writer; its text must equal the library's serializer
 // byte for byte, on every kind of value and on damaged text.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/db/LocalDays.h"
+#include "core/values/LocalDays.h"
 
 #include "support/TestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "core/db/NumberText.h"
-#include "core/db/Numbers.h"
+#include "core/values/NumberText.h"
+#include "core/values/Numbers.h"
 #include "support/CommaLocale.h"
 
 #include <gtest/gtest.h>

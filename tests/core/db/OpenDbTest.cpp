@@ -1,7 +1,7 @@
 #define SQLITE_HAS_CODEC 1
 #include "core/db/OpenDb.h"
 
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 #include "core/db/ShopDataError.h"
 #include "support/TestSupport.h"
 

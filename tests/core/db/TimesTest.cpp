@@ -1,4 +1,4 @@
-#include "core/db/Times.h"
+#include "core/values/Times.h"
 
 #include "support/TestSupport.h"
 

@@ -30,7 +30,7 @@ protected:
     mw::PrinterSettings loadedKitchenPrinter() {
         api->token = owner;
         mw::DispatcherApiClient client(*api);
-        return mw::loadKitchenPrinterSettings(client);
+        return mw::loadKitchenPrinterSettings(mw::appSettingsReply(client));
     }
 
     mwtest::FixedClock clock{"2026-03-01 18:30:00"};

@@ -159,9 +159,9 @@ TEST_F(PrinterSettingsLoading, SavedSettingsComeBackThroughTheSettingsRoute) {
     store(receipt.toSettingsMap("printer"));
     store(kitchen.toSettingsMap("kitchen"));
     auto api = client();
-    EXPECT_EQ(mw::loadPrinterSettings(api), receipt);
-    EXPECT_EQ(mw::loadPrinterSettings(api, "kitchen"), kitchen);
-    EXPECT_EQ(mw::loadKitchenPrinterSettings(api), kitchen);
+    EXPECT_EQ(mw::loadPrinterSettings(mw::appSettingsReply(api)), receipt);
+    EXPECT_EQ(mw::loadPrinterSettings(mw::appSettingsReply(api), "kitchen"), kitchen);
+    EXPECT_EQ(mw::loadKitchenPrinterSettings(mw::appSettingsReply(api)), kitchen);
 }
 
 TEST_F(PrinterSettingsLoading, KitchenWithoutAUsablePrinterFallsBackToTheReceiptPrinter) {
@@ -169,16 +169,16 @@ TEST_F(PrinterSettingsLoading, KitchenWithoutAUsablePrinterFallsBackToTheReceipt
     store(receipt.toSettingsMap("printer"));
     store(Json{{"kitchen.type", "network"}, {"kitchen.paper", "58"}});  // no host
     auto api = client();
-    EXPECT_EQ(mw::loadKitchenPrinterSettings(api), receipt);
-    EXPECT_EQ(mw::loadPrinterSettings(api, "kitchen").paper, 58);  // the settings page sees its own
+    EXPECT_EQ(mw::loadKitchenPrinterSettings(mw::appSettingsReply(api)), receipt);
+    EXPECT_EQ(mw::loadPrinterSettings(mw::appSettingsReply(api), "kitchen").paper, 58);  // the settings page sees its own
 }
 
 TEST_F(PrinterSettingsLoading, FailuresGiveTheDefaultRecordAndNeverThrow) {
     store(Json{{"printer.type", "windows"}, {"printer.name", "Front"}});
     auto signedOut = client();
     signedOut.setToken(std::nullopt);
-    EXPECT_EQ(mw::loadPrinterSettings(signedOut), PrinterSettings::defaults());
-    EXPECT_EQ(mw::loadKitchenPrinterSettings(signedOut), PrinterSettings::defaults());
+    EXPECT_EQ(mw::loadPrinterSettings(mw::appSettingsReply(signedOut)), PrinterSettings::defaults());
+    EXPECT_EQ(mw::loadKitchenPrinterSettings(mw::appSettingsReply(signedOut)), PrinterSettings::defaults());
 
     // A reply without a settings map, or with a text field that is not text.
     struct Canned : mw::DispatcherApiClient {
@@ -189,7 +189,7 @@ TEST_F(PrinterSettingsLoading, FailuresGiveTheDefaultRecordAndNeverThrow) {
     for (const Json& reply : {Json{{"data", "nope"}}, Json::object(), Json::array(),
                               Json{{"data", {{"printer.type", "windows"}, {"printer.name", 7}}}}}) {
         canned.reply = reply;
-        EXPECT_EQ(mw::loadPrinterSettings(canned), PrinterSettings::defaults()) << reply.dump();
-        EXPECT_EQ(mw::loadKitchenPrinterSettings(canned), PrinterSettings::defaults()) << reply.dump();
+        EXPECT_EQ(mw::loadPrinterSettings(mw::appSettingsReply(canned)), PrinterSettings::defaults()) << reply.dump();
+        EXPECT_EQ(mw::loadKitchenPrinterSettings(mw::appSettingsReply(canned)), PrinterSettings::defaults()) << reply.dump();
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Receipt data in the shape the receipt route answers: a sale with every optional part, and a
 // plain return.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 namespace mwtest {
 

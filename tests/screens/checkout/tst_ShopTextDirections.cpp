@@ -9,7 +9,6 @@
 #include "screens/support/SellScreenActions.h"
 
 #include "app/i18n/MoneyFormat.h"
-#include "screens/checkout/cart/CartController.h"
 #include "screens/checkout/complete/SaleCompleteDialog.h"
 #include "screens/checkout/payment/PaymentDialog.h"
 #include "screens/checkout/sell/ProductGridModel.h"
@@ -98,7 +97,6 @@ void ShopTextDirectionsTest::amountsKeepTheSaudiSymbolAfterTheNumberInUrdu() {
     QVERIFY(mw::MoneyFormat::current().symbolAfter);
 
     SellScreen screen;
-    new mw::CartController(screen);
     screen.resize(1200, 800);
     screen.show();
     QVERIFY(QTest::qWaitFor([&] { return screen.view() == SellScreen::View::Selling; }, 5000));
@@ -149,7 +147,6 @@ void ShopTextDirectionsTest::latinNamesReadAsWrittenInUrdu() {
     mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "ur");
 
     SellScreen screen;
-    new mw::CartController(screen);
     screen.resize(1024, 600);
     screen.show();
     QVERIFY(QTest::qWaitFor([&] { return screen.view() == SellScreen::View::Selling; }, 5000));

@@ -8,7 +8,6 @@
 #include "screens/support/Screenshots.h"
 
 #include "app/state/AppState.h"
-#include "screens/checkout/cart/CartController.h"
 #include "screens/checkout/giftcards/GiftCardsScreen.h"
 #include "screens/checkout/payment/PaymentDialog.h"
 #include "screens/checkout/sell/SellScreen.h"
@@ -47,7 +46,6 @@ void SmallTillScreen::sellScreenKeepsTotalPayAndLines() {
     env.signInAs("cashier");
     env.state().setCurrentShift(env.openTill(100));
     SellScreen screen;
-    new mw::CartController(screen);
     mwtest::placeOnScreen(&screen, QSize(1024, 600));
     // What the window frame leaves the screen at 1024 x 600: the rail and the top bar.
     screen.resize(1024 - 246, 600 - 64);

@@ -7,7 +7,7 @@
 
 #include "app/i18n/MoneyFormat.h"
 #include "app/theme/Theme.h"
-#include "app/widgets/SnackBar.h"
+#include "app/widgets/feedback/SnackBar.h"
 #include "core/db/DataPaths.h"
 
 #include <QFile>

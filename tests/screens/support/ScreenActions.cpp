@@ -1,6 +1,6 @@
 #include "screens/support/ScreenActions.h"
 
-#include "app/widgets/SnackBar.h"
+#include "app/widgets/feedback/SnackBar.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "PricingFixture.h"
 
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 #include <gtest/gtest.h>
 

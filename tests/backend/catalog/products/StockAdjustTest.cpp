@@ -2,7 +2,7 @@
 
 #include "backend/catalog/QuantityText.h"
 #include "backend/catalog/products/StockBatches.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ReportsFixture.h"
 
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "../SalesFixture.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "support/CommaLocale.h"
 
 #include "backend/sales/pricing/SaleTotals.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 #include <gtest/gtest.h>
 

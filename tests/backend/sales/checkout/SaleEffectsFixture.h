@@ -3,7 +3,7 @@
 // gift cards written straight into the database, and a dump of every table to show that a
 // refused sale leaves each one as it was.
 #include "../SalesFixture.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 #include <map>
 #include <string>

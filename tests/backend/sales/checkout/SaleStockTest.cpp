@@ -1,7 +1,7 @@
 #include "SaleEffectsFixture.h"
 
 #include "backend/sales/effects/SaleSerials.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 #include <gtest/gtest.h>
 

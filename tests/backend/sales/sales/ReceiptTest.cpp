@@ -1,7 +1,7 @@
 // The receipt reply of a stored sale and the e-invoice QR it carries.
 #include "../SalesFixture.h"
 #include "backend/sales/sales/SaleReceipt.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 #include <gtest/gtest.h>
 

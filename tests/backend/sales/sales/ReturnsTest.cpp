@@ -1,6 +1,6 @@
 // Taking items of a stored sale back: the refunded share, the stock and batches, and refusals.
 #include "../SalesFixture.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "app/frame/ScreenRegistry.h"
 #include "app/i18n/MoneyFormat.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 #include "screens/checkout/CheckoutScreens.h"
 #include "screens/checkout/cart/CartController.h"
 #include "screens/checkout/cart/CartLineTile.h"

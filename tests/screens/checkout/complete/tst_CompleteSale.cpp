@@ -6,7 +6,7 @@
 #include "screens/support/ScreenTestEnv.h"
 
 #include "app/i18n/MoneyFormat.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 #include "screens/checkout/complete/PaymentController.h"
 #include "screens/checkout/payment/PaymentDialog.h"
 #include "screens/checkout/payment/SplitPaymentDialog.h"

@@ -1,7 +1,7 @@
 // The customers page through its widgets against the real backend: the list and its search,
 // the buttons each right brings, adding and editing with an extra field (a double click saves once), the
 // ledger and a payment towards what a customer owes.
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 #include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
@@ -10,7 +10,7 @@
 #include "app/extrafields/CustomFieldsSection.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/tables/RecordTable.h"
-#include "app/widgets/ElidedLabel.h"
+#include "app/widgets/lists/ElidedLabel.h"
 #include "screens/checkout/customers/CustomersScreen.h"
 #include "screens/checkout/sell/RefreshShift.h"
 

@@ -11,7 +11,7 @@
 #include "screens/support/Screenshots.h"
 
 #include "core/api/ApiError.h"
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 #include "output/printer/PrinterSettings.h"
 #include "output/support/LoopbackListener.h"
 #include "screens/checkout/cart/CartController.h"

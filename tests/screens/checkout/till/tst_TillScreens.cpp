@@ -1,7 +1,7 @@
 // The till through its widgets against the real backend: opening with a float typed in the
 // shop's own way, the status line, cash in and out moving the X report as worked out by hand,
 // closing with the live difference and the Z report, and refusals that stay where they were made.
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 #include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"

@@ -1,0 +1,17 @@
+#pragma once
+// The receipt dialog's two documents on their way to the print-and-share dialog: the sale's A4
+// invoice, and the receipt itself as a PDF roll.
+#include "core/values/Json.h"
+
+#include <QStringList>
+
+class QWidget;
+
+namespace mw {
+
+// "Invoice" and the invoice number; the shop's logo, the script fonts and the interface's direction.
+void printInvoicePdf(QWidget* parent, const Json& receiptData);
+// "Receipt" and the invoice number; the dialog's own text lines under the shop's logo.
+void printReceiptPdf(QWidget* parent, const Json& receiptData, const QStringList& lines);
+
+}  // namespace mw

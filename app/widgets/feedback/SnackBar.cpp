@@ -1,0 +1,106 @@
+#include "app/widgets/feedback/SnackBar.h"
+
+#include "app/theme/Theme.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+namespace mw {
+
+SnackBar::SnackBar(QWidget* window) : QObject(window), window_(window) {
+    setObjectName(QStringLiteral("snackBar"));
+    label_ = new QLabel(window);
+    label_->setObjectName(QStringLiteral("snackBarMessage"));
+    label_->setProperty("snackbar", true);
+    label_->setTextFormat(Qt::PlainText);
+    label_->setWordWrap(true);
+    label_->hide();
+    button_ = new QPushButton(window);
+    button_->setObjectName(QStringLiteral("snackBarAction"));
+    button_->setFlat(true);
+    button_->hide();
+    timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, [this] {
+        label_->hide();
+        button_->hide();
+        showNext();
+    });
+    connect(button_, &QPushButton::clicked, this, [this] {
+        const auto action = action_;
+        timer_->stop();
+        label_->hide();
+        button_->hide();
+        if (action)
+            action();
+        showNext();
+    });
+    window->installEventFilter(this);
+}
+
+SnackBar& SnackBar::of(QWidget* anyWidgetInWindow) {
+    QWidget* window = anyWidgetInWindow->window();
+    if (auto* existing = window->findChild<SnackBar*>(QStringLiteral("snackBar"), Qt::FindDirectChildrenOnly))
+        return *existing;
+    return *new SnackBar(window);
+}
+
+void SnackBar::show(QWidget* anyWidgetInWindow, const QString& message) {
+    if (anyWidgetInWindow)
+        of(anyWidgetInWindow).enqueue(message);
+}
+
+void SnackBar::enqueue(const QString& message) {
+    enqueue(Notice{message, showMs, QString(), {}});
+}
+
+void SnackBar::enqueue(Notice notice) {
+    queue_ << std::move(notice);
+    if (!timer_->isActive())
+        showNext();
+}
+
+QString SnackBar::current() const {
+    return label_->isVisible() || timer_->isActive() ? label_->text() : QString();
+}
+
+void SnackBar::showNext() {
+    if (queue_.isEmpty() || !window_)
+        return;
+    const Notice notice = queue_.takeFirst();
+    label_->setText(notice.text);
+    action_ = notice.action;
+    button_->setText(notice.actionLabel);
+    button_->setVisible(!notice.actionLabel.isEmpty());
+    place();
+    label_->show();
+    label_->raise();
+    button_->raise();
+    timer_->start(notice.durationMs > 0 ? notice.durationMs : showMs);
+}
+
+void SnackBar::place() {
+    if (!window_)
+        return;
+    const int width = qMax(120, qMin(Theme::snackbarWidth, window_->width() - 32));
+    const int buttonWidth = !button_->isHidden() ? button_->sizeHint().width() + 8 : 0;
+    label_->setFixedWidth(qMax(80, width - buttonWidth));
+    label_->adjustSize();
+    const int x = (window_->width() - width) / 2;
+    label_->move(x, window_->height() - label_->height() - 24);
+    if (buttonWidth > 0) {
+        button_->adjustSize();
+        button_->move(x + label_->width() + 8, label_->y() + (label_->height() - button_->height()) / 2);
+    }
+}
+
+bool SnackBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Resize && label_->isVisible())
+        place();
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace mw

@@ -1,0 +1,103 @@
+#include "app/widgets/lists/SectionTabs.h"
+
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
+#include "app/theme/SurfaceColors.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+
+namespace mw {
+
+SectionTabs::SectionTabs(QStackedWidget* controller, const QStringList& labels, const QMargins& outerPadding,
+                         QWidget* parent)
+    : QWidget(parent), controller_(controller) {
+    setObjectName(QStringLiteral("sectionTabs"));
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(outerPadding);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    strip_ = new QWidget;
+    strip_->setObjectName(QStringLiteral("sectionTabsStrip"));
+    auto* row = new QHBoxLayout(strip_);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->setSpacing(4);
+    for (int i = 0; i < labels.size(); ++i) {
+        auto* button = new QPushButton(labels[i], strip_);
+        button->setObjectName(QStringLiteral("sectionTab_%1").arg(i));
+        button->setCheckable(true);
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QPushButton::clicked, this, [this, i] { setCurrentIndex(i); });
+        buttons_ << button;
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    strip_->setMaximumHeight(strip_->sizeHint().height());
+    scroll->setWidget(strip_);
+    scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for the sideways scroll bar under the strip when the labels do not fit.
+    scroll->setFixedHeight(strip_->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
+    outer->addWidget(scroll);
+    if (controller_) {
+        current_ = qBound(0, controller_->currentIndex(), qMax(0, static_cast<int>(labels.size()) - 1));
+        connect(controller_, &QStackedWidget::currentChanged, this, [this](int index) {
+            if (index != current_)
+                setCurrentIndex(index);
+        });
+    }
+    onThemeChange(this, [this](const Theme&) { restyle(); });
+}
+
+void SectionTabs::setCurrentIndex(int index) {
+    if (index < 0 || index >= buttons_.size())
+        return;
+    const bool changed = index != current_;
+    current_ = index;
+    if (controller_ && controller_->currentIndex() != index && index < controller_->count())
+        controller_->setCurrentIndex(index);
+    restyle();
+    if (changed)
+        emit currentChanged(index);
+}
+
+void SectionTabs::restyle() {
+    const SurfaceColors c = surfaceColorsOf(this);
+    const Theme& theme = ActiveTheme::get();
+    strip_->setStyleSheet(QStringLiteral("QWidget#sectionTabsStrip { background: %1; border: 1px solid %2;"
+                                         " border-radius: 12px; }")
+                              .arg(c.subtle.name(), c.border.name()));
+    for (int i = 0; i < buttons_.size(); ++i) {
+        QPushButton* b = buttons_[i];
+        const bool selected = i == current_;
+        b->setChecked(selected);
+        b->setStyleSheet(
+            selected ? QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
+                                      " border-radius: 9px; min-height: 34px; padding: 0 16px;"
+                                      " font-weight: 800; }")
+                           .arg(c.card.name(), theme.colors.text.name())
+                     : QStringLiteral("QPushButton { background: transparent; color: %1; border: none;"
+                                      " border-radius: 9px; min-height: 34px; padding: 0 16px;"
+                                      " font-weight: 600; }")
+                           .arg(theme.colors.muted.name()));
+        if (selected)
+            applyCardShadow(b);
+        else
+            b->setGraphicsEffect(nullptr);
+    }
+}
+
+void SectionTabs::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        restyle();
+}
+
+}  // namespace mw

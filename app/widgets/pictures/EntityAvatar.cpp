@@ -1,0 +1,99 @@
+#include "app/widgets/pictures/EntityAvatar.h"
+
+#include "app/state/AppState.h"
+#include "app/state/PictureStore.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+
+#include <array>
+
+namespace mw {
+
+namespace {
+
+QString firstGrapheme(const QString& text) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype end = finder.toNextBoundary();
+    return text.left(end > 0 ? end : 1);
+}
+
+PictureStore* storeOrNull() {
+    AppState* state = AppState::instanceOrNull();
+    return state ? &PictureStore::of(*state) : nullptr;
+}
+
+}  // namespace
+
+EntityAvatar::EntityAvatar(const QString& entity, std::int64_t id, const QString& name, int size,
+                           int cornerRadius, AvatarFit fit, QWidget* parent)
+    : QWidget(parent), entity_(entity), id_(id), name_(name), size_(size), radius_(cornerRadius), fit_(fit) {
+    setObjectName(QStringLiteral("entityAvatar"));
+    setFixedSize(size, size);
+    setAccessibleName(name);
+    if (PictureStore* store = storeOrNull()) {
+        connect(store, &PictureStore::changed, this, qOverload<>(&QWidget::update));
+        store->load(entity_);
+    }
+}
+
+QString EntityAvatar::initialsOf(const QString& name) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList words = name.trimmed().split(blanks, Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return QStringLiteral("?");
+    QString out = firstGrapheme(words[0]);
+    if (words.size() >= 2)
+        out += firstGrapheme(words[1]);
+    return out.toUpper();
+}
+
+QColor EntityAvatar::colorFor(std::int64_t id, const QString& name) {
+    static const std::array<const char*, 8> palette{"#2F6BFF", "#0E9F6E", "#E08A00", "#8B5CF6",
+                                                    "#DB2777", "#0891B2", "#D9480F", "#4F46E5"};
+    const std::uint64_t magnitude =
+        id < 0 ? 0 - static_cast<std::uint64_t>(id) : static_cast<std::uint64_t>(id);
+    const std::uint64_t index = (magnitude % 8 + static_cast<std::uint64_t>(name.size()) % 8) % 8;
+    return QColor(palette[index]);
+}
+
+bool EntityAvatar::showsPicture() const {
+    PictureStore* store = storeOrNull();
+    return store && !store->imageFor(entity_, id_).isNull();
+}
+
+void EntityAvatar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF box(0, 0, width(), height());
+    QPainterPath shape;
+    shape.addRoundedRect(box, radius_, radius_);
+    p.setClipPath(shape);
+
+    PictureStore* store = storeOrNull();
+    const QImage image = store ? store->imageFor(entity_, id_) : QImage();
+    if (!image.isNull()) {
+        const QSizeF scaled =
+            image.size().scaled(box.size().toSize(), fit_ == AvatarFit::Cover ? Qt::KeepAspectRatioByExpanding
+                                                                              : Qt::KeepAspectRatio);
+        const QRectF target(box.center().x() - scaled.width() / 2, box.center().y() - scaled.height() / 2,
+                            scaled.width(), scaled.height());
+        p.drawImage(target, image);
+        return;
+    }
+    const QColor colour = colorFor(id_, name_);
+    QColor fill = colour;
+    fill.setAlphaF(0.16);
+    p.fillPath(shape, fill);
+    QFont f = font();
+    f.setPixelSize(qMax(6, static_cast<int>(size_ * 0.34)));
+    f.setWeight(QFont::ExtraBold);
+    p.setFont(f);
+    p.setPen(colour);
+    p.drawText(box, Qt::AlignCenter, initialsOf(name_));
+}
+
+}  // namespace mw

@@ -1,0 +1,22 @@
+#pragma once
+// Stored forms of time stamps and dates. Stored times are UTC "yyyy-MM-dd HH:mm:ss";
+// replies show them as "yyyy-MM-ddTHH:mm:ss.000000Z".
+#include "core/values/Clock.h"
+#include "core/values/Json.h"
+
+#include <optional>
+#include <string>
+
+namespace mw {
+
+// True when s holds n ASCII digits from pos on.
+bool digitsAt(const std::string& s, std::size_t pos, std::size_t n);
+
+std::string dbTimestamp(TimePoint t);
+std::string dbDateText(TimePoint t);
+Json isoTimestamp(const Json& v);
+std::string utcIsoText(TimePoint t);
+// An ISO 8601 date or date-time; without a zone it is local time.
+std::optional<TimePoint> parseDateOrNull(const std::string& text);
+
+}  // namespace mw
