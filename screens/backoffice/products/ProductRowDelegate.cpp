@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace mw {
 
 namespace {
@@ -96,7 +98,10 @@ void ProductRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         QFont bold = option.font;
         bold.setBold(true);
         QFont small = option.font;
-        small.setPointSizeF(12.5);
+        if (small.pointSizeF() > 0)
+            small.setPointSizeF(small.pointSizeF() * 0.9);
+        else
+            small.setPixelSize(std::max(9, small.pixelSize() * 9 / 10));
         const QFontMetrics boldMetrics(bold), smallMetrics(small);
         const int total = boldMetrics.height() + 2 + smallMetrics.height();
         const int top = text.top() + (text.height() - total) / 2;
@@ -115,20 +120,23 @@ void ProductRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                           smallMetrics.elidedText(cells->codeLine, Qt::ElideRight, text.width()));
     } else if (column == stockColumn_) {
         QFont figure = option.font;
-        figure.setPointSizeF(15);
+        if (figure.pointSizeF() > 0)
+            figure.setPointSizeF(figure.pointSizeF() * 1.15);
+        else
+            figure.setPixelSize(figure.pixelSize() * 115 / 100);
         figure.setWeight(QFont::ExtraBold);
         const QFont chipFont = Pill::pillFont(option.font);
         const QString label = stockLabel(cells->stockState);
         const QSize chip = Pill::pillSize(label, chipFont).boundedTo(area.size());
         const QFontMetrics fm(figure);
-        const int total = fm.height() + 2 + chip.height();
+        const int total = fm.height() + chip.height();
         const int top = area.top() + (area.height() - total) / 2;
         const int trail = static_cast<int>(direction == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight);
         painter->setFont(figure);
         painter->setPen(theme.colors.text);
         painter->drawText(QRect(area.left(), top, area.width(), fm.height()), trail | Qt::AlignVCenter,
                           cells->stock);
-        QRect chipRect(QPoint(0, top + fm.height() + 2), chip);
+        QRect chipRect(QPoint(0, top + fm.height()), chip);
         if (direction == Qt::RightToLeft)
             chipRect.moveLeft(area.left());
         else
