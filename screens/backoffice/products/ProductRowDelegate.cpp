@@ -10,8 +10,10 @@
 #include "screens/backoffice/BackofficeIcons.h"
 #include "screens/backoffice/products/ProductsScreenState.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -166,6 +168,20 @@ bool ProductRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
                 clicked_ = action;
     }
     return RecordTableDelegate::editorEvent(event, model, option, index);
+}
+
+bool ProductRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                   const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() == QEvent::ToolTip && index.column() == actionsColumn_ && actionsColumn_ >= 0) {
+        for (const Action action : {Action::AdjustStock, Action::Edit})
+            if (actionRect(option.rect, action, option.direction).contains(event->pos())) {
+                QToolTip::showText(event->globalPos(),
+                                   action == Action::AdjustStock ? mw::tr("Adjust stock") : mw::tr("Edit"),
+                                   view);
+                return true;
+            }
+    }
+    return RecordTableDelegate::helpEvent(event, view, option, index);
 }
 
 }  // namespace mw
