@@ -2,6 +2,7 @@
 #include "app/AppRoot.h"
 #include "app/start/StartupController.h"
 #include "core/db/HeapReuse.h"
+#include "screens/backoffice/BackofficeScreens.h"
 #include "screens/checkout/CheckoutScreens.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     mw::registerCheckoutScreens();
+    mw::registerBackofficeScreens();
     mw::StartupController controller;
     mw::AppRoot root(controller);
     // 1280 x 800 where the screen has room; on a smaller screen (an old 1366 x 768 till) the

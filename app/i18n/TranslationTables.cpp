@@ -13,7 +13,7 @@ const TranslationTables& TranslationTables::instance() {
         for (const auto* more : {&navigationTranslationRows(), &sellTranslationRows(), &customerTranslationRows(),
                                   &tablesTranslationRows(), &paymentTranslationRows(), &salesHistoryTranslationRows(),
                                   &openBillTranslationRows(), &tillTranslationRows(), &documentTranslationRows(),
-                                  &setupTranslationRows()})
+                                  &setupTranslationRows(), &inventoryTranslationRows()})
             rows.insert(rows.end(), more->begin(), more->end());
         return rows;
     }());

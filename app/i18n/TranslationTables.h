@@ -35,6 +35,8 @@ const std::vector<TranslationRow>& translationRows();
 // The navigation frame, command palette and manual screen (NavigationTranslationRows.cpp).
 const std::vector<TranslationRow>& navigationTranslationRows();
 const std::vector<TranslationRow>& customerTranslationRows();
+// The Inventory page and its dialogs (InventoryTranslationRows.cpp).
+const std::vector<TranslationRow>& inventoryTranslationRows();
 // Open bills at the till and kitchen tickets (OpenBillTranslationRows.cpp).
 const std::vector<TranslationRow>& openBillTranslationRows();
 // The till's sell screen (SellTranslationRows.cpp).

@@ -1,5 +1,7 @@
 #include "app/theme/ViewIcons.h"
 
+#include "app/theme/LineIcons.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -89,6 +91,20 @@ QPixmap ViewIcons::badge(const QIcon& icon, int size, const QColor& colour, qrea
             tint.end();
             p.drawPixmap(r, shape);
         }
+    });
+}
+
+QIcon ViewIcons::pencil(int size, const QColor& colour) {
+    return LineIcons::stroked(size, colour, [](QPainter& p) {
+        QPainterPath body;
+        body.moveTo(4, 20);
+        body.lineTo(5, 15.5);
+        body.lineTo(15.5, 5);
+        body.lineTo(19, 8.5);
+        body.lineTo(8.5, 19);
+        body.closeSubpath();
+        p.drawPath(body);
+        p.drawLine(QPointF(13, 7.5), QPointF(16.5, 11));
     });
 }
 

@@ -2,6 +2,9 @@
 
 #include "app/state/AppState.h"
 #include "app/state/PictureStore.h"
+#include "app/widgets/lists/ElidedLabel.h"
+
+#include <QHBoxLayout>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -66,34 +69,58 @@ bool EntityAvatar::showsPicture() const {
 
 void EntityAvatar::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    paintAvatar(p, QRectF(0, 0, width(), height()), entity_, id_, name_, radius_, fit_, font());
+}
+
+void EntityAvatar::paintAvatar(QPainter& p, const QRectF& box, const QString& entity, std::int64_t id,
+                               const QString& name, int cornerRadius, AvatarFit fit, QFont font) {
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF box(0, 0, width(), height());
     QPainterPath shape;
-    shape.addRoundedRect(box, radius_, radius_);
+    shape.addRoundedRect(box, cornerRadius, cornerRadius);
     p.setClipPath(shape);
 
     PictureStore* store = storeOrNull();
-    const QImage image = store ? store->imageFor(entity_, id_) : QImage();
+    const QImage image = store ? store->imageFor(entity, id) : QImage();
     if (!image.isNull()) {
         const QSizeF scaled =
-            image.size().scaled(box.size().toSize(), fit_ == AvatarFit::Cover ? Qt::KeepAspectRatioByExpanding
+            image.size().scaled(box.size().toSize(), fit == AvatarFit::Cover ? Qt::KeepAspectRatioByExpanding
                                                                               : Qt::KeepAspectRatio);
         const QRectF target(box.center().x() - scaled.width() / 2, box.center().y() - scaled.height() / 2,
                             scaled.width(), scaled.height());
         p.drawImage(target, image);
+        p.restore();
         return;
     }
-    const QColor colour = colorFor(id_, name_);
+    const QColor colour = colorFor(id, name);
     QColor fill = colour;
     fill.setAlphaF(0.16);
     p.fillPath(shape, fill);
-    QFont f = font();
-    f.setPixelSize(qMax(6, static_cast<int>(size_ * 0.34)));
-    f.setWeight(QFont::ExtraBold);
-    p.setFont(f);
+    font.setPixelSize(qMax(6, static_cast<int>(qMin(box.width(), box.height()) * 0.34)));
+    font.setWeight(QFont::ExtraBold);
+    p.setFont(font);
     p.setPen(colour);
-    p.drawText(box, Qt::AlignCenter, initialsOf(name_));
+    p.drawText(box, Qt::AlignCenter, initialsOf(name));
+    p.restore();
+}
+
+QWidget* avatarNameCell(const QString& entity, std::int64_t id, const QString& name, int cornerRadius,
+                        const QString& nameObjectName, bool withAvatar) {
+    auto* cell = new QWidget;
+    cell->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* row = new QHBoxLayout(cell);
+    row->setContentsMargins(12, 0, 8, 0);
+    row->setSpacing(12);
+    if (withAvatar)
+        row->addWidget(new EntityAvatar(entity, id, name, 38, cornerRadius));
+    auto* label = new ElidedLabel(name);
+    label->setObjectName(nameObjectName);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    row->addWidget(label, 1);
+    return cell;
 }
 
 }  // namespace mw

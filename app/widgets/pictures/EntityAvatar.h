@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class QPainter;
+
 namespace mw {
 
 enum class AvatarFit { Cover, Contain };
@@ -24,6 +26,11 @@ class EntityAvatar : public QWidget {
     // colour while its name keeps its length.
     static QColor colorFor(std::int64_t id, const QString& name);
 
+    // Paints a record's picture, or its initials, into the box (list cells draw it this way,
+    // without a widget per row).
+    static void paintAvatar(QPainter& p, const QRectF& box, const QString& entity, std::int64_t id,
+                            const QString& name, int cornerRadius, AvatarFit fit, QFont font);
+
     // Whether it shows a picture now (else the initials).
     bool showsPicture() const;
 
@@ -40,5 +47,11 @@ class EntityAvatar : public QWidget {
     int radius_;
     AvatarFit fit_;
 };
+
+// The first cell of a record list: the record's 38 px picture (unless withAvatar is false),
+// then its name in bold on one line, cut with "…"; the label is named nameObjectName. Clicks
+// pass through to the row.
+QWidget* avatarNameCell(const QString& entity, std::int64_t id, const QString& name, int cornerRadius,
+                        const QString& nameObjectName, bool withAvatar = true);
 
 }  // namespace mw

@@ -1,6 +1,7 @@
 #include "screens/checkout/customers/CustomerIcons.h"
 
 #include "app/theme/LineIcons.h"
+#include "app/theme/ViewIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -15,18 +16,6 @@ QIcon CustomerIcons::wallet(int size, const QColor& colour) {
     });
 }
 
-QIcon CustomerIcons::pencil(int size, const QColor& colour) {
-    return LineIcons::stroked(size, colour, [](QPainter& p) {
-        QPainterPath body;
-        body.moveTo(4, 20);
-        body.lineTo(5, 15.5);
-        body.lineTo(15.5, 5);
-        body.lineTo(19, 8.5);
-        body.lineTo(8.5, 19);
-        body.closeSubpath();
-        p.drawPath(body);
-        p.drawLine(QPointF(13, 7.5), QPointF(16.5, 11));
-    });
-}
+QIcon CustomerIcons::pencil(int size, const QColor& colour) { return ViewIcons::pencil(size, colour); }
 
 }  // namespace mw

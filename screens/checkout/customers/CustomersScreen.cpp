@@ -259,18 +259,8 @@ void CustomersScreen::refreshRows() {
         const Customer customer = *shown[i];
         const int r = static_cast<int>(i);
 
-        auto* who = new QWidget;
-        who->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* whoRow = new QHBoxLayout(who);
-        whoRow->setContentsMargins(12, 0, 8, 0);
-        whoRow->setSpacing(12);
-        whoRow->addWidget(new EntityAvatar(QStringLiteral("customer"), customer.id, qs(customer.name), 38, 19));
-        auto* name = new ElidedLabel(qs(customer.name));
-        name->setObjectName(QStringLiteral("customerName"));
-        QFont bold = name->font();
-        bold.setBold(true);
-        name->setFont(bold);
-        whoRow->addWidget(name, 1);
+        QWidget* who = avatarNameCell(QStringLiteral("customer"), customer.id, qs(customer.name), 19,
+                                      QStringLiteral("customerName"));
         view->setIndexWidget(table_->model()->index(r, 0), who);
 
         auto* buttons = new QWidget;

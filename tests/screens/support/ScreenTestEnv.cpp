@@ -65,6 +65,12 @@ void ScreenTestEnv::signInAs(const std::string& username) {
         throw std::runtime_error("the shop profile did not load after sign-in");
 }
 
+std::int64_t ScreenTestEnv::addRole(const std::string& name, const mw::Json& permissions) {
+    const auto id = idOf(call("POST", "/roles", mw::Json{{"name", name}, {"permissions", permissions}}));
+    shop_.roles[name] = id;
+    return id;
+}
+
 std::int64_t ScreenTestEnv::addUser(const std::string& username, const std::string& role,
                                     const std::optional<std::string>& pin) {
     const auto roleId = shop_.roles.at(role);

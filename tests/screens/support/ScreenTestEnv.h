@@ -79,6 +79,8 @@ class ScreenTestEnv {
 
     // Signs the app state in through the real session and waits for the shop profile.
     void signInAs(const std::string& username);
+    // A role with exactly these permissions (made through the API); answers its id.
+    std::int64_t addRole(const std::string& name, const mw::Json& permissions);
     // A user on the named role (made through the API); answers the user's id.
     std::int64_t addUser(const std::string& username, const std::string& role,
                          const std::optional<std::string>& pin = std::nullopt);

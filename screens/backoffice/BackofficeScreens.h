@@ -1,0 +1,7 @@
+#pragma once
+// Gives the frame the back-office screens ("Inventory").
+namespace mw {
+
+void registerBackofficeScreens();
+
+}  // namespace mw

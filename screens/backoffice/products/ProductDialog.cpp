@@ -1,0 +1,7 @@
+#include "screens/backoffice/products/ProductsScreen.h"
+
+namespace mw {
+
+void ProductsScreen::showProductDialog(const std::optional<CatalogProduct>&) {}
+
+}  // namespace mw

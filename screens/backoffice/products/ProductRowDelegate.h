@@ -1,0 +1,49 @@
+#pragma once
+// Paints the cells of the products table that are more than a text: the picture with the name
+// over the code line, the stock figure over its chip, and the row's action icons, so that a
+// catalogue of tens of thousands of rows needs no widget per row.
+#include "app/tables/RecordTableDelegate.h"
+
+#include <functional>
+#include <optional>
+
+namespace mw {
+
+struct CatalogProduct;
+struct ProductRowCells;
+
+class ProductRowDelegate : public RecordTableDelegate {
+    Q_OBJECT
+
+  public:
+    enum class Action { AdjustStock, Edit };
+    static constexpr int iconBox = 36;
+
+    using ProductAt = std::function<const CatalogProduct*(int row)>;
+    using CellsAt = std::function<const ProductRowCells*(int row)>;
+
+    ProductRowDelegate(ProductAt productAt, CellsAt cellsAt, QObject* parent = nullptr);
+
+    // Which column is which; actionsColumn < 0 when the user may not edit.
+    void setColumns(int stockColumn, int actionsColumn);
+    // Where the icon of the action stands in a cell of the actions column.
+    static QRect actionRect(const QRect& cell, Action action, Qt::LayoutDirection direction);
+    // The action whose icon the last click in the actions column hit, taken once.
+    std::optional<Action> takeClickedAction();
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+  private:
+    ProductAt productAt_;
+    CellsAt cellsAt_;
+    int stockColumn_ = -1;
+    int actionsColumn_ = -1;
+    std::optional<Action> clicked_;
+};
+
+}  // namespace mw

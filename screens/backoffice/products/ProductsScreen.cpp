@@ -1,0 +1,281 @@
+#include "screens/backoffice/products/ProductsScreen.h"
+
+#include "app/i18n/Translation.h"
+#include "app/kit/ListPage.h"
+#include "app/state/AppState.h"
+#include "app/state/PictureStore.h"
+#include "app/tables/RecordTable.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
+#include "app/theme/ViewIcons.h"
+#include "app/widgets/feedback/EmptyStateView.h"
+#include "app/widgets/lists/FlowLayout.h"
+#include "app/widgets/lists/SearchField.h"
+#include "screens/backoffice/BackofficeIcons.h"
+#include "screens/backoffice/IdNameDropDown.h"
+#include "screens/backoffice/products/ProductRowDelegate.h"
+#include "screens/backoffice/products/StockAdjustDialog.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace mw {
+
+namespace {
+
+constexpr int kProductRowHeight = 64;
+
+bool catalogMay(const char* action) {
+    return AppState::instance().can(QStringLiteral("catalog"), QString::fromLatin1(action));
+}
+
+bool vendorsOn() {
+    return AppState::instance().hasModule(QStringLiteral("vendors"));
+}
+
+}  // namespace
+
+ProductsScreen::ProductsScreen(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("productsScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    page_ = new ListPage(QStringLiteral("productsBody"), this);
+    page_->setSource([] { return ProductsScreenState::fetch(AppState::instance().api(), vendorsOn()); },
+                     [this](const Json& replies) {
+                         const bool any = state_.take(replies);
+                         cells_.clear();
+                         cells_.reserve(state_.products.size());
+                         for (const CatalogProduct& p : state_.products)
+                             cells_.push_back(ProductsScreenState::productRowCells(p));
+                         return any;
+                     });
+    page_->setViews(
+        QStringLiteral("Could not load products."),
+        [this]() -> QWidget* {
+            const bool mayCreate = catalogMay("create");
+            return new EmptyStateView(
+                BackofficeIcons::inventory(44, ActiveTheme::get().colors.muted), mw::tr("No products yet"),
+                mw::tr("Add your first product to start selling."),
+                mayCreate ? std::optional<QString>(mw::tr("Add product")) : std::nullopt,
+                mayCreate ? std::function<void()>([this] { showProductDialog(std::nullopt); })
+                          : std::function<void()>());
+        },
+        [this] { return rowsView(); });
+    connect(page_, &ListPage::statusChanged, this, [this](ListPage::Status status) {
+        if (status != ListPage::Status::Loaded || state_.products.empty()) {
+            table_ = nullptr;
+            delegate_ = nullptr;
+            results_ = nullptr;
+            count_ = nullptr;
+        }
+    });
+    column->addWidget(page_);
+    PictureStore& pictures = PictureStore::of(AppState::instance());
+    pictures.load(QStringLiteral("product"));
+    connect(&pictures, &PictureStore::changed, this, [this] {
+        if (table_)
+            table_->view()->viewport()->update();
+    });
+    reload();
+}
+
+void ProductsScreen::reload() {
+    page_->reload();
+}
+
+std::vector<const CatalogProduct*> ProductsScreen::shownProducts() const {
+    std::vector<const CatalogProduct*> out;
+    out.reserve(shown_.size());
+    for (int i : shown_)
+        out.push_back(&state_.products[static_cast<std::size_t>(i)]);
+    return out;
+}
+
+QComboBox* ProductsScreen::filterDropDown(const char* name) {
+    auto* box = new QComboBox;
+    box->setObjectName(QString::fromLatin1(name));
+    box->setFixedSize(176, 44);
+    return box;
+}
+
+QWidget* ProductsScreen::rowsView() {
+    const bool mayEdit = catalogMay("edit");
+    const bool mayCreate = catalogMay("create");
+    const bool vendors = vendorsOn();
+
+    auto* view = new QWidget(this);
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 16, 0, 0);
+    layout->setSpacing(14);
+
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setSpacing(12);
+    auto* filters = new QWidget(view);
+    auto* flow = new FlowLayout(filters, 10);
+    auto* search = new SearchField(
+        mw::tr("Search by name, barcode or SKU"),
+        [this](const QString& text) {
+            state_.search = text;
+            refreshRows();
+        },
+        250, filters);
+    search->setObjectName(QStringLiteral("productSearch"));
+    search->setText(state_.search);
+    flow->addWidget(search);
+
+    const auto idNameFilter = [this, flow](const char* name, const QString& all,
+                                           const std::vector<IdName>& items,
+                                           std::optional<std::int64_t> ProductsScreenState::*filter) {
+        auto* box = filterDropDown(name);
+        fillIdNameDropDown(box, all, items, state_.*filter);
+        connect(box, &QComboBox::activated, this, [this, box, filter](int index) {
+            state_.*filter = idNameAt(box, index);
+            refreshRows();
+        });
+        flow->addWidget(box);
+    };
+    idNameFilter("categoryFilter", mw::tr("All categories"), state_.categories,
+                 &ProductsScreenState::categoryFilter);
+    if (vendors && !state_.vendors.empty())
+        idNameFilter("vendorFilter", mw::tr("All vendors"), state_.vendors,
+                     &ProductsScreenState::vendorFilter);
+
+    auto* stock = filterDropDown("stockFilter");
+    stock->addItem(mw::tr("All stock"), QStringLiteral("all"));
+    stock->addItem(mw::tr("Low stock"), QStringLiteral("low"));
+    stock->addItem(mw::tr("Out of stock"), QStringLiteral("out"));
+    stock->setCurrentIndex(std::max(0, stock->findData(state_.stockFilter)));
+    connect(stock, &QComboBox::activated, this, [this, stock](int index) {
+        const QString value = stock->itemData(index).toString();
+        state_.stockFilter = value.isEmpty() ? QStringLiteral("all") : value;
+        refreshRows();
+    });
+    flow->addWidget(stock);
+
+    count_ = new QLabel(filters);
+    count_->setObjectName(QStringLiteral("productCount"));
+    count_->setTextFormat(Qt::PlainText);
+    count_->setMinimumHeight(44);
+    setThemedStyleSheet(count_, [](const Theme& t) {
+        return QStringLiteral("QLabel { color: %1; font-weight: 600; }").arg(t.colors.muted.name());
+    });
+    flow->addWidget(count_);
+    toolbar->addWidget(filters, 1);
+
+    if (mayCreate) {
+        auto* add = new QPushButton(mw::tr("Add product"), view);
+        add->setObjectName(QStringLiteral("addProduct"));
+        onThemeChange(add, [add](const Theme& t) { add->setIcon(ViewIcons::plus(18, t.colors.onPrimary)); });
+        connect(add, &QPushButton::clicked, this, [this] { showProductDialog(std::nullopt); });
+        toolbar->addWidget(add, 0, Qt::AlignTop);
+    }
+    layout->addLayout(toolbar);
+
+    std::vector<RecordTableColumn> columns;
+    columns.reserve(8);
+    columns.emplace_back(mw::tr("Product"), 5);
+    columns.emplace_back(mw::tr("Category"), 2);
+    if (vendors)
+        columns.emplace_back(mw::tr("Vendor"), 2);
+    columns.emplace_back(mw::tr("Price"), 2, Qt::AlignRight | Qt::AlignVCenter);
+    columns.emplace_back(mw::tr("Margin"), 2, Qt::AlignRight | Qt::AlignVCenter);
+    columns.emplace_back(mw::tr("Stock"), 2, Qt::AlignRight | Qt::AlignVCenter);
+    columns.emplace_back(QString(), 1, Qt::AlignLeft | Qt::AlignVCenter, mayEdit ? 120 : 8);
+    const int stockColumn = static_cast<int>(columns.size()) - 2;
+    const int actionsColumn = static_cast<int>(columns.size()) - 1;
+
+    // Every product's row is made once per load; a filter only picks among them.
+    allRows_.clear();
+    allRows_.reserve(state_.products.size());
+    for (std::size_t i = 0; i < state_.products.size(); ++i) {
+        const CatalogProduct& p = state_.products[i];
+        const ProductRowCells& c = cells_[i];
+        RecordTableModel::Row row;
+        row.reserve(columns.size());
+        row.emplace_back(QString());
+        row.emplace_back(p.categoryName && !p.categoryName->empty() ? QString::fromStdString(*p.categoryName)
+                                                                    : QStringLiteral("-"));
+        if (vendors) {
+            const QString vendor = state_.vendorName(p);
+            row.emplace_back(vendor.isEmpty() ? QStringLiteral("-") : vendor);
+        }
+        RecordTableCell price(c.price);
+        price.bold = true;
+        row.push_back(price);
+        row.emplace_back(c.margin);
+        row.emplace_back(QString());
+        row.emplace_back(QString());
+        allRows_.push_back(std::move(row));
+    }
+
+    results_ = new QStackedWidget(view);
+    table_ = new RecordTable(
+        std::move(columns), {}, [this](int row) { rowTapped(row); }, kProductRowHeight, results_);
+    table_->setObjectName(QStringLiteral("productsTable"));
+    delegate_ = new ProductRowDelegate(
+        [this](int row) -> const CatalogProduct* {
+            return row >= 0 && row < static_cast<int>(shown_.size())
+                       ? &state_.products[static_cast<std::size_t>(shown_[static_cast<std::size_t>(row)])]
+                       : nullptr;
+        },
+        [this](int row) -> const ProductRowCells* {
+            return row >= 0 && row < static_cast<int>(shown_.size())
+                       ? &cells_[static_cast<std::size_t>(shown_[static_cast<std::size_t>(row)])]
+                       : nullptr;
+        },
+        table_);
+    delegate_->setColumns(stockColumn, mayEdit ? actionsColumn : -1);
+    table_->view()->setItemDelegate(delegate_);
+    if (!mayEdit)
+        table_->view()->viewport()->unsetCursor();
+    results_->addWidget(table_);
+    results_->addWidget(new EmptyStateView(BackofficeIcons::searchOff(44, ActiveTheme::get().colors.muted),
+                                           mw::tr("No matches"), mw::tr("Try a different search or filter."),
+                                           std::nullopt, {}, results_));
+    layout->addWidget(results_, 1);
+    refreshRows();
+    return view;
+}
+
+void ProductsScreen::refreshRows() {
+    if (!table_)
+        return;
+    shown_ = state_.shownIndexes();
+    std::vector<RecordTableModel::Row> rows;
+    rows.reserve(shown_.size());
+    for (int i : shown_)
+        rows.push_back(allRows_[static_cast<std::size_t>(i)]);
+    table_->setRows(std::move(rows));
+    results_->setCurrentIndex(shown_.empty() ? 1 : 0);
+    count_->setText(QString::number(shown_.size()) + QLatin1Char(' ') + mw::tr("items"));
+}
+
+void ProductsScreen::rowTapped(int row) {
+    const std::optional<ProductRowDelegate::Action> action =
+        delegate_ ? delegate_->takeClickedAction() : std::nullopt;
+    if (!catalogMay("edit") || row < 0 || row >= static_cast<int>(shown_.size()))
+        return;
+    const CatalogProduct product =
+        state_.products[static_cast<std::size_t>(shown_[static_cast<std::size_t>(row)])];
+    if (action == ProductRowDelegate::Action::AdjustStock)
+        openStockCorrection(product);
+    else
+        showProductDialog(product);
+}
+
+void ProductsScreen::openStockCorrection(const CatalogProduct& product) {
+    if (product.variants.empty())
+        return;
+    QPointer<ProductsScreen> self(this);
+    const bool stored = showAdjustStockDialog(product, this);
+    if (self && stored)
+        reload();
+}
+
+}  // namespace mw

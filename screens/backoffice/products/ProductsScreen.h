@@ -1,0 +1,58 @@
+#pragma once
+// The Products tab of the Inventory page: the catalogue as a table with a search and filters
+// by category, vendor and stock, price, margin and stock per product, and the ways to add and
+// edit products and to adjust their stock.
+#include "app/tables/RecordTableModel.h"
+#include "core/values/Json.h"
+#include "screens/backoffice/products/ProductsScreenState.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QStackedWidget;
+
+namespace mw {
+
+class ListPage;
+class ProductRowDelegate;
+class RecordTable;
+
+class ProductsScreen : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit ProductsScreen(QWidget* parent = nullptr);
+
+    const ProductsScreenState& state() const { return state_; }
+    ListPage* page() const { return page_; }
+    RecordTable* table() const { return table_; }
+    // The products the table shows now, in order.
+    std::vector<const CatalogProduct*> shownProducts() const;
+
+    void reload();
+    // The product dialog (none adds a product), then the save; returns when done.
+    void showProductDialog(const std::optional<CatalogProduct>& product);
+    // The stock adjustment dialog of the product's first variant; nothing without a variant.
+    void openStockCorrection(const CatalogProduct& product);
+
+  private:
+    QWidget* rowsView();
+    QComboBox* filterDropDown(const char* name);
+    void refreshRows();
+    void rowTapped(int row);
+
+    ProductsScreenState state_;
+    std::vector<ProductRowCells> cells_;          // per product, made when the list is taken in
+    std::vector<RecordTableModel::Row> allRows_;  // per product
+    std::vector<int> shown_;                      // indexes into the products
+    ListPage* page_ = nullptr;
+    RecordTable* table_ = nullptr;
+    ProductRowDelegate* delegate_ = nullptr;
+    QStackedWidget* results_ = nullptr;
+    QLabel* count_ = nullptr;
+};
+
+}  // namespace mw

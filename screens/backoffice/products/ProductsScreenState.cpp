@@ -1,0 +1,158 @@
+#include "screens/backoffice/products/ProductsScreenState.h"
+
+#include "app/client/ApiClient.h"
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "core/values/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+namespace mw {
+
+namespace {
+
+const Json& dataListOf(const Json& reply) {
+    if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_array())
+        throw std::invalid_argument("The list has an unexpected form.");
+    return reply["data"];
+}
+
+}  // namespace
+
+Json ProductsScreenState::fetch(ApiClient& api, bool withVendors) {
+    Json replies = Json::object();
+    replies["products"] = api.get("/products");
+    replies["categories"] = api.get("/categories");
+    replies["uoms"] = api.get("/uoms");
+    if (withVendors) {
+        try {
+            Json vendorsReply = api.get("/vendors");
+            replies["vendors"] = std::move(vendorsReply);
+            replies["extras"] = api.get("/product-extras");
+        } catch (...) {
+            // Silent: the vendor column and filter work on what was read before.
+        }
+    }
+    return replies;
+}
+
+bool ProductsScreenState::take(const Json& replies) {
+    std::vector<CatalogProduct> loaded =
+        CatalogProduct::listFromJson(dataListOf(replies.value("products", Json())));
+    std::vector<IdName> loadedCategories =
+        IdName::listFromJson(dataListOf(replies.value("categories", Json())));
+    std::vector<IdName> loadedUnits = IdName::listFromJson(dataListOf(replies.value("uoms", Json())));
+    if (replies.contains("vendors")) {
+        try {
+            vendors = IdName::listFromJson(dataListOf(replies["vendors"]));
+        } catch (const std::exception&) {
+        }
+    }
+    const Json extras = replies.value("extras", Json());
+    if (extras.is_object() && extras.value("data", Json()).is_object()) {
+        vendorOfProduct.clear();
+        for (const auto& [key, value] : extras["data"].items()) {
+            if (!value.is_object() || !value.value("vendor_id", Json()).is_number_integer())
+                continue;
+            std::int64_t id = 0;
+            const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), id);
+            if (error == std::errc() && end == key.data() + key.size())
+                vendorOfProduct[id] = value["vendor_id"].get<std::int64_t>();
+        }
+    }
+    products = std::move(loaded);
+    searchKeys.clear();
+    searchKeys.reserve(products.size());
+    for (const CatalogProduct& product : products)
+        searchKeys.push_back(searchKeyOf(product));
+    categories = std::move(loadedCategories);
+    units = std::move(loadedUnits);
+    return !products.empty();
+}
+
+QString ProductsScreenState::searchKeyOf(const CatalogProduct& product) {
+    // Name, then the first variant's barcode and SKU; the separator is nothing one can type,
+    // so a search never matches across two of them.
+    const CatalogVariant* v = product.variants.empty() ? nullptr : &product.variants.front();
+    QString key = QString::fromStdString(product.name);
+    key += QChar(0x1F);
+    if (v && v->barcode)
+        key += QString::fromStdString(*v->barcode);
+    key += QChar(0x1F);
+    if (v && v->sku)
+        key += QString::fromStdString(*v->sku);
+    return key.toLower();
+}
+
+bool ProductsScreenState::matchesFilters(const CatalogProduct& product) const {
+    const QString q = search.toLower();
+    return (q.isEmpty() || searchKeyOf(product).contains(q)) && passesChoices(product);
+}
+
+std::vector<int> ProductsScreenState::shownIndexes() const {
+    const QString q = search.toLower();
+    std::vector<int> out;
+    out.reserve(products.size());
+    for (std::size_t i = 0; i < products.size(); ++i) {
+        if (!q.isEmpty() && !(i < searchKeys.size() ? searchKeys[i] : searchKeyOf(products[i])).contains(q))
+            continue;
+        if (passesChoices(products[i]))
+            out.push_back(static_cast<int>(i));
+    }
+    return out;
+}
+
+bool ProductsScreenState::passesChoices(const CatalogProduct& product) const {
+    if (categoryFilter && product.categoryId != categoryFilter)
+        return false;
+    if (vendorFilter) {
+        const auto found = vendorOfProduct.find(product.id);
+        if (found == vendorOfProduct.end() || found->second != *vendorFilter)
+            return false;
+    }
+    if (stockFilter == QLatin1String("low"))
+        return product.isLowStock();
+    if (stockFilter == QLatin1String("out"))
+        return product.stockOnHand && *product.stockOnHand <= 0;
+    return true;
+}
+
+QString ProductsScreenState::vendorName(const CatalogProduct& product) const {
+    const auto found = vendorOfProduct.find(product.id);
+    if (found == vendorOfProduct.end())
+        return {};
+    for (const IdName& vendor : vendors)
+        if (vendor.id == found->second)
+            return QString::fromStdString(vendor.name);
+    return {};
+}
+
+ProductRowCells ProductsScreenState::productRowCells(const CatalogProduct& product) {
+    ProductRowCells cells;
+    const CatalogVariant* v = product.variants.empty() ? nullptr : &product.variants.front();
+    if (v && v->barcode && !v->barcode->empty())
+        cells.codeLine = QString::fromStdString(*v->barcode);
+    else if (v && v->sku && !v->sku->empty())
+        cells.codeLine = QString::fromStdString(*v->sku);
+    else
+        cells.codeLine = mw::tr("no barcode");
+    cells.price = v ? formatMoney(v->salePrice) : QStringLiteral("-");
+    if (v && v->salePrice > 0) {
+        const double margin = std::round((v->salePrice - v->costPrice) / v->salePrice * 100.0);
+        cells.margin = QString::fromStdString(fixedText(margin == 0 ? 0.0 : margin, 0)) + QLatin1Char('%');
+    } else {
+        cells.margin = QStringLiteral("-");
+    }
+    const double onHand = product.stockOnHand.value_or(0.0);
+    const double whole = std::round(onHand);
+    cells.stock = QString::fromStdString(fixedText(whole == 0 ? 0.0 : whole, 0));
+    if (product.stockOnHand && *product.stockOnHand <= 0)
+        cells.stockState = ProductRowCells::Stock::Out;
+    else if (product.isLowStock())
+        cells.stockState = ProductRowCells::Stock::Low;
+    return cells;
+}
+
+}  // namespace mw

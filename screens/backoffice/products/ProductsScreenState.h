@@ -1,0 +1,62 @@
+#pragma once
+// What the products tab holds: the catalogue as "/products" lists it, the categories, units
+// and vendors beside it, and the search and filters the user has chosen (kept across reloads).
+#include "app/records/CatalogProduct.h"
+#include "app/records/IdName.h"
+#include "core/values/Json.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace mw {
+
+class ApiClient;
+
+// The texts of one product's row.
+struct ProductRowCells {
+    QString codeLine;  // barcode, else SKU, else "no barcode"
+    QString price;     // "-" without a variant
+    QString margin;    // "-" unless the sale price is above 0
+    QString stock;     // on hand, whole
+    enum class Stock { Out, Low, InStock } stockState = Stock::InStock;
+};
+
+struct ProductsScreenState {
+    std::vector<CatalogProduct> products;
+    std::vector<IdName> categories;
+    std::vector<IdName> units;
+    std::vector<IdName> vendors;                           // only with the vendors feature
+    std::map<std::int64_t, std::int64_t> vendorOfProduct;  // product id -> vendor id
+    std::optional<std::int64_t> categoryFilter;
+    std::optional<std::int64_t> vendorFilter;
+    QString stockFilter = QStringLiteral("all");  // "all", "low" or "out"
+    QString search;
+
+    // Reads the catalogue, categories and units (any failure throws) and, with the vendors
+    // feature, the vendors and which product comes from which (left out when either fails).
+    // Answers the replies under "products", "categories", "uoms", "vendors", "extras".
+    static Json fetch(ApiClient& api, bool withVendors);
+    // Takes what fetch answered in; a vendors part that is missing keeps what was read before.
+    // Answers whether there is any product. Throws when a reply does not read.
+    bool take(const Json& replies);
+
+    // The lower-case texts the search looks in, one per product (made by take).
+    std::vector<QString> searchKeys;
+
+    bool matchesFilters(const CatalogProduct& product) const;
+    // The indexes of the products that pass, in list order; the same test as matchesFilters
+    // over the prepared search texts, quick enough to run on every keystroke.
+    std::vector<int> shownIndexes() const;
+    QString vendorName(const CatalogProduct& product) const;
+    static QString searchKeyOf(const CatalogProduct& product);
+    static ProductRowCells productRowCells(const CatalogProduct& product);
+
+  private:
+    bool passesChoices(const CatalogProduct& product) const;
+};
+
+}  // namespace mw

@@ -1,0 +1,275 @@
+// The products tab through its widgets against the real backend: what a row shows, the search
+// and the three filters, the buttons each right brings, a failed load, and the pictures.
+#include "screens/support/ScreenActions.h"
+#include "screens/support/ScreenTestEnv.h"
+#include "screens/support/Screenshots.h"
+#include "support/QtTestRegistry.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/kit/ListPage.h"
+#include "app/tables/RecordTable.h"
+#include "screens/backoffice/lists/InventoryPage.h"
+#include "screens/backoffice/products/ProductsScreen.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+using mw::Json;
+
+namespace {
+
+bool productsLoaded(const mw::ProductsScreen& screen) {
+    return QTest::qWaitFor(
+        [&screen] {
+            return screen.page()->status() == mw::ListPage::Status::Loaded &&
+                   screen.page()->body()->isVisible();
+        },
+        5000);
+}
+
+QStringList shownNames(const mw::ProductsScreen& screen) {
+    QStringList out;
+    for (const mw::CatalogProduct* p : screen.shownProducts())
+        out << QString::fromStdString(p->name);
+    return out;
+}
+
+void choose(QComboBox* box, const QString& text) {
+    const int index = box->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+mw::CatalogProduct productOf(const Json& variants, std::optional<double> onHand,
+                             std::optional<double> reorder) {
+    mw::CatalogProduct p;
+    p.id = 1;
+    p.name = "Sample";
+    for (const Json& v : variants)
+        p.variants.push_back(mw::CatalogVariant::fromJson(v));
+    p.stockOnHand = onHand;
+    p.reorderLevel = reorder;
+    return p;
+}
+
+}  // namespace
+
+class ProductsScreenTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void rowCells_data();
+    void rowCells();
+    void searchLooksAtTheFirstVariantOnly();
+    void searchAndFilters();
+    void vendorsWithoutAnyVendor();
+    void rightsDecideTheButtons();
+    void aFailedLoadKeepsTheFilters();
+    void screenshots_data() { mwtest::addLookRows(); }
+    void screenshots();
+};
+
+void ProductsScreenTest::rowCells_data() {
+    QTest::addColumn<Json>("variants");
+    QTest::addColumn<double>("onHand");
+    QTest::addColumn<double>("reorder");  // below 0: none
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("margin");
+    QTest::addColumn<QString>("stock");
+    QTest::addColumn<int>("state");
+    const auto variant = [](const char* barcode, const char* sku, const char* sale, const char* cost) {
+        Json v{{"id", 7}, {"sale_price", sale}, {"cost_price", cost}};
+        v["barcode"] = barcode ? Json(barcode) : Json();
+        v["sku"] = sku ? Json(sku) : Json();
+        return Json::array({v});
+    };
+    using S = mw::ProductRowCells::Stock;
+    QTest::newRow("out, not low") << variant("123", "A-1", "10", "4") << 0.0 << 5.0 << "123"
+                                  << "60%"
+                                  << "0" << int(S::Out);
+    QTest::newRow("low") << variant("", "A-1", "10", "12") << 3.0 << 5.0 << "A-1"
+                         << "-20%"
+                         << "3" << int(S::Low);
+    QTest::newRow("in stock") << variant(nullptr, nullptr, "0", "1") << 6.0 << 5.0 << "no barcode"
+                              << "-"
+                              << "6" << int(S::InStock);
+    QTest::newRow("never low without a reorder level")
+        << variant("9", nullptr, "3", "1") << 2.5 << -1.0 << "9"
+        << "67%"
+        << "3" << int(S::InStock);
+    QTest::newRow("no variant") << Json::array() << 1.0 << -1.0 << "no barcode"
+                                << "-"
+                                << "1" << int(S::InStock);
+}
+
+void ProductsScreenTest::rowCells() {
+    QFETCH(Json, variants);
+    QFETCH(double, onHand);
+    QFETCH(double, reorder);
+    const mw::CatalogProduct p =
+        productOf(variants, onHand, reorder < 0 ? std::nullopt : std::optional<double>(reorder));
+    const mw::ProductRowCells cells = mw::ProductsScreenState::productRowCells(p);
+    QTEST(cells.codeLine, "code");
+    QTEST(cells.margin, "margin");
+    QTEST(cells.stock, "stock");
+    QTEST(int(cells.stockState), "state");
+    QCOMPARE(cells.price, p.variants.empty() ? QString("-") : mw::formatMoney(p.variants.front().salePrice));
+}
+
+void ProductsScreenTest::searchLooksAtTheFirstVariantOnly() {
+    mw::ProductsScreenState state;
+    mw::CatalogProduct first =
+        productOf(Json::array({Json{{"id", 1}, {"sku", "XABC-1"}, {"sale_price", "1"}}}), 1, {});
+    first.name = "Kettle";
+    mw::CatalogProduct second =
+        productOf(Json::array({Json{{"id", 2}, {"sku", "K-2"}, {"sale_price", "1"}},
+                               Json{{"id", 3}, {"sku", "XABC-2"}, {"sale_price", "1"}}}),
+                  1, {});
+    second.name = "Toaster";
+    state.products = {first, second};
+    state.search = "abc";
+    QVERIFY(state.matchesFilters(first));
+    QVERIFY(!state.matchesFilters(second));
+    QCOMPARE(state.shownIndexes(), std::vector<int>{0});
+}
+
+void ProductsScreenTest::searchAndFilters() {
+    mwtest::ScreenTestEnv env;
+    env.setModules({"tables"});
+    env.signInAs("owner");
+    mw::ProductsScreen screen;
+    screen.resize(1200, 700);
+    screen.show();
+    QVERIFY(productsLoaded(screen));
+    QCOMPARE(shownNames(screen).size(), 6);
+    auto* count = screen.findChild<QLabel*>("productCount");
+    auto* search = mwtest::child<QLineEdit>(&screen, "productSearch");
+    auto* category = mwtest::child<QComboBox>(&screen, "categoryFilter");
+    auto* stock = mwtest::child<QComboBox>(&screen, "stockFilter");
+    QVERIFY(search && category && stock);
+    QVERIFY(!screen.findChild<QComboBox*>("vendorFilter"));
+
+    QTest::keyClicks(search, "BRD");  // the SKU, whatever its case
+    QCOMPARE(shownNames(screen), QStringList{"Bread Loaf"});
+    QCOMPARE(count->text(), QString("1 items"));
+    search->clear();
+    choose(category, "Bakery");
+    QCOMPARE(shownNames(screen), (QStringList{"Bread Loaf", "Croissant"}));
+    choose(category, "All categories");
+    choose(stock, "Low stock");
+    QCOMPARE(shownNames(screen), QStringList{"Croissant"});
+    choose(stock, "Out of stock");
+    QCOMPARE(shownNames(screen), QStringList{"Orange Juice"});
+    // Nothing passes: "No matches" in place of the table; the filters stay through a reload.
+    QTest::keyClicks(search, "bread");
+    QVERIFY(shownNames(screen).isEmpty());
+    QCOMPARE(screen.table()->model()->rowCount(), 0);
+    screen.reload();
+    QVERIFY(productsLoaded(screen));
+    QCOMPARE(screen.state().stockFilter, QString("out"));
+    QCOMPARE(mwtest::child<QLineEdit>(&screen, "productSearch")->text(), QString("bread"));
+    QVERIFY(shownNames(screen).isEmpty());
+}
+
+void ProductsScreenTest::vendorsWithoutAnyVendor() {
+    mwtest::ScreenTestEnv env;
+    env.setModules({"vendors"});
+    env.signInAs("owner");
+    mw::ProductsScreen screen;
+    screen.resize(1200, 700);
+    screen.show();
+    QVERIFY(productsLoaded(screen));
+    QVERIFY(!screen.findChild<QComboBox*>("vendorFilter"));
+    const auto* model = screen.table()->model();
+    QCOMPARE(model->headerData(2, Qt::Horizontal).toString().toLower(), QString("vendor"));
+    for (int r = 0; r < model->rowCount(); ++r)
+        QCOMPARE(model->data(model->index(r, 2)).toString(), QString("-"));
+
+    // With a vendor: the filter appears and picks its products.
+    const Json acme = env.call("POST", "/vendors", Json{{"name", "Acme"}})["data"];
+    env.call("PUT", "/products/" + std::to_string(env.shop().products.at("Cheddar 200g")) + "/extras",
+             Json{{"vendor_id", acme["id"]}});
+    screen.reload();
+    QVERIFY(productsLoaded(screen));
+    choose(mwtest::child<QComboBox>(&screen, "vendorFilter"), "Acme");
+    QCOMPARE(shownNames(screen), QStringList{"Cheddar 200g"});
+    QCOMPARE(screen.table()->model()->data(screen.table()->model()->index(0, 2)).toString(), QString("Acme"));
+}
+
+void ProductsScreenTest::rightsDecideTheButtons() {
+    mwtest::ScreenTestEnv env;
+    env.addRole("Viewer", Json::array({"catalog.view", "pos.sell"}));
+    env.addUser("viewer", "Viewer");
+    env.signInAs("viewer");
+    mw::ProductsScreen screen;
+    screen.resize(1200, 700);
+    screen.show();
+    QVERIFY(productsLoaded(screen));
+    QVERIFY(!screen.findChild<QPushButton*>("addProduct"));
+    const int last = screen.table()->model()->columnCount() - 1;
+    QCOMPARE(screen.table()->view()->columnWidth(last), 8);
+    // A tap opens nothing for a user who may not edit.
+    auto none = mwtest::rejectNextModal(300);
+    emit screen.table()->view()->clicked(screen.table()->model()->index(0, 0));
+    QTest::qWait(350);
+    QVERIFY(!none.ran());
+
+    mwtest::ScreenTestEnv managerEnv;
+    managerEnv.signInAs("manager");  // catalog.manage: both create and edit
+    mw::ProductsScreen managed;
+    managed.resize(1200, 700);
+    managed.show();
+    QVERIFY(productsLoaded(managed));
+    QVERIFY(managed.findChild<QPushButton*>("addProduct"));
+    QCOMPARE(managed.table()->view()->columnWidth(managed.table()->model()->columnCount() - 1), 120);
+}
+
+void ProductsScreenTest::aFailedLoadKeepsTheFilters() {
+    mwtest::ScreenTestEnv env;
+    env.signInAs("owner");
+    mw::ProductsScreen screen;
+    screen.resize(1200, 700);
+    screen.show();
+    QVERIFY(productsLoaded(screen));
+    choose(mwtest::child<QComboBox>(&screen, "stockFilter"), "Low stock");
+    env.calls().failing = {"GET /uoms"};
+    screen.reload();
+    QVERIFY(QTest::qWaitFor([&] { return screen.page()->status() == mw::ListPage::Status::Failed; }, 5000));
+    QVERIFY(screen.page()->error().size() > 0);
+    env.calls().failing.clear();
+    QTRY_VERIFY(screen.findChild<QPushButton*>("errorRetryButton") &&
+                screen.findChild<QPushButton*>("errorRetryButton")->isVisible());
+    QTest::mouseClick(screen.findChild<QPushButton*>("errorRetryButton"), Qt::LeftButton);
+    QVERIFY(productsLoaded(screen));
+    QCOMPARE(shownNames(screen), QStringList{"Croissant"});
+}
+
+void ProductsScreenTest::screenshots() {
+    if (!mwtest::shotsWanted())
+        QSKIP("pictures are taken in the pictures run");
+    const mwtest::Look look = mwtest::fetchLook();
+    mwtest::ScreenTestEnv env;
+    env.setModules({"vendors"});
+    const Json acme = env.call("POST", "/vendors", Json{{"name", "Acme Foods"}})["data"];
+    env.call("PUT", "/products/" + std::to_string(env.shop().products.at("Cheddar 200g")) + "/extras",
+             Json{{"vendor_id", acme["id"]}});
+    env.signInAs("owner");
+    mwtest::ScreenTestEnv::useLook(look.brightness, look.language);
+    for (const QSize size : {QSize(1280, 720), QSize(1024, 600)}) {
+        mw::InventoryPage page;
+        page.resize(size);
+        page.show();
+        auto* products = page.findChild<mw::ProductsScreen*>();
+        QVERIFY(products && productsLoaded(*products));
+        QTest::qWait(50);
+        const QString suffix = size.width() == 1024 ? QStringLiteral("-small") : QString();
+        QVERIFY(!mwtest::saveScreenshot(&page, "inventory", "products" + suffix, look).isEmpty());
+    }
+}
+
+MIRROWEN_QTEST_MAIN(ProductsScreenTest)
+#include "tst_ProductsScreen.moc"
