@@ -1,11 +1,11 @@
 // The till on a small touch screen (600 px high, as a 1024 x 600 till): the Total, Pay, the
 // change due and every dialog's closing button are shown whole, and the cart keeps room for
 // a few lines.
-#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
-#include "screens/support/SellScreenActions.h"
 #include "screens/support/Screenshots.h"
+#include "screens/support/SellScreenActions.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/state/AppState.h"
 #include "screens/checkout/cart/CartController.h"
@@ -20,10 +20,32 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QtTest>
+
+#include <memory>
 
 using mw::Json;
 using mw::SellScreen;
+
+namespace {
+
+// A cashier's sell screen with its cart, in what the window frame leaves a 1024 x 600 screen
+// (the rail and the top bar); null when it did not get to selling.
+std::unique_ptr<SellScreen> openSmallSellScreen(mwtest::ScreenTestEnv& env) {
+    env.signInAs("cashier");
+    env.state().setCurrentShift(env.openTill(100));
+    auto screen = std::make_unique<SellScreen>();
+    new mw::CartController(*screen);
+    mwtest::placeOnScreen(screen.get(), QSize(1024, 600));
+    screen->resize(1024 - 246, 600 - 64);
+    screen->show();
+    if (!QTest::qWaitFor([&] { return screen->view() == SellScreen::View::Selling; }, 5000))
+        return nullptr;
+    return screen;
+}
+
+}  // namespace
 
 class SmallTillScreen : public QObject {
     Q_OBJECT
@@ -32,6 +54,7 @@ class SmallTillScreen : public QObject {
     void initTestCase();
     void sellScreenKeepsTotalPayAndLines();
     void dialogsKeepTheirClosingButtons();
+    void tappedCartLineStaysUnderTheFinger();
 };
 
 void SmallTillScreen::initTestCase() {
@@ -44,15 +67,9 @@ void SmallTillScreen::initTestCase() {
 
 void SmallTillScreen::sellScreenKeepsTotalPayAndLines() {
     mwtest::ScreenTestEnv env({.modules = {"tables", "gift_cards", "serials"}});
-    env.signInAs("cashier");
-    env.state().setCurrentShift(env.openTill(100));
-    SellScreen screen;
-    new mw::CartController(screen);
-    mwtest::placeOnScreen(&screen, QSize(1024, 600));
-    // What the window frame leaves the screen at 1024 x 600: the rail and the top bar.
-    screen.resize(1024 - 246, 600 - 64);
-    screen.show();
-    QVERIFY(QTest::qWaitFor([&] { return screen.view() == SellScreen::View::Selling; }, 5000));
+    const std::unique_ptr<SellScreen> opened = openSmallSellScreen(env);
+    QVERIFY(opened);
+    SellScreen& screen = *opened;
     for (const char* name : {"Bread Loaf", "Cheddar 200g", "Croissant", "Bread Loaf"})
         QVERIFY(mwtest::tapProduct(screen, name));
     QVERIFY(mwtest::tapProduct(screen, "Croissant"));
@@ -121,6 +138,61 @@ void SmallTillScreen::dialogsKeepTheirClosingButtons() {
         const QString why = mwtest::whyNotShownWhole(mwtest::child<QWidget>(&pay, name));
         QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("Payment: ") + why));
     }
+}
+
+void SmallTillScreen::tappedCartLineStaysUnderTheFinger() {
+    mwtest::ScreenTestEnv env;
+    // A promotion: its row below the lines shows only while the backend's figures are current,
+    // so a change hides it and the answer brings it back, changing the lines' height each time.
+    for (int i = 1; i <= 8; ++i)
+        env.addProduct({.name = "Roll " + std::to_string(i),
+                        .price = 1.0 + i,
+                        .category = "Rolls",
+                        .sku = "ROLL-" + std::to_string(i),
+                        .stock = 100});
+    env.call("POST", "/promotions",
+             Json{{"name", "Roll week"},
+                  {"kind", "percent"},
+                  {"value", 10},
+                  {"scope", "category"},
+                  {"category_id", env.shop().categories.at("Rolls")},
+                  {"is_active", true}});
+    const std::unique_ptr<SellScreen> opened = openSmallSellScreen(env);
+    QVERIFY(opened);
+    SellScreen& screen = *opened;
+    for (int i = 1; i <= 8; ++i) {
+        screen.searchField()->setText(QStringLiteral("roll-%1").arg(i));
+        QTest::keyClick(screen.searchField(), Qt::Key_Return);
+    }
+    QCOMPARE(screen.state().cart.size(), std::size_t(8));
+    mwtest::waitPastPreviewDelay();
+    QCoreApplication::processEvents();
+    QVERIFY(mwtest::child<QWidget>(&screen, "promotionsValue")->isVisible());
+
+    // Scrolled to the end, as after scanning a long sale; the finger goes to + on the last line.
+    auto* lines = mwtest::child<QAbstractScrollArea>(&screen, "cartLineRows");
+    QVERIFY(lines->verticalScrollBar()->maximum() > 0);
+    lines->verticalScrollBar()->setValue(lines->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    auto* lastMore = mwtest::child<QWidget>(&screen, "cartLine_7")->findChild<QWidget*>("cartLineMore");
+    const QPoint finger = lastMore->mapTo(lines->viewport(), lastMore->rect().center());
+    auto tapAtFinger = [&] {
+        QWidget* under = lines->viewport()->childAt(finger);
+        QVERIFY2(under, "nothing under the finger");
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(lines->viewport(), finger));
+        QCoreApplication::processEvents();
+    };
+    tapAtFinger();
+    QCOMPARE(screen.state().cart[7].quantity, 2.0);
+    tapAtFinger();  // before the backend answers: the figures stale, their rows hidden
+    mwtest::waitPastPreviewDelay();
+    QCoreApplication::processEvents();
+    tapAtFinger();  // after it answered: the rows are back
+    QCoreApplication::processEvents();
+    std::vector<double> quantities;
+    for (const auto& line : screen.state().cart)
+        quantities.push_back(line.quantity);
+    QCOMPARE(quantities, (std::vector<double>{1, 1, 1, 1, 1, 1, 1, 4}));
 }
 
 MIRROWEN_QTEST_MAIN(SmallTillScreen)
