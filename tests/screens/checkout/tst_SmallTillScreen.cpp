@@ -1,16 +1,20 @@
 // The till on a small touch screen (600 px high, as a 1024 x 600 till): the Total, Pay, the
 // change due and every dialog's closing button are shown whole, and the cart keeps room for
 // a few lines.
+#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
-#include "screens/support/Screenshots.h"
 #include "screens/support/SellScreenActions.h"
-#include "support/QtTestRegistry.h"
+#include "screens/support/Screenshots.h"
 
+#include "app/frame/NavigationFrame.h"
 #include "app/state/AppState.h"
+#include "app/widgets/Pill.h"
+#include "screens/checkout/CheckoutScreens.h"
 #include "screens/checkout/cart/CartController.h"
 #include "screens/checkout/giftcards/GiftCardsScreen.h"
 #include "screens/checkout/payment/PaymentDialog.h"
+#include "screens/checkout/sell/ProductTileDelegate.h"
 #include "screens/checkout/sell/SellScreen.h"
 #include "screens/checkout/tables/TablesScreen.h"
 
@@ -18,6 +22,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -45,6 +50,18 @@ std::unique_ptr<SellScreen> openSmallSellScreen(mwtest::ScreenTestEnv& env) {
     return screen;
 }
 
+// The whole program's window on the test screen of that size with a cashier at an open till,
+// on the sell screen; null when it did not get to selling.
+SellScreen* openTillWindow(mwtest::ScreenTestEnv& env, mw::NavigationFrame& frame, QSize size) {
+    mwtest::placeOnScreen(&frame, size);
+    frame.show();
+    frame.openSection("Checkout");
+    auto* screen = qobject_cast<SellScreen*>(frame.currentScreen());
+    if (!screen || !QTest::qWaitFor([&] { return screen->view() == SellScreen::View::Selling; }, 5000))
+        return nullptr;
+    return screen;
+}
+
 }  // namespace
 
 class SmallTillScreen : public QObject {
@@ -55,6 +72,9 @@ class SmallTillScreen : public QObject {
     void sellScreenKeepsTotalPayAndLines();
     void dialogsKeepTheirClosingButtons();
     void tappedCartLineStaysUnderTheFinger();
+    void badgesFitTheirTiles_data();
+    void badgesFitTheirTiles();
+    void cleanup() { mwtest::applyLook({}); }
 };
 
 void SmallTillScreen::initTestCase() {
@@ -193,6 +213,57 @@ void SmallTillScreen::tappedCartLineStaysUnderTheFinger() {
     for (const auto& line : screen.state().cart)
         quantities.push_back(line.quantity);
     QCOMPARE(quantities, (std::vector<double>{1, 1, 1, 1, 1, 1, 1, 4}));
+}
+
+void SmallTillScreen::badgesFitTheirTiles_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("language");
+    for (const QSize size : mwtest::tillScreenSizes()) {
+        for (const char* language : {"en", "ur"})
+            QTest::newRow(qPrintable(mwtest::sizeTag(size) + "-" + language))
+                << size << QString::fromUtf8(language);
+    }
+}
+
+void SmallTillScreen::badgesFitTheirTiles() {
+    QFETCH(QSize, size);
+    QFETCH(QString, language);
+    mwtest::ScreenTestEnv env;
+    mw::registerCheckoutScreens();
+    env.signInAs("cashier");
+    env.state().setCurrentShift(env.openTill(100));
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, language);
+    mw::NavigationFrame frame(env.state());
+    SellScreen* screen = openTillWindow(env, frame, size);
+    QVERIFY(screen);
+    QCoreApplication::processEvents();
+
+    // The seeded shop has one product low on stock and one out of it.
+    auto* grid = mwtest::child<QListView>(screen, "productGrid");
+    QVERIFY(grid);
+    auto* delegate = qobject_cast<mw::ProductTileDelegate*>(grid->itemDelegate());
+    QVERIFY(delegate);
+    int badges = 0;
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        const QModelIndex index = grid->model()->index(row, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(grid);
+        option.rect = grid->visualRect(index);
+        option.font = grid->font();
+        option.widget = grid;
+        const mw::ProductTileDelegate::Badge badge = delegate->badgeOf(option, index);
+        if (badge.text.isEmpty())
+            continue;
+        ++badges;
+        const int needed = mw::Pill::pillSize(badge.text, badge.font).width();
+        QVERIFY2(needed <= badge.box.width() && option.rect.contains(badge.box),
+                 qPrintable(QStringLiteral("\"%1\" needs %2 px, has %3 px in a %4 px cell")
+                                .arg(badge.text)
+                                .arg(needed)
+                                .arg(badge.box.width())
+                                .arg(option.rect.width())));
+    }
+    QCOMPARE(badges, 2);
 }
 
 MIRROWEN_QTEST_MAIN(SmallTillScreen)
