@@ -177,6 +177,11 @@ void PdfShareDialog::print() {
                              });
 }
 
+QString PdfShareDialog::fileStem() const {
+    // "Receipt INV-…" is offered as "Receipt-INV-…": the words stay apart without a space.
+    return ExportFolder::safeStem(documentName_.simplified().replace(QLatin1Char(' '), QLatin1Char('-')));
+}
+
 void PdfShareDialog::save() {
     QString folder = ExportFolder::path();
     try {
@@ -184,8 +189,7 @@ void PdfShareDialog::save() {
     } catch (const std::exception&) {
         // The dialog still opens; the user picks another folder.
     }
-    const QString suggested =
-        QDir(folder).filePath(ExportFolder::safeStem(documentName_) + QStringLiteral(".pdf"));
+    const QString suggested = QDir(folder).filePath(fileStem() + QStringLiteral(".pdf"));
     const Platform& platform = currentPlatform();
     QString path;
     try {
@@ -216,7 +220,7 @@ void PdfShareDialog::open() {
     try {
         // The viewer reads the file after the dialog has gone, so it stays in the exports folder.
         const QString path =
-            ExportFolder::filePath(ExportFolder::make(), ExportFolder::safeStem(documentName_),
+            ExportFolder::filePath(ExportFolder::make(), fileStem(),
                                    QStringLiteral("pdf"), QDateTime::currentDateTime());
         writeExportFile(path, *pdf);
         if (!openExportedFile(path))
