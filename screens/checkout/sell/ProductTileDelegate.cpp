@@ -297,10 +297,11 @@ void ProductTileDelegate::paintBig(QPainter& p, const QRectF& tile, const QStyle
         textColour = Qt::white;
         shadow = true;
     } else {
-        const QColor fill = outOfStock ? QColor(237, 237, 237)
+        // Out of stock: the theme's quiet colours, grey on light and dark alike.
+        const QColor fill = outOfStock ? theme.colors.border
                                        : QColor::fromHslF(hue / 360.0, dark ? 0.35 : 0.5, dark ? 0.2 : 0.86);
         p.fillPath(shape, fill);
-        textColour = outOfStock ? QColor(100, 116, 139) : QColor::fromHslF(hue / 360.0, dark ? 0.7 : 0.6, dark ? 0.82 : 0.22);
+        textColour = outOfStock ? theme.colors.muted : QColor::fromHslF(hue / 360.0, dark ? 0.7 : 0.6, dark ? 0.82 : 0.22);
     }
     if (option.state & QStyle::State_MouseOver) {
         p.fillPath(shape, QColor(255, 255, 255, dark ? 18 : 40));

@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -74,6 +75,7 @@ class SmallTillScreen : public QObject {
     void tappedCartLineStaysUnderTheFinger();
     void badgesFitTheirTiles_data();
     void badgesFitTheirTiles();
+    void outOfStockBigTileIsDarkInTheDarkTheme();
     void cleanup() { mwtest::applyLook({}); }
 };
 
@@ -264,6 +266,44 @@ void SmallTillScreen::badgesFitTheirTiles() {
                                 .arg(option.rect.width())));
     }
     QCOMPARE(badges, 2);
+}
+
+void SmallTillScreen::outOfStockBigTileIsDarkInTheDarkTheme() {
+    mwtest::ScreenTestEnv env;
+    mw::registerCheckoutScreens();
+    env.signInAs("cashier");
+    env.state().setCurrentShift(env.openTill(100));
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Dark, QStringLiteral("en"));
+    mw::NavigationFrame frame(env.state());
+    SellScreen* screen = openTillWindow(env, frame, QSize(1366, 768));
+    QVERIFY(screen);
+    screen->state().bigButtons = true;
+    screen->state().update();
+    QCoreApplication::processEvents();
+    auto* grid = mwtest::child<QListView>(screen, "productGrid");
+    QModelIndex juice;
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        const QModelIndex index = grid->model()->index(row, 0);
+        if (index.data(Qt::DisplayRole).toString() == QStringLiteral("Orange Juice"))
+            juice = index;
+    }
+    QVERIFY(juice.isValid());
+    QStyleOptionViewItem option;
+    option.initFrom(grid);
+    option.font = grid->font();
+    option.widget = grid;
+    option.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
+    option.rect = QRect(QPoint(0, 0), grid->visualRect(juice).size());
+    QImage picture(option.rect.size(), QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        grid->itemDelegate()->paint(&painter, option, juice);
+    }
+    // A spot of the tile clear of its text, at the trailing edge halfway down.
+    const QColor fill = picture.pixelColor(option.rect.width() - mw::ProductTileDelegate::gap / 2 - 6,
+                                           option.rect.height() / 2);
+    QVERIFY2(fill.alpha() == 255 && fill.lightness() < 96, qPrintable(fill.name()));
 }
 
 MIRROWEN_QTEST_MAIN(SmallTillScreen)
