@@ -184,6 +184,11 @@ void PdfShareDialog::print() {
                              });
 }
 
+QString PdfShareDialog::fileStem() const {
+    // "Receipt INV-…" is offered as "Receipt-INV-…": the words stay apart without a space.
+    return ExportFolder::safeStem(documentName_.simplified().replace(QLatin1Char(' '), QLatin1Char('-')));
+}
+
 void PdfShareDialog::save() {
     if (!save_->isEnabled())
         return;
@@ -193,8 +198,7 @@ void PdfShareDialog::save() {
     } catch (const std::exception&) {
         // The dialog still opens; the user picks another folder.
     }
-    const QString suggested =
-        QDir(folder).filePath(ExportFolder::safeStem(documentName_) + QStringLiteral(".pdf"));
+    const QString suggested = QDir(folder).filePath(fileStem() + QStringLiteral(".pdf"));
     const Platform& platform = currentPlatform();
     QString path;
     try {
@@ -232,7 +236,7 @@ void PdfShareDialog::open() {
     if (!pdf)
         return;
     // The viewer reads the file after the dialog has gone, so it stays in the exports folder.
-    std::function<QString()> write = [stem = ExportFolder::safeStem(documentName_), bytes = *pdf,
+    std::function<QString()> write = [stem = fileStem(), bytes = *pdf,
                                       startedAt = QDateTime::currentDateTime(), writeFile = fileWriter()] {
         const QString path =
             ExportFolder::filePath(ExportFolder::make(), stem, QStringLiteral("pdf"), startedAt);

@@ -57,6 +57,9 @@ class PdfShareDialog : public QDialog {
     void showOutcome(const QString& text, bool failed);
     QString statusStyle(const Theme& theme) const;
 
+    // The document's name as a file name.
+    QString fileStem() const;
+
     QString documentName_;
     MakeDocument makeDocument_;
     std::optional<QByteArray> document_;

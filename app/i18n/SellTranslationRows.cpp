@@ -16,6 +16,7 @@ const std::vector<TranslationRow>& sellTranslationRows() {
         {"Could not load the catalog.", "No se pudo cargar el catálogo.", "کیٹلاگ لوڈ نہیں ہو سکا۔",
          "कैटलॉग लोड नहीं हो सका।", "ক্যাটালগ লোড করা যায়নি।"},
         {"Out of stock", "Agotado", "اسٹاک ختم", "स्टॉक खत्म", "স্টক শেষ"},
+        {"Sold out", "Agotado", "ختم", "खत्म", "শেষ"},
         {"Customer", "Cliente", "گاہک", "ग्राहक", "গ্রাহক"},
         {"Remove customer", "Quitar cliente", "گاہک ہٹائیں", "ग्राहक हटाएँ", "গ্রাহক সরান"},
         {"Open bill", "Cuenta abierta", "کھلا بل", "खुला बिल", "খোলা বিল"},

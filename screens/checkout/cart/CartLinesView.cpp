@@ -2,7 +2,11 @@
 
 #include "screens/checkout/cart/CartLineTile.h"
 
+#include <QEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace mw {
 
@@ -23,10 +27,54 @@ CartLinesView::CartLinesView(QWidget* parent) : QScrollArea(parent) {
     outer->addLayout(rows_);
     outer->addStretch(1);
     setWidget(content_);
+
+    QScrollBar* bar = verticalScrollBar();
+    // Scrolled by hand: the list goes where the cashier moves it.
+    connect(bar, &QScrollBar::actionTriggered, this, [this] { heldIndex_ = -1; });
+    // The rows settle after the change is laid out.
+    connect(bar, &QScrollBar::rangeChanged, this, &CartLinesView::keepHeldLineInPlace, Qt::QueuedConnection);
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
+        // Room kept below the lines for a held one goes as the list is scrolled up.
+        if (heldIndex_ < 0 && content_->minimumHeight() > 0)
+            content_->setMinimumHeight(
+                std::min(content_->minimumHeight(), bar->value() + viewport()->height()));
+    });
+}
+
+void CartLinesView::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    keepHeldLineInPlace();
+}
+
+void CartLinesView::holdTappedLine(const CartLineTile* tile) {
+    heldIndex_ = tile->index();
+    heldTop_ = tile->y() - verticalScrollBar()->value();
+}
+
+void CartLinesView::keepHeldLineInPlace() {
+    const CartLineTile* held = tile(heldIndex_);
+    if (!held)
+        return;
+    QScrollBar* bar = verticalScrollBar();
+    const int wanted = std::max(0, held->y() - heldTop_);
+    if (wanted > bar->maximum()) {
+        // A taller list at its end: room below the last line lets it stay where it was.
+        content_->setMinimumHeight(wanted + viewport()->height());
+        QEvent relayout(QEvent::LayoutRequest);
+        QScrollArea::event(&relayout);
+    }
+    bar->setValue(wanted);
+}
+
+void CartLinesView::letGo() {
+    heldIndex_ = -1;
+    content_->setMinimumHeight(0);
 }
 
 void CartLinesView::setCart(const Cart& cart, bool showNote) {
     const int count = static_cast<int>(cart.size());
+    if (count != shown_)
+        letGo();
     while (static_cast<int>(tiles_.size()) < count) {
         const bool first = tiles_.empty();
         if (!first) {
@@ -41,8 +89,14 @@ void CartLinesView::setCart(const Cart& cart, bool showNote) {
         auto* tile = new CartLineTile(content_);
         rows_->addWidget(tile);
         tiles_.push_back(tile);
-        connect(tile, &CartLineTile::stepClicked, this, &CartLinesView::stepClicked);
-        connect(tile, &CartLineTile::quantityClicked, this, &CartLinesView::quantityClicked);
+        connect(tile, &CartLineTile::stepClicked, this, [this, tile](int index, double step) {
+            holdTappedLine(tile);
+            emit stepClicked(index, step);
+        });
+        connect(tile, &CartLineTile::quantityClicked, this, [this, tile](int index) {
+            holdTappedLine(tile);
+            emit quantityClicked(index);
+        });
         connect(tile, &CartLineTile::noteClicked, this, &CartLinesView::noteClicked);
         connect(tile, &CartLineTile::removeClicked, this, &CartLinesView::removeClicked);
     }
@@ -59,6 +113,7 @@ void CartLinesView::setCart(const Cart& cart, bool showNote) {
             dividers_[i]->setVisible(used);
     }
     shown_ = count;
+    keepHeldLineInPlace();
 }
 
 CartLineTile* CartLinesView::tile(int index) const {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace mw {
@@ -124,7 +125,9 @@ ReturnDialog::ReturnDialog(const SaleRecord& sale, QWidget* parent) : QDialog(pa
         "QScrollArea, QScrollArea > #qt_scrollarea_viewport, #returnLines { background: transparent; }"));
     rows->setFixedWidth(kReturnBodyWidth);
     scroll->setWidget(rows);
-    scroll->setFixedWidth(kReturnBodyWidth + 4);
+    // The bar of a long sale has its own room beside the rows, clear of the quantity fields.
+    scroll->verticalScrollBar()->ensurePolished();
+    scroll->setFixedWidth(kReturnBodyWidth + 4 + scroll->verticalScrollBar()->sizeHint().width());
     scroll->setMinimumHeight(std::min(kMostRowsHeight, rows->sizeHint().height()));
     scroll->setMaximumHeight(kMostRowsHeight);
     layout->addWidget(scroll, 1);

@@ -29,8 +29,9 @@ const QColor kOutOfStockRed("#DC2626");
 const QColor kLowStockOrange("#EA580C");
 
 // Lays the text out in the box, at most maxLines lines (fewer when the box is lower), the last
-// one cut with an ellipsis when text is left over. Answers the height used.
-qreal drawClamped(QPainter& p, const QRectF& box, const QString& text, const QFont& font, int maxLines,
+// one cut with an ellipsis when text is left over, and draws it (unless p is null). Answers the
+// height used.
+qreal drawClamped(QPainter* p, const QRectF& box, const QString& text, const QFont& font, int maxLines,
                   qreal lineHeight, const QTextOption& option) {
     const QFontMetricsF fm(font);
     const qreal step = lineHeight > 0 ? lineHeight : fm.height();
@@ -55,7 +56,9 @@ qreal drawClamped(QPainter& p, const QRectF& box, const QString& text, const QFo
         lines.push_back({line.textStart(), line.textLength()});
     }
     layout.endLayout();
-    p.setFont(font);
+    if (!p)
+        return step * static_cast<qreal>(lines.size());
+    p->setFont(font);
     qreal y = box.top();
     const Qt::Alignment align = option.alignment();
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -67,7 +70,7 @@ qreal drawClamped(QPainter& p, const QRectF& box, const QString& text, const QFo
         QTextOption o = option;
         o.setWrapMode(QTextOption::NoWrap);
         o.setAlignment(align);
-        p.drawText(QRectF(box.left(), y, box.width(), step), piece, o);
+        p->drawText(QRectF(box.left(), y, box.width(), step), piece, o);
         y += step;
     }
     return y - box.top();
@@ -114,12 +117,13 @@ void ProductTileDelegate::setCellSize(const QSize& size) {
     emit sizeHintChanged(QModelIndex());
 }
 
-QString ProductTileDelegate::badgeText(const CatalogProduct& product, bool outOfStock) {
+QString ProductTileDelegate::badgeText(const CatalogProduct& product, bool outOfStock, bool brief) {
     if (outOfStock)
-        return mw::tr("Out of stock");
-    if (product.isLowStock())
-        return mw::tr("Low · {n} left", {{"n", std::llround(*product.stockOnHand)}});
-    return {};
+        return brief ? mw::tr("Sold out") : mw::tr("Out of stock");
+    if (!product.isLowStock())
+        return {};
+    const long long left = std::llround(*product.stockOnHand);
+    return brief ? mw::tr("{n} left", {{"n", left}}) : mw::tr("Low · {n} left", {{"n", left}});
 }
 
 int ProductTileDelegate::hueOf(const QString& name) {
@@ -147,6 +151,74 @@ void ProductTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->restore();
 }
 
+// Where the normal tile's parts go: the picture or initials at the leading edge, the name in
+// the column beside it, the badge under the name and the price at the column's foot.
+struct ProductTileDelegate::NormalLayout {
+    QRectF avatar;
+    QRectF column;
+    QTextOption nameOption;
+    QFont nameFont;
+    QRectF nameBox;
+    QFont priceFont;
+    qreal priceHeight = 0;
+    Badge badge;
+};
+
+ProductTileDelegate::NormalLayout ProductTileDelegate::layoutNormal(const QRectF& tile,
+                                                                    const QStyleOptionViewItem& option,
+                                                                    const CatalogProduct& product,
+                                                                    bool outOfStock) const {
+    NormalLayout l;
+    const bool rtl = option.direction == Qt::RightToLeft;
+    const QRectF inner = tile.adjusted(12, 12, -12, -12);
+    const qreal avatar = 44;
+    l.avatar = QRectF(rtl ? inner.right() - avatar : inner.left(), inner.top(), avatar, avatar);
+    const qreal textLeft = rtl ? inner.left() : l.avatar.right() + 10;
+    const qreal textRight = rtl ? l.avatar.left() - 10 : inner.right();
+    l.column = QRectF(textLeft, inner.top(), textRight - textLeft, inner.height());
+    // The name is laid out in its own direction (a Latin name stays whole and in order in
+    // Urdu), at the interface's leading edge; the price always reads left to right.
+    const QString name = QString::fromStdString(product.name);
+    l.nameOption = QTextOption(InterfaceDirection::leadingEdge(option.widget) | Qt::AlignTop);
+    l.nameOption.setTextDirection(ownDirection(name));
+    l.nameOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+
+    l.priceFont = sized(option.font, 17, QFont::ExtraBold);
+    l.priceHeight = QFontMetricsF(l.priceFont).height();
+    l.badge.font = Pill::pillFont(option.font);
+    l.badge.text = badgeText(product, outOfStock);
+    QSize badgeSize;
+    if (!l.badge.text.isEmpty()) {
+        badgeSize = Pill::pillSize(l.badge.text, l.badge.font);
+        // A narrow tile takes the shorter form, so the badge is read whole.
+        if (badgeSize.width() > l.column.width()) {
+            l.badge.text = badgeText(product, outOfStock, true);
+            badgeSize = Pill::pillSize(l.badge.text, l.badge.font);
+        }
+    }
+    l.nameFont = sized(option.font, 14, QFont::DemiBold);
+    const qreal nameRoom =
+        l.column.height() - l.priceHeight - (l.badge.text.isEmpty() ? 0 : badgeSize.height() + 4);
+    l.nameBox = QRectF(l.column.left(), l.column.top(), l.column.width(), std::max<qreal>(nameRoom, 18));
+    if (!l.badge.text.isEmpty()) {
+        const qreal used = drawClamped(nullptr, l.nameBox, name, l.nameFont, 4, 0, l.nameOption);
+        const qreal w = std::min<qreal>(badgeSize.width(), l.column.width());
+        l.badge.box =
+            QRect(static_cast<int>(rtl ? l.column.right() - w : l.column.left()),
+                  static_cast<int>(l.column.top() + used + 4), static_cast<int>(w), badgeSize.height());
+    }
+    return l;
+}
+
+ProductTileDelegate::Badge ProductTileDelegate::badgeOf(const QStyleOptionViewItem& option,
+                                                        const QModelIndex& index) const {
+    const CatalogProduct* product = model_.productAt(index.row());
+    if (!product || big_)
+        return {};
+    const QRectF tile = QRectF(option.rect).adjusted(gap / 2.0, gap / 2.0, -gap / 2.0, -gap / 2.0);
+    return layoutNormal(tile, option, *product, model_.isOutOfStock(*product)).badge;
+}
+
 void ProductTileDelegate::paintNormal(QPainter& p, const QRectF& tile, const QStyleOptionViewItem& option,
                                       const CatalogProduct& product, bool outOfStock) const {
     const Theme& theme = ActiveTheme::get();
@@ -165,18 +237,15 @@ void ProductTileDelegate::paintNormal(QPainter& p, const QRectF& tile, const QSt
     p.setPen(QPen(focus ? theme.colors.primary : surface.border, focus ? 1.5 : 1));
     p.drawPath(card);
 
-    const bool rtl = option.direction == Qt::RightToLeft;
-    const QRectF inner = tile.adjusted(12, 12, -12, -12);
-    const qreal avatar = 44;
-    const QRectF avatarBox(rtl ? inner.right() - avatar : inner.left(), inner.top(), avatar, avatar);
+    const NormalLayout l = layoutNormal(tile, option, product, outOfStock);
     QPainterPath avatarShape;
-    avatarShape.addRoundedRect(avatarBox, 10, 10);
+    avatarShape.addRoundedRect(l.avatar, 10, 10);
     const QString name = QString::fromStdString(product.name);
     const QImage picture = productPicture(product);
     if (!picture.isNull()) {
         p.save();
         p.setClipPath(avatarShape);
-        drawCover(p, avatarBox, picture);
+        drawCover(p, l.avatar, picture);
         p.restore();
     } else {
         const QColor colour = EntityAvatar::colorFor(product.id, name);
@@ -184,42 +253,21 @@ void ProductTileDelegate::paintNormal(QPainter& p, const QRectF& tile, const QSt
         tint.setAlphaF(0.16);
         p.fillPath(avatarShape, tint);
         p.setPen(colour);
-        p.setFont(sized(option.font, avatar * 0.34, QFont::ExtraBold));
-        p.drawText(avatarBox, Qt::AlignCenter, EntityAvatar::initialsOf(name));
+        p.setFont(sized(option.font, l.avatar.width() * 0.34, QFont::ExtraBold));
+        p.drawText(l.avatar, Qt::AlignCenter, EntityAvatar::initialsOf(name));
     }
 
-    const qreal textLeft = rtl ? inner.left() : avatarBox.right() + 10;
-    const qreal textRight = rtl ? avatarBox.left() - 10 : inner.right();
-    QRectF column(textLeft, inner.top(), textRight - textLeft, inner.height());
-    // The name is laid out in its own direction (a Latin name stays whole and in order in
-    // Urdu), at the interface's leading edge; the price always reads left to right.
-    QTextOption opt(InterfaceDirection::leadingEdge(option.widget) | Qt::AlignTop);
-    opt.setTextDirection(ownDirection(name));
-    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-
-    const QFont priceFont = sized(option.font, 17, QFont::ExtraBold);
-    const qreal priceHeight = QFontMetricsF(priceFont).height();
-    const QString badge = badgeText(product, outOfStock);
-    const QFont badgeFont = Pill::pillFont(option.font);
-    const QSize badgeSize = badge.isEmpty() ? QSize() : Pill::pillSize(badge, badgeFont);
-
-    const QFont nameFont = sized(option.font, 14, QFont::DemiBold);
-    const qreal nameRoom = column.height() - priceHeight - (badge.isEmpty() ? 0 : badgeSize.height() + 4);
     p.setPen(outOfStock ? theme.colors.muted : theme.colors.text);
-    const qreal used = drawClamped(p, QRectF(column.left(), column.top(), column.width(), std::max<qreal>(nameRoom, 18)),
-                                   name, nameFont, 4, 0, opt);
-    if (!badge.isEmpty()) {
-        const qreal w = std::min<qreal>(badgeSize.width(), column.width());
-        const QRect box(static_cast<int>(rtl ? column.right() - w : column.left()),
-                        static_cast<int>(column.top() + used + 4), static_cast<int>(w), badgeSize.height());
-        Pill::paintPill(p, box, badge, outOfStock ? kOutOfStockRed : kLowStockOrange, badgeFont);
-    }
-    p.setFont(priceFont);
+    drawClamped(&p, l.nameBox, name, l.nameFont, 4, 0, l.nameOption);
+    if (!l.badge.text.isEmpty())
+        Pill::paintPill(p, l.badge.box, l.badge.text, outOfStock ? kOutOfStockRed : kLowStockOrange,
+                        l.badge.font);
+    p.setFont(l.priceFont);
     p.setPen(theme.colors.accent);
     QTextOption priceOpt(InterfaceDirection::leadingEdge(option.widget) | Qt::AlignBottom);
     priceOpt.setTextDirection(Qt::LeftToRight);
-    p.drawText(QRectF(column.left(), column.bottom() - priceHeight, column.width(), priceHeight), priceText(product),
-               priceOpt);
+    p.drawText(QRectF(l.column.left(), l.column.bottom() - l.priceHeight, l.column.width(), l.priceHeight),
+               priceText(product), priceOpt);
 }
 
 void ProductTileDelegate::paintBig(QPainter& p, const QRectF& tile, const QStyleOptionViewItem& option,
@@ -249,10 +297,11 @@ void ProductTileDelegate::paintBig(QPainter& p, const QRectF& tile, const QStyle
         textColour = Qt::white;
         shadow = true;
     } else {
-        const QColor fill = outOfStock ? QColor(237, 237, 237)
+        // Out of stock: the theme's quiet colours, grey on light and dark alike.
+        const QColor fill = outOfStock ? theme.colors.border
                                        : QColor::fromHslF(hue / 360.0, dark ? 0.35 : 0.5, dark ? 0.2 : 0.86);
         p.fillPath(shape, fill);
-        textColour = outOfStock ? QColor(100, 116, 139) : QColor::fromHslF(hue / 360.0, dark ? 0.7 : 0.6, dark ? 0.82 : 0.22);
+        textColour = outOfStock ? theme.colors.muted : QColor::fromHslF(hue / 360.0, dark ? 0.7 : 0.6, dark ? 0.82 : 0.22);
     }
     if (option.state & QStyle::State_MouseOver) {
         p.fillPath(shape, QColor(255, 255, 255, dark ? 18 : 40));
@@ -275,7 +324,7 @@ void ProductTileDelegate::paintBig(QPainter& p, const QRectF& tile, const QStyle
     const qreal lineHeight = QFontMetricsF(nameFont).height() * 1.0;
     auto draw = [&](const QColor& c, const QPointF& offset) {
         p.setPen(c);
-        drawClamped(p, nameBox.translated(offset), name, nameFont, 6, lineHeight, opt);
+        drawClamped(&p, nameBox.translated(offset), name, nameFont, 6, lineHeight, opt);
         p.setFont(footFont);
         QTextOption footOpt = opt;
         footOpt.setTextDirection(outOfStock ? option.direction : Qt::LeftToRight);

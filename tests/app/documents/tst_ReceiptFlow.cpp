@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QFileInfo>
 #include <QTimer>
 #include <QtTest>
 
@@ -316,12 +317,15 @@ class TestReceiptFlow : public QObject {
     void documentButtonsShareTheirPdf_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("name");
-        QTest::newRow("invoice") << "invoice_a4" << "Invoice INV-20250319-0001";
-        QTest::newRow("receipt") << "receiptPdf" << "Receipt INV-20250319-0001";
+        QTest::addColumn<QString>("file");
+        QTest::newRow("invoice") << "invoice_a4" << "Invoice INV-20250319-0001" << "Invoice-INV-20250319-0001.pdf";
+        QTest::newRow("receipt") << "receiptPdf" << "Receipt INV-20250319-0001" << "Receipt-INV-20250319-0001.pdf";
     }
     void documentButtonsShareTheirPdf() {
         QFETCH(QString, button);
         QFETCH(QString, name);
+        QFETCH(QString, file);
+        QString offered;
         usePrinter("none", false);
         QStringList jobNames;
         QList<QByteArray> pdfs;
@@ -331,7 +335,10 @@ class TestReceiptFlow : public QObject {
             jobNames << jobName;
             pdfs << pdf;
         };
-        platform.chooseSavePath = [](QWidget*, const QString&) { return QString(); };
+        platform.chooseSavePath = [&](QWidget*, const QString& suggested) {
+            offered = suggested;
+            return QString();
+        };
         const mw::PdfShareDialog::Platform previous = mw::PdfShareDialog::setPlatform(platform);
 
         QString shareTitle;
@@ -343,6 +350,7 @@ class TestReceiptFlow : public QObject {
                 return;
             shareTitle = dialog->windowTitle();
             dialog->print();
+            dialog->save();
             dialog->close();
         });
         share.start();
@@ -354,6 +362,7 @@ class TestReceiptFlow : public QObject {
         QCOMPARE(shareTitle, name);
         QCOMPARE(jobNames, QStringList{name});
         QVERIFY(pdfs.value(0).startsWith("%PDF-"));
+        QCOMPARE(QFileInfo(offered).fileName(), file);
     }
 
     void screenGoneBeforeTheReplyShowsAndPrintsNothing_data() {

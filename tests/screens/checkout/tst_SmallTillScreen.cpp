@@ -7,9 +7,13 @@
 #include "screens/support/SellScreenActions.h"
 #include "screens/support/Screenshots.h"
 
+#include "app/frame/NavigationFrame.h"
 #include "app/state/AppState.h"
+#include "app/widgets/feedback/Pill.h"
+#include "screens/checkout/CheckoutScreens.h"
 #include "screens/checkout/giftcards/GiftCardsScreen.h"
 #include "screens/checkout/payment/PaymentDialog.h"
+#include "screens/checkout/sell/ProductTileDelegate.h"
 #include "screens/checkout/sell/SellScreen.h"
 #include "screens/checkout/tables/TablesScreen.h"
 
@@ -17,12 +21,47 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QtTest>
+
+#include <memory>
 
 using mw::Json;
 using mw::SellScreen;
+
+namespace {
+
+// A cashier's sell screen with its cart, in what the window frame leaves a 1024 x 600 screen
+// (the rail and the top bar); null when it did not get to selling.
+std::unique_ptr<SellScreen> openSmallSellScreen(mwtest::ScreenTestEnv& env) {
+    env.signInAs("cashier");
+    env.state().setCurrentShift(env.openTill(100));
+    auto screen = std::make_unique<SellScreen>();
+    mwtest::placeOnScreen(screen.get(), QSize(1024, 600));
+    screen->resize(1024 - 246, 600 - 64);
+    screen->show();
+    if (!QTest::qWaitFor([&] { return screen->view() == SellScreen::View::Selling; }, 5000))
+        return nullptr;
+    return screen;
+}
+
+// The whole program's window on the test screen of that size with a cashier at an open till,
+// on the sell screen; null when it did not get to selling.
+SellScreen* openTillWindow(mwtest::ScreenTestEnv& env, mw::NavigationFrame& frame, QSize size) {
+    mwtest::placeOnScreen(&frame, size);
+    frame.show();
+    frame.openSection("Checkout");
+    auto* screen = qobject_cast<SellScreen*>(frame.currentScreen());
+    if (!screen || !QTest::qWaitFor([&] { return screen->view() == SellScreen::View::Selling; }, 5000))
+        return nullptr;
+    return screen;
+}
+
+}  // namespace
 
 class SmallTillScreen : public QObject {
     Q_OBJECT
@@ -31,6 +70,11 @@ class SmallTillScreen : public QObject {
     void initTestCase();
     void sellScreenKeepsTotalPayAndLines();
     void dialogsKeepTheirClosingButtons();
+    void tappedCartLineStaysUnderTheFinger();
+    void badgesFitTheirTiles_data();
+    void badgesFitTheirTiles();
+    void outOfStockBigTileIsDarkInTheDarkTheme();
+    void cleanup() { mwtest::applyLook({}); }
 };
 
 void SmallTillScreen::initTestCase() {
@@ -43,14 +87,9 @@ void SmallTillScreen::initTestCase() {
 
 void SmallTillScreen::sellScreenKeepsTotalPayAndLines() {
     mwtest::ScreenTestEnv env({.modules = {"tables", "gift_cards", "serials"}});
-    env.signInAs("cashier");
-    env.state().setCurrentShift(env.openTill(100));
-    SellScreen screen;
-    mwtest::placeOnScreen(&screen, QSize(1024, 600));
-    // What the window frame leaves the screen at 1024 x 600: the rail and the top bar.
-    screen.resize(1024 - 246, 600 - 64);
-    screen.show();
-    QVERIFY(QTest::qWaitFor([&] { return screen.view() == SellScreen::View::Selling; }, 5000));
+    const std::unique_ptr<SellScreen> opened = openSmallSellScreen(env);
+    QVERIFY(opened);
+    SellScreen& screen = *opened;
     for (const char* name : {"Bread Loaf", "Cheddar 200g", "Croissant", "Bread Loaf"})
         QVERIFY(mwtest::tapProduct(screen, name));
     QVERIFY(mwtest::tapProduct(screen, "Croissant"));
@@ -119,6 +158,150 @@ void SmallTillScreen::dialogsKeepTheirClosingButtons() {
         const QString why = mwtest::whyNotShownWhole(mwtest::child<QWidget>(&pay, name));
         QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("Payment: ") + why));
     }
+}
+
+void SmallTillScreen::tappedCartLineStaysUnderTheFinger() {
+    mwtest::ScreenTestEnv env;
+    // A promotion: its row below the lines shows only while the backend's figures are current,
+    // so a change hides it and the answer brings it back, changing the lines' height each time.
+    for (int i = 1; i <= 8; ++i)
+        env.addProduct({.name = "Roll " + std::to_string(i),
+                        .price = 1.0 + i,
+                        .category = "Rolls",
+                        .sku = "ROLL-" + std::to_string(i),
+                        .stock = 100});
+    env.call("POST", "/promotions",
+             Json{{"name", "Roll week"},
+                  {"kind", "percent"},
+                  {"value", 10},
+                  {"scope", "category"},
+                  {"category_id", env.shop().categories.at("Rolls")},
+                  {"is_active", true}});
+    const std::unique_ptr<SellScreen> opened = openSmallSellScreen(env);
+    QVERIFY(opened);
+    SellScreen& screen = *opened;
+    for (int i = 1; i <= 8; ++i) {
+        screen.searchField()->setText(QStringLiteral("roll-%1").arg(i));
+        QTest::keyClick(screen.searchField(), Qt::Key_Return);
+    }
+    QCOMPARE(screen.state().cart.size(), std::size_t(8));
+    mwtest::waitPastPreviewDelay();
+    QCoreApplication::processEvents();
+    QVERIFY(mwtest::child<QWidget>(&screen, "promotionsValue")->isVisible());
+
+    // Scrolled to the end, as after scanning a long sale; the finger goes to + on the last line.
+    auto* lines = mwtest::child<QAbstractScrollArea>(&screen, "cartLineRows");
+    QVERIFY(lines->verticalScrollBar()->maximum() > 0);
+    lines->verticalScrollBar()->setValue(lines->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    auto* lastMore = mwtest::child<QWidget>(&screen, "cartLine_7")->findChild<QWidget*>("cartLineMore");
+    const QPoint finger = lastMore->mapTo(lines->viewport(), lastMore->rect().center());
+    auto tapAtFinger = [&] {
+        QWidget* under = lines->viewport()->childAt(finger);
+        QVERIFY2(under, "nothing under the finger");
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(lines->viewport(), finger));
+        QCoreApplication::processEvents();
+    };
+    tapAtFinger();
+    QCOMPARE(screen.state().cart[7].quantity, 2.0);
+    tapAtFinger();  // before the backend answers: the figures stale, their rows hidden
+    mwtest::waitPastPreviewDelay();
+    QCoreApplication::processEvents();
+    tapAtFinger();  // after it answered: the rows are back
+    QCoreApplication::processEvents();
+    std::vector<double> quantities;
+    for (const auto& line : screen.state().cart)
+        quantities.push_back(line.quantity);
+    QCOMPARE(quantities, (std::vector<double>{1, 1, 1, 1, 1, 1, 1, 4}));
+}
+
+void SmallTillScreen::badgesFitTheirTiles_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("language");
+    for (const QSize size : mwtest::tillScreenSizes()) {
+        for (const char* language : {"en", "ur"})
+            QTest::newRow(qPrintable(mwtest::sizeTag(size) + "-" + language))
+                << size << QString::fromUtf8(language);
+    }
+}
+
+void SmallTillScreen::badgesFitTheirTiles() {
+    QFETCH(QSize, size);
+    QFETCH(QString, language);
+    mwtest::ScreenTestEnv env;
+    mw::registerCheckoutScreens();
+    env.signInAs("cashier");
+    env.state().setCurrentShift(env.openTill(100));
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, language);
+    mw::NavigationFrame frame(env.state());
+    SellScreen* screen = openTillWindow(env, frame, size);
+    QVERIFY(screen);
+    QCoreApplication::processEvents();
+
+    // The seeded shop has one product low on stock and one out of it.
+    auto* grid = mwtest::child<QListView>(screen, "productGrid");
+    QVERIFY(grid);
+    auto* delegate = qobject_cast<mw::ProductTileDelegate*>(grid->itemDelegate());
+    QVERIFY(delegate);
+    int badges = 0;
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        const QModelIndex index = grid->model()->index(row, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(grid);
+        option.rect = grid->visualRect(index);
+        option.font = grid->font();
+        option.widget = grid;
+        const mw::ProductTileDelegate::Badge badge = delegate->badgeOf(option, index);
+        if (badge.text.isEmpty())
+            continue;
+        ++badges;
+        const int needed = mw::Pill::pillSize(badge.text, badge.font).width();
+        QVERIFY2(needed <= badge.box.width() && option.rect.contains(badge.box),
+                 qPrintable(QStringLiteral("\"%1\" needs %2 px, has %3 px in a %4 px cell")
+                                .arg(badge.text)
+                                .arg(needed)
+                                .arg(badge.box.width())
+                                .arg(option.rect.width())));
+    }
+    QCOMPARE(badges, 2);
+}
+
+void SmallTillScreen::outOfStockBigTileIsDarkInTheDarkTheme() {
+    mwtest::ScreenTestEnv env;
+    mw::registerCheckoutScreens();
+    env.signInAs("cashier");
+    env.state().setCurrentShift(env.openTill(100));
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Dark, QStringLiteral("en"));
+    mw::NavigationFrame frame(env.state());
+    SellScreen* screen = openTillWindow(env, frame, QSize(1366, 768));
+    QVERIFY(screen);
+    screen->state().bigButtons = true;
+    screen->state().update();
+    QCoreApplication::processEvents();
+    auto* grid = mwtest::child<QListView>(screen, "productGrid");
+    QModelIndex juice;
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        const QModelIndex index = grid->model()->index(row, 0);
+        if (index.data(Qt::DisplayRole).toString() == QStringLiteral("Orange Juice"))
+            juice = index;
+    }
+    QVERIFY(juice.isValid());
+    QStyleOptionViewItem option;
+    option.initFrom(grid);
+    option.font = grid->font();
+    option.widget = grid;
+    option.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
+    option.rect = QRect(QPoint(0, 0), grid->visualRect(juice).size());
+    QImage picture(option.rect.size(), QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        grid->itemDelegate()->paint(&painter, option, juice);
+    }
+    // A spot of the tile clear of its text, at the trailing edge halfway down.
+    const QColor fill = picture.pixelColor(option.rect.width() - mw::ProductTileDelegate::gap / 2 - 6,
+                                           option.rect.height() / 2);
+    QVERIFY2(fill.alpha() == 255 && fill.lightness() < 96, qPrintable(fill.name()));
 }
 
 MIRROWEN_QTEST_MAIN(SmallTillScreen)

@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -145,6 +147,7 @@ class SalesHistoryScreenTest : public QObject {
     void readingRecords_data();
     void readingRecords();
     void typedReturnQuantities();
+    void longReturnKeepsItsFieldsBesideTheScrollBar();
     void listShowsSalesInLocalTime();
     void aReturnCardHasNoReturnButton();
     void cashierReturnWithTheManagersPin();
@@ -248,6 +251,25 @@ void SalesHistoryScreenTest::typedReturnQuantities() {
     QCOMPARE(spanish, QString("Bread Loaf (vendido 3.0, quedan 1.5)"));
     const Json returned = Json::parse(R"({"id": 3, "product_variant_id": 9, "quantity": "2.000", "returned_quantity": 0.5})");
     QCOMPARE(mw::SaleLineRecord::fromJson(returned).left(), 1.5);
+}
+
+void SalesHistoryScreenTest::longReturnKeepsItsFieldsBesideTheScrollBar() {
+    mwtest::ScreenTestEnv env;
+    mw::SaleRecord sale;
+    sale.invoiceNumber = "INV-20261216-00001";
+    for (std::int64_t id = 1; id <= 14; ++id)
+        sale.lines.push_back(mw::SaleLineRecord{id, "Bread Loaf", 2});
+    mw::ReturnDialog dialog(sale);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* scroll = mwtest::child<QScrollArea>(&dialog, "returnLinesScroll");
+    QVERIFY(scroll && scroll->verticalScrollBar()->isVisible());
+    // The first rows are in view: their fields whole, none of them under the bar.
+    for (std::int64_t id : {1, 2}) {
+        const QString why = mwtest::whyNotShownWhole(
+            mwtest::child<QWidget>(&dialog, qPrintable(QStringLiteral("returnQty_%1").arg(id))));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
 }
 
 void SalesHistoryScreenTest::listShowsSalesInLocalTime() {
