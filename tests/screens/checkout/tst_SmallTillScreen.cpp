@@ -12,6 +12,7 @@
 #include "app/widgets/feedback/Pill.h"
 #include "screens/checkout/CheckoutScreens.h"
 #include "screens/checkout/giftcards/GiftCardsScreen.h"
+#include <QLineEdit>
 #include "screens/checkout/payment/PaymentDialog.h"
 #include "screens/checkout/sell/ProductTileDelegate.h"
 #include "screens/checkout/sell/SellScreen.h"
