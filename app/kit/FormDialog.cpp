@@ -7,10 +7,14 @@
 #include "app/widgets/feedback/ErrorRetryView.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace mw {
 
@@ -57,7 +61,10 @@ void FormDialog::addPart(QWidget* widget, Load load, Write write, IfNotLoaded ru
     form_->insertWidget(form_->indexOf(message_), widget);
     parts_.push_back(Part{widget, nullptr, std::move(load), std::move(write), rule, true});
     loadPart(parts_.size() - 1);
-    scroll_->setMinimumHeight(std::min(520, scroll_->widget()->sizeHint().height()));
+    // A tall form scrolls instead of pushing Save off a small screen (1024 x 600).
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? std::max(160, screen->availableGeometry().height() - 220) : 520;
+    scroll_->setMinimumHeight(std::min({520, room, scroll_->widget()->sizeHint().height()}));
 }
 
 void FormDialog::setFormWidth(int width) {

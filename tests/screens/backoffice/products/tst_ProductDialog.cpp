@@ -1,0 +1,304 @@
+// The product dialog and its save against the real backend: a product with every part the
+// features switch on is created and edited, a user who may not read the extras edits a product
+// without wiping its vendor or serial settings, a refusal stays under the form with the typing
+// kept, and the recipe editor's reading of its lines.
+#include "core/db/Numbers.h"
+#include "screens/support/ScreenActions.h"
+#include "screens/support/ScreenTestEnv.h"
+#include "screens/support/Screenshots.h"
+#include "support/QtTestRegistry.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/kit/ListPage.h"
+#include "screens/backoffice/products/ProductsScreen.h"
+#include "screens/backoffice/products/RecipeEditor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using mw::Json;
+
+namespace {
+
+bool dialogScreenLoaded(const mw::ProductsScreen& screen) {
+    return QTest::qWaitFor(
+        [&screen] {
+            return screen.page()->status() == mw::ListPage::Status::Loaded &&
+                   screen.page()->body()->isVisible();
+        },
+        5000);
+}
+
+std::optional<mw::CatalogProduct> listed(const mw::ProductsScreen& screen, const std::string& name) {
+    for (const mw::CatalogProduct& p : screen.state().products)
+        if (p.name == name)
+            return p;
+    return std::nullopt;
+}
+
+void retype(QWidget* d, const char* name, const QString& text) {
+    auto* edit = mwtest::child<QLineEdit>(d, name);
+    if (!edit)
+        throw std::runtime_error(std::string("no field ") + name);
+    edit->clear();
+    QTest::keyClicks(edit, text);
+}
+
+void pick(QWidget* d, const char* name, const QString& text) {
+    auto* box = mwtest::child<QComboBox>(d, name);
+    if (!box || box->findText(text) < 0)
+        throw std::runtime_error(std::string("no choice ") + text.toStdString() + " in " + name);
+    box->setCurrentIndex(box->findText(text));
+    emit box->activated(box->currentIndex());
+}
+
+QString dec(const char* text) {
+    return QString(text).replace('.', mw::MoneyFormat::current().decimalSeparator);
+}
+
+Json productRow(mwtest::ScreenTestEnv& env, const std::string& name) {
+    const Json products = env.call("GET", "/products")["data"];
+    for (const Json& p : products)
+        if (p["name"] == name)
+            return p;
+    return Json::object();
+}
+
+}  // namespace
+
+class ProductDialogTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void createAndEditWithEveryPart();
+    void unreadExtrasAreNeverWrittenBack();
+    void aRefusalStaysUnderTheForm();
+    void recipeEditorReadsItsLines();
+    void screenshots_data() { mwtest::addLookRows(); }
+    void screenshots();
+};
+
+void ProductDialogTest::createAndEditWithEveryPart() {
+    mwtest::ScreenTestEnv env;
+    env.setModules({"vendors", "serials", "modifiers", "recipes", "price_lists", "reorder"});
+    const Json vendor = env.call("POST", "/vendors", Json{{"name", "Acme"}})["data"];
+    env.call("POST", "/tax-classes", Json{{"name", "Standard"}, {"rate", 16}});
+    env.signInAs("owner");
+    mw::ProductsScreen screen;
+    screen.resize(1200, 700);
+    screen.show();
+    QVERIFY(dialogScreenLoaded(screen));
+
+    auto create = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        try {
+            retype(d, "productNameEdit", "  Power Bank ");
+            pick(d, "productCategory", "Drinks");
+            pick(d, "product_vendor", "Acme");
+            retype(d, "productBarcodeEdit", "8901234567890");
+            retype(d, "productCostEdit",
+                   "1" + mw::MoneyFormat::current().groupSeparator + "234" +
+                       mw::MoneyFormat::current().decimalSeparator + "50");
+            retype(d, "productSaleEdit", dec("1500.25"));
+            retype(d, "productWholesaleEdit", dec("1400"));
+            retype(d, "productReorderEdit", dec("2.5"));
+            pick(d, "productTax", "Standard (16.0%)");
+            mwtest::child<QCheckBox>(d, "track_serial")->setChecked(true);
+            retype(d, "warranty_monthsEdit", "12 ");
+            QTest::mouseClick(
+                mwtest::child<QPushButton>(
+                    d, ("optionGroup_" + std::to_string(env.shop().optionGroups.at("Extras"))).c_str()),
+                Qt::LeftButton);
+            // The recipe: one portion takes half a Cheddar.
+            auto recipe = mwtest::whenModal<QDialog>([](QDialog* r) {
+                QTest::mouseClick(mwtest::child<QPushButton>(r, "recipeAdd"), Qt::LeftButton);
+                pick(r, "recipeIngredient", "Cheddar 200g");
+                QTest::qWait(20);
+                retype(r, "recipeQuantity", dec("0.5"));
+                QTest::mouseClick(mwtest::child<QPushButton>(r, "recipe_ok"), Qt::LeftButton);
+            });
+            QTest::mouseClick(mwtest::child<QPushButton>(d, "productRecipe"), Qt::LeftButton);
+            if (!recipe.ran() || !recipe.failure().isEmpty())
+                throw std::runtime_error("recipe: " + recipe.failure().toStdString());
+            auto* save = mwtest::child<QPushButton>(d, "product_ok");
+            QTest::mouseDClick(save, Qt::LeftButton);
+            QTest::mouseClick(save, Qt::LeftButton);
+        } catch (...) {
+            d->reject();
+            throw;
+        }
+    });
+    QTest::mouseClick(mwtest::child<QPushButton>(&screen, "addProduct"), Qt::LeftButton);
+    QVERIFY(create.ran());
+    QVERIFY2(create.failure().isEmpty(), qPrintable(create.failure()));
+    QCOMPARE(env.calls().count("POST", "/products"), 1);
+
+    const Json stored = productRow(env, "Power Bank");
+    QVERIFY(stored.contains("id"));
+    const std::string id = std::to_string(stored["id"].get<std::int64_t>());
+    QCOMPARE(mw::toDouble(stored["variants"][0]["cost_price"]), 1234.5);
+    QCOMPARE(mw::toDouble(stored["variants"][0]["sale_price"]), 1500.25);
+    QCOMPARE(mw::toDouble(stored["variants"][0]["wholesale_price"]), 1400.0);
+    QCOMPARE(mw::toDouble(stored["reorder_level"]), 2.5);
+    QCOMPARE(stored["tax_class"], Json("standard"));
+    const Json extras = env.call("GET", "/product-extras")["data"][id];
+    QCOMPARE(extras["vendor_id"], vendor["id"]);
+    QCOMPARE(extras["track_serial"], Json(true));
+    QCOMPARE(extras["warranty_months"], Json(12));
+    QCOMPARE(env.call("GET", "/product-modifiers")["data"][id],
+             Json::array({env.shop().optionGroups.at("Extras")}));
+    const Json recipe = env.call("GET", "/recipes")["data"][id];
+    QCOMPARE(recipe.size(), 1u);
+    QCOMPARE(mw::toDouble(recipe[0]["quantity"]), 0.5);
+
+    // Edit: the form starts from what is stored; "Shop default" clears the tax rate.
+    QVERIFY(dialogScreenLoaded(screen));
+    QString reorderStarted, warrantyStarted, vendorStarted;
+    auto edit = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        reorderStarted = mwtest::child<QLineEdit>(d, "productReorderEdit")->text();
+        warrantyStarted = mwtest::child<QLineEdit>(d, "warranty_monthsEdit")->text();
+        vendorStarted = mwtest::child<QComboBox>(d, "product_vendor")->currentText();
+        pick(d, "productTax", "Shop default");
+        QTest::mouseClick(mwtest::child<QPushButton>(d, "product_ok"), Qt::LeftButton);
+        (void)QTest::qWaitFor([d] { return !d->isVisible(); }, 5000);
+    });
+    screen.showProductDialog(listed(screen, "Power Bank"));
+    QVERIFY(edit.ran());
+    QVERIFY2(edit.failure().isEmpty(), qPrintable(edit.failure()));
+    QCOMPARE(reorderStarted, QString("2.5"));
+    QCOMPARE(warrantyStarted, QString("12"));
+    QCOMPARE(vendorStarted, QString("Acme"));
+    QCOMPARE(productRow(env, "Power Bank").value("tax_class", Json()), Json());
+    // The recipe editor was not opened: no recipe request, the recipe stays.
+    QCOMPARE(env.calls().count("PUT", "/recipes/" + id), 1);
+    QCOMPARE(env.call("GET", "/recipes")["data"][id].size(), 1u);
+}
+
+void ProductDialogTest::unreadExtrasAreNeverWrittenBack() {
+    mwtest::ScreenTestEnv env;
+    env.setModules({"vendors", "serials"});
+    const Json vendor = env.call("POST", "/vendors", Json{{"name", "Acme"}})["data"];
+    const std::string charger = std::to_string(env.shop().products.at("Phone Charger"));
+    env.call("PUT", "/products/" + charger + "/extras", Json{{"vendor_id", vendor["id"]}});
+    env.addUser("keeper", "Stock keeper");  // no "pos.sell": the extras are not theirs to read
+    env.signInAs("keeper");
+    mw::ProductsScreen screen;
+    screen.resize(1200, 700);
+    screen.show();
+    QVERIFY(dialogScreenLoaded(screen));
+    bool partErrors = false;
+    auto edit = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        partErrors = !d->findChildren<QWidget*>("productPartError").isEmpty();
+        retype(d, "productNameEdit", "Phone Charger USB-C");
+        QTest::mouseClick(mwtest::child<QPushButton>(d, "product_ok"), Qt::LeftButton);
+        (void)QTest::qWaitFor([d] { return !d->isVisible(); }, 5000);
+        if (d->isVisible())
+            throw std::runtime_error(mwtest::child<QLabel>(d, "productError")->text().toStdString());
+    });
+    screen.showProductDialog(listed(screen, "Phone Charger"));
+    QVERIFY(edit.ran());
+    QVERIFY2(edit.failure().isEmpty(), qPrintable(edit.failure()));
+    QVERIFY(partErrors);
+    QCOMPARE(env.calls().count("PUT", "/products/" + charger + "/extras"), 0);
+    const Json extras = env.call("GET", "/product-extras")["data"][charger];
+    QCOMPARE(extras["vendor_id"], vendor["id"]);
+    QCOMPARE(extras["track_serial"], Json(true));
+    QCOMPARE(extras["warranty_months"], Json(12));
+    QVERIFY(productRow(env, "Phone Charger USB-C").contains("id"));
+}
+
+void ProductDialogTest::aRefusalStaysUnderTheForm() {
+    mwtest::ScreenTestEnv env;
+    env.signInAs("owner");
+    mw::ProductsScreen screen;
+    screen.resize(1200, 700);
+    screen.show();
+    QVERIFY(dialogScreenLoaded(screen));
+    QString message, kept;
+    bool open = false;
+    auto refused = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        retype(d, "productNameEdit", "Bread Copy");
+        retype(d, "productBarcodeEdit", "4006381333931");  // Bread Loaf's
+        retype(d, "productSaleEdit", dec("3.5"));
+        auto* save = mwtest::child<QPushButton>(d, "product_ok");
+        auto* error = mwtest::child<QLabel>(d, "productError");
+        QTest::mouseClick(save, Qt::LeftButton);
+        (void)QTest::qWaitFor([&] { return save->isEnabled() && error->isVisible(); }, 5000);
+        message = error->text();
+        open = d->isVisible();
+        kept = mwtest::child<QLineEdit>(d, "productSaleEdit")->text();
+        d->reject();
+    });
+    QTest::mouseClick(mwtest::child<QPushButton>(&screen, "addProduct"), Qt::LeftButton);
+    QVERIFY(refused.ran());
+    QVERIFY2(refused.failure().isEmpty(), qPrintable(refused.failure()));
+    QCOMPARE(message, QString("That barcode is already used by another product."));
+    QVERIFY(open);
+    QCOMPARE(kept, dec("3.5"));
+    QVERIFY(!productRow(env, "Bread Copy").contains("id"));
+}
+
+void ProductDialogTest::recipeEditorReadsItsLines() {
+    mwtest::ScreenTestEnv env;  // the shop's decimal mark: a comma in the comma run
+    env.signInAs("owner");
+    const Json rows = Json::array({
+        Json{{"id", 1}, {"name", "Latte"}, {"variants", Json::array({Json{{"id", 11}}})}},
+        Json{{"id", 2},
+             {"name", "Milk"},
+             {"variants", Json::array({Json{{"id", 21}, {"uom", Json{{"name", "l"}}}},
+                                       Json{{"id", 22}, {"uom", Json{{"name", "ml"}}}}})}},
+        Json{{"id", 3}, {"name", "Service"}, {"variants", Json::array()}},
+    });
+    mw::RecipeEditorState state(rows, {{22, 0.25}, {21, 0}, {std::nullopt, 2}}, 1);
+    // Not the product itself, nor one without a variant; a second variant still has its unit.
+    QCOMPARE(state.candidates().size(), 1u);
+    QCOMPARE(state.unitOf(22), QString("ml"));
+    QCOMPARE(state.unitOf(99), QString());
+    QCOMPARE(state.quantityTexts, (std::vector<QString>{"0.25", "", "2"}));
+    state.quantityTexts[1] = dec("1.5");
+    QCOMPARE(state.finish(), (std::vector<mw::RecipeLine>{{22, 0.25}, {21, 1.5}}));
+    state.quantityTexts = {"", "0", "3"};
+    QVERIFY(state.finish().empty());
+    QCOMPARE(mw::recipeQuantityText(3), QString("3"));
+    QCOMPARE(mw::recipeQuantityText(0.5), QString("0.5"));
+}
+
+void ProductDialogTest::screenshots() {
+    if (!mwtest::shotsWanted())
+        QSKIP("pictures are taken in the pictures run");
+    const mwtest::Look look = mwtest::fetchLook();
+    mwtest::ScreenTestEnv env;
+    env.setModules({"vendors", "serials", "modifiers", "recipes", "price_lists", "reorder"});
+    env.call("POST", "/vendors", Json{{"name", "Acme Foods"}});
+    env.call("POST", "/tax-classes", Json{{"name", "Standard"}, {"rate", 16}});
+    env.signInAs("owner");
+    mwtest::ScreenTestEnv::useLook(look.brightness, look.language);
+    mw::ProductsScreen screen;
+    screen.resize(1024, 600);
+    screen.show();
+    QVERIFY(dialogScreenLoaded(screen));
+    QString saved, stockSaved;
+    auto dialog = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        QTest::qWait(30);
+        saved = mwtest::saveScreenshot(d, "inventory", "product-dialog", look);
+        d->reject();
+    });
+    screen.showProductDialog(listed(screen, "Phone Charger"));
+    QVERIFY(dialog.ran());
+    QVERIFY(!saved.isEmpty());
+    auto stock = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        QTest::qWait(30);
+        stockSaved = mwtest::saveScreenshot(d, "inventory", "adjust-stock", look);
+        d->reject();
+    });
+    screen.openStockCorrection(*listed(screen, "Phone Charger"));
+    QVERIFY(stock.ran());
+    QVERIFY(!stockSaved.isEmpty());
+}
+
+MIRROWEN_QTEST_MAIN(ProductDialogTest)
+#include "tst_ProductDialog.moc"
