@@ -5,8 +5,8 @@
 #include "app/kit/DialogParts.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/ViewIcons.h"
-#include "app/widgets/FormField.h"
-#include "core/db/NumberText.h"
+#include "app/widgets/forms/FormField.h"
+#include "core/values/NumberText.h"
 #include "screens/backoffice/BackofficeIcons.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 // What one portion of an item takes out of stock: a dialog that edits a copy of the item's
 // recipe lines and hands the cleaned list back (or nothing on Cancel); it calls no route.
-#include "core/db/Json.h"
+#include "core/values/Json.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // features switch on is created and edited, a user who may not read the extras edits a product
 // without wiping its vendor or serial settings, a refusal stays under the form with the typing
 // kept, and the recipe editor's reading of its lines.
-#include "core/db/Numbers.h"
+#include "core/values/Numbers.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
