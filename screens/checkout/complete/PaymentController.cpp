@@ -11,12 +11,15 @@
 #include "screens/checkout/complete/SaleCompleteDialog.h"
 #include "screens/checkout/payment/PaymentDialog.h"
 #include "screens/checkout/payment/SplitPaymentDialog.h"
+#include "screens/checkout/sell/CartPanel.h"
 #include "screens/checkout/sell/RefreshShift.h"
 #include "screens/checkout/sell/SellScreen.h"
 
 #include <QTimer>
 
 #include <exception>
+#include <memory>
+#include <stdexcept>
 
 namespace mw {
 
@@ -109,7 +112,8 @@ void PaymentController::showMessage(const QString& text) {
 void PaymentController::completeSale() {
     if (state_.cart.empty() || state_.completingSale)
         return;
-    CompletingSale busy(state_);
+    // Held until the sale's answer has been taken, or the sale given up.
+    auto busy = std::make_shared<CompletingSale>(state_);
     // The amount due must be the backend's figure for exactly this cart.
     cart_.ensureCurrentPreview();
 
@@ -152,28 +156,36 @@ void PaymentController::completeSale() {
         body["order_type"] = state_.openTab.value("order_type", Json());
     }
 
-    AppState& app = state_.appState();
-    Json sale;
-    try {
-        sale = ScreenCall::postWithApproval(screen_, app.api(), "/sales", body).at("data");
-    } catch (const ApiError& e) {
-        if (e.status == 409) {
+    ScreenCall::start(
+        screen_, screen_->cartPanel()->button(QStringLiteral("pay")),
+        [this, body] {
+            AppState& app = state_.appState();
             try {
-                refreshShift(app);
-            } catch (const std::exception&) {
+                return ScreenCall::postWithApproval(screen_, app.api(), "/sales", body).at("data");
+            } catch (const ApiError& e) {
+                // Refused for the till's shift: the till's state is read again.
+                if (e.status == 409) {
+                    try {
+                        refreshShift(app);
+                    } catch (const std::exception&) {
+                    }
+                }
+                throw;
+            } catch (const std::exception& e) {
+                throw std::runtime_error((mw::tr("Sale failed: ") + QString::fromUtf8(e.what())).toStdString());
             }
-        }
-        if (screenShown())
-            showMessage(QString::fromStdString(e.message));
-        return;
-    } catch (const std::exception& e) {
-        if (screenShown())
-            showMessage(mw::tr("Sale failed: ") + QString::fromUtf8(e.what()));
-        return;
-    }
+        },
+        [this, busy](const Json& sale) { takeStoredSale(sale); },
+        [this, busy](const QString& message) {
+            if (screenShown())
+                showMessage(message);
+        });
+}
 
+void PaymentController::takeStoredSale(const Json& sale) {
     // The sale is stored: whatever fails from here on, the cart is cleared at the end and is
     // never posted a second time.
+    AppState& app = state_.appState();
     try {
         refreshShift(app);
     } catch (const std::exception& e) {

@@ -22,6 +22,9 @@ class PaymentController : public QObject {
   public:
     PaymentController(SellScreen& screen, CartController& cart);
 
+    // The payment dialog (or the split payments), then the sale posted from the event loop with
+    // Pay busy; Pay, F4, hold and cart edits are refused until its answer has been taken. A
+    // screen gone meanwhile hears nothing.
     void completeSale();
     void showSplitPaymentDialog();
     void showSaleDiscountDialog();
@@ -35,6 +38,8 @@ class PaymentController : public QObject {
 
   private:
     Json currentPreview() const;
+    // The stored sale's answer: the till refreshed, the sale-complete dialog, the cart cleared.
+    void takeStoredSale(const Json& sale);
     void showMessage(const QString& text);
     bool screenShown() const;
 

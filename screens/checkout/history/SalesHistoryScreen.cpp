@@ -14,7 +14,6 @@
 #include "screens/checkout/history/ReturnDialog.h"
 #include "screens/checkout/history/SaleCard.h"
 #include "screens/checkout/sell/RefreshShift.h"
-#include "screens/checkout/till/TillErrorText.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -106,7 +105,7 @@ QWidget* SalesHistoryScreen::listPage() {
     for (const SaleRecord& sale : state_.sales) {
         const std::int64_t id = sale.id;
         auto* card = new SaleCard(
-            sale, [this, id] { showSaleReceipt(this, id); }, [this, sale] { processReturn(sale); }, page);
+            sale, [this, id] { showSaleReceipt(this, id); }, [this, sale, page] { processReturn(sale, page); }, page);
         layout->addWidget(card);
     }
     layout->addStretch();
@@ -114,7 +113,7 @@ QWidget* SalesHistoryScreen::listPage() {
     return scroll;
 }
 
-void SalesHistoryScreen::processReturn(const SaleRecord& sale) {
+void SalesHistoryScreen::processReturn(const SaleRecord& sale, QWidget* busy) {
     QPointer<SalesHistoryScreen> self(this);
     QString reason;
     std::map<std::int64_t, QString> quantities;
@@ -133,24 +132,26 @@ void SalesHistoryScreen::processReturn(const SaleRecord& sale) {
     if (lines.empty() || !isVisible())
         return;
 
-    AppState& app = AppState::instance();
-    Json reply;
-    try {
-        reply = ScreenCall::postWithApproval(this, app.api(), "/sales/" + std::to_string(sale.id) + "/returns",
-                                             Json{{"lines", lines}, {"reason", reason.toStdString()}});
-    } catch (...) {
-        const QString message = tillErrorText(std::current_exception());
-        if (self && isVisible())
-            SnackBar::of(this).enqueue(mw::tr("Return failed: ") + message);
-        return;
-    }
-    // The refund left the drawer: the till's figures follow at once.
-    refreshShiftAfterCashMoved(app);
-    if (!self)
-        return;
-    reload();
-    if (isVisible())
-        SnackBar::of(this).enqueue(returnProcessedText(reply));
+    const std::string path = "/sales/" + std::to_string(sale.id) + "/returns";
+    const Json body{{"lines", lines}, {"reason", reason.toStdString()}};
+    ScreenCall::start(
+        this, busy,
+        [this, path, body] {
+            AppState& app = AppState::instance();
+            const Json reply = ScreenCall::postWithApproval(this, app.api(), path, body);
+            // The refund left the drawer: the till's figures follow at once.
+            refreshShiftAfterCashMoved(app);
+            return reply;
+        },
+        [this](const Json& reply) {
+            reload();
+            if (isVisible())
+                SnackBar::of(this).enqueue(returnProcessedText(reply));
+        },
+        [this](const QString& message) {
+            if (isVisible())
+                SnackBar::of(this).enqueue(mw::tr("Return failed: ") + message);
+        });
 }
 
 }  // namespace mw

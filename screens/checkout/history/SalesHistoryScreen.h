@@ -30,8 +30,10 @@ class SalesHistoryScreen : public QWidget {
 
     // Replaces the list by a new load (retry, after a return).
     void reload();
-    // The return dialog for the sale, then the return; returns when it is all over and never throws.
-    void processReturn(const SaleRecord& sale);
+    // The return dialog for the sale, then the return, posted from the event loop with busy (the
+    // list of sales; may be null) disabled so nothing is returned twice; its answer reaches the
+    // screen only while the screen exists. Never throws.
+    void processReturn(const SaleRecord& sale, QWidget* busy);
 
   protected:
     void showEvent(QShowEvent* event) override;

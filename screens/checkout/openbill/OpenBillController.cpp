@@ -1,16 +1,16 @@
 #include "screens/checkout/openbill/OpenBillController.h"
 
 #include "app/i18n/Translation.h"
+#include "app/kit/ScreenCall.h"
 #include "app/jobs/JobRunner.h"
 #include "app/state/AppState.h"
 #include "app/widgets/feedback/SnackBar.h"
-#include "core/api/ApiError.h"
 #include "output/kitchen/KitchenTicketPrinting.h"
 #include "output/printer/PrintError.h"
 #include "output/printer/PrinterSettings.h"
 #include "screens/checkout/held/HeldSaleActions.h"
-#include "screens/checkout/till/TillErrorText.h"
 #include "screens/checkout/openbill/BillLines.h"
+#include "screens/checkout/sell/CartPanel.h"
 #include "screens/checkout/sell/SellScreen.h"
 #include "screens/checkout/tables/TablesScreen.h"
 
@@ -113,7 +113,7 @@ bool OpenBillController::saveTab() {
     } catch (...) {
         // The server keeps its older copy; the cashier learns it, and the next save tries again.
         unsaved_ = true;
-        lastSaveError_ = tillErrorText(std::current_exception());
+        lastSaveError_ = ScreenCall::errorText(std::current_exception());
         showMessage(mw::tr("The bill could not be saved") + QStringLiteral(": ") + lastSaveError_);
         return false;
     }
@@ -183,28 +183,30 @@ void OpenBillController::pickTableTab() {
 void OpenBillController::sendToKitchen() {
     if (!state_.hasOpenTab() || state_.sendingToKitchen)
         return;
+    // The flag keeps Send to kitchen disabled from here until the round is on paper.
     auto sending = std::make_shared<SendingGuard>(state_, screen_);
     state_.tabSaveTimer->stop();
 
     const std::string path = tabPath(state_.openTab);
     const std::string billKey = state_.openTabKey();
-    ApiClient& api = state_.appState().api();
-    Json ticket;
-    try {
-        api.put(path, billSaveBody(state_.openTab, state_.cart));
-        const Json reply = api.post(path + "/send", Json::object());
-        ticket = reply.value("data", Json());
-    } catch (const ApiError& e) {
-        showMessage(QString::fromStdString(e.message));
-        return;
-    }
-    if (!screen_)
-        return;
+    ScreenCall::start(
+        screen_, screen_->cartPanel()->button(QStringLiteral("kitchen")),
+        [this, path] {
+            ApiClient& api = state_.appState().api();
+            api.put(path, billSaveBody(state_.openTab, state_.cart));
+            return api.post(path + "/send", Json::object()).value("data", Json());
+        },
+        [this, billKey, sending](const Json& ticket) { takeSentRound(billKey, ticket, sending); },
+        [this, sending](const QString& message) { showMessage(message); });
+}
+
+void OpenBillController::takeSentRound(const std::string& billKey, const Json& ticket,
+                                       std::shared_ptr<SendingGuard> sending) {
     for (CartLine& line : state_.cart)
         line.sent = true;
     state_.update();
 
-    const PrinterSettings printer = loadKitchenPrinterSettings(appSettingsReply(api));
+    const PrinterSettings printer = loadKitchenPrinterSettings(appSettingsReply(state_.appState().api()));
     if (!isPrinterConfigured(printer)) {
         showMessage(mw::tr("Marked as sent. Set up a kitchen printer in Settings to print tickets."));
         return;

@@ -52,8 +52,9 @@ class OpenBillController : public QObject {
     Json showTablesDialog();
     // The Tables button: the current bill saved, the dialog, the chosen bill loaded.
     void pickTableTab();
-    // Writes the bill, sends its new lines, marks every line sent and prints the ticket on a
-    // worker; a ticket that does not print is kept for "Print again".
+    // Writes the bill and sends its new lines from the event loop (a second press meanwhile
+    // sends nothing), then marks every line sent and prints the ticket on a worker; a ticket
+    // that does not print is kept for "Print again". A screen gone meanwhile hears nothing.
     void sendToKitchen();
     // Prints the open bill's kept tickets again, oldest first; those that print are dropped.
     void reprintKitchenTickets();
@@ -71,6 +72,8 @@ class OpenBillController : public QObject {
     // until the printer has answered.
     void printKeptTickets(const std::string& billKey, const PrinterSettings& printer,
                           std::shared_ptr<SendingGuard> sending);
+    // The round the server took: its lines are marked sent and its ticket goes to the printer.
+    void takeSentRound(const std::string& billKey, const Json& ticket, std::shared_ptr<SendingGuard> sending);
     void showMessage(const QString& text);
     bool screenShown() const;
 

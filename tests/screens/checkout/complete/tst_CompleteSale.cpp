@@ -135,7 +135,7 @@ void CompleteSaleTest::cashSaleWithChangeShowsWhatWasStored() {
     QCOMPARE(stillToPay, QString("Still to pay"));
     QVERIFY(disabledBeforeTyping);
     QCOMPARE(changeDue, "Change due|" + mw::formatMoney(2.5));
-    QVERIFY(complete && complete->ran());
+    QTRY_VERIFY(complete && complete->ran());
     QVERIFY2(complete->failure().isEmpty(), qPrintable(complete->failure()));
 
     const mw::Json sales = storedSales(*till);
@@ -175,7 +175,7 @@ void CompleteSaleTest::cardSalePostsTheTotal() {
     QVERIFY2(pay.failure().isEmpty(), qPrintable(pay.failure()));
     QVERIFY(enabled);
     QCOMPARE(charge, "Charge " + mw::formatMoney(9.8) + " to card and confirm when the payment has gone through.");
-    QVERIFY(complete && complete->ran());
+    QTRY_VERIFY(complete && complete->ran());
     QVERIFY(!seen.changeShown);
     const mw::Json sale = storedSale(*till, storedSales(*till).at(0));
     QCOMPARE(sale.at("payments").size(), std::size_t(1));
@@ -203,7 +203,7 @@ void CompleteSaleTest::payPressedAgainWhileCompletingStoresOneSale() {
     });
     click(&till->screen(), "payButton");
     QVERIFY2(pay.failure().isEmpty(), qPrintable(pay.failure()));
-    QVERIFY(complete && complete->ran());
+    QTRY_VERIFY(complete && complete->ran());
     QVERIFY2(complete->failure().isEmpty(), qPrintable(complete->failure()));
     QCOMPARE(dialogs, 1);
     QCOMPARE(storedSales(*till).size(), std::size_t(1));
@@ -286,7 +286,7 @@ void CompleteSaleTest::splitOfCashAndCardStoresBoth() {
     Completed seen;
     auto complete = whenSaleComplete(seen);
     click(&till->screen(), "payButton");
-    QVERIFY(complete.ran());
+    QTRY_VERIFY(complete.ran());
     QVERIFY2(complete.failure().isEmpty(), qPrintable(complete.failure()));
     QVERIFY(!seen.changeShown);
     const mw::Json payments = storedSale(*till, storedSales(*till).at(0)).at("payments");
@@ -309,7 +309,7 @@ void CompleteSaleTest::splitWithCashAboveTheTotalShowsTheChange() {
     Completed seen;
     auto complete = whenSaleComplete(seen);
     click(&till->screen(), "payButton");
-    QVERIFY(complete.ran());
+    QTRY_VERIFY(complete.ran());
     QCOMPARE(seen.change, "Give change: " + mw::formatMoney(5));
 }
 
@@ -329,14 +329,15 @@ void CompleteSaleTest::discountAboveTheLimitNeedsTheManagersPin() {
     const auto payWithPins = [&](std::vector<QString> pins, QStringList& messages, Completed* seen) {
         auto shared = std::make_shared<std::vector<QString>>(std::move(pins));
         auto holders = std::make_shared<std::vector<mwtest::ModalAction>>();
-        std::function<void()> nextPrompt;
-        nextPrompt = [shared, holders, &messages, &nextPrompt, seen] {
+        // The prompts come from the event loop, after Pay has returned.
+        auto nextPrompt = std::make_shared<std::function<void()>>();
+        *nextPrompt = [shared, holders, &messages, nextPrompt, seen] {
             if (shared->empty()) {
                 if (seen)
                     holders->push_back(whenSaleComplete(*seen));
                 return;
             }
-            holders->push_back(mwtest::whenModal<QDialog>([shared, &messages, &nextPrompt](QDialog* d) {
+            holders->push_back(mwtest::whenModal<QDialog>([shared, &messages, nextPrompt](QDialog* d) {
                 messages << labelText(d, "approvalMessage");
                 const QString pin = shared->front();
                 shared->erase(shared->begin());
@@ -344,7 +345,7 @@ void CompleteSaleTest::discountAboveTheLimitNeedsTheManagersPin() {
                     click(d, "approval_cancel");
                     return;
                 }
-                nextPrompt();
+                (*nextPrompt)();
                 auto* field = mwtest::child<QLineEdit>(d, "approval_pin");
                 field->setText(pin);
                 QTest::keyClick(field, Qt::Key_Return);
@@ -352,7 +353,7 @@ void CompleteSaleTest::discountAboveTheLimitNeedsTheManagersPin() {
         };
         auto pay = mwtest::whenModal<mw::PaymentDialog>([&](mw::PaymentDialog* d) {
             click(d, "pay_method_card");
-            nextPrompt();
+            (*nextPrompt)();
             click(d, "pay_complete");
         });
         click(&till->screen(), "payButton");
@@ -361,15 +362,16 @@ void CompleteSaleTest::discountAboveTheLimitNeedsTheManagersPin() {
 
     QStringList messages;
     QCOMPARE(payWithPins({QString()}, messages, nullptr), QString());
+    QVERIFY(mwtest::waitSnack(&till->screen(), "Approval cancelled."));
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages[0].startsWith("Manager approval needed: "), qPrintable(messages[0]));
-    QVERIFY(mwtest::waitSnack(&till->screen(), "Approval cancelled."));
     QCOMPARE(storedSales(*till).size(), std::size_t(0));
     QCOMPARE(till->screen().state().cart.size(), std::size_t(1));
 
     messages.clear();
     Completed seen;
     QCOMPARE(payWithPins({"0000", QString::fromLatin1(mwtest::kManagerPin)}, messages, &seen), QString());
+    QTRY_VERIFY(!seen.total.isEmpty());
     QCOMPARE(messages.size(), 2);
     QCOMPARE(messages[1], QString("That manager PIN was not accepted."));
     const mw::Json sales = storedSales(*till);
@@ -422,7 +424,7 @@ void CompleteSaleTest::giftCardPaysWithTheCheckedCode() {
     QVERIFY(openAfterEnter);
     QCOMPARE(storedAfterEnter, std::size_t(0));
     QVERIFY(!enabledAfterEdit);
-    QVERIFY(complete && complete->ran());
+    QTRY_VERIFY(complete && complete->ran());
     const mw::Json payment = storedSale(*till, storedSales(*till).at(0)).at("payments").at(0);
     QCOMPARE(payment.at("method").get<std::string>(), std::string("gift_card"));
     QCOMPARE(payment.at("reference").get<std::string>(), std::string("GC-2024_x"));

@@ -126,6 +126,9 @@ QString returnFrom(SalesHistoryScreen& screen, std::int64_t saleId, std::map<std
     QTest::mouseClick(button, Qt::LeftButton);
     if (!dialog.ran())
         return "the return dialog did not open";
+    // The return, and with it the PIN prompts, goes from the event loop.
+    if (!QTest::qWaitFor([pending] { return pending->empty(); }, 5000))
+        return "a manager's PIN prompt did not show";
     QString failure = dialog.failure();
     for (const auto& h : *holders)
         failure += h.failure();

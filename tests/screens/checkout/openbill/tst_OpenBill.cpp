@@ -335,6 +335,8 @@ void OpenBillTest::kitchenRoundsPrintOnlyTheNewLines() {
     till.useNetworkKitchenPrinter(second.port());
     auto secondRound = second.readOneConnection();
     till.press("kitchen");
+    // The send goes from the event loop; the first round's message may still be showing.
+    QTRY_VERIFY(till.state().cart[2].sent);
     QVERIFY(mwtest::waitSnack(till.screen.get(), "Sent to the kitchen."));
     QVERIFY(secondRound.wait_for(std::chrono::seconds(5)) == std::future_status::ready);
     const QByteArray next = secondRound.get();
@@ -580,7 +582,7 @@ void OpenBillTest::payingTheBillFreesTheTable() {
     till.press("pay");
     QVERIFY(pay.ran());
     QVERIFY2(pay.failure().isEmpty(), qPrintable(pay.failure()));
-    QVERIFY(till.state().openTab.is_null());
+    QTRY_VERIFY(till.state().openTab.is_null());
     QVERIFY(!till.state().tabSaveTimer->isActive());
 
     const Json sales = till.env.call("GET", "/sales").at("data");
