@@ -15,7 +15,7 @@
 
 namespace mw {
 
-std::optional<QString> ApprovalPrompt::ask(QWidget* context, const QString& message) {
+std::optional<QString> ApprovalPrompt::ask(QWidget* context, const QString& message, bool refusal) {
     QDialog dialog(context);
     dialog.setObjectName(QStringLiteral("managerApprovalDialog"));
     auto* column = new QVBoxLayout(&dialog);
@@ -43,6 +43,9 @@ std::optional<QString> ApprovalPrompt::ask(QWidget* context, const QString& mess
     text->setObjectName(QStringLiteral("approvalMessage"));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
+    setThemedStyleSheet(text, [refusal](const Theme& t) {
+        return QStringLiteral("color: %1;").arg((refusal ? t.colors.error : t.colors.text).name());
+    });
     column->addWidget(text);
 
     column->addWidget(new QLabel(mw::tr("Manager PIN"), &dialog));

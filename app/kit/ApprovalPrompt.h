@@ -13,8 +13,9 @@ class ApprovalPrompt {
     // Shows the backend's message over a PIN field (dialog "managerApprovalDialog", field
     // "approval_pin", buttons "approval_ok" and "approval_cancel"). Answers the PIN as typed
     // (blanks trimmed), or none when cancelled or left empty. The PIN is handed straight back
-    // and kept nowhere else.
-    static std::optional<QString> ask(QWidget* context, const QString& message);
+    // and kept nowhere else. A refusal (the PIN typed before was wrong) shows the message in
+    // the theme's error colour, a first request in the normal text colour.
+    static std::optional<QString> ask(QWidget* context, const QString& message, bool refusal = false);
 };
 
 }  // namespace mw

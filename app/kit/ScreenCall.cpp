@@ -87,7 +87,9 @@ Json ScreenCall::postWithApproval(QWidget* owner, ApiClient& api, const std::str
         } catch (const ApiError& e) {
             if (!asksForApproval(e) || !stillShown(guard))
                 throw;
-            std::optional<QString> pin = ApprovalPrompt::ask(owner, QString::fromStdString(e.message));
+            // A PIN already sent and still answered with a prompt was refused.
+            std::optional<QString> pin = ApprovalPrompt::ask(owner, QString::fromStdString(e.message),
+                                                             request.contains("approver_pin"));
             if (!pin)
                 throw ApiError(403, mw::tr("Approval cancelled.").toStdString());
             if (!stillShown(guard))

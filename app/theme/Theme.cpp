@@ -101,6 +101,13 @@ QString styleSheetFor(const Theme::Colors& c) {
              .arg(c.primary.red())
              .arg(c.primary.green())
              .arg(c.primary.blue());
+    // A ring in the text colour on the button that has the focus, so moving with Tab shows
+    // where it is; it stands out against the filled buttons' colour and the page alike.
+    s += QStringLiteral(
+             "QPushButton:focus, QPushButton[variant=\"outlined\"]:focus,"
+             " QPushButton[variant=\"text\"]:focus, QToolButton:focus"
+             " { border: 2px solid %1; border-radius: 10px; }\n")
+             .arg(hex(c.text));
     // Input fields: filled, rounded, a primary outline while focused. (Style sheet borders
     // are whole pixels: 2 px stands in for 1.6, with the padding taken in by one.)
     const QString inputs = QStringLiteral(

@@ -4,6 +4,7 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/kit/ScreenCall.h"
+#include "app/theme/ActiveTheme.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -24,7 +25,8 @@ using mw::ScreenCall;
 namespace {
 
 // Answers the manager's PIN prompts that open from now on, in turn: a PIN is typed and
-// approved, a null one cancels. The prompts' messages are kept in `shown`.
+// approved, a null one cancels. The prompts' messages are kept in `shown`, the colours they
+// are written in in `colours`.
 class PinAnswers : public QObject {
   public:
     explicit PinAnswers(std::vector<QString> pins) : pins_(std::move(pins)) {
@@ -33,13 +35,17 @@ class PinAnswers : public QObject {
         poll->start(10);
     }
     QStringList shown;
+    QList<QColor> colours;
 
   private:
     void answer() {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!d || d->objectName() != "managerApprovalDialog" || !d->isVisible() || pins_.empty())
             return;
-        shown << d->findChild<QLabel*>("approvalMessage")->text();
+        auto* message = d->findChild<QLabel*>("approvalMessage");
+        message->ensurePolished();
+        shown << message->text();
+        colours << message->palette().color(message->foregroundRole());
         const QString pin = pins_.front();
         pins_.erase(pins_.begin());
         if (pin.isNull()) {
@@ -67,6 +73,7 @@ class ScreenCallTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase() { mw::applyTheme(*qApp, mw::ActiveTheme::get()); }
     void busyWhileRunningAndOneStartAtATime();
     void nothingFollowsOnceTheOwnerIsGone();
     void failuresBecomeTheMessage();
@@ -185,6 +192,9 @@ void ScreenCallTest::approvalAsksForThePinAndSendsAgain() {
     QCOMPARE(reply, (Json{{"data", {{"id", 9}}}}));
     // The backend's own words each time, then the request again with the PIN as typed, trimmed.
     QCOMPARE(answers.shown, (QStringList{"Returns need a manager.", "That manager PIN was not accepted."}));
+    // The refused PIN reads as an error; the first request does not.
+    const auto& colors = mw::ActiveTheme::get().colors;
+    QCOMPARE(answers.colours, (QList<QColor>{colors.text, colors.error}));
     QCOMPARE(api.calls.size(), std::size_t(3));
     QCOMPARE(api.calls[0].body, body);
     Json withPin = body;

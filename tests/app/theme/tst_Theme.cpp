@@ -5,6 +5,10 @@
 #include "app/theme/Theme.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -39,6 +43,46 @@ class TestTheme : public QObject {
         QCOMPARE(theme.direction, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
         QCOMPARE(theme.textFont(mw::TextRole::TitleLarge).weight(), QFont::ExtraBold);
         QCOMPARE(theme.textFont(mw::TextRole::TitleLarge).families().first(), family);
+    }
+
+    // Every kind of button shows a ring while Tab has moved onto it, in both brightnesses.
+    void focusRing() {
+        for (const auto brightness : {mw::ThemeBrightness::Light, mw::ThemeBrightness::Dark}) {
+            mw::applyTheme(*qApp, mw::buildTheme(brightness, QStringLiteral("en")));
+            for (const char* variant : {"", "outlined", "text", "tool"}) {
+                QWidget window;
+                auto* column = new QVBoxLayout(&window);
+                auto* before = new QLineEdit(&window);
+                column->addWidget(before);
+                QAbstractButton* button = nullptr;
+                if (QByteArray(variant) == "tool") {
+                    button = new QToolButton(&window);
+                } else {
+                    button = new QPushButton(&window);
+                    if (*variant)
+                        button->setProperty("variant", variant);
+                }
+                button->setText(QStringLiteral("Save"));
+                button->setFocusPolicy(Qt::StrongFocus);
+                column->addWidget(button);
+                window.show();
+                window.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&window));
+                before->setFocus();
+                QTRY_VERIFY(before->hasFocus());
+                const QImage unfocused = button->grab().toImage();
+                QTest::keyClick(before, Qt::Key_Tab);
+                QTRY_VERIFY2(button->hasFocus(), variant);
+                const QImage focused = button->grab().toImage();
+                // A ring in the text colour round the edge, where the plain button has none.
+                const QColor ring = mw::buildTheme(brightness, QStringLiteral("en")).colors.text;
+                const QPoint edge(1, focused.height() / 2);
+                QVERIFY2(focused != unfocused, variant);
+                QCOMPARE(focused.pixelColor(edge), ring);
+                QVERIFY2(unfocused.pixelColor(edge) != ring, variant);
+            }
+        }
+        mw::applyTheme(*qApp, mw::buildTheme(mw::ThemeBrightness::Light, QStringLiteral("en")));
     }
 
     void palettes() {
