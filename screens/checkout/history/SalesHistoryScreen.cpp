@@ -25,10 +25,6 @@
 
 namespace mw {
 
-std::vector<SaleRecord> loadSales() {
-    return saleRecordsFromReply(AppState::instance().api().get("/sales"));
-}
-
 QString returnProcessedText(const Json& reply) {
     // The refund is what the stored return says it is, never what the dialog worked out.
     double refund = 0;

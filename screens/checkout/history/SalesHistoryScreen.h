@@ -12,10 +12,6 @@ namespace mw {
 
 class ListPage;
 
-// GET "/sales" through the app state's client; throws the client's error, or
-// std::invalid_argument for a reply that does not read.
-std::vector<SaleRecord> loadSales();
-
 // What the cashier reads once a return is stored: the refund to hand back, as the return's
 // reply gives it.
 QString returnProcessedText(const Json& reply);

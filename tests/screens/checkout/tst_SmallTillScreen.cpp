@@ -12,7 +12,6 @@
 #include "app/widgets/feedback/Pill.h"
 #include "screens/checkout/CheckoutScreens.h"
 #include "screens/checkout/giftcards/GiftCardsScreen.h"
-#include <QLineEdit>
 #include "screens/checkout/payment/PaymentDialog.h"
 #include "screens/checkout/sell/ProductTileDelegate.h"
 #include "screens/checkout/sell/SellScreen.h"
@@ -22,6 +21,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
