@@ -4,6 +4,8 @@
 #include "core/db/HeapReuse.h"
 #include "screens/backoffice/BackofficeScreens.h"
 #include "screens/checkout/CheckoutScreens.h"
+#include "screens/reports/ReportsScreens.h"
+#include "screens/settings/SettingsScreens.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
 
     mw::registerCheckoutScreens();
     mw::registerBackofficeScreens();
+    mw::registerReportsScreens();
+    mw::registerSettingsScreens();
     mw::StartupController controller;
     mw::AppRoot root(controller);
     // 1280 x 800 where the screen has room; on a smaller screen (an old 1366 x 768 till) the

@@ -1,17 +1,15 @@
 #include "app/extrafields/CustomFieldsSection.h"
 
 #include "app/extrafields/CustomFieldsController.h"
-#include "app/records/RecordJson.h"
 #include "app/i18n/Translation.h"
+#include "app/records/RecordJson.h"
+#include "app/widgets/forms/DatePicker.h"
 #include "core/values/Times.h"
 
 #include <QAction>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -237,22 +235,9 @@ void CustomFieldsSection::pickDate(const std::string& key) {
     // A stored date outside the picker's range opens at the nearest end of it.
     initial = qBound(first, initial, last);
 
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("customFieldDatePicker"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* calendar = new QCalendarWidget(&dialog);
-    calendar->setDateRange(first, last);
-    calendar->setSelectedDate(initial);
-    layout->addWidget(calendar);
-    auto* buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(mw::tr("Cancel"), QDialogButtonBox::RejectRole);
-    buttons->addButton(mw::tr("OK"), QDialogButtonBox::AcceptRole);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    if (dialog.exec() == QDialog::Accepted && controller_)
-        controller_->setValue(key, calendar->selectedDate().toString(QStringLiteral("yyyy-MM-dd")));
+    const std::optional<QDate> day = DatePicker::pickDate(this, first, last, initial);
+    if (day && controller_)
+        controller_->setValue(key, day->toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 }  // namespace mw

@@ -13,7 +13,10 @@ const TranslationTables& TranslationTables::instance() {
         for (const auto* more : {&navigationTranslationRows(), &sellTranslationRows(), &customerTranslationRows(),
                                   &tablesTranslationRows(), &paymentTranslationRows(), &salesHistoryTranslationRows(),
                                   &openBillTranslationRows(), &tillTranslationRows(), &documentTranslationRows(),
-                                  &setupTranslationRows(), &inventoryTranslationRows()})
+                                  &setupTranslationRows(), &inventoryTranslationRows(), &purchasingTranslationRows(),
+                                  &suppliersTranslationRows(), &productToolsTranslationRows(), &dashboardTranslationRows(),
+                                  &reportsTranslationRows(), &staffTranslationRows(), &settingsPagesTranslationRows(),
+                                  &settingsTranslationRows()})
             rows.insert(rows.end(), more->begin(), more->end());
         return rows;
     }());

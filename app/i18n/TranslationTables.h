@@ -54,4 +54,21 @@ const std::vector<TranslationRow>& documentTranslationRows();
 // The shop setup's business types (SetupTranslationRows.cpp).
 const std::vector<TranslationRow>& setupTranslationRows();
 
+// Purchase orders, the new-order and receive dialogs and the low stock list (PurchasingTranslationRows.cpp).
+const std::vector<TranslationRow>& purchasingTranslationRows();
+// Suppliers, their editor, payments and credit notes, and the payables report (SuppliersTranslationRows.cpp).
+const std::vector<TranslationRow>& suppliersTranslationRows();
+// The sizes-and-colours maker and the barcode labels screen (ProductToolsTranslationRows.cpp).
+const std::vector<TranslationRow>& productToolsTranslationRows();
+// The dashboard, the activity and tills pages (DashboardTranslationRows.cpp).
+const std::vector<TranslationRow>& dashboardTranslationRows();
+// The reports hub, the range bars, the range reports and the expenses page (ReportsTranslationRows.cpp).
+const std::vector<TranslationRow>& reportsTranslationRows();
+// Staff, roles and the role editor (StaffTranslationRows.cpp).
+const std::vector<TranslationRow>& staffTranslationRows();
+// Tax rates, promotions, extra fields, menu options and dining tables (SettingsPagesTranslationRows.cpp).
+const std::vector<TranslationRow>& settingsPagesTranslationRows();
+// The settings page, its panels, backups and printers (SettingsTranslationRows.cpp).
+const std::vector<TranslationRow>& settingsTranslationRows();
+
 }  // namespace mw

@@ -1,5 +1,5 @@
 #pragma once
-// Gives the frame the back-office screens ("Inventory").
+// Gives the frame the back-office screens ("Inventory", "Purchasing", "Suppliers").
 namespace mw {
 
 void registerBackofficeScreens();

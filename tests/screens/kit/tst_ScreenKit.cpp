@@ -1,15 +1,17 @@
 // The screen-test kit itself: the seeded shop behind a real sign-in, the comma shop's money,
 // acting inside modal dialogs, the snack bar and the pictures.
-#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/i18n/MoneyFormat.h"
 #include "app/theme/Theme.h"
 #include "app/widgets/feedback/SnackBar.h"
+#include "app/widgets/forms/DatePicker.h"
 #include "core/db/DataPaths.h"
 
+#include <QCalendarWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -26,6 +28,7 @@ class ScreenKitTest : public QObject {
     void moneyFollowsTheShopsSeparators();
     void actsInsideModalDialogs();
     void readsTheSnackBar();
+    void datePickersKeepTheirBoundsAndCanBeAnswered();
     void writesOnePicturePerLook_data() { mwtest::addLookRows(); }
     void writesOnePicturePerLook();
     void cleanupTestCase() { mwtest::applyLook({}); }
@@ -83,7 +86,8 @@ void ScreenKitTest::moneyFollowsTheShopsSeparators() {
 void ScreenKitTest::actsInsideModalDialogs() {
     QWidget host;
     host.show();
-    auto clickYes = mwtest::whenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    auto clickYes =
+        mwtest::whenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
     QCOMPARE(QMessageBox::question(&host, "Delete", "Delete it?"), QMessageBox::Yes);
     QVERIFY(clickYes.ran());
     QVERIFY(clickYes.failure().isEmpty());
@@ -95,6 +99,45 @@ void ScreenKitTest::actsInsideModalDialogs() {
     box.exec();
     QVERIFY(wrong.ran());
     QVERIFY(wrong.failure().contains("QMessageBox"));
+}
+
+void ScreenKitTest::datePickersKeepTheirBoundsAndCanBeAnswered() {
+    QWidget host;
+    host.show();
+    const QDate first(2020, 1, 1), last(2030, 12, 31);
+
+    // An initial day outside the bounds opens at the nearest end; the chosen day comes back.
+    auto pick = mwtest::whenModal<QDialog>([&](QDialog* dialog) {
+        auto* calendar = mwtest::child<QCalendarWidget>(dialog, "datePickerCalendar");
+        QCOMPARE(calendar->minimumDate(), first);
+        QCOMPARE(calendar->maximumDate(), last);
+        QCOMPARE(calendar->selectedDate(), last);
+        calendar->setSelectedDate(QDate(2026, 3, 9));
+        mwtest::click(dialog, "datePicker_ok");
+    });
+    QCOMPARE(mw::DatePicker::pickDate(&host, first, last, QDate(2040, 1, 1)),
+             std::optional(QDate(2026, 3, 9)));
+    QVERIFY(pick.failure().isEmpty());
+
+    // A range picked back to front comes back in order; a cancelled picker answers nothing.
+    auto range = mwtest::whenModal<QDialog>([&](QDialog* dialog) {
+        mwtest::child<QCalendarWidget>(dialog, "dateRangeFrom")->setSelectedDate(QDate(2026, 5, 20));
+        mwtest::child<QCalendarWidget>(dialog, "dateRangeTo")->setSelectedDate(QDate(2026, 5, 2));
+        mwtest::click(dialog, "dateRangePicker_ok");
+    });
+    const auto picked =
+        mw::DatePicker::pickDateRange(&host, first, last, {QDate(2026, 5, 1), QDate(2026, 5, 31)});
+    QVERIFY(range.failure().isEmpty());
+    QVERIFY(picked);
+    QCOMPARE(picked->start, QDate(2026, 5, 2));
+    QCOMPARE(picked->end, QDate(2026, 5, 20));
+    auto cancel = mwtest::rejectNextModal();
+    QVERIFY(!mw::DatePicker::pickDate(&host, first, last, QDate(2026, 1, 1)));
+
+    // Tests answer the pickers without a calendar.
+    mw::DatePicker::setAnswers([](QDate, QDate, QDate) { return std::optional(QDate(2026, 2, 2)); }, {});
+    QCOMPARE(mw::DatePicker::pickDate(&host, first, last, QDate()), std::optional(QDate(2026, 2, 2)));
+    mw::DatePicker::setAnswers({}, {});
 }
 
 void ScreenKitTest::readsTheSnackBar() {

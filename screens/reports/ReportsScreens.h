@@ -1,0 +1,7 @@
+#pragma once
+// Gives the frame the report screens ("Dashboard", "Reports").
+namespace mw {
+
+void registerReportsScreens();
+
+}  // namespace mw
