@@ -1,17 +1,18 @@
 #include "app/frame/NavigationFrame.h"
 
-#include "app/theme/ActiveTheme.h"
-#include "app/theme/ThemeHooks.h"
-#include "app/state/AppState.h"
-#include "app/theme/Assets.h"
 #include "app/frame/BottomNavBar.h"
 #include "app/frame/CommandPalette.h"
-#include "app/widgets/pictures/EntityAvatar.h"
-#include "app/manual/ManualScreen.h"
 #include "app/frame/NavRail.h"
 #include "app/frame/ScreenRegistry.h"
 #include "app/frame/TopBar.h"
 #include "app/i18n/Translation.h"
+#include "app/manual/ManualScreen.h"
+#include "app/state/AppState.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/Assets.h"
+#include "app/theme/ThemeHooks.h"
+#include "app/widgets/lists/ElidedLabel.h"
+#include "app/widgets/pictures/EntityAvatar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -199,16 +200,15 @@ QWidget* NavigationFrame::makeBrandHeader() {
     row->addWidget(square, 0, Qt::AlignTop);
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
-    auto* shop = new QLabel(header);
+    // A long shop name takes two lines and ends in "…" rather than being cut.
+    auto* shop = new ElidedLabel(QString(), header);
     shop->setObjectName(QStringLiteral("brandShopName"));
     shopLabel_ = shop;
-    shop->setTextFormat(Qt::PlainText);
-    shop->setWordWrap(true);
+    shop->setMaxLines(2);
     QFont shopFont = ActiveTheme::get().textFont(TextRole::TitleSmall);
     shopFont.setPixelSize(15);
     shop->setFont(shopFont);
     shop->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
-    shop->setMaximumHeight(QFontMetrics(shopFont).lineSpacing() * 2 + 2);
     auto* product = new QLabel(mw::tr("Mirrowen"), header);
     product->setObjectName(QStringLiteral("brandProductName"));
     product->setFont(ActiveTheme::get().textFont(TextRole::BodySmall));

@@ -1,7 +1,12 @@
 #include "app/widgets/lists/ElidedLabel.h"
 
+#include "app/theme/InterfaceDirection.h"
+
 #include <QPainter>
 #include <QStyle>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace mw {
 
@@ -11,19 +16,83 @@ ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QLabel(parent) 
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
+void ElidedLabel::setMaxLines(int lines) {
+    maxLines_ = std::max(1, lines);
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(maxLines_ > 1);
+    setSizePolicy(policy);
+    updateGeometry();
+    update();
+}
+
 QSize ElidedLabel::minimumSizeHint() const {
+    if (maxLines_ > 1)
+        return QSize(0, fontMetrics().lineSpacing() + contentsMargins().top() + contentsMargins().bottom());
     return QSize(0, QLabel::minimumSizeHint().height());
 }
 
+QSize ElidedLabel::sizeHint() const {
+    if (maxLines_ <= 1)
+        return QLabel::sizeHint();
+    const QSize one = QLabel::sizeHint();
+    return QSize(one.width(), heightForWidth(one.width()));
+}
+
+int ElidedLabel::heightForWidth(int width) const {
+    if (maxLines_ <= 1)
+        return QLabel::heightForWidth(width);
+    const QMargins m = contentsMargins();
+    const auto lines = static_cast<int>(shownLines(width - m.left() - m.right()).size());
+    return std::max(1, lines) * fontMetrics().lineSpacing() + m.top() + m.bottom();
+}
+
+QStringList ElidedLabel::shownLines(int width) const {
+    const QFontMetrics metrics = fontMetrics();
+    if (maxLines_ <= 1 || width <= 0)
+        return {metrics.elidedText(text(), Qt::ElideRight, std::max(0, width))};
+    QStringList lines;
+    QTextLayout layout(text(), font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    option.setTextDirection(InterfaceDirection::directionOf(this, text(), layoutDirection()));
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() + 1 == maxLines_) {
+            // The last line takes the rest of the text, elided where it is too long.
+            lines << metrics.elidedText(text().mid(line.textStart()).simplified(), Qt::ElideRight, width);
+            break;
+        }
+        lines << text().mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
 QString ElidedLabel::shownText() const {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+    return shownLines(contentsRect().width()).join(QLatin1Char('\n'));
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
-    style()->drawItemText(&painter, contentsRect(), static_cast<int>(align), palette(), isEnabled(), shownText(),
-                          foregroundRole());
+    if (maxLines_ <= 1) {
+        style()->drawItemText(&painter, contentsRect(), static_cast<int>(align), palette(), isEnabled(),
+                              shownText(), foregroundRole());
+        return;
+    }
+    // Each line in the text's paragraph direction, lined up on the label's own edge.
+    QTextOption option(align & Qt::AlignHorizontal_Mask);
+    option.setTextDirection(InterfaceDirection::directionOf(this, text(), layoutDirection()));
+    option.setWrapMode(QTextOption::NoWrap);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    QRectF line = contentsRect();
+    line.setHeight(fontMetrics().lineSpacing());
+    for (const QString& text : shownLines(contentsRect().width())) {
+        painter.drawText(line, text, option);
+        line.translate(0, line.height());
+    }
 }
 
 }  // namespace mw

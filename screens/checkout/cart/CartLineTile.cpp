@@ -1,11 +1,12 @@
 #include "screens/checkout/cart/CartLineTile.h"
 
-#include "app/theme/InterfaceDirection.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/TextRuns.h"
 #include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/theme/ThemeHooks.h"
+#include "app/widgets/lists/ElidedLabel.h"
 #include "screens/checkout/cart/CartIcons.h"
 #include "screens/checkout/cart/CartQuantity.h"
 #include "screens/checkout/cart/CartRules.h"
@@ -21,15 +22,13 @@ namespace mw {
 
 namespace {
 
+// Wraps over at most maxLines lines and ends in "…" beyond them, never cut off.
 QLabel* detailLabel(QWidget* parent, const char* name, int maxLines) {
-    auto* label = new QLabel(parent);
+    auto* label = new ElidedLabel(QString(), parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    label->setMaxLines(maxLines);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont f = ActiveTheme::get().textFont(TextRole::BodySmall);
-    label->setFont(f);
-    label->setMaximumHeight(QFontMetrics(f).lineSpacing() * maxLines + 2);
+    label->setFont(ActiveTheme::get().textFont(TextRole::BodySmall));
     return label;
 }
 
@@ -49,15 +48,14 @@ CartLineTile::CartLineTile(QWidget* parent) : QFrame(parent) {
 
     auto* column = new QVBoxLayout();
     column->setSpacing(2);
-    name_ = new QLabel(this);
+    auto* name = new ElidedLabel(QString(), this);
+    name->setMaxLines(2);
+    name_ = name;
     name_->setObjectName(QStringLiteral("cartLineName"));
-    name_->setTextFormat(Qt::PlainText);
-    name_->setWordWrap(true);
     InterfaceDirection::keepOwnDirection(name_);
     QFont nameFont = theme.textFont(TextRole::BodyLarge);
     nameFont.setWeight(QFont::DemiBold);
     name_->setFont(nameFont);
-    name_->setMaximumHeight(QFontMetrics(nameFont).lineSpacing() * 2 + 2);
     column->addWidget(name_);
     price_ = detailLabel(this, "cartLinePrice", 1);
     serials_ = detailLabel(this, "cartLineSerials", 2);
@@ -138,8 +136,9 @@ void CartLineTile::setLine(const CartLine& line, int index, bool showNote) {
     name_->setText(QString::fromStdString(line.name));
     // Amounts read left to right in every language, so the symbol stays on the shop's side of
     // the number beside an Urdu word or alone.
-    price_->setText(mw::tr("{price} each",
-                           {{"price", InterfaceDirection::leftToRightRun(formatMoney(line.unitPrice)).toStdString()}}));
+    price_->setText(
+        mw::tr("{price} each",
+               {{"price", InterfaceDirection::leftToRightRun(formatMoney(line.unitPrice)).toStdString()}}));
 
     QStringList serials;
     for (const auto& s : line.serials)

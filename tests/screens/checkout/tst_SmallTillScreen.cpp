@@ -1,11 +1,11 @@
 // The till on a small touch screen (600 px high, as a 1024 x 600 till): the Total, Pay, the
 // change due and every dialog's closing button are shown whole, and the cart keeps room for
 // a few lines.
-#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
-#include "screens/support/SellScreenActions.h"
 #include "screens/support/Screenshots.h"
+#include "screens/support/SellScreenActions.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/frame/NavigationFrame.h"
 #include "app/state/AppState.h"
@@ -70,6 +70,7 @@ class SmallTillScreen : public QObject {
   private slots:
     void initTestCase();
     void sellScreenKeepsTotalPayAndLines();
+    void dialogsKeepTheirClosingButtons_data();
     void dialogsKeepTheirClosingButtons();
     void tappedCartLineStaysUnderTheFinger();
     void badgesFitTheirTiles_data();
@@ -122,14 +123,36 @@ void SmallTillScreen::sellScreenKeepsTotalPayAndLines() {
     }
 }
 
+void SmallTillScreen::dialogsKeepTheirClosingButtons_data() {
+    // Every till size; the picture run also takes every look, for a person to look at.
+    QTest::addColumn<QString>("look");
+    QTest::addColumn<QSize>("size");
+    const QList<mwtest::Look> looks =
+        mwtest::shotsWanted() ? mwtest::screenshotLooks() : QList<mwtest::Look>{mwtest::Look{}};
+    for (const QSize size : mwtest::tillScreenSizes()) {
+        for (const mwtest::Look& look : looks)
+            QTest::newRow(qPrintable(mwtest::sizeTag(size) + "-" + look.tag())) << look.tag() << size;
+    }
+}
+
 void SmallTillScreen::dialogsKeepTheirClosingButtons() {
+    QFETCH(QSize, size);
+    const mwtest::Look look = mwtest::fetchLook();
+    const QString tag = mwtest::sizeTag(size);
+    const auto picture = [&](QWidget* dialog, const char* name) {
+        if (mwtest::shotsWanted())
+            QVERIFY(
+                !mwtest::saveScreenshot(dialog, "till-dialogs", QString::fromLatin1(name) + "-" + tag, look)
+                     .isEmpty());
+    };
     mwtest::ScreenTestEnv env({.modules = {"tables", "gift_cards"}});
     for (int i = 1; i <= 16; ++i)
         env.call("POST", "/dining-tables", Json{{"name", "Table " + std::to_string(i)}, {"seats", 4}});
     env.signInAs("cashier");
     env.state().setCurrentShift(env.openTill(100));
+    mwtest::ScreenTestEnv::useLook(look.brightness, look.language);
     QWidget till;
-    mwtest::placeOnScreen(&till, QSize(1024, 600));
+    mwtest::placeOnScreen(&till, size);
     till.show();
 
     {
@@ -140,12 +163,14 @@ void SmallTillScreen::dialogsKeepTheirClosingButtons() {
         QCOMPARE(tables.screen(), till.screen());
         const QString why = mwtest::whyNotShownWhole(mwtest::child<QWidget>(&tables, "tablesClose"));
         QVERIFY2(why.isEmpty(), qPrintable("Tables: " + why));
+        picture(&tables, "tables");
     }
 
     QString giftWhy = QStringLiteral("the dialog did not open");
     auto gift = mwtest::whenModal([&](QWidget* dialog) {
         QCoreApplication::processEvents();
         giftWhy = mwtest::whyNotShownWhole(mwtest::child<QWidget>(dialog, "gift_done"));
+        picture(dialog, "gift-cards");
         static_cast<QDialog*>(dialog)->reject();
     });
     mw::showGiftCardsDialog(&till);
@@ -159,6 +184,7 @@ void SmallTillScreen::dialogsKeepTheirClosingButtons() {
         const QString why = mwtest::whyNotShownWhole(mwtest::child<QWidget>(&pay, name));
         QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("Payment: ") + why));
     }
+    picture(&pay, "payment");
 }
 
 void SmallTillScreen::tappedCartLineStaysUnderTheFinger() {

@@ -1,13 +1,14 @@
 #include "screens/support/ScreenActions.h"
 
 #include "app/widgets/feedback/SnackBar.h"
+#include "app/widgets/lists/ElidedLabel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QLabel>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -64,7 +65,8 @@ ModalAction rejectNextModal(int ms) {
 
 void click(QWidget* root, const char* name) {
     auto* b = child<QAbstractButton>(root, name);
-    if (!b) throw std::runtime_error(std::string("no button ") + name);
+    if (!b)
+        throw std::runtime_error(std::string("no button ") + name);
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
@@ -111,14 +113,15 @@ QString whyNotShownWhole(const QWidget* widget) {
         const QRect inside(p->mapTo(window, QPoint(0, 0)), p->size());
         if (!inside.contains(rect))
             return QStringLiteral("%1 is cut off by %2 (%3 of its %4 px tall shown)")
-                .arg(name, p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName())
+                .arg(name, p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className())
+                                                     : p->objectName())
                 .arg(inside.intersected(rect).height())
                 .arg(rect.height());
     }
     if (!window->rect().contains(rect))
         return name + QStringLiteral(" reaches past its window");
-    if (const QScreen* screen = QGuiApplication::screenAt(window->geometry().center()); screen && window->isWindow() &&
-                                                  !screen->availableGeometry().contains(window->geometry()))
+    if (const QScreen* screen = QGuiApplication::screenAt(window->geometry().center());
+        screen && window->isWindow() && !screen->availableGeometry().contains(window->geometry()))
         return QStringLiteral("the window of %1 reaches past its screen").arg(name);
     return {};
 }
@@ -144,11 +147,16 @@ QString whyTextClipped(const QWidget* root) {
             const QString text = label->text();
             if (text.isEmpty() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(text))
                 continue;
-            const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
-                                                              -label->margin());
-            if (label->wordWrap()) {
-                const int tall = fm.boundingRect(room, Qt::TextWordWrap, text).height();
-                report(w, text, QSize(0, std::min(tall, label->maximumHeight())), room.size());
+            const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                              -label->margin(), -label->margin());
+            if (const auto* elided = qobject_cast<const mw::ElidedLabel*>(label)) {
+                // It ends in "…" where the width runs out; its lines must still fit its height.
+                const auto lines = elided->shownText().count(QLatin1Char('\n')) + 1;
+                report(w, text, QSize(0, static_cast<int>(lines) * fm.lineSpacing()), room.size());
+            } else if (label->wordWrap()) {
+                // A word-wrapped label held lower than its lines cuts the last ones off.
+                report(w, text, QSize(0, fm.boundingRect(room, Qt::TextWordWrap, text).height()),
+                       room.size());
             } else {
                 report(w, text, QSize(fm.horizontalAdvance(text), fm.height()), room.size());
             }

@@ -2,13 +2,14 @@
 // search and scanned codes (plain and scale), options, serial numbers, stock refusals, the
 // rows' quantity buttons, and the totals that switch to the backend's price check only while
 // it matches the cart.
-#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/SellScreenActions.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/frame/ScreenRegistry.h"
 #include "app/i18n/MoneyFormat.h"
+#include "app/widgets/lists/ElidedLabel.h"
 #include "core/values/Numbers.h"
 #include "screens/checkout/CheckoutScreens.h"
 #include "screens/checkout/cart/CartController.h"
@@ -109,6 +110,7 @@ class SellCartTest : public QObject {
     void serialTrackedItemsAskForTheirSerial();
     void stockRefusesAsMuchAsIsOnHand();
     void rowButtonsChangeTheLine();
+    void aLongNameEndsInAnEllipsisOnItsTwoLines();
     void previewReplacesLocalFiguresOnlyForItsCart();
     void payingInsideTheWaitUsesTheBackendFigures();
     void totalsMatchTheBackendToTheCent();
@@ -319,6 +321,27 @@ void SellCartTest::rowButtonsChangeTheLine() {
     QCOMPARE(till.state().saleDiscount, 0.0);
     QVERIFY(till.state().splitPayments.empty());
     QCOMPARE(till.payLabel(), QStringLiteral("Pay"));
+}
+
+void SellCartTest::aLongNameEndsInAnEllipsisOnItsTwoLines() {
+    CartTill till;
+    const std::string name =
+        "Chicken Biryani family pack with raita, salad and two naan, serves four to five";
+    till.env.addProduct({name, 18.5, "Kitchen", "", "BRY-4", 20});
+    till.open();
+    till.tap(name.c_str());
+    auto* label = mwtest::child<mw::ElidedLabel>(till.row(0), "cartLineName");
+    QVERIFY(label);
+    QTRY_VERIFY(label->width() > 0);
+    // The whole name stays the label's text; what is drawn is two lines ending in "…", never a
+    // third line cut in half by the row's height.
+    QCOMPARE(label->text(), QString::fromStdString(name));
+    const QStringList shown = label->shownText().split(QLatin1Char('\n'));
+    QCOMPARE(shown.size(), 2);
+    QVERIFY2(shown.last().endsWith(QChar(0x2026)), qPrintable(shown.last()));
+    mwtest::waitPastPreviewDelay();
+    QTRY_VERIFY2(mwtest::whyTextClipped(till.screen.get()).isEmpty(),
+                 qPrintable(mwtest::whyTextClipped(till.screen.get())));
 }
 
 void SellCartTest::previewReplacesLocalFiguresOnlyForItsCart() {
