@@ -25,6 +25,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QtTest>
@@ -76,6 +77,8 @@ class SmallTillScreen : public QObject {
     void badgesFitTheirTiles_data();
     void badgesFitTheirTiles();
     void outOfStockBigTileIsDarkInTheDarkTheme();
+    void theWholeWindowShowsTwoWholeCartLines_data() { badgesFitTheirTiles_data(); }
+    void theWholeWindowShowsTwoWholeCartLines();
     void cleanup() { mwtest::applyLook({}); }
 };
 
@@ -329,6 +332,37 @@ void SmallTillScreen::outOfStockBigTileIsDarkInTheDarkTheme() {
     const QColor fill = picture.pixelColor(option.rect.width() - mw::ProductTileDelegate::gap / 2 - 6,
                                            option.rect.height() / 2);
     QVERIFY2(fill.alpha() == 255 && fill.lightness() < 96, qPrintable(fill.name()));
+}
+
+void SmallTillScreen::theWholeWindowShowsTwoWholeCartLines() {
+    QFETCH(QSize, size);
+    QFETCH(QString, language);
+    mwtest::ScreenTestEnv env({.modules = {"tables", "gift_cards"}});
+    mw::registerCheckoutScreens();
+    env.signInAs("cashier");
+    env.state().setCurrentShift(env.openTill(100));
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, language);
+    mw::NavigationFrame frame(env.state());
+    SellScreen* screen = openTillWindow(env, frame, size);
+    QVERIFY(screen);
+    for (const char* name : {"Bread Loaf", "Cheddar 200g", "Croissant"})
+        QVERIFY(mwtest::tapProduct(*screen, name));
+    mwtest::waitPastPreviewDelay();
+    QCoreApplication::processEvents();
+    // Under the rail, the top bar, the section tabs and the till's card, the cart still shows at
+    // least two of its lines whole above Total and Pay.
+    auto* rows = mwtest::child<QAbstractScrollArea>(screen, "cartLineRows");
+    QVERIFY(rows);
+    const QRect view(rows->viewport()->mapTo(&frame, QPoint(0, 0)), rows->viewport()->size());
+    int whole = 0;
+    for (const QWidget* line :
+         rows->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^cartLine_\\d+$")))) {
+        if (line->isVisible() && view.contains(QRect(line->mapTo(&frame, QPoint(0, 0)), line->size())))
+            ++whole;
+    }
+    if (language == QStringLiteral("ur") && size.height() <= 600)
+        QEXPECT_FAIL("", "Urdu's taller lines leave one whole cart line on a 600 px screen", Continue);
+    QVERIFY2(whole >= 2, qPrintable(QStringLiteral("%1 whole lines in %2 px").arg(whole).arg(view.height())));
 }
 
 MIRROWEN_QTEST_MAIN(SmallTillScreen)
