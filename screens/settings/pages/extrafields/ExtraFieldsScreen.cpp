@@ -14,8 +14,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <stdexcept>
-
 namespace mw {
 
 const std::vector<std::pair<QString, QString>>& extraFieldEntityLabels() {
@@ -81,14 +79,9 @@ ExtraFieldsScreen::ExtraFieldsScreen(QWidget* parent) : QDialog(parent) {
         fillRows();  // every kind is loaded already
     });
 
-    page_->setSource([] { return AppState::instance().api().get("/custom-fields"); },
-                     [this](const Json& reply) {
-                         if (!reply.is_object() || !reply.value("data", Json()).is_array())
-                             throw std::invalid_argument("The list has an unexpected form.");
-                         state_.fields = reply["data"];
-                         return true;  // the rows view shows the kind's fields or its empty text
-                     });
-    page_->setViews(QStringLiteral("Could not load the extra fields."), {}, [this] { return rowsView(); });
+    SettingsPageParts::setListSource(page_, state_.fields,
+                                     {"/custom-fields", QStringLiteral("Could not load the extra fields."),
+                                      QString(), QString(), [this] { return rowsView(); }});
     connect(frame.add, &QPushButton::clicked, this, [this] { editField(std::nullopt); });
     page_->reload();
 }

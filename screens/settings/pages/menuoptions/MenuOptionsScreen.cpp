@@ -13,8 +13,6 @@
 #include <QStringList>
 #include <QToolButton>
 
-#include <stdexcept>
-
 namespace mw {
 
 QString MenuOptionsScreen::optionsText(const Json& group) {
@@ -38,21 +36,10 @@ MenuOptionsScreen::MenuOptionsScreen(QWidget* parent) : QDialog(parent) {
     const SettingsPageParts::Frame frame = SettingsPageParts::build(
         this, QStringLiteral("menuOptions"), mw::tr("Menu options"), mw::tr("Add group"), 560, 420);
     page_ = frame.page;
-    page_->setSource([] { return AppState::instance().api().get("/modifier-groups"); },
-                     [this](const Json& reply) {
-                         if (!reply.is_object() || !reply.value("data", Json()).is_array())
-                             throw std::invalid_argument("The list has an unexpected form.");
-                         state_.groups = reply["data"];
-                         return !state_.groups.empty();
-                     });
-    page_->setViews(
-        QStringLiteral("Could not load option groups."),
-        [] {
-            return SettingsPageParts::centredText(
-                mw::tr("No option groups yet. Examples: Size, Extras, Cooking level."),
-                QStringLiteral("menuOptionsEmpty"));
-        },
-        [this] { return rows(); });
+    SettingsPageParts::setListSource(page_, state_.groups,
+                                     {"/modifier-groups", QStringLiteral("Could not load option groups."),
+                                      mw::tr("No option groups yet. Examples: Size, Extras, Cooking level."),
+                                      QStringLiteral("menuOptionsEmpty"), [this] { return rows(); }});
     connect(frame.add, &QPushButton::clicked, this, [this] { editGroup(std::nullopt); });
     page_->reload();
 }

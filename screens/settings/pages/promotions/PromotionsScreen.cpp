@@ -15,8 +15,6 @@
 #include <QStringList>
 #include <QToolButton>
 
-#include <stdexcept>
-
 namespace mw {
 
 namespace {
@@ -65,21 +63,10 @@ PromotionsScreen::PromotionsScreen(QWidget* parent) : QDialog(parent) {
     const SettingsPageParts::Frame frame = SettingsPageParts::build(
         this, QStringLiteral("promotions"), mw::tr("Promotions"), mw::tr("Add promotion"), 560, 380);
     page_ = frame.page;
-    page_->setSource([] { return AppState::instance().api().get("/promotions"); },
-                     [this](const Json& reply) {
-                         if (!reply.is_object() || !reply.value("data", Json()).is_array())
-                             throw std::invalid_argument("The list has an unexpected form.");
-                         state_.promotions = reply["data"];
-                         return !state_.promotions.empty();
-                     });
-    page_->setViews(
-        QStringLiteral("Could not load promotions."),
-        [] {
-            return SettingsPageParts::centredText(
-                mw::tr("No promotions yet. They apply automatically at the till."),
-                QStringLiteral("promotionsEmpty"));
-        },
-        [this] { return rows(); });
+    SettingsPageParts::setListSource(page_, state_.promotions,
+                                     {"/promotions", QStringLiteral("Could not load promotions."),
+                                      mw::tr("No promotions yet. They apply automatically at the till."),
+                                      QStringLiteral("promotionsEmpty"), [this] { return rows(); }});
     connect(frame.add, &QPushButton::clicked, this, [this] { editPromotion(std::nullopt); });
     page_->reload();
 }

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace mw {
 
@@ -92,6 +93,21 @@ SettingsPageParts::Frame SettingsPageParts::build(QDialog* dialog, const QString
     outer->addLayout(buttons);
     DialogFit::capToScreen(dialog);
     return frame;
+}
+
+void SettingsPageParts::setListSource(ListPage* page, Json& into, ListSource source) {
+    const bool ownEmpty = source.emptyText.isEmpty();
+    page->setSource([path = source.path] { return AppState::instance().api().get(path); },
+                    [&into, ownEmpty](const Json& reply) {
+                        if (!reply.is_object() || !reply.value("data", Json()).is_array())
+                            throw std::invalid_argument("The list has an unexpected form.");
+                        into = reply["data"];
+                        return ownEmpty || !into.empty();
+                    });
+    ListPage::View empty;
+    if (!ownEmpty)
+        empty = [text = source.emptyText, name = source.emptyName] { return centredText(text, name); };
+    page->setViews(source.failedText, std::move(empty), std::move(source.rows));
 }
 
 QWidget* SettingsPageParts::row(const QString& stem, const Row& row) {

@@ -39,6 +39,17 @@ class SettingsPageParts {
     static Frame build(QDialog* dialog, const QString& name, const QString& title, const QString& addLabel,
                        int contentWidth, int contentHeight);
 
+    // The page reads the "data" list of GET path into `into`. With an empty text it shows the
+    // rows view once loaded, else that text in the middle when the list is empty.
+    struct ListSource {
+        std::string path;
+        QString failedText;  // the line over the error's text, above Retry (stays English)
+        QString emptyText;
+        QString emptyName;
+        std::function<QWidget*()> rows;
+    };
+    static void setListSource(ListPage* page, Json& into, ListSource source);
+
     struct Row {
         QString title;
         QString detail;               // the second line; none when empty

@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <stdexcept>
-
 namespace mw {
 
 namespace {
@@ -44,19 +42,10 @@ DiningTablesSetup::DiningTablesSetup(QWidget* parent) : QDialog(parent) {
     const SettingsPageParts::Frame frame = SettingsPageParts::build(
         this, QStringLiteral("tables"), mw::tr("Tables"), mw::tr("Add table"), 480, 380);
     page_ = frame.page;
-    page_->setSource([] { return AppState::instance().api().get("/dining-tables"); },
-                     [this](const Json& reply) {
-                         if (!reply.is_object() || !reply.value("data", Json()).is_array())
-                             throw std::invalid_argument("The list has an unexpected form.");
-                         state_.tables = reply["data"];
-                         return !state_.tables.empty();
-                     });
-    page_->setViews(
-        QStringLiteral("Could not load tables."),
-        [] {
-            return SettingsPageParts::centredText(mw::tr("No tables yet."), QStringLiteral("tablesEmpty"));
-        },
-        [this] { return rows(); });
+    SettingsPageParts::setListSource(
+        page_, state_.tables,
+        {"/dining-tables", QStringLiteral("Could not load tables."), mw::tr("No tables yet."),
+         QStringLiteral("tablesEmpty"), [this] { return rows(); }});
     connect(frame.add, &QPushButton::clicked, this, [this] { editTable(std::nullopt); });
     page_->reload();
 }

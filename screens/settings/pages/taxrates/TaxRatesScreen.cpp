@@ -19,8 +19,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <stdexcept>
-
 namespace mw {
 
 namespace {
@@ -62,20 +60,10 @@ TaxRatesScreen::TaxRatesScreen(QWidget* parent) : QDialog(parent) {
     fillCommonRates();
     connect(&AppState::instance(), &AppState::changed, this, [this] { fillCommonRates(); });
 
-    page_->setSource([] { return AppState::instance().api().get("/tax-classes"); },
-                     [this](const Json& reply) {
-                         if (!reply.is_object() || !reply.value("data", Json()).is_array())
-                             throw std::invalid_argument("The list has an unexpected form.");
-                         state_.rates = reply["data"];
-                         return !state_.rates.empty();
-                     });
-    page_->setViews(
-        QStringLiteral("Could not load tax rates."),
-        [] {
-            return SettingsPageParts::centredText(mw::tr("No tax rates yet."),
-                                                  QStringLiteral("taxRatesEmpty"));
-        },
-        [this] { return rows(); });
+    SettingsPageParts::setListSource(
+        page_, state_.rates,
+        {"/tax-classes", QStringLiteral("Could not load tax rates."), mw::tr("No tax rates yet."),
+         QStringLiteral("taxRatesEmpty"), [this] { return rows(); }});
     connect(frame.add, &QPushButton::clicked, this, [this] { editRate(std::nullopt); });
     page_->reload();
 }
