@@ -55,10 +55,7 @@ ExtraFieldEditor::ExtraFieldEditor(const QString& entity, const std::optional<Js
     auto* typeColumn = new QVBoxLayout(typeBox);
     typeColumn->setContentsMargins(0, 0, 0, 0);
     typeColumn->setSpacing(4);
-    auto* typeLabel = new QLabel(mw::tr("Type"), typeBox);
-    typeColumn->addWidget(typeLabel);
-    type_ = new QComboBox(typeBox);
-    type_->setObjectName(QStringLiteral("extraFieldType"));
+    type_ = new QComboBox;
     for (const auto& [key, label] : extraFieldTypeLabels())
         type_->addItem(label, key);
     const QString startType =
@@ -71,8 +68,8 @@ ExtraFieldEditor::ExtraFieldEditor(const QString& entity, const std::optional<Js
         type_->addItem(startType, startType);
         type_->setCurrentIndex(type_->count() - 1);
     }
-    typeLabel->setBuddy(type_);
-    typeColumn->addWidget(type_);
+    typeColumn->addWidget(
+        SettingsPageParts::labelledDropDown(mw::tr("Type"), type_, QStringLiteral("extraFieldType")));
     choices_ =
         new FormField(QStringLiteral("extraFieldChoices"), mw::tr("Choices, separated by commas"), typeBox);
     const QString choicesHint = QStringLiteral("Small, Medium, Large");

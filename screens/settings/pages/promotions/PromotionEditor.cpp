@@ -43,25 +43,6 @@ Json dateOrNull(const std::optional<QDate>& date) {
     return date ? Json(date->toString(QString::fromLatin1(kDateFormat)).toStdString()) : Json(nullptr);
 }
 
-// A drop-down under its label, as the text fields stand.
-QWidget* labelled(const QString& label, QComboBox* box, const QString& name) {
-    auto* holder = new QWidget;
-    holder->setObjectName(name + QStringLiteral("Field"));
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    auto* title = new QLabel(label, holder);
-    title->setObjectName(name + QStringLiteral("Label"));
-    title->setTextFormat(Qt::PlainText);
-    title->setFont(ActiveTheme::get().textFont(TextRole::TitleSmall));
-    title->setBuddy(box);
-    box->setParent(holder);
-    box->setObjectName(name);
-    column->addWidget(title);
-    column->addWidget(box);
-    return holder;
-}
-
 // The entries of a picker: id and name of each map, cut with an ellipsis when long.
 void fillPicker(QComboBox* box, const Json& reply, const std::optional<std::int64_t>& current) {
     if (!reply.is_object() || !reply.value("data", Json()).is_array())
@@ -110,20 +91,15 @@ PromotionEditor::PromotionEditor(const std::optional<Json>& promotion, QWidget* 
     kind_->addItem(mw::tr("Amount off each item"), QStringLiteral("fixed"));
     kind_->addItem(mw::tr("Buy some, get some free"), QStringLiteral("buy_x_get_y"));
     kind_->setCurrentIndex(std::max(0, kind_->findData(startKind)));
-    discountColumn->addWidget(labelled(mw::tr("Discount"), kind_, QStringLiteral("promotionKind")));
+    discountColumn->addWidget(
+        SettingsPageParts::labelledDropDown(mw::tr("Discount"), kind_, QStringLiteral("promotionKind")));
 
-    valueBox_ = new QWidget(discount);
-    auto* valueLine = new QHBoxLayout(valueBox_);
-    valueLine->setContentsMargins(0, 0, 0, 0);
-    value_ = new FormField(QStringLiteral("promotionValue"), mw::tr("Percent"), valueBox_);
+    value_ = new FormField(QStringLiteral("promotionValue"), mw::tr("Percent"));
     value_->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     const Json startValue = start.value("value", Json());
     if (promotion && startKind != QLatin1String("buy_x_get_y") && startValue.is_number())
         value_->edit()->setText(QString::fromStdString(realText(startValue.get<double>())));
-    valueLine->addWidget(value_, 1);
-    auto* sign = new QLabel(QStringLiteral("%"), valueBox_);
-    percentSign_ = sign;
-    valueLine->addWidget(sign, 0, Qt::AlignBottom);
+    valueBox_ = SettingsPageParts::withSuffix(value_, QStringLiteral("%"), &percentSign_);
     discountColumn->addWidget(valueBox_);
 
     buyGetBox_ = new QWidget(discount);
@@ -167,15 +143,18 @@ PromotionEditor::PromotionEditor(const std::optional<Json>& promotion, QWidget* 
     scope_->addItem(mw::tr("A category"), QStringLiteral("category"));
     scope_->addItem(mw::tr("One product"), QStringLiteral("product"));
     scope_->setCurrentIndex(std::max(0, scope_->findData(startScope)));
-    appliesColumn->addWidget(labelled(mw::tr("Applies to"), scope_, QStringLiteral("promotionScope")));
+    appliesColumn->addWidget(
+        SettingsPageParts::labelledDropDown(mw::tr("Applies to"), scope_, QStringLiteral("promotionScope")));
     product_ = new QComboBox;
     category_ = new QComboBox;
     for (QComboBox* box : {product_, category_}) {
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setMinimumContentsLength(12);
     }
-    productBox_ = labelled(mw::tr("Product"), product_, QStringLiteral("promotionProduct"));
-    categoryBox_ = labelled(mw::tr("Category"), category_, QStringLiteral("promotionCategory"));
+    productBox_ =
+        SettingsPageParts::labelledDropDown(mw::tr("Product"), product_, QStringLiteral("promotionProduct"));
+    categoryBox_ = SettingsPageParts::labelledDropDown(mw::tr("Category"), category_,
+                                                       QStringLiteral("promotionCategory"));
     appliesColumn->addWidget(productBox_);
     appliesColumn->addWidget(categoryBox_);
     connect(scope_, &QComboBox::currentIndexChanged, this, [this] { followScope(); });

@@ -5,6 +5,7 @@
 #include "app/kit/ListPage.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
+#include "app/theme/ActiveTheme.h"
 #include "app/theme/LineIcons.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/ViewIcons.h"
@@ -13,10 +14,12 @@
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/lists/ElidedLabel.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -212,6 +215,41 @@ bool SettingsPageParts::confirmRemoval(QWidget* parent, const QString& title, co
     QObject::connect(ok, &QPushButton::clicked, &ask, &QDialog::accept);
     DialogFit::capToScreen(&ask);
     return ask.exec() == QDialog::Accepted;
+}
+
+QWidget* SettingsPageParts::labelledDropDown(const QString& label, QComboBox* box, const QString& name) {
+    auto* holder = new QWidget;
+    holder->setObjectName(name + QStringLiteral("Field"));
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* title = new QLabel(label, holder);
+    title->setObjectName(name + QStringLiteral("Label"));
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(ActiveTheme::get().textFont(TextRole::TitleSmall));
+    title->setBuddy(box);
+    box->setParent(holder);
+    box->setObjectName(name);
+    column->addWidget(title);
+    column->addWidget(box);
+    return holder;
+}
+
+QWidget* SettingsPageParts::withSuffix(FormField* field, const QString& suffix, QWidget** sign) {
+    auto* holder = new QWidget;
+    auto* line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    field->setParent(holder);
+    line->addWidget(field, 1);
+    auto* mark = new QLabel(suffix, holder);
+    mark->setObjectName(field->objectName() + QStringLiteral("Suffix"));
+    mark->setAlignment(Qt::AlignCenter);
+    // As tall as the field's line, so the sign stands level with what is typed.
+    mark->setFixedHeight(field->edit()->sizeHint().height());
+    line->addWidget(mark, 0, Qt::AlignBottom);
+    if (sign)
+        *sign = mark;
+    return holder;
 }
 
 QIcon SettingsPageParts::bin(int size, const QColor& colour) {

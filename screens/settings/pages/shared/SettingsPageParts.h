@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
 class QDialog;
 class QPushButton;
 class QToolButton;
@@ -20,6 +21,7 @@ class QWidget;
 
 namespace mw {
 
+class FormField;
 class ListPage;
 
 // The text under key in a row of a reply; empty when it is missing or not a text.
@@ -72,6 +74,11 @@ class SettingsPageParts {
     static void removeThen(QWidget* owner, QWidget* button, const std::string& path, ListPage* page);
     // A question with "Cancel" and "Remove"; answers true only for "Remove".
     static bool confirmRemoval(QWidget* parent, const QString& title, const QString& text);
+
+    // A drop-down under its label, named name, as a text field stands under its label.
+    static QWidget* labelledDropDown(const QString& label, QComboBox* box, const QString& name);
+    // The field with a sign after it ("%"), level with the field's line; answers the pair.
+    static QWidget* withSuffix(FormField* field, const QString& suffix, QWidget** sign = nullptr);
 
     static QIcon bin(int size, const QColor& colour);
     static QIcon cross(int size, const QColor& colour);

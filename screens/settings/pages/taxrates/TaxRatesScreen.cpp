@@ -136,18 +136,13 @@ void TaxRatesScreen::editRate(const std::optional<Json>& rate, const QString& st
         name->edit()->setText(rate ? settingsText(*rate, "name") : startName);
         dialog.addPart(name, {}, [name](Json& body) { body["name"] = name->text().trimmed().toStdString(); });
 
-        auto* rateBox = new QWidget;
-        auto* rateLine = new QHBoxLayout(rateBox);
-        rateLine->setContentsMargins(0, 0, 0, 0);
-        auto* value = new FormField(QStringLiteral("taxRateRate"), mw::tr("Rate (%)"), rateBox);
+        auto* value = new FormField(QStringLiteral("taxRateRate"), mw::tr("Rate (%)"));
         value->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         if (rate)
             value->edit()->setText(QString::fromStdString(shortestFixedText(numberOf(*rate, "rate"))));
         else if (startRate)
             value->edit()->setText(QString::fromStdString(shortestFixedText(*startRate)));
-        rateLine->addWidget(value, 1);
-        auto* suffix = new QLabel(QStringLiteral("%"), rateBox);
-        rateLine->addWidget(suffix, 0, Qt::AlignBottom);
+        QWidget* rateBox = SettingsPageParts::withSuffix(value, QStringLiteral("%"));
         dialog.addPart(rateBox, {},
                        [value](Json& body) { body["rate"] = parseMoney(value->text()).value_or(0.0); });
 
