@@ -193,7 +193,8 @@ QWidget* RoleEditor::buildSingles(QWidget* parent) {
             const QString key = roleEditorText(single, "key");
             QCheckBox* check = box(key, holder, mw::tr(roleEditorText(single, "label")));
             connect(check, &QCheckBox::clicked, this, [this, key](bool on) { toggleSingle(key, on); });
-            column->addWidget(check);
+            // As wide as its label: a tap on the empty row beyond it changes nothing.
+            column->addWidget(check, 0, Qt::AlignLeading);
         }
     }
     return holder;
