@@ -82,7 +82,10 @@ RoleEditor::RoleEditor(const RolesScreenState& matrix, const Json& role, QWidget
         copy_->setToolTip(mw::tr("Copy what another role can do"));
         copy_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         copy_->setPopupMode(QToolButton::InstantPopup);
-        copy_->setMinimumHeight(40);
+        // As tall as the name field beside it; the menu needs no arrow of its own.
+        copy_->setMinimumHeight(name_->sizeHint().height());
+        copy_->setStyleSheet(QStringLiteral(
+            "QToolButton { padding: 0 12px; } QToolButton::menu-indicator { image: none; width: 0; }"));
         onThemeChange(copy_, [this](const Theme& t) { copy_->setIcon(StaffIcons::copy(18, t.colors.text)); });
         auto* menu = new QMenu(copy_);
         menu->setObjectName(QStringLiteral("roleCopyMenu"));
@@ -162,19 +165,21 @@ QWidget* RoleEditor::buildGrid(QWidget* parent) {
     int row = 1;
     for (const Json& m : matrix_.grid) {
         const QString module = roleEditorText(m, "module");
-        auto* label = plainLabel(mw::tr(roleEditorText(m, "label")), holder);
+        // The backend's English label, shown in the interface language.
+        const QString areaLabel = roleEditorText(m, "label");
+        const QString area = mw::tr(areaLabel);
+        auto* label = plainLabel(area, holder);
         grid->addWidget(label, row, 0);
         for (int c = 0; c < static_cast<int>(matrix_.actions.size()); ++c) {
             const QString action = matrix_.actions[c];
             QCheckBox* check = box(module + QLatin1Char('_') + action, holder);
-            check->setAccessibleName(mw::tr(roleEditorText(m, "label")) + QStringLiteral(": ") +
-                                     mw::tr(action));
+            check->setAccessibleName(area + QStringLiteral(": ") + mw::tr(action));
             connect(check, &QCheckBox::clicked, this,
                     [this, module, action](bool on) { toggleGridAction(module, action, on); });
             grid->addWidget(check, row, c + 1, Qt::AlignCenter);
         }
         QCheckBox* all = box(module + QStringLiteral("_all"), holder);
-        all->setAccessibleName(mw::tr(roleEditorText(m, "label")) + QStringLiteral(": ") + mw::tr("All"));
+        all->setAccessibleName(area + QStringLiteral(": ") + mw::tr("All"));
         connect(all, &QCheckBox::clicked, this, [this, module](bool on) { toggleModuleAll(module, on); });
         grid->addWidget(all, row, last, Qt::AlignCenter);
         ++row;
@@ -191,7 +196,8 @@ QWidget* RoleEditor::buildSingles(QWidget* parent) {
         column->addWidget(roleEditorHeading(mw::tr(group).toUpper(), holder, 18, 4));
         for (const Json& single : entries) {
             const QString key = roleEditorText(single, "key");
-            QCheckBox* check = box(key, holder, mw::tr(roleEditorText(single, "label")));
+            const QString label = roleEditorText(single, "label");
+            QCheckBox* check = box(key, holder, mw::tr(label));
             connect(check, &QCheckBox::clicked, this, [this, key](bool on) { toggleSingle(key, on); });
             // As wide as its label: a tap on the empty row beyond it changes nothing.
             column->addWidget(check, 0, Qt::AlignLeading);

@@ -10,7 +10,6 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 #include "app/theme/ViewIcons.h"
-#include "app/widgets/feedback/Pill.h"
 #include "app/widgets/feedback/SnackBar.h"
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
@@ -18,6 +17,7 @@
 #include "app/widgets/lists/FlowLayout.h"
 #include "screens/settings/staff/RoleEditor.h"
 #include "screens/settings/staff/StaffIcons.h"
+#include "screens/settings/staff/TonePill.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -153,7 +153,7 @@ QWidget* RolesScreen::roleCard(const Json& role, QWidget* parent) {
     const Json count = role.value("staff_count", Json(0));
     const QString staff = QString::number(count.is_number_integer() ? count.get<std::int64_t>() : 0) +
                           QLatin1Char(' ') + mw::tr("staff");
-    auto* pill = new Pill(staff, toneColor(Tone::neutral), content);
+    auto* pill = new TonePill(staff, Tone::neutral, content);
     pill->setObjectName(QStringLiteral("roleStaffCount"));
     top->addWidget(pill, 0, Qt::AlignVCenter);
     top->addStretch();

@@ -132,12 +132,17 @@ QStringList RolesScreenState::summaryEntries(const Json& role) const {
 }
 
 QString RolesScreenState::permissionSummary(const QString& entry) const {
-    for (const Json& single : singles)
-        if (textOf(single, "key") == entry)
-            return mw::tr(textOf(single, "label"));
+    for (const Json& single : singles) {
+        if (textOf(single, "key") != entry)
+            continue;
+        // The backend's English label, shown in the interface language.
+        const QString label = textOf(single, "label");
+        return mw::tr(label);
+    }
     const QStringList parts = entry.split(QLatin1Char('.'));
     if (const Json* module = gridModule(parts.front())) {
-        const QString label = mw::tr(textOf(*module, "label"));
+        const QString moduleLabel = textOf(*module, "label");
+        const QString label = mw::tr(moduleLabel);
         if (parts.size() == 2 && parts[1] == QLatin1String("manage"))
             return label + QStringLiteral(": ") + mw::tr("everything");
         return label + QStringLiteral(": ") + mw::tr(parts.back());

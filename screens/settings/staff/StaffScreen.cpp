@@ -10,11 +10,11 @@
 #include "app/theme/Tone.h"
 #include "app/theme/ViewIcons.h"
 #include "app/widgets/feedback/EmptyStateView.h"
-#include "app/widgets/feedback/Pill.h"
 #include "app/widgets/feedback/SnackBar.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/forms/SectionCard.h"
 #include "screens/settings/staff/StaffIcons.h"
+#include "screens/settings/staff/TonePill.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -172,13 +172,13 @@ QWidget* StaffScreen::memberCard(const StaffMember& member, QWidget* parent) {
     who->addWidget(mutedLine(member.username, content, "staffUsername"));
     row->addLayout(who, 1);
     if (member.hasPin) {
-        auto* pin = new Pill(kStaffPinSet, toneColor(Tone::success), content);
+        auto* pin = new TonePill(kStaffPinSet, Tone::success, content);
         pin->setObjectName(QStringLiteral("staffPinPill"));
         row->addWidget(pin, 0, Qt::AlignVCenter);
     }
     const bool ownerName = member.role && member.role->name.toLower() == QLatin1String("owner");
-    auto* role = new Pill(member.role ? member.role->name : kStaffNoRole,
-                          toneColor(ownerName ? Tone::brand : Tone::neutral), content);
+    auto* role = new TonePill(member.role ? member.role->name : kStaffNoRole,
+                              ownerName ? Tone::brand : Tone::neutral, content);
     role->setObjectName(QStringLiteral("staffRolePill"));
     row->addWidget(role, 0, Qt::AlignVCenter);
     // The backend lets only a holder of everything change an Owner account.
