@@ -16,6 +16,7 @@
 #include "app/widgets/forms/SectionCard.h"
 #include "app/widgets/lists/FlowLayout.h"
 #include "screens/settings/staff/RoleEditor.h"
+#include "screens/settings/staff/StaffCardList.h"
 #include "screens/settings/staff/StaffIcons.h"
 #include "screens/settings/staff/TonePill.h"
 
@@ -32,16 +33,6 @@
 namespace mw {
 
 namespace {
-
-QToolButton* roleCardButton(const QString& name, const QString& tip, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setAutoRaise(true);
-    button->setIconSize(QSize(20, 20));
-    return button;
-}
 
 // Whether the user says yes to deleting the role, which cannot be undone.
 bool confirmRoleDelete(QWidget* parent, const QString& name) {
@@ -115,23 +106,11 @@ QWidget* RolesScreen::listView() {
     header->addWidget(add);
     layout->addLayout(header);
 
-    auto* scroll = new QScrollArea(view);
-    scroll->setObjectName(QStringLiteral("rolesList"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* cards = new QWidget(scroll);
-    cards->setObjectName(QStringLiteral("rolesCards"));
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > #qt_scrollarea_viewport, #rolesCards { background: transparent; }"));
-    auto* cardColumn = new QVBoxLayout(cards);
-    // Room for the cards' shadows and for the scroll bar.
-    cardColumn->setContentsMargins(2, 2, 8, 8);
-    cardColumn->setSpacing(12);
+    QVBoxLayout* cardColumn = nullptr;
+    QScrollArea* scroll = staffCardList(QStringLiteral("rolesList"), 12, view, &cardColumn);
     for (const Json& role : state_.roles)
-        cardColumn->addWidget(roleCard(role, cards));
+        cardColumn->addWidget(roleCard(role, cardColumn->parentWidget()));
     cardColumn->addStretch();
-    scroll->setWidget(cards);
     layout->addWidget(scroll, 1);
     return view;
 }
@@ -159,11 +138,11 @@ QWidget* RolesScreen::roleCard(const Json& role, QWidget* parent) {
     top->addStretch();
     const bool owner = isOwnerRoleMap(role);
     if (!owner) {
-        auto* edit = roleCardButton(QStringLiteral("roleEdit"), mw::tr("Edit"), content);
+        auto* edit = staffCardButton(QStringLiteral("roleEdit"), mw::tr("Edit"), content);
         onThemeChange(edit, [edit](const Theme& t) { edit->setIcon(ViewIcons::pencil(20, t.colors.muted)); });
         connect(edit, &QToolButton::clicked, this, [this, role] { showRoleEditor(role); });
         top->addWidget(edit);
-        auto* remove = roleCardButton(QStringLiteral("roleDelete"), mw::tr("Delete"), content);
+        auto* remove = staffCardButton(QStringLiteral("roleDelete"), mw::tr("Delete"), content);
         onThemeChange(remove, [remove](const Theme&) {
             remove->setIcon(StaffIcons::bin(20, toneTextColor(Tone::danger)));
         });

@@ -13,6 +13,7 @@
 #include "app/widgets/feedback/SnackBar.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/forms/SectionCard.h"
+#include "screens/settings/staff/StaffCardList.h"
 #include "screens/settings/staff/StaffIcons.h"
 #include "screens/settings/staff/TonePill.h"
 
@@ -65,16 +66,6 @@ class StaffLetterAvatar : public QWidget {
   private:
     QString letter_;
 };
-
-QToolButton* staffCardButton(const QString& name, const QString& tip, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setAutoRaise(true);
-    button->setIconSize(QSize(20, 20));
-    return button;
-}
 
 bool holdsEverything() {
     return AppState::instance().permissions().contains(QStringLiteral("*"));
@@ -136,22 +127,11 @@ QWidget* StaffScreen::listView() {
     header->addWidget(add);
     layout->addLayout(header);
 
-    auto* scroll = new QScrollArea(view);
-    scroll->setObjectName(QStringLiteral("staffList"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* cards = new QWidget(scroll);
-    cards->setObjectName(QStringLiteral("staffCards"));
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > #qt_scrollarea_viewport, #staffCards { background: transparent; }"));
-    auto* cardColumn = new QVBoxLayout(cards);
-    cardColumn->setContentsMargins(2, 2, 8, 8);
-    cardColumn->setSpacing(10);
+    QVBoxLayout* cardColumn = nullptr;
+    QScrollArea* scroll = staffCardList(QStringLiteral("staffList"), 10, view, &cardColumn);
     for (const StaffMember& member : state_.members)
-        cardColumn->addWidget(memberCard(member, cards));
+        cardColumn->addWidget(memberCard(member, cardColumn->parentWidget()));
     cardColumn->addStretch();
-    scroll->setWidget(cards);
     layout->addWidget(scroll, 1);
     return view;
 }

@@ -56,6 +56,14 @@ QString saveEditor(mw::RoleEditor& editor) {
     return editor.isVisible() ? editor.message() : QString();
 }
 
+// Shows the roles tab and waits for its list.
+bool showRoles(mw::RolesScreen& roles) {
+    roles.resize(1000, 700);
+    roles.show();
+    roles.reload();
+    return stafftest::loaded(roles.page());
+}
+
 QStringList chipsOf(mw::RolesScreen& roles, const std::string& name, mwtest::ScreenTestEnv& env) {
     QWidget* card = stafftest::cardWith(&roles, "roleCard", "roleId", env.shop().roles.at(name));
     QStringList out;
@@ -331,10 +339,7 @@ void RoleEditorTest::theRolesTabShowsEachRole() {
                     role["permissions"] = nullptr;
     };
     mw::RolesScreen roles;
-    roles.resize(1000, 700);
-    roles.show();
-    roles.reload();
-    QVERIFY(stafftest::loaded(roles.page()));
+    QVERIFY(showRoles(roles));
     QWidget* owner = stafftest::cardWith(&roles, "roleCard", "roleId", env.shop().roles.at("Owner"));
     QVERIFY(owner && !owner->findChild<QToolButton*>("roleEdit") &&
             !owner->findChild<QToolButton*>("roleDelete"));
@@ -367,10 +372,7 @@ void RoleEditorTest::deletingAsksFirstAndARefusalKeepsTheList() {
     mwtest::ScreenTestEnv env(stafftest::withoutCatalog());
     env.signInAs("owner");
     mw::RolesScreen roles;
-    roles.resize(1000, 700);
-    roles.show();
-    roles.reload();
-    QVERIFY(stafftest::loaded(roles.page()));
+    QVERIFY(showRoles(roles));
     const auto deleteButton = [&](const std::string& name) {
         return stafftest::cardWith(&roles, "roleCard", "roleId", env.shop().roles.at(name))
             ->findChild<QToolButton*>("roleDelete");
@@ -403,10 +405,7 @@ void RoleEditorTest::starterRolesAreAddedOnce() {
     mwtest::ScreenTestEnv env(stafftest::withoutCatalog());
     env.signInAs("owner");
     mw::RolesScreen roles;
-    roles.resize(1000, 700);
-    roles.show();
-    roles.reload();
-    QVERIFY(stafftest::loaded(roles.page()));
+    QVERIFY(showRoles(roles));
     mwtest::click(&roles, "roleStarters");
     QVERIFY(mwtest::waitSnack(&roles, "You already have the starter roles."));
     env.call("DELETE", "/roles/" + std::to_string(env.shop().roles.at("Waiter")));
