@@ -98,6 +98,7 @@ class UsersPageTest : public QObject {
     void rolesAndStaffMadeHereApproveADiscountAtTheTill();
     void staffAreListedAddedEditedAndDeactivated();
     void ownerAccountsAreLeftToOwners();
+    void aMemberWithoutARoleIsGivenTheFirstOffered();
     void failedLoadsShowTheErrorWithRetry_data();
     void failedLoadsShowTheErrorWithRetry();
     void repliesOfAnotherFormFailTheLoad();
@@ -303,6 +304,37 @@ void UsersPageTest::ownerAccountsAreLeftToOwners() {
         // A new account starts on the first role offered.
         QCOMPARE(offered.front(), QString("Accountant"));
     }
+}
+
+void UsersPageTest::aMemberWithoutARoleIsGivenTheFirstOffered() {
+    mwtest::ScreenTestEnv env;
+    env.signInAs("owner");
+    // An account whose role is gone, as the list gives it.
+    env.calls().rewrite = [](const std::string& key, Json& reply) {
+        if (key == "GET /users")
+            for (Json& user : reply["data"])
+                if (user["username"] == "cashier")
+                    user["role"] = nullptr;
+    };
+    mw::StaffScreen staff;
+    staff.resize(900, 640);
+    staff.show();
+    QVERIFY(stafftest::loaded(staff.page()));
+    QWidget* card = staffCard(&staff, env, "cashier");
+    QCOMPARE(card->findChild<mw::Pill*>("staffRolePill")->label(), QString("No role"));
+    QString preselected, refused;
+    auto edit = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        preselected = mwtest::child<QComboBox>(d, "staffRole")->currentText();
+        refused = fillStaffEditor(d, "Cashier cashier", QString(), QString(), QString());
+    });
+    QTest::mouseClick(card->findChild<QToolButton*>("staffEdit"), Qt::LeftButton);
+    QVERIFY(edit.ran());
+    QVERIFY2(edit.failure().isEmpty() && refused.isEmpty(), qPrintable(edit.failure() + refused));
+    QCOMPARE(preselected, QString("Accountant"));
+    env.calls().rewrite = {};
+    for (const Json& user : env.call("GET", "/users")["data"])
+        if (user["username"] == "cashier")
+            QCOMPARE(user["role"]["name"], Json("Accountant"));
 }
 
 void UsersPageTest::failedLoadsShowTheErrorWithRetry_data() {
