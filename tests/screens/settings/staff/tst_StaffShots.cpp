@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QtTest>
 
@@ -85,6 +86,12 @@ void StaffShots::usersPage() {
             QTest::qWait(30);
             saved = mwtest::saveScreenshot(d, "users", "role-editor" + tag, look);
             why = whyDialogFallsShort(d, "role_save");
+            // Further down: the discount limit of a role that sells.
+            auto* limit = mwtest::child<QWidget>(d, "roleDiscountNote");
+            if (auto* scroll = d->findChild<QScrollArea*>())
+                scroll->ensureWidgetVisible(limit);
+            if (mwtest::saveScreenshot(d, "users", "role-editor-limit" + tag, look).isEmpty())
+                saved.clear();
             d->reject();
         });
         QWidget* keeper =
