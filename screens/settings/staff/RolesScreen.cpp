@@ -83,7 +83,7 @@ void RolesScreen::reload() {
 QWidget* RolesScreen::listView() {
     auto* view = new QWidget(this);
     auto* layout = new QVBoxLayout(view);
-    layout->setContentsMargins(0, 12, 0, 0);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
 
     auto* header = new QHBoxLayout;

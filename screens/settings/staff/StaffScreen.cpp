@@ -113,7 +113,7 @@ void StaffScreen::reload() {
 QWidget* StaffScreen::listView() {
     auto* view = new QWidget(this);
     auto* layout = new QVBoxLayout(view);
-    layout->setContentsMargins(0, 12, 0, 0);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     auto* header = new QHBoxLayout;
     auto* title = plainLine(mw::tr("Staff"), view);

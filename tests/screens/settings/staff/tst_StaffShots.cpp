@@ -7,7 +7,9 @@
 #include "screens/support/Screenshots.h"
 #include "support/QtTestRegistry.h"
 
+#include "app/frame/NavigationFrame.h"
 #include "app/widgets/lists/SectionTabs.h"
+#include "screens/settings/SettingsScreens.h"
 #include "screens/settings/staff/RolesScreen.h"
 #include "screens/settings/staff/StaffScreen.h"
 #include "screens/settings/staff/UsersPage.h"
@@ -101,6 +103,17 @@ void StaffShots::usersPage() {
         QVERIFY(!saved.isEmpty());
         QVERIFY2(why.isEmpty(), qPrintable(why));
     }
+
+    // The section in the program's own frame, on the small screen.
+    mw::registerSettingsScreens();
+    mw::NavigationFrame frame(env.state());
+    mwtest::placeOnScreen(&frame, QSize(1024, 600));
+    frame.show();
+    frame.openSection("Users");
+    auto* users = qobject_cast<mw::UsersPage*>(frame.currentScreen());
+    QVERIFY(users);
+    QVERIFY(stafftest::loaded(users->staff()->page()));
+    QVERIFY(!mwtest::saveScreenshot(&frame, "users", "frame-1024x600", look, true).isEmpty());
 }
 
 MIRROWEN_QTEST_MAIN(StaffShots)
