@@ -129,7 +129,7 @@ RoleEditor::RoleEditor(const RolesScreenState& matrix, const Json& role, QWidget
     });
 
     setFormWidth(kRoleEditorWidth);
-    setSave([this](const Json& body) { return save(body); });
+    setSave([this](const Json& body) { return saveRole(body); });
     sync();
     name_->setFocus();
 }
@@ -307,7 +307,7 @@ void RoleEditor::sync() {
                                !selected_.contains(QStringLiteral("pos.discount.unlimited")));
 }
 
-Json RoleEditor::save(const Json& body) {
+Json RoleEditor::saveRole(const Json& body) {
     ApiClient& api = AppState::instance().api();
     const Json role{{"name", body.value("name", Json())}, {"permissions", body.value("permissions", Json())}};
     Json reply;

@@ -51,7 +51,7 @@ class RoleEditor : public FormDialog {
     QWidget* buildDiscount();
     QCheckBox* box(const QString& key, QWidget* parent, const QString& text = QString());
     void sync();
-    Json save(const Json& body);
+    Json saveRole(const Json& body);
 
     RolesScreenState matrix_;
     Json role_;
