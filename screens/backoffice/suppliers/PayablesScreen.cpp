@@ -145,6 +145,8 @@ QWidget* PayablesScreen::table() {
     const Json totals = report_.value("totals", Json::object());
     rows.push_back(line(totals.is_object() ? totals : Json::object(), total, true));
     auto* table = new RecordTable(std::move(columns), std::move(rows), {}, 48, this);
+    // The dialog grows to show the rows (up to a dozen); past that the table scrolls.
+    table->setMinimumHeight(table->sizeHint().height());
     return table;
 }
 

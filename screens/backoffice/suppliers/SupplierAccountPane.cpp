@@ -31,6 +31,13 @@ namespace mw {
 namespace {
 
 constexpr Qt::Alignment kAccountNumeric = Qt::AlignRight | Qt::AlignVCenter;
+// What a table of the account needs; in a narrower pane it scrolls sideways instead of
+// cutting the dates and amounts short.
+constexpr int kAccountTableMinWidth = 500;
+// The tabs' lists keep this much height; a short screen scrolls the pane instead.
+constexpr int kAccountTabMinHeight = 260;
+// Narrower than this, the balance stands under the supplier's details instead of beside them.
+constexpr int kAccountWideWidth = 560;
 
 QLabel* accountNote(const QString& text, const char* name, QWidget* parent) {
     auto* label = plainLabel(text, parent, name);
@@ -47,14 +54,53 @@ QLabel* accountGreyLine(const QString& text, QWidget* parent, const char* name) 
     return label;
 }
 
+// The table in a strip that scrolls sideways when the pane is narrower than the table needs.
+QWidget* sidewaysScrolling(QWidget* table, QWidget* parent) {
+    auto* strip = new QScrollArea(parent);
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setWidgetResizable(true);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > #qt_scrollarea_viewport { background: transparent; }"));
+    table->setMinimumWidth(kAccountTableMinWidth);
+    strip->setWidget(table);
+    return strip;
+}
+
 }  // namespace
 
 SupplierAccountPane::SupplierAccountPane(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("supplierAccount"));
-    column_ = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("supplierAccountScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* holder = new QWidget(scroll);
+    holder->setObjectName(QStringLiteral("supplierAccountHolder"));
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > #qt_scrollarea_viewport, #supplierAccountHolder "
+                       "{ background: transparent; }"));
+    column_ = new QVBoxLayout(holder);
     column_->setContentsMargins(20, 16, 20, 16);
     column_->setSpacing(0);
+    scroll->setWidget(holder);
+    outer->addWidget(scroll);
     showAccount(std::nullopt);
+}
+
+void SupplierAccountPane::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeBalance();
+}
+
+void SupplierAccountPane::placeBalance() {
+    // Beside the name where there is room; under the details in a narrow pane.
+    if (headerRow_)
+        headerRow_->setDirection(width() < kAccountWideWidth ? QBoxLayout::TopToBottom
+                                                             : QBoxLayout::LeftToRight);
 }
 
 int SupplierAccountPane::currentTab() const {
@@ -65,6 +111,7 @@ void SupplierAccountPane::showAccount(const std::optional<Json>& account) {
     if (tabs_)
         tab_ = tabs_->currentIndex();
     tabs_ = nullptr;
+    headerRow_ = nullptr;
     if (content_) {
         // It may be the sender of the click that asked for this: it goes once that is done,
         // and it is no longer one of the pane's children meanwhile.
@@ -92,6 +139,7 @@ void SupplierAccountPane::showAccount(const std::optional<Json>& account) {
     layout->addWidget(header(*account));
     layout->addWidget(buttons(*account));
     auto* pages = new QStackedWidget(content_);
+    pages->setMinimumHeight(kAccountTabMinHeight);
     pages->addWidget(ledgerTab(*account));
     pages->addWidget(ordersTab(*account));
     pages->addWidget(pricesTab(*account));
@@ -107,13 +155,16 @@ void SupplierAccountPane::showAccount(const std::optional<Json>& account) {
 
 QWidget* SupplierAccountPane::header(const Json& account) {
     auto* box = new QWidget(content_);
-    auto* row = new QHBoxLayout(box);
+    auto* row = new QBoxLayout(QBoxLayout::LeftToRight, box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(14);
+    headerRow_ = row;
+    auto* identity = new QHBoxLayout;
+    identity->setSpacing(14);
     const QString name = supplierText(account, "name");
-    row->addWidget(new EntityAvatar(QStringLiteral("supplier"), supplierId(account).value_or(0), name, 64, 14,
-                                    AvatarFit::Cover, box),
-                   0, Qt::AlignTop);
+    identity->addWidget(new EntityAvatar(QStringLiteral("supplier"), supplierId(account).value_or(0), name,
+                                         64, 14, AvatarFit::Cover, box),
+                        0, Qt::AlignTop);
 
     auto* details = new QVBoxLayout;
     details->setSpacing(4);
@@ -136,7 +187,8 @@ QWidget* SupplierAccountPane::header(const Json& account) {
         details->addWidget(accountGreyLine(joinedDetails({termsText, tax}), box, "supplierTerms"));
     }
     details->addStretch();
-    row->addLayout(details, 1);
+    identity->addLayout(details, 1);
+    row->addLayout(identity, 1);
 
     auto* owed = new QVBoxLayout;
     owed->setSpacing(2);
@@ -172,6 +224,7 @@ QWidget* SupplierAccountPane::header(const Json& account) {
         owed->addWidget(warning);
     owed->addStretch();
     row->addLayout(owed);
+    placeBalance();
     return box;
 }
 
@@ -216,7 +269,7 @@ QWidget* SupplierAccountPane::ledgerTab(const Json& account) {
     std::vector<RecordTableColumn> columns;
     columns.reserve(5);
     columns.emplace_back(mw::tr("Date"), 2);
-    columns.emplace_back(mw::tr("Entry"), 2);
+    columns.emplace_back(mw::tr("Entry"), 3);
     columns.emplace_back(mw::tr("Reference"), 3);
     columns.emplace_back(mw::tr("Amount"), 2, kAccountNumeric);
     columns.emplace_back(mw::tr("Balance"), 2, kAccountNumeric);
@@ -237,7 +290,7 @@ QWidget* SupplierAccountPane::ledgerTab(const Json& account) {
     }
     auto* table = new RecordTable(std::move(columns), std::move(rows), {}, 48, content_);
     table->setObjectName(QStringLiteral("supplierLedger"));
-    return table;
+    return sidewaysScrolling(table, content_);
 }
 
 QWidget* SupplierAccountPane::ordersTab(const Json& account) {
@@ -345,7 +398,7 @@ QWidget* SupplierAccountPane::pricesTab(const Json& account) {
         line->addWidget(arrow);
         view->setIndexWidget(table->model()->index(static_cast<int>(i), 2), cell);
     }
-    return table;
+    return sidewaysScrolling(table, content_);
 }
 
 }  // namespace mw

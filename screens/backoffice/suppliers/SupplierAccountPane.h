@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+class QBoxLayout;
 class QPushButton;
 class QVBoxLayout;
 
@@ -31,16 +32,21 @@ class SupplierAccountPane : public QWidget {
     void creditRequested();
     void editRequested();
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    void placeBalance();
     QWidget* header(const Json& account);
     QWidget* buttons(const Json& account);
     QWidget* ledgerTab(const Json& account);
     QWidget* ordersTab(const Json& account);
     QWidget* pricesTab(const Json& account);
 
-    QVBoxLayout* column_ = nullptr;
+    QVBoxLayout* column_ = nullptr;  // inside the scroll area, holding the content
     QWidget* content_ = nullptr;
     SectionTabs* tabs_ = nullptr;
+    QBoxLayout* headerRow_ = nullptr;
     std::optional<std::int64_t> shownId_;
     int tab_ = 0;
 };

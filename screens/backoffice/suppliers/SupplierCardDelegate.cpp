@@ -1,6 +1,7 @@
 #include "screens/backoffice/suppliers/SupplierCardDelegate.h"
 
 #include "app/i18n/MoneyFormat.h"
+#include "app/i18n/TextRuns.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/pictures/EntityAvatar.h"
@@ -74,7 +75,11 @@ void SupplierCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                                      : QRect(text.right() - width + 1, text.top(), width, text.height());
         painter->setFont(bold);
         painter->setPen(balance > 0 ? toneTextColor(Tone::warning) : creditAmountColour());
-        painter->drawText(amountRect, Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight), amount);
+        // An amount reads left to right in every language ("-$35.00", never "$35.00-").
+        painter->setLayoutDirection(Qt::LeftToRight);
+        painter->drawText(amountRect,
+                          Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignLeft : Qt::AlignRight),
+                          amount);
         text = rtl ? text.adjusted(width + 10, 0, 0, 0) : text.adjusted(0, 0, -(width + 10), 0);
     }
 
@@ -87,17 +92,22 @@ void SupplierCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QString subtitle = joinedDetails({supplierText(row, "contact_person"), supplierText(row, "phone")});
     const int total = titleMetrics.height() + (subtitle.isEmpty() ? 0 : 2 + smallMetrics.height());
     const int top = text.top() + (text.height() - total) / 2;
-    const int lead = static_cast<int>(rtl ? Qt::AlignRight : Qt::AlignLeft);
+    // Names run in their own direction and are cut at their own end; they still start at the
+    // card's leading edge.
+    const int lead =
+        static_cast<int>((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
     painter->setFont(title);
     painter->setPen(theme.colors.text);
-    painter->drawText(QRect(text.left(), top, text.width(), titleMetrics.height()), lead | Qt::AlignVCenter,
-                      titleMetrics.elidedText(name, Qt::ElideRight, text.width()));
+    painter->setLayoutDirection(ownDirection(name));
+    painter->drawText(QRect(text.left(), top, text.width(), titleMetrics.height()), lead,
+                      titleMetrics.elidedText(name, Qt::ElideRight, text.width() - 2));
     if (!subtitle.isEmpty()) {
         painter->setFont(small);
         painter->setPen(theme.colors.muted);
+        painter->setLayoutDirection(ownDirection(subtitle));
         painter->drawText(
-            QRect(text.left(), top + titleMetrics.height() + 2, text.width(), smallMetrics.height()),
-            lead | Qt::AlignVCenter, smallMetrics.elidedText(subtitle, Qt::ElideRight, text.width()));
+            QRect(text.left(), top + titleMetrics.height() + 2, text.width(), smallMetrics.height()), lead,
+            smallMetrics.elidedText(subtitle, Qt::ElideRight, text.width() - 2));
     }
     painter->restore();
 }

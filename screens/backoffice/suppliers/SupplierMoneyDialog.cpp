@@ -3,6 +3,7 @@
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/widgets/forms/FormField.h"
 
 #include <QComboBox>
@@ -42,8 +43,9 @@ SupplierMoneyDialog::SupplierMoneyDialog(std::int64_t supplierId, bool creditNot
     if (!creditNote)
         amount->edit()->setText(moneyInputText(balance));
     amountColumn->addWidget(amount);
-    amountColumn->addWidget(mutedLine(mw::tr("We owe") + QStringLiteral(": ") + formatMoney(balance),
-                                      amountBox, "supplierMoneyOwed"));
+    amountColumn->addWidget(mutedLine(
+        mw::tr("We owe") + QStringLiteral(": ") + InterfaceDirection::leftToRightRun(formatMoney(balance)),
+        amountBox, "supplierMoneyOwed"));
     addPart(amountBox, {}, [amount](Json& body) {
         const std::optional<double> value = amountOf(amount->text());
         if (!value)

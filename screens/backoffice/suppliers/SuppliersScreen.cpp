@@ -7,6 +7,7 @@
 #include "app/records/RecordJson.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/ViewIcons.h"
 #include "app/widgets/feedback/EmptyStateView.h"
@@ -161,7 +162,8 @@ bool SuppliersScreen::takeLoad(const Json& reply) {
 
 void SuppliersScreen::showStatus() {
     const bool failed = !state_.error.isEmpty();
-    owed_->setText(mw::tr("We owe") + QStringLiteral(": ") + formatMoney(state_.totalOwed));
+    owed_->setText(mw::tr("We owe") + QStringLiteral(": ") +
+                   InterfaceDirection::leftToRightRun(formatMoney(state_.totalOwed)));
     // A failed load puts its message and Retry in place of everything the list said.
     owedRow_->setVisible(!failed);
     divider_->setVisible(!failed);
