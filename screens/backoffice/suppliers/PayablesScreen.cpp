@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -77,8 +78,13 @@ PayablesScreen::PayablesScreen(QWidget* parent) : QDialog(parent) {
         [this] { return table(); });
     connect(page_, &ListPage::statusChanged, this, [this](ListPage::Status status) {
         export_->setVisible(status == ListPage::Status::Loaded && !payableRowsOf(report_).empty());
-        // The table asks for the height its rows need, within the screen.
-        adjustSize();
+        // The dialog grows to what the report shows (a few rows stay in view on the smallest
+        // screen; past them the table scrolls), within the screen.
+        QWidget* body = page_->body();
+        page_->setMinimumHeight(
+            status == ListPage::Status::Loaded && body ? std::clamp(body->sizeHint().height(), 80, 300) : 80);
+        layout()->activate();
+        resize(size().expandedTo(sizeHint()).boundedTo(DialogFit::room(this)));
     });
     outer->addWidget(page_, 1);
 
@@ -145,8 +151,6 @@ QWidget* PayablesScreen::table() {
     const Json totals = report_.value("totals", Json::object());
     rows.push_back(line(totals.is_object() ? totals : Json::object(), total, true));
     auto* table = new RecordTable(std::move(columns), std::move(rows), {}, 48, this);
-    // The dialog grows to show the rows (up to a dozen); past that the table scrolls.
-    table->setMinimumHeight(table->sizeHint().height());
     return table;
 }
 
