@@ -33,7 +33,7 @@ namespace {
 constexpr Qt::Alignment kAccountNumeric = Qt::AlignRight | Qt::AlignVCenter;
 // What a table of the account needs; in a narrower pane it scrolls sideways instead of
 // cutting the dates and amounts short.
-constexpr int kAccountTableMinWidth = 500;
+constexpr int kAccountTableMinWidth = 600;
 // The tabs' lists keep this much height; a short screen scrolls the pane instead.
 constexpr int kAccountTabMinHeight = 260;
 // Narrower than this, the balance stands under the supplier's details instead of beside them.
@@ -268,11 +268,11 @@ QWidget* SupplierAccountPane::ledgerTab(const Json& account) {
                            "supplierLedgerEmpty", content_);
     std::vector<RecordTableColumn> columns;
     columns.reserve(5);
-    columns.emplace_back(mw::tr("Date"), 2);
-    columns.emplace_back(mw::tr("Entry"), 3);
+    columns.emplace_back(mw::tr("Date"), 3);
+    columns.emplace_back(mw::tr("Entry"), 4);
     columns.emplace_back(mw::tr("Reference"), 3);
-    columns.emplace_back(mw::tr("Amount"), 2, kAccountNumeric);
-    columns.emplace_back(mw::tr("Balance"), 2, kAccountNumeric);
+    columns.emplace_back(mw::tr("Amount"), 3, kAccountNumeric);
+    columns.emplace_back(mw::tr("Balance"), 3, kAccountNumeric);
     std::vector<RecordTableModel::Row> rows;
     rows.reserve(ledger.size());
     for (const Json& entry : ledger) {
