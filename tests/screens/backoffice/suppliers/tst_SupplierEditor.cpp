@@ -56,6 +56,7 @@ class SupplierEditorTest : public QObject {
     void editingReadsAndSends();
     void checksSendNothing();
     void aFailedNewSupplierKeepsItsIdOnRetry();
+    void extraFieldsThatDidNotLoadAreNotWritten();
 };
 
 void SupplierEditorTest::editingReadsAndSends() {
@@ -175,6 +176,32 @@ void SupplierEditorTest::aFailedNewSupplierKeepsItsIdOnRetry() {
     QCOMPARE(account["terms_days"], Json(60));
     QCOMPARE(account["balance"].get<double>(), 80.0);
     QCOMPARE(account["ledger"].size(), std::size_t(1));
+}
+
+void SupplierEditorTest::extraFieldsThatDidNotLoadAreNotWritten() {
+    mwtest::ScreenTestEnv env;
+    env.call("POST", "/custom-fields",
+             Json{{"entity", "supplier"}, {"label", "Licence"}, {"field_type", "text"}});
+    const std::int64_t id = suppliertest::addSupplier(env, "Thar Salt");
+    env.call("PUT", "/custom-values/supplier/" + std::to_string(id),
+             Json{{"values", Json{{"licence", "TS-9"}}}});
+    env.signInAs("owner");
+    env.calls().failing = {"GET /custom-values/"};
+    bool sectionShown = true;
+    auto run = mwtest::whenModal([&](QWidget* d) {
+        sectionShown = mwtest::child<QLineEdit>(d, qPrintable(mw::CustomFieldsSection::inputName("licence")));
+        editorRetype(d, "Phone", "0333-1");
+        QCOMPARE(editorSave(d), QString());
+    });
+    mw::SupplierEditor editor(suppliertest::account(env, id));
+    editor.exec();
+    QVERIFY(run.ran());
+    QVERIFY2(run.failure().isEmpty(), qPrintable(run.failure()));
+    QVERIFY(!sectionShown);
+    QCOMPARE(env.calls().count("PUT", "/custom-values/supplier/" + std::to_string(id)), 0);
+    env.calls().failing.clear();
+    const Json values = env.call("GET", "/custom-values/supplier/" + std::to_string(id));
+    QVERIFY(values.dump().find("TS-9") != std::string::npos);
 }
 
 MIRROWEN_QTEST_MAIN(SupplierEditorTest)
