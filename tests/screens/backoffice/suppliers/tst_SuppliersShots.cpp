@@ -13,6 +13,9 @@
 #include "screens/backoffice/suppliers/SupplierAccountPane.h"
 #include "screens/backoffice/suppliers/SuppliersScreen.h"
 
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using mw::Json;
@@ -102,6 +105,11 @@ void SuppliersShots::suppliers() {
     const QStringList tabNames{"account", "orders", "prices"};
     for (int i = 0; i < tabNames.size(); ++i) {
         tabs->setCurrentIndex(i);
+        // On a short screen the pane scrolls: the pictures show the tab's list.
+        auto* scroll = screen.accountPane()->findChild<QScrollArea*>("supplierAccountScroll");
+        QVERIFY(scroll);
+        QApplication::processEvents();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         QVERIFY(!mwtest::saveScreenshot(&frame, "suppliers", tabNames[i] + "-" + sizeName, look).isEmpty());
         const QString clipped = mwtest::whyTextClipped(&screen);
         QVERIFY2(clipped.isEmpty(), qPrintable(tabNames[i] + ": " + clipped));
