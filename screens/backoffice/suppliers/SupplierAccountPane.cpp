@@ -1,0 +1,404 @@
+#include "screens/backoffice/suppliers/SupplierAccountPane.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "app/records/LocalDayText.h"
+#include "app/state/AppState.h"
+#include "app/tables/RecordTable.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
+#include "app/theme/Tone.h"
+#include "app/theme/ViewIcons.h"
+#include "app/widgets/feedback/Pill.h"
+#include "app/widgets/forms/FormField.h"
+#include "app/widgets/lists/FlowLayout.h"
+#include "app/widgets/lists/SectionTabs.h"
+#include "app/widgets/pictures/EntityAvatar.h"
+#include "screens/backoffice/suppliers/SupplierIcons.h"
+#include "screens/backoffice/suppliers/SupplierValues.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace mw {
+
+namespace {
+
+constexpr Qt::Alignment kAccountNumeric = Qt::AlignRight | Qt::AlignVCenter;
+// What a table of the account needs; in a narrower pane it scrolls sideways instead of
+// cutting the dates and amounts short.
+constexpr int kAccountTableMinWidth = 600;
+// The tabs' lists keep this much height; a short screen scrolls the pane instead.
+constexpr int kAccountTabMinHeight = 260;
+// Narrower than this, the balance stands under the supplier's details instead of beside them.
+constexpr int kAccountWideWidth = 560;
+
+QLabel* accountNote(const QString& text, const char* name, QWidget* parent) {
+    auto* label = plainLabel(text, parent, name);
+    label->setAlignment(Qt::AlignCenter);
+    setThemedStyleSheet(
+        label, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
+    return label;
+}
+
+QLabel* accountGreyLine(const QString& text, QWidget* parent, const char* name) {
+    auto* label = plainLabel(text, parent, name);
+    setThemedStyleSheet(
+        label, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
+    return label;
+}
+
+// The table in a strip that scrolls sideways when the pane is narrower than the table needs.
+QWidget* sidewaysScrolling(QWidget* table, QWidget* parent) {
+    auto* strip = new QScrollArea(parent);
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setWidgetResizable(true);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > #qt_scrollarea_viewport { background: transparent; }"));
+    table->setMinimumWidth(kAccountTableMinWidth);
+    strip->setWidget(table);
+    return strip;
+}
+
+}  // namespace
+
+SupplierAccountPane::SupplierAccountPane(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("supplierAccount"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("supplierAccountScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* holder = new QWidget(scroll);
+    holder->setObjectName(QStringLiteral("supplierAccountHolder"));
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > #qt_scrollarea_viewport, #supplierAccountHolder "
+                       "{ background: transparent; }"));
+    column_ = new QVBoxLayout(holder);
+    column_->setContentsMargins(20, 16, 20, 16);
+    column_->setSpacing(0);
+    scroll->setWidget(holder);
+    outer->addWidget(scroll);
+    showAccount(std::nullopt);
+}
+
+void SupplierAccountPane::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeBalance();
+}
+
+void SupplierAccountPane::placeBalance() {
+    // Beside the name where there is room; under the details in a narrow pane.
+    if (headerRow_)
+        headerRow_->setDirection(width() < kAccountWideWidth ? QBoxLayout::TopToBottom
+                                                             : QBoxLayout::LeftToRight);
+}
+
+int SupplierAccountPane::currentTab() const {
+    return tabs_ ? tabs_->currentIndex() : 0;
+}
+
+void SupplierAccountPane::showAccount(const std::optional<Json>& account) {
+    if (tabs_)
+        tab_ = tabs_->currentIndex();
+    tabs_ = nullptr;
+    headerRow_ = nullptr;
+    if (content_) {
+        // It may be the sender of the click that asked for this: it goes once that is done,
+        // and it is no longer one of the pane's children meanwhile.
+        column_->removeWidget(content_);
+        content_->hide();
+        content_->setParent(nullptr);
+        content_->deleteLater();
+    }
+    content_ = new QWidget(this);
+    column_->addWidget(content_);
+    auto* layout = new QVBoxLayout(content_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+    if (!account || !account->is_object()) {
+        shownId_.reset();
+        layout->addWidget(accountNote(mw::tr("Choose a supplier"), "supplierNone", content_), 1);
+        content_->show();
+        return;
+    }
+    const std::optional<std::int64_t> id = supplierId(*account);
+    if (id != shownId_)
+        tab_ = 0;
+    shownId_ = id;
+
+    layout->addWidget(header(*account));
+    layout->addWidget(buttons(*account));
+    auto* pages = new QStackedWidget(content_);
+    pages->setMinimumHeight(kAccountTabMinHeight);
+    pages->addWidget(ledgerTab(*account));
+    pages->addWidget(ordersTab(*account));
+    pages->addWidget(pricesTab(*account));
+    tabs_ =
+        new SectionTabs(pages, {mw::tr("Account"), mw::tr("Orders"), mw::tr("Prices")}, QMargins(), content_);
+    tabs_->setObjectName(QStringLiteral("supplierTabs"));
+    tabs_->setCurrentIndex(tab_);
+    layout->addWidget(tabs_, 0, Qt::AlignLeading);
+    layout->addWidget(pages, 1);
+    // Shown at once with all it holds, not when the event loop comes round.
+    content_->show();
+}
+
+QWidget* SupplierAccountPane::header(const Json& account) {
+    auto* box = new QWidget(content_);
+    auto* row = new QBoxLayout(QBoxLayout::LeftToRight, box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(14);
+    headerRow_ = row;
+    auto* identity = new QHBoxLayout;
+    identity->setSpacing(14);
+    const QString name = supplierText(account, "name");
+    identity->addWidget(new EntityAvatar(QStringLiteral("supplier"), supplierId(account).value_or(0), name,
+                                         64, 14, AvatarFit::Cover, box),
+                        0, Qt::AlignTop);
+
+    auto* details = new QVBoxLayout;
+    details->setSpacing(4);
+    auto* title = plainLabel(name, box, "supplierName");
+    onThemeChange(title, [title](const Theme& t) { title->setFont(t.textFont(TextRole::TitleLarge)); });
+    details->addWidget(title);
+    const QString contact = joinedDetails({supplierText(account, "contact_person"),
+                                           supplierText(account, "phone"), supplierText(account, "email")});
+    if (!contact.isEmpty())
+        details->addWidget(accountGreyLine(contact, box, "supplierContact"));
+    const QString address = supplierText(account, "address");
+    if (!address.isEmpty())
+        details->addWidget(accountGreyLine(address, box, "supplierAddress"));
+    const auto terms = static_cast<long long>(supplierNumber(account, "terms_days"));
+    const QString tax = supplierText(account, "tax_number");
+    if (terms > 0 || !tax.isEmpty()) {
+        const QString termsText = terms > 0 ? mw::tr("Terms") + QStringLiteral(": ") +
+                                                  QString::number(terms) + QLatin1Char(' ') + mw::tr("days")
+                                            : QString();
+        details->addWidget(accountGreyLine(joinedDetails({termsText, tax}), box, "supplierTerms"));
+    }
+    details->addStretch();
+    identity->addLayout(details, 1);
+    row->addLayout(identity, 1);
+
+    auto* owed = new QVBoxLayout;
+    owed->setSpacing(2);
+    const bool overLimit = account.value("over_limit", Json(false)) == Json(true);
+    auto* caption = plainLine(mw::tr("We owe"), box, "supplierOwedCaption");
+    caption->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    auto* balance = plainLine(formatMoney(supplierNumber(account, "balance")), box, "supplierBalance");
+    balance->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    QLabel* warning = nullptr;
+    if (overLimit) {
+        warning = plainLine(mw::tr("Over the credit limit"), box, "supplierOverLimit");
+        warning->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    }
+    onThemeChange(balance, [caption, balance, warning, overLimit](const Theme& t) {
+        const QFont small = t.textFont(TextRole::BodySmall);
+        caption->setFont(small);
+        caption->setStyleSheet(QStringLiteral("color: %1;").arg(t.colors.muted.name()));
+        QFont big = t.textFont(TextRole::BodyLarge);
+        big.setPointSizeF(26);
+        big.setWeight(QFont::ExtraBold);
+        balance->setFont(big);
+        balance->setStyleSheet(overLimit
+                                   ? QStringLiteral("color: %1;").arg(toneTextColor(Tone::danger).name())
+                                   : QStringLiteral("color: %1;").arg(t.colors.text.name()));
+        if (warning) {
+            warning->setFont(small);
+            warning->setStyleSheet(QStringLiteral("color: %1;").arg(toneTextColor(Tone::danger).name()));
+        }
+    });
+    owed->addWidget(caption);
+    owed->addWidget(balance);
+    if (warning)
+        owed->addWidget(warning);
+    owed->addStretch();
+    row->addLayout(owed);
+    placeBalance();
+    return box;
+}
+
+QWidget* SupplierAccountPane::buttons(const Json& account) {
+    AppState& app = AppState::instance();
+    auto* box = new QWidget(content_);
+    auto* flow = new FlowLayout(box, 8);
+    flow->setContentsMargins(0, 0, 0, 0);
+    if (app.can(QStringLiteral("purchasing"), QStringLiteral("create"))) {
+        auto* pay = new QPushButton(mw::tr("Pay supplier"), box);
+        pay->setObjectName(QStringLiteral("supplierPay"));
+        pay->setEnabled(supplierNumber(account, "balance") > 0);
+        onThemeChange(
+            pay, [pay](const Theme& t) { pay->setIcon(SupplierIcons::payments(18, t.colors.onPrimary)); });
+        connect(pay, &QPushButton::clicked, this, &SupplierAccountPane::payRequested);
+        flow->addWidget(pay);
+        auto* credit = new QPushButton(mw::tr("Credit note"), box);
+        credit->setObjectName(QStringLiteral("supplierCredit"));
+        credit->setProperty("variant", QStringLiteral("outlined"));
+        onThemeChange(
+            credit, [credit](const Theme& t) { credit->setIcon(SupplierIcons::undo(18, t.colors.primary)); });
+        connect(credit, &QPushButton::clicked, this, &SupplierAccountPane::creditRequested);
+        flow->addWidget(credit);
+    }
+    if (app.can(QStringLiteral("purchasing"), QStringLiteral("edit"))) {
+        auto* edit = new QPushButton(mw::tr("Edit"), box);
+        edit->setObjectName(QStringLiteral("supplierEdit"));
+        edit->setProperty("variant", QStringLiteral("outlined"));
+        onThemeChange(edit,
+                      [edit](const Theme& t) { edit->setIcon(ViewIcons::pencil(18, t.colors.primary)); });
+        connect(edit, &QPushButton::clicked, this, &SupplierAccountPane::editRequested);
+        flow->addWidget(edit);
+    }
+    return box;
+}
+
+QWidget* SupplierAccountPane::ledgerTab(const Json& account) {
+    const Json ledger = account.value("ledger", Json::array());
+    if (!ledger.is_array() || ledger.empty())
+        return accountNote(mw::tr("Nothing recorded yet. Receiving a purchase order adds a bill."),
+                           "supplierLedgerEmpty", content_);
+    std::vector<RecordTableColumn> columns;
+    columns.reserve(5);
+    columns.emplace_back(mw::tr("Date"), 3);
+    columns.emplace_back(mw::tr("Entry"), 4);
+    columns.emplace_back(mw::tr("Reference"), 3);
+    columns.emplace_back(mw::tr("Amount"), 3, kAccountNumeric);
+    columns.emplace_back(mw::tr("Balance"), 3, kAccountNumeric);
+    std::vector<RecordTableModel::Row> rows;
+    rows.reserve(ledger.size());
+    for (const Json& entry : ledger) {
+        RecordTableModel::Row row;
+        row.emplace_back(localDayText(supplierText(entry, "date")));
+        row.emplace_back(ledgerEntryName(supplierText(entry, "kind")));
+        row.emplace_back(joinedDetails({supplierText(entry, "reference"), supplierText(entry, "note")}));
+        const double amount = supplierNumber(entry, "amount");
+        RecordTableCell amountCell(formatMoney(amount));
+        if (amount < 0)
+            amountCell.colour = creditAmountColour();
+        row.push_back(amountCell);
+        row.emplace_back(formatMoney(supplierNumber(entry, "balance")));
+        rows.push_back(std::move(row));
+    }
+    auto* table = new RecordTable(std::move(columns), std::move(rows), {}, 48, content_);
+    table->setObjectName(QStringLiteral("supplierLedger"));
+    return sidewaysScrolling(table, content_);
+}
+
+QWidget* SupplierAccountPane::ordersTab(const Json& account) {
+    const Json orders = account.value("orders", Json::array());
+    if (!orders.is_array() || orders.empty())
+        return accountNote(mw::tr("No purchase orders for this supplier yet."), "supplierOrdersEmpty",
+                           content_);
+    auto* scroll = new QScrollArea(content_);
+    scroll->setObjectName(QStringLiteral("supplierOrders"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* list = new QWidget(scroll);
+    list->setObjectName(QStringLiteral("supplierOrderList"));
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > #qt_scrollarea_viewport, #supplierOrderList "
+                       "{ background: transparent; }"));
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    for (const Json& order : orders) {
+        auto* card = new QFrame(list);
+        card->setObjectName(QStringLiteral("supplierOrder"));
+        setThemedStyleSheet(card, [](const Theme& t) {
+            return QStringLiteral(
+                       "QFrame#supplierOrder { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                .arg(t.colors.surface.name(), t.colors.border.name());
+        });
+        auto* row = new QHBoxLayout(card);
+        row->setContentsMargins(14, 10, 14, 10);
+        auto* left = new QVBoxLayout;
+        left->setSpacing(2);
+        auto* number = plainLine(supplierText(order, "po_number"), card, "supplierOrderNumber");
+        QFont bold = number->font();
+        bold.setWeight(QFont::DemiBold);
+        number->setFont(bold);
+        left->addWidget(number);
+        left->addWidget(
+            accountGreyLine(localDayText(supplierText(order, "created_at")), card, "supplierOrderDate"));
+        row->addLayout(left, 1);
+        auto* right = new QVBoxLayout;
+        right->setSpacing(4);
+        auto* subtotal =
+            plainLine(formatMoney(supplierNumber(order, "subtotal")), card, "supplierOrderTotal");
+        subtotal->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+        right->addWidget(subtotal, 0, Qt::AlignTrailing);
+        QString status = supplierText(order, "status");
+        status.replace(QLatin1Char('_'), QLatin1Char(' '));
+        right->addWidget(new Pill(status, toneColor(Tone::brand), card), 0, Qt::AlignTrailing);
+        row->addLayout(right);
+        column->addWidget(card);
+    }
+    column->addStretch();
+    scroll->setWidget(list);
+    return scroll;
+}
+
+QWidget* SupplierAccountPane::pricesTab(const Json& account) {
+    const Json prices = account.value("prices", Json::array());
+    if (!prices.is_array() || prices.empty())
+        return accountNote(mw::tr("Prices appear once stock has been received from this supplier."),
+                           "supplierPricesEmpty", content_);
+    std::vector<RecordTableColumn> columns;
+    columns.reserve(4);
+    columns.emplace_back(mw::tr("Product"), 3);
+    columns.emplace_back(mw::tr("Last cost"), 2, kAccountNumeric);
+    columns.emplace_back(mw::tr("Before that"), 2, kAccountNumeric);
+    columns.emplace_back(mw::tr("Last received"), 2);
+    std::vector<RecordTableModel::Row> rows;
+    rows.reserve(prices.size());
+    for (const Json& price : prices) {
+        RecordTableModel::Row row;
+        row.emplace_back(supplierText(price, "product"));
+        row.emplace_back(formatMoney(supplierNumber(price, "last_cost")));
+        // The earlier price and its arrow stand in a widget of their own.
+        row.emplace_back(price.value("previous_cost", Json()).is_number() ? QString() : QStringLiteral("-"));
+        row.emplace_back(localDayText(supplierText(price, "last_date")));
+        rows.push_back(std::move(row));
+    }
+    auto* table = new RecordTable(std::move(columns), std::move(rows), {}, 48, content_);
+    table->setObjectName(QStringLiteral("supplierPrices"));
+    QTableView* view = table->view();
+    for (std::size_t i = 0; i < prices.size(); ++i) {
+        const Json& price = prices[i];
+        if (!price.value("previous_cost", Json()).is_number())
+            continue;
+        const double last = supplierNumber(price, "last_cost");
+        const double before = supplierNumber(price, "previous_cost");
+        const bool rose = last > before;
+        auto* cell = new QWidget;
+        cell->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* line = new QHBoxLayout(cell);
+        line->setContentsMargins(8, 0, 16, 0);
+        line->setSpacing(4);
+        line->addStretch();
+        auto* amount = plainLine(formatMoney(before), cell, "supplierPreviousCost");
+        line->addWidget(amount);
+        auto* arrow = new QLabel(cell);
+        arrow->setObjectName(rose ? QStringLiteral("supplierPriceUp") : QStringLiteral("supplierPriceDown"));
+        onThemeChange(arrow, [arrow, rose](const Theme&) {
+            const QIcon icon = rose ? SupplierIcons::arrowUp(16, toneTextColor(Tone::danger))
+                                    : SupplierIcons::arrowDown(16, toneTextColor(Tone::brand));
+            arrow->setPixmap(icon.pixmap(16, 16));
+        });
+        line->addWidget(arrow);
+        view->setIndexWidget(table->model()->index(static_cast<int>(i), 2), cell);
+    }
+    return sidewaysScrolling(table, content_);
+}
+
+}  // namespace mw

@@ -1,0 +1,115 @@
+#include "screens/backoffice/suppliers/SupplierCardDelegate.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/TextRuns.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/Tone.h"
+#include "app/widgets/pictures/EntityAvatar.h"
+#include "screens/backoffice/suppliers/SupplierListModel.h"
+#include "screens/backoffice/suppliers/SupplierValues.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace mw {
+
+namespace {
+
+constexpr int kSupplierCardPadding = 12;
+constexpr int kSupplierCardAvatar = 42;
+
+}  // namespace
+
+SupplierCardDelegate::SupplierCardDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+QSize SupplierCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    const QFontMetrics fm(option.font);
+    return {option.rect.width(), std::max(rowHeight, fm.height() * 2 + 24)};
+}
+
+void SupplierCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
+    const auto* model = qobject_cast<const SupplierListModel*>(index.model());
+    if (!model)
+        return;
+    const Json& row = model->rowAt(index.row());
+    const Theme& theme = ActiveTheme::get();
+    const bool rtl = option.direction == Qt::RightToLeft;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRect card = option.rect.adjusted(4, 2, -4, -2);
+    QColor tint = toneColor(Tone::brand);
+    if (index.data(SupplierListModel::SelectedRole).toBool()) {
+        tint.setAlphaF(0.08);
+    } else if (option.state & QStyle::State_MouseOver) {
+        tint.setAlphaF(0.04);
+    } else {
+        tint = Qt::transparent;
+    }
+    if (tint.alpha() > 0) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(card), 10, 10);
+        painter->fillPath(path, tint);
+    }
+
+    const QRect area = card.adjusted(kSupplierCardPadding, 0, -kSupplierCardPadding, 0);
+    QRect avatar(0, area.top() + (area.height() - kSupplierCardAvatar) / 2, kSupplierCardAvatar,
+                 kSupplierCardAvatar);
+    avatar.moveLeft(rtl ? area.right() - kSupplierCardAvatar + 1 : area.left());
+    const QString name = supplierText(row, "name");
+    const std::int64_t id = supplierId(row).value_or(0);
+    EntityAvatar::paintAvatar(*painter, avatar, QStringLiteral("supplier"), id, name, 10, AvatarFit::Cover,
+                              option.font);
+
+    QRect text = rtl ? area.adjusted(0, 0, -(kSupplierCardAvatar + 12), 0)
+                     : area.adjusted(kSupplierCardAvatar + 12, 0, 0, 0);
+    const double balance = supplierNumber(row, "balance");
+    QFont bold = option.font;
+    bold.setWeight(QFont::Bold);
+    if (balance != 0) {
+        const QString amount = formatMoney(balance);
+        const int width = QFontMetrics(bold).horizontalAdvance(amount) + 4;
+        const QRect amountRect = rtl ? QRect(text.left(), text.top(), width, text.height())
+                                     : QRect(text.right() - width + 1, text.top(), width, text.height());
+        painter->setFont(bold);
+        painter->setPen(balance > 0 ? toneTextColor(Tone::warning) : creditAmountColour());
+        // An amount reads left to right in every language ("-$35.00", never "$35.00-").
+        painter->setLayoutDirection(Qt::LeftToRight);
+        painter->drawText(amountRect,
+                          Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignLeft : Qt::AlignRight),
+                          amount);
+        text = rtl ? text.adjusted(width + 10, 0, 0, 0) : text.adjusted(0, 0, -(width + 10), 0);
+    }
+
+    QFont title = option.font;
+    title.setWeight(QFont::DemiBold);
+    QFont small = option.font;
+    if (small.pointSizeF() > 0)
+        small.setPointSizeF(small.pointSizeF() * 0.9);
+    const QFontMetrics titleMetrics(title), smallMetrics(small);
+    const QString subtitle = joinedDetails({supplierText(row, "contact_person"), supplierText(row, "phone")});
+    const int total = titleMetrics.height() + (subtitle.isEmpty() ? 0 : 2 + smallMetrics.height());
+    const int top = text.top() + (text.height() - total) / 2;
+    // Names run in their own direction and are cut at their own end; they still start at the
+    // card's leading edge.
+    const int lead =
+        static_cast<int>((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
+    painter->setFont(title);
+    painter->setPen(theme.colors.text);
+    painter->setLayoutDirection(ownDirection(name));
+    painter->drawText(QRect(text.left(), top, text.width(), titleMetrics.height()), lead,
+                      titleMetrics.elidedText(name, Qt::ElideRight, text.width() - 2));
+    if (!subtitle.isEmpty()) {
+        painter->setFont(small);
+        painter->setPen(theme.colors.muted);
+        painter->setLayoutDirection(ownDirection(subtitle));
+        painter->drawText(
+            QRect(text.left(), top + titleMetrics.height() + 2, text.width(), smallMetrics.height()), lead,
+            smallMetrics.elidedText(subtitle, Qt::ElideRight, text.width() - 2));
+    }
+    painter->restore();
+}
+
+}  // namespace mw

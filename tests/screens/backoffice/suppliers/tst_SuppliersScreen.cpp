@@ -1,0 +1,330 @@
+// The suppliers screen against the real backend: a supplier made in the editor with an
+// opening balance, a bill from a received order, a part payment (a double click pays once)
+// and a credit note, each shown in the account, and the payables report and its export
+// agreeing; the account pane's details; the search; a failed load shown with Retry.
+#include "screens/backoffice/suppliers/SupplierFixtures.h"
+#include "screens/support/ScreenActions.h"
+#include "support/QtTestRegistry.h"
+
+#include "app/documents/ExportFormatDialog.h"
+#include "app/i18n/MoneyFormat.h"
+#include "app/jobs/JobRunner.h"
+#include "app/tables/RecordTable.h"
+#include "app/widgets/feedback/EmptyStateView.h"
+#include "app/widgets/feedback/ErrorRetryView.h"
+#include "app/widgets/lists/SectionTabs.h"
+#include "output/exports/DesktopOpener.h"
+#include "screens/backoffice/suppliers/PayablesScreen.h"
+#include "screens/backoffice/suppliers/SupplierAccountPane.h"
+#include "screens/backoffice/suppliers/SupplierListModel.h"
+#include "screens/backoffice/suppliers/SuppliersScreen.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using mw::Json;
+using suppliertest::loaded;
+
+namespace {
+
+QString shownLabel(QWidget* root, const char* name) {
+    auto* label = mwtest::child<QLabel>(root, name);
+    return label && label->isVisibleTo(root) ? label->text() : QString();
+}
+
+// The cells of a record table as shown, row by row.
+QList<QStringList> tableCells(mw::RecordTable* table) {
+    QList<QStringList> out;
+    for (int r = 0; r < table->model()->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < table->model()->columnCount(); ++c)
+            row << table->model()->data(table->model()->index(r, c)).toString();
+        out << row;
+    }
+    return out;
+}
+
+void tapSupplierRow(mw::SuppliersScreen& screen, const QString& name) {
+    QListView* list = screen.list();
+    QVERIFY(list);
+    for (int r = 0; r < list->model()->rowCount(); ++r) {
+        const QModelIndex index = list->model()->index(r, 0);
+        if (index.data().toString() == name) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+            return;
+        }
+    }
+    QFAIL(qPrintable("no row for " + name));
+}
+
+QString moneyText(double amount) {
+    return mw::formatMoney(amount);
+}
+
+}  // namespace
+
+class SuppliersScreenTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir home_;
+
+  private slots:
+    void initTestCase();
+    void fromOpeningBalanceToPayables();
+    void accountPaneShowsTheAccount();
+    void searchAndFailedLoads();
+};
+
+void SuppliersScreenTest::initTestCase() {
+    qputenv("USERPROFILE", home_.path().toUtf8());
+    mw::DesktopOpener::setHandler([](const QUrl&) { return true; });
+}
+
+void SuppliersScreenTest::fromOpeningBalanceToPayables() {
+    mwtest::ScreenTestEnv env;
+    env.signInAs("owner");
+    mw::SuppliersScreen screen;
+    screen.resize(1280, 800);
+    screen.show();
+    QVERIFY(loaded(screen.page()));
+
+    // No suppliers yet: the empty list with its action, nothing owed, nothing chosen.
+    QVERIFY(screen.page()->body()->findChild<mw::EmptyStateView*>() ||
+            qobject_cast<mw::EmptyStateView*>(screen.page()->body()));
+    QCOMPARE(shownLabel(&screen, "suppliersOwed"), "We owe: " + moneyText(0));
+    QCOMPARE(shownLabel(screen.accountPane(), "supplierNone"), QString("Choose a supplier"));
+
+    const QString point = mw::MoneyFormat::current().decimalSeparator;
+    auto add = mwtest::whenModal([&](QWidget* d) {
+        QTest::keyClicks(mwtest::child<QLineEdit>(d, "supplierEditNameEdit"), "Karachi Mills");
+        QTest::keyClicks(mwtest::child<QLineEdit>(d, "supplierEditPhoneEdit"), "021-5550100");
+        QTest::keyClicks(mwtest::child<QLineEdit>(d, "supplierEditTermsEdit"), "30");
+        QTest::keyClicks(mwtest::child<QLineEdit>(d, "supplierEditOpeningEdit"), "150" + point + "50");
+        QTest::mouseClick(mwtest::child<QPushButton>(d, "supplierEditor_ok"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([d] { return !d->isVisible(); }, 5000));
+    });
+    mwtest::click(&screen, "supplierAdd");
+    QVERIFY(add.ran());
+    QVERIFY2(add.failure().isEmpty(), qPrintable(add.failure()));
+    QVERIFY(loaded(screen.page()));
+    QCOMPARE(screen.state().rows.size(), std::size_t(1));
+    const std::int64_t id = screen.state().rows[0]["id"].get<std::int64_t>();
+    QCOMPARE(screen.state().selectedId, std::optional<std::int64_t>(id));
+    QCOMPARE(shownLabel(screen.accountPane(), "supplierBalance"), moneyText(150.5));
+    QCOMPARE(shownLabel(screen.accountPane(), "supplierTerms"), QString("Terms: 30 days"));
+
+    // A bill: 10 x 20 received against an order.
+    suppliertest::receiveBill(env, id, "Cheddar 200g", 10, 20);
+    screen.load();
+    QVERIFY(loaded(screen.page()));
+    QCOMPARE(shownLabel(screen.accountPane(), "supplierBalance"), moneyText(350.5));
+
+    // Paid in part, by bank, with a double click and one more click: one payment.
+    QString offered;
+    auto pay = mwtest::whenModal([&](QWidget* d) {
+        auto* amount = mwtest::child<QLineEdit>(d, "supplierMoneyAmountEdit");
+        offered = amount->text();
+        amount->clear();
+        QTest::keyClicks(amount, "100");
+        auto* method = mwtest::child<QComboBox>(d, "supplierMoneyMethod");
+        method->setCurrentIndex(method->findData("bank"));
+        QTest::keyClicks(mwtest::child<QLineEdit>(d, "supplierMoneyReferenceEdit"), "CHQ-881");
+        auto* save = mwtest::child<QPushButton>(d, "supplierMoney_ok");
+        QTest::mouseDClick(save, Qt::LeftButton);
+        QTest::mouseClick(save, Qt::LeftButton);
+        (void)QTest::qWaitFor([d] { return !d->isVisible(); }, 5000);
+    });
+    mwtest::click(screen.accountPane(), "supplierPay");
+    QVERIFY(pay.ran());
+    QVERIFY2(pay.failure().isEmpty(), qPrintable(pay.failure()));
+    QCOMPARE(offered, mw::moneyInputText(350.5));
+    const std::string paymentsPath = "/supplier-accounts/" + std::to_string(id) + "/payments";
+    QCOMPARE(env.calls().count("POST", paymentsPath), 1);
+
+    // A credit note: no method asked for, none stored.
+    auto credit = mwtest::whenModal([&](QWidget* d) {
+        QVERIFY(!mwtest::child<QComboBox>(d, "supplierMoneyMethod"));
+        QCOMPARE(mwtest::child<QLineEdit>(d, "supplierMoneyAmountEdit")->text(), QString());
+        QTest::keyClicks(mwtest::child<QLineEdit>(d, "supplierMoneyAmountEdit"), "30");
+        QTest::mouseClick(mwtest::child<QPushButton>(d, "supplierMoney_ok"), Qt::LeftButton);
+        (void)QTest::qWaitFor([d] { return !d->isVisible(); }, 5000);
+    });
+    QVERIFY(loaded(screen.page()));
+    mwtest::click(screen.accountPane(), "supplierCredit");
+    QVERIFY(credit.ran());
+    QVERIFY2(credit.failure().isEmpty(), qPrintable(credit.failure()));
+    QVERIFY(loaded(screen.page()));
+    QCOMPARE(shownLabel(screen.accountPane(), "supplierBalance"), moneyText(220.5));
+    QCOMPARE(shownLabel(&screen, "suppliersOwed"), "We owe: " + moneyText(220.5));
+
+    const Json ledger = suppliertest::account(env, id)["ledger"];
+    QCOMPARE(ledger.size(), std::size_t(4));
+    QCOMPARE(ledger[2]["method"], Json("bank"));
+    QCOMPARE(ledger[2]["reference"], Json("CHQ-881"));
+    QVERIFY(ledger[3]["method"].is_null());
+    auto* table = screen.accountPane()->findChild<mw::RecordTable*>("supplierLedger");
+    QVERIFY(table);
+    const QList<QStringList> shown = tableCells(table);
+    QCOMPARE(shown.size(), 4);
+    QCOMPARE(shown[0][1], QString("Opening balance"));
+    QCOMPARE(shown[1][1], QString("Goods received"));
+    QCOMPARE(shown[2].mid(1), (QStringList{"Payment", "CHQ-881", moneyText(-100), moneyText(250.5)}));
+    QCOMPARE(shown[3].mid(1), (QStringList{"Credit note", "Credit note", moneyText(-30), moneyText(220.5)}));
+
+    // The payables report and its export say the same.
+    QList<QStringList> reportRows;
+    QString exported;
+    auto report = mwtest::whenModal<mw::PayablesScreen>([&](mw::PayablesScreen* d) {
+        QVERIFY(loaded(d->page()));
+        auto* payables = qobject_cast<mw::RecordTable*>(d->page()->body());
+        QVERIFY(payables);
+        reportRows = tableCells(payables);
+        const QDir folder(home_.filePath("Documents/Mirrowen/exports"));
+        auto menu = mwtest::whenModal<mw::ExportFormatDialog>(
+            [](mw::ExportFormatDialog* m) { mwtest::click(m, "export_csv"); });
+        mwtest::click(d, "payablesExport");
+        QVERIFY(menu.ran());
+        QVERIFY(mw::JobRunner::waitForIdle(5000));
+        QTRY_VERIFY(d->exportButton()->isEnabled());
+        const QStringList files = folder.entryList({"payables-*.csv"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QFile file(folder.filePath(files.front()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        exported = QString::fromUtf8(file.readAll());
+        mwtest::click(d, "payablesDone");
+    });
+    mwtest::click(&screen, "supplierPayables");
+    QVERIFY(report.ran());
+    QVERIFY2(report.failure().isEmpty(), qPrintable(report.failure()));
+    QCOMPARE(reportRows.size(), 2);
+    QCOMPARE(reportRows[0], (QStringList{"Karachi Mills", moneyText(220.5), moneyText(0), moneyText(0),
+                                         moneyText(0), moneyText(220.5)}));
+    QCOMPARE(reportRows[1], (QStringList{"Total", moneyText(220.5), moneyText(0), moneyText(0), moneyText(0),
+                                         moneyText(220.5)}));
+    // No totals row in the file; the numbers as the report gave them.
+    QCOMPARE(exported, QString::fromUtf8("\xEF\xBB\xBF") +
+                           "Supplier,0-30 days,31-60 days,61-90 days,Over 90 days,Total\n"
+                           "Karachi Mills,220.5,0.0,0.0,0.0,220.5\n");
+}
+
+void SuppliersScreenTest::accountPaneShowsTheAccount() {
+    mwtest::ScreenTestEnv env;
+    const std::int64_t alpha = suppliertest::addSupplier(
+        env, "Alpha Traders", Json{{"contact_person", "Sana"}, {"terms_days", 30}, {"credit_limit", 50}},
+        "0300-1");
+    suppliertest::receiveBill(env, alpha, "Bread Loaf", 2, 20, 3);
+    suppliertest::receiveBill(env, alpha, "Bread Loaf", 2, 25);
+    const std::int64_t beta = suppliertest::addSupplier(env, "Beta Supply");
+    env.call("POST", "/supplier-accounts/" + std::to_string(beta) + "/credits", Json{{"amount", 25}});
+    env.signInAs("owner");
+    mw::SuppliersScreen screen;
+    screen.resize(1280, 800);
+    screen.show();
+    QVERIFY(loaded(screen.page()));
+
+    // The first supplier by name is chosen; its balance is over its limit.
+    QCOMPARE(screen.state().selectedId, std::optional<std::int64_t>(alpha));
+    mw::SupplierAccountPane* pane = screen.accountPane();
+    QCOMPARE(shownLabel(pane, "supplierName"), QString("Alpha Traders"));
+    QCOMPARE(shownLabel(pane, "supplierContact"), QString("Sana · 0300-1"));
+    QCOMPARE(shownLabel(pane, "supplierBalance"), moneyText(90));
+    QCOMPARE(shownLabel(pane, "supplierOverLimit"), QString("Over the credit limit"));
+    QCOMPARE(shownLabel(pane, "supplierTerms"), QString("Terms: 30 days"));
+    QVERIFY(mwtest::child<QPushButton>(pane, "supplierPay")->isEnabled());
+    // Two orders, newest first; the price rose from 20 to 25.
+    auto* orderCards = pane->findChild<QWidget*>("supplierOrderList");
+    QVERIFY(orderCards);
+    QCOMPARE(orderCards->findChildren<QLabel*>("supplierOrderTotal").size(), 2);
+    QCOMPARE(orderCards->findChildren<QLabel*>("supplierOrderTotal").front()->text(), moneyText(50));
+    auto* prices = pane->findChild<mw::RecordTable*>("supplierPrices");
+    QVERIFY(prices);
+    QCOMPARE(tableCells(prices).front().mid(0, 2), (QStringList{"Bread Loaf", moneyText(25)}));
+    auto* before = pane->findChild<QLabel*>("supplierPreviousCost");
+    QVERIFY(before);
+    QCOMPARE(before->text(), moneyText(20));
+    QVERIFY(pane->findChild<QLabel*>("supplierPriceUp"));
+
+    // Another supplier's account starts on its ledger; a credit balance cannot be paid.
+    pane->findChild<mw::SectionTabs*>()->setCurrentIndex(2);
+    tapSupplierRow(screen, "Beta Supply");
+    QTRY_COMPARE(shownLabel(screen.accountPane(), "supplierName"), QString("Beta Supply"));
+    pane = screen.accountPane();
+    QCOMPARE(pane->currentTab(), 0);
+    QCOMPARE(shownLabel(pane, "supplierBalance"), moneyText(-25));
+    QCOMPARE(shownLabel(pane, "supplierTerms"), QString());
+    QCOMPARE(shownLabel(pane, "supplierOverLimit"), QString());
+    QVERIFY(!mwtest::child<QPushButton>(pane, "supplierPay")->isEnabled());
+    QVERIFY(mwtest::child<QPushButton>(pane, "supplierCredit")->isEnabled());
+    QCOMPARE(shownLabel(pane, "supplierOrdersEmpty"), QString());  // on another tab
+    QVERIFY(pane->findChild<QLabel*>("supplierOrdersEmpty"));
+    QCOMPARE(screen.state().selectedId, std::optional<std::int64_t>(beta));
+    // The list only counts what is owed.
+    QCOMPARE(shownLabel(&screen, "suppliersOwed"), "We owe: " + moneyText(90));
+
+    // A reload keeps the supplier chosen by the tap.
+    screen.load();
+    QVERIFY(loaded(screen.page()));
+    QCOMPARE(screen.state().selectedId, std::optional<std::int64_t>(beta));
+}
+
+void SuppliersScreenTest::searchAndFailedLoads() {
+    mwtest::ScreenTestEnv env;
+    suppliertest::addSupplier(env, "Alpha Traders", Json{{"contact_person", "Sana Mir"}});
+    suppliertest::addSupplier(env, "Beta Supply", Json::object(), "0311 222");
+    env.signInAs("owner");
+    mw::SuppliersScreen screen;
+    screen.resize(1280, 800);
+    screen.show();
+    QVERIFY(loaded(screen.page()));
+
+    auto* search = mwtest::child<QLineEdit>(&screen, "supplierSearch");
+    // A blank is sent as "+", and the contact person is searched too.
+    QTest::keyClicks(search, "sana mir");
+    QVERIFY(loaded(screen.page()));
+    QCOMPARE(env.calls().count("GET", "/supplier-accounts?search=sana+mir"), 1);
+    QCOMPARE(screen.state().rows.size(), std::size_t(1));
+
+    // Nothing found: the empty list, the account loaded last stays, and nobody is paid.
+    search->clear();
+    QTest::keyClicks(search, "zzz");
+    QVERIFY(loaded(screen.page()));
+    QVERIFY(screen.state().rows.empty());
+    QVERIFY(!screen.state().selectedId);
+    QCOMPARE(shownLabel(screen.accountPane(), "supplierName"), QString("Alpha Traders"));
+    auto none = mwtest::rejectNextModal(300);
+    mwtest::click(screen.accountPane(), "supplierCredit");
+    QTest::qWait(350);
+    QVERIFY(!none.ran());
+
+    // A failed load says so with Retry, in place of the list and the account.
+    search->clear();
+    env.calls().failing = {"GET /supplier-accounts/"};
+    QVERIFY(QTest::qWaitFor([&] { return screen.page()->status() == mw::ListPage::Status::Failed; }, 5000));
+    auto* error = qobject_cast<mw::ErrorRetryView*>(screen.page()->body());
+    QVERIFY(error);
+    QCOMPARE(shownLabel(error, "errorRetryMessage"), QString("Could not load suppliers.\nconnection lost"));
+    QVERIFY(!screen.accountPane()->isVisible());
+    env.calls().failing.clear();
+    mwtest::click(error, "errorRetryButton");
+    QVERIFY(loaded(screen.page()));
+    QVERIFY(screen.accountPane()->isVisible());
+    QCOMPARE(screen.state().rows.size(), std::size_t(2));
+
+    // A tap whose account does not load leaves everything as it was, without a word.
+    env.calls().failing = {"GET /supplier-accounts/"};
+    tapSupplierRow(screen, "Beta Supply");
+    QTest::qWait(50);
+    QCOMPARE(shownLabel(screen.accountPane(), "supplierName"), QString("Alpha Traders"));
+    QCOMPARE(mwtest::snackText(&screen), QString());
+}
+
+MIRROWEN_QTEST_MAIN(SuppliersScreenTest)
+#include "tst_SuppliersScreen.moc"
