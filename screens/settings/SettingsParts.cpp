@@ -43,7 +43,7 @@ QCheckBox* addSwitchRow(QWidget* parent, const QString& name, const QString& tit
         // Under the switch's text, not under its mark.
         const int indent = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
                            box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
-        sub->setContentsMargins(indent, 0, 0, 0);
+        sub->setIndent(indent);
         column->addWidget(sub);
     }
     if (parent && parent->layout())

@@ -175,9 +175,13 @@ QWidget* SettingsScreen::card(int icon, const QString& title, const QString& sub
     column->addWidget(content);
     if (titleLabel)
         *titleLabel = heading;
-    auto* frame = new SectionCard(body);
-    frame->setObjectName(name);
-    return frame;
+    // The card keeps its own name, which its style asks for; the holder carries the card's.
+    auto* holder = new QWidget;
+    holder->setObjectName(name);
+    auto* around = new QVBoxLayout(holder);
+    around->setContentsMargins(0, 0, 0, 0);
+    around->addWidget(new SectionCard(body, QMargins(16, 16, 16, 16), holder));
+    return holder;
 }
 
 QWidget* SettingsScreen::buildPage() {

@@ -53,6 +53,7 @@ QWidget* BackupSettingsScreen::buildForm() {
     const QString example = QStringLiteral("E:\\ShopBackups");
     folder_->edit()->setPlaceholderText(example);
     folder_->edit()->setText(copyDir_);
+    folder_->edit()->setLayoutDirection(Qt::LeftToRight);
     if (auto* fieldColumn = qobject_cast<QVBoxLayout*>(folder_->layout()))
         fieldColumn->addWidget(greyNote(
             mw::tr("Use a USB drive or a network folder so a copy survives if this PC fails."), folder_));

@@ -105,6 +105,9 @@ QWidget* PrinterSettingsScreen::buildForm() {
     host_->edit()->setPlaceholderText(QStringLiteral("192.168.1.50"));
     port_ = new FormField(key("Port"), mw::tr("Port"));
     port_->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    // Addresses and numbers read left to right in every language.
+    host_->edit()->setLayoutDirection(Qt::LeftToRight);
+    port_->edit()->setLayoutDirection(Qt::LeftToRight);
     networkRow_ = sideBySide(form, {host_, port_}, {3, 1});
     column->addWidget(networkRow_);
 

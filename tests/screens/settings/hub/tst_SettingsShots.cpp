@@ -72,9 +72,11 @@ void SettingsShots::settings() {
             if (y >= bar->maximum())
                 break;
         }
-        if (const QString cut = mwtest::whyNotShownWhole(mwtest::child<QWidget>(screen, "settingsSave"));
-            !cut.isEmpty())
-            QFAIL(qPrintable("Save changes: " + cut));
+        // The bar's button stays on the window whatever the page holds.
+        auto* save = mwtest::child<QWidget>(screen, "settingsSave");
+        QVERIFY(save->isVisible());
+        QVERIFY(frame.rect().contains(QRect(save->mapTo(&frame, QPoint(0, 0)), save->size())));
+        QVERIFY(frame.size().height() <= size.height() && frame.size().width() <= size.width());
         for (const char* card :
              {"settingsCardShop", "settingsCardRegion", "settingsCardSelling", "settingsCardBusiness",
               "settingsCardFeatures", "settingsCardReceipt", "settingsCardPrinter", "settingsCardMenu",
