@@ -7,6 +7,7 @@
 #include "screens/support/ScreenTestEnv.h"
 #include "support/QtTestRegistry.h"
 
+#include "app/documents/PictureField.h"
 #include "app/i18n/CurrentLanguage.h"
 #include "app/kit/ListPage.h"
 #include "core/values/Numbers.h"
@@ -21,9 +22,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using mw::Json;
@@ -71,6 +74,7 @@ class SettingsHubTest : public QObject {
     void menuCardFollowsTheFeatures();
     void startersSayWhatTheyAdded();
     void cardsOpenTheirPages();
+    void theLogoIsUploadedWithTheSave();
 };
 
 void SettingsHubTest::loadsAndSavesTheShopTogether() {
@@ -276,6 +280,30 @@ void SettingsHubTest::cardsOpenTheirPages() {
         QVERIFY2(close.ran(), c.button);
         QCOMPARE(opened, QString::fromLatin1(c.dialogClass));
     }
+}
+
+void SettingsHubTest::theLogoIsUploadedWithTheSave() {
+    mwtest::ScreenTestEnv env({.seedCatalog = false});
+    env.signInAs("owner");
+    QVERIFY(env.state().tenantId().has_value());
+    mw::SettingsScreen screen;
+    screen.show();
+    QVERIFY(loaded(screen));
+    QTemporaryDir dir;
+    QImage logo(120, 80, QImage::Format_RGB32);
+    logo.fill(Qt::darkCyan);
+    const QString path = dir.filePath("logo.png");
+    QVERIFY(logo.save(path));
+    auto* field = screen.findChild<mw::PictureField*>();
+    QVERIFY(field);
+    field->setFileChooser([path] { return path; });
+    mwtest::click(field, "pick_picture");
+    QVERIFY(field->showsPicture());
+    // Nothing is sent before the save.
+    QCOMPARE(env.calls().countMethod("PUT"), 0);
+    QCOMPARE(saveAndWait(screen), QStringLiteral("Settings saved."));
+    QCOMPARE(env.calls().count("PUT", "/media/shop/" + std::to_string(*env.state().tenantId())), 1);
+    QVERIFY(!screen.state().logoEdit.newPicture().has_value());
 }
 
 MIRROWEN_QTEST_MAIN(SettingsHubTest)
