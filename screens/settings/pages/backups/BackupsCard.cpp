@@ -115,6 +115,10 @@ void BackupsCard::loadBackups(std::function<void()> then) {
 
 void BackupsCard::redraw() {
     backUp_->setEnabled(!backingUp_);
+    // The spinner stands in for the button's icon while the backup runs.
+    backUp_->setIcon(
+        backingUp_ ? QIcon()
+                   : SettingsIcons::card(SettingsIcons::Backup, 18, ActiveTheme::get().colors.onPrimary));
     spinner_->setVisible(backingUp_);
     last_->setText(backups_.empty() ? QStringLiteral("No backups yet.")
                                     : QStringLiteral("Last backup: ") + shortStamp(backups_.front()));
