@@ -1,5 +1,7 @@
 #include "app/start/RegionPresetSummary.h"
 
+#include "app/start/RegionChoices.h"
+
 #include "app/theme/ActiveTheme.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/i18n/MoneyFormat.h"
@@ -107,14 +109,7 @@ QString RegionPresetSummary::note() const {
 
 QString RegionPresetSummary::summaryFor(const QString& countryCode) {
     const RegionPreset preset = regionPresetFor(countryCode.toStdString());
-    MoneyFormat format;
-    format.symbol = QString::fromStdString(preset.currency.symbol);
-    format.decimals = std::clamp(preset.currency.decimals, 0, 4);
-    format.decimalSeparator = QString::fromStdString(preset.style.decimalSeparator);
-    format.groupSeparator = QString::fromStdString(preset.style.groupSeparator);
-    format.lakhGrouping = preset.style.lakhGrouping;
-    format.symbolAfter = preset.style.symbolAfter;
-    format.symbolSpace = preset.style.symbolSpace;
+    const MoneyFormat format = presetMoneyFormat(countryCode);
     const QString dot = QStringLiteral(" · ");
     const QString tax = preset.defaultRate == 0 ? mw::tr("not preset") : shortestNumber(preset.defaultRate) + QLatin1Char('%');
     return QString::fromStdString(preset.currency.name) + QStringLiteral(" (") +

@@ -60,6 +60,11 @@ class AppState : public QObject {
     bool signedIn() const { return userId_.has_value(); }
 
     const Json& shopProfile() const { return shopProfile_; }
+    // A shop profile a write has answered with (the features saved); notifies.
+    void setShopProfile(Json profile) {
+        shopProfile_ = std::move(profile);
+        emit changed();
+    }
     std::optional<QString> shopName() const { return shopName_; }
     std::optional<QString> lastBackupStatus() const { return lastBackupStatus_; }
     bool backupRunning() const { return backupRunning_; }

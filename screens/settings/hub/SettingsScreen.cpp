@@ -1,9 +1,458 @@
 #include "screens/settings/hub/SettingsScreen.h"
 
+#include "app/documents/PictureField.h"
+#include "app/i18n/CurrentLanguage.h"
+#include "app/i18n/Translation.h"
+#include "app/kit/DialogParts.h"
+#include "app/kit/ListPage.h"
+#include "app/kit/ScreenCall.h"
+#include "app/start/BusinessTypeChooser.h"
+#include "app/state/AppState.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
+#include "app/widgets/feedback/BusySpinner.h"
+#include "app/widgets/feedback/SnackBar.h"
+#include "app/widgets/forms/DialogFit.h"
+#include "app/widgets/forms/FormField.h"
+#include "app/widgets/forms/SectionCard.h"
+#include "core/values/Numbers.h"
+#include "screens/settings/SettingsIcons.h"
+#include "screens/settings/SettingsParts.h"
+#include "screens/settings/hub/FeaturesPanel.h"
+#include "screens/settings/hub/RegionSettingsPanel.h"
+#include "screens/settings/pages/autobackup/BackupSettingsScreen.h"
+#include "screens/settings/pages/backups/BackupsCard.h"
+#include "screens/settings/pages/extrafields/ExtraFieldsScreen.h"
+#include "screens/settings/pages/menuoptions/MenuOptionsScreen.h"
+#include "screens/settings/pages/printers/PrinterSettingsScreen.h"
+#include "screens/settings/pages/sellingrules/SellingRulesScreen.h"
+#include "screens/settings/pages/tables/DiningTablesSetup.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
 namespace mw {
+
+namespace {
+
+constexpr int kColumnWidth = 900;
+
+FormField* oneLineField(const QString& name, const QString& label, const QString& text, QWidget* parent,
+                        int maxLength = 0) {
+    auto* field = new FormField(name, label, parent);
+    if (maxLength > 0)
+        field->edit()->setMaxLength(maxLength);
+    field->edit()->setText(text);
+    return field;
+}
+
+QPushButton* outlined(const QString& text, const QString& name, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setProperty("variant", QStringLiteral("outlined"));
+    return button;
+}
+
+// The column of cards, at most 900 wide and centred in the page.
+class CentredColumn : public QWidget {
+  public:
+    explicit CentredColumn(QWidget* column, QWidget* parent = nullptr) : QWidget(parent), column_(column) {
+        column_->setParent(this);
+        column_->setMaximumWidth(kColumnWidth);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 16, 16, 24);
+        row->addStretch(0);
+        row->addWidget(column_, 1);
+        row->addStretch(0);
+    }
+
+  private:
+    QWidget* column_;
+};
+
+}  // namespace
 
 SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SettingsScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    page_ = new ListPage(QStringLiteral("settingsBody"), this);
+    page_->setSource(
+        [] {
+            ApiClient& api = AppState::instance().api();
+            Json out = Json::object();
+            out["settings"] = api.get("/settings").at("data");
+            const Json& held = AppState::instance().shopProfile();
+            out["profile"] = held.is_object() && !held.empty() ? held : api.get("/shop-profile").at("data");
+            try {
+                out["app"] = api.get("/app-settings").at("data");
+            } catch (...) {
+                // The tax number field stays as it was.
+            }
+            return out;
+        },
+        [this](const Json& reply) { return takeLoad(reply); });
+    page_->setViews(QStringLiteral("Could not load the settings."), {}, [this] { return buildPage(); });
+    outer->addWidget(page_, 1);
+
+    bar_ = new QFrame(this);
+    bar_->setObjectName(QStringLiteral("settingsSaveBar"));
+    setThemedStyleSheet(bar_, [](const Theme& t) {
+        return QStringLiteral("QFrame#settingsSaveBar { background: %1; border-top: 1px solid %2; }")
+            .arg(t.colors.surface.name(), t.colors.border.name());
+    });
+    auto* barRow = new QHBoxLayout(bar_);
+    barRow->setContentsMargins(16, 10, 16, 10);
+    barRow->addStretch(1);
+    save_ = new QPushButton(mw::tr("Save changes"), bar_);
+    save_->setObjectName(QStringLiteral("settingsSave"));
+    save_->setProperty("variant", QStringLiteral("filled"));
+    onThemeChange(save_,
+                  [this](const Theme& t) { save_->setIcon(SettingsIcons::save(18, t.colors.onPrimary)); });
+    auto* spinner = new BusySpinner(ActiveTheme::get().colors.primary, 18, bar_);
+    spinner->setObjectName(QStringLiteral("settingsSaveSpinner"));
+    spinner->hide();
+    barRow->addWidget(spinner);
+    barRow->addWidget(save_);
+    bar_->hide();
+    outer->addWidget(bar_);
+    connect(save_, &QPushButton::clicked, this, [this] { save(); });
+    connect(page_, &ListPage::statusChanged, this,
+            [this](ListPage::Status status) { bar_->setVisible(status == ListPage::Status::Loaded); });
+    connect(&AppState::instance(), &AppState::changed, this, [this] { followModules(); });
+    page_->reload();
+}
+
+SettingsScreen::~SettingsScreen() = default;
+
+bool SettingsScreen::takeLoad(const Json& reply) {
+    const Json& settings = reply.at("settings");
+    const Json& profile = reply.at("profile");
+    state_.name = textAt(settings, "name");
+    state_.address = textAt(settings, "address");
+    state_.region.loadFrom(settings, profile);
+    const QString business = textAt(profile, "business_profile");
+    state_.businessType = business.isEmpty() ? QStringLiteral("general") : business;
+    state_.header = textAt(settings, "receipt_header");
+    if (reply.contains("app"))
+        state_.taxNumber = settingText(reply["app"], "shop.tax_number");
+    state_.footer = textAt(settings, "receipt_footer");
+    return true;
+}
+
+QWidget* SettingsScreen::card(int icon, const QString& title, const QString& subtitle, QWidget* content,
+                              const QString& name, QLabel** titleLabel) {
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(12);
+    auto* iconLabel = new QLabel(body);
+    onThemeChange(iconLabel, [iconLabel, icon](const Theme& t) {
+        iconLabel->setPixmap(
+            SettingsIcons::card(static_cast<SettingsIcons::Card>(icon), 24, t.colors.primary).pixmap(24, 24));
+    });
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    QLabel* heading = plainLabel(title, body, "settingsCardTitle");
+    heading->setFont(ActiveTheme::get().textFont(TextRole::TitleMedium));
+    texts->addWidget(heading);
+    texts->addWidget(greyNote(subtitle, body));
+    head->addWidget(iconLabel, 0, Qt::AlignTop);
+    head->addLayout(texts, 1);
+    column->addLayout(head);
+    content->setParent(body);
+    column->addWidget(content);
+    if (titleLabel)
+        *titleLabel = heading;
+    // The card keeps its own name, which its style asks for; the holder carries the card's.
+    auto* holder = new QWidget;
+    holder->setObjectName(name);
+    auto* around = new QVBoxLayout(holder);
+    around->setContentsMargins(0, 0, 0, 0);
+    around->addWidget(new SectionCard(body, QMargins(16, 16, 16, 16), holder));
+    return holder;
+}
+
+QWidget* SettingsScreen::buildPage() {
+    auto* column = new QWidget;
+    auto* cards = new QVBoxLayout(column);
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(16);
+    QLabel* title = plainLine(mw::tr("Settings"), column, "settingsTitle");
+    title->setFont(ActiveTheme::get().textFont(TextRole::HeadlineSmall));
+    cards->addWidget(title);
+
+    cards->addWidget(card(SettingsIcons::Shop, mw::tr("Shop profile"),
+                          mw::tr("Shown on receipts and reports"), shopProfileCard(),
+                          QStringLiteral("settingsCardShop")));
+    cards->addWidget(card(SettingsIcons::Globe, mw::tr("Region, currency and tax"),
+                          mw::tr("How amounts are written and the tax applied to every new sale"),
+                          new RegionSettingsPanel(state_.region), QStringLiteral("settingsCardRegion")));
+    cards->addWidget(
+        card(SettingsIcons::Rules, mw::tr("Selling rules"),
+             mw::tr("Tax rates per item, promotions, service charge, cash rounding and loyalty points"),
+             new SellingRulesScreen, QStringLiteral("settingsCardSelling")));
+    cards->addWidget(
+        card(SettingsIcons::Category, mw::tr("Business type and extra fields"),
+             mw::tr("Starter units and categories, and your own fields on products and customers"),
+             businessTypeCard(), QStringLiteral("settingsCardBusiness")));
+    features_ = new FeaturesPanel(state_.businessType);
+    cards->addWidget(card(SettingsIcons::Toggle, mw::tr("Features"),
+                          mw::tr("Switch on only what your shop uses. Everything else stays out of the way."),
+                          features_, QStringLiteral("settingsCardFeatures")));
+    cards->addWidget(card(SettingsIcons::Receipt, mw::tr("Receipt text"),
+                          mw::tr("Printed at the top and bottom of every receipt"), receiptTextCard(),
+                          QStringLiteral("settingsCardReceipt")));
+    receiptPrinter_ = new PrinterSettingsScreen(name_->text(), QStringLiteral("printer"));
+    cards->addWidget(card(SettingsIcons::Printer, mw::tr("Receipt printer"),
+                          mw::tr("Thermal printer, paper size and cash drawer"), receiptPrinter_,
+                          QStringLiteral("settingsCardPrinter")));
+    menuCard_ = card(SettingsIcons::Menu, QString(),
+                     mw::tr("Size, extras and cooking level for the menu, and your dining tables"),
+                     menuAndTablesCard(), QStringLiteral("settingsCardMenu"), &menuTitle_);
+    cards->addWidget(menuCard_);
+    kitchenHolder_ = new QWidget;
+    auto* kitchenColumn = new QVBoxLayout(kitchenHolder_);
+    kitchenColumn->setContentsMargins(0, 0, 0, 0);
+    kitchenCard_ =
+        card(SettingsIcons::Kitchen, mw::tr("Kitchen printer"),
+             mw::tr("Prints new orders for the kitchen or bar. Without one, tickets go to the receipt "
+                    "printer."),
+             kitchenHolder_, QStringLiteral("settingsCardKitchen"));
+    cards->addWidget(kitchenCard_);
+    cards->addWidget(card(SettingsIcons::Schedule, mw::tr("Automatic backup"),
+                          mw::tr("A safe copy every day, and a second copy on a USB drive or network folder"),
+                          new BackupSettingsScreen, QStringLiteral("settingsCardAutoBackup")));
+    backups_ = new BackupsCard;
+    cards->addWidget(card(SettingsIcons::Backup, mw::tr("Backups"),
+                          mw::tr("A safe copy of all your shop data on this PC"), backups_,
+                          QStringLiteral("settingsCardBackups")));
+    cards->addStretch(1);
+
+    connect(name_->edit(), &QLineEdit::textChanged, this, [this](const QString& text) {
+        receiptPrinter_->setShopName(text);
+        if (kitchenPrinter_)
+            kitchenPrinter_->setShopName(text);
+    });
+
+    scroll_ = new QScrollArea;
+    scroll_->setObjectName(QStringLiteral("settingsScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidget(new CentredColumn(column));
+    followModules();
+    backups_->loadBackups();
+    return scroll_;
+}
+
+QWidget* SettingsScreen::shopProfileCard() {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    const auto tenant = AppState::instance().tenantId();
+    column->addWidget(new PictureField(state_.logoEdit, QStringLiteral("shop"), tenant, state_.name,
+                                       QStringLiteral("Shop logo (receipts, invoices and the menu bar)"), 84,
+                                       box));
+    name_ = oneLineField(QStringLiteral("shopName"), mw::tr("Shop name"), state_.name, box);
+    column->addWidget(name_);
+    taxNumber_ = oneLineField(QStringLiteral("shopTaxNumber"), mw::tr("Tax registration number"),
+                              state_.taxNumber, box);
+    if (auto* fieldColumn = qobject_cast<QVBoxLayout*>(taxNumber_->layout()))
+        fieldColumn->addWidget(
+            greyNote(mw::tr("VAT, NTN or GSTIN: printed on receipts and invoices. In Saudi Arabia "
+                            "it also adds the tax invoice QR code."),
+                     taxNumber_));
+    column->addWidget(taxNumber_);
+    address_ = oneLineField(QStringLiteral("shopAddress"), mw::tr("Address"), state_.address, box);
+    column->addWidget(address_);
+    return box;
+}
+
+QWidget* SettingsScreen::businessTypeCard() {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    chooser_ = new BusinessTypeChooser(
+        state_.businessType,
+        [this](const QString& key) {
+            state_.businessType = key;
+            if (features_)
+                features_->setBusinessType(key);
+        },
+        box);
+    column->addWidget(chooser_);
+    QPushButton* starters =
+        outlined(mw::tr("Add starter units, categories and fields"), QStringLiteral("settingsStarters"), box);
+    QPushButton* fields = outlined(mw::tr("Manage extra fields"), QStringLiteral("settingsExtraFields"), box);
+    connect(starters, &QPushButton::clicked, this, [this] { applyStarters(); });
+    connect(fields, &QPushButton::clicked, this, [this] {
+        ExtraFieldsScreen dialog(this);
+        dialog.exec();
+    });
+    column->addWidget(leadingRow(box, {starters, fields}));
+    column->addWidget(greyNote(
+        mw::tr("Adding starters keeps everything you already have and only adds what is missing."), box));
+    return box;
+}
+
+QWidget* SettingsScreen::receiptTextCard() {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    header_ = oneLineField(QStringLiteral("receiptHeader"), mw::tr("Header (e.g. opening hours, phone)"),
+                           state_.header, box, 200);
+    footer_ = oneLineField(QStringLiteral("receiptFooter"), mw::tr("Footer (e.g. returns policy)"),
+                           state_.footer, box, 200);
+    column->addWidget(header_);
+    column->addWidget(footer_);
+    return box;
+}
+
+QWidget* SettingsScreen::menuAndTablesCard() {
+    auto* box = new QWidget;
+    menuOptions_ = outlined(mw::tr("Menu options"), QStringLiteral("settingsMenuOptions"), box);
+    tables_ = outlined(mw::tr("Tables"), QStringLiteral("settingsTables"), box);
+    connect(menuOptions_, &QPushButton::clicked, this, [this] {
+        MenuOptionsScreen dialog(this);
+        dialog.exec();
+    });
+    connect(tables_, &QPushButton::clicked, this, [this] {
+        DiningTablesSetup dialog(this);
+        dialog.exec();
+    });
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(menuOptions_);
+    row->addWidget(tables_);
+    row->addStretch(1);
+    return box;
+}
+
+void SettingsScreen::followModules() {
+    if (!menuCard_)
+        return;
+    const AppState& state = AppState::instance();
+    const bool modifiers = state.hasModule(QStringLiteral("modifiers"));
+    const bool tables = state.hasModule(QStringLiteral("tables"));
+    menuCard_->setVisible(modifiers || tables);
+    menuTitle_->setText(modifiers && tables ? mw::tr("Menu options and tables")
+                        : modifiers         ? mw::tr("Menu options")
+                                            : mw::tr("Tables"));
+    menuOptions_->setVisible(modifiers);
+    tables_->setVisible(tables);
+    const bool kitchen = state.hasModule(QStringLiteral("kitchen_tickets"));
+    if (kitchen && !kitchenPrinter_) {
+        // Made the first time the feature is on: a shop without a kitchen never loads it.
+        kitchenPrinter_ = new PrinterSettingsScreen(name_->text(), QStringLiteral("kitchen"), kitchenHolder_);
+        kitchenHolder_->layout()->addWidget(kitchenPrinter_);
+    }
+    kitchenCard_->setVisible(kitchen);
+}
+
+bool SettingsScreen::confirmRename(const QString& oldName, const QString& newName) {
+    return askToConfirm(this, QStringLiteral("renameConfirm"), mw::tr("Rename the shop?"),
+                        mw::tr("Backups made before the rename belong to the old name, \"{old}\", and cannot "
+                               "be restored under the "
+                               "new name \"{new}\". A new backup is made right after the rename.",
+                               Json{{"old", oldName.toStdString()}, {"new", newName.toStdString()}}),
+                        mw::tr("Rename and save"));
+}
+
+void SettingsScreen::save() {
+    if (page_->status() != ListPage::Status::Loaded || !name_)
+        return;
+    const QString name = name_->text().trimmed();
+    const bool renamed = !state_.name.trimmed().isEmpty() && name != state_.name.trimmed();
+    if (renamed) {
+        QPointer<SettingsScreen> self(this);
+        if (!confirmRename(state_.name.trimmed(), name) || !self)
+            return;
+    }
+    const Json region = state_.region.settingsBody();
+    Json settings{{"name", name.toStdString()}, {"address", address_->text().trimmed().toStdString()}};
+    for (const auto& [key, value] : region.items())
+        settings[key] = value;
+    settings["receipt_header"] = header_->text().trimmed().toStdString();
+    settings["receipt_footer"] = footer_->text().trimmed().toStdString();
+    const Json profile = state_.region.profileBody(CurrentLanguage::instance().code());
+    const Json app{{"values", {{"shop.tax_number", taxNumber_->text().trimmed().toStdString()}}}};
+    auto* spinner = findChild<BusySpinner*>(QStringLiteral("settingsSaveSpinner"));
+    spinner->show();
+    save_->setIcon(QIcon());
+    const auto done = [this, spinner] {
+        spinner->hide();
+        save_->setIcon(SettingsIcons::save(18, ActiveTheme::get().colors.onPrimary));
+    };
+    QPointer<PictureEdit> logo(&state_.logoEdit);
+    ScreenCall::start(
+        this, save_,
+        [settings, profile, app, logo, renamed] {
+            AppState& state = AppState::instance();
+            ApiClient& api = state.api();
+            api.put("/settings", settings);
+            api.put("/shop-profile", profile);
+            api.put("/app-settings", app);
+            if (const auto tenant = state.tenantId(); tenant && logo)
+                logo->commit(state, QStringLiteral("shop"), *tenant);
+            state.reloadShopProfile();
+            // Backups are sealed under the shop's name: one under the new name at once.
+            if (renamed)
+                api.post("/backups", Json::object());
+            return Json::object();
+        },
+        [this, done, name, renamed](const Json&) {
+            done();
+            state_.name = name;
+            if (renamed)
+                backups_->loadBackups();
+            SnackBar::show(this, mw::tr("Settings saved."));
+        },
+        [this, done](const QString& message) {
+            done();
+            SnackBar::show(this, QStringLiteral("Save failed: ") + message);
+        });
+}
+
+void SettingsScreen::applyStarters() {
+    const Json body{{"profile", state_.businessType.toStdString()}};
+    ScreenCall::start(
+        this, nullptr,
+        [body] {
+            Json reply = AppState::instance().api().post("/shop-profile/apply-preset", body);
+            AppState::instance().reloadShopProfile();
+            return reply;
+        },
+        [this](const Json& reply) {
+            const Json& added = reply.at("added");
+            const auto units = toInt(added.value("units", Json(0)));
+            const auto categories = toInt(added.value("categories", Json(0)));
+            const auto fields = toInt(added.value("fields", Json(0)));
+            if (units + categories + fields == 0) {
+                SnackBar::show(this, QStringLiteral("Nothing to add: you already have all the starters."));
+                return;
+            }
+            SnackBar::show(this, QStringLiteral("Added %1 units, %2 categories and %3 extra fields.")
+                                     .arg(units)
+                                     .arg(categories)
+                                     .arg(fields));
+        },
+        [this](const QString& message) { SnackBar::show(this, message); });
 }
 
 }  // namespace mw

@@ -1,14 +1,73 @@
 #pragma once
-// The Settings section: the shop's settings in one scrolling column of cards.
+// The Settings section: the shop's settings in one scrolling column of cards, with "Save
+// changes" in a bar at the foot of the window. The shop profile, the region form and the
+// receipt texts are saved together by that button; the selling rules, features, printers and
+// automatic backup cards save on their own; the backups card makes and restores backups.
+#include "screens/settings/hub/SettingsScreenState.h"
+
 #include <QWidget>
 
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
 namespace mw {
+
+class BackupsCard;
+class BusinessTypeChooser;
+class FeaturesPanel;
+class FormField;
+class ListPage;
+class PrinterSettingsScreen;
 
 class SettingsScreen : public QWidget {
     Q_OBJECT
 
   public:
     explicit SettingsScreen(QWidget* parent = nullptr);
+    ~SettingsScreen() override;
+
+    SettingsScreenState& state() { return state_; }
+    ListPage* page() const { return page_; }
+    QScrollArea* scrollArea() const { return scroll_; }
+    BackupsCard* backups() const { return backups_; }
+
+    void save();
+    void applyStarters();
+
+  private:
+    bool takeLoad(const Json& reply);
+    QWidget* buildPage();
+    QWidget* card(int icon, const QString& title, const QString& subtitle, QWidget* content,
+                  const QString& name, QLabel** titleLabel = nullptr);
+    QWidget* shopProfileCard();
+    QWidget* businessTypeCard();
+    QWidget* receiptTextCard();
+    QWidget* menuAndTablesCard();
+    void followModules();
+    bool confirmRename(const QString& oldName, const QString& newName);
+
+    SettingsScreenState state_;
+    ListPage* page_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* bar_ = nullptr;
+    QPushButton* save_ = nullptr;
+    FormField* name_ = nullptr;
+    FormField* taxNumber_ = nullptr;
+    FormField* address_ = nullptr;
+    FormField* header_ = nullptr;
+    FormField* footer_ = nullptr;
+    BusinessTypeChooser* chooser_ = nullptr;
+    FeaturesPanel* features_ = nullptr;
+    PrinterSettingsScreen* receiptPrinter_ = nullptr;
+    PrinterSettingsScreen* kitchenPrinter_ = nullptr;
+    QWidget* menuCard_ = nullptr;
+    QLabel* menuTitle_ = nullptr;
+    QPushButton* menuOptions_ = nullptr;
+    QPushButton* tables_ = nullptr;
+    QWidget* kitchenCard_ = nullptr;
+    QWidget* kitchenHolder_ = nullptr;
+    BackupsCard* backups_ = nullptr;
 };
 
 }  // namespace mw

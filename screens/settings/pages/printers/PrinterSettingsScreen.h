@@ -1,0 +1,73 @@
+#pragma once
+// One printer's settings panel: the receipt printer (prefix "printer") or the kitchen printer
+// (prefix "kitchen"). It chooses the kind of printer, the system printer or the network
+// address, paper, how to print and the switches, saves them as the shop's app settings under
+// its prefix and prints a test page. A load that failed shows the error with Retry instead of
+// the default form, so a save never overwrites the stored printer.
+#include "output/printer/PrinterSettings.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace mw {
+
+class FormField;
+class ListPage;
+
+class PrinterSettingsScreen : public QWidget {
+    Q_OBJECT
+
+  public:
+    // shopName: the first line of the test page ("Test print" when empty).
+    PrinterSettingsScreen(const QString& shopName, const QString& prefix, QWidget* parent = nullptr);
+
+    ListPage* page() const { return page_; }
+    const QStringList& printers() const { return printers_; }
+    // The form as printer settings: the stored name also when it is not in the list.
+    PrinterSettings formSettings() const;
+    void setShopName(const QString& name) { shopName_ = name; }
+    void save(bool quiet = false);
+    void testPrint();
+    void lookAgain();
+    bool busy() const { return busy_; }
+
+  private:
+    QWidget* buildForm();
+    void fillPrinterList();
+    void showKind();
+    QString key(const char* field) const;
+    void showMessage(const QString& text);
+
+    QString shopName_;
+    QString prefix_;
+    ListPage* page_ = nullptr;
+    PrinterSettings loaded_;
+    QString name_;  // the chosen system printer, kept when it is no longer installed
+    QStringList printers_;
+    bool busy_ = false;
+
+    QComboBox* type_ = nullptr;
+    QWidget* systemRow_ = nullptr;
+    QComboBox* printerName_ = nullptr;
+    QLabel* noPrinters_ = nullptr;
+    QToolButton* lookAgain_ = nullptr;
+    QWidget* networkRow_ = nullptr;
+    FormField* host_ = nullptr;
+    FormField* port_ = nullptr;
+    QWidget* paperBox_ = nullptr;
+    QComboBox* paper_ = nullptr;
+    QComboBox* mode_ = nullptr;
+    QCheckBox* cut_ = nullptr;
+    QCheckBox* drawer_ = nullptr;
+    QCheckBox* autoprint_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QPushButton* test_ = nullptr;
+};
+
+}  // namespace mw
