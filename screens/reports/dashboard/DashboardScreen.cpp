@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <numeric>
@@ -57,7 +58,12 @@ class ResponsiveRow : public QWidget {
 
   private:
     void arrange(int w) {
-        const bool row = w >= breadth_;
+        // Side by side only where each child also gets the room it needs: a figure is never cut.
+        int needed = rowGap_ * std::max(0, box_->count() - 1);
+        for (int i = 0; i < box_->count(); ++i)
+            if (QWidget* child = box_->itemAt(i)->widget())
+                needed += child->minimumSizeHint().width();
+        const bool row = w >= breadth_ && w >= needed;
         if (row == inRow() && box_->count() == static_cast<int>(stretches_.size()) && arranged_)
             return;
         arranged_ = true;

@@ -6,6 +6,7 @@
 #include "screens/reports/dashboard/DashboardFont.h"
 #include "screens/reports/dashboard/SparklinePainter.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -83,7 +84,7 @@ QLabel* toneLabel(const QString& text, const QFont& font, Tone tone, const char*
 KpiTile::KpiTile(Figure figure, QWidget* parent) : QWidget(parent), figure_(std::move(figure)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new SectionCard(build()));
+    column->addWidget(new SectionCard(build(), QMargins(14, 14, 14, 14)));
 }
 
 bool KpiTile::showsSparkline() const {
@@ -108,6 +109,7 @@ QWidget* KpiTile::build() {
     column->setSpacing(6);
 
     auto* top = new QHBoxLayout;
+    top->setSpacing(4);
     top->addWidget(new ToneSquare(figure_.icon, figure_.tone, body));
     top->addStretch(1);
     if (figure_.changePercent && std::isfinite(*figure_.changePercent)) {
@@ -119,6 +121,9 @@ QWidget* KpiTile::build() {
                                                 toneColor(tone)),
                            body);
         badge->setObjectName(QStringLiteral("kpiChange"));
+        // A short figure in a small face, shown whole, never cut to an ellipsis.
+        badge->setFont(dashboardFont(12, QFont::Bold));
+        badge->setMinimumWidth(badge->sizeHint().width());
         top->addWidget(badge, 0, Qt::AlignTop);
     }
     column->addLayout(top);

@@ -9,6 +9,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace mw {
@@ -122,7 +123,9 @@ void WeekSalesChartPainter::paint(QPainter& painter, const QSizeF& size,
         const double w = metrics.horizontalAdvance(labels_[i]);
         painter.setFont(font);
         painter.setPen(last ? highlight_ : grey);
-        painter.drawText(QRectF(points[i].x() - w / 2, y0 + 8, w + 1, metrics.height()),
+        // Centred under its point, but kept inside the canvas: the end days stand at its edges.
+        const double left = std::clamp(points[i].x() - w / 2, 0.0, std::max(0.0, W - w - 1));
+        painter.drawText(QRectF(left, y0 + 8, w + 1, metrics.height()),
                          Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop, labels_[i]);
     }
 

@@ -15,6 +15,7 @@
 #include <QPainterPath>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextOption>
 
 namespace mw {
 
@@ -40,6 +41,15 @@ class LogCardDelegate : public QStyledItemDelegate {
         const QRect cardRect = option.rect.adjusted(0, 0, 0, -LogCardList::gap);
         // Rectangles are worked out left to right and mirrored for a right-to-left page.
         const auto place = [&](const QRect& r) { return QStyle::visualRect(dir, cardRect, r); };
+        // The texts are English: they read left to right on a right-to-left page too, lined up
+        // with its leading edge (or, for the time, its trailing one).
+        const auto english = [&](bool leading) {
+            const bool left = leading == (dir == Qt::LeftToRight);
+            QTextOption o(Qt::AlignVCenter | Qt::AlignAbsolute | (left ? Qt::AlignLeft : Qt::AlignRight));
+            o.setTextDirection(Qt::LeftToRight);
+            o.setWrapMode(QTextOption::NoWrap);
+            return o;
+        };
         const SurfaceColors surface = surfaceColorsOf(option.widget);
         const bool dark = ActiveTheme::get().brightness == ThemeBrightness::Dark;
 
@@ -69,8 +79,8 @@ class LogCardDelegate : public QStyledItemDelegate {
             const int w = QFontMetrics(small).horizontalAdvance(card.time) + 2;
             p->setFont(small);
             p->setPen(grey);
-            p->drawText(place(QRect(trailing - w, cardRect.top(), w, cardRect.height())),
-                        Qt::AlignVCenter | Qt::AlignRight, card.time);
+            p->drawText(place(QRect(trailing - w, cardRect.top(), w, cardRect.height())), card.time,
+                        english(false));
             trailing -= w + 12;
         }
         if (!card.pill.isEmpty()) {
@@ -91,15 +101,14 @@ class LogCardDelegate : public QStyledItemDelegate {
         p->setFont(titleFont);
         p->setPen(option.palette.color(QPalette::Text));
         p->drawText(place(QRect(textLeft, top, textWidth, titleMetrics.height())),
-                    Qt::AlignVCenter | Qt::AlignLeft,
-                    titleMetrics.elidedText(card.title, Qt::ElideRight, textWidth));
+                    titleMetrics.elidedText(card.title, Qt::ElideRight, textWidth), english(true));
         if (!card.detail.isEmpty()) {
             p->setFont(small);
             p->setPen(grey);
             p->drawText(
                 place(QRect(textLeft, top + titleMetrics.height() + 3, textWidth, smallMetrics.height())),
-                Qt::AlignVCenter | Qt::AlignLeft,
-                smallMetrics.elidedText(card.detail, Qt::ElideRight, textWidth));
+
+                smallMetrics.elidedText(card.detail, Qt::ElideRight, textWidth), english(true));
         }
         p->restore();
     }

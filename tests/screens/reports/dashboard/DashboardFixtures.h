@@ -20,6 +20,13 @@ inline std::string localAt(const std::string& day, int hour, int minute) {
                            std::chrono::minutes(minute));
 }
 
+// Signs the owner in unless someone is: a second sign-in reloads the shop profile later, from
+// the event loop, and would put the interface language back under a test that changed it.
+inline void signInOnce(ScreenTestEnv& env) {
+    if (!env.state().signedIn())
+        env.signInAs("owner");
+}
+
 // A cash sale by the signed-in user (whose till is open) of {product, quantity} lines.
 inline void cashSale(ScreenTestEnv& env, std::initializer_list<std::pair<const char*, double>> lines,
                      double paid) {
@@ -36,7 +43,7 @@ inline void cashSale(ScreenTestEnv& env, std::initializer_list<std::pair<const c
 // 09:30 on Monday the 14th; the clock then stands at 15:00 on the 14th.
 inline void sellingWeek(ScreenTestEnv& env, FixedClock& clock) {
     clock.set(localAt("2026-12-07", 12, 0));
-    env.signInAs("owner");
+    signInOnce(env);
     env.openTill(20);
     cashSale(env, {{"Bread Loaf", 10}}, 25);
     clock.set(localAt("2026-12-10", 12, 0));
@@ -55,7 +62,7 @@ inline void sellingWeek(ScreenTestEnv& env, FixedClock& clock) {
 // counted (34.90 expected). Answers the owner's name.
 inline QString tillDay(ScreenTestEnv& env, FixedClock& clock) {
     clock.set(localAt("2026-12-14", 9, 0));
-    env.signInAs("owner");
+    signInOnce(env);
     env.state().openTill(20);
     clock.set(localAt("2026-12-14", 9, 5));
     cashSale(env, {{"Bread Loaf", 2}, {"Cheddar 200g", 1}}, 9.90);

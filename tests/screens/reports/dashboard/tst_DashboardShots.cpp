@@ -50,6 +50,8 @@ class DashboardShots : public QObject {
             QVERIFY(screen);
             QVERIFY(QTest::qWaitFor([&] { return screen->page()->status() == mw::ListPage::Status::Loaded; },
                                     5000));
+            // Placed again once shown: the offscreen platform nudges a new window down a little.
+            mwtest::placeOnScreen(&frame, size);
             QVERIFY(!mwtest::saveScreenshot(&frame, "dashboard", "dashboard-" + tag, look, true).isEmpty());
             const QString clipped = mwtest::whyTextClipped(screen);
             QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
