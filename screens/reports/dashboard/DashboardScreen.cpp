@@ -1,6 +1,7 @@
 #include "screens/reports/dashboard/DashboardScreen.h"
 
 #include "app/i18n/MoneyFormat.h"
+#include "app/i18n/TextRuns.h"
 #include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
@@ -200,9 +201,10 @@ QWidget* DashboardScreen::content() {
     const QList<double> series = DashboardScreenState::series(reply);
     QLabel* total = nullptr;
     if (!series.isEmpty()) {
-        total = dashboardLabel(mw::tr("Total") + QStringLiteral("  ") +
-                                   formatMoney(std::accumulate(series.begin(), series.end(), 0.0)),
-                               "weekTotal", body);
+        total = dashboardLabel(
+            mw::tr("Total") + QStringLiteral("  ") +
+                leftToRightRun(formatMoney(std::accumulate(series.begin(), series.end(), 0.0))),
+            "weekTotal", body);
         setThemedStyleSheet(
             total, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
     }

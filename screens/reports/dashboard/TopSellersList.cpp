@@ -122,6 +122,7 @@ TopSellersList::TopSellersList(const Json& sellers, QWidget* parent) : QWidget(p
         best = std::max(best, toDouble(s.is_object() ? s.value("units_sold", Json(0)) : Json(0)));
     column->setSpacing(14);
     int place = 0;
+    QList<QLabel*> counts;
     for (const Json& s : sellers) {
         ++place;
         const Json name = s.is_object() ? s.value("name", Json()) : Json();
@@ -143,9 +144,16 @@ TopSellersList::TopSellersList(const Json& sellers, QWidget* parent) : QWidget(p
         line->addLayout(middle, 1);
         auto* sold = sellerGreyLabel(placeholderText(units) + QLatin1Char(' ') + mw::tr("sold"), row);
         sold->setObjectName(QStringLiteral("sellerUnits"));
+        counts << sold;
         line->addWidget(sold);
         column->addWidget(row);
     }
+    // One width for the counts, so the bars start and end together.
+    int widest = 0;
+    for (QLabel* sold : counts)
+        widest = std::max(widest, sold->sizeHint().width());
+    for (QLabel* sold : counts)
+        sold->setMinimumWidth(widest);
     column->addStretch(1);
 }
 

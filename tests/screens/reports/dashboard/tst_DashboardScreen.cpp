@@ -7,6 +7,7 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/i18n/MoneyFormat.h"
+#include "app/i18n/TextRuns.h"
 #include "app/kit/ListPage.h"
 #include "app/widgets/feedback/StatusChip.h"
 #include "core/values/LocalDays.h"
@@ -114,7 +115,8 @@ class DashboardScreenTest : public QObject {
         auto* chart = screen.findChild<mw::WeekSalesChart*>(QStringLiteral("weekSalesChart"));
         QVERIFY(chart && chart->drawsChart());
         QCOMPARE(chart->labels(), (QStringList{"Tue", "Wed", "Thu", "Fri", "Sat", "Sun", "Mon"}));
-        QCOMPARE(labelText(&screen, "weekTotal"), QStringLiteral("Total  ") + mw::formatMoney(27.30));
+        QCOMPARE(labelText(&screen, "weekTotal"),
+                 QStringLiteral("Total  ") + mw::leftToRightRun(mw::formatMoney(27.30)));
 
         QStringList sellers;
         for (int place = 1; auto* row = screen.findChild<QWidget*>(QStringLiteral("seller_%1").arg(place));
@@ -156,7 +158,8 @@ class DashboardScreenTest : public QObject {
         QCOMPARE(labelText(tiles[2], "kpiLabel"), QStringLiteral("Low stock"));
         QVERIFY(screen.findChild<QWidget*>(QStringLiteral("topSellersEmpty")));
         QCOMPARE(labelText(&screen, "weekChartEmpty"), QStringLiteral("No sales in the last 7 days."));
-        QCOMPARE(labelText(&screen, "weekTotal"), QStringLiteral("Total  ") + mw::formatMoney(0));
+        QCOMPARE(labelText(&screen, "weekTotal"),
+                 QStringLiteral("Total  ") + mw::leftToRightRun(mw::formatMoney(0)));
         QVERIFY(chipTexts(screen).isEmpty());
         QCOMPARE(labelText(&screen, "attentionAllClear"),
                  QStringLiteral("Everything is in order. Nothing needs attention."));

@@ -13,6 +13,8 @@
 #include "screens/reports/reports/ActivityReport.h"
 #include "screens/reports/reports/TillsReport.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -58,6 +60,12 @@ class DashboardShots : public QObject {
             for (const char* button : {"dashboardReceiveStock", "dashboardAddProduct", "dashboardNewSale"}) {
                 const QString cut = mwtest::whyNotShownWhole(mwtest::child<QWidget>(screen, button));
                 QVERIFY2(cut.isEmpty(), qPrintable(cut));
+            }
+            // And scrolled to its end: the chart and the best sellers.
+            if (auto* scroll = screen->findChild<QScrollArea*>()) {
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                QVERIFY(!mwtest::saveScreenshot(&frame, "dashboard", "dashboard-end-" + tag, look, true)
+                             .isEmpty());
             }
         }
         // The report pages as the hub's tab area holds them: the window less the frame's rail
