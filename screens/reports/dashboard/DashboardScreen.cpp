@@ -16,15 +16,20 @@
 
 #include <QBoxLayout>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <numeric>
 #include <utility>
 
@@ -79,6 +84,45 @@ class ResponsiveRow : public QWidget {
     std::vector<int> stretches_;
     int breadth_, rowGap_, columnGap_;
     bool arranged_ = false;
+};
+
+// Pulling the page down beyond its top: with the page at its top, two more notches of the
+// wheel (or as much of a touchpad's swipe) upwards within a moment ask for a reload.
+class PullToReload : public QObject {
+  public:
+    PullToReload(QScrollArea* area, std::function<void()> reload)
+        : QObject(area), area_(area), reload_(std::move(reload)) {
+        area->viewport()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel || watched != area_->viewport())
+            return false;
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const int up = wheel->angleDelta().y();
+        QScrollBar* bar = area_->verticalScrollBar();
+        if (up <= 0 || bar->value() > bar->minimum()) {
+            pulled_ = 0;
+            return false;
+        }
+        if (!since_.isValid() || since_.elapsed() > 800)
+            pulled_ = 0;
+        since_.restart();
+        pulled_ += up;
+        if (pulled_ >= 2 * QWheelEvent::DefaultDeltasPerStep) {
+            pulled_ = 0;
+            // From the event loop: the reload replaces the page this filter watches.
+            QTimer::singleShot(0, area_->parentWidget(), reload_);
+        }
+        return false;
+    }
+
+  private:
+    QScrollArea* area_;
+    std::function<void()> reload_;
+    QElapsedTimer since_;
+    int pulled_ = 0;
 };
 
 QLabel* dashboardLabel(const QString& text, const char* name, QWidget* parent) {
@@ -218,6 +262,7 @@ QWidget* DashboardScreen::content() {
     column->addStretch(1);
 
     scroll->setWidget(body);
+    new PullToReload(scroll, [this] { reload(); });
     return scroll;
 }
 

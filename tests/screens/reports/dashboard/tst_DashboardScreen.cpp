@@ -24,6 +24,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <chrono>
@@ -190,6 +193,44 @@ class DashboardScreenTest : public QObject {
         QVERIFY(labelText(&screen, "dashboardGreeting").startsWith(QStringLiteral("Good evening")));
         QCOMPARE(env.calls().count("GET", "/reports/expiry?days=30"), 1);
         QCOMPARE(chipTexts(screen), QStringList{"2 items low on stock -> Inventory"});
+    }
+
+    // Only Retry and pulling the page down beyond its top load again: wheel notches upwards
+    // at the top reload once two have come, never while the page is scrolled down.
+    void pullingDownReloads() {
+        mwtest::ScreenTestEnv env;
+        mwtest::FixedClock clock(localAt("2026-12-14", 10, 0));
+        env.signInAs("owner");
+        DashboardScreen screen([](const QString&) {});
+        screen.resize(1000, 500);
+        screen.show();
+        QVERIFY(loaded(screen));
+        const auto pull = [&](int notches, bool down = false) {
+            auto* scroll = screen.findChild<QScrollArea*>();
+            QVERIFY(scroll);
+            for (int i = 0; i < notches; ++i) {
+                const QPoint at = scroll->viewport()->rect().center();
+                QWheelEvent wheel(at, scroll->viewport()->mapToGlobal(at), QPoint(),
+                                  QPoint(0, down ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(scroll->viewport(), &wheel);
+            }
+        };
+        QCOMPARE(env.calls().count("GET", "/dashboard"), 1);
+        pull(1);
+        QTest::qWait(20);
+        QCOMPARE(env.calls().count("GET", "/dashboard"), 1);
+        pull(1);
+        QVERIFY(QTest::qWaitFor([&] { return env.calls().count("GET", "/dashboard") == 2; }, 3000));
+        QVERIFY(loaded(screen));
+        QCOMPARE(screen.page()->status(), mw::ListPage::Status::Loaded);
+        // Scrolled down, the same notches only scroll the page.
+        auto* scroll = screen.findChild<QScrollArea*>();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QVERIFY(scroll->verticalScrollBar()->value() > 0);
+        pull(1);
+        QTest::qWait(20);
+        QCOMPARE(env.calls().count("GET", "/dashboard"), 2);
     }
 
     // Tiles in a row from 700 px of content width, the chart beside the best sellers from 860.
