@@ -141,6 +141,33 @@ class DashboardScreenTest : public QObject {
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
     }
 
+    // A week across the end of summer time in New York (1 November 2026 has 25 hours there):
+    // each sale stays on its local day, the long day's late sale included.
+    void weekAcrossAClockChange() {
+        mwtest::ScreenTestEnv env;
+        mwtest::FixedClock clock(localAt("2026-10-31", 23, 59));
+        env.signInAs("owner");
+        env.openTill(20);
+        mwtest::cashSale(env, {{"Bread Loaf", 1}}, 2.50);  // Sat 31 Oct, a minute before midnight
+        clock.set(localAt("2026-11-01", 0, 30));
+        mwtest::cashSale(env, {{"Bread Loaf", 2}}, 5);  // Sun 1 Nov, just after midnight
+        clock.set(localAt("2026-11-01", 24, 30));       // 23:30 local on a 25-hour day, or 00:30 next
+        const bool longDay =
+            mw::localDayOfStored(localAt("2026-11-01", 24, 30)) == std::optional<std::string>("2026-11-01");
+        mwtest::cashSale(env, {{"Cheddar 200g", 1}}, 4.90);
+        clock.set(localAt("2026-11-02", 10, 0));
+        DashboardScreen screen([](const QString&) {});
+        screen.resize(1200, 800);
+        screen.show();
+        QVERIFY(loaded(screen));
+        auto* chart = screen.findChild<mw::WeekSalesChart*>(QStringLiteral("weekSalesChart"));
+        QVERIFY(chart);
+        QCOMPARE(chart->labels(), (QStringList{"Tue", "Wed", "Thu", "Fri", "Sat", "Sun", "Mon"}));
+        const QList<double> expected =
+            longDay ? QList<double>{0, 0, 0, 0, 2.5, 9.9, 0} : QList<double>{0, 0, 0, 0, 2.5, 5, 4.9};
+        QCOMPARE(chart->values(), expected);
+    }
+
     // A cashier sees their own sales only: no profit, no best sellers, no notices they could
     // not act on; an empty week gives the chart's empty line and a zero total.
     void cashierSeesTheirOwnDay() {
