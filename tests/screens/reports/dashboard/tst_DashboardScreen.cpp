@@ -9,6 +9,7 @@
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/TextRuns.h"
 #include "app/kit/ListPage.h"
+#include "app/theme/ActiveTheme.h"
 #include "app/widgets/feedback/StatusChip.h"
 #include "core/values/LocalDays.h"
 #include "core/values/Times.h"
@@ -166,6 +167,40 @@ class DashboardScreenTest : public QObject {
         const QList<double> expected =
             longDay ? QList<double>{0, 0, 0, 0, 2.5, 9.9, 0} : QList<double>{0, 0, 0, 0, 2.5, 5, 4.9};
         QCOMPARE(chart->values(), expected);
+    }
+
+    // The figures take the theme's colours when they are painted: a switch to dark repaints
+    // the chart's line and today's point in the dark theme's colour, without a reload.
+    void themeSwitchRepaints() {
+        mwtest::ScreenTestEnv env;
+        mwtest::FixedClock clock(localAt("2026-12-07", 12, 0));
+        mwtest::sellingWeek(env, clock);
+        mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
+        DashboardScreen screen([](const QString&) {});
+        screen.resize(1280, 900);
+        screen.show();
+        QVERIFY(loaded(screen));
+        auto* chart = screen.findChild<mw::WeekSalesChart*>(QStringLiteral("weekSalesChart"));
+        auto* area = screen.findChild<QWidget*>(QStringLiteral("weekChartArea"));
+        QVERIFY(chart && area);
+        QTest::qWait(50);  // the cards settle side by side
+        const auto top = mw::WeekSalesChartPainter::axisTop(chart->values());
+        // The middle of today's point, where the line colour fills it.
+        const auto todayPixel = [&] {
+            const QPoint at = mw::WeekSalesChartPainter(chart->values(), chart->labels(), {}, {}, {})
+                                  .pointAt(chart->values().size() - 1, QSizeF(area->size()), *top)
+                                  .toPoint();
+            return area->grab().toImage().pixelColor(at);
+        };
+        const QColor light = mw::ActiveTheme::get().colors.primary;
+        QCOMPARE(todayPixel(), light);
+        const int loads = env.calls().count("GET", "/dashboard");
+        mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Dark, QStringLiteral("en"));
+        const QColor dark = mw::ActiveTheme::get().colors.primary;
+        QVERIFY(dark != light);
+        QCOMPARE(todayPixel(), dark);
+        QCOMPARE(env.calls().count("GET", "/dashboard"), loads);
+        mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
     }
 
     // A cashier sees their own sales only: no profit, no best sellers, no notices they could
