@@ -2,10 +2,15 @@
 // The Dashboard section: today's figures, what needs attention, the last seven days and the
 // best sellers.
 #include "app/frame/ScreenRegistry.h"
+#include "screens/reports/dashboard/DashboardScreenState.h"
 
 #include <QWidget>
 
+#include <vector>
+
 namespace mw {
+
+class ListPage;
 
 class DashboardScreen : public QWidget {
     Q_OBJECT
@@ -14,8 +19,20 @@ class DashboardScreen : public QWidget {
     // onOpenSection switches the frame to a section by its English label.
     explicit DashboardScreen(ScreenRegistry::OpenSection onOpenSection, QWidget* parent = nullptr);
 
+    const DashboardScreenState& state() const { return state_; }
+    ListPage* page() const { return page_; }
+    // Loads again: the spinner replaces whatever the page showed.
+    void reload();
+
   private:
+    QWidget* content();
+    QWidget* header(QWidget* parent);
+    void open(const QString& section);
+
     ScreenRegistry::OpenSection onOpenSection_;
+    DashboardScreenState state_;
+    std::vector<AttentionItem> pendingAttention_;
+    ListPage* page_ = nullptr;
 };
 
 }  // namespace mw

@@ -1,0 +1,67 @@
+#include "screens/reports/reports/TillsReportState.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "app/theme/Tone.h"
+#include "core/values/Numbers.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace mw {
+
+namespace {
+
+Json shiftField(const Json& map, const char* key) {
+    return map.is_object() ? map.value(key, Json()) : Json();
+}
+
+// A figure in its plain form; a missing one reads as 0.
+QString tillFigure(const Json& value) {
+    return value.is_null() ? QStringLiteral("0") : placeholderText(value);
+}
+
+}  // namespace
+
+LogCard TillsReportState::buildRow(const Json& shift) {
+    LogCard card;
+    card.icon = DashboardIcons::PointOfSale;
+    const Json cashier = shiftField(shift, "cashier");
+    card.title = (cashier.is_null() ? QString() : placeholderText(cashier)) + QStringLiteral(" \u00B7 ") +
+                 LogCardModel::localTimeText(shiftField(shift, "opened_at"));
+    const Json summary = shiftField(shift, "summary");
+    const bool closed = !shiftField(shift, "closed_at").is_null();
+    card.detail = tillFigure(shiftField(summary, "sales_count")) + QStringLiteral(" sales \u00B7 net ") +
+                  tillFigure(shiftField(summary, "net_sales")) + QStringLiteral(" \u00B7 expected ") +
+                  tillFigure(shiftField(summary, "expected_cash"));
+    if (closed)
+        card.detail += QStringLiteral(" \u00B7 counted ") + tillFigure(shiftField(shift, "counted_cash"));
+
+    // A closed till without a recorded difference reads as even: nothing says it was off.
+    const double variance = toDouble(shiftField(shift, "variance"));
+    if (!closed) {
+        card.pill = QStringLiteral("Open");
+        card.pillColour = toneColor(Tone::success);
+    } else if (variance == 0) {
+        card.pill = QStringLiteral("Balanced");
+        card.pillColour = toneColor(Tone::success);
+    } else if (variance > 0) {
+        card.pill = QStringLiteral("Over ") + formatAmount(variance);
+        card.pillColour = toneColor(Tone::danger);
+    } else {
+        card.pill = QStringLiteral("Short ") + formatAmount(std::fabs(variance));
+        card.pillColour = toneColor(Tone::danger);
+    }
+    return card;
+}
+
+std::vector<LogCard> TillsReportState::rows(const Json& reply) {
+    if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_array())
+        throw std::invalid_argument("The tills have an unexpected form.");
+    std::vector<LogCard> out;
+    for (const Json& shift : reply["data"])
+        out.push_back(buildRow(shift));
+    return out;
+}
+
+}  // namespace mw
