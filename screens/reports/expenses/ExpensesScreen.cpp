@@ -129,12 +129,9 @@ QWidget* ExpensesScreen::buildList(QWidget* parent) {
     const AppState& app = AppState::instance();
     const bool mayEdit = app.can(kExpenses, QStringLiteral("edit"));
     const bool mayDelete = app.can(kExpenses, QStringLiteral("delete"));
-    auto* scroll = new QScrollArea(parent);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* body = new QWidget(scroll);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 4, 0);
+    QVBoxLayout* column = nullptr;
+    auto* scroll = ReportCards::scrollingColumn(parent, column);
+    QWidget* body = column->parentWidget();
     column->setSpacing(10);
 
     auto* totalCard = new QFrame(body);
@@ -163,7 +160,9 @@ QWidget* ExpensesScreen::buildList(QWidget* parent) {
         line->setContentsMargins(18, 12, 10, 12);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* title = plainLine(mw::tr(textAt(row, "category")) + QStringLiteral(" \u00B7 ") +
+        // The suggested categories are translated; the shop's own show as they are.
+        const QString category = textAt(row, "category");
+        auto* title = plainLine(mw::tr(category) + QStringLiteral(" \u00B7 ") +
                                     MoneyFormat::current().format(moneyAt(row, "amount")),
                                 card, "expenseTitle");
         title->setFont(semi);
@@ -194,7 +193,6 @@ QWidget* ExpensesScreen::buildList(QWidget* parent) {
         column->addWidget(card);
     }
     column->addStretch(1);
-    scroll->setWidget(body);
     return scroll;
 }
 

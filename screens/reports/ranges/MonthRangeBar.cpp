@@ -1,10 +1,9 @@
 #include "screens/reports/ranges/MonthRangeBar.h"
 
 #include "app/i18n/Translation.h"
-#include "app/theme/ThemeHooks.h"
 #include "app/widgets/lists/FlowLayout.h"
 #include "screens/reports/ranges/RangeChip.h"
-#include "screens/reports/ranges/ReportIcons.h"
+#include "screens/reports/ranges/ReportCards.h"
 
 #include <QPushButton>
 
@@ -72,12 +71,7 @@ MonthRangeBar::MonthRangeBar(const DateRange& range, Changed onChanged, const QL
         flow->addWidget(chip);
         chips_[i] = chip;
     }
-    rangeButton_ = new QPushButton(this);
-    rangeButton_->setObjectName(QStringLiteral("rangeButton"));
-    rangeButton_->setProperty("variant", QStringLiteral("outlined"));
-    onThemeChange(rangeButton_, [b = rangeButton_](const Theme& t) {
-        b->setIcon(ReportIcons::dateRange(18, t.colors.primary));
-    });
+    rangeButton_ = ReportCards::rangeButton(this);
     connect(rangeButton_, &QPushButton::clicked, this, [this] { pickRange(); });
     flow->addWidget(rangeButton_);
     for (QWidget* item : trailing) {

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace mw {
@@ -118,6 +119,27 @@ QPushButton* ReportCards::exportButton(const QString& label, QWidget* parent) {
     onThemeChange(button,
                   [button](const Theme& t) { button->setIcon(ReportIcons::download(18, t.colors.primary)); });
     return button;
+}
+
+QPushButton* ReportCards::rangeButton(QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QStringLiteral("rangeButton"));
+    button->setProperty("variant", QStringLiteral("outlined"));
+    onThemeChange(
+        button, [button](const Theme& t) { button->setIcon(ReportIcons::dateRange(18, t.colors.primary)); });
+    return button;
+}
+
+QScrollArea* ReportCards::scrollingColumn(QWidget* parent, QVBoxLayout*& column) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget(scroll);
+    column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 4, 0);
+    column->setSpacing(10);
+    scroll->setWidget(body);
+    return scroll;
 }
 
 }  // namespace mw

@@ -12,6 +12,8 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
 
 namespace mw {
 
@@ -34,6 +36,10 @@ class ReportCards {
     static QLabel* note(const QString& text, QWidget* parent);
     // The outlined export button with the download icon.
     static QPushButton* exportButton(const QString& label, QWidget* parent);
+    // The outlined button of a range bar that shows the range and opens the picker.
+    static QPushButton* rangeButton(QWidget* parent);
+    // A frameless scrolling page; column is set to the layout its content goes in.
+    static QScrollArea* scrollingColumn(QWidget* parent, QVBoxLayout*& column);
     // Teal, the default colour of the summary cards.
     static QColor brand();
 };

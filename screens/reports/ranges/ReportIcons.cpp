@@ -7,6 +7,18 @@
 
 namespace mw {
 
+namespace {
+
+// A calendar page with its two rings, which the date icons draw their marks on.
+void calendarFrame(QPainter& p) {
+    p.drawRoundedRect(QRectF(4, 5.5, 16, 14.5), 2, 2);
+    p.drawLine(QPointF(4, 10), QPointF(20, 10));
+    p.drawLine(QPointF(8.5, 3.5), QPointF(8.5, 7));
+    p.drawLine(QPointF(15.5, 3.5), QPointF(15.5, 7));
+}
+
+}  // namespace
+
 QIcon ReportIcons::download(int size, const QColor& colour) {
     return LineIcons::stroked(size, colour, [](QPainter& p) {
         p.drawLine(QPointF(12, 4), QPointF(12, 15));
@@ -17,20 +29,14 @@ QIcon ReportIcons::download(int size, const QColor& colour) {
 
 QIcon ReportIcons::dateRange(int size, const QColor& colour) {
     return LineIcons::stroked(size, colour, [](QPainter& p) {
-        p.drawRoundedRect(QRectF(4, 5.5, 16, 14.5), 2, 2);
-        p.drawLine(QPointF(4, 10), QPointF(20, 10));
-        p.drawLine(QPointF(8.5, 3.5), QPointF(8.5, 7));
-        p.drawLine(QPointF(15.5, 3.5), QPointF(15.5, 7));
+        calendarFrame(p);
         p.drawLine(QPointF(8, 14.5), QPointF(16, 14.5));
     });
 }
 
 QIcon ReportIcons::calendar(int size, const QColor& colour) {
     return LineIcons::stroked(size, colour, [](QPainter& p) {
-        p.drawRoundedRect(QRectF(4, 5.5, 16, 14.5), 2, 2);
-        p.drawLine(QPointF(4, 10), QPointF(20, 10));
-        p.drawLine(QPointF(8.5, 3.5), QPointF(8.5, 7));
-        p.drawLine(QPointF(15.5, 3.5), QPointF(15.5, 7));
+        calendarFrame(p);
         p.drawPoint(QPointF(8.5, 14.5));
         p.drawPoint(QPointF(12, 14.5));
         p.drawPoint(QPointF(15.5, 14.5));
@@ -134,10 +140,7 @@ QIcon ReportIcons::receipt(int size, const QColor& colour) {
 
 QIcon ReportIcons::eventAvailable(int size, const QColor& colour) {
     return LineIcons::stroked(size, colour, [](QPainter& p) {
-        p.drawRoundedRect(QRectF(4, 5.5, 16, 14.5), 2, 2);
-        p.drawLine(QPointF(4, 10), QPointF(20, 10));
-        p.drawLine(QPointF(8.5, 3.5), QPointF(8.5, 7));
-        p.drawLine(QPointF(15.5, 3.5), QPointF(15.5, 7));
+        calendarFrame(p);
         p.drawPolyline(QPolygonF({QPointF(9, 14.5), QPointF(11, 16.5), QPointF(15, 12.5)}));
     });
 }

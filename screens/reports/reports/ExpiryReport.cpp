@@ -3,14 +3,10 @@
 #include "app/documents/TableExport.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
-#include "app/kit/ListPage.h"
-#include "app/state/AppState.h"
 #include "app/tables/RecordTable.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/feedback/EmptyStateView.h"
-#include "app/widgets/lists/FlowLayout.h"
 #include "screens/reports/ranges/CardRow.h"
-#include "screens/reports/ranges/RangeChip.h"
 #include "screens/reports/ranges/ReportCards.h"
 #include "screens/reports/ranges/ReportIcons.h"
 #include "screens/reports/ranges/ReportValues.h"
@@ -34,74 +30,32 @@ bool isExpired(const Json& row) {
 
 }  // namespace
 
-ExpiryReport::ExpiryReport(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("expiryReport"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 12, 0, 0);
-    column->setSpacing(14);
-    auto* toolbar = new QWidget(this);
-    auto* flow = new FlowLayout(toolbar, 8);
-    flow->setContentsMargins(0, 0, 0, 0);
-    for (const int n : {7, 30, 60, 90}) {
-        auto* chip = new RangeChip(mw::tr("Next {n} days", {{"n", n}}), toolbar);
-        chip->setObjectName(QStringLiteral("expiryDays_%1").arg(n));
-        connect(chip, &QAbstractButton::clicked, this, [this, n] {
-            state_.days = n;
-            load();
-        });
-        flow->addWidget(chip);
-        chips_.emplace_back(n, chip);
-    }
-    export_ = ReportCards::exportButton(mw::tr("Export CSV"), toolbar);
-    connect(export_, &QPushButton::clicked, this, [this] { exportRows(); });
-    flow->addWidget(export_);
-    column->addWidget(toolbar);
-
-    page_ = new ListPage(QStringLiteral("expiryBody"), this);
-    page_->setSource(
-        [this] {
-            return AppState::instance().api().get("/reports/expiry?days=" + std::to_string(state_.days));
-        },
-        [this](const Json& reply) {
-            state_.data = reply;
-            return !rows().empty();
-        });
-    page_->setViews(
-        QStringLiteral("Could not load this report."),
-        [this]() -> QWidget* {
-            return new EmptyStateView(
-                ReportIcons::eventAvailable(40, ReportCards::brand()), mw::tr("Nothing is about to expire"),
-                mw::tr(
-                    "Enter expiry dates when you receive stock, and items running out of date show up here."),
-                std::nullopt, {}, page_);
-        },
-        [this]() -> QWidget* { return buildBody(page_); });
-    connect(page_, &ListPage::statusChanged, this, [this] { showState(); });
-    column->addWidget(page_, 1);
-    load();
-}
-
-const Json& ExpiryReport::rows() const {
-    return replyList(state_.data);
-}
-
-void ExpiryReport::showState() {
-    for (const auto& [n, chip] : chips_)
-        chip->setSelected(n == state_.days);
-    export_->setEnabled(!rows().empty());
-}
-
-void ExpiryReport::load() {
-    showState();
-    page_->reload();
-}
+ExpiryReport::ExpiryReport(QWidget* parent)
+    : DaysReport(
+          {QStringLiteral("expiry"),
+           QStringLiteral("expiryDays"),
+           {7, 30, 60, 90},
+           [](int n) {
+               return mw::tr("Next {n} days", {{"n", n}});
+           },
+           mw::tr("Export CSV"),
+           [](int days) { return "/reports/expiry?days=" + std::to_string(days); },
+           [](QWidget* parent) -> QWidget* {
+               return new EmptyStateView(
+                   ReportIcons::eventAvailable(40, ReportCards::brand()),
+                   mw::tr("Nothing is about to expire"),
+                   mw::tr("Enter expiry dates when you receive stock, and items running out of date show "
+                          "up here."),
+                   std::nullopt, {}, parent);
+           }},
+          parent) {}
 
 QWidget* ExpiryReport::buildBody(QWidget* parent) const {
     auto* body = new QWidget(parent);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    const Json& totals = replyMap(state_.data, "totals");
+    const Json& totals = replyMap(state().data, "totals");
     const QColor red = toneTextColor(Tone::danger);
     const QColor amber = toneTextColor(Tone::warning);
     const QList<QWidget*> tiles{
@@ -145,9 +99,7 @@ void ExpiryReport::exportRows() {
             row.push_back(item.value(key, Json()));
         out.push_back(std::move(row));
     }
-    if (out.empty())
-        return;
-    exportTable(export_, {"Product", "Batch", "Expiry date", "Days left", "Quantity", "Value"},
+    exportTable(exportButton(), {"Product", "Batch", "Expiry date", "Days left", "Quantity", "Value"},
                 QStringLiteral("expiry"), out, mw::tr("Expiry"));
 }
 

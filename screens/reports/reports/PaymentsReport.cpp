@@ -36,12 +36,9 @@ QWidget* PaymentsReport::buildTable(const Json& reply, QWidget* parent) {
     for (const Json& item : items)
         takings += moneyAt(item, "total");
 
-    auto* scroll = new QScrollArea(parent);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* body = new QWidget(scroll);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 4, 0);
+    QVBoxLayout* column = nullptr;
+    auto* scroll = ReportCards::scrollingColumn(parent, column);
+    QWidget* body = column->parentWidget();
     column->setSpacing(0);
     column->addWidget(ReportCards::summaryCard(QStringLiteral("takings"),
                                                ReportIcons::wallet(24, ReportCards::brand()),
@@ -93,7 +90,6 @@ QWidget* PaymentsReport::buildTable(const Json& reply, QWidget* parent) {
         column->addWidget(card);
     }
     column->addStretch(1);
-    scroll->setWidget(body);
     return scroll;
 }
 

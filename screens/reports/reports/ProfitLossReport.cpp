@@ -112,12 +112,9 @@ QWidget* ProfitLossReport::statementLine(const QString& label, double amount, bo
 
 QWidget* ProfitLossReport::buildStatement(QWidget* parent) const {
     const Json& d = state_.data;
-    auto* scroll = new QScrollArea(parent);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* body = new QWidget(scroll);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 4, 0);
+    QVBoxLayout* column = nullptr;
+    auto* scroll = ReportCards::scrollingColumn(parent, column);
+    QWidget* body = column->parentWidget();
     column->setSpacing(10);
     auto* card = new QFrame(body);
     card->setObjectName(QStringLiteral("statementCard"));
@@ -160,7 +157,6 @@ QWidget* ProfitLossReport::buildStatement(QWidget* parent) const {
                                                "expenses (rent, wages...) in the Expenses tab."),
                                         body));
     column->addStretch(1);
-    scroll->setWidget(body);
     return scroll;
 }
 

@@ -3,24 +3,20 @@
 #include "app/documents/TableExport.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
-#include "app/kit/ListPage.h"
-#include "app/state/AppState.h"
 #include "app/tables/RecordTable.h"
 #include "app/tables/RecordTableDelegate.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/widgets/feedback/EmptyStateView.h"
-#include "app/widgets/lists/FlowLayout.h"
 #include "output/exports/ExportCells.h"
 #include "screens/reports/ranges/DateRange.h"
-#include "screens/reports/ranges/RangeChip.h"
 #include "screens/reports/ranges/ReportCards.h"
 #include "screens/reports/ranges/ReportIcons.h"
 #include "screens/reports/ranges/ReportValues.h"
 #include "screens/reports/ranges/ShareBar.h"
 
 #include <QPainter>
-#include <QPushButton>
 #include <QTableView>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -71,72 +67,29 @@ QString unitsText(const Json& value) {
 
 }  // namespace
 
-VendorSalesReport::VendorSalesReport(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("vendorSalesReport"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 12, 0, 0);
-    column->setSpacing(14);
-    auto* toolbar = new QWidget(this);
-    auto* flow = new FlowLayout(toolbar, 8);
-    flow->setContentsMargins(0, 0, 0, 0);
-    for (const int n : {7, 30, 90}) {
-        auto* chip = new RangeChip(mw::tr("Last {n} days", {{"n", n}}), toolbar);
-        chip->setObjectName(QStringLiteral("vendorDays_%1").arg(n));
-        connect(chip, &QAbstractButton::clicked, this, [this, n] {
-            state_.days = n;
-            load();
-        });
-        flow->addWidget(chip);
-        chips_.emplace_back(n, chip);
-    }
-    export_ = ReportCards::exportButton(mw::tr("Export"), toolbar);
-    connect(export_, &QPushButton::clicked, this, [this] { exportRows(); });
-    flow->addWidget(export_);
-    column->addWidget(toolbar);
+VendorSalesReport::VendorSalesReport(QWidget* parent)
+    : DaysReport({QStringLiteral("vendorSales"),
+                  QStringLiteral("vendorDays"),
+                  {7, 30, 90},
+                  [](int n) {
+                      return mw::tr("Last {n} days", {{"n", n}});
+                  },
+                  mw::tr("Export"),
+                  [](int days) {
+                      const QDateTime now = reportNow();
+                      const QDateTime start = now.addSecs(-24LL * 60 * 60 * days);
+                      return "/reports/vendors?from=" + isoDateText(start).toStdString() +
+                             "&to=" + isoDateText(now).toStdString();
+                  },
+                  [](QWidget* parent) -> QWidget* {
+                      return new EmptyStateView(
+                          ReportIcons::factory(40, ReportCards::brand()), mw::tr("No sales in this period"),
+                          mw::tr("Choose a vendor on each product to see sales by maker or brand."),
+                          std::nullopt, {}, parent);
+                  }},
+                 parent) {}
 
-    page_ = new ListPage(QStringLiteral("vendorSalesBody"), this);
-    page_->setSource(
-        [this] {
-            const QDateTime now = reportNow();
-            const QDateTime start = now.addSecs(-24LL * 60 * 60 * state_.days);
-            return AppState::instance().api().get(
-                "/reports/vendors?from=" + isoDateText(start).toStdString() +
-                "&to=" + isoDateText(now).toStdString());
-        },
-        [this](const Json& reply) {
-            state_.data = reply;
-            return !rows().empty();
-        });
-    page_->setViews(
-        QStringLiteral("Could not load this report."),
-        [this]() -> QWidget* {
-            return new EmptyStateView(
-                ReportIcons::factory(40, ReportCards::brand()), mw::tr("No sales in this period"),
-                mw::tr("Choose a vendor on each product to see sales by maker or brand."), std::nullopt, {},
-                page_);
-        },
-        [this]() -> QWidget* { return buildTable(page_); });
-    connect(page_, &ListPage::statusChanged, this, [this] { showState(); });
-    column->addWidget(page_, 1);
-    load();
-}
-
-const Json& VendorSalesReport::rows() const {
-    return replyList(state_.data);
-}
-
-void VendorSalesReport::showState() {
-    for (const auto& [n, chip] : chips_)
-        chip->setSelected(n == state_.days);
-    export_->setEnabled(!rows().empty());
-}
-
-void VendorSalesReport::load() {
-    showState();
-    page_->reload();
-}
-
-QWidget* VendorSalesReport::buildTable(QWidget* parent) const {
+QWidget* VendorSalesReport::buildBody(QWidget* parent) const {
     std::vector<RecordTableModel::Row> rows;
     std::vector<double> fractions;
     for (const Json& item : this->rows()) {
@@ -179,9 +132,7 @@ void VendorSalesReport::exportRows() {
                        item.value("units", Json()), item.value("revenue", Json()),
                        item.value("share", Json())});
     }
-    if (out.empty())
-        return;
-    exportTable(export_, {"Vendor", "Products", "Units", "Revenue", "Share %"},
+    exportTable(exportButton(), {"Vendor", "Products", "Units", "Revenue", "Share %"},
                 QStringLiteral("sales-by-vendor"), out, mw::tr("Vendors"));
 }
 
