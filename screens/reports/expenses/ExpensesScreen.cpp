@@ -143,7 +143,7 @@ QWidget* ExpensesScreen::buildList(QWidget* parent) {
     QFont semi = totalLabel->font();
     semi.setWeight(QFont::DemiBold);
     totalLabel->setFont(semi);
-    auto* totalValue = plainLine(formatMoney(state_.total), totalCard, "expensesTotal");
+    auto* totalValue = plainLine(numberRun(formatMoney(state_.total)), totalCard, "expensesTotal");
     QFont heavy = totalValue->font();
     heavy.setPixelSize(18);
     heavy.setWeight(QFont::ExtraBold);
@@ -163,11 +163,11 @@ QWidget* ExpensesScreen::buildList(QWidget* parent) {
         // The suggested categories are translated; the shop's own show as they are.
         const QString category = textAt(row, "category");
         auto* title = plainLine(mw::tr(category) + QStringLiteral(" \u00B7 ") +
-                                    MoneyFormat::current().format(moneyAt(row, "amount")),
+                                    numberRun(MoneyFormat::current().format(moneyAt(row, "amount"))),
                                 card, "expenseTitle");
         title->setFont(semi);
-        QString subtitle =
-            textAt(row, "expense_date") + QStringLiteral("  \u00B7  ") + paidByText(textAt(row, "paid_by"));
+        QString subtitle = numberRun(textAt(row, "expense_date")) + QStringLiteral("  \u00B7  ") +
+                           paidByText(textAt(row, "paid_by"));
         if (const QString note = textAt(row, "note"); !note.isEmpty())
             subtitle += QStringLiteral("  \u00B7  ") + note;
         auto* sub = plainLine(subtitle, card, "expenseSubtitle");

@@ -6,6 +6,7 @@
 #include "app/widgets/feedback/EmptyStateView.h"
 #include "app/widgets/forms/FormField.h"
 #include "screens/reports/ranges/ReportIcons.h"
+#include "screens/reports/ranges/ReportValues.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -58,7 +59,7 @@ QFrame* ReportCards::summaryCard(const QString& name, const QIcon& icon, const Q
     captionLabel->setWordWrap(true);
     setThemedStyleSheet(
         captionLabel, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
-    auto* valueLabel = plainLine(value, card);
+    auto* valueLabel = plainLine(numberRun(value), card);
     valueLabel->setObjectName(name + QStringLiteral("Value"));
     QFont f = valueLabel->font();
     f.setPixelSize(look == Look::Large ? 26 : 18);
@@ -93,10 +94,20 @@ QWidget* ReportCards::tableCard(const QString& name, std::vector<RecordTableColu
         column->addStretch(1);
         return holder;
     }
-    auto* table = new RecordTable(std::move(columns), std::move(rows), {}, 48, holder);
-    table->setObjectName(name + QStringLiteral("Table"));
-    column->addWidget(table, 1);
+    column->addWidget(
+        recordTable(name + QStringLiteral("Table"), std::move(columns), std::move(rows), holder), 1);
     return holder;
+}
+
+RecordTable* ReportCards::recordTable(const QString& objectName, std::vector<RecordTableColumn> columns,
+                                      std::vector<RecordTableModel::Row> rows, QWidget* parent) {
+    for (auto& row : rows)
+        for (std::size_t c = 0; c < row.size() && c < columns.size(); ++c)
+            if (columns[c].alignment & Qt::AlignRight)
+                row[c].text = numberRun(row[c].text);
+    auto* table = new RecordTable(std::move(columns), std::move(rows), {}, 48, parent);
+    table->setObjectName(objectName);
+    return table;
 }
 
 QLabel* ReportCards::note(const QString& text, QWidget* parent) {

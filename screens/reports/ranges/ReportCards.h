@@ -31,6 +31,10 @@ class ReportCards {
                               std::vector<RecordTableModel::Row> rows, const QIcon& emptyIcon,
                               const QString& emptyTitle, const QString& emptyMessage, int emptyHeight,
                               QWidget* parent);
+    // A record table whose numeric columns (those at the trailing side) keep their figures left to
+    // right in right-to-left text.
+    static RecordTable* recordTable(const QString& objectName, std::vector<RecordTableColumn> columns,
+                                    std::vector<RecordTableModel::Row> rows, QWidget* parent);
     // A numeric column: its cells at the trailing side.
     static RecordTableColumn numeric(const QString& label, int flex = 1);
     static QLabel* note(const QString& text, QWidget* parent);

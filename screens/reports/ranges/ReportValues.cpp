@@ -1,5 +1,6 @@
 #include "screens/reports/ranges/ReportValues.h"
 
+#include "app/i18n/TextRuns.h"
 #include "core/values/NumberText.h"
 #include "output/exports/ExportCells.h"
 
@@ -65,6 +66,10 @@ QString numberText(const Json& value) {
 
 QString numberAt(const Json& row, const char* key) {
     return numberText(valueAt(row, key));
+}
+
+QString numberRun(const QString& text) {
+    return text.isEmpty() ? text : leftToRightRun(text);
 }
 
 QString marginText(const Json& value) {

@@ -21,6 +21,9 @@ QString textAt(const Json& row, const char* key);
 // shortest form keeping ".0" when whole (3.0); anything else empty.
 QString numberText(const Json& value);
 QString numberAt(const Json& row, const char* key);
+// An amount, count or date kept left to right inside right-to-left text ("-4.00" never shows
+// its minus after the digits).
+QString numberRun(const QString& text);
 // A margin as the reply gives it followed by "%", or nothing for null.
 QString marginText(const Json& value);
 

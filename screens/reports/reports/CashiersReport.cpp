@@ -28,7 +28,7 @@ QWidget* CashiersReport::buildTable(const Json& reply, QWidget* parent) {
                         formatAmount(moneyAt(item, "average_sale"))});
     }
     std::vector<RecordTableColumn> columns{
-        RecordTableColumn(mw::tr("Cashier"), 3),        ReportCards::numeric(mw::tr("Sales")),
+        RecordTableColumn(mw::tr("Cashier"), 3),        ReportCards::numeric(mw::tr("Sales"), 2),
         ReportCards::numeric(mw::tr("Sales total"), 2), ReportCards::numeric(mw::tr("Returns"), 2),
         ReportCards::numeric(mw::tr("Net"), 2),         ReportCards::numeric(mw::tr("Discounts"), 2),
         ReportCards::numeric(mw::tr("Avg sale"), 2)};

@@ -72,8 +72,9 @@ QWidget* ExpiryReport::buildBody(QWidget* parent) const {
         const bool expired = isExpired(item);
         const QString batch = textAt(item, "batch_number");
         RecordTableCell expires(
-            textAt(item, "expiry_date") + QStringLiteral(" (") +
-            (expired ? mw::tr("expired") : numberAt(item, "days_left") + QLatin1Char(' ') + mw::tr("days")) +
+            numberRun(textAt(item, "expiry_date")) + QStringLiteral(" (") +
+            (expired ? mw::tr("expired")
+                     : numberRun(numberAt(item, "days_left")) + QLatin1Char(' ') + mw::tr("days")) +
             QLatin1Char(')'));
         expires.bold = true;
         if (expired)
@@ -85,8 +86,8 @@ QWidget* ExpiryReport::buildBody(QWidget* parent) const {
         RecordTableColumn(mw::tr("Product"), 3), RecordTableColumn(mw::tr("Batch"), 2),
         RecordTableColumn(mw::tr("Expires"), 3), ReportCards::numeric(mw::tr("Qty")),
         ReportCards::numeric(mw::tr("Value"), 2)};
-    auto* table = new RecordTable(std::move(columns), std::move(rows), {}, 48, body);
-    table->setObjectName(QStringLiteral("expiryTable"));
+    auto* table =
+        ReportCards::recordTable(QStringLiteral("expiryTable"), std::move(columns), std::move(rows), body);
     column->addWidget(table, 1);
     return body;
 }

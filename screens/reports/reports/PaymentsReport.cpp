@@ -68,11 +68,12 @@ QWidget* PaymentsReport::buildTable(const Json& reply, QWidget* parent) {
             QFont bold = name->font();
             bold.setWeight(QFont::DemiBold);
             name->setFont(bold);
-            auto* count = plainLine(numberAt(item, "payments") + QStringLiteral(" payments"), card);
+            auto* count =
+                plainLine(numberRun(numberAt(item, "payments")) + QStringLiteral(" payments"), card);
             setThemedStyleSheet(count, [](const Theme& t) {
                 return QStringLiteral("color: %1;").arg(t.colors.muted.name());
             });
-            auto* total = plainLine(formatAmount(moneyAt(item, "total")), card);
+            auto* total = plainLine(numberRun(formatAmount(moneyAt(item, "total"))), card);
             total->setObjectName(QStringLiteral("paymentTotal"));
             QFont heavy = total->font();
             heavy.setWeight(QFont::ExtraBold);

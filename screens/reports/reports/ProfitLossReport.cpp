@@ -95,14 +95,14 @@ QWidget* ProfitLossReport::statementLine(const QString& label, double amount, bo
     name->setStyleSheet(colourStyle);
     row->addWidget(name, 1);
     if (!suffix.isEmpty()) {
-        auto* extra = plainLine(suffix, line);
+        auto* extra = plainLine(numberRun(suffix), line);
         extra->setObjectName(QStringLiteral("statementSuffix"));
         setThemedStyleSheet(
             extra, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
         row->addWidget(extra);
         row->addSpacing(12);
     }
-    auto* figure = plainLine(formatMoney(amount), line);
+    auto* figure = plainLine(numberRun(formatMoney(amount)), line);
     figure->setObjectName(QStringLiteral("statementAmount"));
     figure->setFont(font);
     figure->setStyleSheet(colourStyle);

@@ -66,7 +66,7 @@ QWidget* ProfitReport::buildTable(const Json& reply, QWidget* parent) {
     std::vector<RecordTableColumn> columns{
         RecordTableColumn(mw::tr("Product"), 3),    ReportCards::numeric(mw::tr("Qty")),
         ReportCards::numeric(mw::tr("Revenue"), 2), ReportCards::numeric(mw::tr("Cost"), 2),
-        ReportCards::numeric(mw::tr("Profit"), 2),  ReportCards::numeric(mw::tr("Margin"))};
+        ReportCards::numeric(mw::tr("Profit"), 2),  ReportCards::numeric(mw::tr("Margin"), 2)};
     column->addWidget(ReportCards::tableCard(QStringLiteral("profit"), std::move(columns), std::move(rows),
                                              ReportIcons::insights(40, ReportCards::brand()),
                                              QStringLiteral("No sales in this period"),

@@ -15,8 +15,8 @@
 #include "screens/reports/ranges/ShareBar.h"
 
 #include <QPainter>
-#include <QTableView>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -115,8 +115,8 @@ QWidget* VendorSalesReport::buildBody(QWidget* parent) const {
     auto* holder = new QWidget(parent);
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* table = new RecordTable(std::move(columns), std::move(rows), {}, 48, holder);
-    table->setObjectName(QStringLiteral("vendorSalesTable"));
+    auto* table = ReportCards::recordTable(QStringLiteral("vendorSalesTable"), std::move(columns),
+                                           std::move(rows), holder);
     auto* main = qobject_cast<RecordTableDelegate*>(table->view()->itemDelegate());
     table->view()->setItemDelegateForColumn(kShareColumn,
                                             new ShareCellDelegate(std::move(fractions), main, table));

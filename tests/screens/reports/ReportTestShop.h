@@ -88,6 +88,13 @@ inline bool waitLoaded(QWidget* root, int ms = 5000) {
         ms);
 }
 
+// A text as read, without the direction marks that keep figures left to right.
+inline QString shownText(QString text) {
+    for (const char16_t mark : {u'\u2066', u'\u2067', u'\u2068', u'\u2069'})
+        text.remove(QChar(mark));
+    return text;
+}
+
 inline QList<QStringList> tableTexts(QWidget* root, const char* tableName) {
     QList<QStringList> out;
     auto* table = root->findChild<mw::RecordTable*>(QString::fromLatin1(tableName));
@@ -97,7 +104,7 @@ inline QList<QStringList> tableTexts(QWidget* root, const char* tableName) {
     for (int r = 0; r < model->rowCount(); ++r) {
         QStringList row;
         for (int c = 0; c < model->columnCount(); ++c)
-            row << model->cell(r, c)->text;
+            row << shownText(model->cell(r, c)->text);
         out << row;
     }
     return out;

@@ -26,14 +26,14 @@ namespace {
 QStringList cardTitles(QWidget* root) {
     QStringList out;
     for (auto* label : root->findChildren<QLabel*>("expenseTitle"))
-        out << label->text();
+        out << mwtest::shownText(label->text());
     return out;
 }
 
 QStringList cardSubtitles(QWidget* root) {
     QStringList out;
     for (auto* label : root->findChildren<QLabel*>("expenseSubtitle"))
-        out << label->text();
+        out << mwtest::shownText(label->text());
     return out;
 }
 

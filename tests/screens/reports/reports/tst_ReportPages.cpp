@@ -35,7 +35,8 @@ namespace {
 
 QString labelText(QWidget* root, const char* name) {
     auto* label = root->findChild<QLabel*>(QString::fromLatin1(name));
-    return label ? label->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+    return label ? mwtest::shownText(label->text())
+                 : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
 }
 
 QStringList chipsSelected(QWidget* root) {
@@ -145,7 +146,7 @@ void ReportPagesTest::cashiersAndPaymentsShowTheirRowsAndExport() {
     QCOMPARE(labelText(&page, "takingsValue"), money(40));
     QStringList methods;
     for (auto* l : page.findChildren<QLabel*>("paymentMethod"))
-        methods << l->text();
+        methods << mwtest::shownText(l->text());
     QCOMPARE(methods.size(), 3);
     QCOMPARE(methods[2], QString("voucher_x"));
     QList<double> shares;
@@ -416,8 +417,8 @@ void ReportPagesTest::profitAndLossMatchesTheStatement() {
         for (auto* line : page->findChildren<QWidget*>("statementLine")) {
             QString text = line->findChild<QLabel*>("statementLabel")->text();
             if (auto* suffix = line->findChild<QLabel*>("statementSuffix"))
-                text += " [" + suffix->text() + "]";
-            out << text + " = " + line->findChild<QLabel*>("statementAmount")->text();
+                text += " [" + mwtest::shownText(suffix->text()) + "]";
+            out << text + " = " + mwtest::shownText(line->findChild<QLabel*>("statementAmount")->text());
         }
         return out;
     };

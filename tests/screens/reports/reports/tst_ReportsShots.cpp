@@ -32,6 +32,7 @@ void ReportsShots::reports() {
     mwtest::FixedClock clock(mwtest::kReportNow);
     mwtest::ScreenTestEnv env({.modules = {"vendors", "batches_expiry"}});
     env.signInAs("owner");
+    mwtest::ScreenTestEnv::useLook(look.brightness, look.language);
     mwtest::sellReportGoods(env);
     env.call(
         "POST", "/expenses",
