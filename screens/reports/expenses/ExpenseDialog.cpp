@@ -156,7 +156,7 @@ ExpenseForm ExpenseDialog::form() const {
 }
 
 void ExpenseDialog::showDate() {
-    dateButton_->setText(QLocale::c().toString(date_, QStringLiteral("ddd, MMM d, yyyy")));
+    dateButton_->setText(numberRun(QLocale::c().toString(date_, QStringLiteral("ddd, MMM d, yyyy"))));
 }
 
 void ExpenseDialog::pickDate() {

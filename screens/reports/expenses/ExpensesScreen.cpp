@@ -110,8 +110,7 @@ bool ExpensesScreen::takeReply(const Json& reply) {
 
 void ExpensesScreen::showState() {
     export_->setEnabled(!state_.rows.empty());
-    const bool loaded = page_->status() == ListPage::Status::Loaded;
-    add_->setVisible(loaded && !state_.categories.isEmpty() &&
+    add_->setVisible(!state_.categories.isEmpty() &&
                      AppState::instance().can(kExpenses, QStringLiteral("create")));
 }
 

@@ -4,6 +4,7 @@
 #include "app/widgets/lists/FlowLayout.h"
 #include "screens/reports/ranges/RangeChip.h"
 #include "screens/reports/ranges/ReportCards.h"
+#include "screens/reports/ranges/ReportValues.h"
 
 #include <QPushButton>
 
@@ -53,7 +54,7 @@ DayRangeBar::DayRangeBar(DateRange& range, std::function<void()> onPickRange,
 void DayRangeBar::refresh() {
     for (std::size_t i = 0; i < presets.size(); ++i)
         chips_[i]->setSelected(isPreset(presets[i]));
-    rangeButton_->setText(range_.text());
+    rangeButton_->setText(numberRun(range_.text()));
 }
 
 }  // namespace mw

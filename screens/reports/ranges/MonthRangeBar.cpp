@@ -4,6 +4,7 @@
 #include "app/widgets/lists/FlowLayout.h"
 #include "screens/reports/ranges/RangeChip.h"
 #include "screens/reports/ranges/ReportCards.h"
+#include "screens/reports/ranges/ReportValues.h"
 
 #include <QPushButton>
 
@@ -87,7 +88,7 @@ void MonthRangeBar::refresh() {
         const DateRange preset = presetRange(kPresets[i], now);
         chips_[i]->setSelected(isSameDay(range_.from, preset.from) && isSameDay(range_.to, preset.to));
     }
-    rangeButton_->setText(range_.text());
+    rangeButton_->setText(numberRun(range_.text()));
 }
 
 void MonthRangeBar::pickRange() {

@@ -123,7 +123,8 @@ void ExpensesScreenTest::aRoleWithTheActionKeysAddsEditsAndDeletes() {
     QVERIFY(!screen.exportButton()->isEnabled());
     QVERIFY(mwtest::waitLoaded(&screen));
     QCOMPARE(env.calls().count("GET", "/expenses?from=2026-12-01&to=2026-12-14"), 1);
-    QCOMPARE(screen.bar()->rangeButton()->text(), QString("Dec 1, 2026 \u2013 Dec 14, 2026"));
+    QCOMPARE(mwtest::shownText(screen.bar()->rangeButton()->text()),
+             QString("Dec 1, 2026 \u2013 Dec 14, 2026"));
     QVERIFY(screen.findChild<mw::RangeChip*>("monthPreset_this")->isSelected());
     QVERIFY(screen.addButton()->isVisible());
     QCOMPARE(cardSubtitles(&screen), QStringList{"2026-12-03  \u00B7  " + mw::tr("Bank")});
@@ -132,9 +133,11 @@ void ExpensesScreenTest::aRoleWithTheActionKeysAddsEditsAndDeletes() {
     mw::DatePicker::setAnswers([](QDate, QDate, QDate) { return std::optional<QDate>(QDate(2026, 12, 10)); },
                                {});
     auto add = mwtest::whenModal<QDialog>([](QDialog* d) {
-        QCOMPARE(mwtest::child<QPushButton>(d, "expenseDate")->text(), QString("Mon, Dec 14, 2026"));
+        QCOMPARE(mwtest::shownText(mwtest::child<QPushButton>(d, "expenseDate")->text()),
+                 QString("Mon, Dec 14, 2026"));
         QTest::mouseClick(mwtest::child<QPushButton>(d, "expenseDate"), Qt::LeftButton);
-        QCOMPARE(mwtest::child<QPushButton>(d, "expenseDate")->text(), QString("Thu, Dec 10, 2026"));
+        QCOMPARE(mwtest::shownText(mwtest::child<QPushButton>(d, "expenseDate")->text()),
+                 QString("Thu, Dec 10, 2026"));
         auto* paid = mwtest::child<QComboBox>(d, "expensePaidBy");
         paid->setCurrentIndex(paid->findData("mobile_wallet"));
         typeInto(mwtest::child<QLineEdit>(d, "expenseAmountEdit"), "1.234,50");

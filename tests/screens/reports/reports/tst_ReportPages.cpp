@@ -168,7 +168,8 @@ void ReportPagesTest::presetsAndPickerSetTheRangeAndTheChip() {
     page.show();
     QVERIFY(mwtest::waitLoaded(&page));
     QCOMPARE(chipsSelected(&page), QStringList{"rangePreset_30"});
-    QCOMPARE(page.bar()->rangeButton()->text(), QString("Nov 14, 2026 \u2013 Dec 14, 2026"));
+    QCOMPARE(mwtest::shownText(page.bar()->rangeButton()->text()),
+             QString("Nov 14, 2026 \u2013 Dec 14, 2026"));
 
     struct Case {
         QDate start, end;
