@@ -8,12 +8,6 @@
 
 namespace mw {
 
-namespace {
-
-constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
-
-}  // namespace
-
 QDateTime reportNow() {
     const auto since =
         std::chrono::duration_cast<std::chrono::milliseconds>(now().time_since_epoch()).count();
@@ -22,12 +16,12 @@ QDateTime reportNow() {
 
 DateRange DateRange::lastDays(int days) {
     const QDateTime current = reportNow();
-    return DateRange{current.addMSecs(-kDayMs * days), current};
+    return DateRange{current.addDays(-days), current};
 }
 
 bool DateRange::isPreset(int days) const {
     const QDateTime current = reportNow();
-    return isSameDay(to, current) && isSameDay(from, current.addMSecs(-kDayMs * days));
+    return isSameDay(to, current) && isSameDay(from, current.addDays(-days));
 }
 
 QString DateRange::text() const {
@@ -52,7 +46,7 @@ QDate firstPickableDay() {
 }
 
 QDate lastPickableDay() {
-    return reportNow().addMSecs(kDayMs).date();
+    return reportNow().date().addDays(1);
 }
 
 std::optional<DatePicker::Range> pickDateRange(QWidget* parent, QDate first, DatePicker::Range initial,

@@ -19,10 +19,11 @@ struct DateRange {
     QDateTime from;
     QDateTime to;
 
-    // now less days x 24 hours up to now; the default is the last 30 days.
+    // The same time of day `days` local calendar days back, up to now (a day that a clock change
+    // made 23 or 25 hours long still counts as one); the default is the last 30 days.
     static DateRange lastDays(int days);
     static DateRange lastDays() { return lastDays(30); }
-    // True when the range ends today and starts on the day `days` x 24 hours before now.
+    // True when the range ends today and starts `days` local calendar days before today.
     bool isPreset(int days) const;
     // "MMM d, yyyy – MMM d, yyyy" with English month names.
     QString text() const;

@@ -50,7 +50,7 @@ DateRange MonthRangeBar::presetRange(Preset preset, const QDateTime& now) {
             return DateRange{QDateTime(first, QTime(0, 0)), QDateTime(monthStart.addDays(-1), QTime(0, 0))};
         }
         default:
-            return DateRange{now.addSecs(-30LL * 24 * 60 * 60), now};
+            return DateRange{now.addDays(-30), now};
     }
 }
 

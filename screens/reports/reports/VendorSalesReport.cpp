@@ -77,7 +77,7 @@ VendorSalesReport::VendorSalesReport(QWidget* parent)
                   mw::tr("Export"),
                   [](int days) {
                       const QDateTime now = reportNow();
-                      const QDateTime start = now.addSecs(-24LL * 60 * 60 * days);
+                      const QDateTime start = now.addDays(-days);
                       return "/reports/vendors?from=" + isoDateText(start).toStdString() +
                              "&to=" + isoDateText(now).toStdString();
                   },

@@ -177,6 +177,14 @@ void ExpensesScreenTest::aRoleWithTheActionKeysAddsEditsAndDeletes() {
     QCOMPARE(old["note"], Json("stall"));
     QCOMPARE(old["paid_by"], Json("bank"));
 
+    // A refused delete says why and leaves the list as it was.
+    env.calls().failing = {"DELETE /expenses/"};
+    QTest::mouseClick(screen.findChildren<QToolButton*>("expenseDelete").first(), Qt::LeftButton);
+    QVERIFY(mwtest::waitSnack(&screen, "connection lost"));
+    QCOMPARE(expenses(env).size(), std::size_t(2));
+    QCOMPARE(screen.findChildren<QLabel*>("expenseTitle").size(), 2);
+    env.calls().failing.clear();
+
     // Deleted at once.
     QTest::mouseClick(screen.findChildren<QToolButton*>("expenseDelete").first(), Qt::LeftButton);
     QTRY_COMPARE(expenses(env).size(), std::size_t(1));

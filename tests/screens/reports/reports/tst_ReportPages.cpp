@@ -66,6 +66,7 @@ class ReportPagesTest : public QObject {
     void cashiersAndPaymentsShowTheirRowsAndExport();
     void presetsAndPickerSetTheRangeAndTheChip();
     void theLatestRangeIsTheOneShown();
+    void presetsCountLocalDaysAcrossAClockChange();
     void aFailedReloadKeepsTheEarlierReplyToExport();
     void salesPurchasesAndStockShowTheirTables();
     void vendorsGatherSalesWithoutAVendor();
@@ -227,6 +228,23 @@ void ReportPagesTest::theLatestRangeIsTheOneShown() {
     QCOMPARE(env.calls().countMethod("GET"), before + 1);
     QCOMPARE(env.calls().count("GET", "/reports/sales?from=2026-12-14&to=2026-12-14"), 1);
     QCOMPARE(chipsSelected(&page), QStringList{"rangePreset_0"});
+}
+
+void ReportPagesTest::presetsCountLocalDaysAcrossAClockChange() {
+    // Half past midnight on 15 March 2027 in New York, the day after the clocks went forward
+    // (morning in Karachi): seven days back is 8 March in both, though 168 hours back is the
+    // evening of 7 March in New York.
+    mwtest::FixedClock clock("2027-03-15 04:30:00");
+    mwtest::ScreenTestEnv env;
+    env.signInAs("owner");
+    mw::CashiersReport page;
+    page.show();
+    QVERIFY(mwtest::waitLoaded(&page));
+    QCOMPARE(env.calls().count("GET", "/reports/cashiers?from=2027-02-13&to=2027-03-15"), 1);
+    page.applyPreset(7);
+    QVERIFY(mwtest::waitLoaded(&page));
+    QCOMPARE(env.calls().count("GET", "/reports/cashiers?from=2027-03-08&to=2027-03-15"), 1);
+    QCOMPARE(chipsSelected(&page), QStringList{"rangePreset_7"});
 }
 
 void ReportPagesTest::aFailedReloadKeepsTheEarlierReplyToExport() {
