@@ -3,6 +3,7 @@
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
+#include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/DatePicker.h"
 #include "app/widgets/forms/FormField.h"
@@ -45,7 +46,11 @@ QWidget* labelled(const QString& label, QComboBox* box, QWidget* parent) {
     auto* column = new QVBoxLayout(field);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(plainLine(label, field));
+    // Labelled as the text fields are.
+    auto* caption = plainLine(label, field);
+    caption->setFont(ActiveTheme::get().textFont(TextRole::TitleSmall));
+    caption->setBuddy(box);
+    column->addWidget(caption);
     box->setParent(field);
     column->addWidget(box);
     return field;
