@@ -91,15 +91,19 @@ void SectionTabs::restyle() {
                                       " font-weight: 600; }")
                            .arg(theme.colors.muted.name()));
         // The label is drawn in bold: room for it, the same whether the tab is chosen or not.
+        b->ensurePolished();  // the style sheet's font, not the one the button was made with
         QFont bold = b->font();
         bold.setWeight(QFont::ExtraBold);
+        const QString shown = QString(b->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
         b->setMinimumWidth(
-            qMax(b->sizeHint().width(), QFontMetrics(bold).horizontalAdvance(b->text()) + 2 * 16 + 2));
+            qMax(b->sizeHint().width(), QFontMetrics(bold).horizontalAdvance(shown) + 2 * 16 + 2));
         if (selected)
             applyCardShadow(b);
         else
             b->setGraphicsEffect(nullptr);
     }
+    // The strip keeps the room its tabs need; the scroll area scrolls it when that is wider.
+    strip_->setMinimumWidth(strip_->layout()->minimumSize().width());
 }
 
 void SectionTabs::changeEvent(QEvent* event) {
