@@ -59,10 +59,9 @@ ProfitLossReport::ProfitLossReport(QWidget* parent) : QWidget(parent) {
                 "&to=" + isoDateText(state_.range.to).toStdString());
         },
         [this](const Json& reply) {
-            const Json& data = replyMap(reply, "data");
             if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_object())
                 throw std::invalid_argument("The statement has an unexpected form.");
-            state_.data = data;
+            state_.data = reply["data"];
             return true;
         });
     page_->setViews(QStringLiteral("Could not load this report."), {},
