@@ -1,10 +1,11 @@
 #include "app/widgets/lists/SectionTabs.h"
 
 #include "app/theme/ActiveTheme.h"
-#include "app/theme/ThemeHooks.h"
 #include "app/theme/SurfaceColors.h"
+#include "app/theme/ThemeHooks.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
@@ -31,7 +32,9 @@ SectionTabs::SectionTabs(QStackedWidget* controller, const QStringList& labels, 
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(4);
     for (int i = 0; i < labels.size(); ++i) {
-        auto* button = new QPushButton(labels[i], strip_);
+        // An "&" in a label is shown as written, not taken for a shortcut mark.
+        auto* button =
+            new QPushButton(QString(labels[i]).replace(QLatin1Char('&'), QStringLiteral("&&")), strip_);
         button->setObjectName(QStringLiteral("sectionTab_%1").arg(i));
         button->setCheckable(true);
         button->setCursor(Qt::PointingHandCursor);
@@ -87,11 +90,20 @@ void SectionTabs::restyle() {
                                       " border-radius: 9px; min-height: 34px; padding: 0 16px;"
                                       " font-weight: 600; }")
                            .arg(theme.colors.muted.name()));
+        // The label is drawn in bold: room for it, the same whether the tab is chosen or not.
+        b->ensurePolished();  // the style sheet's font, not the one the button was made with
+        QFont bold = b->font();
+        bold.setWeight(QFont::ExtraBold);
+        const QString shown = QString(b->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+        b->setMinimumWidth(
+            qMax(b->sizeHint().width(), QFontMetrics(bold).horizontalAdvance(shown) + 2 * 16 + 2));
         if (selected)
             applyCardShadow(b);
         else
             b->setGraphicsEffect(nullptr);
     }
+    // The strip keeps the room its tabs need; the scroll area scrolls it when that is wider.
+    strip_->setMinimumWidth(strip_->layout()->minimumSize().width());
 }
 
 void SectionTabs::changeEvent(QEvent* event) {

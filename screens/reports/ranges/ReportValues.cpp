@@ -1,0 +1,79 @@
+#include "screens/reports/ranges/ReportValues.h"
+
+#include "app/i18n/TextRuns.h"
+#include "core/values/NumberText.h"
+#include "output/exports/ExportCells.h"
+
+namespace mw {
+
+namespace {
+
+const Json& emptyList() {
+    static const Json list = Json::array();
+    return list;
+}
+
+const Json& emptyMap() {
+    static const Json map = Json::object();
+    return map;
+}
+
+const Json& valueAt(const Json& row, const char* key) {
+    static const Json none;
+    if (!row.is_object())
+        return none;
+    const auto found = row.find(key);
+    return found == row.end() ? none : *found;
+}
+
+}  // namespace
+
+const Json& replyList(const Json& reply, const char* key) {
+    const Json& list = valueAt(reply, key);
+    return list.is_array() ? list : emptyList();
+}
+
+const Json& replyMap(const Json& reply, const char* key) {
+    const Json& map = valueAt(reply, key);
+    return map.is_object() ? map : emptyMap();
+}
+
+double moneyValue(const Json& value) {
+    if (value.is_number())
+        return value.get<double>();
+    if (value.is_string()) {
+        double out = 0;
+        if (readDecimal(trimBlanks(value.get_ref<const std::string&>()), out))
+            return out;
+    }
+    return 0;
+}
+
+double moneyAt(const Json& row, const char* key) {
+    return moneyValue(valueAt(row, key));
+}
+
+QString textAt(const Json& row, const char* key) {
+    const Json& value = valueAt(row, key);
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    return numberText(value);
+}
+
+QString numberText(const Json& value) {
+    return value.is_number() ? exportCellText(value) : QString();
+}
+
+QString numberAt(const Json& row, const char* key) {
+    return numberText(valueAt(row, key));
+}
+
+QString numberRun(const QString& text) {
+    return text.isEmpty() ? text : leftToRightRun(text);
+}
+
+QString marginText(const Json& value) {
+    return value.is_number() ? exportCellText(value) + QLatin1Char('%') : QString();
+}
+
+}  // namespace mw

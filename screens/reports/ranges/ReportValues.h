@@ -1,0 +1,30 @@
+#pragma once
+// Reading a report reply's values for the screen: lists and maps that may be missing, money
+// that may come as text, and numbers in their plain shortest form.
+#include "core/values/Json.h"
+
+#include <QString>
+
+namespace mw {
+
+// The list under key, or an empty list when the reply has none.
+const Json& replyList(const Json& reply, const char* key = "data");
+// The map under key, or an empty map.
+const Json& replyMap(const Json& reply, const char* key);
+// A value as money: a number, or a text that reads as one; anything else is 0.
+double moneyValue(const Json& value);
+// The value under key read as money.
+double moneyAt(const Json& row, const char* key);
+// A text value as it stands, a number as its plain number text, anything else empty.
+QString textAt(const Json& row, const char* key);
+// A number as a report shows a count or quantity: an integer without a point, a real in its
+// shortest form keeping ".0" when whole (3.0); anything else empty.
+QString numberText(const Json& value);
+QString numberAt(const Json& row, const char* key);
+// An amount, count or date kept left to right inside right-to-left text ("-4.00" never shows
+// its minus after the digits).
+QString numberRun(const QString& text);
+// A margin as the reply gives it followed by "%", or nothing for null.
+QString marginText(const Json& value);
+
+}  // namespace mw

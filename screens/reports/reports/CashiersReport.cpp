@@ -1,0 +1,60 @@
+#include "screens/reports/reports/CashiersReport.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "screens/reports/ranges/ReportCards.h"
+#include "screens/reports/ranges/ReportIcons.h"
+#include "screens/reports/ranges/ReportValues.h"
+
+#include <QVBoxLayout>
+
+namespace mw {
+
+CashiersReport::CashiersReport(QWidget* parent)
+    : RangeReport(QStringLiteral("cashiers"), QStringLiteral("cashiers"), &CashiersReport::buildTable,
+                  &CashiersReport::buildExport, parent) {}
+
+QWidget* CashiersReport::buildTable(const Json& reply, QWidget* parent) {
+    std::vector<RecordTableModel::Row> rows;
+    for (const Json& item : replyList(reply)) {
+        RecordTableCell name(textAt(item, "name"));
+        name.bold = true;
+        RecordTableCell net(formatAmount(moneyAt(item, "net")));
+        net.bold = true;
+        rows.push_back({name, numberAt(item, "sales_count"), formatAmount(moneyAt(item, "sales_total")),
+                        numberAt(item, "returns_count") + QStringLiteral(" \u00B7 ") +
+                            formatAmount(moneyAt(item, "returns_total")),
+                        net, formatAmount(moneyAt(item, "discounts")),
+                        formatAmount(moneyAt(item, "average_sale"))});
+    }
+    std::vector<RecordTableColumn> columns{
+        RecordTableColumn(mw::tr("Cashier"), 3),        ReportCards::numeric(mw::tr("Sales"), 2),
+        ReportCards::numeric(mw::tr("Sales total"), 2), ReportCards::numeric(mw::tr("Returns"), 2),
+        ReportCards::numeric(mw::tr("Net"), 2),         ReportCards::numeric(mw::tr("Discounts"), 2),
+        ReportCards::numeric(mw::tr("Avg sale"), 2)};
+    auto* body = new QWidget(parent);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(ReportCards::tableCard(QStringLiteral("cashiers"), std::move(columns), std::move(rows),
+                                             ReportIcons::insights(40, ReportCards::brand()),
+                                             QStringLiteral("No sales in this period"),
+                                             QStringLiteral("Try a wider date range."), 300, body),
+                      1);
+    return body;
+}
+
+ReportExport CashiersReport::buildExport(const Json& reply) {
+    ReportExport out{{"Cashier", "Sales", "Sales total", "Returns", "Returns total", "Net", "Discounts given",
+                      "Average sale"},
+                     {}};
+    for (const Json& item : replyList(reply)) {
+        ExportRow row;
+        for (const char* key : {"name", "sales_count", "sales_total", "returns_count", "returns_total", "net",
+                                "discounts", "average_sale"})
+            row.push_back(item.value(key, Json()));
+        out.rows.push_back(std::move(row));
+    }
+    return out;
+}
+
+}  // namespace mw

@@ -1,0 +1,90 @@
+#include "screens/reports/reports/ProfitReport.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "app/theme/Tone.h"
+#include "screens/reports/ranges/CardRow.h"
+#include "screens/reports/ranges/ReportCards.h"
+#include "screens/reports/ranges/ReportIcons.h"
+#include "screens/reports/ranges/ReportValues.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace mw {
+
+namespace {
+
+constexpr int kWideFrom = 700;
+
+}  // namespace
+
+ProfitReport::ProfitReport(QWidget* parent)
+    : RangeReport(QStringLiteral("profit"), QStringLiteral("profit"), &ProfitReport::buildTable,
+                  &ProfitReport::buildExport, parent) {}
+
+QWidget* ProfitReport::buildTable(const Json& reply, QWidget* parent) {
+    auto* body = new QWidget(parent);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    const Json& totals = replyMap(reply, "totals");
+    const double profit = moneyAt(totals, "profit");
+    const QColor profitColour = toneTextColor(profit < 0 ? Tone::danger : Tone::success);
+    QString profitCaption = QStringLiteral("Gross profit");
+    if (const QString margin = marginText(totals.value("margin", Json())); !margin.isEmpty())
+        profitCaption += QStringLiteral(" \u00B7 ") + margin;
+    const QList<QWidget*> cards{
+        ReportCards::summaryCard(QStringLiteral("profitRevenue"),
+                                 ReportIcons::payments(24, ReportCards::brand()),
+                                 QStringLiteral("Revenue (ex tax)"), formatAmount(moneyAt(totals, "revenue")),
+                                 ReportCards::brand(), ReportCards::Look::Large, body),
+        ReportCards::summaryCard(QStringLiteral("profitCost"), ReportIcons::bag(24, ReportCards::brand()),
+                                 QStringLiteral("Cost of goods"), formatAmount(moneyAt(totals, "cost")),
+                                 ReportCards::brand(), ReportCards::Look::Large, body),
+        ReportCards::summaryCard(QStringLiteral("profitGross"), ReportIcons::trendingUp(24, profitColour),
+                                 profitCaption, formatAmount(profit), profitColour, ReportCards::Look::Large,
+                                 body)};
+    auto* summary = new CardRow(cards, kWideFrom, 16, body);
+    summary->setObjectName(QStringLiteral("profitSummary"));
+    column->addWidget(summary);
+    column->addSpacing(16);
+
+    std::vector<RecordTableModel::Row> rows;
+    for (const Json& item : replyList(reply)) {
+        RecordTableCell profitCell(formatAmount(moneyAt(item, "profit")));
+        profitCell.bold = true;
+        if (moneyAt(item, "profit") < 0)
+            profitCell.colour = toneTextColor(Tone::danger);
+        const QString margin = marginText(item.value("margin", Json()));
+        rows.push_back({textAt(item, "name"), numberAt(item, "quantity"),
+                        formatAmount(moneyAt(item, "revenue")), formatAmount(moneyAt(item, "cost")),
+                        profitCell, margin.isEmpty() ? QStringLiteral("-") : margin});
+    }
+    std::vector<RecordTableColumn> columns{
+        RecordTableColumn(mw::tr("Product"), 3),    ReportCards::numeric(mw::tr("Qty")),
+        ReportCards::numeric(mw::tr("Revenue"), 2), ReportCards::numeric(mw::tr("Cost"), 2),
+        ReportCards::numeric(mw::tr("Profit"), 2),  ReportCards::numeric(mw::tr("Margin"), 2)};
+    column->addWidget(ReportCards::tableCard(QStringLiteral("profit"), std::move(columns), std::move(rows),
+                                             ReportIcons::insights(40, ReportCards::brand()),
+                                             QStringLiteral("No sales in this period"),
+                                             QStringLiteral("Try a wider date range."), 300, body),
+                      1);
+    column->addSpacing(8);
+    column->addWidget(ReportCards::note(
+        QStringLiteral("Net of returns. Cost uses each product's current cost price."), body));
+    return body;
+}
+
+ReportExport ProfitReport::buildExport(const Json& reply) {
+    ReportExport out{{"Product", "Quantity", "Revenue (ex tax)", "Cost", "Profit", "Margin %"}, {}};
+    for (const Json& item : replyList(reply))
+        out.rows.push_back({item.value("name", Json()), item.value("quantity", Json()),
+                            item.value("revenue", Json()), item.value("cost", Json()),
+                            item.value("profit", Json()), item.value("margin", Json())});
+    return out;
+}
+
+}  // namespace mw

@@ -1,0 +1,30 @@
+#include "screens/reports/reports/PurchasesReport.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "screens/reports/ranges/ReportCards.h"
+#include "screens/reports/ranges/ReportIcons.h"
+#include "screens/reports/ranges/ReportValues.h"
+
+namespace mw {
+
+PurchasesReport::PurchasesReport(QWidget* parent)
+    : TableReport(QStringLiteral("purchases"), DateRange::lastDays(), &PurchasesReport::buildBody, parent) {}
+
+QWidget* PurchasesReport::buildBody(const Json& items, QWidget* parent) {
+    std::vector<RecordTableModel::Row> rows;
+    for (const Json& item : items)
+        rows.push_back({textAt(item, "supplier_name"), textAt(item, "product_name"),
+                        numberAt(item, "quantity_ordered"), numberAt(item, "quantity_received"),
+                        formatMoney(moneyAt(item, "total_cost"))});
+    std::vector<RecordTableColumn> columns{
+        RecordTableColumn(mw::tr("Supplier"), 2), RecordTableColumn(mw::tr("Product"), 3),
+        ReportCards::numeric(mw::tr("Ordered")), ReportCards::numeric(mw::tr("Received")),
+        ReportCards::numeric(mw::tr("Total Cost"), 2)};
+    return ReportCards::tableCard(QStringLiteral("purchases"), std::move(columns), std::move(rows),
+                                  ReportIcons::insights(40, ReportCards::brand()),
+                                  QStringLiteral("No purchases in this period"),
+                                  QStringLiteral("Try a wider date range."), 320, parent);
+}
+
+}  // namespace mw

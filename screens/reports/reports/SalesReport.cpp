@@ -1,0 +1,43 @@
+#include "screens/reports/reports/SalesReport.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "screens/reports/ranges/ReportCards.h"
+#include "screens/reports/ranges/ReportIcons.h"
+#include "screens/reports/ranges/ReportValues.h"
+
+#include <QFrame>
+#include <QVBoxLayout>
+
+namespace mw {
+
+SalesReport::SalesReport(QWidget* parent)
+    : TableReport(QStringLiteral("sales"), DateRange::lastDays(), &SalesReport::buildBody, parent) {}
+
+QWidget* SalesReport::buildBody(const Json& items, QWidget* parent) {
+    double total = 0;
+    std::vector<RecordTableModel::Row> rows;
+    for (const Json& item : items) {
+        total += moneyAt(item, "revenue");
+        rows.push_back(
+            {textAt(item, "name"), numberAt(item, "quantity_sold"), formatMoney(moneyAt(item, "revenue"))});
+    }
+    auto* body = new QWidget(parent);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(ReportCards::summaryCard(
+        QStringLiteral("salesTotal"), ReportIcons::payments(24, ReportCards::brand()),
+        mw::tr("Total revenue"), formatMoney(total), ReportCards::brand(), ReportCards::Look::Large, body));
+    std::vector<RecordTableColumn> columns{RecordTableColumn(mw::tr("Product"), 3),
+                                           ReportCards::numeric(mw::tr("Qty Sold")),
+                                           ReportCards::numeric(mw::tr("Revenue"), 2)};
+    column->addWidget(ReportCards::tableCard(QStringLiteral("sales"), std::move(columns), std::move(rows),
+                                             ReportIcons::insights(40, ReportCards::brand()),
+                                             QStringLiteral("No sales in this period"),
+                                             QStringLiteral("Try a wider date range."), 320, body),
+                      1);
+    return body;
+}
+
+}  // namespace mw

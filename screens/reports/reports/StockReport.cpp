@@ -1,0 +1,41 @@
+#include "screens/reports/reports/StockReport.h"
+
+#include "app/i18n/Translation.h"
+#include "app/theme/Tone.h"
+#include "screens/reports/ranges/ReportCards.h"
+#include "screens/reports/ranges/ReportIcons.h"
+#include "screens/reports/ranges/ReportValues.h"
+
+namespace mw {
+
+namespace {
+
+bool isLow(const Json& row) {
+    const Json value = row.is_object() ? row.value("is_low", Json()) : Json();
+    return value == Json(true) || (value.is_number() && value.get<double>() == 1);
+}
+
+}  // namespace
+
+StockReport::StockReport(QWidget* parent)
+    : TableReport(QStringLiteral("stock"), std::nullopt, &StockReport::buildBody, parent) {}
+
+QWidget* StockReport::buildBody(const Json& items, QWidget* parent) {
+    std::vector<RecordTableModel::Row> rows;
+    for (const Json& item : items) {
+        const bool low = isLow(item);
+        rows.push_back({textAt(item, "product_name"), numberAt(item, "quantity_on_hand"),
+                        numberAt(item, "reorder_level"),
+                        RecordTableCell::pill(low ? QStringLiteral("Low") : QStringLiteral("OK"),
+                                              toneColor(low ? Tone::danger : Tone::success))});
+    }
+    std::vector<RecordTableColumn> columns{
+        RecordTableColumn(mw::tr("Product"), 3), ReportCards::numeric(mw::tr("On Hand")),
+        ReportCards::numeric(mw::tr("Reorder Level")), RecordTableColumn(mw::tr("Status"), 1)};
+    return ReportCards::tableCard(QStringLiteral("stock"), std::move(columns), std::move(rows),
+                                  ReportIcons::insights(40, ReportCards::brand()),
+                                  QStringLiteral("No stock records"),
+                                  QStringLiteral("Try a wider date range."), 320, parent);
+}
+
+}  // namespace mw

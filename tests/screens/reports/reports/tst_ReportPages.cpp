@@ -1,0 +1,513 @@
+// The report pages through the widgets against the real backend on a fixed clock: the rows
+// and totals of a shop worked out by hand, the exports (cells that start like a formula reach
+// the spreadsheet as text), the range presets and picker, the latest range winning, and a
+// failed load that keeps what was there to export.
+#include "screens/reports/ReportTestShop.h"
+#include "support/QtTestRegistry.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/widgets/forms/DatePicker.h"
+#include "app/widgets/lists/SectionTabs.h"
+#include "screens/reports/ranges/CardRow.h"
+#include "screens/reports/ranges/DayRangeBar.h"
+#include "screens/reports/ranges/RangeChip.h"
+#include "screens/reports/ranges/ShareBar.h"
+#include "screens/reports/reports/ActivityReport.h"
+#include "screens/reports/reports/CashiersReport.h"
+#include "screens/reports/reports/ExpiryReport.h"
+#include "screens/reports/reports/PaymentsReport.h"
+#include "screens/reports/reports/ProfitLossReport.h"
+#include "screens/reports/reports/ProfitReport.h"
+#include "screens/reports/reports/PurchasesReport.h"
+#include "screens/reports/reports/ReportsScreen.h"
+#include "screens/reports/reports/SalesReport.h"
+#include "screens/reports/reports/StockReport.h"
+#include "screens/reports/reports/VendorSalesReport.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+using mw::Json;
+
+namespace {
+
+QString labelText(QWidget* root, const char* name) {
+    auto* label = root->findChild<QLabel*>(QString::fromLatin1(name));
+    return label ? mwtest::shownText(label->text())
+                 : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+}
+
+QStringList chipsSelected(QWidget* root) {
+    QStringList out;
+    for (auto* chip : root->findChildren<mw::RangeChip*>())
+        if (chip->isSelected())
+            out << chip->objectName();
+    return out;
+}
+
+QString money(double v) {
+    return mw::formatAmount(v);
+}
+
+}  // namespace
+
+class ReportPagesTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir home_;
+
+  private slots:
+    void initTestCase() { qputenv("USERPROFILE", home_.path().toUtf8()); }
+    void cleanup() { mw::DatePicker::setAnswers({}, {}); }
+
+    void profitShowsTheHandWorkedFiguresAndExportsThem();
+    void cashiersAndPaymentsShowTheirRowsAndExport();
+    void presetsAndPickerSetTheRangeAndTheChip();
+    void theLatestRangeIsTheOneShown();
+    void presetsCountLocalDaysAcrossAClockChange();
+    void aFailedReloadKeepsTheEarlierReplyToExport();
+    void salesPurchasesAndStockShowTheirTables();
+    void vendorsGatherSalesWithoutAVendor();
+    void expiryListsBatchesByWindow();
+    void profitAndLossMatchesTheStatement();
+    void hubTabsFollowTheFeatures();
+};
+
+void ReportPagesTest::profitShowsTheHandWorkedFiguresAndExportsThem() {
+    mwtest::FixedClock clock(mwtest::kReportNow);
+    mwtest::ScreenTestEnv env;
+    env.signInAs("owner");
+    mwtest::sellReportGoods(env);
+    mw::ProfitReport page;
+    page.resize(1000, 640);
+    page.show();
+    QVERIFY(mwtest::waitLoaded(&page));
+    QCOMPARE(env.calls().count("GET", "/reports/profit?from=2026-11-14&to=2026-12-14"), 1);
+    QCOMPARE(labelText(&page, "profitRevenueValue"), money(40));
+    QCOMPARE(labelText(&page, "profitCostValue"), money(32));
+    QCOMPARE(labelText(&page, "profitGrossValue"), money(8));
+    QCOMPARE(labelText(&page, "profitGrossCaption"), QString("Gross profit \u00B7 20.0%"));
+    const auto rows = mwtest::tableTexts(&page, "profitTable");
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0], (QStringList{"Tea Tin", "3.0", money(30), money(18), money(12), "40.0%"}));
+    QCOMPARE(rows[1], (QStringList{"=Jam Jar", "2.0", money(10), money(14), money(-4), "-40.0%"}));
+    // The loss stands out in red and bold.
+    auto* table = page.findChild<mw::RecordTable*>("profitTable");
+    QVERIFY(table->model()->cell(1, 4)->bold);
+    QVERIFY(table->model()->cell(1, 4)->colour.isValid());
+    QVERIFY(!table->model()->cell(0, 4)->colour.isValid());
+    // At 1000 px the three cards stand in a row; at 699 px they are stacked.
+    QVERIFY(!page.findChild<mw::CardRow*>("profitSummary")->isStacked());
+    page.resize(699 + 0, 640);
+    QTRY_VERIFY(page.findChild<mw::CardRow*>("profitSummary")->width() < 700);
+    QVERIFY2(page.findChild<mw::CardRow*>("profitSummary")->isStacked(),
+             qPrintable(QString::number(page.findChild<mw::CardRow*>("profitSummary")->width())));
+
+    const QStringList lines = mwtest::exportCsvLines(page.exportButton(), home_);
+    QCOMPARE(lines.size(), 4);
+    QVERIFY2(lines[0].startsWith("profit-"), qPrintable(lines[0]));
+    QCOMPARE(lines[1], QString("Product,Quantity,Revenue (ex tax),Cost,Profit,Margin %"));
+    QCOMPARE(lines[2], QString("Tea Tin,3.0,30.0,18.0,12.0,40.0"));
+    QCOMPARE(lines[3], QString("'=Jam Jar,2.0,10.0,14.0,-4.0,-40.0"));
+    QCOMPARE(page.exportTitle(), QString("Profit"));
+}
+
+void ReportPagesTest::cashiersAndPaymentsShowTheirRowsAndExport() {
+    mwtest::FixedClock clock(mwtest::kReportNow);
+    mwtest::ScreenTestEnv env;
+    env.signInAs("owner");
+    mwtest::sellReportGoods(env);
+    {
+        mw::CashiersReport page;
+        page.resize(1000, 600);
+        page.show();
+        QVERIFY(mwtest::waitLoaded(&page));
+        const auto rows = mwtest::tableTexts(&page, "cashiersTable");
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].mid(1),
+                 (QStringList{"2", money(40), "0 \u00B7 " + money(0), money(40), money(0), money(20)}));
+        const QStringList lines = mwtest::exportCsvLines(page.exportButton(), home_);
+        QVERIFY2(lines.value(0).startsWith("cashiers-"), qPrintable(lines.value(0)));
+        QCOMPARE(lines.value(1),
+                 QString("Cashier,Sales,Sales total,Returns,Returns total,Net,Discounts given,Average sale"));
+        QVERIFY2(lines.value(2).endsWith(",2,40.0,0,0.0,40.0,0.0,20.0"), qPrintable(lines.value(2)));
+        QCOMPARE(page.exportTitle(), QString("Cashiers"));
+    }
+    // An unknown method key shows as it stands, on the page and in the export.
+    env.calls().rewrite = [](const std::string& key, Json& reply) {
+        if (key.rfind("GET /reports/payments", 0) == 0)
+            reply["data"].push_back(Json{{"method", "voucher_x"}, {"payments", 1}, {"total", 0.0}});
+    };
+    mw::PaymentsReport page;
+    page.resize(1000, 600);
+    page.show();
+    QVERIFY(mwtest::waitLoaded(&page));
+    QCOMPARE(labelText(&page, "takingsValue"), money(40));
+    QStringList methods;
+    for (auto* l : page.findChildren<QLabel*>("paymentMethod"))
+        methods << mwtest::shownText(l->text());
+    QCOMPARE(methods.size(), 3);
+    QCOMPARE(methods[2], QString("voucher_x"));
+    QList<double> shares;
+    for (auto* bar : page.findChildren<mw::ShareBar*>("paymentShare"))
+        shares << bar->fraction();
+    QCOMPARE(shares, (QList<double>{0.75, 0.25, 0.0}));
+    const QStringList lines = mwtest::exportCsvLines(page.exportButton(), home_);
+    QCOMPARE(lines.value(1), QString("Method,Payments,Total"));
+    QCOMPARE(lines.value(4), QString("voucher_x,1,0.0"));
+    env.calls().rewrite = nullptr;
+}
+
+void ReportPagesTest::presetsAndPickerSetTheRangeAndTheChip() {
+    mwtest::FixedClock clock(mwtest::kReportNow);
+    mwtest::ScreenTestEnv env;
+    env.signInAs("owner");
+    mw::ProfitReport page;
+    page.resize(1000, 600);
+    page.show();
+    QVERIFY(mwtest::waitLoaded(&page));
+    QCOMPARE(chipsSelected(&page), QStringList{"rangePreset_30"});
+    QCOMPARE(mwtest::shownText(page.bar()->rangeButton()->text()),
+             QString("Nov 14, 2026 \u2013 Dec 14, 2026"));
+
+    struct Case {
+        QDate start, end;
+        QStringList selected;
+    };
+    const QList<Case> cases{{QDate(2026, 12, 7), QDate(2026, 12, 14), {"rangePreset_7"}},
+                            {QDate(2026, 12, 14), QDate(2026, 12, 14), {"rangePreset_0"}},
+                            {QDate(2026, 12, 6), QDate(2026, 12, 13), {}}};
+    QDate offeredFirst, offeredLast;
+    for (const Case& c : cases) {
+        mw::DatePicker::setAnswers({}, [&](QDate first, QDate last, mw::DatePicker::Range) {
+            offeredFirst = first;
+            offeredLast = last;
+            return std::optional<mw::DatePicker::Range>(mw::DatePicker::Range{c.start, c.end});
+        });
+        QTest::mouseClick(page.bar()->rangeButton(), Qt::LeftButton);
+        QVERIFY(mwtest::waitLoaded(&page));
+        QCOMPARE(chipsSelected(&page), c.selected);
+        QCOMPARE(
+            env.calls().count("GET", "/reports/profit?from=" + c.start.toString(Qt::ISODate).toStdString() +
+                                         "&to=" + c.end.toString(Qt::ISODate).toStdString()),
+            1);
+    }
+    QCOMPARE(offeredFirst, QDate(2020, 1, 1));
+    QCOMPARE(offeredLast, QDate(2026, 12, 15));
+    // A dismissed picker changes nothing and sends nothing.
+    const int loads = env.calls().countMethod("GET");
+    mw::DatePicker::setAnswers({}, [](QDate, QDate, mw::DatePicker::Range) { return std::nullopt; });
+    QTest::mouseClick(page.bar()->rangeButton(), Qt::LeftButton);
+    QTest::qWait(20);
+    QCOMPARE(env.calls().countMethod("GET"), loads);
+    // "Today" asks for today alone; after midnight the range no longer ends today.
+    QTest::mouseClick(page.findChild<mw::RangeChip*>("rangePreset_0"), Qt::LeftButton);
+    QVERIFY(mwtest::waitLoaded(&page));
+    QCOMPARE(env.calls().count("GET", "/reports/profit?from=2026-12-14&to=2026-12-14"), 2);
+    clock.advanceSeconds(24 * 3600);
+    page.bar()->refresh();
+    QCOMPARE(chipsSelected(&page), QStringList());
+}
+
+void ReportPagesTest::theLatestRangeIsTheOneShown() {
+    mwtest::FixedClock clock(mwtest::kReportNow);
+    mwtest::ScreenTestEnv env;
+    env.signInAs("owner");
+    mwtest::sellReportGoods(env);
+    mw::SalesReport page;
+    page.resize(1000, 600);
+    page.show();
+    QVERIFY(mwtest::waitLoaded(&page));
+    // Two presets before the event loop comes round: only the second is asked for and shown.
+    const int before = env.calls().countMethod("GET");
+    page.applyPreset(30);
+    page.applyPreset(0);
+    QVERIFY(mwtest::waitLoaded(&page));
+    QCOMPARE(env.calls().countMethod("GET"), before + 1);
+    QCOMPARE(env.calls().count("GET", "/reports/sales?from=2026-12-14&to=2026-12-14"), 1);
+    QCOMPARE(chipsSelected(&page), QStringList{"rangePreset_0"});
+}
+
+void ReportPagesTest::presetsCountLocalDaysAcrossAClockChange() {
+    // Half past midnight on 15 March 2027 in New York, the day after the clocks went forward
+    // (morning in Karachi): seven days back is 8 March in both, though 168 hours back is the
+    // evening of 7 March in New York.
+    mwtest::FixedClock clock("2027-03-15 04:30:00");
+    mwtest::ScreenTestEnv env;
+    env.signInAs("owner");
+    mw::CashiersReport page;
+    page.show();
+    QVERIFY(mwtest::waitLoaded(&page));
+    QCOMPARE(env.calls().count("GET", "/reports/cashiers?from=2027-02-13&to=2027-03-15"), 1);
+    page.applyPreset(7);
+    QVERIFY(mwtest::waitLoaded(&page));
+    QCOMPARE(env.calls().count("GET", "/reports/cashiers?from=2027-03-08&to=2027-03-15"), 1);
+    QCOMPARE(chipsSelected(&page), QStringList{"rangePreset_7"});
+}
+
+void ReportPagesTest::aFailedReloadKeepsTheEarlierReplyToExport() {
+    mwtest::FixedClock clock(mwtest::kReportNow);
+    mwtest::ScreenTestEnv env;
+    env.signInAs("owner");
+    mwtest::sellReportGoods(env);
+    mw::ProfitReport page;
+    page.resize(1000, 600);
+    page.show();
+    QVERIFY(mwtest::waitLoaded(&page));
+    env.calls().failing = {"GET /reports/profit"};
+    page.applyPreset(7);
+    QVERIFY(mwtest::waitLoaded(&page));
+    QCOMPARE(page.page()->status(), mw::ListPage::Status::Failed);
+    QCOMPARE(labelText(&page, "errorRetryMessage"), QString("Could not load this report.\nconnection lost"));
+    QVERIFY(page.exportButton()->isEnabled());
+    QVERIFY(page.bar()->rangeButton()->isEnabled());
+    const QStringList lines = mwtest::exportCsvLines(page.exportButton(), home_);
+    QCOMPARE(lines.size(), 4);
+    // Retry loads again once the backend answers.
+    env.calls().failing.clear();
+    QTest::mouseClick(page.findChild<QPushButton*>("errorRetryButton"), Qt::LeftButton);
+    QVERIFY(mwtest::waitLoaded(&page));
+    QCOMPARE(page.page()->status(), mw::ListPage::Status::Loaded);
+
+    // The plain tables show the error with Retry too, instead of a spinner that stays.
+    env.calls().failing = {"GET /reports/stock"};
+    mw::StockReport stock;
+    stock.show();
+    QVERIFY(mwtest::waitLoaded(&stock));
+    QCOMPARE(stock.page()->status(), mw::ListPage::Status::Failed);
+    QVERIFY(stock.findChild<QPushButton*>("errorRetryButton"));
+}
+
+void ReportPagesTest::salesPurchasesAndStockShowTheirTables() {
+    mwtest::FixedClock clock(mwtest::kReportNow);
+    mwtest::ScreenTestEnv env;
+    env.signInAs("owner");
+    mwtest::sellReportGoods(env);
+    {
+        // A revenue sent as text reads as its number; one that does not read counts as 0.
+        env.calls().rewrite = [](const std::string& key, Json& reply) {
+            if (key.rfind("GET /reports/sales", 0) == 0) {
+                reply["data"][0]["revenue"] = "30.00";
+                reply["data"].push_back(Json{{"name", "Odd"}, {"quantity_sold", 1}, {"revenue", "n/a"}});
+            }
+        };
+        mw::SalesReport page;
+        page.resize(1000, 600);
+        page.show();
+        QVERIFY(mwtest::waitLoaded(&page));
+        QCOMPARE(labelText(&page, "salesTotalValue"), mw::formatMoney(40));
+        const auto rows = mwtest::tableTexts(&page, "salesTable");
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0], (QStringList{"Tea Tin", "3", mw::formatMoney(30)}));
+        QCOMPARE(rows[2], (QStringList{"Odd", "1", mw::formatMoney(0)}));
+        env.calls().rewrite = nullptr;
+        page.applyPreset(7);
+        QVERIFY(mwtest::waitLoaded(&page));
+        // Nothing was bought: the empty block, no export anywhere on these pages.
+        QVERIFY(!page.findChild<QPushButton*>("exportButton"));
+    }
+    {
+        mw::PurchasesReport page;
+        page.show();
+        QVERIFY(mwtest::waitLoaded(&page));
+        QCOMPARE(labelText(&page, "emptyStateTitle"), QString("No purchases in this period"));
+        QCOMPARE(labelText(&page, "emptyStateMessage"), QString("Try a wider date range."));
+    }
+    mw::StockReport page;
+    page.resize(1000, 600);
+    page.show();
+    QVERIFY(mwtest::waitLoaded(&page));
+    QMap<QString, QStringList> byName;
+    for (const QStringList& row : mwtest::tableTexts(&page, "stockTable"))
+        byName[row[0]] = row;
+    QCOMPARE(byName.value("Croissant"), (QStringList{"Croissant", "3", "5", "Low"}));
+    QCOMPARE(byName.value("Bread Loaf").value(3), QString("OK"));
+    QCOMPARE(env.calls().count("GET", "/reports/stock"), 1);
+}
+
+void ReportPagesTest::vendorsGatherSalesWithoutAVendor() {
+    mwtest::FixedClock clock(mwtest::kReportNow);
+    mwtest::ScreenTestEnv env({.modules = {"vendors"}});
+    env.signInAs("owner");
+    mwtest::sellReportGoods(env);
+    mw::VendorSalesReport page;
+    page.resize(1000, 600);
+    page.show();
+    QVERIFY(mwtest::waitLoaded(&page));
+    QCOMPARE(env.calls().count("GET", "/reports/vendors?from=2026-11-14&to=2026-12-14"), 1);
+    QVERIFY2(page.page()->status() == mw::ListPage::Status::Loaded, qPrintable(page.page()->error()));
+    QCOMPARE(chipsSelected(&page), QStringList{"vendorDays_30"});
+    auto rows = mwtest::tableTexts(&page, "vendorSalesTable");
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0], (QStringList{"No vendor", "2", "5", mw::MoneyFormat::current().format(40), "100%"}));
+    QStringList lines = mwtest::exportCsvLines(page.exportButton(), home_);
+    QVERIFY2(lines.value(0).startsWith("sales-by-vendor-"), qPrintable(lines.value(0)));
+    QCOMPARE(lines.value(1), QString("Vendor,Products,Units,Revenue,Share %"));
+    QCOMPARE(lines.value(2), QString("No vendor,2,5.0,40.0,100.0"));
+
+    // A small share keeps its decimal in the export, and units show in their shortest form.
+    env.calls().rewrite = [](const std::string& key, Json& reply) {
+        if (key.rfind("GET /reports/vendors", 0) == 0)
+            reply["data"].push_back(
+                Json{{"vendor", "Acme"}, {"products", 1}, {"units", 2.5}, {"revenue", 0.2}, {"share", 0.5}});
+    };
+    QTest::mouseClick(page.findChild<mw::RangeChip*>("vendorDays_7"), Qt::LeftButton);
+    QVERIFY(mwtest::waitLoaded(&page));
+    QCOMPARE(env.calls().count("GET", "/reports/vendors?from=2026-12-07&to=2026-12-14"), 1);
+    rows = mwtest::tableTexts(&page, "vendorSalesTable");
+    QCOMPARE(rows.value(1).value(2), QString("2.5"));
+    QCOMPARE(rows.value(1).value(4), QString("1%"));
+    lines = mwtest::exportCsvLines(page.exportButton(), home_);
+    QCOMPARE(lines.value(3), QString("Acme,1,2.5,0.2,0.5"));
+    env.calls().rewrite = nullptr;
+
+    // A failed reload keeps the earlier rows to export.
+    env.calls().failing = {"GET /reports/vendors"};
+    QTest::mouseClick(page.findChild<mw::RangeChip*>("vendorDays_90"), Qt::LeftButton);
+    QVERIFY(mwtest::waitLoaded(&page));
+    QCOMPARE(page.page()->status(), mw::ListPage::Status::Failed);
+    QVERIFY(page.exportButton()->isEnabled());
+}
+
+void ReportPagesTest::expiryListsBatchesByWindow() {
+    mwtest::FixedClock clock(mwtest::kReportNow);
+    mwtest::ScreenTestEnv env({.modules = {"batches_expiry"}});
+    env.signInAs("owner");
+    {
+        mw::ExpiryReport empty;
+        empty.show();
+        QVERIFY(mwtest::waitLoaded(&empty));
+        QCOMPARE(labelText(&empty, "emptyStateTitle"), mw::tr("Nothing is about to expire"));
+        QVERIFY(!empty.exportButton()->isEnabled());
+        QVERIFY(!empty.findChild<QWidget*>("expiredCard"));
+    }
+    const Json supplier = env.call("POST", "/suppliers", Json{{"name", "Dairy Co"}})["data"];
+    const Json order = env.call(
+        "POST", "/purchase-orders",
+        Json{{"supplier_id", supplier["id"]},
+             {"lines", Json::array({Json{{"product_variant_id", env.shop().variants.at("Cheddar 200g")},
+                                         {"quantity_ordered", 6},
+                                         {"unit_cost", 2}}})}})["data"];
+    const Json lineId = order["lines"][0]["id"];
+    const auto receive = [&](double quantity, const Json& batch, const char* expiry) {
+        env.call("POST", "/purchase-orders/" + order["id"].dump() + "/receive",
+                 Json{{"lines", Json::array({Json{{"line_id", lineId},
+                                                  {"quantity", quantity},
+                                                  {"batch_number", batch},
+                                                  {"expiry_date", expiry}}})}});
+    };
+    receive(1, "OLD-1", "2026-12-11");  // expired three days ago
+    receive(2, nullptr, "2026-12-14");  // expires today: not yet expired
+    receive(3, "LATE", "2026-12-30");   // in 16 days
+    mw::ExpiryReport page;
+    page.resize(1000, 600);
+    page.show();
+    QVERIFY(mwtest::waitLoaded(&page));
+    auto rows = mwtest::tableTexts(&page, "expiryTable");
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows[0].mid(0, 3),
+             (QStringList{"Cheddar 200g", "OLD-1", "2026-12-11 (" + mw::tr("expired") + ")"}));
+    QCOMPARE(rows[1].mid(1, 2), (QStringList{"-", "2026-12-14 (0 " + mw::tr("days") + ")"}));
+    QCOMPARE(labelText(&page, "expiredValue"), "1 \u00B7 " + mw::formatMoney(2));
+    QCOMPARE(labelText(&page, "expiringValue"), "2 \u00B7 " + mw::formatMoney(10));
+    const QStringList lines = mwtest::exportCsvLines(page.exportButton(), home_);
+    QVERIFY2(lines.value(0).startsWith("expiry-"), qPrintable(lines.value(0)));
+    QCOMPARE(lines.value(1), QString("Product,Batch,Expiry date,Days left,Quantity,Value"));
+    QVERIFY2(lines.value(2).startsWith("Cheddar 200g,OLD-1,2026-12-11,-3,"), qPrintable(lines.value(2)));
+    QVERIFY2(lines.value(3).startsWith("Cheddar 200g,,2026-12-14,0,"), qPrintable(lines.value(3)));
+    // Seven days ahead drops the late batch; the expired one stays.
+    QTest::mouseClick(page.findChild<mw::RangeChip*>("expiryDays_7"), Qt::LeftButton);
+    QVERIFY(mwtest::waitLoaded(&page));
+    QCOMPARE(env.calls().count("GET", "/reports/expiry?days=7"), 1);
+    rows = mwtest::tableTexts(&page, "expiryTable");
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(chipsSelected(&page), QStringList{"expiryDays_7"});
+}
+
+void ReportPagesTest::profitAndLossMatchesTheStatement() {
+    mwtest::FixedClock clock(mwtest::kReportNow);
+    mwtest::ScreenTestEnv env;
+    env.signInAs("owner");
+    mwtest::sellReportGoods(env);
+    const auto statement = [](QWidget* page) {
+        QStringList out;
+        for (auto* line : page->findChildren<QWidget*>("statementLine")) {
+            QString text = line->findChild<QLabel*>("statementLabel")->text();
+            if (auto* suffix = line->findChild<QLabel*>("statementSuffix"))
+                text += " [" + mwtest::shownText(suffix->text()) + "]";
+            out << text + " = " + mwtest::shownText(line->findChild<QLabel*>("statementAmount")->text());
+        }
+        return out;
+    };
+    {
+        mw::ProfitLossReport page;
+        page.resize(1000, 600);
+        page.show();
+        QVERIFY(mwtest::waitLoaded(&page));
+        QCOMPARE(env.calls().count("GET", "/reports/pnl?from=2026-12-01&to=2026-12-14"), 1);
+        QCOMPARE(chipsSelected(&page), QStringList{"monthPreset_this"});
+        QVERIFY(page.findChild<QLabel*>("statementNoExpenses"));
+        QCOMPARE(statement(&page).last(), mw::tr("Net profit") + " [20.0%] = " + mw::formatMoney(8));
+        const QStringList lines = mwtest::exportCsvLines(page.exportButton(), home_);
+        QCOMPARE(lines.mid(1), (QStringList{"Item,Amount", "Revenue (ex tax),40.0", "Cost of goods,32.0",
+                                            "Gross profit,8.0", "Total expenses,0.0", "Net profit,8.0"}));
+    }
+    env.call(
+        "POST", "/expenses",
+        Json{{"expense_date", "2026-12-02"}, {"category", "Rent"}, {"amount", 100}, {"paid_by", "bank"}});
+    mw::ProfitLossReport page;
+    page.resize(1000, 600);
+    page.show();
+    QVERIFY(mwtest::waitLoaded(&page));
+    QCOMPARE(statement(&page), (QStringList{mw::tr("Revenue (ex tax)") + " = " + mw::formatMoney(40),
+                                            mw::tr("Cost of goods") + " = " + mw::formatMoney(-32),
+                                            mw::tr("Gross profit") + " [20.0%] = " + mw::formatMoney(8),
+                                            "   Rent = " + mw::formatMoney(-100),
+                                            mw::tr("Net profit") + " [-230.0%] = " + mw::formatMoney(-92)}));
+    QVERIFY(!page.findChild<QLabel*>("statementNoExpenses"));
+    const QStringList lines = mwtest::exportCsvLines(page.exportButton(), home_);
+    QVERIFY2(lines.value(0).startsWith("profit_and_loss-"), qPrintable(lines.value(0)));
+    QCOMPARE(lines.mid(5), (QStringList{"Expense: Rent,100.0", "Total expenses,100.0", "Net profit,-92.0"}));
+    // Last month had no sales: neither margin shows.
+    QTest::mouseClick(page.findChild<mw::RangeChip*>("monthPreset_last"), Qt::LeftButton);
+    QVERIFY(mwtest::waitLoaded(&page));
+    QCOMPARE(env.calls().count("GET", "/reports/pnl?from=2026-11-01&to=2026-11-30"), 1);
+    QVERIFY(!page.findChild<QLabel*>("statementSuffix"));
+}
+
+void ReportPagesTest::hubTabsFollowTheFeatures() {
+    mwtest::FixedClock clock(mwtest::kReportNow);
+    mwtest::ScreenTestEnv env;
+    env.setModules({"tables"});
+    env.signInAs("owner");
+    mw::ReportsScreen hub;
+    hub.resize(1100, 700);
+    hub.show();
+    QCOMPARE(hub.labels().size(), 10);
+    QVERIFY(qobject_cast<mw::SalesReport*>(hub.currentPage()));
+    // A page is built when its tab is shown and dropped when another is chosen.
+    hub.tabs()->setCurrentIndex(2);
+    QVERIFY(qobject_cast<mw::ProfitLossReport*>(hub.currentPage()));
+    QTRY_COMPARE(hub.findChildren<mw::SalesReport*>().size(), 0);
+    // Announcements that leave both features as they are keep the tab.
+    env.state().notifyChanged();
+    QCOMPARE(hub.tabs()->currentIndex(), 2);
+    env.setModules({"vendors"});
+    env.state().reloadShopProfile();
+    QTRY_COMPARE(hub.labels().size(), 11);
+    QCOMPARE(hub.tabs()->currentIndex(), 0);
+    QVERIFY(qobject_cast<mw::SalesReport*>(hub.currentPage()));
+    QCOMPARE(hub.labels().at(8), mw::tr("Vendors"));
+    env.setModules({"vendors", "batches_expiry"});
+    env.state().reloadShopProfile();
+    QTRY_COMPARE(hub.labels().size(), 12);
+    QCOMPARE(hub.labels().mid(8),
+             (QStringList{mw::tr("Expiry"), mw::tr("Vendors"), mw::tr("Tills"), mw::tr("Activity")}));
+    hub.tabs()->setCurrentIndex(11);
+    QVERIFY(qobject_cast<mw::ActivityReport*>(hub.currentPage()));
+}
+
+MIRROWEN_QTEST_MAIN(ReportPagesTest)
+#include "tst_ReportPages.moc"
