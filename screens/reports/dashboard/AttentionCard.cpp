@@ -16,7 +16,7 @@ namespace mw {
 
 namespace {
 
-constexpr int kChipIcon = 18, kChipChevron = 16, kChipPadX = 12, kChipGap = 8, kChipHeight = 40;
+constexpr int kChipIcon = 18, kChipChevron = 16, kChipPadX = 12, kChipGap = 8, kAttentionChipHeight = 40;
 
 }  // namespace
 
@@ -30,7 +30,8 @@ AttentionChip::AttentionChip(const AttentionItem& item, QWidget* parent)
 
 QSize AttentionChip::sizeHint() const {
     const int words = QFontMetrics(font()).horizontalAdvance(text());
-    return QSize(kChipPadX + kChipIcon + kChipGap + words + kChipGap + kChipChevron + kChipPadX, kChipHeight);
+    return QSize(kChipPadX + kChipIcon + kChipGap + words + kChipGap + kChipChevron + kChipPadX,
+                 kAttentionChipHeight);
 }
 
 void AttentionChip::paintEvent(QPaintEvent*) {

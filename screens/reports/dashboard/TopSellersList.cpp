@@ -9,6 +9,7 @@
 #include "core/values/Numbers.h"
 #include "screens/reports/dashboard/DashboardFont.h"
 #include "screens/reports/dashboard/DashboardIcons.h"
+#include "screens/reports/ranges/ShareBar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,34 +47,6 @@ class PlaceBadge : public QWidget {
 
   private:
     int place_;
-};
-
-// A 6 px bar with round ends, filled from the leading edge to the share.
-class ShareBar : public QWidget {
-  public:
-    ShareBar(double share, QWidget* parent) : QWidget(parent), share_(std::clamp(share, 0.0, 1.0)) {
-        setFixedHeight(6);
-        setObjectName(QStringLiteral("sellerBar"));
-    }
-    double share() const { return share_; }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(surfaceColorsOf(this).subtle);
-        p.drawRoundedRect(QRectF(rect()), 3, 3);
-        const double w = width() * share_;
-        if (w <= 0)
-            return;
-        const double x = layoutDirection() == Qt::RightToLeft ? width() - w : 0;
-        p.setBrush(toneTextColor(Tone::brand));
-        p.drawRoundedRect(QRectF(x, 0, w, height()), 3, 3);
-    }
-
-  private:
-    double share_;
 };
 
 QLabel* sellerGreyLabel(const QString& text, QWidget* parent) {
@@ -140,7 +113,9 @@ TopSellersList::TopSellersList(const Json& sellers, QWidget* parent) : QWidget(p
         nameLabel->setObjectName(QStringLiteral("sellerName"));
         nameLabel->setFont(dashboardFont(14.5, QFont::Bold));
         middle->addWidget(nameLabel);
-        middle->addWidget(new ShareBar(toDouble(units) / best, row));
+        auto* bar = new ShareBar(toDouble(units) / best, 6, toneTextColor(Tone::brand), row);
+        bar->setObjectName(QStringLiteral("sellerBar"));
+        middle->addWidget(bar);
         line->addLayout(middle, 1);
         auto* sold = sellerGreyLabel(placeholderText(units) + QLatin1Char(' ') + mw::tr("sold"), row);
         sold->setObjectName(QStringLiteral("sellerUnits"));

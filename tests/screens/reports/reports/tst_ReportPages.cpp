@@ -33,7 +33,7 @@ using mw::Json;
 
 namespace {
 
-QString labelText(QWidget* root, const char* name) {
+QString reportLabelText(QWidget* root, const char* name) {
     auto* label = root->findChild<QLabel*>(QString::fromLatin1(name));
     return label ? mwtest::shownText(label->text())
                  : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
@@ -47,7 +47,7 @@ QStringList chipsSelected(QWidget* root) {
     return out;
 }
 
-QString money(double v) {
+QString reportMoney(double v) {
     return mw::formatAmount(v);
 }
 
@@ -85,14 +85,14 @@ void ReportPagesTest::profitShowsTheHandWorkedFiguresAndExportsThem() {
     page.show();
     QVERIFY(mwtest::waitLoaded(&page));
     QCOMPARE(env.calls().count("GET", "/reports/profit?from=2026-11-14&to=2026-12-14"), 1);
-    QCOMPARE(labelText(&page, "profitRevenueValue"), money(40));
-    QCOMPARE(labelText(&page, "profitCostValue"), money(32));
-    QCOMPARE(labelText(&page, "profitGrossValue"), money(8));
-    QCOMPARE(labelText(&page, "profitGrossCaption"), QString("Gross profit \u00B7 20.0%"));
+    QCOMPARE(reportLabelText(&page, "profitRevenueValue"), reportMoney(40));
+    QCOMPARE(reportLabelText(&page, "profitCostValue"), reportMoney(32));
+    QCOMPARE(reportLabelText(&page, "profitGrossValue"), reportMoney(8));
+    QCOMPARE(reportLabelText(&page, "profitGrossCaption"), QString("Gross profit \u00B7 20.0%"));
     const auto rows = mwtest::tableTexts(&page, "profitTable");
     QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows[0], (QStringList{"Tea Tin", "3.0", money(30), money(18), money(12), "40.0%"}));
-    QCOMPARE(rows[1], (QStringList{"=Jam Jar", "2.0", money(10), money(14), money(-4), "-40.0%"}));
+    QCOMPARE(rows[0], (QStringList{"Tea Tin", "3.0", reportMoney(30), reportMoney(18), reportMoney(12), "40.0%"}));
+    QCOMPARE(rows[1], (QStringList{"=Jam Jar", "2.0", reportMoney(10), reportMoney(14), reportMoney(-4), "-40.0%"}));
     // The loss stands out in red and bold.
     auto* table = page.findChild<mw::RecordTable*>("profitTable");
     QVERIFY(table->model()->cell(1, 4)->bold);
@@ -127,7 +127,7 @@ void ReportPagesTest::cashiersAndPaymentsShowTheirRowsAndExport() {
         const auto rows = mwtest::tableTexts(&page, "cashiersTable");
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].mid(1),
-                 (QStringList{"2", money(40), "0 \u00B7 " + money(0), money(40), money(0), money(20)}));
+                 (QStringList{"2", reportMoney(40), "0 \u00B7 " + reportMoney(0), reportMoney(40), reportMoney(0), reportMoney(20)}));
         const QStringList lines = mwtest::exportCsvLines(page.exportButton(), home_);
         QVERIFY2(lines.value(0).startsWith("cashiers-"), qPrintable(lines.value(0)));
         QCOMPARE(lines.value(1),
@@ -144,7 +144,7 @@ void ReportPagesTest::cashiersAndPaymentsShowTheirRowsAndExport() {
     page.resize(1000, 600);
     page.show();
     QVERIFY(mwtest::waitLoaded(&page));
-    QCOMPARE(labelText(&page, "takingsValue"), money(40));
+    QCOMPARE(reportLabelText(&page, "takingsValue"), reportMoney(40));
     QStringList methods;
     for (auto* l : page.findChildren<QLabel*>("paymentMethod"))
         methods << mwtest::shownText(l->text());
@@ -260,7 +260,7 @@ void ReportPagesTest::aFailedReloadKeepsTheEarlierReplyToExport() {
     page.applyPreset(7);
     QVERIFY(mwtest::waitLoaded(&page));
     QCOMPARE(page.page()->status(), mw::ListPage::Status::Failed);
-    QCOMPARE(labelText(&page, "errorRetryMessage"), QString("Could not load this report.\nconnection lost"));
+    QCOMPARE(reportLabelText(&page, "errorRetryMessage"), QString("Could not load this report.\nconnection lost"));
     QVERIFY(page.exportButton()->isEnabled());
     QVERIFY(page.bar()->rangeButton()->isEnabled());
     const QStringList lines = mwtest::exportCsvLines(page.exportButton(), home_);
@@ -297,7 +297,7 @@ void ReportPagesTest::salesPurchasesAndStockShowTheirTables() {
         page.resize(1000, 600);
         page.show();
         QVERIFY(mwtest::waitLoaded(&page));
-        QCOMPARE(labelText(&page, "salesTotalValue"), mw::formatMoney(40));
+        QCOMPARE(reportLabelText(&page, "salesTotalValue"), mw::formatMoney(40));
         const auto rows = mwtest::tableTexts(&page, "salesTable");
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0], (QStringList{"Tea Tin", "3", mw::formatMoney(30)}));
@@ -312,8 +312,8 @@ void ReportPagesTest::salesPurchasesAndStockShowTheirTables() {
         mw::PurchasesReport page;
         page.show();
         QVERIFY(mwtest::waitLoaded(&page));
-        QCOMPARE(labelText(&page, "emptyStateTitle"), QString("No purchases in this period"));
-        QCOMPARE(labelText(&page, "emptyStateMessage"), QString("Try a wider date range."));
+        QCOMPARE(reportLabelText(&page, "emptyStateTitle"), QString("No purchases in this period"));
+        QCOMPARE(reportLabelText(&page, "emptyStateMessage"), QString("Try a wider date range."));
     }
     mw::StockReport page;
     page.resize(1000, 600);
@@ -379,7 +379,7 @@ void ReportPagesTest::expiryListsBatchesByWindow() {
         mw::ExpiryReport empty;
         empty.show();
         QVERIFY(mwtest::waitLoaded(&empty));
-        QCOMPARE(labelText(&empty, "emptyStateTitle"), mw::tr("Nothing is about to expire"));
+        QCOMPARE(reportLabelText(&empty, "emptyStateTitle"), mw::tr("Nothing is about to expire"));
         QVERIFY(!empty.exportButton()->isEnabled());
         QVERIFY(!empty.findChild<QWidget*>("expiredCard"));
     }
@@ -410,8 +410,8 @@ void ReportPagesTest::expiryListsBatchesByWindow() {
     QCOMPARE(rows[0].mid(0, 3),
              (QStringList{"Cheddar 200g", "OLD-1", "2026-12-11 (" + mw::tr("expired") + ")"}));
     QCOMPARE(rows[1].mid(1, 2), (QStringList{"-", "2026-12-14 (0 " + mw::tr("days") + ")"}));
-    QCOMPARE(labelText(&page, "expiredValue"), "1 \u00B7 " + mw::formatMoney(2));
-    QCOMPARE(labelText(&page, "expiringValue"), "2 \u00B7 " + mw::formatMoney(10));
+    QCOMPARE(reportLabelText(&page, "expiredValue"), "1 \u00B7 " + mw::formatMoney(2));
+    QCOMPARE(reportLabelText(&page, "expiringValue"), "2 \u00B7 " + mw::formatMoney(10));
     const QStringList lines = mwtest::exportCsvLines(page.exportButton(), home_);
     QVERIFY2(lines.value(0).startsWith("expiry-"), qPrintable(lines.value(0)));
     QCOMPARE(lines.value(1), QString("Product,Batch,Expiry date,Days left,Quantity,Value"));
