@@ -172,7 +172,9 @@ QWidget* ProductsScreen::rowsView() {
     toolbar->addWidget(filters, 1);
 
     if (mayCreate && AppState::instance().hasModule(QStringLiteral("variants"))) {
-        auto* variants = new QPushButton(mw::tr("Sizes & colours"), view);
+        // "&" would mark a shortcut letter in a button's text.
+        auto* variants =
+            new QPushButton(mw::tr("Sizes & colours").replace(QLatin1Char('&'), QStringLiteral("&&")), view);
         variants->setObjectName(QStringLiteral("variants_button"));
         variants->setProperty("variant", QStringLiteral("outlined"));
         onThemeChange(variants, [variants](const Theme& t) {

@@ -32,10 +32,10 @@ QToolButton* copiesButton(QWidget* parent, const char* name) {
 
 LabelPickRow::LabelPickRow(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 6, 4, 6);
+    row->setContentsMargins(8, 4, 4, 4);
     row->setSpacing(4);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(0);
     title_ = new ElidedLabel(QString(), this);
     title_->setObjectName(QStringLiteral("labelPickName"));
     QFont bold = title_->font();

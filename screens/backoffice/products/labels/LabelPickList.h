@@ -44,7 +44,7 @@ class LabelPickList : public QAbstractScrollArea {
     Q_OBJECT
 
   public:
-    static constexpr int kRowHeight = 60;
+    static constexpr int kRowHeight = 68;
 
     // The state is read as it is when rows are drawn; step(pick, delta) changes a pick's copies.
     LabelPickList(const LabelsScreenState& state, std::function<void(int pick, int delta)> step,

@@ -65,21 +65,25 @@ VariantsMakerScreen::VariantsMakerScreen(QWidget* parent) : QDialog(parent) {
     pricesBox->addLayout(prices);
     column->addLayout(pricesBox);
 
-    preview_ = mutedLine(QString(), body, "variantsPreview");
-    preview_->setWordWrap(true);
-    column->addWidget(preview_);
+    column->addStretch(1);
 
-    progress_ = new QProgressBar(body);
+    // The preview, the progress and the error stand under the scrolling fields, always in view
+    // however small the screen.
+    preview_ = mutedLine(QString(), this, "variantsPreview");
+    preview_->setWordWrap(true);
+    outer->addWidget(preview_);
+    progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("variantsProgress"));
     progress_->setMinimum(0);
-    column->addWidget(progress_);
+    // The bar alone: its text would stand in the style's fill colour on the empty part.
+    progress_->setTextVisible(false);
+    outer->addWidget(progress_);
 
-    error_ = plainLabel(QString(), body, "variantsError");
+    error_ = plainLabel(QString(), this, "variantsError");
     setThemedStyleSheet(error_, [](const Theme& t) {
         return QStringLiteral("QLabel { color: %1; }").arg(t.colors.error.name());
     });
-    column->addWidget(error_);
-    column->addStretch(1);
+    outer->addWidget(error_);
 
     make_ = addDialogButtons(this, outer, QStringLiteral("variants"), mw::tr("Make items"),
                              QStringLiteral("variants_make"));
@@ -107,12 +111,14 @@ QLineEdit* VariantsMakerScreen::addField(QVBoxLayout* column, QWidget* parent, c
             run_->setBarcodeStart(typed);
         redraw();
     });
-    column->addWidget(field);
     if (!help.isEmpty()) {
-        QLabel* line = mutedLine(help, parent);
+        // The help line stands right under its field, inside the field's own column.
+        QLabel* line = mutedLine(help, field);
         line->setWordWrap(true);
-        column->addWidget(line);
+        if (auto* fieldColumn = qobject_cast<QVBoxLayout*>(field->layout()))
+            fieldColumn->addWidget(line);
     }
+    column->addWidget(field);
     return edit;
 }
 
@@ -167,11 +173,8 @@ void VariantsMakerScreen::redraw() {
     preview_->setText(preview);
     preview_->setVisible(!preview.isEmpty());
     progress_->setVisible(state_.busy);
-    if (state_.busy) {
+    if (state_.busy)
         progress_->setValue(state_.done);
-        progress_->setFormat(QString::number(state_.done) + QStringLiteral(" / ") +
-                             QString::number(progress_->maximum()));
-    }
     error_->setText(state_.error.value_or(QString()));
     error_->setVisible(state_.error.has_value());
 }

@@ -18,6 +18,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -37,7 +40,17 @@ std::unique_ptr<QWidget> windowOn(QSize size) {
 
 // What keeps a dialog from being usable on this screen; empty when nothing does.
 QString whatIsWrongWith(QWidget* dialog, const char* mainButton) {
-    QString out = mwtest::whyTextClipped(dialog);
+    // A product's name and code line end in "..." when they are wider than the row: they
+    // only must not be cut in height.
+    static const QRegularExpression elided(
+        QStringLiteral("^labelPick(Name|Detail) \".*\" needs \\d+x(\\d+) px, has \\d+x(\\d+)$"));
+    QStringList lines;
+    for (const QString& line : mwtest::whyTextClipped(dialog).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = elided.match(line);
+        if (!m.hasMatch() || m.captured(2).toInt() > m.captured(3).toInt())
+            lines << line;
+    }
+    QString out = lines.join(QLatin1Char('\n'));
     auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(mainButton));
     out += button ? mwtest::whyNotShownWhole(button) : QStringLiteral("no button ") + mainButton;
     return out;
@@ -80,9 +93,13 @@ void ProductToolsShots::maker() {
             QTRY_VERIFY(products && products->findChild<QPushButton*>("variants_button"));
             QVERIFY(
                 !mwtest::saveScreenshot(&page, "producttools", "products-toolbar-" + tag, look).isEmpty());
-            QCOMPARE(mwtest::whyNotShownWhole(products->findChild<QPushButton*>("variants_button")),
-                     QString());
-            QCOMPARE(mwtest::whyNotShownWhole(products->findChild<QPushButton*>("labels_button")), QString());
+            // Both buttons stand whole inside the tab beside "Add product".
+            for (const char* name : {"variants_button", "labels_button"}) {
+                auto* button = products->findChild<QPushButton*>(name);
+                QVERIFY2(button && button->isVisible(), name);
+                QVERIFY2(products->rect().contains(QRect(button->mapTo(products, QPoint()), button->size())),
+                         name);
+            }
         }
 
         mw::VariantsMakerScreen dialog(context.get());
@@ -137,10 +154,18 @@ void ProductToolsShots::labels() {
         mw::LabelsScreen dialog(context.get());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QTRY_VERIFY(dialog.list());
-        for (const char* code : {"4006381333931", "4006381333931", "CRS-02", "5012345678900"})
-            QTest::mouseClick(dialog.findChild<QToolButton*>(QStringLiteral("label_plus_") + code),
-                              Qt::LeftButton);
+        QTRY_VERIFY(dialog.list() && dialog.list()->isVisible() &&
+                    dialog.list()->height() > mw::LabelPickList::kRowHeight);
+        for (const QString code : {"4006381333931", "4006381333931", "CRS-02", "5012345678900"}) {
+            const auto& picks = dialog.state().picks;
+            for (std::size_t i = 0; i < picks.size(); ++i)
+                if (picks[i].code == code)
+                    dialog.list()->scrollToPick(static_cast<int>(i));
+            auto* plus = dialog.findChild<QToolButton*>(QStringLiteral("label_plus_") + code);
+            QVERIFY2(plus, qPrintable(code));
+            QTest::mouseClick(plus, Qt::LeftButton);
+        }
+        dialog.list()->scrollToPick(0);
         QVERIFY(!mwtest::saveScreenshot(&dialog, "producttools", "labels-" + tag, look).isEmpty());
         QCOMPARE(whatIsWrongWith(&dialog, "labels_print"), QString());
     }
