@@ -1,6 +1,7 @@
 // Pictures of the products tab's two tools for a person to look at, on a small till screen
 // and a large one: the sizes-and-colours maker with its preview and with its progress part-way,
-// and the barcode labels screen with copies chosen; light and dark, English and Urdu. Each
+// and the barcode labels screen with copies chosen; and the product dialog with every part on
+// a 600 px high screen; light and dark, English and Urdu. Each
 // picture also checks that the dialog's buttons are in view and no text is clipped.
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
@@ -14,12 +15,14 @@
 #include "screens/backoffice/products/labels/LabelsScreen.h"
 #include "screens/backoffice/products/variants/VariantsMakerScreen.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
@@ -73,6 +76,8 @@ class ProductToolsShots : public QObject {
     void maker();
     void labels_data() { mwtest::addLookRows(); }
     void labels();
+    void productDialogOnASmallScreen_data() { mwtest::addLookRows(); }
+    void productDialogOnASmallScreen();
     void cleanupTestCase() { mwtest::applyLook({}); }
 };
 
@@ -169,6 +174,48 @@ void ProductToolsShots::labels() {
         QVERIFY(!mwtest::saveScreenshot(&dialog, "producttools", "labels-" + tag, look).isEmpty());
         QCOMPARE(whatIsWrongWith(&dialog, "labels_print"), QString());
     }
+}
+
+void ProductToolsShots::productDialogOnASmallScreen() {
+    if (!mwtest::shotsWanted())
+        QSKIP("pictures are written only with MIRROWEN_SHOTS_DIR set, outside the comma run");
+    mwtest::ScreenTestEnv env;
+    // Every part the features switch on, so the form is as tall as it gets.
+    env.setModules({"vendors", "serials", "modifiers", "recipes", "price_lists", "reorder", "variants"});
+    env.call("POST", "/vendors", mw::Json{{"name", "Acme Foods"}});
+    env.call("POST", "/tax-classes", mw::Json{{"name", "Standard"}, {"rate", 16}});
+    env.signInAs("owner");
+    const mwtest::Look look = mwtest::fetchLook();
+    mw::ProductsScreen screen;
+    mwtest::placeOnScreen(&screen, QSize(1024, 600));
+    screen.show();
+    QTRY_VERIFY(screen.page()->status() == mw::ListPage::Status::Loaded && screen.table());
+    const mw::CatalogProduct* charger = nullptr;
+    for (const mw::CatalogProduct& p : screen.state().products)
+        if (p.name == "Phone Charger")
+            charger = &p;
+    QVERIFY(charger);
+    QString wrong;
+    auto dialog = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        QTest::qWait(30);
+        if (mwtest::saveScreenshot(d, "producttools", "product-dialog-1024x600", look).isEmpty())
+            throw std::runtime_error("could not write the picture");
+        for (const char* name : {"product_ok", "product_cancel"}) {
+            auto* button = d->findChild<QPushButton*>(QString::fromLatin1(name));
+            wrong += button ? mwtest::whyNotShownWhole(button) : QStringLiteral("no ") + name;
+        }
+        // The form's last part can be scrolled to, and nothing on the way is clipped.
+        if (auto* scroll = d->findChild<QScrollArea*>())
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QTest::qWait(30);
+        wrong += mwtest::whyTextClipped(d);
+        if (mwtest::saveScreenshot(d, "producttools", "product-dialog-end-1024x600", look).isEmpty())
+            throw std::runtime_error("could not write the picture");
+        d->reject();
+    });
+    screen.showProductDialog(*charger);
+    QVERIFY2(dialog.ran() && dialog.failure().isEmpty(), qPrintable(dialog.failure()));
+    QCOMPARE(wrong, QString());
 }
 
 MIRROWEN_QTEST_MAIN(ProductToolsShots)
