@@ -107,25 +107,47 @@ int main(int argc, char** argv) {
     while (state.shopProfile().empty())
         QCoreApplication::processEvents();
 
-    // The floor: the catalogue's route alone, as the page's client calls it.
+    // The floor, the catalogue's route alone as the page's client calls it, taking turns with
+    // the page, so the machine's load falls on both sides of the ratio alike.
     double route = 1e300;
-    for (int i = 0; i < 3; ++i) {
+    double opened = 1e300;
+    std::unique_ptr<mw::InventoryPage> page;
+    for (int i = 0; i < 4; ++i) {
         QElapsedTimer clock;
         clock.start();
         (void)client.get("/products");
         route = std::min(route, msSince(clock));
-    }
-    std::unique_ptr<mw::InventoryPage> page;
-    double opened = 1e300;
-    for (int i = 0; i < 3; ++i) {
         page.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         opened = std::min(opened, openInventory(page));
     }
     std::printf(
-        "Inventory to first rows (%d products), fastest of 3: %.0f ms; GET /products alone %.0f ms; "
+        "Inventory to first rows (%d products), fastest of 4 in turns: %.0f ms; GET /products alone %.0f ms; "
         "ratio %.2f (aim <= 1.5)\n",
         kProducts + 1, opened, route, opened / route);
+
+    {
+        // Where the page's time goes beyond the route: its requests, reading the replies in and
+        // making every row's texts.
+        QElapsedTimer clock;
+        clock.start();
+        Json replies = mw::ProductsScreenState::fetch(client, false);
+        const double fetched = msSince(clock);
+        mw::ProductsScreenState loaded;
+        clock.restart();
+        loaded.take(replies);
+        const double taken = msSince(clock);
+        clock.restart();
+        for (const mw::CatalogProduct& p : loaded.products)
+            (void)mw::ProductsScreenState::productRowCells(p);
+        const double cells = msSince(clock);
+        clock.restart();
+        replies = Json();
+        std::printf(
+            "  of which: the three requests %.0f ms, reading them in %.0f ms, row texts %.0f ms, "
+            "freeing the replies %.0f ms\n",
+            fetched, taken, cells, msSince(clock));
+    }
 
     auto* products = page->findChild<mw::ProductsScreen*>();
     QTableView* table = products->table()->view();
