@@ -1,5 +1,6 @@
 #include "screens/backoffice/products/variants/VariantsMakerRun.h"
 
+#include "app/i18n/Translation.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 
@@ -8,7 +9,10 @@
 namespace mw {
 
 VariantsMakerRun::VariantsMakerRun(VariantsPlan plan, const QString& barcodeStart, QObject* owner)
-    : QObject(owner), plan_(std::move(plan)), barcodeStart_(barcodeStart) {}
+    : QObject(owner),
+      plan_(std::move(plan)),
+      user_(AppState::instance().userId()),
+      barcodeStart_(barcodeStart) {}
 
 VariantsMakerRun* VariantsMakerRun::start(VariantsPlan plan, const QString& barcodeStart, QObject* owner) {
     auto* run = new VariantsMakerRun(std::move(plan), barcodeStart, owner);
@@ -23,6 +27,11 @@ void VariantsMakerRun::makeNext() {
         return;
     }
     QString failure;
+    if (AppState::instance().userId() != user_) {
+        emit failed(mw::tr("Signed out: the remaining items were not made."));
+        deleteLater();
+        return;
+    }
     try {
         ApiClient& api = AppState::instance().api();
         const Json made = api.post(

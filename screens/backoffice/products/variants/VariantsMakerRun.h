@@ -3,11 +3,15 @@
 // (and its opening stock) is posted in an event-loop turn of its own, so the dialog's progress
 // paints between items. The run belongs to the app state, not to the dialog: closing the
 // dialog or leaving its page does not stop it, it only stops hearing about it. The first
-// refusal ends the run; what was made before it stays made.
+// refusal ends the run, and so does a change of user: items are only ever made by the user who
+// asked for them. What was made before stays made.
 #include "screens/backoffice/products/variants/VariantsMakerScreenState.h"
 
 #include <QObject>
 #include <QString>
+
+#include <cstdint>
+#include <optional>
 
 namespace mw {
 
@@ -33,6 +37,7 @@ class VariantsMakerRun : public QObject {
     void makeNext();
 
     VariantsPlan plan_;
+    std::optional<std::int64_t> user_;
     QString barcodeStart_;
     std::size_t next_ = 0;
 };

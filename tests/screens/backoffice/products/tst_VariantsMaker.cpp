@@ -1,7 +1,8 @@
 // The sizes-and-colours maker against the real backend: the items a size and colour list give,
 // the checks that stop a run before anything is sent, a T-shirt range made from the products
 // tab with its progress painted item by item, a refusal part-way that keeps what was made, and
-// a run that goes on when its dialog is closed or its page is left.
+// a run that goes on when its dialog is closed or its page is left, and ends when the user
+// signs out.
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "support/QtTestRegistry.h"
@@ -337,6 +338,26 @@ void VariantsMakerTest::closingTheDialogOrLeavingThePageKeepsMaking() {
         QVERIFY2(leave.failure().isEmpty(), qPrintable(leave.failure()));
         QTRY_VERIFY(!screen);
         QTRY_COMPARE_WITH_TIMEOUT(productsStarting(env, "Vest - ").size(), std::size_t(4), 5000);
+    }
+
+    // Signing out ends the run: nothing more is made, under nobody's name.
+    {
+        mw::VariantsMakerScreen dialog;
+        dialog.show();
+        fillMakerField(&dialog, "variant_name", "Scarf");
+        fillMakerField(&dialog, "variant_colours", "Red, Blue, Green, Grey");
+        fillMakerField(&dialog, "variant_price", "5");
+        auto* bar = mwtest::child<QProgressBar>(&dialog, "variantsProgress");
+        QObject::connect(bar, &QProgressBar::valueChanged, &dialog, [&env](int value) {
+            if (value == 1)
+                env.state().signOut();
+        });
+        mwtest::click(&dialog, "variants_make");
+        auto* error = mwtest::child<QLabel>(&dialog, "variantsError");
+        QTRY_VERIFY_WITH_TIMEOUT(error->isVisible(), 5000);
+        QCOMPARE(error->text(), QString("Signed out: the remaining items were not made."));
+        QTest::qWait(50);
+        QCOMPARE(productsStarting(env, "Scarf - ").size(), std::size_t(1));
     }
 }
 
