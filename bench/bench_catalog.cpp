@@ -2,11 +2,12 @@
 // against its floor: the same three queries run raw and their rows written as JSON. Then the
 // product pictures list (GET /media/product with 5,000 pictures of 20 KB).
 #include "BenchShop.h"
+#include "CatalogSeed.h"
 #include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
 #include "core/db/DataPaths.h"
-#include "core/values/Json.h"
 #include "core/db/OpenDb.h"
+#include "core/values/Json.h"
 
 #include <sqlite3.h>
 
@@ -66,42 +67,6 @@ std::size_t snapshotFloor(sqlite3* db) {
     return all.dump().size();
 }
 
-void seed(mw::Db& db) {
-    const std::string t = "2024-01-01 00:00:00";
-    db.transaction([&] {
-        for (int c = 0; c < kCategories; ++c) {
-            db.insert("categories", Json{{"tenant_id", 1},
-                                         {"name", "Category " + std::to_string(c)},
-                                         {"created_at", t},
-                                         {"updated_at", t}});
-        }
-        for (int i = 0; i < kProducts; ++i) {
-            // Names in no particular order, so the sort has work to do.
-            const std::string name = "Product " + std::to_string((i * 7919) % kProducts);
-            const auto p = db.insert("products", Json{{"tenant_id", 1},
-                                                      {"category_id", 1 + i % kCategories},
-                                                      {"name", name},
-                                                      {"created_at", t},
-                                                      {"updated_at", t}});
-            const auto v =
-                db.insert("product_variants", Json{{"product_id", p},
-                                                   {"uom_id", 1},
-                                                   {"sku", "SKU-" + std::to_string(i)},
-                                                   {"barcode", std::to_string(4000000000000LL + i)},
-                                                   {"cost_price", 1.5},
-                                                   {"sale_price", 2.25},
-                                                   {"created_at", t},
-                                                   {"updated_at", t}});
-            db.insert("stock_levels", Json{{"branch_id", 1},
-                                           {"product_variant_id", v},
-                                           {"quantity_on_hand", i % 40},
-                                           {"reorder_level", 5},
-                                           {"created_at", t},
-                                           {"updated_at", t}});
-        }
-    });
-}
-
 // The product query alone, raw, rows stepped and not kept: what an index can change.
 double productQuery(sqlite3* db) {
     return mwbench::perCall(10, [&] {
@@ -129,11 +94,13 @@ void compareSnapshot(mw::ApiDispatcher& api, mw::Db& db, const char* label) {
             [&] { api.dispatch(request); }, [&] { floorBytes = snapshotFloor(db.handle()); }});
     const double route = t[0], handler = t[1], floor = t[2];
     std::printf(
-        "GET /products (%d products) %s, fastest of 5 in turns:\n  call and encoded %.0f ms, dispatch alone %.0f ms, "
-        "floor %.0f ms; ratio %.2f (aim <= 1.5), dispatch alone %.2f (aim <= 1.0); reply %.1f MB, floor %.1f MB; "
+        "GET /products (%d products) %s, fastest of 5 in turns:\n  call and encoded %.0f ms, dispatch alone "
+        "%.0f ms, "
+        "floor %.0f ms; ratio %.2f (aim <= 1.5), dispatch alone %.2f (aim <= 1.0); reply %.1f MB, floor %.1f "
+        "MB; "
         "product query alone %.1f ms\n",
-        kProducts, label, route * 1e3, handler * 1e3, floor * 1e3, route / floor, handler / floor, replyBytes / 1e6,
-        floorBytes / 1e6, productQuery(db.handle()) * 1e3);
+        kProducts, label, route * 1e3, handler * 1e3, floor * 1e3, route / floor, handler / floor,
+        replyBytes / 1e6, floorBytes / 1e6, productQuery(db.handle()) * 1e3);
 }
 
 }  // namespace
@@ -143,7 +110,7 @@ int main() {
     {
         auto& db = shop.db;
         mw::ApiDispatcher& api = *shop.api;
-        seed(*db);
+        mwbench::seedCatalog(*db, kProducts, kCategories);
 
         compareSnapshot(api, *db, "as specified");
         // Candidate index: the product list's filter and order in one index.
@@ -167,8 +134,8 @@ int main() {
             }
         });
         std::size_t replyBytes = 0;
-        const double media =
-            mwbench::perCall(3, [&] { replyBytes = mw::encodeJson(api.call("GET", "/media/product")).size(); });
+        const double media = mwbench::perCall(
+            3, [&] { replyBytes = mw::encodeJson(api.call("GET", "/media/product")).size(); });
         mw::ApiRequest request;
         request.method = "GET";
         request.path = "/media/product";

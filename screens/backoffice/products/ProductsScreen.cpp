@@ -9,12 +9,15 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/ViewIcons.h"
 #include "app/widgets/feedback/EmptyStateView.h"
+#include "app/widgets/forms/DialogActions.h"
 #include "app/widgets/lists/FlowLayout.h"
 #include "app/widgets/lists/SearchField.h"
 #include "screens/backoffice/BackofficeIcons.h"
 #include "screens/backoffice/IdNameDropDown.h"
 #include "screens/backoffice/products/ProductRowDelegate.h"
 #include "screens/backoffice/products/StockAdjustDialog.h"
+#include "screens/backoffice/products/labels/LabelsScreen.h"
+#include "screens/backoffice/products/variants/VariantsMakerScreen.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -168,6 +171,25 @@ QWidget* ProductsScreen::rowsView() {
     flow->addWidget(count_);
     toolbar->addWidget(filters, 1);
 
+    if (mayCreate && AppState::instance().hasModule(QStringLiteral("variants"))) {
+        // "&" would mark a shortcut letter in a button's text.
+        auto* variants =
+            new QPushButton(mw::tr("Sizes & colours").replace(QLatin1Char('&'), QStringLiteral("&&")), view);
+        variants->setObjectName(QStringLiteral("variants_button"));
+        variants->setProperty("variant", QStringLiteral("outlined"));
+        onThemeChange(variants, [variants](const Theme& t) {
+            variants->setIcon(BackofficeIcons::grid(18, t.colors.primary));
+        });
+        connect(variants, &QPushButton::clicked, this, [this] { openVariantsMaker(); });
+        toolbar->addWidget(variants, 0, Qt::AlignTop);
+    }
+    auto* labels = new QPushButton(mw::tr("Labels"), view);
+    labels->setObjectName(QStringLiteral("labels_button"));
+    labels->setProperty("variant", QStringLiteral("outlined"));
+    onThemeChange(
+        labels, [labels](const Theme& t) { labels->setIcon(BackofficeIcons::qrCode(18, t.colors.primary)); });
+    connect(labels, &QPushButton::clicked, this, [this] { openLabels(); });
+    toolbar->addWidget(labels, 0, Qt::AlignTop);
     if (mayCreate) {
         auto* add = new QPushButton(mw::tr("Add product"), view);
         add->setObjectName(QStringLiteral("addProduct"));
@@ -276,6 +298,22 @@ void ProductsScreen::openStockCorrection(const CatalogProduct& product) {
     const bool stored = showAdjustStockDialog(product, this);
     if (self && stored)
         reload();
+}
+
+void ProductsScreen::openVariantsMaker() {
+    // The dialog goes with this screen when the page is left while it is open.
+    QPointer<ProductsScreen> self(this);
+    QPointer<VariantsMakerScreen> dialog = new VariantsMakerScreen(this);
+    const int result = dialog->exec();
+    delete dialog.data();
+    if (self && DialogActions::confirmed(result))
+        reload();
+}
+
+void ProductsScreen::openLabels() {
+    QPointer<LabelsScreen> dialog = new LabelsScreen(this);
+    dialog->exec();
+    delete dialog.data();
 }
 
 }  // namespace mw

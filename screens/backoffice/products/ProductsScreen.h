@@ -37,6 +37,10 @@ class ProductsScreen : public QWidget {
     void showProductDialog(const std::optional<CatalogProduct>& product);
     // The stock adjustment dialog of the product's first variant; nothing without a variant.
     void openStockCorrection(const CatalogProduct& product);
+    // The sizes-and-colours maker; the list reloads when it has made its items.
+    void openVariantsMaker();
+    // The barcode labels screen; nothing follows when it closes.
+    void openLabels();
 
   private:
     QWidget* rowsView();

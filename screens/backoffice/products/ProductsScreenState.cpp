@@ -19,6 +19,13 @@ const Json& dataListOf(const Json& reply) {
     return reply["data"];
 }
 
+// The member of the replies without copying it (a catalogue reply can hold thousands of rows).
+const Json& replyOf(const Json& replies, const char* key) {
+    static const Json none;
+    const auto found = replies.find(key);
+    return found == replies.end() ? none : *found;
+}
+
 }  // namespace
 
 Json ProductsScreenState::fetch(ApiClient& api, bool withVendors) {
@@ -40,20 +47,20 @@ Json ProductsScreenState::fetch(ApiClient& api, bool withVendors) {
 
 bool ProductsScreenState::take(const Json& replies) {
     std::vector<CatalogProduct> loaded =
-        CatalogProduct::listFromJson(dataListOf(replies.value("products", Json())));
-    std::vector<IdName> loadedCategories =
-        IdName::listFromJson(dataListOf(replies.value("categories", Json())));
-    std::vector<IdName> loadedUnits = IdName::listFromJson(dataListOf(replies.value("uoms", Json())));
+        CatalogProduct::listFromJson(dataListOf(replyOf(replies, "products")));
+    std::vector<IdName> loadedCategories = IdName::listFromJson(dataListOf(replyOf(replies, "categories")));
+    std::vector<IdName> loadedUnits = IdName::listFromJson(dataListOf(replyOf(replies, "uoms")));
     if (replies.contains("vendors")) {
         try {
             vendors = IdName::listFromJson(dataListOf(replies["vendors"]));
         } catch (const std::exception&) {
         }
     }
-    const Json extras = replies.value("extras", Json());
-    if (extras.is_object() && extras.value("data", Json()).is_object()) {
+    const Json& extras = replyOf(replies, "extras");
+    const Json& extrasData = replyOf(extras, "data");
+    if (extrasData.is_object()) {
         vendorOfProduct.clear();
-        for (const auto& [key, value] : extras["data"].items()) {
+        for (const auto& [key, value] : extrasData.items()) {
             if (!value.is_object() || !value.value("vendor_id", Json()).is_number_integer())
                 continue;
             std::int64_t id = 0;

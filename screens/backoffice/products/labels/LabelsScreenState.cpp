@@ -1,0 +1,94 @@
+#include "screens/backoffice/products/labels/LabelsScreenState.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "core/values/Numbers.h"
+#include "output/labels/LabelSheet.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace mw {
+
+namespace {
+
+QString textOfValue(const Json& value) {
+    return value.is_null() ? QString() : QString::fromStdString(asText(value));
+}
+
+}  // namespace
+
+std::vector<LabelPick> LabelsScreenState::picksFrom(const Json& reply) {
+    const Json products = reply.is_object() ? reply.value("data", Json()) : Json();
+    if (!products.is_array())
+        throw std::runtime_error(mw::tr("The product list did not read.").toStdString());
+    std::vector<LabelPick> out;
+    out.reserve(products.size());
+    for (const Json& product : products) {
+        if (!product.is_object())
+            continue;
+        const Json variants = product.value("variants", Json());
+        // Only the first variant counts, even when a later one has a code.
+        if (!variants.is_array() || variants.empty() || !variants[0].is_object())
+            continue;
+        const Json& first = variants[0];
+        const QString barcode = textOfValue(first.value("barcode", Json()));
+        const QString code = barcode.trimmed().isEmpty() ? textOfValue(first.value("sku", Json())) : barcode;
+        if (code.isEmpty())
+            continue;
+        out.push_back({textOfValue(product.value("name", Json())), code,
+                       toDouble(first.value("sale_price", Json(0))), 0});
+    }
+    // Each name is lowered once, not at every comparison: a catalogue may hold thousands.
+    std::vector<std::pair<QString, std::size_t>> keys;
+    keys.reserve(out.size());
+    for (std::size_t i = 0; i < out.size(); ++i)
+        keys.emplace_back(out[i].name.toLower(), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<LabelPick> sorted;
+    sorted.reserve(out.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(out[key.second]));
+    out = std::move(sorted);
+    return out;
+}
+
+int LabelsScreenState::totalCopies() const {
+    int total = 0;
+    for (const LabelPick& pick : picks)
+        total += pick.copies;
+    return total;
+}
+
+bool LabelsScreenState::matchesSearch(const LabelPick& pick) const {
+    return search.isEmpty() || pick.name.toLower().contains(search.toLower()) || pick.code.contains(search);
+}
+
+std::vector<int> LabelsScreenState::shownIndexes() const {
+    std::vector<int> out;
+    out.reserve(picks.size());
+    for (std::size_t i = 0; i < picks.size(); ++i)
+        if (matchesSearch(picks[i]))
+            out.push_back(static_cast<int>(i));
+    return out;
+}
+
+std::vector<LabelItem> LabelsScreenState::items() const {
+    std::vector<LabelItem> out;
+    const MoneyFormat& money = MoneyFormat::current();
+    for (const LabelPick& pick : picks)
+        if (pick.copies > 0)
+            out.push_back({pick.name, pick.code, money.format(pick.price), pick.copies});
+    return out;
+}
+
+int LabelsScreenState::rowsPerPage() const {
+    return labelRowsPerPage(perRow);
+}
+
+QString LabelsScreenState::printText() const {
+    return mw::tr("Print {n} labels", Json{{"n", totalCopies()}});
+}
+
+}  // namespace mw
