@@ -5,6 +5,7 @@
 #include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
+#include "screens/support/SellScreenActions.h"
 #include "screens/support/Screenshots.h"
 
 #include "app/frame/NavigationFrame.h"
