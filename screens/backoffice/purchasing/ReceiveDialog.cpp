@@ -23,6 +23,11 @@ namespace {
 
 constexpr int kReceiveWidth = 560;
 
+// Failure lead-ins stay in English, as everywhere in the program.
+QString receiveFailedLeadIn() {
+    return QStringLiteral("Receive failed: ");
+}
+
 QString expiryLabel(const std::optional<QDate>& day) {
     return day ? PurchaseOrdersScreenState::expiryText(*day) : mw::tr("Expiry date");
 }
@@ -144,7 +149,7 @@ void ReceiveDialog::submit() {
             accept();
         },
         [this](const QString& text) {
-            message_->setText(QStringLiteral("Receive failed: ") + text);
+            message_->setText(receiveFailedLeadIn() + text);
             message_->show();
         });
 }
