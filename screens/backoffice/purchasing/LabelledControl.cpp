@@ -20,4 +20,15 @@ QWidget* labelledControl(const QString& label, QWidget* control, QWidget* parent
     return box;
 }
 
+void clearScrollBackground(QWidget* body) {
+    QWidget* viewport = body->parentWidget();
+    QWidget* scroll = viewport ? viewport->parentWidget() : nullptr;
+    if (!scroll)
+        return;
+    body->setObjectName(body->objectName().isEmpty() ? QStringLiteral("dialogBody") : body->objectName());
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > #qt_scrollarea_viewport, #%1 { background: transparent; }")
+            .arg(body->objectName()));
+}
+
 }  // namespace mw

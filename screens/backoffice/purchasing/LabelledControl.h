@@ -1,5 +1,6 @@
 #pragma once
-// A control with its label above it, as the purchasing dialogs lay out their small fields.
+// Small layout pieces of the purchasing dialogs: a control with its label above it, and a
+// scrolling body that shows the dialog's background.
 #include <QString>
 
 class QWidget;
@@ -7,5 +8,7 @@ class QWidget;
 namespace mw {
 
 QWidget* labelledControl(const QString& label, QWidget* control, QWidget* parent);
+// Lets the dialog's own background show through a scrolling body and the area around it.
+void clearScrollBackground(QWidget* body);
 
 }  // namespace mw

@@ -5,6 +5,7 @@
 #include "app/records/RecordJson.h"
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
+#include "screens/backoffice/purchasing/LabelledControl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace mw {
 
@@ -36,7 +39,8 @@ LowStockDialog::LowStockDialog(Json rows, std::vector<SupplierRow> suppliers, QW
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(12);
     addDialogHeading(this, outer, mw::tr("Low stock list"), QStringLiteral("lowStockTitle"));
-    setMaximumWidth(kLowStockWidth + 72);
+    setMaximumWidth(QWIDGETSIZE_MAX);
+    setMinimumWidth(std::min(kLowStockWidth + 48, DialogFit::room(parent).width()));
 
     if (!suppliers_.empty()) {
         auto* row = new QHBoxLayout;
@@ -58,7 +62,7 @@ LowStockDialog::LowStockDialog(Json rows, std::vector<SupplierRow> suppliers, QW
 
     QVBoxLayout* body = DialogFit::addScrollingBody(this, outer);
     body->setSpacing(4);
-    body->parentWidget()->setFixedWidth(kLowStockWidth);
+    clearScrollBackground(body->parentWidget());
     if (rows_.is_array())
         for (const Json& row : rows_)
             if (row.is_object() && row.value("variant_id", Json()).is_number_integer())

@@ -82,6 +82,8 @@ bool showNewOrderDialog(const std::vector<SupplierRow>& suppliers,
 
     auto* listed = new QWidget(&dialog);
     listed->setObjectName(QStringLiteral("poLines"));
+    // Room for a few lines before the form scrolls.
+    listed->setMinimumHeight(150);
     auto* listColumn = new QVBoxLayout(listed);
     listColumn->setContentsMargins(0, 0, 0, 0);
     listColumn->setSpacing(10);

@@ -9,6 +9,7 @@
 #include "app/widgets/forms/DatePicker.h"
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
+#include "screens/backoffice/purchasing/LabelledControl.h"
 #include "screens/backoffice/purchasing/PurchasingIcons.h"
 
 #include <QHBoxLayout>
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace mw {
 
@@ -42,10 +45,11 @@ ReceiveDialog::ReceiveDialog(PurchaseOrderRow order, bool withBatches, QWidget* 
     outer->setSpacing(12);
     addDialogHeading(this, outer, QStringLiteral("Receive ") + QString::fromStdString(order_.number),
                      QStringLiteral("receiveTitle"));
-    setMaximumWidth(kReceiveWidth + 72);  // the content, the margins and a scroll bar
+    setMaximumWidth(QWIDGETSIZE_MAX);
+    setMinimumWidth(std::min(kReceiveWidth + 48, DialogFit::room(parent).width()));
     QVBoxLayout* body = DialogFit::addScrollingBody(this, outer);
     body->setSpacing(14);
-    body->parentWidget()->setFixedWidth(kReceiveWidth);
+    clearScrollBackground(body->parentWidget());
     for (const PurchaseOrderLineRow& line : order_.lines) {
         inputs_.emplace(line.id, ReceiveLineInput{});
         if (line.outstanding() > 0)

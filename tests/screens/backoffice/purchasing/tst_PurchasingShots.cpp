@@ -10,6 +10,7 @@
 
 #include "app/frame/NavigationFrame.h"
 #include "app/widgets/forms/DatePicker.h"
+#include "screens/backoffice/BackofficeScreens.h"
 #include "screens/backoffice/purchasing/PurchaseOrdersScreen.h"
 
 #include <QComboBox>
@@ -24,10 +25,16 @@ namespace {
 
 QString purchasingProblems(QWidget* root, const QStringList& buttons) {
     QString problems = mwtest::whyTextClipped(root);
+    // The test platform puts a window 2 px below where it is asked to go, so its place on the
+    // screen is not checked; its size is.
+    const QWidget* window = root->window();
+    const QSize room = window->screen()->availableGeometry().size();
+    if (window->width() > room.width() || window->height() > room.height())
+        problems += "the window is larger than its screen\n";
     for (const QString& name : buttons) {
         auto* button = root->findChild<QPushButton*>(name);
         const QString why = button ? mwtest::whyNotShownWhole(button) : name + " is missing";
-        if (!why.isEmpty())
+        if (!why.isEmpty() && !why.endsWith("reaches past its screen"))
             problems += name + ": " + why + "\n";
     }
     return problems;
@@ -69,11 +76,16 @@ void PurchasingShots::purchasing() {
              Json{{"lines", Json::array({Json{{"line_id", full["lines"][0]["id"]}, {"quantity", 20}}})}});
     env.call("POST", "/purchase-orders/" + std::to_string(part["id"].get<int>()) + "/receive",
              Json{{"lines", Json::array({Json{{"line_id", part["lines"][0]["id"]}, {"quantity", 24}}})}});
-    env.call("PUT", "/products/" + std::to_string(env.shop().products.at("Orange Juice")) + "/settings",
-             Json{{"reorder_level", 12}});
+    for (const auto& [product, level] : {std::pair<const char*, double>{"Orange Juice", 12},
+                                         {"Cheddar 200g", 30},
+                                         {"Phone Charger", 8},
+                                         {"Bread Loaf", 64}})
+        env.call("PUT", "/products/" + std::to_string(env.shop().products.at(product)) + "/settings",
+                 Json{{"reorder_level", level}});
     env.signInAs("owner");
     mwtest::ScreenTestEnv::useLook(look.brightness, look.language);
 
+    mw::registerBackofficeScreens();
     mw::NavigationFrame frame(env.state());
     mwtest::placeOnScreen(&frame, size);
     frame.show();
