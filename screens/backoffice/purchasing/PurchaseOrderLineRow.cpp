@@ -17,11 +17,15 @@ PurchaseOrderLineRow PurchaseOrderLineRow::fromJson(const Json& map) {
     line.id = RecordJson::requireInt(map, "id");
     (void)RecordJson::requireInt(map, "product_variant_id");
     line.productName = "Unknown";
-    const Json variant = map.value("product_variant", Json());
-    if (variant.is_object()) {
-        const Json product = variant.value("product", Json());
-        if (product.is_object() && product.value("name", Json()).is_string())
-            line.productName = product["name"].get<std::string>();
+    // Looked up in place: a list of tens of thousands of lines is read without copying them.
+    const auto variant = map.find("product_variant");
+    if (variant != map.end() && variant->is_object()) {
+        const auto product = variant->find("product");
+        if (product != variant->end() && product->is_object()) {
+            const auto name = product->find("name");
+            if (name != product->end() && name->is_string())
+                line.productName = name->get<std::string>();
+        }
     }
     line.quantityOrdered = numberOrText(map, "quantity_ordered");
     line.quantityReceived = numberOrText(map, "quantity_received");

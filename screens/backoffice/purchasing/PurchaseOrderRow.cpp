@@ -14,9 +14,12 @@ PurchaseOrderRow PurchaseOrderRow::fromJson(const Json& map) {
     order.status = RecordJson::requireText(map, "status");
     order.subtotal = numberOrText(map, "subtotal");
     order.supplierName = "Unknown supplier";
-    const Json supplier = map.value("supplier", Json());
-    if (supplier.is_object() && supplier.value("name", Json()).is_string())
-        order.supplierName = supplier["name"].get<std::string>();
+    const auto supplier = map.find("supplier");
+    if (supplier != map.end() && supplier->is_object()) {
+        const auto name = supplier->find("name");
+        if (name != supplier->end() && name->is_string())
+            order.supplierName = name->get<std::string>();
+    }
     const auto lines = map.find("lines");
     if (lines != map.end() && lines->is_array()) {
         order.lines.reserve(lines->size());
