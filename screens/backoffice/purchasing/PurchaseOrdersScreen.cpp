@@ -72,11 +72,17 @@ void PurchaseOrdersScreen::reload() {
 
 QWidget* PurchaseOrdersScreen::emptyView() {
     // Shown as written; the button is there for everyone (the route decides who may order).
-    return new EmptyStateView(
+    // It is the busy control of the load it starts, so a double click opens one dialog.
+    auto view = std::make_shared<QPointer<QWidget>>();
+    auto* empty = new EmptyStateView(
         PurchasingIcons::shippingVan(44, ActiveTheme::get().colors.muted),
         QStringLiteral("No purchase orders yet"),
         QStringLiteral("Order stock from a supplier, then receive it to update your counts."),
-        QStringLiteral("New purchase order"), [this] { newOrder(); });
+        QStringLiteral("New purchase order"), [this, view] {
+            newOrder(*view ? (*view)->findChild<QPushButton*>(QStringLiteral("emptyStateAction")) : nullptr);
+        });
+    *view = empty;
+    return empty;
 }
 
 QWidget* PurchaseOrdersScreen::rowsView() {

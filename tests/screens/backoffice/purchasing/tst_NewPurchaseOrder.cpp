@@ -164,7 +164,10 @@ void NewPurchaseOrderTest::orderMadeOnce() {
         QTest::mouseDClick(create, Qt::LeftButton);
         QTest::mouseClick(create, Qt::LeftButton);
     });
-    mwtest::click(&screen, "emptyStateAction");
+    // A double click on the button loads the lists once and opens one dialog.
+    auto* start = mwtest::child<QPushButton>(&screen, "emptyStateAction");
+    QTest::mouseClick(start, Qt::LeftButton);
+    QTest::mouseClick(start, Qt::LeftButton);
     QTRY_VERIFY(order.ran());
     QVERIFY2(order.failure().isEmpty(), qPrintable(order.failure()));
     QCOMPARE(supplier, QString("Best Bakers"));
@@ -177,6 +180,7 @@ void NewPurchaseOrderTest::orderMadeOnce() {
     QTRY_VERIFY(mwtest::child<QDialog>(&screen, "newOrderDialog") == nullptr ||
                 !mwtest::child<QDialog>(&screen, "newOrderDialog")->isVisible());
     QCOMPARE(env.calls().count("POST", "/purchase-orders"), 1);
+    QCOMPARE(env.calls().count("GET", "/suppliers"), 1);
 
     const Json stored = env.call("GET", "/purchase-orders")["data"];
     QCOMPARE(stored.size(), std::size_t(1));
