@@ -5,6 +5,7 @@
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/Tone.h"
+#include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
 #include "screens/backoffice/purchasing/LabelledControl.h"
 #include "screens/backoffice/purchasing/PurchaseOrdersScreenState.h"
@@ -15,9 +16,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -29,6 +35,23 @@ struct OrderLine {
     Json line;  // product_variant_id, quantity_ordered, unit_cost
     QString label;
 };
+
+// The form grows with its lines while the screen has room, then scrolls; the newest line is
+// brought into view either way.
+void growToShow(QDialog* dialog, QWidget* line) {
+    auto* scroll = dialog->findChild<QScrollArea*>();
+    if (!scroll || !scroll->widget())
+        return;
+    // Once the new line is laid out, which the layouts do from the event loop.
+    QTimer::singleShot(0, scroll, [dialog, scroll, line = QPointer<QWidget>(line)] {
+        const int room = DialogFit::room(dialog).height() - 220;
+        const int wanted = std::min(room, scroll->widget()->sizeHint().height());
+        if (wanted > scroll->minimumHeight())
+            scroll->setMinimumHeight(wanted);
+        if (line)
+            scroll->ensureWidgetVisible(line);
+    });
+}
 
 }  // namespace
 
@@ -82,8 +105,6 @@ bool showNewOrderDialog(const std::vector<SupplierRow>& suppliers,
 
     auto* listed = new QWidget(&dialog);
     listed->setObjectName(QStringLiteral("poLines"));
-    // Room for a few lines before the form scrolls.
-    listed->setMinimumHeight(150);
     auto* listColumn = new QVBoxLayout(listed);
     listColumn->setContentsMargins(0, 0, 0, 0);
     listColumn->setSpacing(10);
@@ -129,6 +150,7 @@ bool showNewOrderDialog(const std::vector<SupplierRow>& suppliers,
         rowColumn->addWidget(mutedLine(PurchaseOrdersScreenState::orderLineCost(*line), row, "poLineCost"));
         listColumn->addWidget(row);
         create->setEnabled(true);
+        growToShow(&dialog, row);
     });
 
     dialog.setFormWidth(420);

@@ -161,6 +161,11 @@ void NewPurchaseOrderTest::orderMadeOnce() {
         mwtest::click(d, "poAddLine");
         mwtest::click(d, "poAddLine");  // the same product again: a line of its own
         lines = poLineTexts(d);
+        // The newest line is in view: the form grows, or scrolls once the screen is full.
+        QTest::qWait(30);
+        const QString hidden = mwtest::whyNotShownWhole(d->findChild<QWidget*>("poLine_3"));
+        if (!hidden.isEmpty() && !hidden.endsWith("reaches past its screen"))
+            throw std::runtime_error(hidden.toStdString());
         QTest::mouseDClick(create, Qt::LeftButton);
         QTest::mouseClick(create, Qt::LeftButton);
     });
