@@ -17,13 +17,14 @@ QIcon PurchasingIcons::shippingVan(int size, const QColor& colour) {
 }
 
 QIcon PurchasingIcons::checklist(int size, const QColor& colour) {
+    // Kept inside the grid's middle, so a button's text does not touch it.
     return LineIcons::stroked(size, colour, [](QPainter& p) {
-        const QPointF tick1[] = {{3, 7}, {5, 9}, {8.5, 5}};
-        const QPointF tick2[] = {{3, 16}, {5, 18}, {8.5, 14}};
+        const QPointF tick1[] = {{4, 7.5}, {6, 9.5}, {9.5, 5.5}};
+        const QPointF tick2[] = {{4, 16.5}, {6, 18.5}, {9.5, 14.5}};
         p.drawPolyline(tick1, 3);
         p.drawPolyline(tick2, 3);
-        p.drawLine(QPointF(12, 7), QPointF(21, 7));
-        p.drawLine(QPointF(12, 16), QPointF(21, 16));
+        p.drawLine(QPointF(12.5, 7.5), QPointF(19.5, 7.5));
+        p.drawLine(QPointF(12.5, 16.5), QPointF(19.5, 16.5));
     });
 }
 
