@@ -1,0 +1,168 @@
+#include "screens/backoffice/purchasing/NewPurchaseOrderDialog.h"
+
+#include "app/i18n/Translation.h"
+#include "app/kit/FormDialog.h"
+#include "app/kit/ScreenCall.h"
+#include "app/state/AppState.h"
+#include "app/theme/Tone.h"
+#include "app/widgets/forms/DialogFit.h"
+#include "app/widgets/forms/FormField.h"
+#include "screens/backoffice/purchasing/LabelledControl.h"
+#include "screens/backoffice/purchasing/PurchaseOrdersScreenState.h"
+#include "screens/backoffice/purchasing/PurchasingIcons.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include <stdexcept>
+
+namespace mw {
+
+namespace {
+
+struct OrderLine {
+    Json line;  // product_variant_id, quantity_ordered, unit_cost
+    QString label;
+};
+
+// The form grows with its lines while the screen has room, then scrolls; the newest line is
+// brought into view either way.
+void growToShow(QDialog* dialog, QWidget* line) {
+    auto* scroll = dialog->findChild<QScrollArea*>();
+    if (!scroll || !scroll->widget())
+        return;
+    // Once the new line is laid out, which the layouts do from the event loop.
+    QTimer::singleShot(0, scroll, [dialog, scroll, line = QPointer<QWidget>(line)] {
+        const int room = DialogFit::room(dialog).height() - 220;
+        const int wanted = std::min(room, scroll->widget()->sizeHint().height());
+        if (wanted > scroll->minimumHeight())
+            scroll->setMinimumHeight(wanted);
+        if (line)
+            scroll->ensureWidgetVisible(line);
+    });
+}
+
+}  // namespace
+
+bool showNewOrderDialog(const std::vector<SupplierRow>& suppliers,
+                        const std::vector<CatalogProduct>& products, QWidget* parent) {
+    if (suppliers.empty() || products.empty())
+        return false;
+    FormDialog dialog(QStringLiteral("newOrder"), mw::tr("New Purchase Order"), mw::tr("Create PO"), parent);
+    std::vector<OrderLine> lines;
+    std::size_t chosen = 0;
+
+    auto* supplier = new QComboBox(&dialog);
+    supplier->setObjectName(QStringLiteral("poSupplier"));
+    for (const SupplierRow& s : suppliers)
+        supplier->addItem(QString::fromStdString(s.name), QVariant::fromValue<qlonglong>(s.id));
+    supplier->setCurrentIndex(0);
+    dialog.addPart(labelledControl(mw::tr("Supplier"), supplier, &dialog), {}, [supplier](Json& body) {
+        body["supplier_id"] = static_cast<std::int64_t>(supplier->currentData().toLongLong());
+    });
+
+    auto* pick = new QWidget(&dialog);
+    auto* pickRow = new QHBoxLayout(pick);
+    pickRow->setContentsMargins(0, 0, 0, 0);
+    pickRow->setSpacing(8);
+    auto* product = new QComboBox(pick);
+    product->setObjectName(QStringLiteral("poProduct"));
+    product->setMinimumWidth(120);
+    for (const CatalogProduct& p : products)
+        product->addItem(QString::fromStdString(p.name));
+    auto* quantity = new QLineEdit(QStringLiteral("1"), pick);
+    quantity->setObjectName(QStringLiteral("poQty"));
+    quantity->setFixedWidth(64);
+    quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    auto* cost = new QLineEdit(PurchaseOrdersScreenState::unitCostText(products.front()), pick);
+    cost->setObjectName(QStringLiteral("poUnitCost"));
+    cost->setFixedWidth(90);
+    cost->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    auto* add = new QToolButton(pick);
+    add->setObjectName(QStringLiteral("poAddLine"));
+    add->setToolTip(mw::tr("Add line"));
+    add->setAccessibleName(mw::tr("Add line"));
+    add->setAutoRaise(true);
+    add->setIcon(PurchasingIcons::addCircle(30, toneColor(Tone::brand)));
+    add->setIconSize(QSize(30, 30));
+    add->setFixedSize(44, 44);
+    pickRow->addWidget(labelledControl(mw::tr("Product"), product, pick), 1);
+    pickRow->addWidget(labelledControl(mw::tr("Qty"), quantity, pick));
+    pickRow->addWidget(labelledControl(mw::tr("Unit cost"), cost, pick));
+    pickRow->addWidget(add, 0, Qt::AlignBottom);
+    dialog.addPart(pick, {}, {});
+
+    auto* listed = new QWidget(&dialog);
+    listed->setObjectName(QStringLiteral("poLines"));
+    auto* listColumn = new QVBoxLayout(listed);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(10);
+    auto* divider = new QFrame(listed);
+    divider->setProperty("divider", true);
+    divider->setFrameShape(QFrame::HLine);
+    listColumn->addWidget(divider);
+    dialog.addPart(listed, {}, [&lines](Json& body) {
+        Json sent = Json::array();
+        for (const OrderLine& l : lines)
+            sent.push_back(l.line);
+        body["lines"] = std::move(sent);
+    });
+
+    QPushButton* create = dialog.saveButton();
+    create->setEnabled(false);
+    QObject::connect(product, &QComboBox::activated, &dialog, [&, cost](int index) {
+        if (index < 0 || index >= static_cast<int>(products.size()))
+            return;
+        chosen = static_cast<std::size_t>(index);
+        cost->setText(PurchaseOrdersScreenState::unitCostText(products[chosen]));
+    });
+    QObject::connect(add, &QToolButton::clicked, &dialog, [&, quantity, cost, listed, listColumn, create] {
+        const CatalogProduct& p = products[chosen];
+        const std::optional<Json> line =
+            PurchaseOrdersScreenState::orderLine(p, quantity->text(), cost->text());
+        if (!line)
+            return;
+        const QString label = QString::fromStdString(p.name);
+        lines.push_back(OrderLine{*line, label});
+        const int number = static_cast<int>(lines.size());
+        auto* row = new QWidget(listed);
+        row->setObjectName(QStringLiteral("poLine_%1").arg(number));
+        auto* rowColumn = new QVBoxLayout(row);
+        rowColumn->setContentsMargins(0, 0, 0, 0);
+        rowColumn->setSpacing(2);
+        QLabel* title =
+            plainLine(PurchaseOrdersScreenState::orderLineTitle(*line, label), row, "poLineTitle");
+        QFont bold = title->font();
+        bold.setWeight(QFont::DemiBold);
+        title->setFont(bold);
+        rowColumn->addWidget(title);
+        rowColumn->addWidget(mutedLine(PurchaseOrdersScreenState::orderLineCost(*line), row, "poLineCost"));
+        listColumn->addWidget(row);
+        create->setEnabled(true);
+        growToShow(&dialog, row);
+    });
+
+    dialog.setFormWidth(420);
+    dialog.setSave([](const Json& body) -> Json {
+        try {
+            return AppState::instance().api().post("/purchase-orders", body);
+        } catch (...) {
+            throw std::runtime_error(
+                (QStringLiteral("Failed: ") + ScreenCall::errorText(std::current_exception())).toStdString());
+        }
+    });
+    return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace mw

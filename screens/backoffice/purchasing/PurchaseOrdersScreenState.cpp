@@ -1,0 +1,153 @@
+#include "screens/backoffice/purchasing/PurchaseOrdersScreenState.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/records/RecordJson.h"
+#include "core/values/NumberText.h"
+#include "core/values/Numbers.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace mw {
+
+namespace {
+
+std::optional<std::int64_t> supplierOf(const Json& row) {
+    const Json id = row.value("supplier_id", Json());
+    return id.is_number_integer() ? std::optional<std::int64_t>(id.get<std::int64_t>()) : std::nullopt;
+}
+
+bool isSupplier(std::int64_t id, const std::vector<SupplierRow>& suppliers) {
+    for (const SupplierRow& s : suppliers)
+        if (s.id == id)
+            return true;
+    return false;
+}
+
+double realOr(const Json& row, const char* key, double fallback) {
+    const Json v = row.value(key, Json());
+    return RecordJson::decimalOf(v).value_or(fallback);
+}
+
+}  // namespace
+
+QString realNumberText(double value) {
+    return QString::fromStdString(realText(value));
+}
+
+const Json& PurchaseOrdersScreenState::dataList(const Json& reply) {
+    if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_array())
+        throw std::invalid_argument("The list has an unexpected form.");
+    return reply["data"];
+}
+
+bool PurchaseOrdersScreenState::take(const Json& reply) {
+    orders = PurchaseOrderRow::listFromJson(dataList(reply));
+    return !orders.empty();
+}
+
+std::optional<double> PurchaseOrdersScreenState::typedQuantity(const QString& text) {
+    const std::optional<double> typed = parseMoney(text);
+    if (!typed || !std::isfinite(*typed))
+        return std::nullopt;
+    const double q = roundPlaces(3, *typed);
+    return q == 0 ? 0.0 : q;
+}
+
+QString PurchaseOrdersScreenState::unitCostText(const CatalogProduct& product) {
+    if (product.variants.empty())
+        return QStringLiteral("0");
+    return moneyInputText(product.variants.front().costPrice);
+}
+
+std::optional<Json> PurchaseOrdersScreenState::orderLine(const CatalogProduct& product,
+                                                         const QString& quantity, const QString& unitCost) {
+    if (product.variants.empty())
+        return std::nullopt;
+    Json line = Json::object();
+    line["product_variant_id"] = product.variants.front().id;
+    line["quantity_ordered"] = typedQuantity(quantity).value_or(1.0);
+    const std::optional<double> cost = parseMoney(unitCost);
+    line["unit_cost"] = cost && std::isfinite(*cost) ? *cost : 0.0;
+    return line;
+}
+
+QString PurchaseOrdersScreenState::orderLineTitle(const Json& line, const QString& label) {
+    return label + QStringLiteral(" x") + realNumberText(line.value("quantity_ordered", 0.0));
+}
+
+QString PurchaseOrdersScreenState::orderLineCost(const Json& line) {
+    return QStringLiteral("@ ") + realNumberText(line.value("unit_cost", 0.0));
+}
+
+QString PurchaseOrdersScreenState::expiryText(const QDate& day) {
+    return day.toString(Qt::ISODate);  // "2026-03-05", the same in every locale
+}
+
+Json PurchaseOrdersScreenState::receiveLines(const PurchaseOrderRow& order,
+                                             const std::map<std::int64_t, ReceiveLineInput>& inputs) {
+    Json entries = Json::array();
+    for (const PurchaseOrderLineRow& line : order.lines) {
+        const auto input = inputs.find(line.id);
+        if (input == inputs.end())
+            continue;
+        const double quantity = typedQuantity(input->second.quantity).value_or(0.0);
+        if (!(quantity > 0))
+            continue;
+        Json entry = Json::object();
+        entry["line_id"] = line.id;
+        entry["quantity"] = quantity;
+        const QString batch = input->second.batch.trimmed();
+        if (!batch.isEmpty())
+            entry["batch_number"] = batch.toStdString();
+        if (input->second.expiry && input->second.expiry->isValid())
+            entry["expiry_date"] = expiryText(*input->second.expiry).toStdString();
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+bool PurchaseOrdersScreenState::reorderRowOffered(const Json& row,
+                                                  const std::vector<SupplierRow>& suppliers) {
+    const std::optional<std::int64_t> own = supplierOf(row);
+    return !own || isSupplier(*own, suppliers);
+}
+
+QString PurchaseOrdersScreenState::suggestedText(const Json& row) {
+    const double suggested = std::trunc(realOr(row, "suggested", 0));
+    return QString::fromStdString(fixedText(suggested == 0 ? 0.0 : suggested, 0));
+}
+
+std::vector<Json> PurchaseOrdersScreenState::lowStockOrders(
+    const Json& reorderRows, const std::map<std::int64_t, ReorderChoice>& choices,
+    std::optional<std::int64_t> defaultSupplier, const std::vector<SupplierRow>& suppliers) {
+    std::vector<Json> orders;
+    if (!reorderRows.is_array())
+        return orders;
+    for (const Json& row : reorderRows) {
+        if (!row.is_object() || !row.value("variant_id", Json()).is_number_integer())
+            continue;
+        const std::int64_t variant = row["variant_id"].get<std::int64_t>();
+        const auto choice = choices.find(variant);
+        if (choice == choices.end() || !choice->second.ticked || !reorderRowOffered(row, suppliers))
+            continue;
+        const double quantity = typedQuantity(choice->second.quantity).value_or(0.0);
+        const std::optional<std::int64_t> supplier = supplierOf(row) ? supplierOf(row) : defaultSupplier;
+        if (!(quantity > 0) || !supplier)
+            continue;
+        Json* group = nullptr;
+        for (Json& order : orders)
+            if (order["supplier_id"].get<std::int64_t>() == *supplier)
+                group = &order;
+        if (!group) {
+            orders.push_back(Json{{"supplier_id", *supplier}, {"lines", Json::array()}});
+            group = &orders.back();
+        }
+        (*group)["lines"].push_back(Json{{"product_variant_id", variant},
+                                         {"quantity_ordered", quantity},
+                                         {"unit_cost", realOr(row, "unit_cost", 0)}});
+    }
+    return orders;
+}
+
+}  // namespace mw

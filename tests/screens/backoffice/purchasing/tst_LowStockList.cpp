@@ -1,0 +1,284 @@
+// The low stock list against the real backend: one order per supplier in the order suppliers
+// are first met, a row's own supplier before the default one, what unticked, cleared and
+// removed-supplier rows do, nothing to order, and a refusal that stops the remaining orders.
+#include "screens/backoffice/purchasing/PurchasingTestSteps.h"
+#include "screens/support/ScreenActions.h"
+#include "screens/support/ScreenTestEnv.h"
+#include "support/QtTestRegistry.h"
+
+#include "app/i18n/MoneyFormat.h"
+#include "app/records/RecordJson.h"
+#include "app/widgets/feedback/SnackBar.h"
+#include "core/values/NumberText.h"
+#include "screens/backoffice/purchasing/PurchaseOrdersScreen.h"
+#include "screens/backoffice/purchasing/PurchaseOrdersScreenState.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using mw::Json;
+
+namespace {
+
+void lowStockSetLevel(mwtest::ScreenTestEnv& env, const std::string& product, double level) {
+    env.call("PUT", "/products/" + std::to_string(env.shop().products.at(product)) + "/settings",
+             Json{{"reorder_level", level}});
+}
+
+Json lowStockRow(int variant, std::optional<int> supplier, double suggested = 5, double cost = 1) {
+    Json row{{"variant_id", variant}, {"product", "P" + std::to_string(variant)}, {"suggested", suggested}};
+    if (supplier) {
+        row["supplier_id"] = *supplier;
+        row["supplier"] = "S" + std::to_string(*supplier);
+        row["unit_cost"] = cost;
+    }
+    return row;
+}
+
+// "supplier: variant x quantity, ..." per order body.
+QStringList lowStockDescribed(const std::vector<Json>& orders) {
+    QStringList out;
+    for (const Json& order : orders) {
+        QStringList lines;
+        for (const Json& line : order["lines"])
+            lines << QString::number(line["product_variant_id"].get<int>()) + "x" +
+                         QString::fromStdString(mw::realText(line["quantity_ordered"].get<double>()));
+        out << QString::number(order["supplier_id"].get<int>()) + ": " + lines.join(", ");
+    }
+    return out;
+}
+
+// The newest orders as "supplier name: product x quantity @ cost, ...", newest first.
+QStringList lowStockStored(mwtest::ScreenTestEnv& env, std::size_t count) {
+    QStringList out;
+    const Json orders = env.call("GET", "/purchase-orders")["data"];
+    for (std::size_t i = 0; i < count && i < orders.size(); ++i) {
+        QStringList lines;
+        for (const Json& line : orders[i]["lines"])
+            lines << QString::fromStdString(line["product_variant"]["product"]["name"].get<std::string>()) +
+                         " x" + QString::fromStdString(mw::RecordJson::looseText(line, "quantity_ordered")) +
+                         " @" + QString::fromStdString(mw::RecordJson::looseText(line, "unit_cost"));
+        out << QString::fromStdString(orders[i]["supplier"]["name"].get<std::string>()) + ": " +
+                   lines.join(", ");
+    }
+    return out;
+}
+
+mw::SupplierRow lowStockSupplier(int id, const char* name) {
+    mw::SupplierRow row;
+    row.id = id;
+    row.name = name;
+    return row;
+}
+
+QString lowStockMark() {
+    return mw::MoneyFormat::current().decimalSeparator;
+}
+
+}  // namespace
+
+class LowStockListTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void ordersGroupedBySupplier();
+    void ordersMadeFromTheDialog();
+    void nothingToOrderAndRefusals();
+};
+
+void LowStockListTest::ordersGroupedBySupplier() {
+    mwtest::ScreenTestEnv env;  // the shop's decimal lowStockMark
+    env.signInAs("owner");
+    const std::vector<mw::SupplierRow> suppliers{lowStockSupplier(1, "A"), lowStockSupplier(2, "B"),
+                                                 lowStockSupplier(3, "C")};
+    const Json rows = Json::array({lowStockRow(10, 1), lowStockRow(11, 2), lowStockRow(12, 1),
+                                   lowStockRow(13, std::nullopt), lowStockRow(14, 1, 7.9)});
+    std::map<std::int64_t, mw::ReorderChoice> choices;
+    for (const Json& row : rows)
+        choices[row["variant_id"].get<int>()] = {true, mw::PurchaseOrdersScreenState::suggestedText(row)};
+    QCOMPARE(choices[14].quantity, QString("7"));
+
+    // A, B, A, never ordered, A with A as the default: two orders, A's lines in route order.
+    QCOMPARE(lowStockDescribed(mw::PurchaseOrdersScreenState::lowStockOrders(rows, choices, 1, suppliers)),
+             (QStringList{"1: 10x5.0, 12x5.0, 13x5.0, 14x7.0", "2: 11x5.0"}));
+    // The default only decides for the row that was never ordered.
+    QCOMPARE(lowStockDescribed(mw::PurchaseOrdersScreenState::lowStockOrders(rows, choices, 3, suppliers)),
+             (QStringList{"1: 10x5.0, 12x5.0, 14x7.0", "2: 11x5.0", "3: 13x5.0"}));
+    // No default supplier: the never-ordered row is dropped.
+    QCOMPARE(lowStockDescribed(
+                 mw::PurchaseOrdersScreenState::lowStockOrders(rows, choices, std::nullopt, suppliers)),
+             (QStringList{"1: 10x5.0, 12x5.0, 14x7.0", "2: 11x5.0"}));
+
+    // Unticked, cleared, zero and unreadable rows are dropped; a typed quantity in either mark.
+    choices[10].ticked = false;
+    choices[11].quantity.clear();
+    choices[12].quantity = "0";
+    choices[13].quantity = "lots";
+    choices[14].quantity = "2" + lowStockMark() + "5";
+    QCOMPARE(lowStockDescribed(mw::PurchaseOrdersScreenState::lowStockOrders(rows, choices, 1, suppliers)),
+             (QStringList{"1: 14x2.5"}));
+
+    // A row last bought from a supplier that was removed is not offered, whatever its tick.
+    const std::vector<mw::SupplierRow> withoutA{lowStockSupplier(2, "B"), lowStockSupplier(3, "C")};
+    QVERIFY(!mw::PurchaseOrdersScreenState::reorderRowOffered(rows[0], withoutA));
+    QVERIFY(mw::PurchaseOrdersScreenState::reorderRowOffered(rows[3], withoutA));
+    for (auto& [variant, choice] : choices)
+        choice = {true, "1"};
+    QCOMPARE(lowStockDescribed(mw::PurchaseOrdersScreenState::lowStockOrders(rows, choices, 3, withoutA)),
+             (QStringList{"2: 11x1.0", "3: 13x1.0"}));
+    // No supplier at all: nothing can be ordered.
+    QVERIFY(mw::PurchaseOrdersScreenState::lowStockOrders(rows, choices, std::nullopt, {}).empty());
+}
+
+void LowStockListTest::ordersMadeFromTheDialog() {
+    mwtest::ScreenTestEnv env({.modules = {"reorder"}});
+    const std::int64_t alpha = mwtest::addSupplier(env, "Alpha Foods");
+    const std::int64_t bravo = mwtest::addSupplier(env, "Bravo Supply");
+    // In the route's order (on hand over reorder level): Orange Juice 0/10 (Alpha), Phone
+    // Charger 5/20 (Bravo), Cheddar 12/24 (Alpha), Croissant 3/5 (never ordered), Bread Loaf
+    // 40/50 (Alpha).
+    lowStockSetLevel(env, "Orange Juice", 10);
+    lowStockSetLevel(env, "Phone Charger", 20);
+    lowStockSetLevel(env, "Cheddar 200g", 24);
+    lowStockSetLevel(env, "Bread Loaf", 50);
+    mwtest::addOrder(env, alpha,
+                     {{"Orange Juice", 1, 0.9}, {"Cheddar 200g", 1, 2.5}, {"Bread Loaf", 1, 0.8}});
+    mwtest::addOrder(env, bravo, {{"Phone Charger", 1, 6}});
+    env.signInAs("owner");
+    mw::PurchaseOrdersScreen screen;
+    QVERIFY(mwtest::showOrdersPage(screen));
+
+    QStringList products, details, quantities;
+    bool hasDefault = false;
+    auto list = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        for (auto* label : d->findChildren<QLabel*>()) {
+            if (label->objectName().startsWith("lowStockProduct_"))
+                products << label->text();
+            if (label->objectName().startsWith("lowStockDetail_"))
+                details << label->text();
+        }
+        for (auto* edit : d->findChildren<QLineEdit*>())
+            if (edit->objectName().startsWith("lowStockQty_"))
+                quantities << edit->text();
+        auto* box = mwtest::child<QComboBox>(d, "lowStockSupplier");
+        hasDefault = box && box->currentText() == "Alpha Foods";
+        auto* croissant =
+            d->findChild<QLineEdit*>("lowStockQty_" + QString::number(env.shop().variants.at("Croissant")));
+        croissant->clear();
+        QTest::keyClicks(croissant, "7" + lowStockMark() + "5");
+        mwtest::click(d, "lowStock_ok");
+    });
+    mwtest::click(&screen, "lowStockButton");
+    QTRY_VERIFY(list.ran());
+    QVERIFY2(list.failure().isEmpty(), qPrintable(list.failure()));
+    QCOMPARE(products,
+             (QStringList{"Orange Juice", "Phone Charger", "Cheddar 200g", "Croissant", "Bread Loaf"}));
+    QCOMPARE(details[0], QString("On Hand: 0.0 / 10.0  ·  Alpha Foods"));
+    QCOMPARE(details[3], QString("On Hand: 3.0 / 5.0  ·  no supplier yet"));
+    QCOMPARE(quantities, (QStringList{"20", "35", "36", "7", "60"}));
+    QVERIFY(hasDefault);
+
+    QVERIFY(mwtest::waitSnack(&screen, "Created 2 purchase order(s)."));
+    QCOMPARE(env.calls().count("POST", "/purchase-orders"), 2);
+    QCOMPARE(
+        lowStockStored(env, 2),
+        (QStringList{
+            "Bravo Supply: Phone Charger x35.000 @6.00",
+            "Alpha Foods: Orange Juice x20.000 @0.90, Cheddar 200g x36.000 @2.50, Croissant x7.500 @0.00, "
+            "Bread Loaf x60.000 @0.80"}));
+    QTRY_VERIFY(screen.state().orders.size() == 4);
+}
+
+void LowStockListTest::nothingToOrderAndRefusals() {
+    mwtest::ScreenTestEnv env({.modules = {"reorder"}});
+    const std::int64_t alpha = mwtest::addSupplier(env, "Alpha Foods");
+    const std::int64_t bravo = mwtest::addSupplier(env, "Bravo Supply");
+    const std::int64_t gone = mwtest::addSupplier(env, "Closed Down Ltd");
+    mwtest::addSupplier(env, "Delta Traders");
+    mwtest::addOrder(env, alpha, {{"Orange Juice", 1, 1}});
+    env.signInAs("owner");
+    mw::PurchaseOrdersScreen screen;
+    QVERIFY(mwtest::showOrdersPage(screen));
+
+    // Orange Juice (Alpha), Phone Charger (Bravo), Cheddar (Closed Down, since removed),
+    // Bread Loaf (never ordered).
+    lowStockSetLevel(env, "Orange Juice", 10);
+    lowStockSetLevel(env, "Phone Charger", 20);
+    lowStockSetLevel(env, "Cheddar 200g", 24);
+    lowStockSetLevel(env, "Bread Loaf", 50);
+    mwtest::addOrder(env, bravo, {{"Phone Charger", 1, 1}});
+    mwtest::addOrder(env, gone, {{"Cheddar 200g", 1, 1}});
+    env.call("DELETE", "/suppliers/" + std::to_string(gone));
+    const int before = static_cast<int>(env.call("GET", "/purchase-orders")["data"].size());
+    const QString cheddar = QString::number(env.shop().variants.at("Cheddar 200g"));
+
+    // Every row unticked: nothing is posted, the page loads again, nothing is said.
+    const int loads = env.calls().count("GET", "/purchase-orders");
+    bool removedOffered = true;
+    auto unticked = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        auto* tick = d->findChild<QCheckBox*>("lowStockTick_" + cheddar);
+        removedOffered = tick->isEnabled() || tick->isChecked();
+        for (auto* box : d->findChildren<QCheckBox*>())
+            box->setChecked(false);
+        mwtest::click(d, "lowStock_ok");
+    });
+    mwtest::click(&screen, "lowStockButton");
+    QTRY_VERIFY2(unticked.ran(), qPrintable(mwtest::snackText(&screen)));
+    QVERIFY2(unticked.failure().isEmpty(), qPrintable(unticked.failure()));
+    QVERIFY(!removedOffered);
+    QTRY_COMPARE(env.calls().count("GET", "/purchase-orders"), loads + 1);
+    QVERIFY(mwtest::pageSettled(screen));
+    QCOMPARE(env.calls().count("POST", "/purchase-orders"), 0);
+    QVERIFY(mwtest::snackText(&screen).isEmpty());
+    QCOMPARE(mw::SnackBar::of(&screen).queued(), 0);
+
+    // Three suppliers' orders (Alpha, Bravo, Delta as the default for the bread); the second
+    // is refused: the first stays made, the third is not sent, the refusal shows alone.
+    auto refused = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        auto* box = mwtest::child<QComboBox>(d, "lowStockSupplier");
+        const int closed = box->findText("Closed Down Ltd");
+        if (closed >= 0)
+            throw std::runtime_error("a removed supplier is offered");
+        box->setCurrentIndex(box->findText("Delta Traders"));
+        emit box->activated(box->currentIndex());
+        auto* charger = d->findChild<QLineEdit*>("lowStockQty_" +
+                                                 QString::number(env.shop().variants.at("Phone Charger")));
+        charger->setText("5000000000000");
+        auto* bread =
+            d->findChild<QLineEdit*>("lowStockQty_" + QString::number(env.shop().variants.at("Bread Loaf")));
+        bread->setText("1");
+        mwtest::click(d, "lowStock_ok");
+    });
+    mwtest::click(&screen, "lowStockButton");
+    QTRY_VERIFY(refused.ran());
+    QVERIFY2(refused.failure().isEmpty(), qPrintable(refused.failure()));
+    QTRY_COMPARE(env.calls().count("POST", "/purchase-orders"), 2);
+    QTRY_VERIFY(!mwtest::snackText(&screen).isEmpty());
+    const QString message = mwtest::snackText(&screen);
+    QVERIFY2(!message.contains("Created") && !message.startsWith("Failed"), qPrintable(message));
+    QTest::qWait(50);
+    QCOMPARE(env.calls().count("POST", "/purchase-orders"), 2);
+    const Json orders = env.call("GET", "/purchase-orders")["data"];
+    QCOMPARE(static_cast<int>(orders.size()), before + 1);
+    QCOMPARE(orders[0]["supplier"]["name"].get<std::string>(), std::string("Alpha Foods"));
+    QCOMPARE(orders[0]["lines"].size(), std::size_t(1));
+    // The order that was made shows in the list.
+    QTRY_VERIFY(static_cast<int>(screen.state().orders.size()) == before + 1);
+
+    // Nothing at or below its level: a message and no dialog.
+    for (const char* product : {"Orange Juice", "Phone Charger", "Cheddar 200g", "Bread Loaf", "Croissant"})
+        lowStockSetLevel(env, product, 0);
+    auto none = mwtest::rejectNextModal(500);
+    mwtest::click(&screen, "lowStockButton");
+    QVERIFY(mwtest::waitSnack(&screen, "Nothing is below its reorder level.", 9000));
+    QTest::qWait(550);
+    QVERIFY(!none.ran());
+}
+
+MIRROWEN_QTEST_MAIN(LowStockListTest)
+#include "tst_LowStockList.moc"
