@@ -31,6 +31,8 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include <tuple>
+
 using mw::Json;
 
 namespace {
@@ -77,7 +79,16 @@ void ManualPictures::pictures() {
     mwtest::ScreenTestEnv env({.commaDecimal = false, .modules = {"vendors", "reorder", "loyalty"}});
     env.call("POST", "/vendors", Json{{"name", "Acme Foods"}, {"country", "Pakistan"}});
     env.call("POST", "/vendors", Json{{"name", "Brightway"}});
-    env.call("POST", "/suppliers", Json{{"name", "City Wholesale"}, {"phone", "0300-7654321"}});
+    const Json supplier =
+        env.call("POST", "/suppliers", Json{{"name", "City Wholesale"}, {"phone", "0300-7654321"}})["data"];
+    // Two orders with the supplier, so the purchasing picture shows what a shop's list looks like.
+    for (const auto& [product, quantity, cost] :
+         {std::tuple{"Bread Loaf", 24, 1.6}, std::tuple{"Croissant", 30, 0.9}})
+        env.call("POST", "/purchase-orders",
+                 Json{{"supplier_id", supplier["id"]},
+                      {"lines", {Json{{"product_variant_id", env.shop().variants.at(product)},
+                                      {"quantity_ordered", quantity},
+                                      {"unit_cost", cost}}}}});
     mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
     mw::registerCheckoutScreens();
     mw::registerBackofficeScreens();
@@ -93,6 +104,16 @@ void ManualPictures::pictures() {
 
     env.signInAs("owner");
     env.state().setCurrentShift(env.openTill(100));
+    // A few sales, so the dashboard, the sales history and the reports show figures.
+    for (const auto& [product, quantity, method, amount] :
+         {std::tuple{"Bread Loaf", 2, "cash", 5.0}, std::tuple{"Cheddar 200g", 1, "card", 4.9},
+          std::tuple{"Cappuccino", 1, "mobile_wallet", 3.2}})
+        env.call(
+            "POST", "/sales",
+            Json{{"lines",
+                  {Json{{"product_variant_id", env.shop().variants.at(product)}, {"quantity", quantity}}}},
+                 {"payments", {Json{{"method", method}, {"amount", amount}}}}},
+            env.state().api().token().value_or(""));
     mw::NavigationFrame frame(env.state());
     frame.resize(kWindow);
     frame.show();
