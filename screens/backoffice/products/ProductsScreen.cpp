@@ -275,7 +275,7 @@ void ProductsScreen::refreshRows() {
         rows.push_back(allRows_[static_cast<std::size_t>(i)]);
     table_->setRows(std::move(rows));
     results_->setCurrentIndex(shown_.empty() ? 1 : 0);
-    count_->setText(QString::number(shown_.size()) + QLatin1Char(' ') + mw::tr("items"));
+    count_->setText(mw::trCount(static_cast<long long>(shown_.size()), "{n} item", "{n} items"));
 }
 
 void ProductsScreen::rowTapped(int row) {

@@ -155,7 +155,7 @@ void ProductsScreenTest::searchAndFilters() {
 
     QTest::keyClicks(search, "BRD");  // the SKU, whatever its case
     QCOMPARE(shownNames(screen), QStringList{"Bread Loaf"});
-    QCOMPARE(count->text(), QString("1 items"));
+    QCOMPARE(count->text(), QString("1 item"));
     search->clear();
     choose(category, "Bakery");
     QCOMPARE(shownNames(screen), (QStringList{"Bread Loaf", "Croissant"}));
