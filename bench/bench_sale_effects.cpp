@@ -44,9 +44,9 @@ constexpr int kCards = 20000;
 constexpr int kMovesPerCard = 10;
 constexpr int kClosedShifts = 730;
 constexpr const char* kCard = "9000000001";
-// The indexes the program adds for the sale's reads of batches, its till and the promotions.
+// The indexes the program adds for the sale's reads of batches, its till, the promotions and tax classes.
 constexpr const char* kSaleIndexes[] = {"ix_stock_batches_branch_variant", "ix_stock_batches_live",
-                                        "ix_shifts_user_open", "ix_promotions_shop"};
+                                        "ix_shifts_user_open", "ix_promotions_shop", "ix_tax_classes_code"};
 
 using Raw = mwbench::RawStatements;
 

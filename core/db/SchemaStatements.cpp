@@ -540,7 +540,7 @@ const std::array<AddedColumn, 4> addedColumns = {{
     {"sale_lines", "sale_line_id", "integer"},
 }};
 
-const std::array<std::string_view, 15> speedIndexes = {{
+const std::array<std::string_view, 16> speedIndexes = {{
     // One order's lines (order page, receiving).
     R"(CREATE INDEX IF NOT EXISTS "ix_purchase_order_lines_order" ON "purchase_order_lines" ("purchase_order_id"))",
     // Last purchase of a variant (reorder suggestions).
@@ -569,6 +569,8 @@ const std::array<std::string_view, 15> speedIndexes = {{
     R"(CREATE INDEX IF NOT EXISTS "ix_shifts_user_open" ON "shifts" ("user_id", "closed_at"))",
     // The shop's promotions, which every sale reads, among those of other shops.
     R"(CREATE INDEX IF NOT EXISTS "ix_promotions_shop" ON "promotions" ("tenant_id", "is_deleted", "is_active"))",
+    // A line's tax class by its code, which the sale looks up for every line.
+    R"(CREATE INDEX IF NOT EXISTS "ix_tax_classes_code" ON "tax_classes" ("tenant_id", "code"))",
     // A gift card's moves, its history.
     R"(CREATE INDEX IF NOT EXISTS "ix_gift_card_moves_card" ON "gift_card_moves" ("card_id"))",
 }};

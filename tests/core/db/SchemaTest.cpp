@@ -669,5 +669,6 @@ TEST_F(SchemaTest, SpeedIndexesAreAddedOnEveryOpen) {
                            {{"name", "ix_sales_shop_date"}},
                            {{"name", "ix_shifts_user_open"}},
                            {{"name", "ix_stock_batches_branch_variant"}},
-                           {{"name", "ix_stock_batches_live"}}}));
+                           {{"name", "ix_stock_batches_live"}},
+                           {{"name", "ix_tax_classes_code"}}}));
 }
