@@ -1,10 +1,15 @@
 #pragma once
 // The raw floor of the sale benchmarks: each statement prepared once, then bound, stepped to the
 // end with every column read by its type, and reset, as the program's statement cache does.
+#include "core/db/HeapReuse.h"
+#include "core/db/OpenDb.h"
+#include "core/values/Clock.h"
 #include "core/values/Json.h"
+#include "core/values/Times.h"
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -59,5 +64,13 @@ class RawStatements {
     long long last_ = 0;
 };
 
+// The start of a sale benchmark over its kept shops: each line printed as it comes, freed memory
+// kept for reuse as in the program, the cipher's log quiet, and the clock at the shops' "now".
+inline void startSaleBench() {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    mw::keepFreedHeapForReuse();
+    mw::silenceCipherLog();
+    mw::setClock([] { return *mw::parseDateOrNull("2026-06-30T18:00:00Z"); });
+}
 
 }  // namespace mwbench

@@ -35,8 +35,8 @@ int main() {
             ctx.user = user;
             mw::AuthController::me(ctx);
         });
-        std::printf("GET /auth/me: call %.1f us, handler alone %.1f us, ratio %.1f\n", viaCall * 1e6, direct * 1e6,
-                    viaCall / direct);
+        std::printf("GET /auth/me: call %.1f us, handler alone %.1f us, ratio %.1f (aim <= 2)\n",
+                    viaCall * 1e6, direct * 1e6, viaCall / direct);
 
         const std::string hash = mw::hashPassword("secret1");
         db->transaction([&] {

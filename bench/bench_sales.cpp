@@ -345,10 +345,7 @@ void measure(Opened& o, long long sales, const char* title) {
 }  // namespace
 
 int main() {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    mw::keepFreedHeapForReuse();
-    mw::silenceCipherLog();
-    mw::setClock([] { return *mw::parseDateOrNull("2026-06-30T18:00:00Z"); });
+    mwbench::startSaleBench();
     for (long long sales : {10000LL, 1000000LL}) {
         Opened o = openShop(sales);
         for (const std::string& name : saleIndexNames()) o.db->execute("DROP INDEX IF EXISTS \"" + name + "\"");

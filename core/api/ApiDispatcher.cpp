@@ -2,10 +2,11 @@
 
 #include "core/api/ApiError.h"
 #include "core/api/HttpAbort.h"
-#include "core/api/input/Input.h"
-#include "core/api/auth/Permissions.h"
 #include "core/api/RequestContext.h"
+#include "core/api/auth/Permissions.h"
+#include "core/api/input/Input.h"
 #include "core/api/input/UrlText.h"
+#include "core/db/Db.h"
 #include "core/values/Numbers.h"
 
 namespace mw {
@@ -19,9 +20,14 @@ ApiResponse ApiDispatcher::dispatch(const ApiRequest& request) {
     const Route& route = *match->route;
     RequestContext ctx(db_, request, std::move(match->params), dataFolder_);
     if (route.requiresAuth) {
-        ctx.user = authenticateToken(db_, request.token);
-        if (!ctx.user) throw HttpAbort(401, "Unauthenticated.");
-        setMoneyPlaces(shopDecimals(db_, ctx.user->tenantId()));
+        // The token, the user, the role and the shop's decimals are read under one lock.
+        db_.reading([&] {
+            ctx.user = authenticateToken(db_, request.token);
+            if (ctx.user)
+                setMoneyPlaces(shopDecimals(db_, ctx.user->tenantId()));
+        });
+        if (!ctx.user)
+            throw HttpAbort(401, "Unauthenticated.");
         if (route.permission && !permits(ctx.user->permissions, *route.permission, request.method)) {
             throw HttpAbort(403, "Missing permission: " + *route.permission);
         }

@@ -264,6 +264,23 @@ void Db::execute(const std::string& sql, const Json& params) {
     run(st);
 }
 
+void Db::reading(const std::function<void()>& body) {
+    if (transactionDepth_ > 0 || !sqlite3_get_autocommit(handle_)) {
+        body();
+        return;
+    }
+    execute("BEGIN");
+    try {
+        body();
+    } catch (...) {
+        // A read transaction has nothing to undo; ending it cannot lose the reads' error.
+        if (!sqlite3_get_autocommit(handle_))
+            sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    execute("COMMIT");
+}
+
 void Db::rollbackAfterFailure() {
     --transactionDepth_;
     // The failed statement may have ended the transaction already (SQLite does so on some

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -79,6 +80,11 @@ public:
             throw;
         }
     }
+
+    // Runs body, which only reads, inside one read transaction, so that its reads share one
+    // lock of the file where each would take and drop its own; inside another transaction it
+    // simply runs as part of it.
+    void reading(const std::function<void()>& body);
 
     // Schema: base tables when the database has none, then the idempotent migrations.
     void prepareSchema();

@@ -540,7 +540,7 @@ const std::array<AddedColumn, 4> addedColumns = {{
     {"sale_lines", "sale_line_id", "integer"},
 }};
 
-const std::array<std::string_view, 11> speedIndexes = {{
+const std::array<std::string_view, 16> speedIndexes = {{
     // One order's lines (order page, receiving).
     R"(CREATE INDEX IF NOT EXISTS "ix_purchase_order_lines_order" ON "purchase_order_lines" ("purchase_order_id"))",
     // Last purchase of a variant (reorder suggestions).
@@ -562,6 +562,17 @@ const std::array<std::string_view, 11> speedIndexes = {{
     R"(CREATE INDEX IF NOT EXISTS "ix_sales_shop" ON "sales" ("tenant_id"))",
     // The live batches of a variant in a branch, which every sale line and write-off draws from.
     R"(CREATE INDEX IF NOT EXISTS "ix_stock_batches_branch_variant" ON "stock_batches" ("branch_id", "product_variant_id"))",
+    // The batches a sale draws from, only those with stock left and in the order they are drawn,
+    // so a variant's years of spent batches are neither read nor sorted.
+    R"(CREATE INDEX IF NOT EXISTS "ix_stock_batches_live" ON "stock_batches" ("branch_id", "product_variant_id", "expiry_date" IS NULL, "expiry_date", "received_at") WHERE "is_deleted" = 0 AND "quantity_remaining" > 0)",
+    // The cashier's open till, which every sale looks up, among the shop's years of closed ones.
+    R"(CREATE INDEX IF NOT EXISTS "ix_shifts_user_open" ON "shifts" ("user_id", "closed_at"))",
+    // The shop's promotions, which every sale reads, among those of other shops.
+    R"(CREATE INDEX IF NOT EXISTS "ix_promotions_shop" ON "promotions" ("tenant_id", "is_deleted", "is_active"))",
+    // A line's tax class by its code, which the sale looks up for every line.
+    R"(CREATE INDEX IF NOT EXISTS "ix_tax_classes_code" ON "tax_classes" ("tenant_id", "code"))",
+    // A gift card's moves, its history.
+    R"(CREATE INDEX IF NOT EXISTS "ix_gift_card_moves_card" ON "gift_card_moves" ("card_id"))",
 }};
 
 }  // namespace mw

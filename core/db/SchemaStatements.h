@@ -24,6 +24,6 @@ extern const std::array<AddedColumn, 4> addedColumns;
 
 // Indexes that change no result and only speed up routes that were measured to need them.
 // Their names begin "ix_" so that they stay apart from the layout's own indexes.
-extern const std::array<std::string_view, 11> speedIndexes;
+extern const std::array<std::string_view, 16> speedIndexes;
 
 }  // namespace mw

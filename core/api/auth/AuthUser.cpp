@@ -34,13 +34,16 @@ std::string tokenHash(const std::string& token) {
     return out;
 }
 
-std::optional<AuthUser> loadAuthUser(Db& db, const Json& userId) {
-    Json row = db.selectOne("SELECT * FROM users WHERE id = ?", Json::array({userId}));
+namespace {
+
+// The signed-in user of a users row (null: none), with the role's name and permissions.
+std::optional<AuthUser> authUserOfRow(Db& db, Json row) {
     if (row.is_null() || toInt(row["is_deleted"]) == 1) return std::nullopt;
     AuthUser au;
     au.user = std::move(row);
     if (!au.user["role_id"].is_null()) {
-        Json role = db.selectOne("SELECT * FROM roles WHERE id = ?", Json::array({au.user["role_id"]}));
+        Json role = db.selectOne("SELECT name, permissions FROM roles WHERE id = ?",
+                                 Json::array({au.user["role_id"]}));
         if (!role.is_null()) {
             if (role["name"].is_string()) au.roleName = role["name"].get<std::string>();
             const Json& perms = role["permissions"];
@@ -58,11 +61,19 @@ std::optional<AuthUser> loadAuthUser(Db& db, const Json& userId) {
     return au;
 }
 
+}  // namespace
+
+std::optional<AuthUser> loadAuthUser(Db& db, const Json& userId) {
+    return authUserOfRow(db, db.selectOne("SELECT * FROM users WHERE id = ?", Json::array({userId})));
+}
+
 std::optional<AuthUser> authenticateToken(Db& db, const std::optional<std::string>& token) {
     if (!token || token->empty()) return std::nullopt;
-    Json row = db.selectOne("SELECT * FROM personal_access_tokens WHERE token = ?", Json::array({tokenHash(*token)}));
-    if (row.is_null()) return std::nullopt;
-    return loadAuthUser(db, row["tokenable_id"]);
+    // The token's user in the same read: the whole users row, as loadAuthUser reads it.
+    return authUserOfRow(
+        db, db.selectOne("SELECT u.* FROM personal_access_tokens t JOIN users u ON u.id = t.tokenable_id "
+                         "WHERE t.token = ?",
+                         Json::array({tokenHash(*token)})));
 }
 
 int shopDecimals(Db& db, const Json& tenantId) {

@@ -1,4 +1,5 @@
 #include "core/api/auth/AuthController.h"
+#include "core/api/auth/AuthUser.h"
 #include "core/api/auth/Passwords.h"
 #include "core/db/Db.h"
 #include "core/values/Numbers.h"
@@ -126,6 +127,32 @@ TEST_F(AuthRoutes, UserWithoutRoleRowHasNoPermissions) {
     Json me = call("GET", "/auth/me", {}, owner);
     EXPECT_TRUE(me["role"].is_null());
     EXPECT_EQ(me["permissions"], Json::array());
+}
+
+// A token stands for its user only while the user does: the whole users row is read with the
+// token, and a user marked deleted or gone refuses the token as no token at all.
+TEST_F(AuthRoutes, TokensOfDeletedOrRemovedUsersAreRefused) {
+    const std::string owner = setupShop();
+    const auto signedIn = mw::authenticateToken(*db, owner);
+    ASSERT_TRUE(signedIn);
+    EXPECT_EQ(signedIn->user, db->selectOne("SELECT * FROM users WHERE id = 1"));
+    EXPECT_EQ(signedIn->roleName,
+              db->scalar("SELECT name FROM roles WHERE id = ?", Json::array({signedIn->user["role_id"]})));
+    EXPECT_FALSE(signedIn->permissions.empty());
+
+    db->execute("UPDATE users SET is_deleted = 1 WHERE id = 1");
+    EXPECT_FALSE(mw::authenticateToken(*db, owner));
+    auto e = refusal("GET", "/auth/me", {}, owner);
+    EXPECT_EQ(e.status, 401);
+    EXPECT_EQ(e.message, "Unauthenticated.");
+    db->execute("UPDATE users SET is_deleted = 0 WHERE id = 1");
+    EXPECT_EQ(call("GET", "/auth/me", {}, owner)["id"], 1);
+
+    db->execute("PRAGMA foreign_keys = OFF");
+    db->execute("UPDATE personal_access_tokens SET tokenable_id = 99");
+    e = refusal("GET", "/auth/me", {}, owner);
+    EXPECT_EQ(e.status, 401);
+    EXPECT_EQ(e.message, "Unauthenticated.");
 }
 
 TEST(Passwords, HashesVerifyAcrossBcryptVariants) {

@@ -1,4 +1,6 @@
 #include "core/db/Db.h"
+#include "core/db/OpenDb.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -115,4 +117,43 @@ TEST(Db, TransactionTakesTheWriteLockAtTheStart) {
         EXPECT_EQ(db->transactionDepth(), 1);
     });
     EXPECT_NE(sqlite3_get_autocommit(db->handle()), 0);
+}
+
+// Reads run together see the database as it was at the first of them, whatever another
+// connection commits in between; an error ends the read transaction and passes on, and inside
+// a write transaction the reads are part of it.
+TEST(Db, ReadingSharesOneSnapshotAndLeavesNoTransactionOpen) {
+    mwtest::TempDir dir;
+    auto db = mw::openShopDb((dir / "shop.sqlite").string(), "");
+    auto other = mw::openShopDb((dir / "shop.sqlite").string(), "");
+    db->execute("CREATE TABLE notes (id integer primary key, text varchar)");
+    db->execute("INSERT INTO notes (text) VALUES ('first')");
+    Json before, after;
+    db->reading([&] {
+        before = db->scalar("SELECT COUNT(*) FROM notes");
+        other->transaction([&] { other->execute("INSERT INTO notes (text) VALUES ('second')"); });
+        after = db->scalar("SELECT COUNT(*) FROM notes");
+    });
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 1);
+    EXPECT_NE(sqlite3_get_autocommit(db->handle()), 0);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM notes"), 2);
+
+    EXPECT_THROW(db->reading([&] { db->scalar("SELECT nothing FROM notes"); }), mw::SqliteError);
+    EXPECT_NE(sqlite3_get_autocommit(db->handle()), 0);
+    EXPECT_THROW(db->reading([&] {
+        db->scalar("SELECT COUNT(*) FROM notes");
+        throw std::runtime_error("stop");
+    }),
+                 std::runtime_error);
+    EXPECT_NE(sqlite3_get_autocommit(db->handle()), 0);
+    // The other connection can still write: no lock was left behind.
+    other->transaction([&] { other->execute("INSERT INTO notes (text) VALUES ('third')"); });
+
+    db->transaction([&] {
+        db->execute("INSERT INTO notes (text) VALUES ('fourth')");
+        db->reading([&] { EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM notes"), 4); });
+        EXPECT_EQ(db->transactionDepth(), 1);
+    });
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM notes"), 4);
 }

@@ -655,8 +655,10 @@ TEST_F(SchemaTest, SpeedIndexesAreAddedOnEveryOpen) {
     db->prepareSchema();
     const Json names = db->select("SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'ix\\_%' ESCAPE '\\' "
                                   "ORDER BY name");
-    EXPECT_EQ(names, (Json{{{"name", "ix_open_tabs_table"}},
+    EXPECT_EQ(names, (Json{{{"name", "ix_gift_card_moves_card"}},
+                           {{"name", "ix_open_tabs_table"}},
                            {{"name", "ix_payments_sale"}},
+                           {{"name", "ix_promotions_shop"}},
                            {{"name", "ix_purchase_order_lines_order"}},
                            {{"name", "ix_purchase_order_lines_variant"}},
                            {{"name", "ix_sale_lines_sale"}},
@@ -665,5 +667,8 @@ TEST_F(SchemaTest, SpeedIndexesAreAddedOnEveryOpen) {
                            {{"name", "ix_sales_shift"}},
                            {{"name", "ix_sales_shop"}},
                            {{"name", "ix_sales_shop_date"}},
-                           {{"name", "ix_stock_batches_branch_variant"}}}));
+                           {{"name", "ix_shifts_user_open"}},
+                           {{"name", "ix_stock_batches_branch_variant"}},
+                           {{"name", "ix_stock_batches_live"}},
+                           {{"name", "ix_tax_classes_code"}}}));
 }

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
 using mw::Json;
 
 class Checkout : public mwtest::SalesFixture {
@@ -266,4 +271,41 @@ TEST_F(Checkout, InvoiceNumbersCountReturnsAndStepOverNumbersAlreadyTaken) {
     EXPECT_EQ(sale(body)["invoice_number"], "INV-20250321-00010");
     stored("INV-20250321-00011", "return");
     EXPECT_EQ(sale(body)["invoice_number"], "INV-20250321-00012");
+}
+
+// Two connections to one shop selling at once (as two windows on the same data would): every sale
+// gets its own number, and together they use the numbers in order without a gap.
+TEST_F(Checkout, SalesAtOnceOnTwoConnectionsNeverShareAnInvoiceNumber) {
+    const auto v = stocked("Thing", 10);
+    const Json body{{"lines", {line(v, 1)}}, {"payments", {cash(10)}}};
+    auto secondDb = mw::openShopDb(mw::databasePathOf(dir.str()), "");
+    mw::ApiDispatcher second(*secondDb, dir.str(), mw::buildRouteTable());
+    second.token = owner;
+    api->token = owner;
+    constexpr int kEach = 25;
+    std::vector<std::string> numbers[2];
+    std::string failures[2];
+    const auto sell = [&](mw::ApiDispatcher& through, int at) {
+        try {
+            for (int i = 0; i < kEach; ++i)
+                numbers[at].push_back(
+                    through.call("POST", "/sales", body)["data"]["invoice_number"].get<std::string>());
+        } catch (const std::exception& e) {
+            failures[at] = e.what();
+        }
+    };
+    std::thread other(sell, std::ref(second), 1);
+    sell(*api, 0);
+    other.join();
+    EXPECT_EQ(failures[0], "");
+    EXPECT_EQ(failures[1], "");
+    std::set<std::string> all(numbers[0].begin(), numbers[0].end());
+    all.insert(numbers[1].begin(), numbers[1].end());
+    std::set<std::string> expected;
+    for (int n = 1; n <= 2 * kEach; ++n) {
+        const std::string digits = std::to_string(n);
+        expected.insert("INV-20250320-" + std::string(5 - digits.size(), '0') + digits);
+    }
+    EXPECT_EQ(all, expected);
+    EXPECT_EQ(numbers[0].size() + numbers[1].size(), expected.size());
 }
