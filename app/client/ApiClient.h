@@ -12,6 +12,8 @@
 
 namespace mw {
 
+class ApiDispatcher;
+
 class ApiClient {
   public:
     virtual ~ApiClient() = default;
@@ -26,6 +28,10 @@ class ApiClient {
     virtual void setToken(std::optional<std::string> token) = 0;
     virtual std::optional<std::string> token() const = 0;
     virtual std::string baseUrl() const = 0;
+
+    // The in-process backend behind this client, or none over HTTP. Work that reads the
+    // database through a connection of its own (a backup on a worker) starts from it.
+    virtual ApiDispatcher* localDispatcher() { return nullptr; }
 };
 
 // The shop's settings as GET /app-settings answers them, asked for each time it is called (the

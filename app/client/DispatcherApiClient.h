@@ -21,6 +21,7 @@ class DispatcherApiClient : public ApiClient {
     std::string baseUrl() const override;  // "local://app", never used to reach anything
 
     ApiDispatcher& dispatcher() { return dispatcher_; }
+    ApiDispatcher* localDispatcher() override { return &dispatcher_; }
 
   private:
     ApiDispatcher& dispatcher_;

@@ -9,6 +9,7 @@
 #include "core/values/Clock.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTimer>
 
@@ -394,7 +395,7 @@ struct AutomaticBackupJob {
 }  // namespace
 
 void AppState::runAutomaticBackup() {
-    if (backupRunning_ || !userId_)
+    if (backupRunning_ || backupsNowRunning_ > 0 || !userId_)
         return;
     backupRunning_ = true;
     try {
@@ -413,6 +414,46 @@ void AppState::runAutomaticBackup() {
         emit changed();
     }
     backupRunning_ = false;
+}
+
+void AppState::backUpNow(QObject* owner, std::function<void(std::exception_ptr failure)> done) {
+    QPointer<QObject> guard(owner);
+    auto tell = [guard, done = std::move(done)](std::exception_ptr failure) {
+        if (guard && done)
+            done(failure);
+    };
+    ApiDispatcher* local = api_->localDispatcher();
+    if (!local) {
+        std::exception_ptr failure;
+        try {
+            api_->post("/backups", Json::object());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        tell(failure);
+        return;
+    }
+    std::optional<ScheduledBackup::Started> started;
+    try {
+        // The route's own refusal, before anything is copied.
+        started = ScheduledBackup::start(*local, "settings.manage");
+    } catch (...) {
+        tell(std::current_exception());
+        return;
+    }
+    ++backupsNowRunning_;
+    JobRunner::run<BackupResult>(
+        this, std::move(started->work),
+        [this, local, user = started->user, tell](const JobRunner::Outcome<BackupResult>& outcome) {
+            --backupsNowRunning_;
+            std::exception_ptr failure;
+            try {
+                ScheduledBackup::record(*local, user, outcome.get());
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            tell(failure);
+        });
 }
 
 void AppState::setBackupStatus(const QString& status) {

@@ -19,6 +19,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -111,6 +113,12 @@ class AppState : public QObject {
     void clearTimers();
     void startTimers();
     void runAutomaticBackup();
+    // "Back up now" for the signed-in user: what POST "/backups" does, with its permission, its
+    // file and its audit row. In process the file is written on a worker (the backups of the
+    // process take turns, and no automatic backup starts meanwhile); over HTTP the route
+    // answers on this thread. done(nullptr) or done(the failure) runs on this thread unless
+    // owner has gone meanwhile; the audit row is written even then.
+    void backUpNow(QObject* owner, std::function<void(std::exception_ptr failure)> done);
     bool backupTimerActive() const;
     // 45 s to the first check after home shows, then every 600 s; tests shorten them.
     void setBackupIntervals(std::chrono::milliseconds firstCheck, std::chrono::milliseconds period);
@@ -154,6 +162,7 @@ class AppState : public QObject {
     QTimer* backupTimer_ = nullptr;
     std::optional<QString> lastBackupStatus_;
     bool backupRunning_ = false;
+    int backupsNowRunning_ = 0;
     std::chrono::milliseconds firstCheck_{45000};
     std::chrono::milliseconds period_{600000};
 

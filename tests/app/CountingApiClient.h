@@ -31,6 +31,7 @@ class CountingApiClient : public mw::ApiClient {
     void setToken(std::optional<std::string> token) override { inner_.setToken(std::move(token)); }
     std::optional<std::string> token() const override { return inner_.token(); }
     std::string baseUrl() const override { return inner_.baseUrl(); }
+    mw::ApiDispatcher* localDispatcher() override { return overHttp ? nullptr : inner_.localDispatcher(); }
 
     int count(const std::string& method, const std::string& path) const {
         auto it = counts.find(method + " " + path);
@@ -45,6 +46,9 @@ class CountingApiClient : public mw::ApiClient {
 
     // Calls whose "METHOD path" starts with this fail with a connection error.
     std::vector<std::string> failing;
+    // Hides the in-process backend, as a client over HTTP has none: work that would read the
+    // database on a worker goes through the routes instead.
+    bool overHttp = false;
     std::map<std::string, int> counts;
     std::map<std::string, mw::Json> bodies;  // the last PUT body of each path
     // When set, sees every reply (with its "METHOD path") and may change it, as a backend

@@ -4,6 +4,7 @@
 #include "core/api/ApiError.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
+#include "core/api/auth/Permissions.h"
 #include "core/api/backup/BackupController.h"
 #include "core/db/Db.h"
 #include "core/db/backup/BackupService.h"
@@ -58,8 +59,10 @@ Json ScheduledBackup::make(ApiDispatcher& dispatcher) {
     return asSignedInUser(dispatcher, "POST", BackupController::store);
 }
 
-ScheduledBackup::Started ScheduledBackup::start(ApiDispatcher& dispatcher) {
+ScheduledBackup::Started ScheduledBackup::start(ApiDispatcher& dispatcher, const char* permission) {
     Started started{signedInUser(dispatcher), {}};
+    if (permission && !permits(started.user.permissions, permission, "POST"))
+        throw ApiError(403, std::string("Missing permission: ") + permission);
     const char* file = sqlite3_db_filename(dispatcher.db().handle(), "main");
     if (!file || !*file) {
         // A database without a file has no second connection: it is copied here and now.

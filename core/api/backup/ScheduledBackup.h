@@ -4,8 +4,8 @@
 // "settings.manage": a day worked only by cashiers is still backed up. The routes keep their
 // permission for people.
 #include "core/api/auth/AuthUser.h"
-#include "core/values/Json.h"
 #include "core/db/backup/BackupResult.h"
+#include "core/values/Json.h"
 
 #include <functional>
 
@@ -25,11 +25,13 @@ class ScheduledBackup {
     // who is signed in (ApiError 401) and gives the work, which reads the database through a
     // connection of its own and touches nothing else of the dispatcher (ApiError 500 when the
     // backup fails); record then writes the audit row for that user and answers as make does.
+    // With a permission, a user without it is refused before anything is copied, as the routes
+    // refuse (ApiError 403).
     struct Started {
         AuthUser user;
         std::function<BackupResult()> work;
     };
-    static Started start(ApiDispatcher& dispatcher);
+    static Started start(ApiDispatcher& dispatcher, const char* permission = nullptr);
     static Json record(ApiDispatcher& dispatcher, const AuthUser& user, const BackupResult& result);
 };
 

@@ -170,20 +170,20 @@ void BackupsCard::backUpNow() {
         return;
     backingUp_ = true;
     redraw();
-    ScreenCall::start(
-        this, backUp_, [] { return AppState::instance().api().post("/backups", Json::object()); },
-        [this](const Json&) {
-            loadBackups([this] {
-                backingUp_ = false;
-                redraw();
-                SnackBar::show(this, mw::tr("Backup saved."));
-            });
-        },
-        [this](const QString& message) {
-            SnackBar::show(this, QStringLiteral("Backup failed: ") + message);
+    // The file is written off the window's thread; the card hears the end only while it exists.
+    AppState::instance().backUpNow(this, [this](std::exception_ptr failure) {
+        if (failure) {
+            SnackBar::show(this, QStringLiteral("Backup failed: ") + ScreenCall::errorText(failure));
             backingUp_ = false;
             redraw();
+            return;
+        }
+        loadBackups([this] {
+            backingUp_ = false;
+            redraw();
+            SnackBar::show(this, mw::tr("Backup saved."));
         });
+    });
 }
 
 bool BackupsCard::askToRestore(const QString& name) {

@@ -1,7 +1,8 @@
 // The backups card against the real backend: the five newest of a long list with their sizes
-// and times, "Back up now" with its busy button and its failure, and the restore: nothing sent
-// on Cancel, a staged restore that ends with "Close the app" (exit code 0), the backend's
-// refusal of a name that is gone.
+// and times, "Back up now" with its busy button and its failure, written off the window's
+// thread with the route's refusal and audit row, and the restore: nothing sent on Cancel, a
+// staged restore that ends with "Close the app" (exit code 0), the backend's refusal of a name
+// that is gone.
 #include "screens/settings/SettingsTestSupport.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
@@ -9,10 +10,17 @@
 
 #include "screens/settings/pages/backups/BackupsCard.h"
 
+#include "app/jobs/JobRunner.h"
+#include "app/state/AppState.h"
+#include "core/db/Db.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 #include <optional>
 
@@ -40,6 +48,24 @@ bool listed(mw::BackupsCard& card, std::size_t count) {
     return QTest::qWaitFor([&] { return card.backups().size() == count && !card.backingUp(); }, 5000);
 }
 
+std::size_t backupsOnDisk(mwtest::ScreenTestEnv& env) {
+    return env.call("GET", "/backups")["data"].size();
+}
+
+// A database big enough that its backup takes a while.
+void fillTheDatabase(mwtest::ScreenTestEnv& env) {
+    env.db().execute("CREATE TABLE filler (b BLOB)");
+    env.db().execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+        "INSERT INTO filler SELECT randomblob(100000) FROM n");
+}
+
+Json backupAudits(mwtest::ScreenTestEnv& env) {
+    return env.db().select(
+        "SELECT user_id, approver_id, action, entity_type, entity_id, meta FROM audit_logs "
+        "WHERE action = 'backup.create' ORDER BY id");
+}
+
 }  // namespace
 
 class BackupsCardTest : public QObject {
@@ -49,6 +75,9 @@ class BackupsCardTest : public QObject {
     void showsTheFiveNewest();
     void backUpNowAddsOneAndSaysSo();
     void restoreAsksStagesAndCloses();
+    void backUpNowLeavesTheWindowRunning();
+    void aCardClosedMeanwhileHearsNothing();
+    void backUpNowNeedsTheSettingsPermission();
     void cleanup() { mw::BackupsCard::setExit({}); }
 };
 
@@ -104,16 +133,109 @@ void BackupsCardTest::backUpNowAddsOneAndSaysSo() {
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(mwtest::nextSnack(&card), QStringLiteral("Backup saved."));
     QVERIFY(listed(card, 1));
-    QCOMPARE(env.calls().count("POST", "/backups"), 1);
+    // In process the file is written on a worker, not through the route.
+    QCOMPARE(env.calls().count("POST", "/backups"), 0);
+    QCOMPARE(backupsOnDisk(env), 1u);
     QVERIFY(button->isEnabled());
     QVERIFY(mwtest::child<QLabel>(&card, "backupsLast")->text().startsWith("Last backup: 20"));
     QCOMPARE(shownNames(&card).size(), 1);
+
+    // Over HTTP the route makes it, and its failure is told.
+    env.calls().overHttp = true;
+    mwtest::clearSnacks(&card);
+    mwtest::click(&card, "backUpNow");
+    QCOMPARE(mwtest::nextSnack(&card), QStringLiteral("Backup saved."));
+    QCOMPARE(env.calls().count("POST", "/backups"), 1);
+    QCOMPARE(backupAudits(env).size(), 2u);
 
     env.calls().failing = {"POST /backups"};
     mwtest::clearSnacks(&card);
     mwtest::click(&card, "backUpNow");
     QCOMPARE(mwtest::nextSnack(&card), QStringLiteral("Backup failed: connection lost"));
     QVERIFY(button->isEnabled());
+}
+
+void BackupsCardTest::backUpNowLeavesTheWindowRunning() {
+    mwtest::ScreenTestEnv env({.seedCatalog = false});
+    env.signInAs("owner");
+    env.call("POST", "/backups");  // the route's own row, to compare with
+    QTest::qWait(1000);            // a file named for the next second
+    env.call("PUT", "/app-settings", Json{{"values", Json{{"backup.auto", "1"}}}});
+    fillTheDatabase(env);
+    mw::BackupsCard card;
+    card.show();
+    card.loadBackups();
+    QVERIFY(listed(card, 1));
+    const int listsBefore = env.calls().count("GET", "/backups");
+
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(5);
+    auto* button = mwtest::child<QPushButton>(&card, "backUpNow");
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(card.backingUp());
+    QVERIFY(!button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    card.backUpNow();  // a second press however it comes starts nothing
+    // The automatic backup waits for this one instead of making its own.
+    mw::AppState::instance().runAutomaticBackup();
+    QVERIFY(!mw::AppState::instance().backupRunning());
+    const int ticksAtStart = ticks;
+    QVERIFY(QTest::qWaitFor([&] { return ticks >= ticksAtStart + 3 || !card.backingUp(); }, 30000));
+    QVERIFY2(card.backingUp(), "the window kept running while the backup was written");
+    QVERIFY(!button->isEnabled());
+
+    QCOMPARE(mwtest::nextSnack(&card, 30000), QStringLiteral("Backup saved."));
+    QVERIFY(listed(card, 2));
+    QVERIFY(button->isEnabled());
+    QCOMPARE(env.calls().count("GET", "/backups"), listsBefore + 1);
+    QCOMPARE(backupsOnDisk(env), 2u);
+
+    // The same row the route writes, for the new file.
+    const Json audits = backupAudits(env);
+    QCOMPARE(audits.size(), 2u);
+    Json routeRow = audits[0];
+    Json cardRow = audits[1];
+    const Json cardMeta = Json::parse(cardRow["meta"].get<std::string>());
+    const Json routeMeta = Json::parse(routeRow["meta"].get<std::string>());
+    QCOMPARE(QString::fromStdString(cardMeta.value("file", std::string())), shownNames(&card).value(0));
+    QCOMPARE(cardMeta["size"], card.backups().front()["size"]);
+    QCOMPARE(cardMeta.size(), routeMeta.size());
+    cardRow.erase("meta");
+    routeRow.erase("meta");
+    QCOMPARE(QString::fromStdString(cardRow.dump()), QString::fromStdString(routeRow.dump()));
+}
+
+void BackupsCardTest::aCardClosedMeanwhileHearsNothing() {
+    mwtest::ScreenTestEnv env({.seedCatalog = false});
+    env.signInAs("owner");
+    fillTheDatabase(env);
+    auto card = std::make_unique<mw::BackupsCard>();
+    card->show();
+    mwtest::click(card.get(), "backUpNow");
+    QVERIFY(card->backingUp());
+    card.reset();
+    QVERIFY(mw::JobRunner::waitForIdle(30000));
+    QTest::qWait(20);
+    // Nothing asked for the list of a card that is gone; the backup and its row still landed.
+    QCOMPARE(env.calls().count("GET", "/backups"), 0);
+    QCOMPARE(backupsOnDisk(env), 1u);
+    QCOMPARE(backupAudits(env).size(), 1u);
+}
+
+void BackupsCardTest::backUpNowNeedsTheSettingsPermission() {
+    mwtest::ScreenTestEnv env({.seedCatalog = false});
+    env.signInAs("cashier");
+    mw::BackupsCard card;
+    card.show();
+    mwtest::click(&card, "backUpNow");
+    QCOMPARE(mwtest::nextSnack(&card), QStringLiteral("Backup failed: Missing permission: settings.manage"));
+    QVERIFY(!card.backingUp());
+    QVERIFY(mwtest::child<QPushButton>(&card, "backUpNow")->isEnabled());
+    QVERIFY(mw::JobRunner::waitForIdle(5000));
+    QCOMPARE(backupsOnDisk(env), 0u);
+    QCOMPARE(backupAudits(env).size(), 0u);
 }
 
 void BackupsCardTest::restoreAsksStagesAndCloses() {
