@@ -20,6 +20,7 @@
 #include "core/values/Clock.h"
 #include "core/values/Times.h"
 #include "screens/reports/ranges/RangeChip.h"
+#include "screens/reports/ranges/ReportValues.h"
 #include "screens/reports/reports/CashiersReport.h"
 #include "screens/reports/reports/ExpiryReport.h"
 #include "screens/reports/reports/PaymentsReport.h"
@@ -88,12 +89,38 @@ struct PageCase {
     std::function<mw::ListPage*(QWidget* page)> list;
     const char* narrowChip;  // moved to before each timed change
     const char* wideChip;    // the timed change
+    // The page's own builder of its rows from a reply, where it is reachable; timed alone on
+    // the same reply to show what the page spends building them.
+    std::function<QWidget*(const Json& reply, QWidget* parent)> build;
 };
 
 template <class Page>
-PageCase pageCase(const char* label, const char* narrowChip, const char* wideChip) {
-    return {label, [](QWidget* parent) -> QWidget* { return new Page(parent); },
-            [](QWidget* page) { return static_cast<Page*>(page)->page(); }, narrowChip, wideChip};
+PageCase pageCase(const char* label, const char* narrowChip, const char* wideChip,
+                  std::function<QWidget*(const Json&, QWidget*)> build = {}) {
+    return {label,
+            [](QWidget* parent) -> QWidget* { return new Page(parent); },
+            [](QWidget* page) { return static_cast<Page*>(page)->page(); },
+            narrowChip,
+            wideChip,
+            std::move(build)};
+}
+
+// The table reports build from the reply's list, the range reports from the whole reply.
+template <class Page>
+std::function<QWidget*(const Json&, QWidget*)> fromRows() {
+    return [](const Json& reply, QWidget* parent) { return Page::buildBody(mw::replyList(reply), parent); };
+}
+template <class Page>
+std::function<QWidget*(const Json&, QWidget*)> fromReply() {
+    return &Page::buildTable;
+}
+
+// Qt's offscreen platform notes on every new top-level size hint; nothing to read there.
+void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QStringLiteral("propagateSizeHints")))
+        return;
+    std::fputs(qFormatLogMessage(type, context, message).toLocal8Bit().constData(), stderr);
+    std::fputc('\n', stderr);
 }
 
 // The rows of a report reply: its "data" list, or the lists inside its "data" map summed.
@@ -119,6 +146,7 @@ int main(int argc, char** argv) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     mw::keepFreedHeapForReuse();
     mw::silenceCipherLog();
+    qInstallMessageHandler(quietOffscreenNotes);
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -155,12 +183,16 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
 
     const std::vector<PageCase> cases{
-        pageCase<mw::SalesReport>("Sales", "rangePreset_0", "rangePreset_30"),
-        pageCase<mw::ProfitReport>("Profit", "rangePreset_0", "rangePreset_30"),
+        pageCase<mw::SalesReport>("Sales", "rangePreset_0", "rangePreset_30", fromRows<mw::SalesReport>()),
+        pageCase<mw::ProfitReport>("Profit", "rangePreset_0", "rangePreset_30",
+                                   fromReply<mw::ProfitReport>()),
         pageCase<mw::ProfitLossReport>("Profit & loss", "monthPreset_last", "monthPreset_30"),
-        pageCase<mw::CashiersReport>("Cashiers", "rangePreset_0", "rangePreset_30"),
-        pageCase<mw::PaymentsReport>("Payments", "rangePreset_0", "rangePreset_30"),
-        pageCase<mw::PurchasesReport>("Purchases", "rangePreset_0", "rangePreset_30"),
+        pageCase<mw::CashiersReport>("Cashiers", "rangePreset_0", "rangePreset_30",
+                                     fromReply<mw::CashiersReport>()),
+        pageCase<mw::PaymentsReport>("Payments", "rangePreset_0", "rangePreset_30",
+                                     fromReply<mw::PaymentsReport>()),
+        pageCase<mw::PurchasesReport>("Purchases", "rangePreset_0", "rangePreset_30",
+                                      fromRows<mw::PurchasesReport>()),
         pageCase<mw::ExpiryReport>("Expiry", "expiryDays_7", "expiryDays_90"),
         pageCase<mw::VendorSalesReport>("Vendors", "vendorDays_7", "vendorDays_90"),
     };
@@ -171,7 +203,10 @@ int main(int argc, char** argv) {
     };
     const int n = rounds();
 
-    std::printf("%-14s %12s %12s %7s  %s\n", "page", "change (ms)", "route (ms)", "ratio", "request");
+    // change: the chip press to the rows painted; route: the page's GET alone; build: the
+    // page's builder alone on that reply; paint: one repaint of the window with the rows up.
+    std::printf("%-14s %11s %11s %6s %10s %10s  %s\n", "page", "change ms", "route ms", "ratio", "build ms",
+                "paint ms", "request");
     bool allMet = true;
     for (const PageCase& c : cases) {
         QWidget* page = c.make(&window);
@@ -198,7 +233,7 @@ int main(int argc, char** argv) {
             window.repaint();
         };
         std::string path;
-        double bestChange = 1e9, bestRoute = 1e9;
+        double bestChange = 1e9, bestRoute = 1e9, bestBuild = -1, bestPaint = 1e9;
         long long rows = -1;
         bool failed = false;
         for (int i = 0; i < n; ++i) {
@@ -215,6 +250,12 @@ int main(int argc, char** argv) {
             Json reply;
             bestRoute = std::min(bestRoute, secondsOf([&] { reply = state.api().get(path); }));
             rows = rowsOf(reply);
+            bestPaint = std::min(bestPaint, secondsOf([&] { window.repaint(); }));
+            if (c.build) {
+                QWidget scratch;
+                const double built = secondsOf([&] { delete c.build(reply, &scratch); });
+                bestBuild = bestBuild < 0 ? built : std::min(bestBuild, built);
+            }
         }
         if (failed) {
             allMet = false;
@@ -224,8 +265,11 @@ int main(int argc, char** argv) {
         }
         const double ratio = bestChange / bestRoute;
         allMet = allMet && ratio <= 1.2;
-        std::printf("%-14s %12.1f %12.1f %7.2f  GET %s (%lld rows)\n", c.label, bestChange * 1e3,
-                    bestRoute * 1e3, ratio, path.c_str(), rows);
+        char build[32] = "-";
+        if (bestBuild >= 0)
+            std::snprintf(build, sizeof build, "%.1f", bestBuild * 1e3);
+        std::printf("%-14s %11.1f %11.1f %6.2f %10s %10.1f  GET %s (%lld rows)\n", c.label, bestChange * 1e3,
+                    bestRoute * 1e3, ratio, build, bestPaint * 1e3, path.c_str(), rows);
         delete page;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
