@@ -207,8 +207,12 @@ int main(int argc, char** argv) {
     // page's builder alone on that reply; paint: one repaint of the window with the rows up.
     std::printf("%-14s %11s %11s %6s %10s %10s  %s\n", "page", "change ms", "route ms", "ratio", "build ms",
                 "paint ms", "request");
+    // MIRROWEN_BENCH_PAGE=<label> times that page alone (for a profiler).
+    const char* only = std::getenv("MIRROWEN_BENCH_PAGE");
     bool allMet = true;
     for (const PageCase& c : cases) {
+        if (only && std::string(only) != c.label)
+            continue;
         QWidget* page = c.make(&window);
         column->addWidget(page);
         mw::ListPage* list = c.list(page);
