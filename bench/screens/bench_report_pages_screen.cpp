@@ -7,6 +7,9 @@
 //
 // Each round first moves the page to its narrow range (untimed), then times the change to its
 // wide one, so every timed click is a real change. The Stock page has no range and is left out.
+// The shop holds no purchase orders and no stock batches, so the Purchases and Expiry routes
+// answer an empty list in a fraction of a millisecond and their ratio is only the page's own
+// fixed cost (the body swapped, the empty table or state built, one paint).
 #include "app/client/DispatcherApiClient.h"
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
