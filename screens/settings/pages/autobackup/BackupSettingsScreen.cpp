@@ -49,8 +49,8 @@ QWidget* BackupSettingsScreen::buildForm() {
     switch_->setChecked(autoBackup_);
     folder_ = new FormField(QStringLiteral("backupCopyDir"),
                             mw::tr("Also copy each backup to this folder (optional)"), form);
-    // An example of a path, the same in every language.
-    const QString example = QStringLiteral("E:\\ShopBackups");
+    // An example of a path, the same in every language, in the form of this machine's paths.
+    const QString example = QStringLiteral("/media/usb/ShopBackups");
     folder_->edit()->setPlaceholderText(example);
     folder_->edit()->setText(copyDir_);
     folder_->edit()->setLayoutDirection(Qt::LeftToRight);
