@@ -3,6 +3,8 @@
 // choosing the Dashboard to every tile painted, against GET /dashboard alone through the same
 // client. The screen adds its notices' requests, building the page and one paint; the aim is
 // at most 1.2 times the request.
+#include "bench/screens/ReportsShopBench.h"
+
 #include "app/client/DispatcherApiClient.h"
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
@@ -33,36 +35,18 @@
 
 namespace {
 
-constexpr const char* kKey = "bench-key-aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa=";
-constexpr const char* kNow = "2026-06-30 18:00:00";  // the reports benchmark's "now"
 constexpr int kRounds = 5;
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    mw::keepFreedHeapForReuse();
-    mw::silenceCipherLog();
+    mwbench::prepareScreenBench();
     QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    mw::applyTheme(app, mw::buildTheme(mw::ThemeBrightness::Light, QStringLiteral("en")));
-
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "mirrowen-bench-reports-1";
-    if (!std::filesystem::exists(mw::databasePathOf(dir.string()))) {
-        std::printf("no shop in %s: run bench_reports once to build it\n", dir.c_str());
+    mwbench::styleScreenBench(app);
+    const std::filesystem::path dir = mwbench::reportsShopDir();
+    auto db = mwbench::openReportsShop();
+    if (!db)
         return 1;
-    }
-    const mw::TimePoint fixedNow = *mw::parseDateOrNull(std::string(kNow) + "Z");
-    mw::setClock([fixedNow] { return fixedNow; });
-    auto db = mw::openShopDb(mw::databasePathOf(dir.string()), kKey);
-    if (db->select("SELECT 1 FROM app_settings WHERE key = 'bench.fixture'").empty()) {
-        std::printf("the shop in %s is not complete yet: let bench_reports finish building it\n",
-                    dir.c_str());
-        return 1;
-    }
     mw::ApiDispatcher dispatcher(*db, dir.string(), mw::buildRouteTable());
     mw::AppState state(std::make_unique<mw::DispatcherApiClient>(dispatcher));
     state.signIn(QStringLiteral("owner"), QStringLiteral("secret1"));
