@@ -12,8 +12,22 @@ class QPainter;
 namespace mw {
 
 class LineIcons {
-public:
-    enum Icon { Person, Lock, Eye, EyeOff, Bolt, Box, Chart, Translate, Basket, Restaurant, FastFood, Storefront, Error };
+  public:
+    enum Icon {
+        Person,
+        Lock,
+        Eye,
+        EyeOff,
+        Bolt,
+        Box,
+        Chart,
+        Translate,
+        Basket,
+        Restaurant,
+        FastFood,
+        Storefront,
+        Error
+    };
 
     static QPixmap pixmap(Icon icon, int size, const QColor& colour, qreal devicePixelRatio = 1.0);
     static QIcon icon(Icon icon, int size, const QColor& colour);
@@ -24,6 +38,8 @@ public:
     static QIcon iconOf(const std::function<QPixmap(qreal devicePixelRatio)>& pixmapAt);
     // An icon drawn on that grid with a round-capped 2-unit pen of the colour and no fill.
     static QIcon stroked(int size, const QColor& colour, const std::function<void(QPainter&)>& draw);
+    // The waste bin of every "remove" and "delete" button.
+    static QIcon bin(int size, const QColor& colour);
 };
 
 }  // namespace mw

@@ -3,7 +3,6 @@
 #include "app/theme/LineIcons.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <functional>
 
@@ -12,16 +11,7 @@ namespace mw {
 namespace {
 
 QIcon drawn(int size, const QColor& colour, const std::function<void(QPainter&)>& body) {
-    return LineIcons::iconOf([=](qreal dpr) {
-        return LineIcons::render(size, dpr, [&](QPainter& p) {
-            QPen pen(colour, 2.0);
-            pen.setCapStyle(Qt::RoundCap);
-            pen.setJoinStyle(Qt::RoundJoin);
-            p.setPen(pen);
-            p.setBrush(Qt::NoBrush);
-            body(p);
-        });
-    });
+    return LineIcons::stroked(size, colour, body);
 }
 
 }  // namespace
@@ -42,20 +32,7 @@ QIcon CartIcons::plus(int size, const QColor& colour) {
 }
 
 QIcon CartIcons::remove(int size, const QColor& colour) {
-    return drawn(size, colour, [](QPainter& p) {
-        p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
-        p.drawLine(QPointF(9.5, 6.5), QPointF(10, 3.5));
-        p.drawLine(QPointF(10, 3.5), QPointF(14, 3.5));
-        p.drawLine(QPointF(14, 3.5), QPointF(14.5, 6.5));
-        QPainterPath bin;
-        bin.moveTo(6, 6.5);
-        bin.lineTo(7.2, 20.5);
-        bin.lineTo(16.8, 20.5);
-        bin.lineTo(18, 6.5);
-        p.drawPath(bin);
-        p.drawLine(QPointF(10, 10), QPointF(10.3, 17));
-        p.drawLine(QPointF(14, 10), QPointF(13.7, 17));
-    });
+    return LineIcons::bin(size, colour);
 }
 
 QIcon CartIcons::note(int size, const QColor& colour) {

@@ -253,20 +253,7 @@ QWidget* SettingsPageParts::withSuffix(FormField* field, const QString& suffix, 
 }
 
 QIcon SettingsPageParts::bin(int size, const QColor& colour) {
-    return LineIcons::stroked(size, colour, [](QPainter& p) {
-        p.drawLine(QPointF(4, 7), QPointF(20, 7));
-        p.drawLine(QPointF(10, 7), QPointF(10, 4));
-        p.drawLine(QPointF(10, 4), QPointF(14, 4));
-        p.drawLine(QPointF(14, 4), QPointF(14, 7));
-        QPainterPath can;
-        can.moveTo(6, 7);
-        can.lineTo(7, 20);
-        can.lineTo(17, 20);
-        can.lineTo(18, 7);
-        p.drawPath(can);
-        p.drawLine(QPointF(10, 11), QPointF(10, 16));
-        p.drawLine(QPointF(14, 11), QPointF(14, 16));
-    });
+    return LineIcons::bin(size, colour);
 }
 
 QIcon SettingsPageParts::cross(int size, const QColor& colour) {
