@@ -169,6 +169,10 @@ void BackupsCard::backUpNow() {
     if (backingUp_)
         return;
     backingUp_ = true;
+    // Disabling the focused button would hand the focus to the next control on the page, and the
+    // page would scroll away to it.
+    if (backUp_->hasFocus())
+        backUp_->clearFocus();
     redraw();
     // The file is written off the window's thread; the card hears the end only while it exists.
     AppState::instance().backUpNow(this, [this](std::exception_ptr failure) {

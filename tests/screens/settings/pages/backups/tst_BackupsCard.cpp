@@ -17,7 +17,10 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -78,6 +81,7 @@ class BackupsCardTest : public QObject {
     void backUpNowLeavesTheWindowRunning();
     void aCardClosedMeanwhileHearsNothing();
     void backUpNowNeedsTheSettingsPermission();
+    void backUpNowKeepsThePageWhereItIs();
     void cleanup() { mw::BackupsCard::setExit({}); }
 };
 
@@ -236,6 +240,37 @@ void BackupsCardTest::backUpNowNeedsTheSettingsPermission() {
     QVERIFY(mw::JobRunner::waitForIdle(5000));
     QCOMPARE(backupsOnDisk(env), 0u);
     QCOMPARE(backupAudits(env).size(), 0u);
+}
+
+void BackupsCardTest::backUpNowKeepsThePageWhereItIs() {
+    mwtest::ScreenTestEnv env({.seedCatalog = false});
+    env.signInAs("owner");
+    // The card at the foot of a long page, under a button scrolled out of sight.
+    QScrollArea page;
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->addWidget(new QPushButton(QStringLiteral("Above")));
+    layout->addSpacing(1500);
+    auto* card = new mw::BackupsCard;
+    layout->addWidget(card);
+    page.setWidget(column);
+    page.setWidgetResizable(true);
+    page.setFocusPolicy(Qt::NoFocus);  // the next control in the focus chain is the one above
+    page.resize(600, 400);
+    page.show();
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    card->loadBackups();
+    QVERIFY(listed(*card, 0));
+    QScrollBar* bar = page.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const int where = bar->value();
+    auto* button = mwtest::child<QPushButton>(card, "backUpNow");
+    button->setFocus();
+    QVERIFY(button->hasFocus());
+    QTest::keyClick(button, Qt::Key_Space);
+    QCOMPARE(mwtest::nextSnack(card), QStringLiteral("Backup saved."));
+    QCOMPARE(bar->value(), where);
 }
 
 void BackupsCardTest::restoreAsksStagesAndCloses() {
