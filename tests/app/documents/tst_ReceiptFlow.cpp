@@ -125,10 +125,15 @@ class TestReceiptFlow : public QObject {
                 close->click();
         });
         poll.start();
-        QTimer::singleShot(3000, [] {
-            if (auto* stuck = QApplication::activeModalWidget())
-                stuck->close();
+        // A dialog left open is closed, by a timer that ends with this call: one that outlived it
+        // would close a later case's dialog on a slow machine.
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        QObject::connect(&stuck, &QTimer::timeout, [] {
+            if (auto* dialog = QApplication::activeModalWidget())
+                dialog->close();
         });
+        stuck.start(10000);
         open();
         return seen;
     }
