@@ -354,8 +354,10 @@ void measure(mw::Db& db, mw::ApiDispatcher& api, Shop& shop, const char* title) 
     std::printf(
         "-- %s\n  POST /sales (3 lines x 3 batches, 4-ingredient recipe, gift card + cash): route %.3f ms, "
         "raw %.3f ms, "
-        "ratio %.2f (batches left after the raw sale: %s)\n",
-        title, bestRoute * 1e3, bestRaw * 1e3, bestRoute / bestRaw, drawnLeft.dump().c_str());
+        "ratio %.2f (batches left after the raw sale: %s)\n"
+        "  a sale %.3f ms (aim <= 5 ms) %s\n",
+        title, bestRoute * 1e3, bestRaw * 1e3, bestRoute / bestRaw, drawnLeft.dump().c_str(), bestRoute * 1e3,
+        bestRoute <= 0.005 ? "met" : "MISSED");
     // Batch draw alone: the read each line and ingredient makes.
     const double draw = seconds([&] {
                             for (int k = 0; k < 1000; ++k)
