@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -20,7 +21,8 @@ SectionTabs::SectionTabs(QStackedWidget* controller, const QStringList& labels, 
     setObjectName(QStringLiteral("sectionTabs"));
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(outerPadding);
-    auto* scroll = new QScrollArea(this);
+    scroll_ = new QScrollArea(this);
+    auto* scroll = scroll_;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -43,11 +45,8 @@ SectionTabs::SectionTabs(QStackedWidget* controller, const QStringList& labels, 
         row->addWidget(button);
     }
     row->addStretch(1);
-    strip_->setMaximumHeight(strip_->sizeHint().height());
     scroll->setWidget(strip_);
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Room for the sideways scroll bar under the strip when the labels do not fit.
-    scroll->setFixedHeight(strip_->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
     outer->addWidget(scroll);
     if (controller_) {
         current_ = qBound(0, controller_->currentIndex(), qMax(0, static_cast<int>(labels.size()) - 1));
@@ -104,6 +103,24 @@ void SectionTabs::restyle() {
     }
     // The strip keeps the room its tabs need; the scroll area scrolls it when that is wider.
     strip_->setMinimumWidth(strip_->layout()->minimumSize().width());
+    fitHeight();
+}
+
+void SectionTabs::fitHeight() {
+    // Room for the sideways scroll bar under the strip only while the labels do not fit, so a
+    // strip that fits takes no more height than its tabs.
+    const int stripHeight = strip_->sizeHint().height();
+    strip_->setMaximumHeight(stripHeight);
+    const QMargins padding = layout()->contentsMargins();
+    const bool overflows = strip_->minimumWidth() > width() - padding.left() - padding.right();
+    const int height = stripHeight + (overflows ? scroll_->horizontalScrollBar()->sizeHint().height() : 0);
+    if (scroll_->height() != height || scroll_->minimumHeight() != height)
+        scroll_->setFixedHeight(height);
+}
+
+void SectionTabs::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitHeight();
 }
 
 void SectionTabs::changeEvent(QEvent* event) {

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 
 namespace mw {
@@ -29,12 +30,15 @@ class SectionTabs : public QWidget {
 
   protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void restyle();
+    void fitHeight();
 
     QPointer<QStackedWidget> controller_;
     QList<QPushButton*> buttons_;
+    QScrollArea* scroll_ = nullptr;
     QWidget* strip_ = nullptr;
     int current_ = 0;
 };

@@ -33,12 +33,22 @@ QString totalValueSheet(bool compact) {
     return QStringLiteral("font-size: %1px; font-weight: 800;").arg(compact ? 26 : 32);
 }
 
+int payHeight(bool compact) {
+    return compact ? 48 : 60;
+}
+
+// Room above and below the header's title and buttons.
+int headerPadding(bool compact) {
+    return compact ? 4 : 10;
+}
+
 QString actionButtonSheet(const Theme& t, bool compact) {
     const SurfaceColors s = surfaceColorsOf();
-    return QStringLiteral("QToolButton { background: %1; color: %2; border: none; border-radius: 10px; font-size: %4;"
-                          " font-weight: 600; padding: %6 2px; }"
-                          "QToolButton:hover { background: %5; }"
-                          "QToolButton:disabled { color: %3; background: %1; }")
+    return QStringLiteral(
+               "QToolButton { background: %1; color: %2; border: none; border-radius: 10px; font-size: %4;"
+               " font-weight: 600; padding: %6 2px; }"
+               "QToolButton:hover { background: %5; }"
+               "QToolButton:disabled { color: %3; background: %1; }")
         .arg(s.subtle.name(), t.colors.text.name(), t.colors.muted.name(), px(12), s.border.name(),
              px(compact ? 2 : 6));
 }
@@ -49,7 +59,8 @@ CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("cartPanel"));
     setFixedWidth(panelWidth);
     setThemedStyleSheet(this, [](const Theme& t) {
-        return QStringLiteral("QFrame#cartPanel { background: %1; border: 1px solid %2; border-radius: 16px; }")
+        return QStringLiteral(
+                   "QFrame#cartPanel { background: %1; border: 1px solid %2; border-radius: 16px; }")
             .arg(surfaceColorsOf().card.name(), surfaceColorsOf().border.name());
     });
     onThemeChange(this, [this](const Theme&) { applyCardShadow(this); });
@@ -60,15 +71,18 @@ CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
 
     // Header row.
     auto* header = new QWidget(this);
+    header_ = header;
+    header->setObjectName(QStringLiteral("cartHeader"));
     header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(16, 10, 10, 10);
+    headerRow->setContentsMargins(16, headerPadding(false), 10, headerPadding(false));
     headerRow->setSpacing(4);
     title_ = new QLabel(header);
     title_->setObjectName(QStringLiteral("cartTitle"));
     title_->setTextFormat(Qt::PlainText);
     title_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setThemedStyleSheet(title_, [](const Theme&) { return QStringLiteral("font-size: 17px; font-weight: 800;"); });
+    setThemedStyleSheet(title_,
+                        [](const Theme&) { return QStringLiteral("font-size: 17px; font-weight: 800;"); });
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     headerRow->addWidget(title_, 1);
 
@@ -76,7 +90,9 @@ CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
     leaveBill_->setObjectName(QStringLiteral("leaveBillButton"));
     leaveBill_->setToolTip(mw::tr("Leave this bill open"));
     leaveBill_->setAutoRaise(true);
-    onThemeChange(leaveBill_, [this](const Theme& t) { leaveBill_->setIcon(SellIcons::icon(SellIcons::Exit, 20, t.colors.text)); });
+    onThemeChange(leaveBill_, [this](const Theme& t) {
+        leaveBill_->setIcon(SellIcons::icon(SellIcons::Exit, 20, t.colors.text));
+    });
     connect(leaveBill_, &QToolButton::clicked, this, [this] { emit tapped(QStringLiteral("leaveBill")); });
     headerRow->addWidget(leaveBill_);
 
@@ -85,7 +101,9 @@ CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
     customer_->setProperty("variant", "text");
     customer_->setCursor(Qt::PointingHandCursor);
     customer_->setMaximumWidth(170);
-    onThemeChange(customer_, [this](const Theme& t) { customer_->setIcon(SellIcons::icon(SellIcons::PersonAdd, 18, t.colors.primary)); });
+    onThemeChange(customer_, [this](const Theme& t) {
+        customer_->setIcon(SellIcons::icon(SellIcons::PersonAdd, 18, t.colors.primary));
+    });
     connect(customer_, &QPushButton::clicked, this, [this] { emit tapped(QStringLiteral("customer")); });
     headerRow->addWidget(customer_);
 
@@ -93,9 +111,11 @@ CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
     removeCustomer_->setObjectName(QStringLiteral("removeCustomerButton"));
     removeCustomer_->setToolTip(mw::tr("Remove customer"));
     removeCustomer_->setAutoRaise(true);
-    onThemeChange(removeCustomer_,
-                  [this](const Theme& t) { removeCustomer_->setIcon(SellIcons::icon(SellIcons::Close, 14, t.colors.muted)); });
-    connect(removeCustomer_, &QToolButton::clicked, this, [this] { emit tapped(QStringLiteral("removeCustomer")); });
+    onThemeChange(removeCustomer_, [this](const Theme& t) {
+        removeCustomer_->setIcon(SellIcons::icon(SellIcons::Close, 14, t.colors.muted));
+    });
+    connect(removeCustomer_, &QToolButton::clicked, this,
+            [this] { emit tapped(QStringLiteral("removeCustomer")); });
     headerRow->addWidget(removeCustomer_);
     column->addWidget(header);
     column->addWidget(cartDivider(this));
@@ -110,14 +130,16 @@ CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
     emptyColumn->setSpacing(10);
     auto* basket = new QLabel(empty_);
     onThemeChange(basket, [basket](const Theme& t) {
-        basket->setPixmap(SellIcons::pixmap(SellIcons::Basket, 44, t.colors.muted, basket->devicePixelRatioF()));
+        basket->setPixmap(
+            SellIcons::pixmap(SellIcons::Basket, 44, t.colors.muted, basket->devicePixelRatioF()));
     });
     emptyColumn->addWidget(basket, 0, Qt::AlignHCenter);
     auto* emptyText = new QLabel(mw::tr("Scan or tap a product to start"), empty_);
     emptyText->setObjectName(QStringLiteral("emptyCartText"));
     emptyText->setAlignment(Qt::AlignCenter);
     emptyText->setWordWrap(true);
-    setThemedStyleSheet(emptyText, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
+    setThemedStyleSheet(
+        emptyText, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
     emptyColumn->addWidget(emptyText);
     lines_->addWidget(empty_);
     column->addWidget(lines_, 1);
@@ -132,22 +154,25 @@ CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
     totalsColumn->setContentsMargins(16, 12, 16, 16);
     totalsColumn->setSpacing(4);
     subtotal_ = addTotalsRow(totalsColumn, QStringLiteral("subtotal"), mw::tr("Subtotal"), nullptr);
-    promotions_ = addTotalsRow(totalsColumn, QStringLiteral("promotions"), mw::tr("Promotions"), &promotionsCaption_);
+    promotions_ =
+        addTotalsRow(totalsColumn, QStringLiteral("promotions"), mw::tr("Promotions"), &promotionsCaption_);
     tax_ = addTotalsRow(totalsColumn, QStringLiteral("tax"), mw::tr("Tax"), &taxCaption_);
     discount_ = addTotalsRow(totalsColumn, QStringLiteral("discount"), mw::tr("Discount"), &discountCaption_);
-    serviceCharge_ =
-        addTotalsRow(totalsColumn, QStringLiteral("serviceCharge"), mw::tr("Service charge"), &serviceChargeCaption_);
-    rounding_ = addTotalsRow(totalsColumn, QStringLiteral("rounding"), mw::tr("Cash rounding"), &roundingCaption_);
+    serviceCharge_ = addTotalsRow(totalsColumn, QStringLiteral("serviceCharge"), mw::tr("Service charge"),
+                                  &serviceChargeCaption_);
+    rounding_ =
+        addTotalsRow(totalsColumn, QStringLiteral("rounding"), mw::tr("Cash rounding"), &roundingCaption_);
     // The rows that only some sales have show once the totals say so (setTotals).
-    for (QLabel* l : {promotions_, promotionsCaption_, tax_, taxCaption_, discount_, discountCaption_, serviceCharge_,
-                      serviceChargeCaption_, rounding_, roundingCaption_})
+    for (QLabel* l : {promotions_, promotionsCaption_, tax_, taxCaption_, discount_, discountCaption_,
+                      serviceCharge_, serviceChargeCaption_, rounding_, roundingCaption_})
         l->hide();
     totalsColumn->addSpacing(6);
 
     auto* totalRow = new QHBoxLayout;
     auto* totalCaption = new QLabel(mw::tr("Total"), totals);
     totalCaption->setObjectName(QStringLiteral("totalCaption"));
-    setThemedStyleSheet(totalCaption, [](const Theme&) { return QStringLiteral("font-size: 16px; font-weight: 600;"); });
+    setThemedStyleSheet(totalCaption,
+                        [](const Theme&) { return QStringLiteral("font-size: 16px; font-weight: 600;"); });
     totalCaption->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     total_ = new QLabel(totals);
     total_->setObjectName(QStringLiteral("totalValue"));
@@ -177,7 +202,8 @@ CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
     actionsRow->setSpacing(8);
     actionsRow->addWidget(actionButton(QStringLiteral("hold"), mw::tr("Hold"), SellIcons::Pause), 1);
     actionsRow->addWidget(actionButton(QStringLiteral("held"), mw::tr("Held"), SellIcons::History), 1);
-    actionsRow->addWidget(actionButton(QStringLiteral("discount"), mw::tr("Discount"), SellIcons::PriceTag), 1);
+    actionsRow->addWidget(actionButton(QStringLiteral("discount"), mw::tr("Discount"), SellIcons::PriceTag),
+                          1);
     actionsRow->addWidget(actionButton(QStringLiteral("split"), mw::tr("Split"), SellIcons::Split), 1);
     actionsRow->addWidget(actionButton(QStringLiteral("quote"), mw::tr("Quote"), SellIcons::Quote), 1);
     totalsColumn->addLayout(actionsRow);
@@ -186,9 +212,11 @@ CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
 
     pay_ = new QPushButton(mw::tr("Pay"), totals);
     pay_->setObjectName(QStringLiteral("payButton"));
-    pay_->setFixedHeight(60);
     pay_->setCursor(Qt::PointingHandCursor);
-    setThemedStyleSheet(pay_, [](const Theme&) { return QStringLiteral("font-size: 18px; font-weight: 800;"); });
+    setThemedStyleSheet(pay_,
+                        [](const Theme&) { return QStringLiteral("font-size: 18px; font-weight: 800;"); });
+    // After the sheets: applying them gives the button the application's lower minimum height.
+    onThemeChange(pay_, [this](const Theme&) { pay_->setFixedHeight(payHeight(compact_)); });
     connect(pay_, &QPushButton::clicked, this, [this] { emit tapped(QStringLiteral("pay")); });
     totalsColumn->addWidget(pay_);
     column->addWidget(totals);
@@ -200,7 +228,8 @@ QLabel* CartPanel::addTotalsRow(QVBoxLayout* column, const QString& objectName, 
     auto* name = new QLabel(label);
     name->setObjectName(objectName + QStringLiteral("Caption"));
     name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setThemedStyleSheet(name, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
+    setThemedStyleSheet(
+        name, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
     auto* value = new QLabel;
     value->setObjectName(objectName + QStringLiteral("Value"));
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -237,7 +266,8 @@ QToolButton* CartPanel::actionButton(const QString& key, const QString& label, i
     return b;
 }
 
-void CartPanel::setHeader(const QString& title, bool openBill, const QString& customerLabel, bool customerAttached) {
+void CartPanel::setHeader(const QString& title, bool openBill, const QString& customerLabel,
+                          bool customerAttached) {
     title_->setText(title);
     title_->setToolTip(title);
     leaveBill_->setVisible(openBill);
@@ -245,8 +275,14 @@ void CartPanel::setHeader(const QString& title, bool openBill, const QString& cu
     customer_->setText(fm.elidedText(customerLabel, Qt::ElideRight, 120));
     customer_->setToolTip(customerLabel);
     removeCustomer_->setVisible(customerAttached);
+    fitHeader();
+}
+
+void CartPanel::fitHeader() {
     // The header is as tall as the customer's name needs, descenders and all.
-    customer_->parentWidget()->setMinimumHeight(customer_->sizeHint().height() + 20);
+    const int padding = headerPadding(compact_);
+    header_->layout()->setContentsMargins(16, padding, 10, padding);
+    header_->setMinimumHeight(customer_->sizeHint().height() + 2 * padding);
 }
 
 void CartPanel::setTotals(const CartTotalsRows& rows) {
@@ -266,9 +302,11 @@ void CartPanel::setTotals(const CartTotalsRows& rows) {
 }
 
 int CartPanel::compactSaving() const {
-    // Tighter totals margins, a lower Pay, lower action buttons and, where shown, the tables row
-    // with its labels beside the icons; a little less than the compact form really saves.
-    return 10 + 12 + 12 + 4 + (tablesRow_->isVisibleTo(this) ? 16 + 4 : 0);
+    // A lower header, tighter totals margins, a lower Pay, lower action buttons and, where shown,
+    // the tables row with its labels beside the icons; a little less than the compact form
+    // really saves.
+    return 2 * (headerPadding(false) - headerPadding(true)) + 10 + 12 + 12 + 4 +
+           (tablesRow_->isVisibleTo(this) ? 16 + 4 : 0);
 }
 
 QSize CartPanel::minimumSizeHint() const {
@@ -294,7 +332,8 @@ void CartPanel::setCompact(bool compact) {
     compact_ = compact;
     totalsColumn_->setContentsMargins(16, compact ? 8 : 12, 16, compact ? 10 : 16);
     total_->setStyleSheet(totalValueSheet(compact));
-    pay_->setFixedHeight(compact ? 48 : 60);
+    pay_->setFixedHeight(payHeight(compact));
+    fitHeader();
     tablesRow_->layout()->setContentsMargins(0, 0, 0, compact ? 4 : 8);
     // Tables and kitchen have the row's width: their labels go beside the icons.
     for (QToolButton* b : {tables_, kitchen_}) {

@@ -70,9 +70,12 @@ class CartPanel : public QFrame {
   private:
     void setCompact(bool compact);
     int compactSaving() const;
+    void fitHeader();
     QToolButton* actionButton(const QString& key, const QString& label, int icon);
-    QLabel* addTotalsRow(QVBoxLayout* column, const QString& objectName, const QString& label, QLabel** caption);
+    QLabel* addTotalsRow(QVBoxLayout* column, const QString& objectName, const QString& label,
+                         QLabel** caption);
 
+    QWidget* header_ = nullptr;
     QLabel* title_ = nullptr;
     QToolButton* leaveBill_ = nullptr;
     QPushButton* customer_ = nullptr;

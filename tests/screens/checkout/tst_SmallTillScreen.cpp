@@ -360,8 +360,6 @@ void SmallTillScreen::theWholeWindowShowsTwoWholeCartLines() {
         if (line->isVisible() && view.contains(QRect(line->mapTo(&frame, QPoint(0, 0)), line->size())))
             ++whole;
     }
-    if (language == QStringLiteral("ur") && size.height() <= 600)
-        QEXPECT_FAIL("", "Urdu's taller lines leave one whole cart line on a 600 px screen", Continue);
     QVERIFY2(whole >= 2, qPrintable(QStringLiteral("%1 whole lines in %2 px").arg(whole).arg(view.height())));
 }
 
