@@ -7,6 +7,7 @@
 //
 // The fixture takes a while to build, so it is kept in /tmp/mirrowen-bench-reports-1 and used
 // again by the next run (delete the folder to build it afresh).
+#include "backend/catalog/reports/KeptSums.h"
 #include "backend/catalog/reports/SaleLineTotals.h"
 #include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
@@ -364,6 +365,12 @@ int main() {
                 db->scalar("SELECT COUNT(*) FROM sale_lines").get<long long>(),
                 db->scalar("SELECT COUNT(*) FROM payments").get<long long>());
 
+    // A shop that had no kept sums builds them at its first report; so does one whose fixture was
+    // just written straight into its tables.
+    const double keptSeconds = seconds([&] { mw::keptsums::bringUpToDate(*db); });
+    std::printf("kept sums brought up to date in %.1f s (%lld rows)\n", keptSeconds,
+                db->scalar("SELECT COUNT(*) FROM kept_sums").get<long long>());
+
     sqlite3* h = db->handle();
     const Json t = shop.tenant;
     // The floor binds the same local-day bounds the routes do.
@@ -463,8 +470,9 @@ int main() {
          [&] { productFiguresRaw(counted, range("2025-07-01", "2026-06-30")); }, 5},
         {"top sellers (all time; the dashboard's part)",
          [&] {
-             auto products = mw::SaleLineTotals::byProductName(
-                 *db, "s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale'", Json::array({t}), false);
+             mw::SaleLineTotals::Lines lines;
+             mw::keptsums::addAllTimeSaleLines(*db, t, lines);
+             auto products = lines.byProductName(*db);
              std::stable_sort(products.begin(), products.end(), [](const auto& a, const auto& b) {
                  return a.figures.quantity.real() > b.figures.quantity.real();
              });
@@ -541,6 +549,43 @@ int main() {
         for (std::size_t i = 0; i < before.size(); ++i)
             std::printf(" %.1fx", before[i] / after[i]);
         std::printf("\n");
+    }
+
+    // The routes as they answer, from the kept sums, against the same routes reading every line
+    // of the range, with the program's indexes in place.
+    struct Aim {
+        const char* label;
+        std::string path;
+    };
+    const Aim aims[] = {
+        {"GET /dashboard", "/dashboard"},
+        {"GET /reports/profit, a year", "/reports/profit?from=2025-07-01&to=2026-06-30"},
+        {"GET /reports/sales, a year", "/reports/sales?from=2025-07-01&to=2026-06-30"},
+        {"GET /reports/payments, a year", "/reports/payments?from=2025-07-01&to=2026-06-30"},
+        {"GET /reports/pnl, a year", "/reports/pnl?from=2025-07-01&to=2026-06-30"},
+        {"GET /reports/cashiers, a year", "/reports/cashiers?from=2025-07-01&to=2026-06-30"},
+        {"GET /reports/profit, 30 days", "/reports/profit?from=2026-06-01&to=2026-06-30"},
+    };
+    constexpr double kAimMs = 100;
+    std::printf("\nkept sums (per UTC day, month and all time) against reading every line\n");
+    for (const Aim& aim : aims) {
+        const auto [kept, scan] = fastestPair(
+            3, [&] { api.call("GET", aim.path); },
+            [&] {
+                mw::keptsums::setScanOnly(true);
+                api.call("GET", aim.path);
+                mw::keptsums::setScanOnly(false);
+            });
+        const bool same = [&] {
+            const std::string keptText = api.call("GET", aim.path).dump();
+            mw::keptsums::setScanOnly(true);
+            const std::string scanText = api.call("GET", aim.path).dump();
+            mw::keptsums::setScanOnly(false);
+            return keptText == scanText;
+        }();
+        std::printf("  %-34s kept %8.1f ms   every line %8.1f ms   %6.1fx   (aim < %.0f ms) %s%s\n", aim.label,
+                    kept * 1e3, scan * 1e3, scan / kept, kAimMs, kept * 1e3 < kAimMs ? "met" : "MISSED",
+                    same ? "" : "   REPLIES DIFFER");
     }
     mw::resetClock();
     return 0;

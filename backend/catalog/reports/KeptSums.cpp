@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>
@@ -162,7 +163,17 @@ class Writer : public Sink {
   public:
     explicit Writer(Db& db) : insert_(db, kInsert) {}
     void take(const BucketKey& bucket, Entries& entries) override {
-        for (const auto& [key, kept] : entries) {
+        // In key order, so that a bucket's rows lie in the table in the order they are read.
+        std::vector<const Entries::value_type*> order;
+        order.reserve(entries.size());
+        for (const auto& entry : entries)
+            order.push_back(&entry);
+        std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
+            return a->first.kind != b->first.kind ? a->first.kind < b->first.kind
+                                                  : a->first.ref < b->first.ref;
+        });
+        for (const auto* entry : order) {
+            const auto& [key, kept] = *entry;
             insert_.bindKey(bucket, key);
             bytes_.clear();
             SaleLineTotals::writeKept(kept, sumsOf(bucket.family), bytes_);
