@@ -66,6 +66,24 @@ std::string nextMonthStart(const std::string& day) {
     return text;
 }
 
+// Months counted from year 0: "2025-03" and "2025-03-14" are 2025 * 12 + 2.
+int monthIndex(const std::string& dayOrMonth) {
+    return std::stoi(dayOrMonth.substr(0, 4)) * 12 + std::stoi(dayOrMonth.substr(5, 2)) - 1;
+}
+
+std::string monthText(int index) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d", index / 12, index % 12 + 1);
+    return text;
+}
+
+// A block of 2^n months by its place among them, written so that blocks sort as texts.
+std::string blockText(int index) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%06d", index);
+    return text;
+}
+
 struct EntryKey {
     std::string kind;
     std::int64_t ref;
@@ -281,7 +299,8 @@ class Comparer : public Sink {
 };
 
 // Rows of one family gathered into their buckets: the stream comes in order of shop and stored
-// date, so a day's or a month's bucket is complete when the next begins.
+// date, so a day's or a month's bucket is complete when the next begins. A month's rows, once
+// complete, go into the blocks of months that hold it.
 class Gatherer {
   public:
     Gatherer(int family, Sink& sink) : family_(family), sink_(sink) {}
@@ -290,7 +309,7 @@ class Gatherer {
              const RowStream::Number* numbers) {
         const std::optional<std::string> day = dayOfStamp(stamp);
         if (tenant != tenant_) {
-            flushRuns();
+            flushRuns(-1);
             tenant_ = tenant;
         }
         EntryKey key{std::move(kind), ref};
@@ -299,19 +318,20 @@ class Gatherer {
             ++undated;
             return;
         }
-        const std::string month = day->substr(0, 7);
-        if (*day != day_)
+        if (*day != day_) {
             flush(kDay, day_, dayEntries_);
-        if (month != month_)
-            flush(kMonth, month_, monthEntries_);
-        day_ = *day;
-        month_ = month;
+            const int month = monthIndex(*day);
+            if (month != month_)
+                flushRuns(month);
+            day_ = *day;
+            month_ = month;
+        }
         addTo(dayEntries_[key], numbers);
         addTo(monthEntries_[key], numbers);
     }
 
     void finish() {
-        flushRuns();
+        flushRuns(-1);
         for (auto& [tenant, entries] : allTime_)
             sink_.take(BucketKey{family_, tenant, kAllTime, "*"}, entries);
         allTime_.clear();
@@ -331,16 +351,40 @@ class Gatherer {
         entries.clear();
         period.clear();
     }
-    void flushRuns() {
+    // The day and month are complete; so is every block that does not hold `nextMonth` (-1:
+    // none follows).
+    void flushRuns(int nextMonth) {
         flush(kDay, day_, dayEntries_);
-        flush(kMonth, month_, monthEntries_);
+        if (month_ < 0)
+            return;
+        for (int b = 0; b < kBlocks; ++b) {
+            Entries& block = blockEntries_[b];
+            for (const auto& [key, kept] : monthEntries_) {
+                Kept& into = block[key];
+                into.count += kept.count;
+                for (int i = 0; i < sumsOf(family_); ++i)
+                    into.sums[i].add(kept.sums[i]);
+            }
+        }
+        std::string month = monthText(month_);
+        flush(kMonth, month, monthEntries_);
+        for (int b = 0; b < kBlocks; ++b) {
+            const int size = 1 << (b + 1);
+            if (nextMonth < 0 || nextMonth / size != month_ / size) {
+                std::string period = blockText(month_ / size);
+                flush(blockLevel(b + 1), period, blockEntries_[b]);
+            }
+        }
+        month_ = -1;
     }
 
     int family_;
     Sink& sink_;
     std::int64_t tenant_ = 0;
-    std::string day_, month_;
+    std::string day_;
+    int month_ = -1;
     Entries dayEntries_, monthEntries_;
+    Entries blockEntries_[kBlocks];
     std::map<std::int64_t, Entries> allTime_;
 };
 
@@ -494,7 +538,23 @@ Pieces piecesOf(Db& db, const std::string& from, const std::string& before) {
     const std::string firstMonthDay = firstDay.substr(8) == "01" ? firstDay : nextMonthStart(firstDay);
     const std::string lastMonthDay = lastDay.substr(0, 8) + "01";
     if (firstMonthDay < lastMonthDay) {
-        out.kept.push_back(Run{kMonth, firstMonthDay.substr(0, 7), lastMonthDay.substr(0, 7)});
+        // The months in the largest aligned blocks that fit, runs of one level joined.
+        const auto add = [&](int level, const std::string& from, const std::string& before) {
+            if (!out.kept.empty() && out.kept.back().level == level && out.kept.back().before == from)
+                out.kept.back().before = before;
+            else
+                out.kept.push_back(Run{level, from, before});
+        };
+        for (int at = monthIndex(firstMonthDay), end = monthIndex(lastMonthDay); at < end;) {
+            int n = kBlocks;
+            while (n > 0 && (at % (1 << n) != 0 || at + (1 << n) > end))
+                --n;
+            if (n == 0)
+                add(kMonth, monthText(at), monthText(at + 1));
+            else
+                add(blockLevel(n), blockText(at >> n), blockText((at >> n) + 1));
+            at += 1 << n;
+        }
         if (firstDay < firstMonthDay)
             out.kept.push_back(Run{kDay, firstDay, firstMonthDay});
         if (lastMonthDay < lastDay)

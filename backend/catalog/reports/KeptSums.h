@@ -33,9 +33,16 @@ enum Family : int {
 // The sums each family keeps after its count.
 int sumsOf(int family);
 
+// Levels 3 to 7 hold aligned blocks of 2, 4, 8, 16 and 32 months, so that a year's range reads
+// a few blocks where it would read each of its months.
 enum Level : int { kAllTime = 0, kMonth = 1, kDay = 2 };
+constexpr int kBlocks = 5;
+constexpr int blockLevel(int n) {
+    return kDay + n;
+}
 
-// A run of whole buckets of one level, [from, before) in their texts ("yyyy-MM" or "yyyy-MM-dd").
+// A run of whole buckets of one level, [from, before) in their texts ("yyyy-MM-dd", "yyyy-MM" or
+// a block's place, six digits).
 struct Run {
     int level;
     std::string from, before;

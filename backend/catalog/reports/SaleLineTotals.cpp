@@ -413,22 +413,32 @@ void SaleLineTotals::Lines::addKept(Db& db, const std::string& sql, const Json& 
 
 namespace {
 
+// More variants than this are looked up by reading every variant once: cheaper than finding
+// each by its id.
+constexpr std::size_t kReadAllVariants = 4096;
+
 // Name and cost price of every variant in the table, in one statement.
 void readVariantInfo(Db& db, VariantTable& table, std::vector<VariantInfo>& info) {
     info.assign(table.entries().size(), VariantInfo{});
     if (table.entries().empty())
         return;
-    std::string ids = "[";
-    for (const VariantLines& v : table.entries()) {
-        if (ids.size() > 1)
-            ids += ',';
-        ids += std::to_string(v.id);
+    const std::string columns =
+        "SELECT pv.id, p.name, pv.cost_price FROM product_variants pv JOIN products p ON p.id = "
+        "pv.product_id";
+    Json params = Json::array();
+    std::string sql = columns;
+    if (table.entries().size() <= kReadAllVariants) {
+        std::string ids = "[";
+        for (const VariantLines& v : table.entries()) {
+            if (ids.size() > 1)
+                ids += ',';
+            ids += std::to_string(v.id);
+        }
+        ids += ']';
+        sql += " WHERE pv.id IN (SELECT value FROM json_each(?))";
+        params.push_back(std::move(ids));
     }
-    ids += ']';
-    RowStream rows(db,
-                   "SELECT pv.id, p.name, pv.cost_price FROM product_variants pv "
-                   "JOIN products p ON p.id = pv.product_id WHERE pv.id IN (SELECT value FROM json_each(?))",
-                   Json::array({ids}));
+    RowStream rows(db, sql, params);
     while (rows.next()) {
         const std::uint32_t at = table.lookup(rows.integer(0));
         if (at == VariantTable::kEmpty)

@@ -131,12 +131,14 @@ TEST_F(KeptSums, AnswerEveryReportAsReadingEveryLine) {
     mwtest::ZoneGuard karachi("Asia/Karachi");
     const kept::Pieces year =
         kept::piecesOf(*db, mw::localDayStart("2024-01-01"), mw::localDayEnd("2024-12-31"));
-    ASSERT_EQ(year.kept.size(), 2u);
-    EXPECT_EQ(year.kept[0].level, kept::kMonth);
-    EXPECT_EQ(year.kept[0].from, "2024-01");
-    EXPECT_EQ(year.kept[0].before, "2024-12");
-    EXPECT_EQ(year.kept[1].from, "2024-12-01");
-    EXPECT_EQ(year.kept[1].before, "2024-12-31");
+    // January to August, September and October, November, then 1 to 30 December.
+    ASSERT_EQ(year.kept.size(), 4u);
+    EXPECT_EQ(year.kept[0].level, kept::blockLevel(3));
+    EXPECT_EQ(year.kept[1].level, kept::blockLevel(1));
+    EXPECT_EQ(year.kept[2].level, kept::kMonth);
+    EXPECT_EQ(year.kept[2].from, "2024-11");
+    EXPECT_EQ(year.kept[3].from, "2024-12-01");
+    EXPECT_EQ(year.kept[3].before, "2024-12-31");
     EXPECT_EQ(year.raw.size(), 2u);
     EXPECT_GT(keptRows(), 0);
     expectKeptAnswersAsTheScan();
