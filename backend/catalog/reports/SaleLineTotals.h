@@ -5,6 +5,7 @@
 #include "backend/catalog/reports/RowStream.h"
 #include "core/values/Json.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -50,8 +51,45 @@ class SaleLineTotals {
         __int128 whole_ = 0;
         bool integral_ = true;
         bool wide_ = false;  // a whole term beyond 2^53, whose real was rounded
+        // A few reals in place, more on the heap: sums of money seldom need more than two.
+        class Parts {
+          public:
+            std::size_t size() const { return n_; }
+            double& operator[](std::size_t i) { return data()[i]; }
+            double operator[](std::size_t i) const { return data()[i]; }
+            double* begin() { return data(); }
+            double* end() { return data() + n_; }
+            const double* begin() const { return data(); }
+            const double* end() const { return data() + n_; }
+            void clear() { resize(0); }
+            // New places hold no value until written.
+            void resize(std::size_t n) {
+                if (n <= kInPlace) {
+                    if (n_ > kInPlace)
+                        std::copy(more_.begin(), more_.begin() + static_cast<std::ptrdiff_t>(n), inPlace_);
+                    more_.clear();
+                } else {
+                    if (n_ <= kInPlace)
+                        more_.assign(inPlace_, inPlace_ + n_);
+                    more_.resize(n);
+                }
+                n_ = n;
+            }
+            void push_back(double v) {
+                resize(n_ + 1);
+                data()[n_ - 1] = v;
+            }
+
+          private:
+            static constexpr std::size_t kInPlace = 3;
+            double* data() { return n_ <= kInPlace ? inPlace_ : more_.data(); }
+            const double* data() const { return n_ <= kInPlace ? inPlace_ : more_.data(); }
+            std::size_t n_ = 0;
+            double inPlace_[kInPlace] = {};
+            std::vector<double> more_;
+        };
         // The exact sum of the terms as reals: non-overlapping parts, smallest first.
-        std::vector<double> parts_;
+        Parts parts_;
     };
 
     struct Figures {
