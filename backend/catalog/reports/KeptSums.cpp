@@ -477,14 +477,21 @@ std::optional<State> upToDate(Db& db) {
         return s;
     if (db.transactionDepth() == 0 && !sqlite3_get_autocommit(db.handle()))
         return std::nullopt;
-    db.transaction([&] {
-        s = readState(db);
-        if (s.stale || s.queued > kFoldLimit)
-            rebuildInTransaction(db);
-        else if (s.queued > 0)
-            foldInTransaction(db);
-        s = readState(db);
-    });
+    try {
+        db.transaction([&] {
+            s = readState(db);
+            if (s.stale || s.queued > kFoldLimit)
+                rebuildInTransaction(db);
+            else if (s.queued > 0)
+                foldInTransaction(db);
+            s = readState(db);
+        });
+    } catch (const SqliteError&) {
+        // A database that cannot be written now (busy, read-only) still answers: from its sales.
+        if (db.transactionDepth() > 0)
+            throw;
+        return std::nullopt;
+    }
     return s;
 }
 
