@@ -7,16 +7,17 @@
 //
 // The fixture takes a while to build, so it is kept in /tmp/mirrowen-bench-reports-1 and used
 // again by the next run (delete the folder to build it afresh).
+#include "backend/catalog/reports/KeptSums.h"
 #include "backend/catalog/reports/SaleLineTotals.h"
 #include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
-#include "core/values/Clock.h"
 #include "core/db/DataPaths.h"
-#include "core/db/HeapReuse.h"
-#include "core/values/LocalDays.h"
 #include "core/db/Db.h"
+#include "core/db/HeapReuse.h"
 #include "core/db/OpenDb.h"
 #include "core/db/SchemaStatements.h"
+#include "core/values/Clock.h"
+#include "core/values/LocalDays.h"
 #include "core/values/Times.h"
 
 #include <sqlite3.h>
@@ -78,7 +79,8 @@ double seconds(const std::function<void()>& fn) {
 
 // The route and its floor run in turns after one warming run each; each gives its fastest run,
 // so a moment of load on the machine counts against neither.
-std::pair<double, double> fastestPair(int n, const std::function<void()>& route, const std::function<void()>& raw) {
+std::pair<double, double> fastestPair(int n, const std::function<void()>& route,
+                                      const std::function<void()>& raw) {
     route();
     raw();
     double bestRoute = 1e9, bestRaw = 1e9;
@@ -105,7 +107,8 @@ void bindAll(sqlite3* h, sqlite3_stmt* st, const Json& params) {
         else if (p.is_null())
             check(sqlite3_bind_null(st, at), h);
         else
-            check(sqlite3_bind_text(st, at, p.get_ref<const std::string&>().c_str(), -1, SQLITE_TRANSIENT), h);
+            check(sqlite3_bind_text(st, at, p.get_ref<const std::string&>().c_str(), -1, SQLITE_TRANSIENT),
+                  h);
     }
 }
 
@@ -118,9 +121,14 @@ long long stepAll(sqlite3* h, const std::string& sql, const Json& params) {
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int c = 0; c < sqlite3_column_count(st); ++c) {
             switch (sqlite3_column_type(st, c)) {
-                case SQLITE_TEXT: n += sqlite3_column_bytes(st, c); break;
-                case SQLITE_FLOAT: n += static_cast<long long>(sqlite3_column_double(st, c)); break;
-                default: n += sqlite3_column_int64(st, c);
+                case SQLITE_TEXT:
+                    n += sqlite3_column_bytes(st, c);
+                    break;
+                case SQLITE_FLOAT:
+                    n += static_cast<long long>(sqlite3_column_double(st, c));
+                    break;
+                default:
+                    n += sqlite3_column_int64(st, c);
             }
         }
     }
@@ -196,10 +204,12 @@ void buildFixture(mw::Db& db, const Shop& shop) {
         }
         std::vector<long long> variants, costs, prices;
         {
-            Inserter product(h, "INSERT INTO products (tenant_id, name, created_at, updated_at) VALUES (?, ?, ?, ?)");
-            Inserter variant(h,
-                             "INSERT INTO product_variants (product_id, sku, barcode, cost_price, sale_price, "
-                             "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)");
+            Inserter product(
+                h, "INSERT INTO products (tenant_id, name, created_at, updated_at) VALUES (?, ?, ?, ?)");
+            Inserter variant(
+                h,
+                "INSERT INTO product_variants (product_id, sku, barcode, cost_price, sale_price, "
+                "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)");
             Inserter level(h,
                            "INSERT INTO stock_levels (branch_id, product_variant_id, quantity_on_hand, "
                            "reorder_level) VALUES (?, ?, ?, ?)");
@@ -218,7 +228,11 @@ void buildFixture(mw::Db& db, const Shop& shop) {
                 variants.push_back(vid);
                 costs.push_back(cost);
                 prices.push_back(price);
-                level.i(shop.branch).i(vid).d(static_cast<double>(uniform(0, 200))).d(static_cast<double>(uniform(0, 20))).run();
+                level.i(shop.branch)
+                    .i(vid)
+                    .d(static_cast<double>(uniform(0, 200)))
+                    .d(static_cast<double>(uniform(0, 20)))
+                    .run();
             }
         }
         // Popular products sell far more often than the rest.
@@ -227,16 +241,19 @@ void buildFixture(mw::Db& db, const Shop& shop) {
             weights[static_cast<std::size_t>(p)] = 1.0 / (1.0 + p / 50.0);
         std::discrete_distribution<int> pick(weights.begin(), weights.end());
 
-        Inserter shift(h,
-                       "INSERT INTO shifts (tenant_id, branch_id, user_id, opened_at, opening_float, closed_at, "
-                       "created_at, updated_at) VALUES (?, ?, ?, ?, 100, ?, ?, ?)");
-        Inserter sale(h,
-                      "INSERT INTO sales (tenant_id, branch_id, cashier_id, invoice_number, subtotal, tax_total, "
-                      "discount_total, grand_total, sale_date, created_at, updated_at, sale_type, parent_sale_id, "
-                      "shift_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        Inserter line(h,
-                      "INSERT INTO sale_lines (sale_id, product_variant_id, quantity, unit_price, discount_amount, "
-                      "tax_amount, line_total) VALUES (?, ?, ?, ?, 0, ?, ?)");
+        Inserter shift(
+            h,
+            "INSERT INTO shifts (tenant_id, branch_id, user_id, opened_at, opening_float, closed_at, "
+            "created_at, updated_at) VALUES (?, ?, ?, ?, 100, ?, ?, ?)");
+        Inserter sale(
+            h,
+            "INSERT INTO sales (tenant_id, branch_id, cashier_id, invoice_number, subtotal, tax_total, "
+            "discount_total, grand_total, sale_date, created_at, updated_at, sale_type, parent_sale_id, "
+            "shift_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        Inserter line(
+            h,
+            "INSERT INTO sale_lines (sale_id, product_variant_id, quantity, unit_price, discount_amount, "
+            "tax_amount, line_total) VALUES (?, ?, ?, ?, 0, ?, ?)");
         Inserter payment(h,
                          "INSERT INTO payments (sale_id, method, amount, paid_at, created_at, updated_at) "
                          "VALUES (?, ?, ?, ?, ?, ?)");
@@ -256,24 +273,33 @@ void buildFixture(mw::Db& db, const Shop& shop) {
             if (shiftId == 0) {
                 const std::string opened = stampOf(day * 86400 + 7 * 3600, start);
                 const std::string closed = stampOf(day * 86400 + 23 * 3600, start);
-                shiftId = shift.i(shop.tenant).i(shop.branch).i(cashiers[static_cast<std::size_t>(c)]).t(opened).t(closed)
-                              .t(opened).t(opened).run();
+                shiftId = shift.i(shop.tenant)
+                              .i(shop.branch)
+                              .i(cashiers[static_cast<std::size_t>(c)])
+                              .t(opened)
+                              .t(closed)
+                              .t(opened)
+                              .t(opened)
+                              .run();
             }
             // Every fiftieth sale is a return of a line sold a little earlier.
             const bool isReturn = s % 50 == 49 && !recent.empty();
             const long long sales_left = kSales - s;
             std::vector<Sold> lines;
             if (isReturn) {
-                const Sold& r = recent[static_cast<std::size_t>(uniform(0, static_cast<long long>(recent.size()) - 1))];
+                const Sold& r =
+                    recent[static_cast<std::size_t>(uniform(0, static_cast<long long>(recent.size()) - 1))];
                 lines.push_back(Sold{r.id, r.variant, 1, r.price, r.tax / r.quantity});
             } else {
                 const long long mean = linesLeft / sales_left;
-                const long long n = std::max<long long>(1, std::min<long long>(linesLeft, uniform(1, 2 * mean)));
+                const long long n =
+                    std::max<long long>(1, std::min<long long>(linesLeft, uniform(1, 2 * mean)));
                 for (long long l = 0; l < n; ++l) {
                     const int p = pick(rng);
                     const long long q = uniform(1, 3);
                     const long long price = prices[static_cast<std::size_t>(p)];
-                    lines.push_back(Sold{0, variants[static_cast<std::size_t>(p)], q, price, q * price * 15 / 115});
+                    lines.push_back(
+                        Sold{0, variants[static_cast<std::size_t>(p)], q, price, q * price * 15 / 115});
                 }
             }
             long long grand = 0, tax = 0;
@@ -282,8 +308,17 @@ void buildFixture(mw::Db& db, const Shop& shop) {
                 tax += l.tax;
             }
             const long long discount = isReturn || s % 10 ? 0 : grand / 20;
-            sale.i(shop.tenant).i(shop.branch).i(cashiers[static_cast<std::size_t>(c)]).t("INV-" + std::to_string(s + 1))
-                .d(cents(grand - tax)).d(cents(tax)).d(cents(discount)).d(cents(grand - discount)).t(stamp).t(stamp).t(stamp)
+            sale.i(shop.tenant)
+                .i(shop.branch)
+                .i(cashiers[static_cast<std::size_t>(c)])
+                .t("INV-" + std::to_string(s + 1))
+                .d(cents(grand - tax))
+                .d(cents(tax))
+                .d(cents(discount))
+                .d(cents(grand - discount))
+                .t(stamp)
+                .t(stamp)
+                .t(stamp)
                 .t(isReturn ? "return" : "sale");
             if (isReturn)
                 sale.i(lines[0].id);
@@ -291,14 +326,20 @@ void buildFixture(mw::Db& db, const Shop& shop) {
                 sale.null();
             const long long saleId = sale.i(shiftId).run();
             for (const auto& l : lines) {
-                line.i(saleId).i(l.variant).d(static_cast<double>(l.quantity)).d(cents(l.price)).d(cents(l.tax))
-                    .d(cents(l.quantity * l.price)).run();
+                line.i(saleId)
+                    .i(l.variant)
+                    .d(static_cast<double>(l.quantity))
+                    .d(cents(l.price))
+                    .d(cents(l.tax))
+                    .d(cents(l.quantity * l.price))
+                    .run();
                 --linesLeft;
                 if (!isReturn) {
                     if (recent.size() < 500)
                         recent.push_back(Sold{saleId, l.variant, l.quantity, l.price, l.tax});
                     else
-                        recent[static_cast<std::size_t>(uniform(0, 499))] = Sold{saleId, l.variant, l.quantity, l.price, l.tax};
+                        recent[static_cast<std::size_t>(uniform(0, 499))] =
+                            Sold{saleId, l.variant, l.quantity, l.price, l.tax};
                 }
             }
             const long long paid = grand - discount;
@@ -335,11 +376,11 @@ int main() {
 
     auto db = mw::openShopDb(mw::databasePathOf(dir.string()), kKey);
     mw::ApiDispatcher api(*db, dir.string(), mw::buildRouteTable());
-    const bool cached =
-        !db->select("SELECT 1 FROM app_settings WHERE key = 'bench.fixture'").empty();
+    const bool cached = !db->select("SELECT 1 FROM app_settings WHERE key = 'bench.fixture'").empty();
     if (cached) {
-        api.token = api.call("POST", "/auth/login", Json{{"username", "owner"}, {"password", "secret1"}})["token"]
-                        .get<std::string>();
+        api.token =
+            api.call("POST", "/auth/login", Json{{"username", "owner"}, {"password", "secret1"}})["token"]
+                .get<std::string>();
     } else {
         api.token = api.call("POST", "/setup",
                              Json{{"shop_name", "Bench"},
@@ -353,7 +394,8 @@ int main() {
     shop.branch = db->scalar("SELECT branch_id FROM users WHERE username = 'owner'").get<long long>();
     shop.owner = db->scalar("SELECT id FROM users WHERE username = 'owner'").get<long long>();
     if (!cached) {
-        std::printf("fixture built in %.1f s (kept in %s)\n", seconds([&] { buildFixture(*db, shop); }), dir.c_str());
+        std::printf("fixture built in %.1f s (kept in %s)\n", seconds([&] { buildFixture(*db, shop); }),
+                    dir.c_str());
     } else {
         std::printf("fixture read from %s\n", dir.c_str());
     }
@@ -363,6 +405,12 @@ int main() {
                 db->scalar("SELECT COUNT(*) FROM sales WHERE sale_type = 'return'").get<long long>(),
                 db->scalar("SELECT COUNT(*) FROM sale_lines").get<long long>(),
                 db->scalar("SELECT COUNT(*) FROM payments").get<long long>());
+
+    // A shop that had no kept sums builds them at its first report; so does one whose fixture was
+    // just written straight into its tables.
+    const double keptSeconds = seconds([&] { mw::keptsums::bringUpToDate(*db); });
+    std::printf("kept sums brought up to date in %.1f s (%lld rows)\n", keptSeconds,
+                db->scalar("SELECT COUNT(*) FROM kept_sums").get<long long>());
 
     sqlite3* h = db->handle();
     const Json t = shop.tenant;
@@ -375,7 +423,8 @@ int main() {
         "SUM(CASE WHEN s.sale_type = 'return' THEN -(sl.line_total - sl.tax_amount) "
         "ELSE (sl.line_total - sl.tax_amount) END)";
     const std::string netCost =
-        "SUM(CASE WHEN s.sale_type = 'return' THEN -sl.quantity * pv.cost_price ELSE sl.quantity * pv.cost_price END)";
+        "SUM(CASE WHEN s.sale_type = 'return' THEN -sl.quantity * pv.cost_price ELSE sl.quantity * "
+        "pv.cost_price END)";
     // The statements of the per-product figures: the returns among the sales, their lines, then
     // each variant's name and cost.
     const auto productFiguresRaw = [&](const std::string& where, const Json& params) {
@@ -384,8 +433,10 @@ int main() {
         }
         sqlite3_stmt* st = nullptr;
         const std::string sql =
-            "SELECT sl.product_variant_id, sl.sale_id, sl.quantity, sl.line_total, sl.line_total - sl.tax_amount "
-            "FROM sale_lines sl WHERE sl.sale_id IN (SELECT s.id FROM sales s WHERE " + where + ")";
+            "SELECT sl.product_variant_id, sl.sale_id, sl.quantity, sl.line_total, sl.line_total - "
+            "sl.tax_amount "
+            "FROM sale_lines sl WHERE sl.sale_id IN (SELECT s.id FROM sales s WHERE " +
+            where + ")";
         check(sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr), h);
         bindAll(h, st, params);
         std::vector<long long> ids;
@@ -411,18 +462,20 @@ int main() {
                 Json::array({list}));
         return sum;
     };
-    const std::string counted = "s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_date >= ? AND s.sale_date < ?";
+    const std::string counted =
+        "s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_date >= ? AND s.sale_date < ?";
     const auto dashboardRaw = [&] {
         stepAll(h,
                 "SELECT COUNT(*) AS transactions, COALESCE(SUM(s.grand_total), 0) AS total FROM sales s "
                 "WHERE s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale' AND s.sale_date >= ? "
                 "AND s.sale_date < ?",
                 Json::array({t, today, tomorrow}));
-        stepAll(h,
-                "SELECT COUNT(*) FROM stock_levels l JOIN product_variants pv ON pv.id = l.product_variant_id "
-                "JOIN products p ON p.id = pv.product_id WHERE p.tenant_id = ? AND l.quantity_on_hand <= "
-                "l.reorder_level",
-                Json::array({t}));
+        stepAll(
+            h,
+            "SELECT COUNT(*) FROM stock_levels l JOIN product_variants pv ON pv.id = l.product_variant_id "
+            "JOIN products p ON p.id = pv.product_id WHERE p.tenant_id = ? AND l.quantity_on_hand <= "
+            "l.reorder_level",
+            Json::array({t}));
         productFiguresRaw("s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale'", Json::array({t}));
         stepAll(h,
                 "SELECT substr(s.sale_date, 1, 10) AS day, SUM(s.grand_total) AS total FROM sales s "
@@ -438,20 +491,23 @@ int main() {
     const auto paymentsRaw = [&](const std::string& from, const std::string& to) {
         stepAll(h,
                 "SELECT pm.method AS method, COUNT(*) AS payments, SUM(pm.amount) AS total "
-                "FROM payments pm WHERE pm.sale_id IN (SELECT s.id FROM sales s WHERE " + counted +
-                    " AND s.sale_type = 'sale') GROUP BY pm.method",
+                "FROM payments pm WHERE pm.sale_id IN (SELECT s.id FROM sales s WHERE " +
+                    counted + " AND s.sale_type = 'sale') GROUP BY pm.method",
                 range(from, to));
     };
     // The profit statement summed by name in SQL, as first written: every line looks up its
     // variant and product and sorts its name.
     const auto profitByNameInSql = [&](const std::string& from, const std::string& to) {
-        stepAll(h,
-                "SELECT p.name AS name, SUM(CASE WHEN s.sale_type = 'return' THEN -sl.quantity ELSE sl.quantity "
-                "END) AS quantity, " + netRevenue + " AS revenue, " + netCost +
-                    " AS cost FROM sale_lines sl JOIN sales s ON s.id = sl.sale_id "
-                    "JOIN product_variants pv ON pv.id = sl.product_variant_id "
-                    "JOIN products p ON p.id = pv.product_id WHERE " + counted + " GROUP BY p.name",
-                range(from, to));
+        stepAll(
+            h,
+            "SELECT p.name AS name, SUM(CASE WHEN s.sale_type = 'return' THEN -sl.quantity ELSE sl.quantity "
+            "END) AS quantity, " +
+                netRevenue + " AS revenue, " + netCost +
+                " AS cost FROM sale_lines sl JOIN sales s ON s.id = sl.sale_id "
+                "JOIN product_variants pv ON pv.id = sl.product_variant_id "
+                "JOIN products p ON p.id = pv.product_id WHERE " +
+                counted + " GROUP BY p.name",
+            range(from, to));
     };
     const Measure measures[] = {
         {"GET /dashboard", [&] { api.call("GET", "/dashboard"); }, dashboardRaw, 3},
@@ -463,14 +519,16 @@ int main() {
          [&] { productFiguresRaw(counted, range("2025-07-01", "2026-06-30")); }, 5},
         {"top sellers (all time; the dashboard's part)",
          [&] {
-             auto products = mw::SaleLineTotals::byProductName(
-                 *db, "s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale'", Json::array({t}), false);
+             mw::SaleLineTotals::Lines lines;
+             mw::keptsums::addAllTimeSaleLines(*db, t, lines);
+             auto products = lines.byProductName(*db);
              std::stable_sort(products.begin(), products.end(), [](const auto& a, const auto& b) {
                  return a.figures.quantity.real() > b.figures.quantity.real();
              });
          },
          [&] {
-             productFiguresRaw("s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale'", Json::array({t}));
+             productFiguresRaw("s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale'",
+                               Json::array({t}));
          },
          5},
         {"GET /reports/payments, 30 days",
@@ -479,12 +537,12 @@ int main() {
         {"GET /reports/payments, a year",
          [&] { api.call("GET", "/reports/payments?from=2025-07-01&to=2026-06-30"); },
          [&] { paymentsRaw("2025-07-01", "2026-06-30"); }, 5},
-        {"GET /reports/pnl, a year",
-         [&] { api.call("GET", "/reports/pnl?from=2025-07-01&to=2026-06-30"); },
+        {"GET /reports/pnl, a year", [&] { api.call("GET", "/reports/pnl?from=2025-07-01&to=2026-06-30"); },
          [&] { productFiguresRaw(counted, range("2025-07-01", "2026-06-30")); }, 5},
         {"GET /reports/sales, a year",
          [&] { api.call("GET", "/reports/sales?from=2025-07-01&to=2026-06-30"); },
-         [&] { productFiguresRaw(counted + " AND s.sale_type = 'sale'", range("2025-07-01", "2026-06-30")); }, 5},
+         [&] { productFiguresRaw(counted + " AND s.sale_type = 'sale'", range("2025-07-01", "2026-06-30")); },
+         5},
         {"GET /reports/cashiers, a year",
          [&] { api.call("GET", "/reports/cashiers?from=2025-07-01&to=2026-06-30"); },
          [&] {
@@ -494,7 +552,8 @@ int main() {
                      "SUM(CASE WHEN s.sale_type = 'return' THEN 1 ELSE 0 END), "
                      "SUM(CASE WHEN s.sale_type = 'return' THEN s.grand_total ELSE 0 END), "
                      "SUM(CASE WHEN s.sale_type = 'sale' THEN s.discount_total ELSE 0 END) "
-                     "FROM sales s JOIN users u ON u.id = s.cashier_id WHERE " + counted + " GROUP BY u.id, u.name",
+                     "FROM sales s JOIN users u ON u.id = s.cashier_id WHERE " +
+                         counted + " GROUP BY u.id, u.name",
                      range("2025-07-01", "2026-06-30"));
          },
          5},
@@ -504,8 +563,10 @@ int main() {
                      "SELECT p.name AS product_name, pv.sku AS sku, pv.barcode AS barcode, "
                      "l.quantity_on_hand AS quantity_on_hand, l.reorder_level AS reorder_level, "
                      "(l.quantity_on_hand <= l.reorder_level) AS is_low FROM stock_levels l "
-                     "JOIN product_variants pv ON pv.id = l.product_variant_id JOIN products p ON p.id = pv.product_id "
-                     "JOIN branches b ON b.id = l.branch_id WHERE p.tenant_id = ? AND b.tenant_id = ? ORDER BY p.name",
+                     "JOIN product_variants pv ON pv.id = l.product_variant_id JOIN products p ON p.id = "
+                     "pv.product_id "
+                     "JOIN branches b ON b.id = l.branch_id WHERE p.tenant_id = ? AND b.tenant_id = ? ORDER "
+                     "BY p.name",
                      Json::array({t, t}));
          },
          5},
@@ -541,6 +602,43 @@ int main() {
         for (std::size_t i = 0; i < before.size(); ++i)
             std::printf(" %.1fx", before[i] / after[i]);
         std::printf("\n");
+    }
+
+    // The routes as they answer, from the kept sums, against the same routes reading every line
+    // of the range, with the program's indexes in place.
+    struct Aim {
+        const char* label;
+        std::string path;
+    };
+    const Aim aims[] = {
+        {"GET /dashboard", "/dashboard"},
+        {"GET /reports/profit, a year", "/reports/profit?from=2025-07-01&to=2026-06-30"},
+        {"GET /reports/sales, a year", "/reports/sales?from=2025-07-01&to=2026-06-30"},
+        {"GET /reports/payments, a year", "/reports/payments?from=2025-07-01&to=2026-06-30"},
+        {"GET /reports/pnl, a year", "/reports/pnl?from=2025-07-01&to=2026-06-30"},
+        {"GET /reports/cashiers, a year", "/reports/cashiers?from=2025-07-01&to=2026-06-30"},
+        {"GET /reports/profit, 30 days", "/reports/profit?from=2026-06-01&to=2026-06-30"},
+    };
+    constexpr double kAimMs = 100;
+    std::printf("\nkept sums (per UTC day, month and all time) against reading every line\n");
+    for (const Aim& aim : aims) {
+        const auto [kept, scan] = fastestPair(
+            3, [&] { api.call("GET", aim.path); },
+            [&] {
+                mw::keptsums::setScanOnly(true);
+                api.call("GET", aim.path);
+                mw::keptsums::setScanOnly(false);
+            });
+        const bool same = [&] {
+            const std::string keptText = api.call("GET", aim.path).dump();
+            mw::keptsums::setScanOnly(true);
+            const std::string scanText = api.call("GET", aim.path).dump();
+            mw::keptsums::setScanOnly(false);
+            return keptText == scanText;
+        }();
+        std::printf("  %-34s kept %8.1f ms   every line %8.1f ms   %6.1fx   (aim < %.0f ms) %s%s\n",
+                    aim.label, kept * 1e3, scan * 1e3, scan / kept, kAimMs,
+                    kept * 1e3 < kAimMs ? "met" : "MISSED", same ? "" : "   REPLIES DIFFER");
     }
     mw::resetClock();
     return 0;

@@ -11,12 +11,13 @@
 namespace mw {
 
 class ToolShop {
-public:
+  public:
     // Throws when the folder cannot be opened; the message is for the developer.
     explicit ToolShop(const std::string& dataFolder);
     ApiDispatcher& api() { return *api_; }
+    Db& db() { return *db_; }
 
-private:
+  private:
     std::unique_ptr<DataFolderLock> lock_;  // held while the tool runs: one program per data folder
     std::unique_ptr<Db> db_;
     std::unique_ptr<ApiDispatcher> api_;

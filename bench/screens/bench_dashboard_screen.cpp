@@ -90,6 +90,9 @@ int main(int argc, char** argv) {
     }
     std::printf("%-44s %9.1f ms\n", "choosing Dashboard to all tiles painted", bestScreen * 1e3);
     std::printf("%-44s %9.1f ms\n", "GET /dashboard alone", bestRequest * 1e3);
+    // The dashboard answers from the reports' kept sums, whatever the length of the shop's history.
+    std::printf("%-44s %9.1f ms  (aim < 100 ms) %s\n", "GET /dashboard against its aim", bestRequest * 1e3,
+                bestRequest * 1e3 < 100 ? "met" : "MISSED");
     std::printf("%-44s %9.2f  (aim: at most 1.2)\n", "ratio", bestScreen / bestRequest);
     return 0;
 }

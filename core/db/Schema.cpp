@@ -71,6 +71,7 @@ void Db::migrate() {
         addColumnIfMissing(std::string(c.table), std::string(c.column), std::string(c.type));
     }
     for (std::string_view sql : speedIndexes) execute(std::string(sql));
+    for (std::string_view sql : keptSumsStatements) execute(std::string(sql));
 }
 
 void Db::addColumnIfMissing(const std::string& table, const std::string& column, const std::string& type) {

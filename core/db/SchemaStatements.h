@@ -26,4 +26,8 @@ extern const std::array<AddedColumn, 4> addedColumns;
 // Their names begin "ix_" so that they stay apart from the layout's own indexes.
 extern const std::array<std::string_view, 16> speedIndexes;
 
+// The tables of the sums the reports keep per day, month and all time, with the triggers that
+// note every change to a sale, its lines or its payments for them; run after the indexes.
+extern const std::array<std::string_view, 13> keptSumsStatements;
+
 }  // namespace mw

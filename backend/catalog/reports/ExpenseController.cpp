@@ -1,9 +1,10 @@
 #include "backend/catalog/reports/ExpenseController.h"
 #include "backend/catalog/reports/ReportController.h"
 
-#include "backend/catalog/products/CatalogRows.h"
 #include "backend/catalog/DateInput.h"
 #include "backend/catalog/InputText.h"
+#include "backend/catalog/products/CatalogRows.h"
+#include "backend/catalog/reports/KeptSums.h"
 #include "backend/catalog/reports/ReportDateRange.h"
 #include "backend/catalog/reports/SaleLineTotals.h"
 #include "core/api/HttpAbort.h"
@@ -52,9 +53,9 @@ const Rules& ExpenseController::expenseRules() {
 }
 
 const Json& ExpenseController::suggestedCategories() {
-    static const Json categories = Json::array({"Rent", "Utilities", "Salaries & wages", "Supplies",
-                                                "Transport & delivery", "Repairs & maintenance", "Marketing",
-                                                "Taxes & fees", "Bank & card charges", "Other"});
+    static const Json categories =
+        Json::array({"Rent", "Utilities", "Salaries & wages", "Supplies", "Transport & delivery",
+                     "Repairs & maintenance", "Marketing", "Taxes & fees", "Bank & card charges", "Other"});
     return categories;
 }
 
@@ -70,7 +71,8 @@ Json ExpenseController::index(RequestContext& ctx) {
         total += toDouble(row["amount"]);
         out.push_back(expenseForm(row));
     }
-    return Json{{"data", std::move(out)}, {"total", roundMoney(total)}, {"categories", suggestedCategories()}};
+    return Json{
+        {"data", std::move(out)}, {"total", roundMoney(total)}, {"categories", suggestedCategories()}};
 }
 
 Json ExpenseController::store(RequestContext& ctx) {
@@ -88,8 +90,9 @@ Json ExpenseController::store(RequestContext& ctx) {
     row.update(ctx.timestamps());
     const auto id = ctx.db.transaction([&] {
         const auto newId = ctx.db.insert("expenses", row);
-        ctx.audit("expense.create", Json{{"amount", toDouble(input["amount"])}, {"category", input["category"]}},
-                  nullptr, newId, "expense");
+        ctx.audit("expense.create",
+                  Json{{"amount", toDouble(input["amount"])}, {"category", input["category"]}}, nullptr,
+                  newId, "expense");
         return newId;
     });
     return Json{{"data", expenseForm(ctx.db.find("expenses", id))}};
@@ -126,9 +129,9 @@ Json ExpenseController::profitAndLoss(RequestContext& ctx) {
     const ReportDateRange range = reportDateRange(ctx);
     const std::int64_t tenant = ctx.tenantId();
     // Returns are stored with positive lines: they count against the sales.
-    const SaleLineTotals::Figures sales = SaleLineTotals::overall(
-        ctx.db, "s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_date >= ? AND s.sale_date < ?",
-        Json::array({tenant, range.fromStart(), range.toBefore()}), true);
+    SaleLineTotals::Lines lines;
+    keptsums::addRangeLines(ctx.db, tenant, range.fromStart(), range.toBefore(), true, lines);
+    const SaleLineTotals::Figures sales = lines.overall(ctx.db);
     const Json categories = ctx.db.select(
         "SELECT category, SUM(amount) AS total FROM expenses "
         "WHERE tenant_id = ? AND is_deleted = 0 AND expense_date BETWEEN ? AND ? "
@@ -147,14 +150,10 @@ Json ExpenseController::profitAndLoss(RequestContext& ctx) {
     }
     const double expenses = roundMoney(expenseSum);
     const double net = roundMoney(gross - expenses);
-    Json statement{{"revenue", revenue},
-                   {"cost_of_goods", cost},
-                   {"gross_profit", gross},
-                   {"gross_margin", marginOf(gross, revenue)},
-                   {"expenses", expenses},
-                   {"expenses_by_category", std::move(byCategory)},
-                   {"net_profit", net},
-                   {"net_margin", marginOf(net, revenue)}};
+    Json statement{{"revenue", revenue},    {"cost_of_goods", cost},
+                   {"gross_profit", gross}, {"gross_margin", marginOf(gross, revenue)},
+                   {"expenses", expenses},  {"expenses_by_category", std::move(byCategory)},
+                   {"net_profit", net},     {"net_margin", marginOf(net, revenue)}};
     return Json{{"data", std::move(statement)}, {"from", range.fromDate}, {"to", range.toDate}};
 }
 

@@ -1,9 +1,10 @@
 #include "backend/catalog/reports/ReportController.h"
 
+#include "backend/catalog/reports/KeptSums.h"
 #include "backend/catalog/reports/ReportDateRange.h"
 #include "backend/catalog/reports/SaleLineTotals.h"
-#include "core/api/casts/CastRow.h"
 #include "core/api/RequestContext.h"
+#include "core/api/casts/CastRow.h"
 #include "core/db/Db.h"
 #include "core/values/LocalDays.h"
 #include "core/values/Numbers.h"
@@ -16,9 +17,6 @@
 namespace mw {
 
 namespace {
-
-// Sales of the shop in the range that count at all; returns are sales rows too.
-constexpr const char* kCountedSales = "s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_date >= ? AND s.sale_date < ?";
 
 Json rangeParams(RequestContext& ctx, const ReportDateRange& range) {
     return Json::array({ctx.tenantId(), range.fromStart(), range.toBefore()});
@@ -122,8 +120,9 @@ Json ReportController::dashboard(RequestContext& ctx) {
     Json topSellers = Json::array();
     if (shop) {
         // Every sale the shop ever made: the heaviest figure of the page.
-        auto products = SaleLineTotals::byProductName(
-            ctx.db, "s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale'", Json::array({tenant}), false);
+        SaleLineTotals::Lines lines;
+        keptsums::addAllTimeSaleLines(ctx.db, tenant, lines);
+        auto products = lines.byProductName(ctx.db);
         std::stable_sort(products.begin(), products.end(), [](const auto& a, const auto& b) {
             return a.figures.quantity.real() > b.figures.quantity.real();
         });
@@ -150,9 +149,10 @@ Json ReportController::dashboard(RequestContext& ctx) {
     weekParams.push_back(tomorrow);
     std::vector<double> byDay(days.size(), 0.0);
     for (const Json& row :
-         ctx.db.select("SELECT " + dayOfSale + " AS day, SUM(s.grand_total) AS total FROM sales s "
-                       "WHERE s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale' "
-                       "AND s.sale_date >= ? AND s.sale_date < ?" +
+         ctx.db.select("SELECT " + dayOfSale +
+                           " AS day, SUM(s.grand_total) AS total FROM sales s "
+                           "WHERE s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale' "
+                           "AND s.sale_date >= ? AND s.sale_date < ?" +
                            own + " GROUP BY day",
                        params(std::move(weekParams)))) {
         const std::int64_t day = toInt(row["day"]);
@@ -182,8 +182,9 @@ Json ReportController::dashboard(RequestContext& ctx) {
 
 Json ReportController::sales(RequestContext& ctx) {
     const ReportDateRange range = reportDateRange(ctx);
-    auto products = SaleLineTotals::byProductName(ctx.db, std::string(kCountedSales) + " AND s.sale_type = 'sale'",
-                                                  rangeParams(ctx, range), false);
+    SaleLineTotals::Lines lines;
+    keptsums::addRangeLines(ctx.db, ctx.tenantId(), range.fromStart(), range.toBefore(), false, lines);
+    auto products = lines.byProductName(ctx.db);
     std::stable_sort(products.begin(), products.end(), [](const auto& a, const auto& b) {
         return a.figures.lineTotal.real() > b.figures.lineTotal.real();
     });
@@ -202,10 +203,13 @@ Json ReportController::purchases(RequestContext& ctx) {
     const ReportDateRange range = reportDateRange(ctx);
     // An order counts by the day it was made, whatever has been received since.
     Json rows = ctx.db.select(
-        "SELECT su.name AS supplier_name, p.name AS product_name, SUM(pl.quantity_ordered) AS quantity_ordered, "
-        "SUM(pl.quantity_received) AS quantity_received, SUM(pl.quantity_ordered * pl.unit_cost) AS total_cost "
+        "SELECT su.name AS supplier_name, p.name AS product_name, SUM(pl.quantity_ordered) AS "
+        "quantity_ordered, "
+        "SUM(pl.quantity_received) AS quantity_received, SUM(pl.quantity_ordered * pl.unit_cost) AS "
+        "total_cost "
         "FROM purchase_order_lines pl JOIN purchase_orders po ON po.id = pl.purchase_order_id "
-        "JOIN suppliers su ON su.id = po.supplier_id JOIN product_variants pv ON pv.id = pl.product_variant_id "
+        "JOIN suppliers su ON su.id = po.supplier_id JOIN product_variants pv ON pv.id = "
+        "pl.product_variant_id "
         "JOIN products p ON p.id = pv.product_id "
         "WHERE po.tenant_id = ? AND po.is_deleted = 0 AND po.created_at >= ? AND po.created_at < ? "
         "GROUP BY su.name, p.name ORDER BY total_cost DESC",
@@ -232,7 +236,9 @@ Json ReportController::profit(RequestContext& ctx) {
     };
     std::vector<Row> rows;
     double revenueSum = 0, costSum = 0, profitSum = 0;
-    for (auto& product : SaleLineTotals::byProductName(ctx.db, kCountedSales, rangeParams(ctx, range), true)) {
+    SaleLineTotals::Lines lines;
+    keptsums::addRangeLines(ctx.db, ctx.tenantId(), range.fromStart(), range.toBefore(), true, lines);
+    for (auto& product : lines.byProductName(ctx.db)) {
         const double revenue = roundMoney(product.figures.exTax.real());
         const double cost = roundMoney(product.figures.cost.real());
         const double profit = roundMoney(revenue - cost);
@@ -242,7 +248,8 @@ Json ReportController::profit(RequestContext& ctx) {
         rows.push_back(Row{std::move(product.name), product.figures.quantity.real(), revenue, cost, profit});
     }
     // Largest profit first; equal profits keep the order of the names.
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.profit > b.profit; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a.profit > b.profit; });
     Json data = Json::array();
     data.get_ref<Json::array_t&>().reserve(rows.size());
     for (const Row& r : rows) {
@@ -266,29 +273,36 @@ Json ReportController::profit(RequestContext& ctx) {
 
 Json ReportController::cashiers(RequestContext& ctx) {
     const ReportDateRange range = reportDateRange(ctx);
-    const Json grouped = ctx.db.select(
-        std::string("SELECT u.name AS name, "
-                    "SUM(CASE WHEN s.sale_type = 'sale' THEN 1 ELSE 0 END) AS sales_count, "
-                    "SUM(CASE WHEN s.sale_type = 'sale' THEN s.grand_total ELSE 0 END) AS sales_total, "
-                    "SUM(CASE WHEN s.sale_type = 'return' THEN 1 ELSE 0 END) AS returns_count, "
-                    "SUM(CASE WHEN s.sale_type = 'return' THEN s.grand_total ELSE 0 END) AS returns_total, "
-                    "SUM(CASE WHEN s.sale_type = 'sale' THEN s.discount_total ELSE 0 END) AS discounts "
-                    "FROM sales s JOIN users u ON u.id = s.cashier_id WHERE ") +
-            kCountedSales + " GROUP BY u.id, u.name",
-        rangeParams(ctx, range));
+    const auto byCashier =
+        keptsums::cashiersInRange(ctx.db, ctx.tenantId(), range.fromStart(), range.toBefore());
+    // Cashiers by id, as their names are; one whose user is gone is left out.
+    std::string ids = "[";
+    for (const auto& entry : byCashier) {
+        if (ids.size() > 1)
+            ids += ',';
+        ids += std::to_string(entry.first);
+    }
+    ids += ']';
+    std::unordered_map<std::int64_t, Json> names;
+    for (const Json& row : ctx.db.select(
+             "SELECT id, name FROM users WHERE id IN (SELECT value FROM json_each(?))", Json::array({ids})))
+        names.emplace(toInt(row["id"]), row["name"]);
     Json rows = Json::array();
-    for (const Json& row : grouped) {
-        const std::int64_t salesCount = toInt(row["sales_count"]);
-        const double salesTotal = toDouble(row["sales_total"]);
-        const double returnsTotal = toDouble(row["returns_total"]);
-        rows.push_back(Json{{"name", row["name"]},
-                            {"sales_count", salesCount},
-                            {"sales_total", roundMoney(salesTotal)},
-                            {"returns_count", toInt(row["returns_count"])},
-                            {"returns_total", roundMoney(returnsTotal)},
-                            {"net", roundMoney(salesTotal - returnsTotal)},
-                            {"discounts", roundMoney(toDouble(row["discounts"]))},
-                            {"average_sale", salesCount < 1 ? 0.0 : roundMoney(salesTotal / salesCount)}});
+    for (const auto& [id, c] : byCashier) {
+        const auto name = names.find(id);
+        if (name == names.end())
+            continue;
+        const double salesTotal = c.salesTotal.real();
+        const double returnsTotal = c.returnsTotal.real();
+        rows.push_back(
+            Json{{"name", name->second},
+                 {"sales_count", c.salesCount},
+                 {"sales_total", roundMoney(salesTotal)},
+                 {"returns_count", c.returnsCount},
+                 {"returns_total", roundMoney(returnsTotal)},
+                 {"net", roundMoney(salesTotal - returnsTotal)},
+                 {"discounts", roundMoney(c.discounts.real())},
+                 {"average_sale", c.salesCount < 1 ? 0.0 : roundMoney(salesTotal / c.salesCount)}});
     }
     sortByDescending(rows, "net");
     return rangeReply(std::move(rows), range);
@@ -296,17 +310,11 @@ Json ReportController::cashiers(RequestContext& ctx) {
 
 Json ReportController::payments(RequestContext& ctx) {
     const ReportDateRange range = reportDateRange(ctx);
-    // "IN" rather than a join, so that no plan scans every payment once per sale.
-    const Json grouped = ctx.db.select(
-        std::string("SELECT pm.method AS method, COUNT(*) AS payments, SUM(pm.amount) AS total FROM payments pm "
-                    "WHERE pm.sale_id IN (SELECT s.id FROM sales s WHERE ") +
-            kCountedSales + " AND s.sale_type = 'sale') GROUP BY pm.method",
-        rangeParams(ctx, range));
     Json rows = Json::array();
-    for (const Json& row : grouped) {
-        rows.push_back(Json{{"method", row["method"]},
-                            {"payments", toInt(row["payments"])},
-                            {"total", roundMoney(toDouble(row["total"]))}});
+    for (const auto& [method, m] :
+         keptsums::paymentsInRange(ctx.db, ctx.tenantId(), range.fromStart(), range.toBefore())) {
+        rows.push_back(
+            Json{{"method", method}, {"payments", m.payments}, {"total", roundMoney(m.total.real())}});
     }
     sortByDescending(rows, "total");
     return rangeReply(std::move(rows), range);
@@ -324,8 +332,8 @@ Json ReportController::audit(RequestContext& ctx) {
     }
     UserNames users(ctx.db);
     Json rows = Json::array();
-    for (const Json& row :
-         ctx.db.select("SELECT * FROM audit_logs WHERE " + condition + " ORDER BY id DESC LIMIT 200", params)) {
+    for (const Json& row : ctx.db.select(
+             "SELECT * FROM audit_logs WHERE " + condition + " ORDER BY id DESC LIMIT 200", params)) {
         Json out = castRow("audit_logs", row);
         out["user"] = users.of(row["user_id"]);
         out["approver"] = users.of(row["approver_id"]);

@@ -17,7 +17,8 @@ namespace {
 }  // namespace
 
 RowStream::RowStream(Db& db, const std::string& sql, const Json& params) : db_(db) {
-    const int rc = sqlite3_prepare_v2(db.handle(), sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr);
+    const int rc =
+        sqlite3_prepare_v2(db.handle(), sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK)
         raise(db, rc);
     if (!stmt_)
@@ -80,6 +81,11 @@ std::int64_t RowStream::integer(int column) const {
 std::string RowStream::text(int column) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+}
+
+std::pair<const unsigned char*, std::size_t> RowStream::blob(int column) const {
+    const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, column));
+    return {p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))};
 }
 
 }  // namespace mw

@@ -4,8 +4,10 @@
 // map for each of them first.
 #include "core/values/Json.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 struct sqlite3_stmt;
 
@@ -33,6 +35,8 @@ class RowStream {
     Number number(int column) const;
     std::int64_t integer(int column) const;
     std::string text(int column) const;
+    // A blob column's bytes, valid until the next step; null and 0 for an empty one.
+    std::pair<const unsigned char*, std::size_t> blob(int column) const;
 
   private:
     Db& db_;

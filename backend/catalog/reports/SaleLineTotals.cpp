@@ -5,43 +5,229 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <stdexcept>
 #include <unordered_set>
+#include <utility>
 
 namespace mw {
 
-void SaleLineTotals::Sum::addReal(double v) {
-    // Kahan-Babuska-Neumaier: the error of each addition is kept and added back at the end.
-    const double t = total_ + v;
-    carry_ += std::fabs(total_) >= std::fabs(v) ? (total_ - t) + v : (v - t) + total_;
-    total_ = t;
+namespace {
+
+constexpr double kExactWhole = 9007199254740992.0;  // 2^53: every whole number up to it is a real
+
+}  // namespace
+
+void SaleLineTotals::Sum::addPart(double x) {
+    // Shewchuk's exact addition: the parts stay non-overlapping and hold the sum without error.
+    std::size_t kept = 0;
+    for (std::size_t j = 0; j < parts_.size(); ++j) {
+        double y = parts_[j];
+        if (std::fabs(x) < std::fabs(y))
+            std::swap(x, y);
+        const double hi = x + y;
+        const double lo = y - (hi - x);
+        if (lo != 0.0)
+            parts_[kept++] = lo;
+        x = hi;
+    }
+    parts_.resize(kept);
+    parts_.push_back(x);
 }
 
 void SaleLineTotals::Sum::add(std::int64_t v) {
-    if (integral_ && __builtin_add_overflow(whole_, v, &whole_))
-        integral_ = false;
-    addReal(static_cast<double>(v));
+    whole_ += v;
+    if (static_cast<double>(v) > kExactWhole || static_cast<double>(v) < -kExactWhole)
+        wide_ = true;
+    addPart(static_cast<double>(v));
+}
+
+void SaleLineTotals::Sum::subtract(std::int64_t v) {
+    whole_ -= v;
+    if (static_cast<double>(v) > kExactWhole || static_cast<double>(v) < -kExactWhole)
+        wide_ = true;
+    addPart(-static_cast<double>(v));
 }
 
 void SaleLineTotals::Sum::add(double v) {
     integral_ = false;
-    addReal(v);
+    addPart(v);
+}
+
+void SaleLineTotals::Sum::add(const RowStream::Number& n, bool negate) {
+    if (!n.isInteger)
+        add(negate ? -n.real : n.real);
+    else if (!negate)
+        add(n.whole);
+    else
+        subtract(n.whole);
 }
 
 void SaleLineTotals::Sum::add(const Sum& other) {
-    if (other.integral_) {
-        add(other.whole_);
-    } else {
-        integral_ = false;
-        addReal(other.total_);
-        addReal(other.carry_);
+    whole_ += other.whole_;
+    integral_ = integral_ && other.integral_;
+    wide_ = wide_ || other.wide_;
+    for (const double p : other.parts_)
+        addPart(p);
+}
+
+void SaleLineTotals::Sum::subtract(const Sum& other) {
+    whole_ -= other.whole_;
+    integral_ = integral_ && other.integral_;
+    wide_ = wide_ || other.wide_;
+    for (const double p : other.parts_)
+        addPart(-p);
+}
+
+bool SaleLineTotals::Sum::integral() const {
+    return integral_ && whole_ >= INT64_MIN && whole_ <= INT64_MAX;
+}
+
+double SaleLineTotals::Sum::real() const {
+    // The exact sum rounded once, to the nearest real, ties to even (as Python's fsum rounds).
+    std::size_t n = parts_.size();
+    if (n == 0)
+        return 0.0;
+    double hi = parts_[--n];
+    double lo = 0.0;
+    while (n > 0) {
+        const double x = hi;
+        const double y = parts_[--n];
+        hi = x + y;
+        lo = y - (hi - x);
+        if (lo != 0.0)
+            break;
     }
+    if (n > 0 && ((lo < 0.0 && parts_[n - 1] < 0.0) || (lo > 0.0 && parts_[n - 1] > 0.0))) {
+        const double y = lo * 2.0;
+        const double x = hi + y;
+        if (y == x - hi)
+            hi = x;
+    }
+    return hi + 0.0;  // never "-0"
 }
 
 Json SaleLineTotals::Sum::value() const {
-    return integral_ ? Json(whole_) : Json(real());
+    return integral() ? Json(whole()) : Json(real());
+}
+
+bool SaleLineTotals::Sum::sameAs(const Sum& other) const {
+    if (integral() != other.integral() || (integral() && whole_ != other.whole_))
+        return false;
+    Sum difference = *this;
+    difference.subtract(other);
+    for (const double p : difference.parts_) {
+        if (p != 0.0)
+            return false;
+    }
+    return true;
 }
 
 namespace {
+
+void writeVarint(std::string& out, unsigned __int128 v) {
+    while (v >= 0x80) {
+        out += static_cast<char>(static_cast<unsigned char>(v) | 0x80);
+        v >>= 7;
+    }
+    out += static_cast<char>(static_cast<unsigned char>(v));
+}
+
+bool readVarint(const unsigned char*& at, const unsigned char* end, unsigned __int128& v) {
+    v = 0;
+    for (int shift = 0; shift < 128; shift += 7) {
+        if (at == end)
+            return false;
+        const unsigned char b = *at++;
+        v |= static_cast<unsigned __int128>(b & 0x7F) << shift;
+        if (!(b & 0x80))
+            return true;
+    }
+    return false;
+}
+
+// Flags of a stored sum.
+constexpr unsigned char kIntegral = 1, kWide = 2, kParts = 4;
+
+}  // namespace
+
+void SaleLineTotals::Sum::write(std::string& out) const {
+    // A whole sum of terms that are all exact reals needs no parts: its whole number is its
+    // exact value. Anything else keeps its parts.
+    const bool parts = !integral_ || wide_;
+    out += static_cast<char>((integral_ ? kIntegral : 0) | (wide_ ? kWide : 0) | (parts ? kParts : 0));
+    if (integral_) {
+        // Zigzag, so that small negative sums stay short.
+        const auto u = static_cast<unsigned __int128>(whole_);
+        writeVarint(out, whole_ < 0 ? ~(u << 1) : (u << 1));
+    }
+    if (parts) {
+        writeVarint(out, parts_.size());
+        for (const double p : parts_) {
+            char bytes[sizeof p];
+            std::memcpy(bytes, &p, sizeof p);
+            out.append(bytes, sizeof p);
+        }
+    }
+}
+
+bool SaleLineTotals::Sum::read(const unsigned char*& at, const unsigned char* end) {
+    whole_ = 0;
+    parts_.clear();
+    if (at == end)
+        return false;
+    const unsigned char flags = *at++;
+    integral_ = (flags & kIntegral) != 0;
+    wide_ = (flags & kWide) != 0;
+    if (integral_) {
+        unsigned __int128 u = 0;
+        if (!readVarint(at, end, u))
+            return false;
+        whole_ = (u & 1) ? static_cast<__int128>(~(u >> 1)) : static_cast<__int128>(u >> 1);
+    }
+    if (flags & kParts) {
+        unsigned __int128 n = 0;
+        if (!readVarint(at, end, n) || n > static_cast<unsigned __int128>(end - at) / sizeof(double))
+            return false;
+        parts_.resize(static_cast<std::size_t>(n));
+        for (double& p : parts_) {
+            std::memcpy(&p, at, sizeof p);
+            at += sizeof p;
+        }
+    } else if (!integral_) {
+        return false;
+    } else if (whole_ != 0) {
+        // The whole number as parts: two reals hold any sum a 64-bit count of them can reach.
+        const double hi = static_cast<double>(whole_);
+        const double lo = static_cast<double>(whole_ - static_cast<__int128>(hi));
+        if (lo != 0.0)
+            parts_.push_back(lo);
+        parts_.push_back(hi);
+    }
+    return true;
+}
+
+void SaleLineTotals::writeKept(const Kept& kept, int sums, std::string& out) {
+    writeVarint(out, static_cast<unsigned __int128>(static_cast<std::uint64_t>(kept.count)));
+    for (int i = 0; i < sums; ++i)
+        kept.sums[i].write(out);
+}
+
+bool SaleLineTotals::readKept(const unsigned char* at, std::size_t size, int sums, Kept& into) {
+    const unsigned char* end = at + size;
+    unsigned __int128 count = 0;
+    if (!at || !readVarint(at, end, count) || count > static_cast<unsigned __int128>(INT64_MAX))
+        return false;
+    into.count = static_cast<std::int64_t>(count);
+    for (int i = 0; i < sums; ++i) {
+        if (!into.sums[i].read(at, end))
+            return false;
+    }
+    return at == end;
+}
+
+// Kept out of an unnamed namespace: Lines::Table holds them.
+namespace linetotals {
 
 struct VariantLines {
     std::int64_t id = 0;
@@ -56,7 +242,6 @@ struct VariantInfo {
     std::int64_t wholeCost = 0;
     double cost = 0;
 };
-
 
 // The lines' sums by variant id, in one flat table: a year of lines looks a variant up several
 // hundred thousand times, and a node per variant would miss the cache on most of them.
@@ -97,7 +282,8 @@ class VariantTable {
     };
     // Fibonacci hashing spreads the consecutive ids of one catalogue over the table.
     std::size_t slotOf(std::int64_t id) const {
-        return static_cast<std::size_t>((static_cast<std::uint64_t>(id) * 11400714819323198485ull) >> (64 - bits_));
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(id) * 11400714819323198485ull) >>
+                                        (64 - bits_));
     }
     std::size_t next(std::size_t at) const { return (at + 1) & (slots_.size() - 1); }
     void grow() {
@@ -116,22 +302,13 @@ class VariantTable {
     std::vector<VariantLines> entries_;
 };
 
-struct SoldVariants {
-    VariantTable table;
-    std::vector<VariantInfo> info;  // by the table's entry
-};
+}  // namespace linetotals
 
-void addNumber(const RowStream::Number& n, bool negate, SaleLineTotals::Sum& into) {
-    if (!n.isInteger) {
-        into.add(negate ? -n.real : n.real);
-    } else if (!negate) {
-        into.add(n.whole);
-    } else if (n.whole != INT64_MIN) {
-        into.add(-n.whole);
-    } else {
-        into.add(-n.real);
-    }
-}
+namespace {
+
+using linetotals::VariantInfo;
+using linetotals::VariantLines;
+using linetotals::VariantTable;
 
 constexpr std::size_t kBatch = 4096;
 
@@ -140,78 +317,6 @@ struct Line {
     std::int64_t variant, sale;
     RowStream::Number quantity, lineTotal, exTax;
 };
-
-// The lines summed per variant, each with its name and present cost price.
-SoldVariants linesByVariant(Db& db, const std::string& salesWhere, const Json& params, bool netReturns) {
-    // The returns among the sales, by id: few, and cheaper to look up here than per line in SQL.
-    std::unordered_set<std::int64_t> returns;
-    if (netReturns) {
-        RowStream ids(db, "SELECT s.id FROM sales s WHERE (" + salesWhere + ") AND s.sale_type = 'return'", params);
-        while (ids.next())
-            returns.insert(ids.integer(0));
-    }
-    // "IN" rather than a join: with a join the planner may scan every line once per sale when
-    // the lines have no index by sale; this form reads each line at most once either way.
-    SoldVariants sold;
-    VariantTable& table = sold.table;
-    table.reserve(1 << 14);
-    {
-        RowStream rows(db,
-                       "SELECT sl.product_variant_id, sl.sale_id, sl.quantity, sl.line_total, "
-                       "sl.line_total - sl.tax_amount FROM sale_lines sl "
-                       "WHERE sl.sale_id IN (SELECT s.id FROM sales s WHERE " +
-                           salesWhere + ")",
-                       params);
-        // Lines are added a batch at a time: between two steps SQLite's page work pushes the
-        // table out of the cache, within a batch it stays there.
-        std::vector<Line> batch;
-        batch.reserve(kBatch);
-        const auto flush = [&] {
-            for (const Line& l : batch) {
-                VariantLines& v = table.at(l.variant);
-                const bool negate = !returns.empty() && returns.count(l.sale) != 0;
-                addNumber(l.quantity, negate, v.quantity);
-                addNumber(l.lineTotal, negate, v.lineTotal);
-                addNumber(l.exTax, negate, v.exTax);
-            }
-            batch.clear();
-        };
-        while (rows.next()) {
-            batch.push_back(Line{rows.integer(0), rows.integer(1), rows.number(2), rows.number(3), rows.number(4)});
-            if (batch.size() == kBatch)
-                flush();
-        }
-        flush();
-    }
-    sold.info.resize(table.entries().size());
-    if (table.entries().empty())
-        return sold;
-    // Name and cost price of every variant sold, in one statement.
-    std::string ids = "[";
-    for (const VariantLines& v : table.entries()) {
-        if (ids.size() > 1)
-            ids += ',';
-        ids += std::to_string(v.id);
-    }
-    ids += ']';
-    RowStream rows(db,
-                   "SELECT pv.id, p.name, pv.cost_price FROM product_variants pv "
-                   "JOIN products p ON p.id = pv.product_id WHERE pv.id IN (SELECT value FROM json_each(?))",
-                   Json::array({ids}));
-    while (rows.next()) {
-        const std::uint32_t at = table.lookup(rows.integer(0));
-        if (at == VariantTable::kEmpty)
-            continue;
-        VariantInfo& v = sold.info[at];
-        v.found = true;
-        v.name = rows.text(1);
-        const RowStream::Number cost = rows.number(2);
-        v.integralCost = cost.isInteger;
-        v.wholeCost = cost.whole;
-        v.cost = cost.real;
-    }
-    return sold;
-}
 
 // quantity x cost price, whole while both are whole.
 void addCost(const VariantLines& v, const VariantInfo& info, SaleLineTotals::Sum& into) {
@@ -233,41 +338,171 @@ void addLines(const VariantLines& v, const VariantInfo& info, SaleLineTotals::Fi
 
 }  // namespace
 
-std::vector<SaleLineTotals::Product> SaleLineTotals::byProductName(Db& db, const std::string& salesWhere,
-                                                                   const Json& params, bool netReturns) {
-    SoldVariants sold = linesByVariant(db, salesWhere, params, netReturns);
-    const auto& entries = sold.table.entries();
+struct SaleLineTotals::Lines::Table {
+    linetotals::VariantTable variants;
+    std::vector<linetotals::VariantInfo> info;  // by the table's entry, once read
+};
+
+SaleLineTotals::Lines::Lines() : table_(std::make_unique<Table>()) {
+    table_->variants.reserve(1 << 14);
+}
+
+SaleLineTotals::Lines::~Lines() = default;
+
+void SaleLineTotals::Lines::scan(Db& db, const std::string& salesWhere, const Json& params, bool netReturns) {
+    // The returns among the sales, by id: few, and cheaper to look up here than per line in SQL.
+    std::unordered_set<std::int64_t> returns;
+    if (netReturns) {
+        RowStream ids(db, "SELECT s.id FROM sales s WHERE (" + salesWhere + ") AND s.sale_type = 'return'",
+                      params);
+        while (ids.next())
+            returns.insert(ids.integer(0));
+    }
+    // "IN" rather than a join: with a join the planner may scan every line once per sale when
+    // the lines have no index by sale; this form reads each line at most once either way.
+    VariantTable& table = table_->variants;
+    RowStream rows(db,
+                   "SELECT sl.product_variant_id, sl.sale_id, sl.quantity, sl.line_total, "
+                   "sl.line_total - sl.tax_amount FROM sale_lines sl "
+                   "WHERE sl.sale_id IN (SELECT s.id FROM sales s WHERE " +
+                       salesWhere + ")",
+                   params);
+    // Lines are added a batch at a time: between two steps SQLite's page work pushes the
+    // table out of the cache, within a batch it stays there.
+    std::vector<Line> batch;
+    batch.reserve(kBatch);
+    const auto flush = [&] {
+        for (const Line& l : batch) {
+            VariantLines& v = table.at(l.variant);
+            const bool negate = !returns.empty() && returns.count(l.sale) != 0;
+            v.quantity.add(l.quantity, negate);
+            v.lineTotal.add(l.lineTotal, negate);
+            v.exTax.add(l.exTax, negate);
+        }
+        batch.clear();
+    };
+    while (rows.next()) {
+        batch.push_back(
+            Line{rows.integer(0), rows.integer(1), rows.number(2), rows.number(3), rows.number(4)});
+        if (batch.size() == kBatch)
+            flush();
+    }
+    flush();
+}
+
+void SaleLineTotals::Lines::addKept(Db& db, const std::string& sql, const Json& params, bool netReturns) {
+    VariantTable& table = table_->variants;
+    RowStream rows(db, sql, params);
+    Kept kept;
+    while (rows.next()) {
+        const auto [bytes, size] = rows.blob(2);
+        if (!readKept(bytes, size, 3, kept))
+            throw std::runtime_error("a kept line sum is damaged; rebuild the kept sums");
+        VariantLines& v = table.at(rows.integer(1));
+        if (netReturns && rows.text(0) == "return") {
+            v.quantity.subtract(kept.sums[0]);
+            v.lineTotal.subtract(kept.sums[1]);
+            v.exTax.subtract(kept.sums[2]);
+        } else {
+            v.quantity.add(kept.sums[0]);
+            v.lineTotal.add(kept.sums[1]);
+            v.exTax.add(kept.sums[2]);
+        }
+    }
+}
+
+namespace {
+
+// More variants than this are looked up by reading every variant once: cheaper than finding
+// each by its id.
+constexpr std::size_t kReadAllVariants = 4096;
+
+// Name and cost price of every variant in the table, in one statement.
+void readVariantInfo(Db& db, VariantTable& table, std::vector<VariantInfo>& info) {
+    info.assign(table.entries().size(), VariantInfo{});
+    if (table.entries().empty())
+        return;
+    const std::string columns =
+        "SELECT pv.id, p.name, pv.cost_price FROM product_variants pv JOIN products p ON p.id = "
+        "pv.product_id";
+    Json params = Json::array();
+    std::string sql = columns;
+    if (table.entries().size() <= kReadAllVariants) {
+        std::string ids = "[";
+        for (const VariantLines& v : table.entries()) {
+            if (ids.size() > 1)
+                ids += ',';
+            ids += std::to_string(v.id);
+        }
+        ids += ']';
+        sql += " WHERE pv.id IN (SELECT value FROM json_each(?))";
+        params.push_back(std::move(ids));
+    }
+    RowStream rows(db, sql, params);
+    while (rows.next()) {
+        const std::uint32_t at = table.lookup(rows.integer(0));
+        if (at == VariantTable::kEmpty)
+            continue;
+        VariantInfo& v = info[at];
+        v.found = true;
+        v.name = rows.text(1);
+        const RowStream::Number cost = rows.number(2);
+        v.integralCost = cost.isInteger;
+        v.wholeCost = cost.whole;
+        v.cost = cost.real;
+    }
+}
+
+}  // namespace
+
+std::vector<SaleLineTotals::Product> SaleLineTotals::Lines::byProductName(Db& db) {
+    readVariantInfo(db, table_->variants, table_->info);
+    const auto& entries = table_->variants.entries();
+    const auto& info = table_->info;
     std::vector<std::uint32_t> order;
     order.reserve(entries.size());
     for (std::uint32_t i = 0; i < entries.size(); ++i) {
-        if (sold.info[i].found)
+        if (info[i].found)
             order.push_back(i);
     }
     // By name as SQLite's GROUP BY orders them (byte order), variants of one name together.
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const int c = sold.info[a].name.compare(sold.info[b].name);
+        const int c = info[a].name.compare(info[b].name);
         return c < 0 || (c == 0 && entries[a].id < entries[b].id);
     });
     std::vector<Product> out;
     out.reserve(order.size());
     for (const std::uint32_t i : order) {
-        if (out.empty() || out.back().name != sold.info[i].name)
-            out.push_back(Product{sold.info[i].name, Figures{}});
-        addLines(entries[i], sold.info[i], out.back().figures);
+        if (out.empty() || out.back().name != info[i].name)
+            out.push_back(Product{info[i].name, Figures{}});
+        addLines(entries[i], info[i], out.back().figures);
     }
     return out;
 }
 
-SaleLineTotals::Figures SaleLineTotals::overall(Db& db, const std::string& salesWhere, const Json& params,
-                                                bool netReturns) {
-    SoldVariants sold = linesByVariant(db, salesWhere, params, netReturns);
-    const auto& entries = sold.table.entries();
+SaleLineTotals::Figures SaleLineTotals::Lines::overall(Db& db) {
+    readVariantInfo(db, table_->variants, table_->info);
+    const auto& entries = table_->variants.entries();
     Figures out;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (sold.info[i].found)
-            addLines(entries[i], sold.info[i], out);
+        if (table_->info[i].found)
+            addLines(entries[i], table_->info[i], out);
     }
     return out;
+}
+
+std::vector<SaleLineTotals::Product> SaleLineTotals::byProductName(Db& db, const std::string& salesWhere,
+                                                                   const Json& params, bool netReturns) {
+    Lines lines;
+    lines.scan(db, salesWhere, params, netReturns);
+    return lines.byProductName(db);
+}
+
+SaleLineTotals::Figures SaleLineTotals::overall(Db& db, const std::string& salesWhere, const Json& params,
+                                                bool netReturns) {
+    Lines lines;
+    lines.scan(db, salesWhere, params, netReturns);
+    return lines.overall(db);
 }
 
 }  // namespace mw

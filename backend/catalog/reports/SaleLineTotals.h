@@ -2,9 +2,13 @@
 // Sale-line figures summed per product over the sales a condition picks. The lines are read in
 // one pass and summed per variant; names and cost prices are then read once per variant. Summing
 // a year of lines by name in SQL would look up two rows and sort a name for every line.
+#include "backend/catalog/reports/RowStream.h"
 #include "core/values/Json.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,24 +18,78 @@ class Db;
 
 class SaleLineTotals {
   public:
-    // A sum as SQLite's SUM() gives it: a whole number while every term is one, else a real,
-    // added with compensation as SQLite adds its reals.
+    // A sum as SQLite's SUM() gives it: a whole number while every term is one, else a real.
+    // The real is the exact sum of the terms rounded once, so it does not depend on the order
+    // or the grouping of the terms: sums kept per day and per month and added later give the
+    // very figure one pass over the lines gives.
     class Sum {
       public:
         void add(std::int64_t v);
         void add(double v);
         void add(const Sum& other);
-        bool integral() const { return integral_; }
-        std::int64_t whole() const { return whole_; }
-        double real() const { return total_ + carry_; }
+        // A column as read; with `negate` its negative.
+        void add(const RowStream::Number& n, bool negate);
+        // Adds -other.
+        void subtract(const Sum& other);
+        // Adds -v, whole when v is.
+        void subtract(std::int64_t v);
+        bool integral() const;
+        std::int64_t whole() const { return static_cast<std::int64_t>(whole_); }
+        double real() const;
         // A whole number or a real, as the statement would have answered.
         Json value() const;
+        // True when both hold the same terms' sum: the same kind, the same exact value.
+        bool sameAs(const Sum& other) const;
+
+        // A compact form for storing, and reading it back; read() answers false on bytes that
+        // are not one.
+        void write(std::string& out) const;
+        bool read(const unsigned char*& at, const unsigned char* end);
 
       private:
-        void addReal(double v);
-        std::int64_t whole_ = 0;
-        double total_ = 0, carry_ = 0;
+        void addPart(double v);
+        __int128 whole_ = 0;
         bool integral_ = true;
+        bool wide_ = false;  // a whole term beyond 2^53, whose real was rounded
+        // A few reals in place, more on the heap: sums of money seldom need more than two.
+        class Parts {
+          public:
+            std::size_t size() const { return n_; }
+            double& operator[](std::size_t i) { return data()[i]; }
+            double operator[](std::size_t i) const { return data()[i]; }
+            double* begin() { return data(); }
+            double* end() { return data() + n_; }
+            const double* begin() const { return data(); }
+            const double* end() const { return data() + n_; }
+            void clear() { resize(0); }
+            // New places hold no value until written.
+            void resize(std::size_t n) {
+                if (n <= kInPlace) {
+                    if (n_ > kInPlace)
+                        std::copy(more_.begin(), more_.begin() + static_cast<std::ptrdiff_t>(n), inPlace_);
+                    more_.clear();
+                } else {
+                    if (n_ <= kInPlace)
+                        more_.assign(inPlace_, inPlace_ + n_);
+                    more_.resize(n);
+                }
+                n_ = n;
+            }
+            void push_back(double v) {
+                resize(n_ + 1);
+                data()[n_ - 1] = v;
+            }
+
+          private:
+            static constexpr std::size_t kInPlace = 3;
+            double* data() { return n_ <= kInPlace ? inPlace_ : more_.data(); }
+            const double* data() const { return n_ <= kInPlace ? inPlace_ : more_.data(); }
+            std::size_t n_ = 0;
+            double inPlace_[kInPlace] = {};
+            std::vector<double> more_;
+        };
+        // The exact sum of the terms as reals: non-overlapping parts, smallest first.
+        Parts parts_;
     };
 
     struct Figures {
@@ -53,6 +111,36 @@ class SaleLineTotals {
                                               bool netReturns);
     // The figures of all those lines together.
     static Figures overall(Db& db, const std::string& salesWhere, const Json& params, bool netReturns);
+
+    // The figures a kept row holds: how many rows went into it, and its sums.
+    struct Kept {
+        std::int64_t count = 0;
+        Sum sums[3];
+    };
+    static void writeKept(const Kept& kept, int sums, std::string& out);
+    // Reads the row written by writeKept into `into` (its sums cleared first); false on bytes
+    // that are not one.
+    static bool readKept(const unsigned char* at, std::size_t size, int sums, Kept& into);
+
+    // Lines gathered piece by piece, from scans of the sale lines and from kept sums, summed
+    // per variant; then read out as byProductName and overall read theirs.
+    class Lines {
+      public:
+        Lines();
+        ~Lines();
+        Lines(const Lines&) = delete;
+        Lines& operator=(const Lines&) = delete;
+        void scan(Db& db, const std::string& salesWhere, const Json& params, bool netReturns);
+        // Kept line sums: rows (sale type, variant id, figures) of the statement; with
+        // `netReturns` those of returns count negative.
+        void addKept(Db& db, const std::string& sql, const Json& params, bool netReturns);
+        std::vector<Product> byProductName(Db& db);
+        Figures overall(Db& db);
+
+      private:
+        struct Table;
+        std::unique_ptr<Table> table_;
+    };
 };
 
 }  // namespace mw

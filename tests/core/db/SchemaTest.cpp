@@ -151,6 +151,9 @@ const std::map<std::string, Columns>& expectedTables() {
          {"id", "tenant_id", "name", "kind", "value", "buy_qty", "get_qty", "scope", "product_id",
           "category_id", "starts_on", "ends_on", "is_active", "is_deleted", "created_at", "updated_at"}},
         {"recipes", {"product_id", "ingredient_variant_id", "quantity"}},
+        {"kept_sums", {"family", "tenant_id", "level", "period", "kind", "ref", "figures"}},
+        {"kept_sums_queue", {"sale_id"}},
+        {"kept_sums_state", {"id", "stale", "undated"}},
     };
     return tables;
 }
@@ -161,7 +164,8 @@ const std::set<std::string> kLaterTables = {
     "shop_profile",    "uom_meta",        "custom_fields",    "custom_field_values",
     "app_settings",    "modifier_groups", "modifier_options", "product_modifier_groups",
     "dining_tables",   "open_tabs",       "expenses",         "tax_classes",
-    "promotions",      "recipes"};
+    "promotions",      "recipes",         "kept_sums",        "kept_sums_queue",
+    "kept_sums_state"};
 
 struct ExpectedIndex {
     std::string name;
@@ -225,8 +229,9 @@ std::set<std::string> tableNames(mw::Db& db) {
 
 std::map<std::string, std::string> namedIndexes(mw::Db& db) {
     std::map<std::string, std::string> out;
-    for (const Json& row : db.select("SELECT name, tbl_name FROM sqlite_master WHERE type='index' "
-                                     "AND name NOT LIKE 'sqlite_autoindex_%' AND name NOT LIKE 'ix\\_%' ESCAPE '\\'")) {
+    for (const Json& row :
+         db.select("SELECT name, tbl_name FROM sqlite_master WHERE type='index' "
+                   "AND name NOT LIKE 'sqlite_autoindex_%' AND name NOT LIKE 'ix\\_%' ESCAPE '\\'")) {
         out[row["name"].get<std::string>()] = row["tbl_name"].get<std::string>();
     }
     return out;
@@ -275,13 +280,16 @@ TEST_F(SchemaTest, NewDatabaseHasEveryTableWithItsColumnsInOrder) {
     std::set<std::string> expectedNames;
     for (const auto& [table, cols] : expectedTables())
         expectedNames.insert(table);
-    ASSERT_EQ(expectedTables().size(), 44u);
+    ASSERT_EQ(expectedTables().size(), 47u);
     EXPECT_EQ(tableNames(*db), expectedNames);
 
     for (const auto& [table, cols] : expectedTables()) {
         EXPECT_EQ(columnNames(*db, table), cols) << table;
-        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM \"" + table + "\"").get<int>(), 0) << table;
+        // The kept sums' one state row says they are still to be built.
+        const int rows = table == "kept_sums_state" ? 1 : 0;
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM \"" + table + "\"").get<int>(), rows) << table;
     }
+    EXPECT_EQ(db->scalar("SELECT stale FROM kept_sums_state"), 1);
 }
 
 TEST_F(SchemaTest, NewDatabaseHasTheNamedIndexes) {
@@ -653,8 +661,9 @@ TEST_F(SchemaTest, SpeedIndexesAreAddedOnEveryOpen) {
     auto db = freshDb();
     db->execute("DROP INDEX \"ix_purchase_order_lines_order\"");
     db->prepareSchema();
-    const Json names = db->select("SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'ix\\_%' ESCAPE '\\' "
-                                  "ORDER BY name");
+    const Json names = db->select(
+        "SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'ix\\_%' ESCAPE '\\' "
+        "ORDER BY name");
     EXPECT_EQ(names, (Json{{{"name", "ix_gift_card_moves_card"}},
                            {{"name", "ix_open_tabs_table"}},
                            {{"name", "ix_payments_sale"}},
