@@ -13,6 +13,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -21,16 +22,16 @@ namespace mw {
 
 // An error reported by SQLite, with SQLite's own message.
 class SqliteError : public std::runtime_error {
-public:
+  public:
     SqliteError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
     int code() const { return code_; }
 
-private:
+  private:
     int code_;
 };
 
 class Db {
-public:
+  public:
     // Takes ownership of an open connection.
     Db(sqlite3* handle, std::optional<std::string> key);
     ~Db();
@@ -91,9 +92,18 @@ public:
     void migrate();
     void addColumnIfMissing(const std::string& table, const std::string& column, const std::string& type);
 
-private:
+  private:
     struct Statement;
+    // A generated INSERT, known by its table and column names.
+    struct InsertShape {
+        std::string table;
+        std::vector<std::string> columns;
+        sqlite3_stmt* stmt = nullptr;
+    };
+    sqlite3_stmt* prepareKept(const std::string& sql);
     sqlite3_stmt* cached(const std::string& sql);
+    sqlite3_stmt* cachedInsert(const std::string& table, const Json& values);
+    void finalizeInserts();
     void bindValue(sqlite3_stmt* stmt, int index, const Json& value);
     Statement prepare(const std::string& sql, const Json& params);
     void run(Statement& st);
@@ -105,6 +115,9 @@ private:
     int transactionDepth_ = 0;
     // Prepared statements by SQL text: generated INSERTs and hot queries are prepared once.
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    // Inserts by a hash of their table and column names: a row is stored without first writing
+    // out and hashing its whole statement text.
+    std::unordered_multimap<std::uint64_t, InsertShape> inserts_;
 };
 
 }  // namespace mw
