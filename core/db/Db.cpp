@@ -1,5 +1,7 @@
 #include "core/db/Db.h"
 
+#include "core/db/DbRow.h"
+
 #include <sqlite3.h>
 
 #include <cmath>
@@ -172,23 +174,7 @@ void Db::run(Statement& st) {
 namespace {
 
 Json columnValue(sqlite3_stmt* stmt, int i) {
-    switch (sqlite3_column_type(stmt, i)) {
-        case SQLITE_INTEGER:
-            return Json(static_cast<std::int64_t>(sqlite3_column_int64(stmt, i)));
-        case SQLITE_FLOAT:
-            return Json(sqlite3_column_double(stmt, i));
-        case SQLITE_TEXT: {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            return Json(std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))));
-        }
-        case SQLITE_BLOB: {
-            const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, i));
-            const auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt, i));
-            return Json::binary(std::vector<std::uint8_t>(p, p + n));
-        }
-        default:
-            return Json(nullptr);
-    }
+    return DbRow(stmt).value(i);
 }
 
 // Column names of one result, with whether any name repeats (SQLite allows "SELECT a, a").
@@ -225,19 +211,29 @@ Json readRow(sqlite3_stmt* stmt, const ColumnNames& cols, std::size_t room = 0) 
 
 }  // namespace
 
+void Db::stepRows(Statement& st, const std::function<void()>& onRow) {
+    for (;;) {
+        int rc = sqlite3_step(st.stmt);
+        if (rc == SQLITE_DONE)
+            return;
+        if (rc != SQLITE_ROW)
+            raise(rc);
+        onRow();
+    }
+}
+
 Json Db::select(const std::string& sql, const Json& params, std::size_t roomPerRow) {
     Statement st = prepare(sql, params);
     Json rows = Json::array();
     const ColumnNames names(st.stmt);
-    for (;;) {
-        int rc = sqlite3_step(st.stmt);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            raise(rc);
-        rows.push_back(readRow(st.stmt, names, roomPerRow));
-    }
+    stepRows(st, [&] { rows.push_back(readRow(st.stmt, names, roomPerRow)); });
     return rows;
+}
+
+void Db::eachRow(const std::string& sql, const Json& params, const std::function<void(const DbRow&)>& onRow) {
+    Statement st = prepare(sql, params);
+    const DbRow row(st.stmt);
+    stepRows(st, [&] { onRow(row); });
 }
 
 Json Db::selectOne(const std::string& sql, const Json& params) {

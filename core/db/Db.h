@@ -20,6 +20,8 @@ struct sqlite3_stmt;
 
 namespace mw {
 
+class DbRow;
+
 // An error reported by SQLite, with SQLite's own message.
 class SqliteError : public std::runtime_error {
   public:
@@ -48,6 +50,9 @@ class Db {
     // from reallocating the row, which copies every field (a map's key is const, so its fields
     // cannot be moved).
     Json select(const std::string& sql, const Json& params = Json::array(), std::size_t roomPerRow = 0);
+    // Steps the statement and hands each row to onRow, read where it stands (see DbRow), for
+    // long replies built straight from the columns. onRow must not use this Db.
+    void eachRow(const std::string& sql, const Json& params, const std::function<void(const DbRow&)>& onRow);
     Json selectOne(const std::string& sql, const Json& params = Json::array());
     Json scalar(const std::string& sql, const Json& params = Json::array());
     Json find(const std::string& table, const Json& id);
@@ -107,6 +112,7 @@ class Db {
     void bindValue(sqlite3_stmt* stmt, int index, const Json& value);
     Statement prepare(const std::string& sql, const Json& params);
     void run(Statement& st);
+    void stepRows(Statement& st, const std::function<void()>& onRow);
     void rollbackAfterFailure();
     [[noreturn]] void raise(int rc);
 

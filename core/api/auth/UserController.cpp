@@ -1,11 +1,11 @@
 #include "core/api/auth/UserController.h"
 
-#include "core/api/casts/CastRow.h"
 #include "core/api/HttpAbort.h"
+#include "core/api/RequestContext.h"
 #include "core/api/auth/AuthController.h"
 #include "core/api/auth/Passwords.h"
-#include "core/api/RequestContext.h"
 #include "core/api/auth/RoleController.h"
+#include "core/api/casts/CastRow.h"
 #include "core/db/Db.h"
 #include "core/values/Numbers.h"
 
@@ -81,33 +81,31 @@ RuleFunction uniqueUsername(Db& db, std::int64_t tenantId) {
 }
 
 Json UserController::index(RequestContext& ctx) {
+    // Room for the two keys added below, so that adding them never moves a row's fields.
     Json rows = ctx.db.select(
         "SELECT id, tenant_id, branch_id, role_id, name, username, pin FROM users\n"
         "WHERE tenant_id = ? AND is_deleted = 0 ORDER BY name",
-        Json::array({ctx.tenantId()}));
+        Json::array({ctx.tenantId()}), 2);
     // Each role is read and cast once, however many users hold it.
     std::map<std::int64_t, Json> roles;
-    Json out = Json::array();
-    auto& items = out.get_ref<Json::array_t&>();
-    items.reserve(rows.size());
     for (auto& row : rows.get_ref<Json::array_t&>()) {
         const Json& pin = row["pin"];
         const bool hasPin = !pin.is_null() && !asText(pin).empty();
-        const Json roleId = row["role_id"];
-        Json user = castRow("users", std::move(row));
-        user["has_pin"] = hasPin;
-        if (roleId.is_null()) {
-            user["role"] = nullptr;
-        } else {
+        const Json& roleId = row["role_id"];
+        const Json* role = nullptr;
+        if (!roleId.is_null()) {
             const std::int64_t id = toInt(roleId);
             auto it = roles.find(id);
             if (it == roles.end())
                 it = roles.emplace(id, roleJson(ctx.db, id)).first;
-            user["role"] = it->second;
+            role = &it->second;
         }
-        items.push_back(std::move(user));
+        row = castRow("users", std::move(row));
+        auto& fields = row.get_ref<Json::object_t&>();
+        fields.emplace_back("has_pin", hasPin);
+        fields.emplace_back("role", role ? *role : Json(nullptr));
     }
-    return Json{{"data", std::move(out)}};
+    return Json{{"data", std::move(rows)}};
 }
 
 Json UserController::store(RequestContext& ctx) {
@@ -149,7 +147,8 @@ Json UserController::update(RequestContext& ctx) {
         {"role_id", RuleList{"required", "integer", roleOfShop(ctx.db, ctx.tenantId())}},
         {"password", RuleList{"nullable", "string", "min:6", noNulCharacter("password")}},
         // "0" is how the staff screen says "keep the PIN": it passes and changes nothing.
-        {"pin", RuleList{"nullable", [](const Json& v) { return asText(v) == "0" ? std::nullopt : validPin(v); }}},
+        {"pin",
+         RuleList{"nullable", [](const Json& v) { return asText(v) == "0" ? std::nullopt : validPin(v); }}},
     });
     const std::int64_t roleId = toInt(input["role_id"]);
     const Json password = input.value("password", Json());

@@ -1,4 +1,5 @@
 #include "core/db/Db.h"
+#include "core/db/DbRow.h"
 #include "core/db/OpenDb.h"
 #include "support/TestSupport.h"
 
@@ -84,6 +85,53 @@ TEST(Db, KeptInsertsBindEachValueToItsOwnColumn) {
     EXPECT_THROW(db->insert("wide", Json{{"a", "x"}, {"zz", 1}}), mw::SqliteError);
     EXPECT_THROW(db->insert("wide", Json{{"a", "x"}, {"zz", 1}}), mw::SqliteError);
     EXPECT_EQ(db->find("wide", db->insert("wide", Json{{"a", "x"}}))["a"], "x");
+}
+
+// Rows read where they stand give what select gives, and a caller that stops part way (by
+// throwing) leaves the statement ready for the next run.
+TEST(Db, EachRowReadsWhatSelectReads) {
+    auto db = memoryDb();
+    db->insert("roles", Json{{"name", "A\xC3\xA9"}, {"tenant_id", 1}, {"permissions", ""}});
+    db->insert("roles", Json{{"name", "B"}});
+    db->insert("blobs", Json{{"data", Json::binary({0, 255})}, {"r", 3.0}});
+    const std::string sql =
+        "SELECT r.*, b.data, b.r, r.name AS name FROM roles r LEFT JOIN blobs b ON b.id = r.id "
+        "WHERE r.id >= ? ORDER BY r.id";
+    const Json rows = db->select(sql, Json::array({1}));
+    std::vector<Json> read;
+    db->eachRow(sql, Json::array({1}), [&](const mw::DbRow& row) {
+        Json r = Json::object();
+        const int nameAt = row.column("name");
+        EXPECT_EQ(nameAt, row.size() - 1);  // the repeated name's last place
+        EXPECT_EQ(row.text(nameAt), row.isNull(nameAt) ? "" : row.value(nameAt).get<std::string>());
+        EXPECT_EQ(row.column("no_such_column"), -1);
+        for (auto it = rows[read.size()].begin(); it != rows[read.size()].end(); ++it)
+            r[it.key()] = row.value(row.column(it.key()));
+        read.push_back(r);
+    });
+    ASSERT_EQ(read.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(read[i], rows[i]);
+    EXPECT_TRUE(read[0]["data"].is_binary());
+    EXPECT_TRUE(read[0]["r"].is_number_float());
+    EXPECT_TRUE(read[1]["data"].is_null());
+
+    int seen = 0;
+    EXPECT_THROW(db->eachRow(sql, Json::array({1}),
+                             [&](const mw::DbRow&) {
+                                 ++seen;
+                                 throw std::runtime_error("stop");
+                             }),
+                 std::runtime_error);
+    EXPECT_EQ(seen, 1);
+    seen = 0;
+    db->eachRow(sql, Json::array({2}), [&](const mw::DbRow& row) {
+        ++seen;
+        EXPECT_EQ(row.text(row.column("name")), "B");
+    });
+    EXPECT_EQ(seen, 1);
+    EXPECT_THROW(db->eachRow("SELECT nothing FROM nowhere", Json::array(), [](const mw::DbRow&) {}),
+                 mw::SqliteError);
 }
 
 TEST(Db, UpdateFindScalarAndEmptyCases) {
