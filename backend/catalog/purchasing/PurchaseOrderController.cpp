@@ -1,12 +1,12 @@
 #include "backend/catalog/purchasing/PurchaseOrderController.h"
 
-#include "backend/catalog/products/CatalogRows.h"
 #include "backend/catalog/DateInput.h"
 #include "backend/catalog/QuantityText.h"
+#include "backend/catalog/products/CatalogRows.h"
 #include "backend/catalog/purchasing/SupplierAccountController.h"
-#include "core/api/casts/CastRow.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
+#include "core/api/casts/CastRow.h"
 #include "core/api/input/Validation.h"
 #include "core/db/Db.h"
 #include "core/values/Numbers.h"
@@ -59,7 +59,9 @@ Json fullOrders(Db& db, Json orders, const std::string& where, const Json& param
                      linesOf + "))",
                  params);
     RowsById variants;
-    Json variantRows = db.select("SELECT * FROM product_variants WHERE id IN (" + linesOf + ")", params);
+    // Each row map is read with room for the keys added to it below: a map that must grow copies
+    // every key and value it holds, for each of tens of thousands of lines.
+    Json variantRows = db.select("SELECT * FROM product_variants WHERE id IN (" + linesOf + ")", params, 1);
     for (Json& row : variantRows.get_ref<Json::array_t&>()) {
         const auto id = toInt(row["id"]);
         const auto product = products.find(toInt(row["product_id"]));
@@ -68,10 +70,11 @@ Json fullOrders(Db& db, Json orders, const std::string& where, const Json& param
         variants.emplace(id, std::move(variant));
     }
     std::unordered_map<std::int64_t, Json> linesByOrder;
-    Json lineRows = db.select("SELECT pl.* FROM purchase_order_lines pl "
-                              "JOIN purchase_orders po ON po.id = pl.purchase_order_id WHERE " +
-                                  where + " ORDER BY pl.id",
-                              params);
+    Json lineRows = db.select(
+        "SELECT pl.* FROM purchase_order_lines pl "
+        "JOIN purchase_orders po ON po.id = pl.purchase_order_id WHERE " +
+            where + " ORDER BY pl.id",
+        params, 1);
     for (Json& row : lineRows.get_ref<Json::array_t&>()) {
         const auto variant = variants.find(toInt(row["product_variant_id"]));
         const auto orderId = toInt(row["purchase_order_id"]);
@@ -210,8 +213,9 @@ Json PurchaseOrderController::index(RequestContext& ctx) {
     Json orders = ctx.db.select(
         "SELECT * FROM purchase_orders WHERE tenant_id = ? AND is_deleted = 0 ORDER BY created_at DESC, id "
         "DESC",
-        params);
-    return Json{{"data", fullOrders(ctx.db, std::move(orders), "po.tenant_id = ? AND po.is_deleted = 0", params)}};
+        params, 2);
+    return Json{
+        {"data", fullOrders(ctx.db, std::move(orders), "po.tenant_id = ? AND po.is_deleted = 0", params)}};
 }
 
 Json PurchaseOrderController::show(RequestContext& ctx) {
