@@ -11,6 +11,10 @@ int DbRow::size() const {
     return sqlite3_column_count(stmt_);
 }
 
+const char* DbRow::name(int column) const {
+    return sqlite3_column_name(stmt_, column);
+}
+
 int DbRow::column(std::string_view name) const {
     for (int i = size() - 1; i >= 0; --i) {
         if (name == sqlite3_column_name(stmt_, i))

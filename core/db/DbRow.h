@@ -15,6 +15,7 @@ class DbRow {
     explicit DbRow(sqlite3_stmt* stmt) : stmt_(stmt) {}
 
     int size() const;
+    const char* name(int column) const;
     // The place of the column called `name`, or -1. A repeated name gives its last place, whose
     // value is the one a row map holds.
     int column(std::string_view name) const;
