@@ -1,9 +1,9 @@
 // GET /reports/stock over 50,000 stock levels (50,000 products of one variant each, a fifth of
 // them low, some without a code) through ApiDispatcher::call against the same statement stepped
-// raw through SQLite, each column read by its type.
+// raw through SQLite (prepared once, as the program's statement cache does), each column read by
+// its type.
 #include "BenchShop.h"
-
-#include <sqlite3.h>
+#include "RawStatements.h"
 
 #include <cstdio>
 #include <string>
@@ -18,30 +18,6 @@ std::string numbered(const char* prefix, int n) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%s%05d", prefix, n);
     return buf;
-}
-
-long long stepAll(sqlite3* h, const char* sql, long long tenant) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
-    sqlite3_bind_int64(st, 1, tenant);
-    sqlite3_bind_int64(st, 2, tenant);
-    long long n = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            switch (sqlite3_column_type(st, c)) {
-                case SQLITE_TEXT:
-                    n += sqlite3_column_bytes(st, c);
-                    break;
-                case SQLITE_FLOAT:
-                    n += static_cast<long long>(sqlite3_column_double(st, c));
-                    break;
-                default:
-                    n += sqlite3_column_int64(st, c);
-            }
-        }
-    }
-    sqlite3_finalize(st);
-    return n;
 }
 
 }  // namespace
@@ -73,10 +49,12 @@ int main() {
         "(l.quantity_on_hand <= l.reorder_level) AS is_low FROM stock_levels l "
         "JOIN product_variants pv ON pv.id = l.product_variant_id JOIN products p ON p.id = pv.product_id "
         "JOIN branches b ON b.id = l.branch_id WHERE p.tenant_id = ? AND b.tenant_id = ? ORDER BY p.name";
-    sqlite3* h = db->handle();
+    mwbench::RawStatements raw(db->handle());
     mw::ApiDispatcher& api = *shop.api;
-    const auto t = mwbench::fastestInTurns(
-        10, {[&] { api.call("GET", "/reports/stock"); }, [&] { stepAll(h, sql, shop.tenant); }});
+    const auto t = mwbench::fastestInTurns(10, {[&] { api.call("GET", "/reports/stock"); },
+                                                [&] {
+                                                    raw.run(sql, Json::array({shop.tenant, shop.tenant}));
+                                                }});
     std::printf(
         "GET /reports/stock (50,000 levels), fastest of 10 in turns: call %.1f ms, raw SQL %.1f ms, ratio "
         "%.2f "
