@@ -7,10 +7,14 @@
 #include "core/api/auth/RoleController.h"
 #include "core/api/casts/CastRow.h"
 #include "core/db/Db.h"
+#include "core/db/DbRow.h"
 #include "core/values/Numbers.h"
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace mw {
 
@@ -81,31 +85,54 @@ RuleFunction uniqueUsername(Db& db, std::int64_t tenantId) {
 }
 
 Json UserController::index(RequestContext& ctx) {
-    // Room for the two keys added below, so that adding them never moves a row's fields.
-    Json rows = ctx.db.select(
+    Json out = Json::array();
+    auto& users = out.get_ref<Json::array_t&>();
+    std::optional<StatementCasts> casts;
+    std::vector<std::optional<std::int64_t>> roleIds;
+    int pinAt = -1, roleAt = -1;
+    // Each user straight from the statement's columns, with room for the two keys added to it.
+    ctx.db.eachRow(
         "SELECT id, tenant_id, branch_id, role_id, name, username, pin FROM users\n"
         "WHERE tenant_id = ? AND is_deleted = 0 ORDER BY name",
-        Json::array({ctx.tenantId()}), 2);
+        Json::array({ctx.tenantId()}), [&](const DbRow& row) {
+            if (!casts) {
+                std::vector<std::string> names;
+                for (int i = 0; i < row.size(); ++i)
+                    names.emplace_back(row.name(i));
+                casts.emplace("users", std::move(names));
+                pinAt = row.column("pin");
+                roleAt = row.column("role_id");
+            }
+            Json user = Json::object();
+            auto& fields = user.get_ref<Json::object_t&>();
+            fields.reserve(casts->size() + 2);
+            for (std::size_t i = 0; i < casts->size(); ++i) {
+                if (casts->hidden(i))
+                    continue;
+                Json value = row.value(static_cast<int>(i));
+                casts->cast(i, value);
+                fields.emplace_back(casts->name(i), std::move(value));
+            }
+            const Json pin = row.value(pinAt);
+            fields.emplace_back("has_pin", !pin.is_null() && !asText(pin).empty());
+            const Json roleId = row.value(roleAt);
+            roleIds.push_back(roleId.is_null() ? std::nullopt : std::optional(toInt(roleId)));
+            users.push_back(std::move(user));
+        });
     // Each role is read and cast once, however many users hold it.
     std::map<std::int64_t, Json> roles;
-    for (auto& row : rows.get_ref<Json::array_t&>()) {
-        const Json& pin = row["pin"];
-        const bool hasPin = !pin.is_null() && !asText(pin).empty();
-        const Json& roleId = row["role_id"];
-        const Json* role = nullptr;
-        if (!roleId.is_null()) {
-            const std::int64_t id = toInt(roleId);
-            auto it = roles.find(id);
-            if (it == roles.end())
-                it = roles.emplace(id, roleJson(ctx.db, id)).first;
-            role = &it->second;
+    for (std::size_t i = 0; i < users.size(); ++i) {
+        auto& fields = users[i].get_ref<Json::object_t&>();
+        if (!roleIds[i]) {
+            fields.emplace_back("role", nullptr);
+            continue;
         }
-        row = castRow("users", std::move(row));
-        auto& fields = row.get_ref<Json::object_t&>();
-        fields.emplace_back("has_pin", hasPin);
-        fields.emplace_back("role", role ? *role : Json(nullptr));
+        auto it = roles.find(*roleIds[i]);
+        if (it == roles.end())
+            it = roles.emplace(*roleIds[i], roleJson(ctx.db, *roleIds[i])).first;
+        fields.emplace_back("role", it->second);
     }
-    return Json{{"data", std::move(rows)}};
+    return Json{{"data", std::move(out)}};
 }
 
 Json UserController::store(RequestContext& ctx) {

@@ -175,6 +175,24 @@ void castObjectInPlace(const ColumnCasts& casts, Json& row) {
 
 }  // namespace
 
+StatementCasts::StatementCasts(std::string_view table, std::vector<std::string> columns)
+    : names_(std::move(columns)) {
+    const ColumnCasts& byColumn = columnCastsFor(modelCastsFor(table));
+    for (const std::string& column : names_) {
+        const ColumnCast c = castOf(byColumn, column);
+        kinds_.push_back(static_cast<int>(c.cast));
+        places_.push_back(c.places);
+    }
+}
+
+bool StatementCasts::hidden(std::size_t column) const {
+    return static_cast<Cast>(kinds_[column]) == Cast::hidden;
+}
+
+void StatementCasts::cast(std::size_t column, Json& value) const {
+    castInPlace(ColumnCast{static_cast<Cast>(kinds_[column]), places_[column]}, names_[column], value);
+}
+
 Json castValue(const ModelCasts& casts, const std::string& column, const Json& value) {
     if (value.is_null())
         return Json(nullptr);

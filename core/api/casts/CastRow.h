@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mw {
 
@@ -20,6 +21,22 @@ Json castRow(std::string_view table, Json&& row);
 // castRow of each item of a list, in order; a value that is not a list is returned unchanged.
 Json castRows(std::string_view table, const Json& rows);
 Json castRows(std::string_view table, Json&& rows);
+// castRow decided once for the columns of a statement, for rows built straight from its columns:
+// `hidden(i)` columns are left out, every other value is cast where it stands by `cast(i, v)`.
+class StatementCasts {
+  public:
+    StatementCasts(std::string_view table, std::vector<std::string> columns);
+    bool hidden(std::size_t column) const;
+    void cast(std::size_t column, Json& value) const;
+    const std::string& name(std::size_t column) const { return names_[column]; }
+    std::size_t size() const { return names_.size(); }
+
+  private:
+    std::vector<std::string> names_;
+    std::vector<int> kinds_;
+    std::vector<int> places_;
+};
+
 // One column's output value. Throws FormatError for a non-number text in a decimal column or a
 // date text shorter than ten characters, std::invalid_argument for a non-number in an integer
 // column, and nlohmann::json::parse_error for a JSON column whose text does not decode.
