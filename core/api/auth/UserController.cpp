@@ -96,23 +96,12 @@ Json UserController::index(RequestContext& ctx) {
         "WHERE tenant_id = ? AND is_deleted = 0 ORDER BY name",
         Json::array({ctx.tenantId()}), [&](const DbRow& row) {
             if (!casts) {
-                std::vector<std::string> names;
-                for (int i = 0; i < row.size(); ++i)
-                    names.emplace_back(row.name(i));
-                casts.emplace("users", std::move(names));
+                casts.emplace("users", row);
                 pinAt = row.column("pin");
                 roleAt = row.column("role_id");
             }
-            Json user = Json::object();
+            Json user = casts->row(row, 2);
             auto& fields = user.get_ref<Json::object_t&>();
-            fields.reserve(casts->size() + 2);
-            for (std::size_t i = 0; i < casts->size(); ++i) {
-                if (casts->hidden(i))
-                    continue;
-                Json value = row.value(static_cast<int>(i));
-                casts->cast(i, value);
-                fields.emplace_back(casts->name(i), std::move(value));
-            }
             const Json pin = row.value(pinAt);
             fields.emplace_back("has_pin", !pin.is_null() && !asText(pin).empty());
             const Json roleId = row.value(roleAt);
