@@ -40,8 +40,10 @@ double seconds(const std::function<void()>& fn) {
 void insertsThroughDb(mw::Db& db) {
     db.transaction([&] {
         for (int i = 0; i < kRows; ++i) {
-            db.insert("categories", Json{{"tenant_id", 1}, {"name", "Category " + std::to_string(i)},
-                                         {"created_at", "2024-01-01 00:00:00"}, {"updated_at", "2024-01-01 00:00:00"}});
+            db.insert("categories", Json{{"tenant_id", 1},
+                                         {"name", "Category " + std::to_string(i)},
+                                         {"created_at", "2024-01-01 00:00:00"},
+                                         {"updated_at", "2024-01-01 00:00:00"}});
         }
     });
 }
@@ -70,7 +72,8 @@ void BM_InsertDb(benchmark::State& state) {
     Folder f;
     auto db = mw::openShopDb((f.path / "db.sqlite").string(), kKey);
     db->insert("tenants", Json{{"name", "Shop"}});
-    for (auto _ : state) insertsThroughDb(*db);
+    for (auto _ : state)
+        insertsThroughDb(*db);
 }
 BENCHMARK(BM_InsertDb)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -78,7 +81,8 @@ void BM_InsertRaw(benchmark::State& state) {
     Folder f;
     auto db = mw::openShopDb((f.path / "db.sqlite").string(), kKey);
     db->insert("tenants", Json{{"name", "Shop"}});
-    for (auto _ : state) insertsRaw(db->handle());
+    for (auto _ : state)
+        insertsRaw(db->handle());
 }
 BENCHMARK(BM_InsertRaw)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -87,7 +91,8 @@ void BM_SelectDb(benchmark::State& state) {
     auto db = mw::openShopDb((f.path / "db.sqlite").string(), kKey);
     db->insert("tenants", Json{{"name", "Shop"}});
     insertsThroughDb(*db);
-    for (auto _ : state) benchmark::DoNotOptimize(db->select("SELECT * FROM categories"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db->select("SELECT * FROM categories"));
 }
 BENCHMARK(BM_SelectDb)->Unit(benchmark::kMillisecond);
 
@@ -119,7 +124,8 @@ void BM_OpenKeyed(benchmark::State& state) {
     Folder f;
     const std::string path = (f.path / "db.sqlite").string();
     mw::openShopDb(path, kKey).reset();
-    for (auto _ : state) mw::openShopDb(path, kKey).reset();
+    for (auto _ : state)
+        mw::openShopDb(path, kKey).reset();
 }
 BENCHMARK(BM_OpenKeyed)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -127,7 +133,8 @@ void BM_OpenPlain(benchmark::State& state) {
     Folder f;
     const std::string path = (f.path / "db.sqlite").string();
     mw::openShopDb(path, "").reset();
-    for (auto _ : state) mw::openShopDb(path, "").reset();
+    for (auto _ : state)
+        mw::openShopDb(path, "").reset();
 }
 BENCHMARK(BM_OpenPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -144,8 +151,24 @@ void printRatios() {
         ours = std::min(ours, seconds([&] { insertsThroughDb(*a); }));
         raw = std::min(raw, seconds([&] { insertsRaw(b->handle()); }));
     }
-    std::printf("insert 10,000 rows, fastest of 5 in turns: Db %.1f ms, raw %.1f ms, ratio %.2f (aim <= 1.5)\n",
-                ours * 1e3, raw * 1e3, ours / raw);
+    std::printf(
+        "insert 10,000 rows, fastest of 5 in turns: Db %.1f ms, raw %.1f ms, ratio %.2f (aim <= 1.5) %s\n",
+        ours * 1e3, raw * 1e3, ours / raw, ours / raw <= 1.5 ? "met" : "MISSED");
+    // The Db side includes the callers' making of each row map, which the raw side has no need of.
+    double maps = 1e300;
+    for (int i = 0; i < 5; ++i) {
+        maps = std::min(maps, seconds([] {
+                            for (int r = 0; r < kRows; ++r) {
+                                Json row{{"tenant_id", 1},
+                                         {"name", "Category " + std::to_string(r)},
+                                         {"created_at", "2024-01-01 00:00:00"},
+                                         {"updated_at", "2024-01-01 00:00:00"}};
+                                benchmark::DoNotOptimize(row);
+                            }
+                        }));
+    }
+    std::printf("  of which making the 10,000 row maps: %.1f ms; Db without them %.1f ms, ratio %.2f\n",
+                maps * 1e3, (ours - maps) * 1e3, (ours - maps) / raw);
     a->execute("DELETE FROM categories WHERE id > 10000");
     const auto rawSelect = [&] {
         sqlite3_stmt* st = nullptr;
@@ -166,11 +189,15 @@ void printRatios() {
     };
     ours = raw = 1e300;
     for (int i = 0; i < 20; ++i) {
-        ours = std::min(ours, seconds([&] { benchmark::DoNotOptimize(a->select("SELECT * FROM categories LIMIT 10000")); }));
+        ours = std::min(ours, seconds([&] {
+                            benchmark::DoNotOptimize(a->select("SELECT * FROM categories LIMIT 10000"));
+                        }));
         raw = std::min(raw, seconds(rawSelect));
     }
-    std::printf("select 10,000 rows into maps, fastest of 20 in turns: Db %.1f ms, raw %.1f ms, ratio %.2f (aim <= 3)\n",
-                ours * 1e3, raw * 1e3, ours / raw);
+    std::printf(
+        "select 10,000 rows into maps, fastest of 20 in turns: Db %.1f ms, raw %.1f ms, ratio %.2f (aim <= "
+        "3)\n",
+        ours * 1e3, raw * 1e3, ours / raw);
     const std::string kp = (f.path / "k.sqlite").string(), pp = (f.path / "p.sqlite").string();
     mw::openShopDb(kp, kKey).reset();
     mw::openShopDb(pp, "").reset();

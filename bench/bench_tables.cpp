@@ -3,8 +3,8 @@
 // ApiDispatcher::call against the same SQL stepped raw through SQLite; the list without and
 // with the index of bills by shop and table.
 #include "BenchShop.h"
-#include "core/values/Json.h"
 #include "core/db/SchemaStatements.h"
+#include "core/values/Json.h"
 
 #include <sqlite3.h>
 
@@ -35,7 +35,7 @@ long long stepAll(sqlite3* h, const std::string& sql, const Json& params = Json:
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int c = 0; c < sqlite3_column_count(st); ++c)
             n += sqlite3_column_type(st, c) == SQLITE_TEXT ? sqlite3_column_bytes(st, c)
-                                                            : sqlite3_column_int64(st, c);
+                                                           : sqlite3_column_int64(st, c);
     }
     sqlite3_finalize(st);
     return n;
@@ -72,18 +72,21 @@ int main() {
     std::vector<long long> variants, tables, tabs;
     db->transaction([&] {
         for (int i = 0; i < 300; ++i) {
-            const auto p = db->insert("products", Json{{"tenant_id", tenant}, {"name", numbered("Dish ", i)}});
+            const auto p =
+                db->insert("products", Json{{"tenant_id", tenant}, {"name", numbered("Dish ", i)}});
             variants.push_back(db->insert("product_variants", Json{{"product_id", p}, {"sale_price", 4.5}}));
         }
     });
     for (int i = 0; i < 200; ++i) {
-        const Json t = api.call("POST", "/dining-tables",
-                                Json{{"name", numbered("T", i)}, {"area", i % 4 ? Json("Hall") : Json()}})["data"];
+        const Json t =
+            api.call("POST", "/dining-tables",
+                     Json{{"name", numbered("T", i)}, {"area", i % 4 ? Json("Hall") : Json()}})["data"];
         tables.push_back(t["id"].get<long long>());
         tabs.push_back(api.call("POST", "/tabs",
-                                Json{{"table_id", t["id"]}, {"covers", 2}, {"lines", billLines(variants, 12, i)}})
-                           ["data"]["id"]
-                               .get<long long>());
+                                Json{{"table_id", t["id"]},
+                                     {"covers", 2},
+                                     {"lines", billLines(variants, 12, i)}})["data"]["id"]
+                           .get<long long>());
     }
 
     const std::string tablesSql =
@@ -99,10 +102,12 @@ int main() {
         const double tablesRaw = mwbench::perCall(50, [&] { stepAll(h, tablesSql, Json::array({tenant})); });
         const double tabsCall = mwbench::perCall(20, [&] { api.call("GET", "/tabs"); });
         const double tabsRaw = mwbench::perCall(20, [&] { stepAll(h, tabsSql, Json::array({tenant})); });
-        std::printf("%s:\n  GET /dining-tables (200 tables, 200 bills): call %.2f ms, raw SQL %.2f ms, ratio %.1f\n",
-                    label, tablesCall * 1e3, tablesRaw * 1e3, tablesCall / tablesRaw);
-        std::printf("  GET /tabs (200 bills of 12 lines): call %.2f ms, raw SQL %.2f ms, ratio %.1f\n",
-                    tabsCall * 1e3, tabsRaw * 1e3, tabsCall / tabsRaw);
+        std::printf(
+            "%s:\n  GET /dining-tables (200 tables, 200 bills): call %.2f ms, raw SQL %.2f ms, ratio %.1f\n",
+            label, tablesCall * 1e3, tablesRaw * 1e3, tablesCall / tablesRaw);
+        std::printf(
+            "  GET /tabs (200 bills of 12 lines): call %.2f ms, raw SQL %.2f ms, ratio %.1f (aim <= 3) %s\n",
+            tabsCall * 1e3, tabsRaw * 1e3, tabsCall / tabsRaw, tabsCall / tabsRaw <= 3 ? "met" : "MISSED");
     };
     // The program creates the index on every open: drop it to measure without.
     db->execute("DROP INDEX IF EXISTS \"ix_open_tabs_table\"");
@@ -126,10 +131,11 @@ int main() {
         stepAll(h, "SELECT id FROM open_tabs WHERE tenant_id = ? AND table_id = ? AND id <> ? LIMIT 1",
                 Json::array({tenant, tables[100], tab}));
         for (const Json& line : body["lines"]) {
-            stepAll(h,
-                    "SELECT v.id FROM product_variants v JOIN products p ON p.id = v.product_id WHERE v.id = ? "
-                    "AND p.tenant_id = ?",
-                    Json::array({line["product_variant_id"], tenant}));
+            stepAll(
+                h,
+                "SELECT v.id FROM product_variants v JOIN products p ON p.id = v.product_id WHERE v.id = ? "
+                "AND p.tenant_id = ?",
+                Json::array({line["product_variant_id"], tenant}));
         }
         stepAll(h, "UPDATE open_tabs SET table_id = ?, covers = ?, lines = ?, updated_at = ? WHERE id = ?",
                 Json::array({tables[100], 4, stored, "2026-01-01 00:00:00", tab}));

@@ -13,24 +13,27 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace mw {
 
+class DbRow;
+
 // An error reported by SQLite, with SQLite's own message.
 class SqliteError : public std::runtime_error {
-public:
+  public:
     SqliteError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
     int code() const { return code_; }
 
-private:
+  private:
     int code_;
 };
 
 class Db {
-public:
+  public:
     // Takes ownership of an open connection.
     Db(sqlite3* handle, std::optional<std::string> key);
     ~Db();
@@ -47,6 +50,9 @@ public:
     // from reallocating the row, which copies every field (a map's key is const, so its fields
     // cannot be moved).
     Json select(const std::string& sql, const Json& params = Json::array(), std::size_t roomPerRow = 0);
+    // Steps the statement and hands each row to onRow, read where it stands (see DbRow), for
+    // long replies built straight from the columns. onRow must not use this Db.
+    void eachRow(const std::string& sql, const Json& params, const std::function<void(const DbRow&)>& onRow);
     Json selectOne(const std::string& sql, const Json& params = Json::array());
     Json scalar(const std::string& sql, const Json& params = Json::array());
     Json find(const std::string& table, const Json& id);
@@ -91,12 +97,22 @@ public:
     void migrate();
     void addColumnIfMissing(const std::string& table, const std::string& column, const std::string& type);
 
-private:
+  private:
     struct Statement;
+    // A generated INSERT, known by its table and column names.
+    struct InsertShape {
+        std::string table;
+        std::vector<std::string> columns;
+        sqlite3_stmt* stmt = nullptr;
+    };
+    sqlite3_stmt* prepareKept(const std::string& sql);
     sqlite3_stmt* cached(const std::string& sql);
+    sqlite3_stmt* cachedInsert(const std::string& table, const Json& values);
+    void finalizeInserts();
     void bindValue(sqlite3_stmt* stmt, int index, const Json& value);
     Statement prepare(const std::string& sql, const Json& params);
     void run(Statement& st);
+    void stepRows(Statement& st, const std::function<void()>& onRow);
     void rollbackAfterFailure();
     [[noreturn]] void raise(int rc);
 
@@ -105,6 +121,9 @@ private:
     int transactionDepth_ = 0;
     // Prepared statements by SQL text: generated INSERTs and hot queries are prepared once.
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    // Inserts by a hash of their table and column names: a row is stored without first writing
+    // out and hashing its whole statement text.
+    std::unordered_multimap<std::uint64_t, InsertShape> inserts_;
 };
 
 }  // namespace mw

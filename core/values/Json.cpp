@@ -5,13 +5,6 @@
 
 namespace mw {
 
-namespace {
-
-// nlohmann's own text of a value: the reference every path below must match byte for byte.
-std::string libraryText(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
-// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above
-// U+10FFFF): exactly the texts the library writes through unchanged.
 bool wellFormedUtf8(const unsigned char* s, std::size_t n) {
     std::size_t i = 0;
     const auto cont = [&](std::size_t k) { return i + k < n && (s[i + k] & 0xC0) == 0x80; };
@@ -42,6 +35,13 @@ bool wellFormedUtf8(const unsigned char* s, std::size_t n) {
         }
     }
     return true;
+}
+
+namespace {
+
+// nlohmann's own text of a value: the reference every path below must match byte for byte.
+std::string libraryText(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 void writeString(std::string& out, const std::string& text) {
@@ -203,10 +203,16 @@ std::string encodeJson(const Json& value) {
     return out;
 }
 
-std::string libraryEncodeJson(const Json& value) { return libraryText(value); }
+std::string libraryEncodeJson(const Json& value) {
+    return libraryText(value);
+}
 
-Json decodeJson(const std::string& text) { return Json::parse(text); }
+Json decodeJson(const std::string& text) {
+    return Json::parse(text);
+}
 
-Json deepCopyJson(const Json& value) { return decodeJson(encodeJson(value)); }
+Json deepCopyJson(const Json& value) {
+    return decodeJson(encodeJson(value));
+}
 
 }  // namespace mw

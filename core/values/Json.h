@@ -3,6 +3,7 @@
 // ordered_json keeps key order and keeps integers apart from reals.
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <string>
 
 namespace mw {
@@ -15,6 +16,9 @@ std::string encodeJson(const Json& value);
 std::string libraryEncodeJson(const Json& value);
 // Parses JSON text; throws nlohmann::json::parse_error on bad text.
 Json decodeJson(const std::string& text);
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above
+// U+10FFFF): the texts the library reads and writes unchanged.
+bool wellFormedUtf8(const unsigned char* s, std::size_t n);
 // A copy that shares nothing with the original (decode of the encoding).
 Json deepCopyJson(const Json& value);
 

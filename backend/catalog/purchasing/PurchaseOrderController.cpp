@@ -1,12 +1,12 @@
 #include "backend/catalog/purchasing/PurchaseOrderController.h"
 
-#include "backend/catalog/products/CatalogRows.h"
 #include "backend/catalog/DateInput.h"
 #include "backend/catalog/QuantityText.h"
+#include "backend/catalog/products/CatalogRows.h"
 #include "backend/catalog/purchasing/SupplierAccountController.h"
-#include "core/api/casts/CastRow.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
+#include "core/api/casts/CastRow.h"
 #include "core/api/input/Validation.h"
 #include "core/db/Db.h"
 #include "core/values/Numbers.h"
@@ -32,17 +32,18 @@ double quantity3(const Json& v) {
 
 RowsById castById(Db& db, const std::string& table, const std::string& sql, const Json& params) {
     RowsById out;
-    Json rows = db.select(sql, params);
+    Json rows = selectCast(db, table, sql, params);
     for (Json& row : rows.get_ref<Json::array_t&>()) {
         const auto id = toInt(row["id"]);
-        out.emplace(id, castRow(table, std::move(row)));
+        out.emplace(id, std::move(row));
     }
     return out;
 }
 
 // The full form of the orders chosen by `where` (a condition on "po" written by this file): the
-// order with its supplier and its lines, each line with its variant and the variant's product.
-// Suppliers, lines, variants and products are read once for all the orders, not row by row.
+// order (given cast, with room for two more keys) with its supplier and its lines, each line with
+// its variant and the variant's product. Suppliers, lines, variants and products are read once
+// for all the orders, not row by row.
 Json fullOrders(Db& db, Json orders, const std::string& where, const Json& params) {
     const std::string linesOf =
         "SELECT pl.product_variant_id FROM purchase_order_lines pl "
@@ -59,41 +60,38 @@ Json fullOrders(Db& db, Json orders, const std::string& where, const Json& param
                      linesOf + "))",
                  params);
     RowsById variants;
-    Json variantRows = db.select("SELECT * FROM product_variants WHERE id IN (" + linesOf + ")", params);
-    for (Json& row : variantRows.get_ref<Json::array_t&>()) {
-        const auto id = toInt(row["id"]);
-        const auto product = products.find(toInt(row["product_id"]));
-        Json variant = castRow("product_variants", std::move(row));
+    // Each row map is read with room for the keys added to it below: a map that must grow copies
+    // every key and value it holds, for each of tens of thousands of lines.
+    Json variantRows = selectCast(db, "product_variants",
+                                  "SELECT * FROM product_variants WHERE id IN (" + linesOf + ")", params, 1);
+    for (Json& variant : variantRows.get_ref<Json::array_t&>()) {
+        const auto id = toInt(variant["id"]);
+        const auto product = products.find(toInt(variant["product_id"]));
         variant["product"] = product == products.end() ? Json(nullptr) : product->second;
         variants.emplace(id, std::move(variant));
     }
     std::unordered_map<std::int64_t, Json> linesByOrder;
-    Json lineRows = db.select("SELECT pl.* FROM purchase_order_lines pl "
-                              "JOIN purchase_orders po ON po.id = pl.purchase_order_id WHERE " +
-                                  where + " ORDER BY pl.id",
-                              params);
-    for (Json& row : lineRows.get_ref<Json::array_t&>()) {
-        const auto variant = variants.find(toInt(row["product_variant_id"]));
-        const auto orderId = toInt(row["purchase_order_id"]);
-        Json line = castRow("purchase_order_lines", std::move(row));
+    Json lineRows = selectCast(db, "purchase_order_lines",
+                               "SELECT pl.* FROM purchase_order_lines pl "
+                               "JOIN purchase_orders po ON po.id = pl.purchase_order_id WHERE " +
+                                   where + " ORDER BY pl.id",
+                               params, 1);
+    for (Json& line : lineRows.get_ref<Json::array_t&>()) {
+        const auto variant = variants.find(toInt(line["product_variant_id"]));
+        const auto orderId = toInt(line["purchase_order_id"]);
         line["product_variant"] = variant == variants.end() ? Json(nullptr) : variant->second;
         auto [it, added] = linesByOrder.try_emplace(orderId, Json::array());
         it->second.push_back(std::move(line));
     }
 
-    Json out = Json::array();
-    auto& items = out.get_ref<Json::array_t&>();
-    items.reserve(orders.size());
-    for (Json& row : orders.get_ref<Json::array_t&>()) {
-        const bool noSupplier = row["supplier_id"].is_null();
-        const auto supplier = suppliers.find(toInt(row["supplier_id"]));
-        auto lines = linesByOrder.find(toInt(row["id"]));
-        Json order = castRow("purchase_orders", std::move(row));
+    for (Json& order : orders.get_ref<Json::array_t&>()) {
+        const bool noSupplier = order["supplier_id"].is_null();
+        const auto supplier = suppliers.find(toInt(order["supplier_id"]));
+        auto lines = linesByOrder.find(toInt(order["id"]));
         order["supplier"] = noSupplier || supplier == suppliers.end() ? Json(nullptr) : supplier->second;
         order["lines"] = lines == linesByOrder.end() ? Json::array() : std::move(lines->second);
-        items.push_back(std::move(order));
     }
-    return out;
+    return orders;
 }
 
 Json findOrderOrFail(RequestContext& ctx) {
@@ -207,17 +205,18 @@ Json PurchaseOrderController::normaliseExpiryDate(const Json& value) {
 
 Json PurchaseOrderController::index(RequestContext& ctx) {
     const Json params = Json::array({ctx.tenantId()});
-    Json orders = ctx.db.select(
-        "SELECT * FROM purchase_orders WHERE tenant_id = ? AND is_deleted = 0 ORDER BY created_at DESC, id "
-        "DESC",
-        params);
-    return Json{{"data", fullOrders(ctx.db, std::move(orders), "po.tenant_id = ? AND po.is_deleted = 0", params)}};
+    Json orders = selectCast(ctx.db, "purchase_orders",
+                             "SELECT * FROM purchase_orders WHERE tenant_id = ? AND is_deleted = 0 ORDER BY "
+                             "created_at DESC, id DESC",
+                             params, 2);
+    return Json{
+        {"data", fullOrders(ctx.db, std::move(orders), "po.tenant_id = ? AND po.is_deleted = 0", params)}};
 }
 
 Json PurchaseOrderController::show(RequestContext& ctx) {
     const Json order = findOrderOrFail(ctx);
-    return Json{
-        {"data", fullOrders(ctx.db, Json::array({order}), "po.id = ?", Json::array({order["id"]}))[0]}};
+    return Json{{"data", fullOrders(ctx.db, Json::array({castRow("purchase_orders", order)}), "po.id = ?",
+                                    Json::array({order["id"]}))[0]}};
 }
 
 Json PurchaseOrderController::store(RequestContext& ctx) {

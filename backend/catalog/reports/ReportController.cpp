@@ -3,6 +3,7 @@
 #include "backend/catalog/reports/KeptSums.h"
 #include "backend/catalog/reports/ReportDateRange.h"
 #include "backend/catalog/reports/SaleLineTotals.h"
+#include "backend/catalog/reports/StockReport.h"
 #include "core/api/RequestContext.h"
 #include "core/api/casts/CastRow.h"
 #include "core/db/Db.h"
@@ -218,14 +219,7 @@ Json ReportController::purchases(RequestContext& ctx) {
 }
 
 Json ReportController::stock(RequestContext& ctx) {
-    Json rows = ctx.db.select(
-        "SELECT p.name AS product_name, pv.sku AS sku, pv.barcode AS barcode, "
-        "l.quantity_on_hand AS quantity_on_hand, l.reorder_level AS reorder_level, "
-        "(l.quantity_on_hand <= l.reorder_level) AS is_low FROM stock_levels l "
-        "JOIN product_variants pv ON pv.id = l.product_variant_id JOIN products p ON p.id = pv.product_id "
-        "JOIN branches b ON b.id = l.branch_id WHERE p.tenant_id = ? AND b.tenant_id = ? ORDER BY p.name",
-        Json::array({ctx.tenantId(), ctx.tenantId()}));
-    return Json{{"data", std::move(rows)}};
+    return Json{{"data", StockReport::rows(ctx.db, ctx.tenantId())}};
 }
 
 Json ReportController::profit(RequestContext& ctx) {

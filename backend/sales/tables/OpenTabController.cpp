@@ -1,12 +1,16 @@
 #include "backend/sales/tables/OpenTabController.h"
 
-#include "core/api/input/Validation.h"
+#include "backend/sales/tables/TabLinesSummary.h"
+
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
+#include "core/api/input/Validation.h"
 #include "core/db/Db.h"
+#include "core/db/DbRow.h"
 #include "core/values/Numbers.h"
 #include "core/values/Times.h"
 
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -22,30 +26,40 @@ const Json& keyOf(const Json& line, const char* key) {
     return it == line.end() ? none : *it;
 }
 
-bool lineSent(const Json& line) { return keyOf(line, "sent") == true; }
+bool lineSent(const Json& line) {
+    return keyOf(line, "sent") == true;
+}
+
+// A bill's own columns, as its reply shows them.
+struct TabColumns {
+    Json id, tableId, label, orderType, covers, note, updatedAt;
+};
+
+Json tabReply(TabColumns&& c, Json tableName, const TabLinesSummary& figures, Json* lines) {
+    Json out = Json::object();
+    auto& fields = out.get_ref<Json::object_t&>();
+    fields.reserve(11);
+    // Each key once, in the reply's order: appending skips the map's search for the key.
+    fields.emplace_back("id", std::move(c.id));
+    fields.emplace_back("table_id", std::move(c.tableId));
+    fields.emplace_back("table_name", std::move(tableName));
+    fields.emplace_back("label", std::move(c.label));
+    fields.emplace_back("order_type", std::move(c.orderType));
+    fields.emplace_back("covers", std::move(c.covers));
+    fields.emplace_back("note", std::move(c.note));
+    fields.emplace_back("total", roundMoney(figures.total));
+    fields.emplace_back("unsent", figures.unsent);
+    fields.emplace_back("updated_at", isoTimestamp(c.updatedAt));
+    if (lines)
+        fields.emplace_back("lines", std::move(*lines));
+    return out;
+}
 
 Json tabForm(const Json& tab, const Json& tableName, bool withLines) {
-    const Json lines = OpenTabController::decodeTabLines(tab["lines"]);
-    double total = 0;
-    int unsent = 0;
-    for (const Json& line : lines) {
-        total += toDouble(keyOf(line, "quantity")) * toDouble(keyOf(line, "unit_price"));
-        if (!lineSent(line))
-            ++unsent;
-    }
-    Json out{{"id", tab["id"]},
-             {"table_id", tab["table_id"]},
-             {"table_name", tableName},
-             {"label", tab["label"]},
-             {"order_type", tab["order_type"]},
-             {"covers", tab["covers"]},
-             {"note", tab["note"]},
-             {"total", roundMoney(total)},
-             {"unsent", unsent},
-             {"updated_at", isoTimestamp(tab["updated_at"])}};
-    if (withLines)
-        out["lines"] = lines;
-    return out;
+    Json lines = OpenTabController::decodeTabLines(tab["lines"]);
+    return tabReply({tab["id"], tab["table_id"], tab["label"], tab["order_type"], tab["covers"], tab["note"],
+                     tab["updated_at"]},
+                    tableName, TabLinesSummary::of(lines), withLines ? &lines : nullptr);
 }
 
 // The name of the bill's table, found by id alone: a table deleted since still has its name.
@@ -70,9 +84,9 @@ void checkTableFree(RequestContext& ctx, const Json& tableId, const Json& tabId)
     const Json table = ctx.db.find("dining_tables", tableId);
     if (table.is_null() || toInt(table["tenant_id"]) != ctx.tenantId() || toInt(table["is_deleted"]) == 1)
         abort(422, "Unknown table.");
-    const Json other = ctx.db.scalar(
-        "SELECT id FROM open_tabs WHERE tenant_id = ? AND table_id = ? AND id <> ? LIMIT 1",
-        Json::array({ctx.tenantId(), table["id"], tabId.is_null() ? Json(-1) : tabId}));
+    const Json other =
+        ctx.db.scalar("SELECT id FROM open_tabs WHERE tenant_id = ? AND table_id = ? AND id <> ? LIMIT 1",
+                      Json::array({ctx.tenantId(), table["id"], tabId.is_null() ? Json(-1) : tabId}));
     if (!other.is_null())
         abort(422, "That table already has an open bill.");
 }
@@ -92,9 +106,10 @@ void checkLines(RequestContext& ctx, const Json& lines) {
         if (id && known.count(*id))
             continue;
         const Json found =
-            id ? ctx.db.scalar("SELECT v.id FROM product_variants v JOIN products p ON p.id = v.product_id "
-                               "WHERE v.id = ? AND p.tenant_id = ?",
-                               Json::array({*id, ctx.tenantId()}))
+            id ? ctx.db.scalar(
+                     "SELECT v.id FROM product_variants v JOIN products p ON p.id = v.product_id "
+                     "WHERE v.id = ? AND p.tenant_id = ?",
+                     Json::array({*id, ctx.tenantId()}))
                : Json();
         if (found.is_null())
             abort(422, "The selected lines." + std::to_string(i) + ".product_variant_id is invalid.");
@@ -176,13 +191,34 @@ Json OpenTabController::openTabJson(Db& db, const Json& tab, bool withLines) {
 
 Json OpenTabController::index(RequestContext& ctx) {
     Json out = Json::array();
-    for (const Json& tab : ctx.db.select(
-             "SELECT o.*, t.name AS table_name FROM open_tabs o LEFT JOIN dining_tables t ON t.id = o.table_id "
-             "WHERE o.tenant_id = ? ORDER BY o.updated_at DESC, o.id DESC",
-             Json::array({ctx.tenantId()}))) {
-        out.push_back(tabForm(tab, tab["table_name"], false));
-    }
-    return Json{{"data", out}};
+    auto& items = out.get_ref<Json::array_t&>();
+    // The bills straight from their columns: the list leaves the lines out, so their figures
+    // are read from the stored text where it stands.
+    struct Places {
+        int id, tableId, label, orderType, covers, note, updatedAt, lines, tableName;
+    };
+    std::optional<Places> at;
+    ctx.db.eachRow(
+        "SELECT o.*, t.name AS table_name FROM open_tabs o LEFT JOIN dining_tables t ON t.id = o.table_id "
+        "WHERE o.tenant_id = ? ORDER BY o.updated_at DESC, o.id DESC",
+        Json::array({ctx.tenantId()}), [&](const DbRow& row) {
+            if (!at) {
+                at = Places{row.column("id"),         row.column("table_id"), row.column("label"),
+                            row.column("order_type"), row.column("covers"),   row.column("note"),
+                            row.column("updated_at"), row.column("lines"),    row.column("table_name")};
+            }
+            const auto value = [&row](int column) { return column < 0 ? Json(nullptr) : row.value(column); };
+            std::optional<TabLinesSummary> figures;
+            if (at->lines >= 0 && row.isText(at->lines))
+                figures = TabLinesSummary::scan(row.text(at->lines));
+            if (!figures)
+                figures = TabLinesSummary::of(decodeTabLines(value(at->lines)));
+            items.push_back(
+                tabReply({value(at->id), value(at->tableId), value(at->label), value(at->orderType),
+                          value(at->covers), value(at->note), value(at->updatedAt)},
+                         value(at->tableName), *figures, nullptr));
+        });
+    return Json{{"data", std::move(out)}};
 }
 
 Json OpenTabController::store(RequestContext& ctx) {
@@ -197,7 +233,8 @@ Json OpenTabController::store(RequestContext& ctx) {
         Json row{{"tenant_id", ctx.tenantId()},
                  {"table_id", tableId},
                  {"label", input.value("label", Json())},
-                 {"order_type", !orderType.is_null() ? orderType : Json(tableId.is_null() ? "takeaway" : "dine_in")},
+                 {"order_type",
+                  !orderType.is_null() ? orderType : Json(tableId.is_null() ? "takeaway" : "dine_in")},
                  {"covers", covers ? *covers : 0},
                  {"note", input.value("note", Json())},
                  {"lines", encodeJson(normaliseTabLines(lines))},
@@ -261,8 +298,9 @@ Json OpenTabController::sendToKitchen(RequestContext& ctx) {
             abort(422, "Nothing new to send to the kitchen.");
         const TimePoint sentAt = now();
         const auto round = toInt(tab["sent_count"]) + 1;
-        ctx.db.update("open_tabs", tab["id"],
-                      Json{{"lines", encodeJson(walked)}, {"sent_count", round}, {"updated_at", dbTimestamp(sentAt)}});
+        ctx.db.update(
+            "open_tabs", tab["id"],
+            Json{{"lines", encodeJson(walked)}, {"sent_count", round}, {"updated_at", dbTimestamp(sentAt)}});
         return Json{{"data", Json{{"tab_id", tab["id"]},
                                   {"table_name", tableNameOf(ctx.db, tab["table_id"])},
                                   {"label", tab["label"]},

@@ -1,16 +1,20 @@
 #include "core/api/auth/UserController.h"
 
-#include "core/api/casts/CastRow.h"
 #include "core/api/HttpAbort.h"
+#include "core/api/RequestContext.h"
 #include "core/api/auth/AuthController.h"
 #include "core/api/auth/Passwords.h"
-#include "core/api/RequestContext.h"
 #include "core/api/auth/RoleController.h"
+#include "core/api/casts/CastRow.h"
 #include "core/db/Db.h"
+#include "core/db/DbRow.h"
 #include "core/values/Numbers.h"
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace mw {
 
@@ -81,31 +85,41 @@ RuleFunction uniqueUsername(Db& db, std::int64_t tenantId) {
 }
 
 Json UserController::index(RequestContext& ctx) {
-    Json rows = ctx.db.select(
+    Json out = Json::array();
+    auto& users = out.get_ref<Json::array_t&>();
+    std::optional<StatementCasts> casts;
+    std::vector<std::optional<std::int64_t>> roleIds;
+    int pinAt = -1, roleAt = -1;
+    // Each user straight from the statement's columns, with room for the two keys added to it.
+    ctx.db.eachRow(
         "SELECT id, tenant_id, branch_id, role_id, name, username, pin FROM users\n"
         "WHERE tenant_id = ? AND is_deleted = 0 ORDER BY name",
-        Json::array({ctx.tenantId()}));
+        Json::array({ctx.tenantId()}), [&](const DbRow& row) {
+            if (!casts) {
+                casts.emplace("users", row);
+                pinAt = row.column("pin");
+                roleAt = row.column("role_id");
+            }
+            Json user = casts->row(row, 2);
+            auto& fields = user.get_ref<Json::object_t&>();
+            const Json pin = row.value(pinAt);
+            fields.emplace_back("has_pin", !pin.is_null() && !asText(pin).empty());
+            const Json roleId = row.value(roleAt);
+            roleIds.push_back(roleId.is_null() ? std::nullopt : std::optional(toInt(roleId)));
+            users.push_back(std::move(user));
+        });
     // Each role is read and cast once, however many users hold it.
     std::map<std::int64_t, Json> roles;
-    Json out = Json::array();
-    auto& items = out.get_ref<Json::array_t&>();
-    items.reserve(rows.size());
-    for (auto& row : rows.get_ref<Json::array_t&>()) {
-        const Json& pin = row["pin"];
-        const bool hasPin = !pin.is_null() && !asText(pin).empty();
-        const Json roleId = row["role_id"];
-        Json user = castRow("users", std::move(row));
-        user["has_pin"] = hasPin;
-        if (roleId.is_null()) {
-            user["role"] = nullptr;
-        } else {
-            const std::int64_t id = toInt(roleId);
-            auto it = roles.find(id);
-            if (it == roles.end())
-                it = roles.emplace(id, roleJson(ctx.db, id)).first;
-            user["role"] = it->second;
+    for (std::size_t i = 0; i < users.size(); ++i) {
+        auto& fields = users[i].get_ref<Json::object_t&>();
+        if (!roleIds[i]) {
+            fields.emplace_back("role", nullptr);
+            continue;
         }
-        items.push_back(std::move(user));
+        auto it = roles.find(*roleIds[i]);
+        if (it == roles.end())
+            it = roles.emplace(*roleIds[i], roleJson(ctx.db, *roleIds[i])).first;
+        fields.emplace_back("role", it->second);
     }
     return Json{{"data", std::move(out)}};
 }
@@ -149,7 +163,8 @@ Json UserController::update(RequestContext& ctx) {
         {"role_id", RuleList{"required", "integer", roleOfShop(ctx.db, ctx.tenantId())}},
         {"password", RuleList{"nullable", "string", "min:6", noNulCharacter("password")}},
         // "0" is how the staff screen says "keep the PIN": it passes and changes nothing.
-        {"pin", RuleList{"nullable", [](const Json& v) { return asText(v) == "0" ? std::nullopt : validPin(v); }}},
+        {"pin",
+         RuleList{"nullable", [](const Json& v) { return asText(v) == "0" ? std::nullopt : validPin(v); }}},
     });
     const std::int64_t roleId = toInt(input["role_id"]);
     const Json password = input.value("password", Json());

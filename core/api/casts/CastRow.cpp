@@ -1,9 +1,12 @@
 #include "core/api/casts/CastRow.h"
 
+#include "core/db/Db.h"
+#include "core/db/DbRow.h"
 #include "core/values/Numbers.h"
 #include "core/values/Times.h"
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -174,6 +177,48 @@ void castObjectInPlace(const ColumnCasts& casts, Json& row) {
 }
 
 }  // namespace
+
+StatementCasts::StatementCasts(std::string_view table, const DbRow& row) {
+    const ColumnCasts& byColumn = columnCastsFor(modelCastsFor(table));
+    for (int i = 0; i < row.size(); ++i) {
+        names_.emplace_back(row.name(i));
+        repeats_ = repeats_ || row.column(names_.back()) != i;
+        const ColumnCast c = castOf(byColumn, names_.back());
+        kinds_.push_back(static_cast<int>(c.cast));
+        places_.push_back(c.places);
+    }
+}
+
+Json StatementCasts::row(const DbRow& row, std::size_t room) const {
+    Json out = Json::object();
+    auto& fields = out.get_ref<Json::object_t&>();
+    fields.reserve(names_.size() + room);
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        const ColumnCast c{static_cast<Cast>(kinds_[i]), places_[i]};
+        if (c.cast == Cast::hidden)
+            continue;
+        Json value = row.value(static_cast<int>(i));
+        castInPlace(c, names_[i], value);
+        fields.emplace_back(names_[i], std::move(value));
+    }
+    return out;
+}
+
+Json selectCast(Db& db, std::string_view table, const std::string& sql, const Json& params,
+                std::size_t room) {
+    Json out = Json::array();
+    auto& rows = out.get_ref<Json::array_t&>();
+    std::optional<StatementCasts> casts;
+    db.eachRow(sql, params, [&](const DbRow& row) {
+        if (!casts)
+            casts.emplace(table, row);
+        if (!casts->repeats())
+            rows.push_back(casts->row(row, room));
+    });
+    if (casts && casts->repeats())
+        return castRows(table, db.select(sql, params, room));
+    return out;
+}
 
 Json castValue(const ModelCasts& casts, const std::string& column, const Json& value) {
     if (value.is_null())

@@ -1,11 +1,15 @@
 #include "core/db/Db.h"
+#include "core/db/DbRow.h"
 #include "core/db/OpenDb.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using mw::Db;
 using mw::Json;
@@ -16,8 +20,9 @@ std::unique_ptr<Db> memoryDb() {
     sqlite3* h = nullptr;
     sqlite3_open_v2(":memory:", &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto db = std::make_unique<Db>(h, std::nullopt);
-    db->execute("CREATE TABLE roles (id integer primary key autoincrement not null, name varchar not null, "
-                "tenant_id integer, permissions text, created_at datetime, updated_at datetime)");
+    db->execute(
+        "CREATE TABLE roles (id integer primary key autoincrement not null, name varchar not null, "
+        "tenant_id integer, permissions text, created_at datetime, updated_at datetime)");
     db->execute("CREATE TABLE blobs (id integer primary key autoincrement, data blob, r real)");
     return db;
 }
@@ -31,8 +36,10 @@ TEST(Db, RowsKeepColumnOrderAndValueKinds) {
     Json row = db->find("roles", id);
     ASSERT_TRUE(row.is_object());
     std::vector<std::string> keys;
-    for (auto it = row.begin(); it != row.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"id", "name", "tenant_id", "permissions", "created_at", "updated_at"}));
+    for (auto it = row.begin(); it != row.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"id", "name", "tenant_id", "permissions", "created_at",
+                                              "updated_at"}));
     EXPECT_TRUE(row["tenant_id"].is_number_integer());
     EXPECT_TRUE(row["permissions"].is_null());
 
@@ -42,6 +49,89 @@ TEST(Db, RowsKeepColumnOrderAndValueKinds) {
     EXPECT_EQ(b["data"].get_binary().size(), 4u);
     EXPECT_TRUE(b["r"].is_number_float());
     EXPECT_DOUBLE_EQ(b["r"].get<double>(), 2.5);
+}
+
+// Inserts are kept as statements by table and column names: each row must still land in its own
+// table with each value in its own column, whatever order the names come in and however many
+// kinds of insert pass through (more than are kept at once).
+TEST(Db, KeptInsertsBindEachValueToItsOwnColumn) {
+    auto db = memoryDb();
+    db->execute("CREATE TABLE wide (id integer primary key, a text, b text, c text, d text, e text)");
+    db->execute("CREATE TABLE other (id integer primary key, a text, b text, c text, d text, e text)");
+    std::vector<std::string> names{"a", "b", "c", "d", "e"};
+    int made = 0;
+    do {
+        for (const std::string table : {"wide", "other"}) {
+            Json values = Json::object();
+            for (const auto& n : names)
+                values[n] = n + std::to_string(made);
+            const auto id = db->insert(table, values);
+            const Json row = db->find(table, id);
+            for (const auto& n : names)
+                EXPECT_EQ(row[n], n + std::to_string(made)) << table << " " << n;
+            ++made;
+        }
+    } while (std::next_permutation(names.begin(), names.end()));
+    EXPECT_EQ(made, 240);
+    // The same names again, after the kept statements were dropped and made anew.
+    for (int round = 0; round < 2; ++round) {
+        const auto id = db->insert("wide", Json{{"e", "last"}, {"a", "first"}});
+        EXPECT_EQ(db->selectOne("SELECT a, b, e FROM wide WHERE id = ?", Json::array({id})),
+                  (Json{{"a", "first"}, {"b", nullptr}, {"e", "last"}}));
+    }
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM wide"), 122);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM other"), 120);
+    // A refused insert keeps nothing that a later, sound one of the same table could pick up.
+    EXPECT_THROW(db->insert("wide", Json{{"a", "x"}, {"zz", 1}}), mw::SqliteError);
+    EXPECT_THROW(db->insert("wide", Json{{"a", "x"}, {"zz", 1}}), mw::SqliteError);
+    EXPECT_EQ(db->find("wide", db->insert("wide", Json{{"a", "x"}}))["a"], "x");
+}
+
+// Rows read where they stand give what select gives, and a caller that stops part way (by
+// throwing) leaves the statement ready for the next run.
+TEST(Db, EachRowReadsWhatSelectReads) {
+    auto db = memoryDb();
+    db->insert("roles", Json{{"name", "A\xC3\xA9"}, {"tenant_id", 1}, {"permissions", ""}});
+    db->insert("roles", Json{{"name", "B"}});
+    db->insert("blobs", Json{{"data", Json::binary({0, 255})}, {"r", 3.0}});
+    const std::string sql =
+        "SELECT r.*, b.data, b.r, r.name AS name FROM roles r LEFT JOIN blobs b ON b.id = r.id "
+        "WHERE r.id >= ? ORDER BY r.id";
+    const Json rows = db->select(sql, Json::array({1}));
+    std::vector<Json> read;
+    db->eachRow(sql, Json::array({1}), [&](const mw::DbRow& row) {
+        Json r = Json::object();
+        const int nameAt = row.column("name");
+        EXPECT_EQ(nameAt, row.size() - 1);  // the repeated name's last place
+        EXPECT_EQ(row.text(nameAt), row.isNull(nameAt) ? "" : row.value(nameAt).get<std::string>());
+        EXPECT_EQ(row.column("no_such_column"), -1);
+        for (auto it = rows[read.size()].begin(); it != rows[read.size()].end(); ++it)
+            r[it.key()] = row.value(row.column(it.key()));
+        read.push_back(r);
+    });
+    ASSERT_EQ(read.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(read[i], rows[i]);
+    EXPECT_TRUE(read[0]["data"].is_binary());
+    EXPECT_TRUE(read[0]["r"].is_number_float());
+    EXPECT_TRUE(read[1]["data"].is_null());
+
+    int seen = 0;
+    EXPECT_THROW(db->eachRow(sql, Json::array({1}),
+                             [&](const mw::DbRow&) {
+                                 ++seen;
+                                 throw std::runtime_error("stop");
+                             }),
+                 std::runtime_error);
+    EXPECT_EQ(seen, 1);
+    seen = 0;
+    db->eachRow(sql, Json::array({2}), [&](const mw::DbRow& row) {
+        ++seen;
+        EXPECT_EQ(row.text(row.column("name")), "B");
+    });
+    EXPECT_EQ(seen, 1);
+    EXPECT_THROW(db->eachRow("SELECT nothing FROM nowhere", Json::array(), [](const mw::DbRow&) {}),
+                 mw::SqliteError);
 }
 
 TEST(Db, UpdateFindScalarAndEmptyCases) {
