@@ -30,6 +30,9 @@ const Json& replyOf(const Json& replies, const char* key) {
 
 Json ProductsScreenState::fetch(ApiClient& api, bool withVendors) {
     Json replies = Json::object();
+    // Room for every part first: a key map that grows copies the members it holds (their keys
+    // are const, so they cannot be moved), and the first member is the whole catalogue.
+    replies.get_ref<Json::object_t&>().reserve(5);
     replies["products"] = api.get("/products");
     replies["categories"] = api.get("/categories");
     replies["uoms"] = api.get("/uoms");
