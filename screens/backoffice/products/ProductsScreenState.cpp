@@ -3,6 +3,7 @@
 #include "app/client/ApiClient.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "app/records/RecordJson.h"
 #include "core/values/NumberText.h"
 
 #include <charconv>
@@ -49,8 +50,12 @@ Json ProductsScreenState::fetch(ApiClient& api, bool withVendors) {
 }
 
 bool ProductsScreenState::take(const Json& replies) {
-    std::vector<CatalogProduct> loaded =
-        CatalogProduct::listFromJson(dataListOf(replyOf(replies, "products")));
+    const Json& rows = dataListOf(replyOf(replies, "products"));
+    std::vector<CatalogProduct> loaded = CatalogProduct::listFromJson(rows);
+    std::vector<ListedPricing> loadedPricing;
+    loadedPricing.reserve(rows.size());
+    for (const Json& row : rows)
+        loadedPricing.push_back(listedPricingOf(row));
     std::vector<IdName> loadedCategories = IdName::listFromJson(dataListOf(replyOf(replies, "categories")));
     std::vector<IdName> loadedUnits = IdName::listFromJson(dataListOf(replyOf(replies, "uoms")));
     if (replies.contains("vendors")) {
@@ -73,6 +78,7 @@ bool ProductsScreenState::take(const Json& replies) {
         }
     }
     products = std::move(loaded);
+    pricing = std::move(loadedPricing);
     searchKeys.clear();
     searchKeys.reserve(products.size());
     for (const CatalogProduct& product : products)
@@ -137,6 +143,31 @@ QString ProductsScreenState::vendorName(const CatalogProduct& product) const {
         if (vendor.id == found->second)
             return QString::fromStdString(vendor.name);
     return {};
+}
+
+ListedPricing ProductsScreenState::pricingOf(std::int64_t productId) const {
+    for (std::size_t i = 0; i < products.size() && i < pricing.size(); ++i)
+        if (products[i].id == productId)
+            return pricing[i];
+    return {};
+}
+
+ListedPricing ProductsScreenState::listedPricingOf(const Json& row) {
+    // Read loosely: a value of an unexpected form counts as not given.
+    ListedPricing out;
+    if (!row.is_object())
+        return out;
+    if (const auto code = row.find("tax_class"); code != row.end() && code->is_string())
+        out.taxClass = code->get<std::string>();
+    if (const auto variants = row.find("variants"); variants != row.end() && variants->is_array() &&
+                                                    !variants->empty() && variants->front().is_object()) {
+        const Json& first = variants->front();
+        if (const auto price = first.find("wholesale_price"); price != first.end())
+            out.wholesalePrice = RecordJson::decimalOf(*price).value_or(0);
+    }
+    if (const auto level = row.find("reorder_level"); level != row.end())
+        out.reorderLevel = RecordJson::decimalOf(*level).value_or(0);
+    return out;
 }
 
 ProductRowCells ProductsScreenState::productRowCells(const CatalogProduct& product) {
