@@ -104,23 +104,32 @@ QString ProductsScreenState::searchKeyOf(const CatalogProduct& product) {
 
 bool ProductsScreenState::matchesFilters(const CatalogProduct& product) const {
     const QString q = search.toLower();
-    return (q.isEmpty() || searchKeyOf(product).contains(q)) && passesChoices(product);
+    return (q.isEmpty() || searchKeyOf(product).contains(q)) && passesChoices(product, stockChoice());
 }
 
 std::vector<int> ProductsScreenState::shownIndexes() const {
     const QString q = search.toLower();
+    const StockChoice stock = stockChoice();
     std::vector<int> out;
     out.reserve(products.size());
     for (std::size_t i = 0; i < products.size(); ++i) {
         if (!q.isEmpty() && !(i < searchKeys.size() ? searchKeys[i] : searchKeyOf(products[i])).contains(q))
             continue;
-        if (passesChoices(products[i]))
+        if (passesChoices(products[i], stock))
             out.push_back(static_cast<int>(i));
     }
     return out;
 }
 
-bool ProductsScreenState::passesChoices(const CatalogProduct& product) const {
+ProductsScreenState::StockChoice ProductsScreenState::stockChoice() const {
+    if (stockFilter == QLatin1String("low"))
+        return StockChoice::Low;
+    if (stockFilter == QLatin1String("out"))
+        return StockChoice::Out;
+    return StockChoice::All;
+}
+
+bool ProductsScreenState::passesChoices(const CatalogProduct& product, StockChoice stock) const {
     if (categoryFilter && product.categoryId != categoryFilter)
         return false;
     if (vendorFilter) {
@@ -128,10 +137,14 @@ bool ProductsScreenState::passesChoices(const CatalogProduct& product) const {
         if (found == vendorOfProduct.end() || found->second != *vendorFilter)
             return false;
     }
-    if (stockFilter == QLatin1String("low"))
-        return product.isLowStock();
-    if (stockFilter == QLatin1String("out"))
-        return product.stockOnHand && *product.stockOnHand <= 0;
+    switch (stock) {
+        case StockChoice::Low:
+            return product.isLowStock();
+        case StockChoice::Out:
+            return product.stockOnHand && *product.stockOnHand <= 0;
+        case StockChoice::All:
+            break;
+    }
     return true;
 }
 

@@ -70,7 +70,9 @@ struct ProductsScreenState {
     static ProductRowCells productRowCells(const CatalogProduct& product);
 
   private:
-    bool passesChoices(const CatalogProduct& product) const;
+    enum class StockChoice { All, Low, Out };
+    StockChoice stockChoice() const;
+    bool passesChoices(const CatalogProduct& product, StockChoice stock) const;
 };
 
 }  // namespace mw
