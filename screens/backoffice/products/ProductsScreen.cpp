@@ -28,6 +28,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <map>
+#include <string>
+
 namespace mw {
 
 namespace {
@@ -215,17 +218,26 @@ QWidget* ProductsScreen::rowsView() {
     // Every product's row is made once per load; a filter only picks among them.
     std::vector<RecordTableModel::Row> allRows;
     allRows.reserve(state_.products.size());
+    // A category's name is one text for all its products.
+    std::map<std::string, QString> categoryTexts;
+    const QString dash = QStringLiteral("-");
     for (std::size_t i = 0; i < state_.products.size(); ++i) {
         const CatalogProduct& p = state_.products[i];
         const ProductRowCells& c = cells_[i];
         RecordTableModel::Row row;
         row.reserve(columns.size());
         row.emplace_back(QString());
-        row.emplace_back(p.categoryName && !p.categoryName->empty() ? QString::fromStdString(*p.categoryName)
-                                                                    : QStringLiteral("-"));
+        if (p.categoryName && !p.categoryName->empty()) {
+            auto [text, added] = categoryTexts.try_emplace(*p.categoryName);
+            if (added)
+                text->second = QString::fromStdString(*p.categoryName);
+            row.emplace_back(text->second);
+        } else {
+            row.emplace_back(dash);
+        }
         if (vendors) {
             const QString vendor = state_.vendorName(p);
-            row.emplace_back(vendor.isEmpty() ? QStringLiteral("-") : vendor);
+            row.emplace_back(vendor.isEmpty() ? dash : vendor);
         }
         RecordTableCell price(c.price);
         price.bold = true;

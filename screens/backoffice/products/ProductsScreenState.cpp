@@ -92,14 +92,18 @@ QString ProductsScreenState::searchKeyOf(const CatalogProduct& product) {
     // Name, then the first variant's barcode and SKU; the separator is nothing one can type,
     // so a search never matches across two of them.
     const CatalogVariant* v = product.variants.empty() ? nullptr : &product.variants.front();
-    QString key = QString::fromStdString(product.name);
-    key += QChar(0x1F);
-    if (v && v->barcode)
-        key += QString::fromStdString(*v->barcode);
-    key += QChar(0x1F);
-    if (v && v->sku)
-        key += QString::fromStdString(*v->sku);
-    return key.toLower();
+    const std::string none;
+    const std::string& barcode = v && v->barcode ? *v->barcode : none;
+    const std::string& sku = v && v->sku ? *v->sku : none;
+    std::string raw;
+    raw.reserve(product.name.size() + barcode.size() + sku.size() + 2);
+    raw += product.name;
+    raw += '\x1f';
+    raw += barcode;
+    raw += '\x1f';
+    raw += sku;
+    // Lowered where it stands: the key is nobody else's yet.
+    return QString::fromStdString(raw).toLower();
 }
 
 bool ProductsScreenState::matchesFilters(const CatalogProduct& product) const {
