@@ -1,7 +1,7 @@
 #include "app/tables/RecordTable.h"
 
-#include "app/theme/ActiveTheme.h"
 #include "app/tables/RecordTableDelegate.h"
+#include "app/theme/ActiveTheme.h"
 #include "app/theme/SurfaceColors.h"
 
 #include <QEvent>
@@ -71,6 +71,16 @@ RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::vector<Rec
 void RecordTable::setRows(std::vector<RecordTableModel::Row> rows) {
     setHovered(-1);
     model_->setRows(std::move(rows));
+    rowsChanged();
+}
+
+void RecordTable::showOnly(std::vector<int> order) {
+    setHovered(-1);
+    model_->showOnly(std::move(order));
+    rowsChanged();
+}
+
+void RecordTable::rowsChanged() {
     layoutColumns();
     updateGeometry();
 }

@@ -26,6 +26,8 @@ class RecordTable : public QFrame {
                 std::function<void(int)> rowAction = {}, int rowHeight = 52, QWidget* parent = nullptr);
 
     void setRows(std::vector<RecordTableModel::Row> rows);
+    // Only these of the rows, in this order (see RecordTableModel::showOnly).
+    void showOnly(std::vector<int> order);
     RecordTableModel* model() const { return model_; }
     QTableView* view() const { return view_; }
     int rowHeight() const { return rowHeight_; }
@@ -43,6 +45,7 @@ class RecordTable : public QFrame {
     void changeEvent(QEvent* event) override;
 
   private:
+    void rowsChanged();
     void layoutColumns();
     void restyle();
     void setHovered(int row);

@@ -16,19 +16,32 @@ void RecordTableModel::setColumns(std::vector<RecordTableColumn> columns) {
 void RecordTableModel::setRows(std::vector<Row> rows) {
     beginResetModel();
     rows_ = std::move(rows);
+    order_.reset();
+    endResetModel();
+}
+
+void RecordTableModel::showOnly(std::vector<int> order) {
+    beginResetModel();
+    order_ = std::move(order);
     endResetModel();
 }
 
 const RecordTableCell* RecordTableModel::cell(int row, int column) const {
-    if (row < 0 || column < 0 || static_cast<std::size_t>(row) >= rows_.size() ||
-        static_cast<std::size_t>(column) >= columns_.size())
+    if (row < 0 || column < 0 || static_cast<std::size_t>(column) >= columns_.size())
+        return nullptr;
+    if (order_) {
+        if (static_cast<std::size_t>(row) >= order_->size())
+            return nullptr;
+        row = (*order_)[static_cast<std::size_t>(row)];
+    }
+    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size())
         return nullptr;
     const Row& r = rows_[static_cast<std::size_t>(row)];
     return static_cast<std::size_t>(column) < r.size() ? &r[static_cast<std::size_t>(column)] : nullptr;
 }
 
 int RecordTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(order_ ? order_->size() : rows_.size());
 }
 
 int RecordTableModel::columnCount(const QModelIndex& parent) const {

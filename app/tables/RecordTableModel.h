@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 
+#include <optional>
 #include <vector>
 
 namespace mw {
@@ -22,6 +23,9 @@ class RecordTableModel : public QAbstractTableModel {
 
     void setColumns(std::vector<RecordTableColumn> columns);
     void setRows(std::vector<Row> rows);
+    // Shows only these rows, by their index among the rows given, in this order, until the next
+    // setRows; a filter over many rows then changes the order alone and copies no row.
+    void showOnly(std::vector<int> order);
     const std::vector<RecordTableColumn>& columns() const { return columns_; }
     const RecordTableCell* cell(int row, int column) const;
 
@@ -34,6 +38,7 @@ class RecordTableModel : public QAbstractTableModel {
   private:
     std::vector<RecordTableColumn> columns_;
     std::vector<Row> rows_;
+    std::optional<std::vector<int>> order_;
 };
 
 }  // namespace mw

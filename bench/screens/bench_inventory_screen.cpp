@@ -39,6 +39,10 @@ double msSince(const QElapsedTimer& clock) {
     return clock.nsecsElapsed() / 1e6;
 }
 
+const char* verdict(double figure, double aim) {
+    return figure <= aim ? "met" : "MISSED";
+}
+
 // The product of many variants the dialog is opened for.
 void addManyVariants(mw::Db& db) {
     const std::string t = "2024-01-01 00:00:00";
@@ -123,8 +127,8 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "Inventory to first rows (%d products), fastest of 4 in turns: %.0f ms; GET /products alone %.0f ms; "
-        "ratio %.2f (aim <= 1.5)\n",
-        kProducts + 1, opened, route, opened / route);
+        "ratio %.2f (aim <= 1.5) %s\n",
+        kProducts + 1, opened, route, opened / route, verdict(opened / route, 1.5));
 
     {
         // Where the page's time goes beyond the route: its requests, reading the replies in and
@@ -152,6 +156,9 @@ int main(int argc, char** argv) {
     auto* products = page->findChild<mw::ProductsScreen*>();
     QTableView* table = products->table()->view();
     auto* search = products->findChild<QLineEdit*>(QStringLiteral("productSearch"));
+    // The rows as they stand on screen before the first key: painted again once, as the
+    // breakdown above has churned the heap that the first painting after it would pay for.
+    (void)table->viewport()->grab();
     Spread keys;
     // Each key narrows the list further, then the last ones widen it again.
     for (const Qt::Key key :
@@ -168,8 +175,8 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "One keystroke in the search, list filtered and painted: fastest %.1f ms, slowest %.1f ms "
-        "(aim <= 16 ms)\n",
-        keys.fastest, keys.slowest);
+        "(aim <= 16 ms) %s\n",
+        keys.fastest, keys.slowest, verdict(keys.slowest, 16));
 
     Spread steps;
     QScrollBar* bar = table->verticalScrollBar();
@@ -180,8 +187,8 @@ int main(int argc, char** argv) {
         (void)table->viewport()->grab();
         steps.add(msSince(clock));
     }
-    std::printf("One scroll step, painted: fastest %.1f ms, slowest %.1f ms (aim <= 16 ms)\n", steps.fastest,
-                steps.slowest);
+    std::printf("One scroll step, painted: fastest %.1f ms, slowest %.1f ms (aim <= 16 ms) %s\n",
+                steps.fastest, steps.slowest, verdict(steps.slowest, 16));
 
     const mw::CatalogProduct* tee = nullptr;
     for (const mw::CatalogProduct& p : products->state().products)
@@ -215,8 +222,8 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "The product dialog of a product with %d variants, open and painted: fastest %.0f ms, slowest "
-        "%.0f ms (aim <= 100 ms)\n",
-        kVariants, dialog.fastest, dialog.slowest);
+        "%.0f ms (aim <= 100 ms) %s\n",
+        kVariants, dialog.fastest, dialog.slowest, verdict(dialog.slowest, 100));
     page.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;

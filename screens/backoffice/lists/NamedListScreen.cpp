@@ -85,7 +85,12 @@ NamedListScreen::NamedListScreen(const QString& kind, const QString& label, QWid
             table_ = nullptr;
     });
     column->addWidget(page_);
-    reload();
+}
+
+void NamedListScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!loadStarted_)
+        reload();
 }
 
 bool NamedListScreen::isVendors() const {
@@ -105,6 +110,7 @@ QString NamedListScreen::addLabel() const {
 }
 
 void NamedListScreen::reload() {
+    loadStarted_ = true;
     page_->reload();
 }
 

@@ -43,6 +43,11 @@ class NamedListScreen : public QWidget {
     // The dialog for the item (none adds one) and its saving; returns when the dialog is closed.
     void saveItem(const std::optional<IdName>& item);
 
+  protected:
+    // The list loads when the screen is first shown: a tab behind another costs nothing until
+    // it is chosen.
+    void showEvent(QShowEvent* event) override;
+
   private:
     bool isVendors() const;
     bool showsPictures() const;
@@ -57,6 +62,7 @@ class NamedListScreen : public QWidget {
     NamedListScreenState state_;
     ListPage* page_ = nullptr;
     RecordTable* table_ = nullptr;
+    bool loadStarted_ = false;
 };
 
 }  // namespace mw

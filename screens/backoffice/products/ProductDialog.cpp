@@ -4,17 +4,19 @@
 // settings, option groups, tax rate with wholesale price and reorder level, and recipe.
 #include "screens/backoffice/products/ProductsScreen.h"
 
+#include "app/documents/PictureField.h"
 #include "app/extrafields/CustomFieldsController.h"
 #include "app/extrafields/CustomFieldsSection.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
 #include "app/kit/FormDialog.h"
+#include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ThemeHooks.h"
+#include "app/widgets/feedback/SnackBar.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/pictures/PictureEdit.h"
 #include "core/values/NumberText.h"
-#include "app/documents/PictureField.h"
 #include "screens/backoffice/BackofficeIcons.h"
 #include "screens/backoffice/IdNameDropDown.h"
 #include "screens/backoffice/products/RecipeEditor.h"
@@ -164,12 +166,20 @@ void ProductsScreen::showProductDialog(const std::optional<CatalogProduct>& prod
 
         // Vendor and serial settings come from the product's extras, which some users may not
         // read: a part that did not load is left out of the save.
-        const auto extrasOf = [productId]() -> Json {
+        // The vendor and the serial parts share one read; a failed read is tried again by the
+        // next part or its Retry.
+        auto extrasRead = std::make_shared<std::optional<Json>>();
+        const auto extrasOf = [productId, extrasRead]() -> Json {
             if (!productId)
                 return Json::object();
-            const Json data = dataOf(AppState::instance().api().get("/product-extras"));
-            const std::string key = std::to_string(*productId);
-            return data.is_object() && data.contains(key) ? data[key] : Json::object();
+            if (!*extrasRead) {
+                const Json reply = AppState::instance().api().get("/product-extras");
+                const Json* data = reply.is_object() && reply.contains("data") ? &reply["data"] : nullptr;
+                const std::string key = std::to_string(*productId);
+                *extrasRead =
+                    data && data->is_object() && data->contains(key) ? (*data)[key] : Json::object();
+            }
+            return **extrasRead;
         };
         if (moduleOn("vendors") && !state_.vendors.empty()) {
             auto* vendor = new QComboBox(&dialog);
@@ -193,16 +203,18 @@ void ProductsScreen::showProductDialog(const std::optional<CatalogProduct>& prod
             vendorSlot->addWidget(vendorPart);
         }
 
-        // Wholesale price, reorder level and tax rate are read from the product's row.
+        // Wholesale price, reorder level and tax rate start from the product's row in the list
+        // this screen holds; the products the recipe editor offers are read when it opens.
         struct Settings {
             QString wholesale, reorder;
             Json taxClass;  // a code or null
             Json taxClasses = Json::array();
-            Json allProducts = Json::array();
+            std::optional<Json> allProducts;
             std::vector<RecipeLine> recipe;
             bool recipeChanged = false;
         };
         auto settings = std::make_shared<Settings>();
+        const ListedPricing listed = productId ? state_.pricingOf(*productId) : ListedPricing{};
         auto* pricing = new QWidget(&dialog);
         auto* pricingColumn = new QVBoxLayout(pricing);
         pricingColumn->setContentsMargins(0, 0, 0, 0);
@@ -249,7 +261,20 @@ void ProductsScreen::showProductDialog(const std::optional<CatalogProduct>& prod
                 [&dialog, name, settings, productId, showRecipeCount] {
                     const QString label =
                         name->text().trimmed().isEmpty() ? mw::tr("New item") : name->text().trimmed();
-                    if (auto lines = showRecipeEditor(label, settings->allProducts, settings->recipe,
+                    if (!settings->allProducts) {
+                        try {
+                            Json reply = AppState::instance().api().get("/products");
+                            settings->allProducts = reply.is_object() && reply.contains("data")
+                                                        ? std::move(reply["data"])
+                                                        : Json::array();
+                        } catch (...) {
+                            // The editor is not opened on a list that did not load; the next
+                            // click reads it again.
+                            SnackBar::show(&dialog, ScreenCall::errorText(std::current_exception()));
+                            return;
+                        }
+                    }
+                    if (auto lines = showRecipeEditor(label, *settings->allProducts, settings->recipe,
                                                       productId, &dialog)) {
                         settings->recipe = std::move(*lines);
                         settings->recipeChanged = true;
@@ -258,25 +283,16 @@ void ProductsScreen::showProductDialog(const std::optional<CatalogProduct>& prod
                 });
         dialog.addPart(
             pricing,
-            [settings, productId, wholesale, reorder, tax, taxBox, showRecipeCount] {
+            [settings, productId, listed, wholesale, reorder, tax, taxBox, showRecipeCount] {
                 ApiClient& api = AppState::instance().api();
-                settings->allProducts = dataOf(api.get("/products"));
                 settings->taxClasses = dataOf(api.get("/tax-classes"));
                 if (productId) {
-                    Json m = Json::object();
-                    for (const Json& row : settings->allProducts)
-                        if (row.value("id", Json()) == Json(*productId))
-                            m = row;
-                    const Json code = m.value("tax_class", Json());
-                    settings->taxClass = code.is_string() && !code.get<std::string>().empty() ? code : Json();
-                    const Json variants = m.value("variants", Json::array());
-                    const double wholesalePrice = variants.is_array() && !variants.empty()
-                                                      ? numberOf(variants[0].value("wholesale_price", Json()))
-                                                      : 0.0;
-                    settings->wholesale = wholesalePrice > 0 ? moneyInputText(wholesalePrice) : QString();
-                    const double level = numberOf(m.value("reorder_level", Json()));
-                    settings->reorder =
-                        level > 0 ? QString::fromStdString(shortestFixedText(level)) : QString();
+                    settings->taxClass = listed.taxClass.empty() ? Json() : Json(listed.taxClass);
+                    settings->wholesale =
+                        listed.wholesalePrice > 0 ? moneyInputText(listed.wholesalePrice) : QString();
+                    settings->reorder = listed.reorderLevel > 0
+                                            ? QString::fromStdString(shortestFixedText(listed.reorderLevel))
+                                            : QString();
                     settings->recipe.clear();
                     const Json recipes = dataOf(api.get("/recipes"));
                     const std::string key = std::to_string(*productId);

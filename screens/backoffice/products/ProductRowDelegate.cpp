@@ -5,8 +5,8 @@
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/Tone.h"
 #include "app/theme/ViewIcons.h"
-#include "app/widgets/pictures/EntityAvatar.h"
 #include "app/widgets/feedback/Pill.h"
+#include "app/widgets/pictures/EntityAvatar.h"
 #include "screens/backoffice/BackofficeIcons.h"
 #include "screens/backoffice/products/ProductsScreenState.h"
 

@@ -28,6 +28,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <map>
+#include <string>
+
 namespace mw {
 
 namespace {
@@ -213,19 +216,28 @@ QWidget* ProductsScreen::rowsView() {
     const int actionsColumn = static_cast<int>(columns.size()) - 1;
 
     // Every product's row is made once per load; a filter only picks among them.
-    allRows_.clear();
-    allRows_.reserve(state_.products.size());
+    std::vector<RecordTableModel::Row> allRows;
+    allRows.reserve(state_.products.size());
+    // A category's name is one text for all its products.
+    std::map<std::string, QString> categoryTexts;
+    const QString dash = QStringLiteral("-");
     for (std::size_t i = 0; i < state_.products.size(); ++i) {
         const CatalogProduct& p = state_.products[i];
         const ProductRowCells& c = cells_[i];
         RecordTableModel::Row row;
         row.reserve(columns.size());
         row.emplace_back(QString());
-        row.emplace_back(p.categoryName && !p.categoryName->empty() ? QString::fromStdString(*p.categoryName)
-                                                                    : QStringLiteral("-"));
+        if (p.categoryName && !p.categoryName->empty()) {
+            auto [text, added] = categoryTexts.try_emplace(*p.categoryName);
+            if (added)
+                text->second = QString::fromStdString(*p.categoryName);
+            row.emplace_back(text->second);
+        } else {
+            row.emplace_back(dash);
+        }
         if (vendors) {
             const QString vendor = state_.vendorName(p);
-            row.emplace_back(vendor.isEmpty() ? QStringLiteral("-") : vendor);
+            row.emplace_back(vendor.isEmpty() ? dash : vendor);
         }
         RecordTableCell price(c.price);
         price.bold = true;
@@ -233,12 +245,13 @@ QWidget* ProductsScreen::rowsView() {
         row.emplace_back(c.margin);
         row.emplace_back(QString());
         row.emplace_back(QString());
-        allRows_.push_back(std::move(row));
+        allRows.push_back(std::move(row));
     }
 
     results_ = new QStackedWidget(view);
     table_ = new RecordTable(
-        std::move(columns), {}, [this](int row) { rowTapped(row); }, kProductRowHeight, results_);
+        std::move(columns), std::move(allRows), [this](int row) { rowTapped(row); }, kProductRowHeight,
+        results_);
     table_->setObjectName(QStringLiteral("productsTable"));
     delegate_ = new ProductRowDelegate(
         [this](int row) -> const CatalogProduct* {
@@ -269,11 +282,7 @@ void ProductsScreen::refreshRows() {
     if (!table_)
         return;
     shown_ = state_.shownIndexes();
-    std::vector<RecordTableModel::Row> rows;
-    rows.reserve(shown_.size());
-    for (int i : shown_)
-        rows.push_back(allRows_[static_cast<std::size_t>(i)]);
-    table_->setRows(std::move(rows));
+    table_->showOnly(shown_);
     results_->setCurrentIndex(shown_.empty() ? 1 : 0);
     count_->setText(mw::trCount(static_cast<long long>(shown_.size()), "{n} item", "{n} items"));
 }

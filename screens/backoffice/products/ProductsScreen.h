@@ -49,9 +49,8 @@ class ProductsScreen : public QWidget {
     void rowTapped(int row);
 
     ProductsScreenState state_;
-    std::vector<ProductRowCells> cells_;          // per product, made when the list is taken in
-    std::vector<RecordTableModel::Row> allRows_;  // per product
-    std::vector<int> shown_;                      // indexes into the products
+    std::vector<ProductRowCells> cells_;  // per product, made when the list is taken in
+    std::vector<int> shown_;              // indexes into the products
     ListPage* page_ = nullptr;
     RecordTable* table_ = nullptr;
     ProductRowDelegate* delegate_ = nullptr;

@@ -3,6 +3,7 @@
 #include "app/client/ApiClient.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "app/records/RecordJson.h"
 #include "core/values/NumberText.h"
 
 #include <charconv>
@@ -30,6 +31,9 @@ const Json& replyOf(const Json& replies, const char* key) {
 
 Json ProductsScreenState::fetch(ApiClient& api, bool withVendors) {
     Json replies = Json::object();
+    // Room for every part first: a key map that grows copies the members it holds (their keys
+    // are const, so they cannot be moved), and the first member is the whole catalogue.
+    replies.get_ref<Json::object_t&>().reserve(5);
     replies["products"] = api.get("/products");
     replies["categories"] = api.get("/categories");
     replies["uoms"] = api.get("/uoms");
@@ -46,8 +50,12 @@ Json ProductsScreenState::fetch(ApiClient& api, bool withVendors) {
 }
 
 bool ProductsScreenState::take(const Json& replies) {
-    std::vector<CatalogProduct> loaded =
-        CatalogProduct::listFromJson(dataListOf(replyOf(replies, "products")));
+    const Json& rows = dataListOf(replyOf(replies, "products"));
+    std::vector<CatalogProduct> loaded = CatalogProduct::listFromJson(rows);
+    std::vector<ListedPricing> loadedPricing;
+    loadedPricing.reserve(rows.size());
+    for (const Json& row : rows)
+        loadedPricing.push_back(listedPricingOf(row));
     std::vector<IdName> loadedCategories = IdName::listFromJson(dataListOf(replyOf(replies, "categories")));
     std::vector<IdName> loadedUnits = IdName::listFromJson(dataListOf(replyOf(replies, "uoms")));
     if (replies.contains("vendors")) {
@@ -70,6 +78,7 @@ bool ProductsScreenState::take(const Json& replies) {
         }
     }
     products = std::move(loaded);
+    pricing = std::move(loadedPricing);
     searchKeys.clear();
     searchKeys.reserve(products.size());
     for (const CatalogProduct& product : products)
@@ -83,35 +92,48 @@ QString ProductsScreenState::searchKeyOf(const CatalogProduct& product) {
     // Name, then the first variant's barcode and SKU; the separator is nothing one can type,
     // so a search never matches across two of them.
     const CatalogVariant* v = product.variants.empty() ? nullptr : &product.variants.front();
-    QString key = QString::fromStdString(product.name);
-    key += QChar(0x1F);
-    if (v && v->barcode)
-        key += QString::fromStdString(*v->barcode);
-    key += QChar(0x1F);
-    if (v && v->sku)
-        key += QString::fromStdString(*v->sku);
-    return key.toLower();
+    const std::string none;
+    const std::string& barcode = v && v->barcode ? *v->barcode : none;
+    const std::string& sku = v && v->sku ? *v->sku : none;
+    std::string raw;
+    raw.reserve(product.name.size() + barcode.size() + sku.size() + 2);
+    raw += product.name;
+    raw += '\x1f';
+    raw += barcode;
+    raw += '\x1f';
+    raw += sku;
+    // Lowered where it stands: the key is nobody else's yet.
+    return QString::fromStdString(raw).toLower();
 }
 
 bool ProductsScreenState::matchesFilters(const CatalogProduct& product) const {
     const QString q = search.toLower();
-    return (q.isEmpty() || searchKeyOf(product).contains(q)) && passesChoices(product);
+    return (q.isEmpty() || searchKeyOf(product).contains(q)) && passesChoices(product, stockChoice());
 }
 
 std::vector<int> ProductsScreenState::shownIndexes() const {
     const QString q = search.toLower();
+    const StockChoice stock = stockChoice();
     std::vector<int> out;
     out.reserve(products.size());
     for (std::size_t i = 0; i < products.size(); ++i) {
         if (!q.isEmpty() && !(i < searchKeys.size() ? searchKeys[i] : searchKeyOf(products[i])).contains(q))
             continue;
-        if (passesChoices(products[i]))
+        if (passesChoices(products[i], stock))
             out.push_back(static_cast<int>(i));
     }
     return out;
 }
 
-bool ProductsScreenState::passesChoices(const CatalogProduct& product) const {
+ProductsScreenState::StockChoice ProductsScreenState::stockChoice() const {
+    if (stockFilter == QLatin1String("low"))
+        return StockChoice::Low;
+    if (stockFilter == QLatin1String("out"))
+        return StockChoice::Out;
+    return StockChoice::All;
+}
+
+bool ProductsScreenState::passesChoices(const CatalogProduct& product, StockChoice stock) const {
     if (categoryFilter && product.categoryId != categoryFilter)
         return false;
     if (vendorFilter) {
@@ -119,10 +141,14 @@ bool ProductsScreenState::passesChoices(const CatalogProduct& product) const {
         if (found == vendorOfProduct.end() || found->second != *vendorFilter)
             return false;
     }
-    if (stockFilter == QLatin1String("low"))
-        return product.isLowStock();
-    if (stockFilter == QLatin1String("out"))
-        return product.stockOnHand && *product.stockOnHand <= 0;
+    switch (stock) {
+        case StockChoice::Low:
+            return product.isLowStock();
+        case StockChoice::Out:
+            return product.stockOnHand && *product.stockOnHand <= 0;
+        case StockChoice::All:
+            break;
+    }
     return true;
 }
 
@@ -134,6 +160,31 @@ QString ProductsScreenState::vendorName(const CatalogProduct& product) const {
         if (vendor.id == found->second)
             return QString::fromStdString(vendor.name);
     return {};
+}
+
+ListedPricing ProductsScreenState::pricingOf(std::int64_t productId) const {
+    for (std::size_t i = 0; i < products.size() && i < pricing.size(); ++i)
+        if (products[i].id == productId)
+            return pricing[i];
+    return {};
+}
+
+ListedPricing ProductsScreenState::listedPricingOf(const Json& row) {
+    // Read loosely: a value of an unexpected form counts as not given.
+    ListedPricing out;
+    if (!row.is_object())
+        return out;
+    if (const auto code = row.find("tax_class"); code != row.end() && code->is_string())
+        out.taxClass = code->get<std::string>();
+    if (const auto variants = row.find("variants"); variants != row.end() && variants->is_array() &&
+                                                    !variants->empty() && variants->front().is_object()) {
+        const Json& first = variants->front();
+        if (const auto price = first.find("wholesale_price"); price != first.end())
+            out.wholesalePrice = RecordJson::decimalOf(*price).value_or(0);
+    }
+    if (const auto level = row.find("reorder_level"); level != row.end())
+        out.reorderLevel = RecordJson::decimalOf(*level).value_or(0);
+    return out;
 }
 
 ProductRowCells ProductsScreenState::productRowCells(const CatalogProduct& product) {

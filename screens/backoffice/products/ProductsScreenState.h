@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace mw {
@@ -25,8 +26,18 @@ struct ProductRowCells {
     enum class Stock { Out, Low, InStock } stockState = Stock::InStock;
 };
 
+// What the product dialog starts its pricing from, as "/products" lists the product: its tax
+// rate ("" for the shop's default), its first variant's wholesale price and its reorder level
+// (0 when none is listed).
+struct ListedPricing {
+    std::string taxClass;
+    double wholesalePrice = 0;
+    double reorderLevel = 0;
+};
+
 struct ProductsScreenState {
     std::vector<CatalogProduct> products;
+    std::vector<ListedPricing> pricing;  // one per product, made by take
     std::vector<IdName> categories;
     std::vector<IdName> units;
     std::vector<IdName> vendors;                           // only with the vendors feature
@@ -52,11 +63,16 @@ struct ProductsScreenState {
     // over the prepared search texts, quick enough to run on every keystroke.
     std::vector<int> shownIndexes() const;
     QString vendorName(const CatalogProduct& product) const;
+    // The listed pricing of the product with this id; all defaults when it is not listed.
+    ListedPricing pricingOf(std::int64_t productId) const;
+    static ListedPricing listedPricingOf(const Json& row);
     static QString searchKeyOf(const CatalogProduct& product);
     static ProductRowCells productRowCells(const CatalogProduct& product);
 
   private:
-    bool passesChoices(const CatalogProduct& product) const;
+    enum class StockChoice { All, Low, Out };
+    StockChoice stockChoice() const;
+    bool passesChoices(const CatalogProduct& product, StockChoice stock) const;
 };
 
 }  // namespace mw

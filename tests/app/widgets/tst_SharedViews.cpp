@@ -1,28 +1,28 @@
 // The building blocks of every screen: the record table with thousands of rows, avatars,
 // empty and error views, chips, tabs, dialog results and snack bars, and a screenshot of
 // them all in the light and the dark theme.
-#include "support/QtTestRegistry.h"
 #include "app/AppTestBackend.h"
-#include "app/theme/ActiveTheme.h"
-#include "app/state/AppState.h"
-#include "app/widgets/forms/DialogActions.h"
 #include "app/client/DispatcherApiClient.h"
-#include "app/widgets/feedback/EmptyStateView.h"
-#include "app/widgets/pictures/EntityAvatar.h"
-#include "app/widgets/feedback/ErrorRetryView.h"
-#include "app/widgets/lists/PageHeader.h"
+#include "app/i18n/Translation.h"
+#include "app/state/AppState.h"
 #include "app/state/PictureStore.h"
-#include "app/widgets/feedback/Pill.h"
 #include "app/tables/RecordTable.h"
-#include "app/widgets/lists/SearchField.h"
-#include "app/widgets/forms/SectionCard.h"
-#include "app/widgets/lists/SectionTabs.h"
-#include "app/widgets/feedback/SnackBar.h"
-#include "app/widgets/feedback/StatusChip.h"
+#include "app/theme/ActiveTheme.h"
 #include "app/theme/SurfaceColors.h"
 #include "app/theme/Theme.h"
-#include "app/i18n/Translation.h"
 #include "app/theme/ViewIcons.h"
+#include "app/widgets/feedback/EmptyStateView.h"
+#include "app/widgets/feedback/ErrorRetryView.h"
+#include "app/widgets/feedback/Pill.h"
+#include "app/widgets/feedback/SnackBar.h"
+#include "app/widgets/feedback/StatusChip.h"
+#include "app/widgets/forms/DialogActions.h"
+#include "app/widgets/forms/SectionCard.h"
+#include "app/widgets/lists/PageHeader.h"
+#include "app/widgets/lists/SearchField.h"
+#include "app/widgets/lists/SectionTabs.h"
+#include "app/widgets/pictures/EntityAvatar.h"
+#include "support/QtTestRegistry.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -164,6 +164,16 @@ class TestSharedViews : public QObject {
         // 120 fixed; 600 - 120 = 480 shared 3:1:1.
         QCOMPARE(table.columnWidths(600), (std::vector<int>{288, 96, 96, 120}));
         QCOMPARE(table.columnWidths(50), (std::vector<int>{0, 0, 0, 120}));
+
+        // Only some rows, in a chosen order; a stale index shows nothing, new rows show whole.
+        table.showOnly({1, 7, 0});
+        QCOMPARE(table.model()->rowCount(), 3);
+        QCOMPARE(table.model()->data(table.model()->index(0, 3)).toString(), QStringLiteral("D"));
+        QCOMPARE(table.model()->cell(1, 0), nullptr);
+        QCOMPARE(table.model()->data(table.model()->index(2, 0)).toString(), QStringLiteral("Only a name"));
+        table.setRows({{"X"}, {"Y"}});
+        QCOMPARE(table.model()->rowCount(), 2);
+        QCOMPARE(table.model()->data(table.model()->index(1, 0)).toString(), QStringLiteral("Y"));
     }
 
     void avatarInitialsAndColours_data() {

@@ -90,8 +90,16 @@ void NamedListsTest::tabsFollowTheVendorsFeatureOnly() {
     page.resize(1100, 700);
     page.show();
     QCOMPARE(page.pages()->count(), 3);
+    // A tab behind the products loads its list when it is first chosen, and only then.
+    auto* units = qobject_cast<mw::NamedListScreen*>(page.pages()->widget(2));
+    QVERIFY(units);
+    QTRY_COMPARE(env.calls().count("GET", "/uoms"), 1);  // the products tab's own read
+    QTest::qWait(50);
+    QCOMPARE(env.calls().count("GET", "/uoms"), 1);
     page.tabs()->setCurrentIndex(2);
     QCOMPARE(page.pages()->currentIndex(), 2);
+    QVERIFY(listLoaded(*units));
+    QCOMPARE(env.calls().count("GET", "/uoms"), 2);
     // Announcements that do not touch the vendors feature (the backup check's, a profile
     // reload) leave the user on the tab they chose.
     env.state().notifyChanged();

@@ -78,6 +78,8 @@ class ProductDialogTest : public QObject {
     void createAndEditWithEveryPart();
     void unreadExtrasAreNeverWrittenBack();
     void aRefusalStaysUnderTheForm();
+    void startsFromTheListedRowWithoutReadingTheListAgain();
+    void recipeEditorReadsTheCatalogueWhenItOpens();
     void recipeEditorReadsItsLines();
     void screenshots_data() { mwtest::addLookRows(); }
     void screenshots();
@@ -240,6 +242,94 @@ void ProductDialogTest::aRefusalStaysUnderTheForm() {
     QVERIFY(open);
     QCOMPARE(kept, dec("3.5"));
     QVERIFY(!productRow(env, "Bread Copy").contains("id"));
+}
+
+void ProductDialogTest::startsFromTheListedRowWithoutReadingTheListAgain() {
+    mwtest::ScreenTestEnv env;
+    env.setModules({"price_lists", "reorder"});
+    env.call("POST", "/tax-classes", Json{{"name", "Standard"}, {"rate", 16}});
+    const auto settingsOf = [&](const char* product, const Json& body) {
+        env.call("PUT", "/products/" + std::to_string(env.shop().products.at(product)) + "/settings", body);
+    };
+    settingsOf("Phone Charger",
+               Json{{"tax_class", "standard"}, {"wholesale_price", 1400}, {"reorder_level", 0}});
+    settingsOf("Cheddar 200g",
+               Json{{"tax_class", "standard"}, {"wholesale_price", 0}, {"reorder_level", 2.5}});
+    // A rate that has gone since the product was given it.
+    env.db().execute("UPDATE products SET tax_class = 'retired' WHERE id = ?",
+                     Json::array({env.shop().products.at("Cheddar 200g")}));
+    env.signInAs("owner");
+    mw::ProductsScreen screen;
+    screen.resize(1200, 700);
+    screen.show();
+    QVERIFY(dialogScreenLoaded(screen));
+
+    struct Case {
+        const char* product;
+        QString tax, wholesale, reorder;
+    };
+    const Case cases[] = {
+        {"Phone Charger", "Standard (16.0%)", mw::moneyInputText(1400), ""},
+        {"Cheddar 200g", "Shop default", "", "2.5"},
+        {"Croissant", "Shop default", "", "5"},
+    };
+    for (const Case& c : cases) {
+        const int listReads = env.calls().count("GET", "/products");
+        QString tax, wholesale, reorder;
+        auto open = mwtest::whenModal<QDialog>([&](QDialog* d) {
+            tax = mwtest::child<QComboBox>(d, "productTax")->currentText();
+            wholesale = mwtest::child<QLineEdit>(d, "productWholesaleEdit")->text();
+            reorder = mwtest::child<QLineEdit>(d, "productReorderEdit")->text();
+            d->reject();
+        });
+        screen.showProductDialog(listed(screen, c.product));
+        QVERIFY2(open.ran() && open.failure().isEmpty(), c.product);
+        QCOMPARE(tax, c.tax);
+        QCOMPARE(wholesale, c.wholesale);
+        QCOMPARE(reorder, c.reorder);
+        QCOMPARE(env.calls().count("GET", "/products"), listReads);
+    }
+}
+
+void ProductDialogTest::recipeEditorReadsTheCatalogueWhenItOpens() {
+    mwtest::ScreenTestEnv env;
+    env.setModules({"recipes"});
+    env.signInAs("owner");
+    mw::ProductsScreen screen;
+    screen.resize(1200, 700);
+    screen.show();
+    QVERIFY(dialogScreenLoaded(screen));
+    const int listReads = env.calls().count("GET", "/products");
+    int editorsShown = 0, offered = 0;
+    QString snack;
+    auto dialog = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        auto* recipe = mwtest::child<QPushButton>(d, "productRecipe");
+        // The list fails to load: the editor stays shut and the failure is shown.
+        env.calls().failing = {"GET /products"};
+        QTest::mouseClick(recipe, Qt::LeftButton);
+        env.calls().failing.clear();
+        snack = mwtest::snackText(d);
+        for (int click = 0; click < 2; ++click) {
+            auto editor = mwtest::whenModal<QDialog>([&](QDialog* r) {
+                ++editorsShown;
+                QTest::mouseClick(mwtest::child<QPushButton>(r, "recipeAdd"), Qt::LeftButton);
+                offered = mwtest::child<QComboBox>(r, "recipeIngredient")->count();
+                r->reject();
+            });
+            QTest::mouseClick(recipe, Qt::LeftButton);
+            if (!editor.ran() || !editor.failure().isEmpty())
+                throw std::runtime_error("recipe editor: " + editor.failure().toStdString());
+        }
+        d->reject();
+    });
+    screen.showProductDialog(listed(screen, "Cappuccino"));
+    QVERIFY(dialog.ran());
+    QVERIFY2(dialog.failure().isEmpty(), qPrintable(dialog.failure()));
+    QVERIFY2(!snack.isEmpty(), "no message for the failed read");
+    QCOMPARE(editorsShown, 2);
+    QVERIFY(offered > 1);
+    // The failed read and one read for both openings.
+    QCOMPARE(env.calls().count("GET", "/products"), listReads + 2);
 }
 
 void ProductDialogTest::recipeEditorReadsItsLines() {
