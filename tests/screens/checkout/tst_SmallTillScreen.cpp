@@ -13,6 +13,7 @@
 #include "screens/checkout/CheckoutScreens.h"
 #include "screens/checkout/giftcards/GiftCardsScreen.h"
 #include "screens/checkout/payment/PaymentDialog.h"
+#include "screens/checkout/sell/CartPanel.h"
 #include "screens/checkout/sell/ProductTileDelegate.h"
 #include "screens/checkout/sell/SellScreen.h"
 #include "screens/checkout/tables/TablesScreen.h"
@@ -79,6 +80,7 @@ class SmallTillScreen : public QObject {
     void outOfStockBigTileIsDarkInTheDarkTheme();
     void theWholeWindowShowsTwoWholeCartLines_data() { badgesFitTheirTiles_data(); }
     void theWholeWindowShowsTwoWholeCartLines();
+    void payKeepsItsHeightThroughFormsAndThemes();
     void cleanup() { mwtest::applyLook({}); }
 };
 
@@ -361,6 +363,33 @@ void SmallTillScreen::theWholeWindowShowsTwoWholeCartLines() {
             ++whole;
     }
     QVERIFY2(whole >= 2, qPrintable(QStringLiteral("%1 whole lines in %2 px").arg(whole).arg(view.height())));
+}
+
+void SmallTillScreen::payKeepsItsHeightThroughFormsAndThemes() {
+    // Opened in the full form, on a till of 1280 x 800.
+    mwtest::ScreenTestEnv env({.modules = {"tables"}});
+    env.signInAs("cashier");
+    env.state().setCurrentShift(env.openTill(100));
+    SellScreen screen;
+    mwtest::placeOnScreen(&screen, QSize(1280, 800));
+    screen.resize(1280 - 246, 800 - 64);
+    screen.show();
+    QVERIFY(QTest::qWaitFor([&] { return screen.view() == SellScreen::View::Selling; }, 5000));
+    QVERIFY(mwtest::tapProduct(screen, "Bread Loaf"));
+    auto* panel = screen.cartPanel();
+    auto* pay = mwtest::child<QWidget>(&screen, "payButton");
+    QVERIFY(!panel->compact());
+    QCOMPARE(pay->height(), 60);
+    // The sheets applied anew with the theme, then the compact form and back.
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Dark, QStringLiteral("en"));
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(pay->height(), 60);
+    screen.resize(1024 - 246, 600 - 64);
+    QTRY_VERIFY(panel->compact());
+    QTRY_COMPARE(pay->height(), 48);
+    screen.resize(1280 - 246, 800 - 64);
+    QTRY_VERIFY(!panel->compact());
+    QTRY_COMPARE(pay->height(), 60);
 }
 
 MIRROWEN_QTEST_MAIN(SmallTillScreen)
