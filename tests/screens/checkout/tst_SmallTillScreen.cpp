@@ -75,10 +75,10 @@ class SmallTillScreen : public QObject {
     void dialogsKeepTheirClosingButtons_data();
     void dialogsKeepTheirClosingButtons();
     void tappedCartLineStaysUnderTheFinger();
-    void badgesFitTheirTiles_data();
-    void badgesFitTheirTiles();
+    void tilesFillTheirRowsAndBadgesFit_data();
+    void tilesFillTheirRowsAndBadgesFit();
     void outOfStockBigTileIsDarkInTheDarkTheme();
-    void theWholeWindowShowsTwoWholeCartLines_data() { badgesFitTheirTiles_data(); }
+    void theWholeWindowShowsTwoWholeCartLines_data() { tilesFillTheirRowsAndBadgesFit_data(); }
     void theWholeWindowShowsTwoWholeCartLines();
     void payKeepsItsHeightThroughFormsAndThemes();
     void cleanup() { mwtest::applyLook({}); }
@@ -247,7 +247,7 @@ void SmallTillScreen::tappedCartLineStaysUnderTheFinger() {
     QCOMPARE(quantities, (std::vector<double>{1, 1, 1, 1, 1, 1, 1, 4}));
 }
 
-void SmallTillScreen::badgesFitTheirTiles_data() {
+void SmallTillScreen::tilesFillTheirRowsAndBadgesFit_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("language");
     for (const QSize size : mwtest::tillScreenSizes()) {
@@ -257,7 +257,7 @@ void SmallTillScreen::badgesFitTheirTiles_data() {
     }
 }
 
-void SmallTillScreen::badgesFitTheirTiles() {
+void SmallTillScreen::tilesFillTheirRowsAndBadgesFit() {
     QFETCH(QSize, size);
     QFETCH(QString, language);
     mwtest::ScreenTestEnv env;
@@ -270,9 +270,20 @@ void SmallTillScreen::badgesFitTheirTiles() {
     QVERIFY(screen);
     QCoreApplication::processEvents();
 
-    // The seeded shop has one product low on stock and one out of it.
+    // The first row holds as many tiles as its width has room for: no column is left empty.
     auto* grid = mwtest::child<QListView>(screen, "productGrid");
-    QVERIFY(grid);
+    QVERIFY(grid && grid->model()->rowCount() > 4);
+    const QRect first = grid->visualRect(grid->model()->index(0, 0));
+    int inRow = 0;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        inRow += grid->visualRect(grid->model()->index(row, 0)).top() == first.top() ? 1 : 0;
+    QVERIFY2((inRow + 1) * first.width() > grid->viewport()->width(),
+             qPrintable(QStringLiteral("%1 tiles of %2 px in a row of %3 px")
+                            .arg(inRow)
+                            .arg(first.width())
+                            .arg(grid->viewport()->width())));
+
+    // The seeded shop has one product low on stock and one out of it.
     auto* delegate = qobject_cast<mw::ProductTileDelegate*>(grid->itemDelegate());
     QVERIFY(delegate);
     int badges = 0;
