@@ -5,13 +5,22 @@
 #include "app/theme/SurfaceColors.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace mw {
+
+namespace {
+
+constexpr int kHeaderPadding = 16;  // each side of a header's label
+
+}  // namespace
 
 RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::vector<RecordTableModel::Row> rows,
                          std::function<void(int)> rowAction, int rowHeight, QWidget* parent)
@@ -88,23 +97,53 @@ void RecordTable::rowsChanged() {
 std::vector<int> RecordTable::columnWidths(int available) const {
     const auto& columns = model_->columns();
     std::vector<int> widths(columns.size(), 0);
+    std::vector<int> needs(columns.size(), 0);
+    std::vector<bool> pinned(columns.size(), false);
+    const QFontMetrics header(view_->horizontalHeader()->font());
     int flexTotal = 0;
+    int needTotal = 0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (columns[i].fixedWidth) {
             widths[i] = *columns[i].fixedWidth;
             available -= widths[i];
-        } else {
-            flexTotal += qMax(0, columns[i].flex);
+        } else if (columns[i].flex > 0) {
+            flexTotal += columns[i].flex;
+            // The label as the header shows it, with the section's padding on both sides.
+            const QString label = columns[i].label.toUpper();
+            needs[i] =
+                std::max(columns[i].minWidth,
+                         label.isEmpty() ? 0 : header.horizontalAdvance(label) + 2 * kHeaderPadding + 2);
+            needTotal += needs[i];
         }
     }
     available = qMax(0, available);
+    // Shares by flex; a column whose share would cut its label (or go under its least width)
+    // keeps that width and the others share the rest, as long as every column fits at all.
+    int shared = available;
+    int sharedFlex = flexTotal;
+    for (bool again = needTotal <= available; again;) {
+        again = false;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (pinned[i] || columns[i].fixedWidth || columns[i].flex <= 0 || sharedFlex == 0)
+                continue;
+            if (shared * columns[i].flex / sharedFlex < needs[i]) {
+                pinned[i] = true;
+                widths[i] = needs[i];
+                shared -= needs[i];
+                sharedFlex -= columns[i].flex;
+                again = true;
+            }
+        }
+    }
     int given = 0, lastFlex = -1;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (columns[i].fixedWidth || flexTotal == 0)
             continue;
-        widths[i] = available * qMax(0, columns[i].flex) / flexTotal;
+        if (!pinned[i] && sharedFlex > 0) {
+            widths[i] = shared * qMax(0, columns[i].flex) / sharedFlex;
+            lastFlex = static_cast<int>(i);
+        }
         given += widths[i];
-        lastFlex = static_cast<int>(i);
     }
     if (lastFlex >= 0)
         widths[static_cast<std::size_t>(lastFlex)] += available - given;  // the rounding's rest
@@ -162,11 +201,13 @@ void RecordTable::restyle() {
         QStringLiteral("QFrame#recordTable { background: %1; border: 1px solid %2; border-radius: 16px; }"
                        " QTableView#recordTableView { background: transparent; border: none; }"
                        " QTableView#recordTableView QHeaderView::section { background: %3; color: %4;"
-                       " border: none; border-bottom: 1px solid %2; padding: 0 16px; }"
+                       " border: none; border-bottom: 1px solid %2; padding: 0 %5px; }"
                        " QTableView#recordTableView QHeaderView { background: %3; border: none;"
                        " border-top-left-radius: 15px; border-top-right-radius: 15px; }")
-            .arg(c.card.name(), c.border.name(), c.subtle.name(), theme.colors.muted.name()));
+            .arg(c.card.name(), c.border.name(), c.subtle.name(), theme.colors.muted.name(),
+                 QString::number(kHeaderPadding)));
     applyCardShadow(this);
+    layoutColumns();  // the header's font decides how wide its labels are
 }
 
 void RecordTable::changeEvent(QEvent* event) {

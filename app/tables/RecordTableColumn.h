@@ -17,6 +17,9 @@ struct RecordTableColumn {
     int flex = 1;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     std::optional<int> fixedWidth;
+    // The least width the column's cells need (a chip that must not be cut); the table keeps
+    // it, as it keeps the header's label whole, while the width allows.
+    int minWidth = 0;
 };
 
 }  // namespace mw

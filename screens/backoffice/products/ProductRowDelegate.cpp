@@ -53,6 +53,15 @@ QString stockLabel(ProductRowCells::Stock stock) {
 ProductRowDelegate::ProductRowDelegate(ProductAt productAt, CellsAt cellsAt, QObject* parent)
     : RecordTableDelegate(parent), productAt_(std::move(productAt)), cellsAt_(std::move(cellsAt)) {}
 
+int ProductRowDelegate::stockCellWidth(const QFont& font) {
+    const QFont chipFont = Pill::pillFont(font);
+    int widest = 0;
+    for (const auto stock :
+         {ProductRowCells::Stock::Out, ProductRowCells::Stock::Low, ProductRowCells::Stock::InStock})
+        widest = std::max(widest, Pill::pillSize(stockLabel(stock), chipFont).width());
+    return widest + 2 * kProductCellPadding + 2;
+}
+
 void ProductRowDelegate::setColumns(int stockColumn, int actionsColumn) {
     stockColumn_ = stockColumn;
     actionsColumn_ = actionsColumn;

@@ -4,6 +4,8 @@
 // catalogue of tens of thousands of rows needs no widget per row.
 #include "app/tables/RecordTableDelegate.h"
 
+#include <QFont>
+
 #include <functional>
 #include <optional>
 
@@ -24,6 +26,8 @@ class ProductRowDelegate : public RecordTableDelegate {
 
     ProductRowDelegate(ProductAt productAt, CellsAt cellsAt, QObject* parent = nullptr);
 
+    // The width a stock cell needs so that none of its chips is cut, in the view's font.
+    static int stockCellWidth(const QFont& font);
     // Which column is which; actionsColumn < 0 when the user may not edit.
     void setColumns(int stockColumn, int actionsColumn);
     // Where the icon of the action stands in a cell of the actions column.

@@ -107,6 +107,9 @@ QComboBox* ProductsScreen::filterDropDown(const char* name) {
     auto* box = new QComboBox;
     box->setObjectName(QString::fromLatin1(name));
     box->setFixedSize(176, 44);
+    // The fields' usual padding leaves a compact box too little height for its text, cutting
+    // the letters that reach below the line: this one is padded at its sides only.
+    box->setStyleSheet(QStringLiteral("QComboBox { padding-top: 0; padding-bottom: 0; }"));
     return box;
 }
 
@@ -211,6 +214,7 @@ QWidget* ProductsScreen::rowsView() {
     columns.emplace_back(mw::tr("Price"), 2, Qt::AlignRight | Qt::AlignVCenter);
     columns.emplace_back(mw::tr("Margin"), 2, Qt::AlignRight | Qt::AlignVCenter);
     columns.emplace_back(mw::tr("Stock"), 2, Qt::AlignRight | Qt::AlignVCenter);
+    columns.back().minWidth = ProductRowDelegate::stockCellWidth(font());
     columns.emplace_back(QString(), 1, Qt::AlignLeft | Qt::AlignVCenter, mayEdit ? 120 : 8);
     const int stockColumn = static_cast<int>(columns.size()) - 2;
     const int actionsColumn = static_cast<int>(columns.size()) - 1;
@@ -249,6 +253,9 @@ QWidget* ProductsScreen::rowsView() {
     }
 
     results_ = new QStackedWidget(view);
+    // On a short, narrow page the filters' rows come first: the table below them gives way down
+    // to its header and one row (the "No matches" view would otherwise claim its full height).
+    results_->setMinimumHeight(RecordTable::headerHeight + kProductRowHeight + 4);
     table_ = new RecordTable(
         std::move(columns), std::move(allRows), [this](int row) { rowTapped(row); }, kProductRowHeight,
         results_);

@@ -50,12 +50,20 @@ Json ProductsScreenState::fetch(ApiClient& api, bool withVendors) {
 }
 
 bool ProductsScreenState::take(const Json& replies) {
+    // One pass over the catalogue's rows makes each product's record, pricing and search key
+    // while its row is at hand; a row that does not read fails the whole list.
     const Json& rows = dataListOf(replyOf(replies, "products"));
-    std::vector<CatalogProduct> loaded = CatalogProduct::listFromJson(rows);
+    std::vector<CatalogProduct> loaded;
     std::vector<ListedPricing> loadedPricing;
+    std::vector<QString> loadedKeys;
+    loaded.reserve(rows.size());
     loadedPricing.reserve(rows.size());
-    for (const Json& row : rows)
+    loadedKeys.reserve(rows.size());
+    for (const Json& row : rows) {
+        loaded.push_back(CatalogProduct::fromJson(row));
         loadedPricing.push_back(listedPricingOf(row));
+        loadedKeys.push_back(searchKeyOf(loaded.back()));
+    }
     std::vector<IdName> loadedCategories = IdName::listFromJson(dataListOf(replyOf(replies, "categories")));
     std::vector<IdName> loadedUnits = IdName::listFromJson(dataListOf(replyOf(replies, "uoms")));
     if (replies.contains("vendors")) {
@@ -79,10 +87,7 @@ bool ProductsScreenState::take(const Json& replies) {
     }
     products = std::move(loaded);
     pricing = std::move(loadedPricing);
-    searchKeys.clear();
-    searchKeys.reserve(products.size());
-    for (const CatalogProduct& product : products)
-        searchKeys.push_back(searchKeyOf(product));
+    searchKeys = std::move(loadedKeys);
     categories = std::move(loadedCategories);
     units = std::move(loadedUnits);
     return !products.empty();

@@ -33,6 +33,23 @@ QString totalValueSheet(bool compact) {
     return QStringLiteral("font-size: %1px; font-weight: 800;").arg(compact ? 26 : 32);
 }
 
+// Pay keeps the height it is given. A fixed height would not hold: each time the sheets are
+// applied they give every button the application's lower minimum height again.
+class PayButton : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+    void setHeight(int height) {
+        height_ = height;
+        setMaximumHeight(height);
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return {QPushButton::sizeHint().width(), height_}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  private:
+    int height_ = 0;
+};
+
 int payHeight(bool compact) {
     return compact ? 48 : 60;
 }
@@ -210,13 +227,13 @@ CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
     totalsColumn->addSpacing(12);
     gaps_.append(totalsColumn->itemAt(totalsColumn->count() - 1)->spacerItem());
 
-    pay_ = new QPushButton(mw::tr("Pay"), totals);
+    auto* pay = new PayButton(mw::tr("Pay"), totals);
+    pay_ = pay;
     pay_->setObjectName(QStringLiteral("payButton"));
     pay_->setCursor(Qt::PointingHandCursor);
     setThemedStyleSheet(pay_,
                         [](const Theme&) { return QStringLiteral("font-size: 18px; font-weight: 800;"); });
-    // After the sheets: applying them gives the button the application's lower minimum height.
-    onThemeChange(pay_, [this](const Theme&) { pay_->setFixedHeight(payHeight(compact_)); });
+    pay->setHeight(payHeight(false));
     connect(pay_, &QPushButton::clicked, this, [this] { emit tapped(QStringLiteral("pay")); });
     totalsColumn->addWidget(pay_);
     column->addWidget(totals);
@@ -332,7 +349,7 @@ void CartPanel::setCompact(bool compact) {
     compact_ = compact;
     totalsColumn_->setContentsMargins(16, compact ? 8 : 12, 16, compact ? 10 : 16);
     total_->setStyleSheet(totalValueSheet(compact));
-    pay_->setFixedHeight(payHeight(compact));
+    static_cast<PayButton*>(pay_)->setHeight(payHeight(compact));
     fitHeader();
     tablesRow_->layout()->setContentsMargins(0, 0, 0, compact ? 4 : 8);
     // Tables and kitchen have the row's width: their labels go beside the icons.

@@ -1,6 +1,5 @@
 #include "screens/checkout/sell/ProductTileDelegate.h"
 
-#include "app/theme/InterfaceDirection.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/TextRuns.h"
 #include "app/i18n/Translation.h"
@@ -8,15 +7,17 @@
 #include "app/state/AppState.h"
 #include "app/state/PictureStore.h"
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/theme/SurfaceColors.h"
-#include "app/widgets/pictures/EntityAvatar.h"
 #include "app/widgets/feedback/Pill.h"
+#include "app/widgets/pictures/EntityAvatar.h"
 #include "screens/checkout/sell/ProductGridModel.h"
 
 #include <QAbstractItemView>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QTextLayout>
 
 #include <cmath>
@@ -28,19 +29,42 @@ namespace {
 const QColor kOutOfStockRed("#DC2626");
 const QColor kLowStockOrange("#EA580C");
 
-// Lays the text out in the box, at most maxLines lines (fewer when the box is lower), the last
-// one cut with an ellipsis when text is left over, and draws it (unless p is null). Answers the
-// height used.
-qreal drawClamped(QPainter* p, const QRectF& box, const QString& text, const QFont& font, int maxLines,
+// The font a little smaller where one word of the text is wider than the room, so that a name
+// such as "Cappuccino" stays whole on a narrow tile; never below 85 % of its size.
+QFont fittingWords(const QFont& font, const QString& text, qreal room) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QFontMetricsF fm(font);
+    qreal widest = 0;
+    for (const QString& word : text.split(blanks, Qt::SkipEmptyParts))
+        widest = std::max(widest, fm.horizontalAdvance(word));
+    if (widest <= room || room <= 0)
+        return font;
+    const qreal scale = std::max(0.85, room / widest);
+    QFont smaller = font;
+    if (font.pixelSize() > 0)
+        smaller.setPixelSize(std::max(1, static_cast<int>(std::floor(font.pixelSize() * scale))));
+    else
+        smaller.setPointSizeF(font.pointSizeF() * scale);
+    return smaller;
+}
+
+// Lays the text out in the box at word boundaries, at most maxLines lines (fewer when the box is
+// lower), the last one cut with an ellipsis when text is left over, and draws it (unless p is
+// null). A word still wider than the box in the smaller font ends in an ellipsis on its line
+// instead of going on in pieces on the next. Answers the height used.
+qreal drawClamped(QPainter* p, const QRectF& box, const QString& text, const QFont& givenFont, int maxLines,
                   qreal lineHeight, const QTextOption& option) {
+    const QFont font = fittingWords(givenFont, text, box.width());
     const QFontMetricsF fm(font);
     const qreal step = lineHeight > 0 ? lineHeight : fm.height();
-    const int fit = std::max(1, std::min(maxLines, static_cast<int>(std::floor((box.height() + 0.5) / step))));
+    const int fit =
+        std::max(1, std::min(maxLines, static_cast<int>(std::floor((box.height() + 0.5) / step))));
     QTextLayout layout(text, font);
     layout.setTextOption(option);
     layout.beginLayout();
     struct Piece {
         int start, length;
+        bool tooWide;  // one word wider than the box
     };
     std::vector<Piece> lines;
     bool more = false;
@@ -53,7 +77,7 @@ qreal drawClamped(QPainter* p, const QRectF& box, const QString& text, const QFo
             more = true;
             break;
         }
-        lines.push_back({line.textStart(), line.textLength()});
+        lines.push_back({line.textStart(), line.textLength(), line.naturalTextWidth() > box.width()});
     }
     layout.endLayout();
     if (!p)
@@ -66,7 +90,8 @@ qreal drawClamped(QPainter* p, const QRectF& box, const QString& text, const QFo
         if (i + 1 == lines.size() && more)
             piece = fm.elidedText(piece.trimmed() + QStringLiteral("…"), Qt::ElideRight, box.width());
         else
-            piece = piece.trimmed();
+            piece = lines[i].tooWide ? fm.elidedText(piece.trimmed(), Qt::ElideRight, box.width())
+                                     : piece.trimmed();
         QTextOption o = option;
         o.setWrapMode(QTextOption::NoWrap);
         o.setAlignment(align);
@@ -181,7 +206,7 @@ ProductTileDelegate::NormalLayout ProductTileDelegate::layoutNormal(const QRectF
     const QString name = QString::fromStdString(product.name);
     l.nameOption = QTextOption(InterfaceDirection::leadingEdge(option.widget) | Qt::AlignTop);
     l.nameOption.setTextDirection(ownDirection(name));
-    l.nameOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    l.nameOption.setWrapMode(QTextOption::WordWrap);
 
     l.priceFont = sized(option.font, 17, QFont::ExtraBold);
     l.priceHeight = QFontMetricsF(l.priceFont).height();
@@ -301,7 +326,8 @@ void ProductTileDelegate::paintBig(QPainter& p, const QRectF& tile, const QStyle
         const QColor fill = outOfStock ? theme.colors.border
                                        : QColor::fromHslF(hue / 360.0, dark ? 0.35 : 0.5, dark ? 0.2 : 0.86);
         p.fillPath(shape, fill);
-        textColour = outOfStock ? theme.colors.muted : QColor::fromHslF(hue / 360.0, dark ? 0.7 : 0.6, dark ? 0.82 : 0.22);
+        textColour = outOfStock ? theme.colors.muted
+                                : QColor::fromHslF(hue / 360.0, dark ? 0.7 : 0.6, dark ? 0.82 : 0.22);
     }
     if (option.state & QStyle::State_MouseOver) {
         p.fillPath(shape, QColor(255, 255, 255, dark ? 18 : 40));
@@ -318,7 +344,7 @@ void ProductTileDelegate::paintBig(QPainter& p, const QRectF& tile, const QStyle
     const QString foot = outOfStock ? mw::tr("Out of stock") : priceText(product);
     QTextOption opt(InterfaceDirection::leadingEdge(option.widget) | Qt::AlignTop);
     opt.setTextDirection(ownDirection(name));
-    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    opt.setWrapMode(QTextOption::WordWrap);
     const QRectF nameBox(inner.left(), inner.top(), inner.width(), inner.height() - footHeight - 2);
     const QRectF footBox(inner.left(), inner.bottom() - footHeight, inner.width(), footHeight);
     const qreal lineHeight = QFontMetricsF(nameFont).height() * 1.0;
@@ -329,8 +355,8 @@ void ProductTileDelegate::paintBig(QPainter& p, const QRectF& tile, const QStyle
         QTextOption footOpt = opt;
         footOpt.setTextDirection(outOfStock ? option.direction : Qt::LeftToRight);
         footOpt.setWrapMode(QTextOption::NoWrap);
-        p.drawText(footBox.translated(offset), QFontMetricsF(footFont).elidedText(foot, Qt::ElideRight, footBox.width()),
-                   footOpt);
+        p.drawText(footBox.translated(offset),
+                   QFontMetricsF(footFont).elidedText(foot, Qt::ElideRight, footBox.width()), footOpt);
     };
     if (shadow)
         draw(QColor(0, 0, 0, 150), QPointF(0, 1));

@@ -8,16 +8,16 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/feedback/BusySpinner.h"
 #include "app/widgets/feedback/ErrorRetryView.h"
-#include "app/widgets/lists/SectionTabs.h"
 #include "app/widgets/feedback/SnackBar.h"
-#include "screens/checkout/held/HeldSaleActions.h"
-#include "screens/checkout/openbill/OpenBillController.h"
-#include "screens/checkout/quotation/QuotationActions.h"
+#include "app/widgets/lists/SectionTabs.h"
 #include "screens/checkout/cart/CartController.h"
 #include "screens/checkout/complete/PaymentController.h"
 #include "screens/checkout/customers/CustomerPickerDialog.h"
 #include "screens/checkout/giftcards/GiftCardsScreen.h"
+#include "screens/checkout/held/HeldSaleActions.h"
 #include "screens/checkout/history/SalesHistoryScreen.h"
+#include "screens/checkout/openbill/OpenBillController.h"
+#include "screens/checkout/quotation/QuotationActions.h"
 #include "screens/checkout/sell/CategoryChips.h"
 #include "screens/checkout/sell/ProductGridModel.h"
 #include "screens/checkout/sell/ProductTileDelegate.h"
@@ -40,8 +40,8 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QStyle>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -79,12 +79,10 @@ QWidget* tillStatusCard(const Json& shift, SellScreen& screen, QWidget* parent) 
     if (screen.state().appState().hasModule(QStringLiteral("gift_cards")))
         actions.onGiftCards = later([](SellScreen& s) { showGiftCardsDialog(&s); });
     actions.onXReport = later([](SellScreen& s) { showTillReport(&s, s.state().appState().currentShift()); });
-    actions.onCashInOut = later([](SellScreen& s) {
-        showCashMovementDialog(&s, s.state().appState(), s.state().currencySymbol);
-    });
-    actions.onCloseTill = later([](SellScreen& s) {
-        showCloseTillDialog(&s, s.state().appState(), s.state().currencySymbol);
-    });
+    actions.onCashInOut = later(
+        [](SellScreen& s) { showCashMovementDialog(&s, s.state().appState(), s.state().currencySymbol); });
+    actions.onCloseTill =
+        later([](SellScreen& s) { showCloseTillDialog(&s, s.state().appState(), s.state().currencySymbol); });
     return new TillStatusCard(shift, std::move(actions), parent);
 }
 
@@ -227,7 +225,9 @@ QWidget* SellScreen::makeSellingView() {
     search_->setPlaceholderText(mw::tr("Scan barcode or search products"));
     search_->setClearButtonEnabled(true);
     auto* scanIcon = search_->addAction(QIcon(), QLineEdit::LeadingPosition);
-    onThemeChange(search_, [scanIcon](const Theme& t) { scanIcon->setIcon(SellIcons::icon(SellIcons::Scanner, 20, t.colors.muted)); });
+    onThemeChange(search_, [scanIcon](const Theme& t) {
+        scanIcon->setIcon(SellIcons::icon(SellIcons::Scanner, 20, t.colors.muted));
+    });
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
         state_->searchText = text;
         refreshGrid();
@@ -303,7 +303,8 @@ QWidget* SellScreen::makeSellingView() {
     noMatch_ = new QLabel(mw::tr("No products match your search."), gridStack_);
     noMatch_->setObjectName(QStringLiteral("noProductsMatch"));
     noMatch_->setAlignment(Qt::AlignCenter);
-    setThemedStyleSheet(noMatch_, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
+    setThemedStyleSheet(
+        noMatch_, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
     gridStack_->addWidget(noMatch_);
     column->addWidget(gridStack_, 1);
     row->addWidget(catalogue, 1);
@@ -395,33 +396,35 @@ void SellScreen::showView(View view) {
     }
     view_ = view;
     switch (view) {
-    case View::Loading:
-        checkout_->setCurrentWidget(loading_);
-        break;
-    case View::Error: {
-        const QString message = mw::tr("Could not load the catalog.") + QStringLiteral("\n") + state_->catalogError;
-        if (error_ && error_->property("message").toString() == message)
+        case View::Loading:
+            checkout_->setCurrentWidget(loading_);
             break;
-        if (error_) {
-            checkout_->removeWidget(error_);
-            error_->deleteLater();
+        case View::Error: {
+            const QString message =
+                mw::tr("Could not load the catalog.") + QStringLiteral("\n") + state_->catalogError;
+            if (error_ && error_->property("message").toString() == message)
+                break;
+            if (error_) {
+                checkout_->removeWidget(error_);
+                error_->deleteLater();
+            }
+            error_ = new ErrorRetryView(
+                message, [this] { state_->reloadCatalog(); }, checkout_);
+            error_->setProperty("message", message);
+            checkout_->addWidget(error_);
+            checkout_->setCurrentWidget(error_);
+            break;
         }
-        error_ = new ErrorRetryView(message, [this] { state_->reloadCatalog(); }, checkout_);
-        error_->setProperty("message", message);
-        checkout_->addWidget(error_);
-        checkout_->setCurrentWidget(error_);
-        break;
-    }
-    case View::OpenTill:
-        openTill_ = openTillPage(appState_, state_->currencySymbol, checkout_);
-        checkout_->addWidget(openTill_);
-        checkout_->setCurrentWidget(openTill_);
-        break;
-    case View::Selling:
-        checkout_->setCurrentWidget(selling_);
-        if (changed && search_ && isVisible())
-            search_->setFocus(Qt::OtherFocusReason);
-        break;
+        case View::OpenTill:
+            openTill_ = openTillPage(appState_, state_->currencySymbol, checkout_);
+            checkout_->addWidget(openTill_);
+            checkout_->setCurrentWidget(openTill_);
+            break;
+        case View::Selling:
+            checkout_->setCurrentWidget(selling_);
+            if (changed && search_ && isVisible())
+                search_->setFocus(Qt::OtherFocusReason);
+            break;
     }
 }
 
@@ -441,8 +444,9 @@ void SellScreen::refreshGrid() {
     model_->setFilter(state_->selectedCategory, state_->searchText);
     gridStack_->setCurrentWidget(model_->rowCount() == 0 ? static_cast<QWidget*>(noMatch_) : grid_);
     const bool big = state_->bigButtons;
-    bigButtons_->setIcon(SellIcons::icon(big ? SellIcons::GridFilled : SellIcons::Grid, 22,
-                                         big ? ActiveTheme::get().colors.primary : ActiveTheme::get().colors.text));
+    bigButtons_->setIcon(
+        SellIcons::icon(big ? SellIcons::GridFilled : SellIcons::Grid, 22,
+                        big ? ActiveTheme::get().colors.primary : ActiveTheme::get().colors.text));
     bigButtons_->setChecked(big);
     if (delegate_->bigButtons() != big) {
         delegate_->setBigButtons(big);
@@ -454,8 +458,9 @@ void SellScreen::refreshGrid() {
 
 void SellScreen::layoutGrid() {
     // The width the view lays rows out in: it keeps room for the scroll bar it may need.
-    const int width = grid_->maximumViewportSize().width() -
-                      grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_->verticalScrollBar());
+    const int width =
+        grid_->maximumViewportSize().width() -
+        grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_->verticalScrollBar());
     if (width <= 0)
         return;
     const bool big = delegate_->bigButtons();
@@ -464,7 +469,9 @@ void SellScreen::layoutGrid() {
     const int gap = ProductTileDelegate::gap;
     // As many columns as tiles of at most maxTile fit, the width shared out evenly.
     const int columns = std::max(1, static_cast<int>(std::ceil(width / double(maxTile + gap))));
-    const int cell = width / columns;
+    // The view starts a new row where a cell would reach the width exactly, so the cells
+    // stay a pixel short of it.
+    const int cell = std::max(1, (width - 1) / columns);
     const QSize size(cell, tileHeight + gap);
     delegate_->setCellSize(size);
     if (grid_->gridSize() != size)
@@ -541,7 +548,8 @@ void SellScreen::refreshCart() {
     enable("reprint", unprinted && !s.sendingToKitchen);
 
     // The amount stays one left-to-right run inside a right-to-left label ("$8.20", not "8.20$").
-    cart_->setPayLabel(lines ? mw::tr("Pay") + QStringLiteral(" \u2066") + formatMoney(totals.total) + QStringLiteral("\u2069")
+    cart_->setPayLabel(lines ? mw::tr("Pay") + QStringLiteral(" \u2066") + formatMoney(totals.total) +
+                                   QStringLiteral("\u2069")
                              : mw::tr("Pay"));
     enable("pay", lines);
 }

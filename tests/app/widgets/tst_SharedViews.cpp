@@ -30,6 +30,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
@@ -300,6 +302,39 @@ class TestSharedViews : public QObject {
         stack.setCurrentIndex(0);
         QCOMPARE(tabs.currentIndex(), 0);
         QVERIFY(tabs.findChild<QPushButton*>(QStringLiteral("sectionTab_0"))->isChecked());
+    }
+
+    void tabsTakeTheScrollBarsRoomOnlyWhenTheyOverflow() {
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* tabs = new mw::SectionTabs(
+            nullptr,
+            {QStringLiteral("Checkout"), QStringLiteral("Sales History"), QStringLiteral("Profit & loss")});
+        column->addWidget(tabs);
+        column->addStretch(1);
+        auto* strip = tabs->findChild<QWidget*>(QStringLiteral("sectionTabsStrip"));
+        auto* scroll = tabs->findChild<QScrollArea*>();
+        QVERIFY(strip && scroll);
+        page.resize(900, 300);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        // The tabs fit: no bar, nor room for one.
+        const int stripHeight = strip->sizeHint().height();
+        QTRY_COMPARE(tabs->height(), stripHeight);
+        QCOMPARE(strip->height(), stripHeight);
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+
+        // Narrower than the labels: the bar shows under the whole strip and reaches the last tab.
+        page.resize(strip->minimumWidth() / 2, 300);
+        QTRY_VERIFY(scroll->horizontalScrollBar()->isVisible());
+        QTRY_COMPARE(scroll->viewport()->height(), stripHeight);
+        QCOMPARE(strip->height(), stripHeight);
+        QVERIFY(scroll->horizontalScrollBar()->maximum() > 0);
+
+        page.resize(900, 300);
+        QTRY_COMPARE(tabs->height(), stripHeight);
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
     }
 
     void darkCardsHaveNoShadow() {

@@ -13,6 +13,7 @@
 #include "screens/checkout/CheckoutScreens.h"
 #include "screens/checkout/giftcards/GiftCardsScreen.h"
 #include "screens/checkout/payment/PaymentDialog.h"
+#include "screens/checkout/sell/CartPanel.h"
 #include "screens/checkout/sell/ProductTileDelegate.h"
 #include "screens/checkout/sell/SellScreen.h"
 #include "screens/checkout/tables/TablesScreen.h"
@@ -74,11 +75,12 @@ class SmallTillScreen : public QObject {
     void dialogsKeepTheirClosingButtons_data();
     void dialogsKeepTheirClosingButtons();
     void tappedCartLineStaysUnderTheFinger();
-    void badgesFitTheirTiles_data();
-    void badgesFitTheirTiles();
+    void tilesFillTheirRowsAndBadgesFit_data();
+    void tilesFillTheirRowsAndBadgesFit();
     void outOfStockBigTileIsDarkInTheDarkTheme();
-    void theWholeWindowShowsTwoWholeCartLines_data() { badgesFitTheirTiles_data(); }
+    void theWholeWindowShowsTwoWholeCartLines_data() { tilesFillTheirRowsAndBadgesFit_data(); }
     void theWholeWindowShowsTwoWholeCartLines();
+    void payKeepsItsHeightThroughFormsAndThemes();
     void cleanup() { mwtest::applyLook({}); }
 };
 
@@ -245,7 +247,7 @@ void SmallTillScreen::tappedCartLineStaysUnderTheFinger() {
     QCOMPARE(quantities, (std::vector<double>{1, 1, 1, 1, 1, 1, 1, 4}));
 }
 
-void SmallTillScreen::badgesFitTheirTiles_data() {
+void SmallTillScreen::tilesFillTheirRowsAndBadgesFit_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("language");
     for (const QSize size : mwtest::tillScreenSizes()) {
@@ -255,7 +257,7 @@ void SmallTillScreen::badgesFitTheirTiles_data() {
     }
 }
 
-void SmallTillScreen::badgesFitTheirTiles() {
+void SmallTillScreen::tilesFillTheirRowsAndBadgesFit() {
     QFETCH(QSize, size);
     QFETCH(QString, language);
     mwtest::ScreenTestEnv env;
@@ -268,9 +270,20 @@ void SmallTillScreen::badgesFitTheirTiles() {
     QVERIFY(screen);
     QCoreApplication::processEvents();
 
-    // The seeded shop has one product low on stock and one out of it.
+    // The first row holds as many tiles as its width has room for: no column is left empty.
     auto* grid = mwtest::child<QListView>(screen, "productGrid");
-    QVERIFY(grid);
+    QVERIFY(grid && grid->model()->rowCount() > 4);
+    const QRect first = grid->visualRect(grid->model()->index(0, 0));
+    int inRow = 0;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        inRow += grid->visualRect(grid->model()->index(row, 0)).top() == first.top() ? 1 : 0;
+    QVERIFY2((inRow + 1) * first.width() > grid->viewport()->width(),
+             qPrintable(QStringLiteral("%1 tiles of %2 px in a row of %3 px")
+                            .arg(inRow)
+                            .arg(first.width())
+                            .arg(grid->viewport()->width())));
+
+    // The seeded shop has one product low on stock and one out of it.
     auto* delegate = qobject_cast<mw::ProductTileDelegate*>(grid->itemDelegate());
     QVERIFY(delegate);
     int badges = 0;
@@ -361,6 +374,33 @@ void SmallTillScreen::theWholeWindowShowsTwoWholeCartLines() {
             ++whole;
     }
     QVERIFY2(whole >= 2, qPrintable(QStringLiteral("%1 whole lines in %2 px").arg(whole).arg(view.height())));
+}
+
+void SmallTillScreen::payKeepsItsHeightThroughFormsAndThemes() {
+    // Opened in the full form, on a till of 1280 x 800.
+    mwtest::ScreenTestEnv env({.modules = {"tables"}});
+    env.signInAs("cashier");
+    env.state().setCurrentShift(env.openTill(100));
+    SellScreen screen;
+    mwtest::placeOnScreen(&screen, QSize(1280, 800));
+    screen.resize(1280 - 246, 800 - 64);
+    screen.show();
+    QVERIFY(QTest::qWaitFor([&] { return screen.view() == SellScreen::View::Selling; }, 5000));
+    QVERIFY(mwtest::tapProduct(screen, "Bread Loaf"));
+    auto* panel = screen.cartPanel();
+    auto* pay = mwtest::child<QWidget>(&screen, "payButton");
+    QVERIFY(!panel->compact());
+    QCOMPARE(pay->height(), 60);
+    // The sheets applied anew with the theme, then the compact form and back.
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Dark, QStringLiteral("en"));
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(pay->height(), 60);
+    screen.resize(1024 - 246, 600 - 64);
+    QTRY_VERIFY(panel->compact());
+    QTRY_COMPARE(pay->height(), 48);
+    screen.resize(1280 - 246, 800 - 64);
+    QTRY_VERIFY(!panel->compact());
+    QTRY_COMPARE(pay->height(), 60);
 }
 
 MIRROWEN_QTEST_MAIN(SmallTillScreen)

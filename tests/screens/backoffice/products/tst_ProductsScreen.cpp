@@ -9,9 +9,12 @@
 #include "app/kit/ListPage.h"
 #include "app/tables/RecordTable.h"
 #include "screens/backoffice/lists/InventoryPage.h"
+#include "screens/backoffice/products/ProductRowDelegate.h"
 #include "screens/backoffice/products/ProductsScreen.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -69,6 +72,7 @@ class ProductsScreenTest : public QObject {
     void vendorsWithoutAnyVendor();
     void rightsDecideTheButtons();
     void aFailedLoadKeepsTheFilters();
+    void aNarrowPageShowsFiltersAndHeadersWhole();
     void screenshots_data() { mwtest::addLookRows(); }
     void screenshots();
 };
@@ -246,6 +250,51 @@ void ProductsScreenTest::aFailedLoadKeepsTheFilters() {
     QTest::mouseClick(screen.findChild<QPushButton*>("errorRetryButton"), Qt::LeftButton);
     QVERIFY(productsLoaded(screen));
     QCOMPARE(shownNames(screen), QStringList{"Croissant"});
+}
+
+void ProductsScreenTest::aNarrowPageShowsFiltersAndHeadersWhole() {
+    mwtest::ScreenTestEnv env;
+    env.setModules({"vendors", "variants"});
+    env.call("POST", "/vendors", Json{{"name", "Acme Foods"}});
+    env.signInAs("owner");
+    // In the shop's own look, in a Latin and an Arabic script; the page as the frame leaves it
+    // on a 1024 px screen, and a little wider.
+    for (const char* language : {"en", "ur"})
+        for (const int width : {800, 1000}) {
+            mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QString::fromLatin1(language));
+            mw::InventoryPage page;
+            page.resize(width, 600);
+            page.show();
+            auto* products = page.findChild<mw::ProductsScreen*>();
+            QVERIFY(products && productsLoaded(*products));
+            auto* count = mwtest::child<QLabel>(products, "productCount");
+            QWidget* filters = count->parentWidget();
+            const QRect filtersOnPage(filters->mapTo(&page, QPoint()), filters->size());
+            QVERIFY2(page.rect().contains(filtersOnPage), qPrintable(QString::number(width)));
+            const QRect tableOnPage(products->table()->mapTo(&page, QPoint()), products->table()->size());
+            QVERIFY(tableOnPage.top() >= filtersOnPage.bottom());
+            // Every row of filters stands whole in its box, and no drop-down cuts its text.
+            QList<QWidget*> controls{count, mwtest::child<QLineEdit>(products, "productSearch")};
+            for (QComboBox* box : filters->findChildren<QComboBox*>()) {
+                controls << box;
+                // Its padding and font need no more height than it has.
+                QVERIFY2(box->sizeHint().height() <= box->height(), qPrintable(box->objectName()));
+            }
+            QCOMPARE(controls.size(), 5);
+            for (const QWidget* control : controls)
+                QVERIFY2(filters->rect().contains(QRect(control->mapTo(filters, QPoint()), control->size())),
+                         qPrintable(control->objectName() + " at " + QString::number(width)));
+            // The headers' labels and the stock chips are whole.
+            const QTableView* view = products->table()->view();
+            const QFontMetrics header(view->horizontalHeader()->font());
+            for (int c = 0; c < products->table()->model()->columnCount(); ++c) {
+                const QString label = products->table()->model()->headerData(c, Qt::Horizontal).toString();
+                QVERIFY2(header.horizontalAdvance(label) + 32 <= view->columnWidth(c), qPrintable(label));
+            }
+            QVERIFY(view->columnWidth(products->table()->model()->columnCount() - 2) >=
+                    mw::ProductRowDelegate::stockCellWidth(view->font()));
+        }
+    mwtest::applyLook({});
 }
 
 void ProductsScreenTest::screenshots() {

@@ -2,13 +2,15 @@
 // Retry, the till's views, the category chips and the search filter, the cart panel's title and
 // the enabled states of its buttons, the tile mode, the keys and the scan field's focus after
 // every dialog.
-#include "support/QtTestRegistry.h"
+#include "screens/support/DrawnTexts.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/SellScreenActions.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/frame/NavigationFrame.h"
 #include "app/i18n/MoneyFormat.h"
+#include "app/widgets/pictures/EntityAvatar.h"
 #include "screens/checkout/CheckoutScreens.h"
 #include "screens/checkout/cart/CartController.h"
 #include "screens/checkout/openbill/OpenBillController.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
@@ -89,6 +92,8 @@ class SellScreenTest : public QObject {
     void everyDialogGivesTheScanFieldBack();
     void tileModeStartsFromTheModuleAndSurvivesReload();
     void checkoutEntryOfTheFrameOpensTheTill();
+    void aLongWordOnATileIsNeverBrokenInTwo_data();
+    void aLongWordOnATileIsNeverBrokenInTwo();
 };
 
 void SellScreenTest::failedLoadShowsErrorThenRetryLoads() {
@@ -206,12 +211,16 @@ void SellScreenTest::extrasFillWhatTheyCanAndNeverFailTheLoad() {
     mwtest::ScreenTestEnv env;
     const auto bread = env.shop().products.at("Bread Loaf");
     env.call("PUT", "/recipes/" + std::to_string(bread),
-             mw::Json{{"ingredients", mw::Json::array({mw::Json{{"variant_id", env.shop().variants.at("Cheddar 200g")},
-                                                                 {"quantity", 0.1}}})}});
+             mw::Json{{"ingredients",
+                       mw::Json::array({mw::Json{{"variant_id", env.shop().variants.at("Cheddar 200g")},
+                                                 {"quantity", 0.1}}})}});
     // A weighed unit, as a business preset would give the shop.
     const auto kg = env.db().insert("uoms", mw::Json{{"tenant_id", 1}, {"name", "Kilogram"}});
-    env.db().insert("uom_meta", mw::Json{{"uom_id", kg}, {"abbreviation", "kg"}, {"unit_group", "weight"},
-                                         {"base_uom_id", nullptr}, {"factor", 1}});
+    env.db().insert("uom_meta", mw::Json{{"uom_id", kg},
+                                         {"abbreviation", "kg"},
+                                         {"unit_group", "weight"},
+                                         {"base_uom_id", nullptr},
+                                         {"factor", 1}});
     env.signInAs("cashier");
     env.openTill();
     if (!failing.isEmpty())
@@ -229,7 +238,7 @@ void SellScreenTest::extrasFillWhatTheyCanAndNeverFailTheLoad() {
     QCOMPARE(links != s.productOptionGroups.end(), options);
     if (options)
         QCOMPARE(links->second, (std::vector<std::int64_t>{env.shop().optionGroups.at("Milk"),
-                                                            env.shop().optionGroups.at("Extras")}));
+                                                           env.shop().optionGroups.at("Extras")}));
     QCOMPARE(s.serialProducts.count(env.shop().products.at("Phone Charger")) == 1, serials);
     QCOMPARE(s.recipeProducts.count(bread) == 1, recipes);
 }
@@ -239,15 +248,24 @@ void SellScreenTest::chipsAndSearchFilterTheGrid_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("expected");
     // In the order of "/products": by name, as the database compares texts.
-    const QStringList all{"Bread Loaf", "Cappuccino", "Cheddar 200g", "Croissant", "Orange Juice", "Phone Charger", "bread roll"};
-    QTest::newRow("everything") << "All" << "" << all;
-    QTest::newRow("one category") << "Drinks" << "" << QStringList{"Cappuccino", "Orange Juice"};
-    QTest::newRow("lower-case category is its own") << "bakery" << "" << QStringList{"bread roll"};
-    QTest::newRow("name, any case, trimmed") << "All" << "  CROIS " << QStringList{"Croissant"};
-    QTest::newRow("SKU of the first variant") << "All" << "brd-0" << QStringList{"Bread Loaf"};
-    QTest::newRow("barcode of the first variant") << "All" << "4006381" << QStringList{"Bread Loaf"};
-    QTest::newRow("barcode on a second variant only") << "All" << "9990001112" << QStringList{};
-    QTest::newRow("category and text together") << "Bakery" << "juice" << QStringList{};
+    const QStringList all{"Bread Loaf",   "Cappuccino",    "Cheddar 200g", "Croissant",
+                          "Orange Juice", "Phone Charger", "bread roll"};
+    QTest::newRow("everything") << "All"
+                                << "" << all;
+    QTest::newRow("one category") << "Drinks"
+                                  << "" << QStringList{"Cappuccino", "Orange Juice"};
+    QTest::newRow("lower-case category is its own") << "bakery"
+                                                    << "" << QStringList{"bread roll"};
+    QTest::newRow("name, any case, trimmed") << "All"
+                                             << "  CROIS " << QStringList{"Croissant"};
+    QTest::newRow("SKU of the first variant") << "All"
+                                              << "brd-0" << QStringList{"Bread Loaf"};
+    QTest::newRow("barcode of the first variant") << "All"
+                                                  << "4006381" << QStringList{"Bread Loaf"};
+    QTest::newRow("barcode on a second variant only") << "All"
+                                                      << "9990001112" << QStringList{};
+    QTest::newRow("category and text together") << "Bakery"
+                                                << "juice" << QStringList{};
 }
 
 void SellScreenTest::chipsAndSearchFilterTheGrid() {
@@ -357,7 +375,8 @@ void SellScreenTest::cartTitleAndButtonStates() {
     // A customer: its name on the button, and the small button that takes it off again.
     screen.state().cart.push_back(line("Bread Loaf", 2.5, 1));
     const int previews = previewsAsked(env);
-    screen.state().customer = mw::Customer::fromJson(mw::Json{{"id", 7}, {"name", "Ayesha Khan"}, {"phone", nullptr}});
+    screen.state().customer =
+        mw::Customer::fromJson(mw::Json{{"id", 7}, {"name", "Ayesha Khan"}, {"phone", nullptr}});
     screen.state().update();
     QVERIFY(panel->button("customer")->text().startsWith("Ayesha"));
     QVERIFY(panel->button("removeCustomer")->isVisible());
@@ -438,7 +457,8 @@ void SellScreenTest::attachesACustomerThroughThePicker() {
         QTest::keyClick(search, Qt::Key_Return);
         auto* list = dialog->findChild<QListView*>("customerPickerList");
         QTRY_COMPARE(list->model()->rowCount(), 1);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(0, 0)).center());
     });
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_VERIFY(pick.ran());
@@ -459,7 +479,8 @@ void SellScreenTest::everyDialogGivesTheScanFieldBack() {
     screen.show();
     QVERIFY(QTest::qWaitForWindowActive(&screen));
     QVERIFY(waitView(screen, SellScreen::View::Selling));
-    env.state().addHeldSale(mw::HeldSale{"h1", {line("Croissant", 1.75, 1)}, QDateTime::currentDateTime(), {}, {}});
+    env.state().addHeldSale(
+        mw::HeldSale{"h1", {line("Croissant", 1.75, 1)}, QDateTime::currentDateTime(), {}, {}});
 
     // A scanner types into whatever has the focus and ends with Return.
     double scanned = 0;
@@ -525,8 +546,7 @@ void SellScreenTest::everyDialogGivesTheScanFieldBack() {
                                    .at("data")
                                    .at("id")
                                    .get<std::int64_t>();
-    screen.openBill().loadTabIntoSale(
-        env.call("POST", "/tabs", mw::Json{{"table_id", table}}).at("data"));
+    screen.openBill().loadTabIntoSale(env.call("POST", "/tabs", mw::Json{{"table_id", table}}).at("data"));
     scanned = 0;
     QVERIFY(scan("4006381333931"));
     const std::pair<const char*, std::function<void()>> billLineOpens[] = {
@@ -536,7 +556,8 @@ void SellScreenTest::everyDialogGivesTheScanFieldBack() {
 }
 
 void SellScreenTest::tileModeStartsFromTheModuleAndSurvivesReload() {
-    mwtest::ScreenTestEnv env({.commaDecimal = mwtest::commaShopRun(), .modules = {"quick_tiles"}, .seedCatalog = true});
+    mwtest::ScreenTestEnv env(
+        {.commaDecimal = mwtest::commaShopRun(), .modules = {"quick_tiles"}, .seedCatalog = true});
     env.signInAs("cashier");
     env.openTill();
     SellScreen screen;
@@ -557,7 +578,8 @@ void SellScreenTest::tileModeStartsFromTheModuleAndSurvivesReload() {
 
     // Tiles of at most 200 px share the width evenly.
     const int width = screen.grid()->viewport()->width() -
-                      screen.grid()->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, screen.grid()->verticalScrollBar());
+                      screen.grid()->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                          screen.grid()->verticalScrollBar());
     const int cell = screen.grid()->gridSize().width();
     QVERIFY(cell - 12 <= 200);
     QCOMPARE(width / cell, static_cast<int>(std::ceil(width / 212.0)));
@@ -587,11 +609,75 @@ void SellScreenTest::checkoutEntryOfTheFrameOpensTheTill() {
     };
     QTRY_COMPARE(shownName(), QString("Corner Shop"));
     env.call("PUT", "/settings",
-             mw::Json{{"name", "Lahore Corner Store"}, {"currency_symbol", "$"}, {"currency_code", "USD"},
+             mw::Json{{"name", "Lahore Corner Store"},
+                      {"currency_symbol", "$"},
+                      {"currency_code", "USD"},
                       {"default_tax_rate", 0}});
     env.state().reloadShopProfile();
     QTest::qWait(20);
     QCOMPARE(shownName(), QString("Lahore Corner Store"));
+}
+
+void SellScreenTest::aLongWordOnATileIsNeverBrokenInTwo_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("big");
+    for (const char* language : {"en", "ur"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1-tiles").arg(language)))
+            << QString::fromLatin1(language) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1-big").arg(language)))
+            << QString::fromLatin1(language) << true;
+    }
+}
+
+void SellScreenTest::aLongWordOnATileIsNeverBrokenInTwo() {
+    QFETCH(QString, language);
+    QFETCH(bool, big);
+    // Words wider than a tile on a small till, alone and among shorter ones.
+    const QStringList names{QStringLiteral("Cappuccino"), QStringLiteral("Multivitamintabletten"),
+                            QStringLiteral("Fresh Pasteurisedbuttermilk Jug")};
+    mwtest::ScreenTestEnv env;
+    for (const QString& name : names.mid(1))
+        env.addProduct({name.toStdString(), 4.25, "Pantry", "", "", 20});
+    env.signInAs("cashier");
+    env.openTill();
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, language);
+    SellScreen screen;
+    screen.resize(1024 - 246, 600 - 64);
+    screen.show();
+    QVERIFY(waitView(screen, SellScreen::View::Selling));
+    screen.state().bigButtons = big;
+    screen.state().update();
+    QCoreApplication::processEvents();
+    for (const QString& name : names) {
+        screen.searchField()->setText(name);
+        QCoreApplication::processEvents();
+        QCOMPARE(screen.gridModel()->rowCount(), 1);
+        const QRect tile = screen.grid()->visualRect(screen.gridModel()->index(0, 0));
+        const QStringList words = name.split(QLatin1Char(' '));
+        const QString initials = mw::EntityAvatar::initialsOf(name);
+        const QStringList lines = mwtest::drawnLines(screen.grid()->viewport(), tile);
+        // Every drawn piece of a word is the whole word, or its start before an ellipsis.
+        int pieces = 0;
+        for (const QString& line : lines) {
+            for (QString token : line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+                // Where the font has no ellipsis the line ends in three dots.
+                const bool elided = token.endsWith(QChar(0x2026)) || token.endsWith(QLatin1String("..."));
+                if (elided)
+                    token.chop(token.endsWith(QChar(0x2026)) ? 1 : 3);
+                const auto holds = [&](const QString& w) { return w.contains(token); };
+                if (token.isEmpty() || token == initials || std::none_of(words.begin(), words.end(), holds))
+                    continue;
+                ++pieces;
+                const bool whole = words.contains(token);
+                const bool start = elided && std::any_of(words.begin(), words.end(), [&](const QString& w) {
+                                       return w.startsWith(token);
+                                   });
+                QVERIFY2(whole || start,
+                         qPrintable(name + " drawn as: " + lines.join(QStringLiteral(" / "))));
+            }
+        }
+        QVERIFY2(pieces > 0, qPrintable(name + " not drawn in: " + lines.join(QStringLiteral(" / "))));
+    }
 }
 
 MIRROWEN_QTEST_MAIN(SellScreenTest)
