@@ -1,6 +1,7 @@
 // The sums kept per UTC day and month answer every report exactly as reading every sale line
 // does, in every zone, after new sales, returns, deletions and expense edits; the rebuild
 // finds kept sums that went wrong.
+#include "../../sales/SalesFixture.h"
 #include "ReportsFixture.h"
 
 #include "backend/catalog/reports/KeptSums.h"
@@ -252,6 +253,38 @@ TEST_F(KeptSums, ExactSumsDoNotDependOnTheirGrouping) {
                                                   bytes.size() - 1, 1, back));
     }
     EXPECT_EQ(whole.value(), Json(-2));
+}
+
+// The till's own writes: a sale, and a return whose totals are written after its lines.
+class KeptSumsAtTheTill : public mwtest::SalesFixture {};
+
+TEST_F(KeptSumsAtTheTill, SalesAndReturnsAreCountedAsTheyAreMade) {
+    db->execute("UPDATE tenants SET default_tax_rate = 0 WHERE id = ?", Json::array({tenant}));
+    openTill(owner);
+    const std::int64_t tea = stocked("Tea", 2.5);
+    const std::string today = "?from=2025-03-20&to=2025-03-20";
+    EXPECT_EQ(call("GET", "/reports/sales" + today, Json::object(), owner)["data"], Json::array());
+    const Json sold =
+        call("POST", "/sales", Json{{"lines", {line(tea, 3)}}, {"payments", {cash(7.5)}}}, owner)["data"];
+    call(
+        "POST", "/sales/" + sold["id"].dump() + "/returns",
+        Json{{"lines", {{{"sale_line_id", sold["lines"][0]["id"]}, {"quantity", 1}}}}, {"reason", "damaged"}},
+        owner);
+    // Both are queued; neither marked the sums for building afresh.
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM kept_sums_queue"), 2);
+    EXPECT_EQ(db->scalar("SELECT stale FROM kept_sums_state"), 0);
+
+    const Json sales = call("GET", "/reports/sales" + today, Json::object(), owner)["data"];
+    ASSERT_EQ(sales.size(), 1u);
+    EXPECT_EQ(sales[0]["quantity_sold"], 3);
+    for (const char* route :
+         {"/reports/sales", "/reports/profit", "/reports/payments", "/reports/cashiers"}) {
+        const std::string path = std::string(route) + today;
+        const Json fromKept = call("GET", path, Json::object(), owner);
+        ScanOnly scan;
+        EXPECT_EQ(fromKept, call("GET", path, Json::object(), owner)) << path;
+    }
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM kept_sums_queue"), 0);
 }
 
 }  // namespace
