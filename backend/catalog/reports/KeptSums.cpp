@@ -535,7 +535,8 @@ Pieces piecesOf(Db& db, const std::string& from, const std::string& before) {
     const std::string fromDay = from.substr(0, 10);
     const std::string firstDay = from == fromDay + " 00:00:00" ? fromDay : addDays(fromDay, 1);
     const std::string lastDay = before.substr(0, 10);
-    if (firstDay >= lastDay)
+    // (Past the last day of year 9999 a day is no longer a "yyyy-MM-dd" text that sorts.)
+    if (!isDayText(firstDay) || firstDay >= lastDay)
         return allRaw();
     if (from < firstDay + " 00:00:00")
         out.raw.emplace_back(from, firstDay + " 00:00:00");
@@ -544,7 +545,7 @@ Pieces piecesOf(Db& db, const std::string& from, const std::string& before) {
 
     const std::string firstMonthDay = firstDay.substr(8) == "01" ? firstDay : nextMonthStart(firstDay);
     const std::string lastMonthDay = lastDay.substr(0, 8) + "01";
-    if (firstMonthDay < lastMonthDay) {
+    if (isDayText(firstMonthDay) && firstMonthDay < lastMonthDay) {
         // The months in the largest aligned blocks that fit, runs of one level joined.
         const auto add = [&](int level, const std::string& from, const std::string& before) {
             if (!out.kept.empty() && out.kept.back().level == level && out.kept.back().before == from)
