@@ -143,6 +143,9 @@ std::unique_ptr<Db> openShopDb(const std::string& path, const std::string& key) 
     if (!key.empty()) applyKey(db->handle(), key);
     db->execute("PRAGMA foreign_keys = ON");
     db->execute("PRAGMA busy_timeout = 5000");
+    // Every page read from the file is decrypted and checked; a cache of 64 MB holds what the
+    // reports and the dashboard read again and again, where SQLite's 2 MB would read it anew.
+    db->execute("PRAGMA cache_size = -65536");
     try {
         db->execute("PRAGMA journal_mode = WAL");
     } catch (const SqliteError&) {

@@ -517,7 +517,7 @@ bool answersAllTime(Db& db) {
     return !scanOnly() && upToDate(db).has_value();
 }
 
-Pieces piecesOf(Db& db, const std::string& from, const std::string& before) {
+Pieces piecesOf(Db& db, const std::string& from, const std::string& before, bool complements) {
     Pieces out;
     if (from >= before)
         return out;
@@ -535,7 +535,8 @@ Pieces piecesOf(Db& db, const std::string& from, const std::string& before) {
     const std::string fromDay = from.substr(0, 10);
     const std::string firstDay = from == fromDay + " 00:00:00" ? fromDay : addDays(fromDay, 1);
     const std::string lastDay = before.substr(0, 10);
-    if (firstDay >= lastDay)
+    // (Past the last day of year 9999 a day is no longer a "yyyy-MM-dd" text that sorts.)
+    if (!isDayText(firstDay) || firstDay >= lastDay)
         return allRaw();
     if (from < firstDay + " 00:00:00")
         out.raw.emplace_back(from, firstDay + " 00:00:00");
@@ -544,7 +545,7 @@ Pieces piecesOf(Db& db, const std::string& from, const std::string& before) {
 
     const std::string firstMonthDay = firstDay.substr(8) == "01" ? firstDay : nextMonthStart(firstDay);
     const std::string lastMonthDay = lastDay.substr(0, 8) + "01";
-    if (firstMonthDay < lastMonthDay) {
+    if (isDayText(firstMonthDay) && firstMonthDay < lastMonthDay) {
         // The months in the largest aligned blocks that fit, runs of one level joined.
         const auto add = [&](int level, const std::string& from, const std::string& before) {
             if (!out.kept.empty() && out.kept.back().level == level && out.kept.back().before == from)
@@ -562,10 +563,27 @@ Pieces piecesOf(Db& db, const std::string& from, const std::string& before) {
                 add(blockLevel(n), blockText(at >> n), blockText((at >> n) + 1));
             at += 1 << n;
         }
-        if (firstDay < firstMonthDay)
-            out.kept.push_back(Run{kDay, firstDay, firstMonthDay});
-        if (lastMonthDay < lastDay)
-            out.kept.push_back(Run{kDay, lastMonthDay, lastDay});
+        // A partial month at either end: its days, or the whole month less the days outside
+        // when those are fewer.
+        if (firstDay < firstMonthDay) {
+            const std::string monthStart = firstDay.substr(0, 8) + "01";
+            if (complements && daysBetween(firstDay, firstMonthDay) > daysBetween(monthStart, firstDay)) {
+                out.kept.push_back(Run{kMonth, firstDay.substr(0, 7), firstMonthDay.substr(0, 7)});
+                out.kept.push_back(Run{kDay, monthStart, firstDay, true});
+            } else {
+                out.kept.push_back(Run{kDay, firstDay, firstMonthDay});
+            }
+        }
+        if (lastMonthDay < lastDay) {
+            const std::string monthEnd = nextMonthStart(lastMonthDay);
+            if (complements && isDayText(monthEnd) &&
+                daysBetween(lastMonthDay, lastDay) > daysBetween(lastDay, monthEnd)) {
+                out.kept.push_back(Run{kMonth, lastMonthDay.substr(0, 7), monthEnd.substr(0, 7)});
+                out.kept.push_back(Run{kDay, lastDay, monthEnd, true});
+            } else {
+                out.kept.push_back(Run{kDay, lastMonthDay, lastDay});
+            }
+        }
     } else {
         out.kept.push_back(Run{kDay, firstDay, lastDay});
     }
@@ -622,13 +640,13 @@ void eachKept(Db& db, int family, std::int64_t tenant, const std::vector<Run>& r
 
 void addRangeLines(Db& db, std::int64_t tenant, const std::string& from, const std::string& before,
                    bool netReturns, SaleLineTotals::Lines& into) {
-    const Pieces pieces = piecesOf(db, from, before);
+    const Pieces pieces = piecesOf(db, from, before, true);
     const std::string where = std::string(kCountedSales) + (netReturns ? "" : " AND s.sale_type = 'sale'");
     for (const auto& [lo, hi] : pieces.raw)
         into.scan(db, where, Json::array({tenant, lo, hi}), netReturns);
     for (const Run& run : pieces.kept) {
         into.addKept(db, std::string(kKeptRun) + (netReturns ? "" : " AND kind = 'sale'"),
-                     Json::array({kLines, tenant, run.level, run.from, run.before}), netReturns);
+                     Json::array({kLines, tenant, run.level, run.from, run.before}), netReturns, run.remove);
     }
 }
 

@@ -46,6 +46,7 @@ constexpr int blockLevel(int n) {
 struct Run {
     int level;
     std::string from, before;
+    bool remove = false;  // taken out of the runs before it
 };
 // A range of stored UTC stamps [from, before): the runs the kept sums answer, and the pieces at
 // its ends (stored stamps, [first, second)) that are read from the sales themselves.
@@ -55,7 +56,9 @@ struct Pieces {
 };
 // Brings the sums up to date first. The whole range is raw when the kept sums cannot answer it
 // (a sale whose stored date is not a date, or scanOnly()).
-Pieces piecesOf(Db& db, const std::string& from, const std::string& before);
+// With `complements`, a month mostly inside the range may be read whole, less the days of it
+// outside (for sums that know how many rows went in, so that nothing is left standing).
+Pieces piecesOf(Db& db, const std::string& from, const std::string& before, bool complements = false);
 
 // Folds the queued sales into the sums, or rebuilds them when marked; in a transaction.
 void bringUpToDate(Db& db);

@@ -38,19 +38,19 @@ void SaleLineTotals::Sum::addPart(double x) {
 void SaleLineTotals::Sum::add(std::int64_t v) {
     whole_ += v;
     if (static_cast<double>(v) > kExactWhole || static_cast<double>(v) < -kExactWhole)
-        wide_ = true;
+        ++wide_;
     addPart(static_cast<double>(v));
 }
 
 void SaleLineTotals::Sum::subtract(std::int64_t v) {
     whole_ -= v;
     if (static_cast<double>(v) > kExactWhole || static_cast<double>(v) < -kExactWhole)
-        wide_ = true;
+        ++wide_;
     addPart(-static_cast<double>(v));
 }
 
 void SaleLineTotals::Sum::add(double v) {
-    integral_ = false;
+    ++reals_;
     addPart(v);
 }
 
@@ -65,22 +65,30 @@ void SaleLineTotals::Sum::add(const RowStream::Number& n, bool negate) {
 
 void SaleLineTotals::Sum::add(const Sum& other) {
     whole_ += other.whole_;
-    integral_ = integral_ && other.integral_;
-    wide_ = wide_ || other.wide_;
+    reals_ += other.reals_;
+    wide_ += other.wide_;
     for (const double p : other.parts_)
         addPart(p);
 }
 
 void SaleLineTotals::Sum::subtract(const Sum& other) {
     whole_ -= other.whole_;
-    integral_ = integral_ && other.integral_;
-    wide_ = wide_ || other.wide_;
+    reals_ += other.reals_;
+    wide_ += other.wide_;
     for (const double p : other.parts_)
         addPart(-p);
 }
 
+void SaleLineTotals::Sum::remove(const Sum& other, bool negated) {
+    whole_ += negated ? other.whole_ : -other.whole_;
+    reals_ -= other.reals_;
+    wide_ -= other.wide_;
+    for (const double p : other.parts_)
+        addPart(negated ? p : -p);
+}
+
 bool SaleLineTotals::Sum::integral() const {
-    return integral_ && whole_ >= INT64_MIN && whole_ <= INT64_MAX;
+    return reals_ == 0 && whole_ >= INT64_MIN && whole_ <= INT64_MAX;
 }
 
 double SaleLineTotals::Sum::real() const {
@@ -112,7 +120,7 @@ Json SaleLineTotals::Sum::value() const {
 }
 
 bool SaleLineTotals::Sum::sameAs(const Sum& other) const {
-    if (integral() != other.integral() || (integral() && whole_ != other.whole_))
+    if (reals_ != other.reals_ || wide_ != other.wide_ || whole_ != other.whole_)
         return false;
     Sum difference = *this;
     difference.subtract(other);
@@ -147,20 +155,34 @@ bool readVarint(const unsigned char*& at, const unsigned char* end, unsigned __i
 }
 
 // Flags of a stored sum.
-constexpr unsigned char kIntegral = 1, kWide = 2, kParts = 4;
+constexpr unsigned char kReals = 1, kWide = 2, kParts = 4;
+
+void writeSigned(std::string& out, __int128 v) {
+    // Zigzag, so that small negative numbers stay short.
+    const auto u = static_cast<unsigned __int128>(v);
+    writeVarint(out, v < 0 ? ~(u << 1) : (u << 1));
+}
+
+bool readSigned(const unsigned char*& at, const unsigned char* end, __int128& v) {
+    unsigned __int128 u = 0;
+    if (!readVarint(at, end, u))
+        return false;
+    v = (u & 1) ? static_cast<__int128>(~(u >> 1)) : static_cast<__int128>(u >> 1);
+    return true;
+}
 
 }  // namespace
 
 void SaleLineTotals::Sum::write(std::string& out) const {
-    // A whole sum of terms that are all exact reals needs no parts: its whole number is its
+    // A sum of whole terms that are all exact reals needs no parts: its whole number is its
     // exact value. Anything else keeps its parts.
-    const bool parts = !integral_ || wide_;
-    out += static_cast<char>((integral_ ? kIntegral : 0) | (wide_ ? kWide : 0) | (parts ? kParts : 0));
-    if (integral_) {
-        // Zigzag, so that small negative sums stay short.
-        const auto u = static_cast<unsigned __int128>(whole_);
-        writeVarint(out, whole_ < 0 ? ~(u << 1) : (u << 1));
-    }
+    const bool parts = reals_ != 0 || wide_ != 0;
+    out += static_cast<char>((reals_ != 0 ? kReals : 0) | (wide_ != 0 ? kWide : 0) | (parts ? kParts : 0));
+    writeSigned(out, whole_);
+    if (reals_ != 0)
+        writeSigned(out, reals_);
+    if (wide_ != 0)
+        writeSigned(out, wide_);
     if (parts) {
         writeVarint(out, parts_.size());
         for (const double p : parts_) {
@@ -173,17 +195,23 @@ void SaleLineTotals::Sum::write(std::string& out) const {
 
 bool SaleLineTotals::Sum::read(const unsigned char*& at, const unsigned char* end) {
     whole_ = 0;
+    reals_ = wide_ = 0;
     parts_.clear();
     if (at == end)
         return false;
     const unsigned char flags = *at++;
-    integral_ = (flags & kIntegral) != 0;
-    wide_ = (flags & kWide) != 0;
-    if (integral_) {
-        unsigned __int128 u = 0;
-        if (!readVarint(at, end, u))
+    __int128 count = 0;
+    if (!readSigned(at, end, whole_))
+        return false;
+    if (flags & kReals) {
+        if (!readSigned(at, end, count) || count > INT64_MAX || count < INT64_MIN)
             return false;
-        whole_ = (u & 1) ? static_cast<__int128>(~(u >> 1)) : static_cast<__int128>(u >> 1);
+        reals_ = static_cast<std::int64_t>(count);
+    }
+    if (flags & kWide) {
+        if (!readSigned(at, end, count) || count > INT64_MAX || count < INT64_MIN)
+            return false;
+        wide_ = static_cast<std::int64_t>(count);
     }
     if (flags & kParts) {
         unsigned __int128 n = 0;
@@ -194,7 +222,7 @@ bool SaleLineTotals::Sum::read(const unsigned char*& at, const unsigned char* en
             std::memcpy(&p, at, sizeof p);
             at += sizeof p;
         }
-    } else if (!integral_) {
+    } else if (reals_ != 0 || wide_ != 0) {
         return false;
     } else if (whole_ != 0) {
         // The whole number as parts: two reals hold any sum a 64-bit count of them can reach.
@@ -231,6 +259,7 @@ namespace linetotals {
 
 struct VariantLines {
     std::int64_t id = 0;
+    std::int64_t lines = 0;  // none left when kept sums taken out leave none
     SaleLineTotals::Sum quantity, lineTotal, exTax;
 };
 
@@ -375,6 +404,7 @@ void SaleLineTotals::Lines::scan(Db& db, const std::string& salesWhere, const Js
         for (const Line& l : batch) {
             VariantLines& v = table.at(l.variant);
             const bool negate = !returns.empty() && returns.count(l.sale) != 0;
+            ++v.lines;
             v.quantity.add(l.quantity, negate);
             v.lineTotal.add(l.lineTotal, negate);
             v.exTax.add(l.exTax, negate);
@@ -390,7 +420,8 @@ void SaleLineTotals::Lines::scan(Db& db, const std::string& salesWhere, const Js
     flush();
 }
 
-void SaleLineTotals::Lines::addKept(Db& db, const std::string& sql, const Json& params, bool netReturns) {
+void SaleLineTotals::Lines::addKept(Db& db, const std::string& sql, const Json& params, bool netReturns,
+                                    bool remove) {
     VariantTable& table = table_->variants;
     RowStream rows(db, sql, params);
     Kept kept;
@@ -399,15 +430,17 @@ void SaleLineTotals::Lines::addKept(Db& db, const std::string& sql, const Json& 
         if (!readKept(bytes, size, 3, kept))
             throw std::runtime_error("a kept line sum is damaged; rebuild the kept sums");
         VariantLines& v = table.at(rows.integer(1));
-        if (netReturns && rows.text(0) == "return") {
-            v.quantity.subtract(kept.sums[0]);
-            v.lineTotal.subtract(kept.sums[1]);
-            v.exTax.subtract(kept.sums[2]);
-        } else {
-            v.quantity.add(kept.sums[0]);
-            v.lineTotal.add(kept.sums[1]);
-            v.exTax.add(kept.sums[2]);
+        const bool negate = netReturns && rows.text(0) == "return";
+        Sum* sums[] = {&v.quantity, &v.lineTotal, &v.exTax};
+        for (int i = 0; i < 3; ++i) {
+            if (remove)
+                sums[i]->remove(kept.sums[i], negate);
+            else if (negate)
+                sums[i]->subtract(kept.sums[i]);
+            else
+                sums[i]->add(kept.sums[i]);
         }
+        v.lines += remove ? -kept.count : kept.count;
     }
 }
 
@@ -462,7 +495,7 @@ std::vector<SaleLineTotals::Product> SaleLineTotals::Lines::byProductName(Db& db
     std::vector<std::uint32_t> order;
     order.reserve(entries.size());
     for (std::uint32_t i = 0; i < entries.size(); ++i) {
-        if (info[i].found)
+        if (info[i].found && entries[i].lines != 0)
             order.push_back(i);
     }
     // By name as SQLite's GROUP BY orders them (byte order), variants of one name together.
@@ -485,7 +518,7 @@ SaleLineTotals::Figures SaleLineTotals::Lines::overall(Db& db) {
     const auto& entries = table_->variants.entries();
     Figures out;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (table_->info[i].found)
+        if (table_->info[i].found && entries[i].lines != 0)
             addLines(entries[i], table_->info[i], out);
     }
     return out;

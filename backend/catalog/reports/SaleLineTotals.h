@@ -33,6 +33,8 @@ class SaleLineTotals {
         void subtract(const Sum& other);
         // Adds -v, whole when v is.
         void subtract(std::int64_t v);
+        // Takes out terms added before: those of `other`, or with `negated` their negatives.
+        void remove(const Sum& other, bool negated);
         bool integral() const;
         std::int64_t whole() const { return static_cast<std::int64_t>(whole_); }
         double real() const;
@@ -48,9 +50,9 @@ class SaleLineTotals {
 
       private:
         void addPart(double v);
-        __int128 whole_ = 0;
-        bool integral_ = true;
-        bool wide_ = false;  // a whole term beyond 2^53, whose real was rounded
+        __int128 whole_ = 0;      // of the whole terms
+        std::int64_t reals_ = 0;  // terms that are not whole
+        std::int64_t wide_ = 0;   // whole terms beyond 2^53, whose reals were rounded
         // A few reals in place, more on the heap: sums of money seldom need more than two.
         class Parts {
           public:
@@ -132,8 +134,10 @@ class SaleLineTotals {
         Lines& operator=(const Lines&) = delete;
         void scan(Db& db, const std::string& salesWhere, const Json& params, bool netReturns);
         // Kept line sums: rows (sale type, variant id, figures) of the statement; with
-        // `netReturns` those of returns count negative.
-        void addKept(Db& db, const std::string& sql, const Json& params, bool netReturns);
+        // `netReturns` those of returns count negative. With `remove` the rows are taken out of
+        // sums that hold them (a month less the days outside a range).
+        void addKept(Db& db, const std::string& sql, const Json& params, bool netReturns,
+                     bool remove = false);
         std::vector<Product> byProductName(Db& db);
         Figures overall(Db& db);
 

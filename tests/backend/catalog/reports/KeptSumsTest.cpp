@@ -1,6 +1,7 @@
 // The sums kept per UTC day and month answer every report exactly as reading every sale line
 // does, in every zone, after new sales, returns, deletions and expense edits; the rebuild
 // finds kept sums that went wrong.
+#include "../../sales/SalesFixture.h"
 #include "ReportsFixture.h"
 
 #include "backend/catalog/reports/KeptSums.h"
@@ -66,6 +67,13 @@ class KeptSums : public mwtest::ReportsFixture {
             s.deleted = pick(25) == 0 ? 1 : 0;
             sale(s);
         }
+        // Products sold only on days just outside a range, in a month the range mostly holds.
+        sale({.at = "2024-01-01 12:00:00",
+              .lines = {{variant("Glue", 0.4), 1, 0.9}},
+              .payments = {{"cash", 0.9}}});
+        sale({.at = "2024-05-30 12:00:00",
+              .lines = {{variant("Ink", 0.6), 2.5, 3.3}},
+              .payments = {{"card", 3.3}}});
         // Another shop's sales never count.
         const std::int64_t elsewhere = variant("Tea", 1, otherTenant);
         sale({.at = "2024-06-01 10:00:00",
@@ -95,7 +103,8 @@ class KeptSums : public mwtest::ReportsFixture {
             {"2024-10-30", "2024-11-06"}, {"2024-02-01", "2024-02-29"},  // a month
             {"2024-02-14", "2024-03-15"}, {"2024-01-01", "2024-12-31"},  // a year
             {"2024-03-20", "2025-03-19"}, {"2000-01-01", "2030-12-31"},  // all time
-            {"2024-05-10", "2024-05-01"},                                // the wrong way round
+            {"2024-01-03", "2024-05-27"},  // months mostly inside, read less their days outside
+            {"2024-05-10", "2024-05-01"},  // the wrong way round
         };
         const char* routes[] = {"/reports/profit", "/reports/sales", "/reports/payments", "/reports/cashiers",
                                 "/reports/pnl"};
@@ -140,6 +149,15 @@ TEST_F(KeptSums, AnswerEveryReportAsReadingEveryLine) {
     EXPECT_EQ(year.kept[3].from, "2024-12-01");
     EXPECT_EQ(year.kept[3].before, "2024-12-31");
     EXPECT_EQ(year.raw.size(), 2u);
+    // December is read whole, less its 31st, where the sums know how many lines went in.
+    const kept::Pieces less =
+        kept::piecesOf(*db, mw::localDayStart("2024-01-01"), mw::localDayEnd("2024-12-31"), true);
+    ASSERT_EQ(less.kept.size(), 5u);
+    EXPECT_EQ(less.kept[3].level, kept::kMonth);
+    EXPECT_EQ(less.kept[3].from, "2024-12");
+    EXPECT_TRUE(less.kept[4].remove);
+    EXPECT_EQ(less.kept[4].from, "2024-12-31");
+    EXPECT_EQ(less.kept[4].before, "2025-01-01");
     EXPECT_GT(keptRows(), 0);
     expectKeptAnswersAsTheScan();
 
@@ -252,6 +270,51 @@ TEST_F(KeptSums, ExactSumsDoNotDependOnTheirGrouping) {
                                                   bytes.size() - 1, 1, back));
     }
     EXPECT_EQ(whole.value(), Json(-2));
+
+    // Terms taken out again leave the sum of the rest, whole again when the rest is.
+    Sum some;
+    some.add(std::int64_t{4});
+    Sum real;
+    real.add(0.1);
+    real.add(2.2);
+    some.add(real);
+    some.remove(real, false);
+    EXPECT_EQ(some.value(), Json(4));
+    some.subtract(real);  // the negatives of the terms, as a return's
+    some.remove(real, true);
+    EXPECT_EQ(some.value(), Json(4));
+}
+
+// The till's own writes: a sale, and a return whose totals are written after its lines.
+class KeptSumsAtTheTill : public mwtest::SalesFixture {};
+
+TEST_F(KeptSumsAtTheTill, SalesAndReturnsAreCountedAsTheyAreMade) {
+    db->execute("UPDATE tenants SET default_tax_rate = 0 WHERE id = ?", Json::array({tenant}));
+    openTill(owner);
+    const std::int64_t tea = stocked("Tea", 2.5);
+    const std::string today = "?from=2025-03-20&to=2025-03-20";
+    EXPECT_EQ(call("GET", "/reports/sales" + today, Json::object(), owner)["data"], Json::array());
+    const Json sold =
+        call("POST", "/sales", Json{{"lines", {line(tea, 3)}}, {"payments", {cash(7.5)}}}, owner)["data"];
+    call(
+        "POST", "/sales/" + sold["id"].dump() + "/returns",
+        Json{{"lines", {{{"sale_line_id", sold["lines"][0]["id"]}, {"quantity", 1}}}}, {"reason", "damaged"}},
+        owner);
+    // Both are queued; neither marked the sums for building afresh.
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM kept_sums_queue"), 2);
+    EXPECT_EQ(db->scalar("SELECT stale FROM kept_sums_state"), 0);
+
+    const Json sales = call("GET", "/reports/sales" + today, Json::object(), owner)["data"];
+    ASSERT_EQ(sales.size(), 1u);
+    EXPECT_EQ(sales[0]["quantity_sold"], 3);
+    for (const char* route :
+         {"/reports/sales", "/reports/profit", "/reports/payments", "/reports/cashiers"}) {
+        const std::string path = std::string(route) + today;
+        const Json fromKept = call("GET", path, Json::object(), owner);
+        ScanOnly scan;
+        EXPECT_EQ(fromKept, call("GET", path, Json::object(), owner)) << path;
+    }
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM kept_sums_queue"), 0);
 }
 
 }  // namespace
