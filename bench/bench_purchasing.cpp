@@ -2,12 +2,12 @@
 // received and billed): GET /purchase-orders and GET /reports/payables through
 // ApiDispatcher::call against the same SQL stepped raw through SQLite. Then the single-order
 // and reorder routes, without and with the two line indexes they would use.
-#include "backend/catalog/purchasing/PurchaseOrderController.h"
 #include "BenchShop.h"
+#include "backend/catalog/purchasing/PurchaseOrderController.h"
 #include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
-#include "core/api/auth/AuthUser.h"
 #include "core/api/RequestContext.h"
+#include "core/api/auth/AuthUser.h"
 #include "core/db/DataPaths.h"
 #include "core/db/Db.h"
 #include "core/db/OpenDb.h"
@@ -177,9 +177,10 @@ int main() {
                                                    listRawFn});
         const double list = t[0], handler = t[1], listRaw = t[2];
         std::printf(
-            "GET /purchase-orders (10,000 orders, 50,000 lines), fastest of 5 in turns: call %.0f ms, raw SQL %.1f "
-            "ms, ratio %.1f (aim <= 3)\n",
-            list * 1e3, listRaw * 1e3, list / listRaw);
+            "GET /purchase-orders (10,000 orders, 50,000 lines), fastest of 5 in turns: call %.0f ms, raw "
+            "SQL %.1f "
+            "ms, ratio %.1f (aim <= 3) %s\n",
+            list * 1e3, listRaw * 1e3, list / listRaw, list / listRaw <= 3 ? "met" : "MISSED");
         std::printf("  of which the handler: %.0f ms (ratio %.1f)\n", handler * 1e3, handler / listRaw);
 
         const double payables = mwbench::perCall(10, [&] { api.call("GET", "/reports/payables"); });
@@ -210,7 +211,8 @@ int main() {
             return std::pair{show, reorder};
         };
         // The program creates the line indexes on every open: drop them to measure without.
-        const char* const lineIndexes[] = {"ix_purchase_order_lines_order", "ix_purchase_order_lines_variant"};
+        const char* const lineIndexes[] = {"ix_purchase_order_lines_order",
+                                           "ix_purchase_order_lines_variant"};
         for (const char* name : lineIndexes)
             db->execute(std::string("DROP INDEX IF EXISTS \"") + name + "\"");
         const auto without = measureLookups("without line indexes");

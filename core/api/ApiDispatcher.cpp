@@ -3,6 +3,7 @@
 #include "core/api/ApiError.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
+#include "core/api/auth/AuthUser.h"
 #include "core/api/auth/Permissions.h"
 #include "core/api/input/Input.h"
 #include "core/api/input/UrlText.h"
@@ -16,16 +17,13 @@ ApiDispatcher::ApiDispatcher(Db& db, std::string dataFolder, RouteTable routeTab
 
 ApiResponse ApiDispatcher::dispatch(const ApiRequest& request) {
     auto match = routeTable_.match(request.method, request.path);
-    if (!match) throw HttpAbort(404, "The route api" + request.path + " could not be found.");
+    if (!match)
+        throw HttpAbort(404, "The route api" + request.path + " could not be found.");
     const Route& route = *match->route;
     RequestContext ctx(db_, request, std::move(match->params), dataFolder_);
     if (route.requiresAuth) {
         // The token, the user, the role and the shop's decimals are read under one lock.
-        db_.reading([&] {
-            ctx.user = authenticateToken(db_, request.token);
-            if (ctx.user)
-                setMoneyPlaces(shopDecimals(db_, ctx.user->tenantId()));
-        });
+        db_.reading([&] { signIn(ctx, request); });
         if (!ctx.user)
             throw HttpAbort(401, "Unauthenticated.");
         if (route.permission && !permits(ctx.user->permissions, *route.permission, request.method)) {
@@ -35,22 +33,50 @@ ApiResponse ApiDispatcher::dispatch(const ApiRequest& request) {
     return ApiResponse{route.handler(ctx)};
 }
 
+void ApiDispatcher::signIn(RequestContext& ctx, const ApiRequest& request) {
+    // Outside any transaction of the caller's, the version read under this lock covers every
+    // commit, this connection's and other programs' alike.
+    std::optional<std::uint32_t> version;
+    std::string hash;
+    if (db_.transactionDepth() == 0 && request.token && !request.token->empty()) {
+        version = db_.dataVersion();
+        hash = tokenHash(*request.token);
+        if (lastSignIn_ && lastSignIn_->version == *version && lastSignIn_->tokenHash == hash) {
+            ctx.user = lastSignIn_->user;
+            setMoneyPlaces(lastSignIn_->decimals);
+            return;
+        }
+    }
+    lastSignIn_.reset();
+    ctx.user = authenticateToken(db_, request.token);
+    if (!ctx.user)
+        return;
+    const int decimals = shopDecimals(db_, ctx.user->tenantId());
+    setMoneyPlaces(decimals);
+    if (version)
+        lastSignIn_ = SignIn{hash, *version, *ctx.user, decimals};
+}
+
 Json ApiDispatcher::call(const std::string& method, const std::string& pathWithQuery, const Json& body) {
     std::string ref = pathWithQuery;
-    if (auto hash = ref.find('#'); hash != std::string::npos) ref.erase(hash);
+    if (auto hash = ref.find('#'); hash != std::string::npos)
+        ref.erase(hash);
     std::string path = ref, query;
     if (auto q = ref.find('?'); q != std::string::npos) {
         path = ref.substr(0, q);
         query = ref.substr(q + 1);
     }
-    if (path.empty() || path.front() != '/') path.insert(path.begin(), '/');
+    if (path.empty() || path.front() != '/')
+        path.insert(path.begin(), '/');
 
     ApiRequest request;
     request.method = method;
     request.path = path;
     request.query = decodeQuery(query);
-    if (!body.is_null() && !body.is_object()) throw ApiError(400, "The request body must be a JSON object.");
-    if (nestingDepth(body) > kMaxBodyDepth) throw ApiError(400, "The request body is nested too deeply.");
+    if (!body.is_null() && !body.is_object())
+        throw ApiError(400, "The request body must be a JSON object.");
+    if (nestingDepth(body) > kMaxBodyDepth)
+        throw ApiError(400, "The request body is nested too deeply.");
     request.body = body.is_null() ? Json::object() : normalizeInput(body);
     request.token = token;
     try {

@@ -1,19 +1,22 @@
 #pragma once
 #include "core/api/ApiRequest.h"
 #include "core/api/Route.h"
+#include "core/api/auth/AuthUser.h"
 #include "core/values/Json.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace mw {
 
 class Db;
+class RequestContext;
 
 // The in-process API: routes a request to its handler after the sign-in and permission
 // checks. Requests run one at a time on the caller's thread.
 class ApiDispatcher {
-public:
+  public:
     ApiDispatcher(Db& db, std::string dataFolder, RouteTable routeTable);
 
     static constexpr const char* baseUrl = "local://app";
@@ -29,7 +32,20 @@ public:
     const RouteTable& routeTable() const { return routeTable_; }
     const std::string& dataFolder() const { return dataFolder_; }
 
-private:
+  private:
+    // The sign-in of a request: its user and the shop's decimals.
+    void signIn(RequestContext& ctx, const ApiRequest& request);
+
+    // The last sign-in that succeeded, by its token's hash, and the database's version when it
+    // was read: while nothing has been written since, the same token reads the same user.
+    struct SignIn {
+        std::string tokenHash;
+        std::uint32_t version = 0;
+        AuthUser user;
+        int decimals = 2;
+    };
+    std::optional<SignIn> lastSignIn_;
+
     Db& db_;
     std::string dataFolder_;
     RouteTable routeTable_;

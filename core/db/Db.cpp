@@ -340,6 +340,16 @@ void Db::execute(const std::string& sql, const Json& params) {
     run(st);
 }
 
+std::uint32_t Db::dataVersion() {
+    // Reading the schema cookie takes the read lock, when the pager looks for other writers.
+    execute("PRAGMA schema_version");
+    unsigned int version = 0;
+    const int rc = sqlite3_file_control(handle_, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    if (rc != SQLITE_OK)
+        raise(rc);
+    return version;
+}
+
 void Db::reading(const std::function<void()>& body) {
     if (transactionDepth_ > 0 || !sqlite3_get_autocommit(handle_)) {
         body();

@@ -92,6 +92,11 @@ class Db {
     // simply runs as part of it.
     void reading(const std::function<void()>& body);
 
+    // A number that changes whenever the main database changes, through this connection or
+    // any other: equal numbers mean the same content. Takes the read lock first (inside a read
+    // transaction it is then held), since another connection's writes show only then.
+    std::uint32_t dataVersion();
+
     // Schema: base tables when the database has none, then the idempotent migrations.
     void prepareSchema();
     void migrate();

@@ -1,7 +1,9 @@
 #include "core/api/auth/AuthController.h"
 #include "core/api/auth/AuthUser.h"
 #include "core/api/auth/Passwords.h"
+#include "core/db/DataPaths.h"
 #include "core/db/Db.h"
+#include "core/db/OpenDb.h"
 #include "core/values/Numbers.h"
 #include "support/ApiFixture.h"
 
@@ -32,20 +34,32 @@ TEST_F(AuthRoutes, SetupValidatesCreatesTheShopAndSignsTheOwnerIn) {
     EXPECT_EQ(e.status, 422);
     EXPECT_EQ(e.message, "The shop name field is required. (and 3 more errors)");
     EXPECT_EQ(refusal("POST", "/setup",
-                      Json{{"shop_name", "S"}, {"admin_name", "A"}, {"admin_username", "a"}, {"admin_password", "12345"}})
+                      Json{{"shop_name", "S"},
+                           {"admin_name", "A"},
+                           {"admin_username", "a"},
+                           {"admin_password", "12345"}})
                   .message,
               "The admin password field must be at least 6 characters.");
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM tenants"), 0);
 
     mwtest::FixedClock clock("2024-03-05 12:07:09");
     Json reply = call("POST", "/setup",
-                      Json{{"shop_name", "  Corner Shop "}, {"admin_name", "Olive"}, {"admin_username", "owner"},
-                           {"admin_password", "secret1"}, {"address", "1 High St"}, {"language", "ur"}});
+                      Json{{"shop_name", "  Corner Shop "},
+                           {"admin_name", "Olive"},
+                           {"admin_username", "owner"},
+                           {"admin_password", "secret1"},
+                           {"address", "1 High St"},
+                           {"language", "ur"}});
     const std::string token = reply["token"];
     EXPECT_EQ(token.substr(0, 2), "1|");
     EXPECT_EQ(token.size(), 42u);
-    EXPECT_EQ(reply["user"], (Json{{"id", 1}, {"tenant_id", 1}, {"branch_id", 1}, {"name", "Olive"},
-                                   {"username", "owner"}, {"role", "Owner"}, {"permissions", {"*"}}}));
+    EXPECT_EQ(reply["user"], (Json{{"id", 1},
+                                   {"tenant_id", 1},
+                                   {"branch_id", 1},
+                                   {"name", "Olive"},
+                                   {"username", "owner"},
+                                   {"role", "Owner"},
+                                   {"permissions", {"*"}}}));
 
     Json tenant = db->find("tenants", 1);
     EXPECT_EQ(tenant["name"], "Corner Shop");
@@ -78,7 +92,9 @@ TEST_F(AuthRoutes, SetupValidatesCreatesTheShopAndSignsTheOwnerIn) {
     EXPECT_EQ(call("GET", "/auth/me", {}, token)["username"], "owner");
     // A second setup is refused even with a valid body, and changes nothing.
     auto again = refusal("POST", "/setup",
-                         Json{{"shop_name", "Other"}, {"admin_name", "B"}, {"admin_username", "b"},
+                         Json{{"shop_name", "Other"},
+                              {"admin_name", "B"},
+                              {"admin_username", "b"},
                               {"admin_password", "secret2"}});
     EXPECT_EQ(again.status, 403);
     EXPECT_EQ(again.message, "This installation is already set up.");
@@ -94,7 +110,8 @@ TEST_F(AuthRoutes, SignInSignOutAndTokens) {
         EXPECT_EQ(e.errors, (Json{{"username", {"Invalid username or password."}}}));
     }
     // A NUL in the password never verifies (bcrypt would stop reading there).
-    EXPECT_EQ(refusal("POST", "/auth/login", Json{{"username", "owner"}, {"password", std::string("secret1\0x", 9)}})
+    EXPECT_EQ(refusal("POST", "/auth/login",
+                      Json{{"username", "owner"}, {"password", std::string("secret1\0x", 9)}})
                   .status,
               422);
 
@@ -153,6 +170,50 @@ TEST_F(AuthRoutes, TokensOfDeletedOrRemovedUsersAreRefused) {
     e = refusal("GET", "/auth/me", {}, owner);
     EXPECT_EQ(e.status, 401);
     EXPECT_EQ(e.message, "Unauthenticated.");
+}
+
+// A sign-in read for one request may serve the next only while nothing has been written since:
+// a revoked token, a role's changed permissions or the shop's decimals take effect on the very
+// next request, whether this connection wrote them or another one did.
+TEST_F(AuthRoutes, EachRequestSeesTheSignInAsItStandsNow) {
+    const std::string owner = setupShop();
+    const std::string cashier = userWith(owner, "cash", Json::array({"users.manage"}));
+    call("POST", "/suppliers", Json{{"name", "Acme"}}, owner);
+    auto other = mw::openShopDb(mw::databasePathOf(dir.str()), "");
+    const auto balance = [&](const std::string& token) {
+        return call("GET", "/suppliers", {}, token)["data"][0]["payable_balance"];
+    };
+
+    // Tokens taking turns each read their own user.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(call("GET", "/auth/me", {}, owner)["username"], "owner");
+        EXPECT_EQ(call("GET", "/auth/me", {}, cashier)["username"], "cash");
+        EXPECT_EQ(balance(cashier), "0.00");
+        EXPECT_EQ(call("GET", "/users", {}, cashier)["data"].size(), 2u);
+    }
+
+    // Another connection's writes.
+    other->execute("INSERT INTO shop_profile (tenant_id, decimals) VALUES (1, 3)");
+    EXPECT_EQ(balance(cashier), "0.000");
+    other->execute(
+        "UPDATE roles SET permissions = '[]' WHERE id = (SELECT role_id FROM users WHERE username = 'cash')");
+    EXPECT_EQ(refusal("GET", "/users", {}, cashier).status, 403);
+    EXPECT_EQ(call("GET", "/auth/me", {}, cashier)["permissions"], Json::array());
+    other->execute(
+        "DELETE FROM personal_access_tokens WHERE tokenable_id = "
+        "(SELECT id FROM users WHERE username = 'cash')");
+    EXPECT_EQ(refusal("GET", "/auth/me", {}, cashier).status, 401);
+
+    // This connection's own writes, one of them to nothing the sign-in reads.
+    EXPECT_EQ(balance(owner), "0.000");
+    db->execute("UPDATE suppliers SET name = 'Acme Ltd'");
+    EXPECT_EQ(call("GET", "/auth/me", {}, owner)["username"], "owner");
+    db->execute("UPDATE users SET username = 'boss' WHERE id = 1");
+    EXPECT_EQ(call("GET", "/auth/me", {}, owner)["username"], "boss");
+    db->execute("UPDATE shop_profile SET decimals = 1");
+    EXPECT_EQ(balance(owner), "0.0");
+    db->execute("UPDATE users SET is_deleted = 1 WHERE id = 1");
+    EXPECT_EQ(refusal("GET", "/auth/me", {}, owner).status, 401);
 }
 
 TEST(Passwords, HashesVerifyAcrossBcryptVariants) {
