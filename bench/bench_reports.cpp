@@ -620,7 +620,7 @@ int main() {
         {"GET /reports/profit, 30 days", "/reports/profit?from=2026-06-01&to=2026-06-30"},
     };
     constexpr double kAimMs = 100;
-    std::printf("\nkept sums (per UTC day, month and all time) against reading every line\n");
+    std::printf("\nkept sums (per UTC day, month, block of months and all time) against reading every line\n");
     for (const Aim& aim : aims) {
         const auto [kept, scan] = fastestPair(
             3, [&] { api.call("GET", aim.path); },

@@ -1,12 +1,14 @@
 #pragma once
-// Sums of the counted sales kept per UTC day, per UTC month and for all time, so that the
+// Sums of the counted sales kept per UTC day, per UTC month, per aligned block of 2 to 32 months
+// and for all time, so that the
 // dashboard and the range reports read a few rows per variant, cashier and payment method where
 // they would read every sale line of the range.
 //
 // The buckets are UTC days, not the shop's local days: where a local day begins depends on the
 // machine's zone when the report is read, and the replies must not change when it does. A range
-// of local days is answered from the whole UTC months and days inside it plus the sale lines of
-// the pieces at its two ends (less than a day each), read as they are.
+// of local days is answered from the whole UTC blocks, months and days inside it plus the sale
+// lines of the pieces at its two ends (less than a day each), read as they are. The sums are
+// exact, so any grouping of them gives the figures one pass over the lines gives.
 //
 // Every change to a sale, its lines or its payments is noted in the change's own transaction by
 // the database's triggers: a new sale is queued, a change to one already summed marks the sums
