@@ -2,17 +2,18 @@
 
 #include "app/client/ApiClient.h"
 #include "app/client/EncodePathSegment.h"
-#include "app/theme/InterfaceDirection.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/feedback/BusySpinner.h"
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/lists/FlowLayout.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
+#include "screens/checkout/tables/TableOrder.h"
 #include "screens/checkout/tables/TableTile.h"
 #include "screens/checkout/till/TillFigures.h"
 #include "screens/checkout/till/TillFormParts.h"
@@ -113,8 +114,9 @@ TablesScreen::TablesScreen(QWidget* parent) : QDialog(parent) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"
-                                         "QWidget#tablesContent { background: transparent; }"));
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea { background: transparent; border: none; }"
+                       "QWidget#tablesContent { background: transparent; }"));
     TillFormParts::thinScrollBars(scroll->verticalScrollBar());
     content_ = new QWidget(scroll);
     content_->setObjectName(QStringLiteral("tablesContent"));
@@ -193,6 +195,7 @@ void TablesScreen::loadTablesAndTabs() {
     if (failure) {
         state_.error = ScreenCall::errorText(failure);
     } else {
+        sortTablesNaturally(tables);
         state_.diningTables = std::move(tables);
         state_.openTabs = std::move(tabs);
     }
@@ -266,7 +269,8 @@ void TablesScreen::showLoaded() {
         none->setObjectName(QStringLiteral("tablesEmpty"));
         none->setTextFormat(Qt::PlainText);
         none->setWordWrap(true);
-        setThemedStyleSheet(none, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
+        setThemedStyleSheet(
+            none, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
         column->addWidget(none);
     } else {
         auto* tilesBox = new QWidget(content_);
@@ -279,7 +283,8 @@ void TablesScreen::showLoaded() {
             const bool occupied = field(table, "occupied") == true;
             const QString status =
                 occupied ? formatMoney(tableTotal(table, state_.openTabs)) : mw::tr("Free");
-            auto* tile = new TableTile(tableTextOf(field(table, "name")), status, seatsLine(table), occupied, tilesBox);
+            auto* tile = new TableTile(tableTextOf(field(table, "name")), status, seatsLine(table), occupied,
+                                       tilesBox);
             tile->setObjectName(QStringLiteral("table_") + tableTextOf(field(table, "id")));
             tiles->addWidget(tile);
             connect(tile, &TableTile::clicked, this, [this, table] { openTableTab(table); });
@@ -311,7 +316,8 @@ void TablesScreen::showLoaded() {
         if (label.isEmpty())
             label = mw::tr("Open bill");
         // An Urdu label would otherwise pull the amount's symbol behind its figures.
-        const QString total = InterfaceDirection::leftToRightRun(formatMoney(TillFigures::figure(tab, "total")));
+        const QString total =
+            InterfaceDirection::leftToRightRun(formatMoney(TillFigures::figure(tab, "total")));
         auto* chip = new QPushButton(label + QStringLiteral(" · ") + total, chipsBox);
         chip->setObjectName(QStringLiteral("tab_") + tableTextOf(field(tab, "id")));
         chip->setProperty("tabChip", true);

@@ -1,10 +1,10 @@
 // Pictures of the cart for a person to look at: a cart with options, serials and a weighed
 // line, the options picker and the serial-number question, in light and dark, English and Urdu.
-#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
-#include "screens/support/SellScreenActions.h"
 #include "screens/support/Screenshots.h"
+#include "screens/support/SellScreenActions.h"
+#include "support/QtTestRegistry.h"
 
 #include "screens/checkout/cart/SerialNumberDialog.h"
 #include "screens/checkout/options/OptionPickerDialog.h"
@@ -31,6 +31,8 @@ class SellCartShots : public QObject {
         env.addProduct({.name = "Loose Dates", .price = 8, .barcode = "2012345", .stock = 10});
         env.signInAs("cashier");
         env.openTill(50);
+        // The shop's set-up speaks English; the look's language again for the pictures.
+        mwtest::ScreenTestEnv::useLook(look.brightness, look.language);
         SellScreen screen;
         screen.resize(1280, 800);
         screen.show();

@@ -1,11 +1,12 @@
 // The dining tables dialog against the real backend: the tiles it shows for free and occupied
 // tables, the bill it closes with for each action, the numbering of new takeaway and delivery
 // bills, and failures that keep it open.
-#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/i18n/MoneyFormat.h"
+#include "screens/checkout/tables/TableOrder.h"
 #include "screens/checkout/tables/TableTile.h"
 #include "screens/checkout/tables/TablesScreen.h"
 
@@ -35,7 +36,8 @@ std::int64_t addTab(mwtest::ScreenTestEnv& env, Json body) {
 std::int64_t gVariant = 0;  // a variant of the seeded catalogue; bill lines must name a real one
 
 Json billLine(const char* name, double quantity, double price) {
-    return Json{{"product_variant_id", gVariant}, {"name", name}, {"quantity", quantity}, {"unit_price", price}};
+    return Json{
+        {"product_variant_id", gVariant}, {"name", name}, {"quantity", quantity}, {"unit_price", price}};
 }
 
 // The dialog shown (not modal) with its lists loaded.
@@ -84,6 +86,9 @@ class TestTablesScreen : public QObject {
     void tableTakenMeanwhileKeepsTheDialogOpen();
     void failedLoadShowsTheFailure();
     void replyAfterCloseIsIgnored();
+    void namesCountTheirNumbers_data();
+    void namesCountTheirNumbers();
+    void tablesShowInTheOrderTheyAreCounted();
 
   private:
     std::unique_ptr<mwtest::ScreenTestEnv> env_;
@@ -148,7 +153,8 @@ void TestTablesScreen::noTablesStillOffersNewBills() {
 void TestTablesScreen::showsTablesAndTheirBills() {
     const std::int64_t bar = addTable(*env_, "Bar 1", 2, nullptr);
     const std::int64_t terrace = addTable(*env_, "Terrace 4", 6, "Terrace");
-    addTab(*env_, Json{{"table_id", terrace}, {"lines", {billLine("Tea", 2, 3.5), billLine("Cake", 1, 4.25)}}});
+    addTab(*env_,
+           Json{{"table_id", terrace}, {"lines", {billLine("Tea", 2, 3.5), billLine("Cake", 1, 4.25)}}});
 
     auto d = openLoaded();
     QVERIFY(d);
@@ -235,11 +241,15 @@ void TestTablesScreen::newBillsAreNumberedTogether_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("orderType");
-    QTest::newRow("two takeaway, one delivery") << QStringList{"takeaway", "takeaway", "delivery"}
-                                                << "newTakeaway" << "Takeaway #4" << "takeaway";
-    QTest::newRow("one takeaway, new delivery") << QStringList{"takeaway"} << "newDelivery" << "Delivery #2"
+    QTest::newRow("two takeaway, one delivery")
+        << QStringList{"takeaway", "takeaway", "delivery"} << "newTakeaway"
+        << "Takeaway #4"
+        << "takeaway";
+    QTest::newRow("one takeaway, new delivery") << QStringList{"takeaway"} << "newDelivery"
+                                                << "Delivery #2"
                                                 << "delivery";
-    QTest::newRow("table bills are not counted") << QStringList{"dine_in"} << "newDelivery" << "Delivery #1"
+    QTest::newRow("table bills are not counted") << QStringList{"dine_in"} << "newDelivery"
+                                                 << "Delivery #1"
                                                  << "delivery";
 }
 
@@ -361,6 +371,48 @@ void TestTablesScreen::replyAfterCloseIsIgnored() {
         QTest::qWait(20);
         env_->calls().rewrite = nullptr;
     }
+}
+
+void TestTablesScreen::namesCountTheirNumbers_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("numbers by value") << "Table 2"
+                                      << "Table 10";
+    QTest::newRow("case aside") << "table 2"
+                                << "Table 10";
+    QTest::newRow("letters before the number") << "Bar 10"
+                                               << "Table 2";
+    QTest::newRow("after the number") << "A10a"
+                                      << "A10b";
+    QTest::newRow("leading zeros") << "T 007"
+                                   << "T 8";
+    QTest::newRow("same number, zeros first") << "T 02"
+                                              << "T 2";
+    QTest::newRow("longer name") << "Table"
+                                 << "Table 1";
+    QTest::newRow("numbers past 64 bits") << "Room 99999999999999999999"
+                                          << "Room 100000000000000000000";
+    QTest::newRow("Urdu digits") << QString::fromUtf8("میز ۹") << QString::fromUtf8("میز ۱۰");
+}
+
+void TestTablesScreen::namesCountTheirNumbers() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QVERIFY(mw::compareNaturally(first, second) < 0);
+    QVERIFY(mw::compareNaturally(second, first) > 0);
+    QCOMPARE(mw::compareNaturally(first, first), 0);
+}
+
+void TestTablesScreen::tablesShowInTheOrderTheyAreCounted() {
+    for (const char* name : {"Table 10", "Table 2", "Patio 12", "Table 1", "table 3", "Patio 9"})
+        addTable(*env_, name, 4, QString::fromLatin1(name).startsWith("Patio") ? Json("Patio") : Json());
+    auto d = openLoaded();
+    QVERIFY(d);
+    QStringList shown;
+    for (const mw::TableTile* tile : d->findChildren<mw::TableTile*>())
+        shown << tile->name();
+    // Tables without an area first, as the API gives them.
+    QCOMPARE(shown, (QStringList{"Table 1", "Table 2", "table 3", "Table 10", "Patio 9", "Patio 12"}));
 }
 
 MIRROWEN_QTEST_MAIN(TestTablesScreen)
