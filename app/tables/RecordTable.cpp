@@ -1,7 +1,8 @@
 #include "app/tables/RecordTable.h"
 
-#include "app/theme/ActiveTheme.h"
 #include "app/tables/RecordTableDelegate.h"
+#include "app/tables/RecordTableShadow.h"
+#include "app/theme/ActiveTheme.h"
 #include "app/theme/SurfaceColors.h"
 
 #include <QEvent>
@@ -15,11 +16,23 @@ namespace mw {
 
 RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::vector<RecordTableModel::Row> rows,
                          std::function<void(int)> rowAction, int rowHeight, QWidget* parent)
+    : RecordTable(std::move(columns), std::move(rowAction), rowHeight, parent) {
+    model_->setRows(std::move(rows));
+}
+
+RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::size_t count,
+                         RecordTableModel::RowSource rows, std::function<void(int)> rowAction, int rowHeight,
+                         QWidget* parent)
+    : RecordTable(std::move(columns), std::move(rowAction), rowHeight, parent) {
+    model_->setRows(count, std::move(rows));
+}
+
+RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::function<void(int)> rowAction,
+                         int rowHeight, QWidget* parent)
     : QFrame(parent), rowAction_(std::move(rowAction)), rowHeight_(rowHeight) {
     setObjectName(QStringLiteral("recordTable"));
     model_ = new RecordTableModel(this);
     model_->setColumns(std::move(columns));
-    model_->setRows(std::move(rows));
     delegate_ = new RecordTableDelegate(this);
 
     view_ = new QTableView(this);
@@ -149,14 +162,16 @@ void RecordTable::restyle() {
     headerFont.setBold(true);
     view_->horizontalHeader()->setFont(headerFont);
     setStyleSheet(
-        QStringLiteral("QFrame#recordTable { background: %1; border: 1px solid %2; border-radius: 16px; }"
+        QStringLiteral("QFrame#recordTable { background: %1; border: 1px solid %2; border-radius: %5px; }"
                        " QTableView#recordTableView { background: transparent; border: none; }"
                        " QTableView#recordTableView QHeaderView::section { background: %3; color: %4;"
                        " border: none; border-bottom: 1px solid %2; padding: 0 16px; }"
                        " QTableView#recordTableView QHeaderView { background: %3; border: none;"
-                       " border-top-left-radius: 15px; border-top-right-radius: 15px; }")
-            .arg(c.card.name(), c.border.name(), c.subtle.name(), theme.colors.muted.name()));
-    applyCardShadow(this);
+                       " border-top-left-radius: %6px; border-top-right-radius: %6px; }")
+            .arg(c.card.name(), c.border.name(), c.subtle.name(), theme.colors.muted.name(),
+                 QString::number(cornerRadius), QString::number(cornerRadius - 1)));
+    const std::vector<CardShadow> shadows = cardShadowsOf(this);
+    setGraphicsEffect(shadows.empty() ? nullptr : new RecordTableShadow(shadows.back(), cornerRadius, this));
 }
 
 void RecordTable::changeEvent(QEvent* event) {

@@ -1,11 +1,15 @@
 #pragma once
 // The rows of a record table as a Qt model: one row per record, one cell per column; a row
-// with fewer cells leaves the rest empty, cells beyond the last column are not shown.
+// with fewer cells leaves the rest empty, cells beyond the last column are not shown. The rows
+// come as a list, or as a count and a source that makes each row the first time it is asked
+// for, so a table of thousands of records formats only the rows that are painted.
 #include "app/tables/RecordTableCell.h"
 #include "app/tables/RecordTableColumn.h"
 
 #include <QAbstractTableModel>
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace mw {
@@ -15,6 +19,9 @@ class RecordTableModel : public QAbstractTableModel {
 
   public:
     using Row = std::vector<RecordTableCell>;
+    // Makes the row at an index below the count it was given with; what it throws leaves the
+    // row empty. It keeps whatever it reads from alive itself.
+    using RowSource = std::function<Row(std::size_t row)>;
 
     enum Roles { PillRole = Qt::UserRole + 1, MutedRole };
 
@@ -22,6 +29,7 @@ class RecordTableModel : public QAbstractTableModel {
 
     void setColumns(std::vector<RecordTableColumn> columns);
     void setRows(std::vector<Row> rows);
+    void setRows(std::size_t count, RowSource source);
     const std::vector<RecordTableColumn>& columns() const { return columns_; }
     const RecordTableCell* cell(int row, int column) const;
 
@@ -33,7 +41,10 @@ class RecordTableModel : public QAbstractTableModel {
 
   private:
     std::vector<RecordTableColumn> columns_;
-    std::vector<Row> rows_;
+    // Made rows; with a source, those not yet asked for are empty and unmarked in made_.
+    mutable std::vector<Row> rows_;
+    mutable std::vector<bool> made_;
+    RowSource source_;
 };
 
 }  // namespace mw

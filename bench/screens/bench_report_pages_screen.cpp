@@ -177,6 +177,8 @@ std::unique_ptr<mw::Db> openOrdersShop(const std::filesystem::path& kept) {
     return db;
 }
 
+using Build = std::function<QWidget*(const mw::SharedJson& reply, QWidget* parent)>;
+
 struct PageCase {
     const char* label;
     std::function<QWidget*(QWidget* parent)> make;
@@ -185,12 +187,11 @@ struct PageCase {
     const char* wideChip;    // the timed change
     // The page's own builder of its rows from a reply, where it is reachable; timed alone on
     // the same reply to show what the page spends building them.
-    std::function<QWidget*(const Json& reply, QWidget* parent)> build;
+    Build build;
 };
 
 template <class Page>
-PageCase pageCase(const char* label, const char* narrowChip, const char* wideChip,
-                  std::function<QWidget*(const Json&, QWidget*)> build = {}) {
+PageCase pageCase(const char* label, const char* narrowChip, const char* wideChip, Build build = {}) {
     return {label,
             [](QWidget* parent) -> QWidget* { return new Page(parent); },
             [](QWidget* page) { return static_cast<Page*>(page)->page(); },
@@ -199,13 +200,13 @@ PageCase pageCase(const char* label, const char* narrowChip, const char* wideChi
             std::move(build)};
 }
 
-// The table reports build from the reply's list, the range reports from the whole reply.
+// The report pages build their rows from the reply they keep.
 template <class Page>
-std::function<QWidget*(const Json&, QWidget*)> fromRows() {
-    return [](const Json& reply, QWidget* parent) { return Page::buildBody(mw::replyList(reply), parent); };
+Build fromRows() {
+    return &Page::buildBody;
 }
 template <class Page>
-std::function<QWidget*(const Json&, QWidget*)> fromReply() {
+Build fromReply() {
     return &Page::buildTable;
 }
 
@@ -355,7 +356,8 @@ int main(int argc, char** argv) {
             bestPaint = std::min(bestPaint, secondsOf([&] { window.repaint(); }));
             if (c.build) {
                 QWidget scratch;
-                const double built = secondsOf([&] { delete c.build(reply, &scratch); });
+                const auto shared = std::make_shared<const Json>(std::move(reply));
+                const double built = secondsOf([&] { delete c.build(shared, &scratch); });
                 bestBuild = bestBuild < 0 ? built : std::min(bestBuild, built);
             }
         }
