@@ -31,6 +31,9 @@ RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::function<v
                          int rowHeight, QWidget* parent)
     : QFrame(parent), rowAction_(std::move(rowAction)), rowHeight_(rowHeight) {
     setObjectName(QStringLiteral("recordTable"));
+    // The style sheet goes on before the children are made: set afterwards, it restyles each of
+    // them again.
+    restyle();
     model_ = new RecordTableModel(this);
     model_->setColumns(std::move(columns));
     delegate_ = new RecordTableDelegate(this);
@@ -78,7 +81,7 @@ RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::function<v
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(view_);
-    restyle();
+    styleHeader();
 }
 
 void RecordTable::setRows(std::vector<RecordTableModel::Row> rows) {
@@ -158,9 +161,7 @@ void RecordTable::restyle() {
     styledFor_ = brightness;
     const SurfaceColors c = surfaceColorsOf(this);
     const Theme& theme = ActiveTheme::get();
-    QFont headerFont = theme.textFont(TextRole::BodySmall);
-    headerFont.setBold(true);
-    view_->horizontalHeader()->setFont(headerFont);
+    styleHeader();
     setStyleSheet(
         QStringLiteral("QFrame#recordTable { background: %1; border: 1px solid %2; border-radius: %5px; }"
                        " QTableView#recordTableView { background: transparent; border: none; }"
@@ -172,6 +173,14 @@ void RecordTable::restyle() {
                  QString::number(cornerRadius), QString::number(cornerRadius - 1)));
     const std::vector<CardShadow> shadows = cardShadowsOf(this);
     setGraphicsEffect(shadows.empty() ? nullptr : new RecordTableShadow(shadows.back(), cornerRadius, this));
+}
+
+void RecordTable::styleHeader() {
+    if (!view_)
+        return;
+    QFont headerFont = ActiveTheme::get().textFont(TextRole::BodySmall);
+    headerFont.setBold(true);
+    view_->horizontalHeader()->setFont(headerFont);
 }
 
 void RecordTable::changeEvent(QEvent* event) {

@@ -53,6 +53,7 @@ class RecordTable : public QFrame {
 
     void layoutColumns();
     void restyle();
+    void styleHeader();
     void setHovered(int row);
 
     RecordTableModel* model_ = nullptr;

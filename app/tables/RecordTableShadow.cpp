@@ -1,6 +1,6 @@
 #include "app/tables/RecordTableShadow.h"
 
-#include <qdrawutil.h>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -80,17 +80,44 @@ QImage RecordTableShadow::shadowImage(const CardShadow& shadow, int radius, QSiz
     return out;
 }
 
+const QImage& RecordTableShadow::tile() const {
+    // One tile for each look, kept while the program runs (a theme has one shadow).
+    static QHash<QString, QImage> tiles;
+    const QString key = QStringLiteral("%1 %2 %3 %4 %5")
+                            .arg(shadow_.color.name(QColor::HexArgb))
+                            .arg(shadow_.offset.x())
+                            .arg(shadow_.offset.y())
+                            .arg(shadow_.blur)
+                            .arg(radius_);
+    auto found = tiles.find(key);
+    if (found == tiles.end()) {
+        const int side = 2 * (radius_ + pad()) + 2;  // a straight stretch of two pixels between the slices
+        found = tiles.insert(key, shadowImage(shadow_, radius_, QSize(side, side)));
+    }
+    return *found;
+}
+
 void RecordTableShadow::draw(QPainter* painter) {
     const QRect box = sourceBoundingRect(Qt::LogicalCoordinates).toAlignedRect();
     const int p = pad();
     const QRect target = box.translated(shadow_.offset.toPoint()).adjusted(-p, -p, p, p);
     const int m = slice();
     if (box.width() > 2 * (p + radius_) && box.height() > 2 * (p + radius_)) {
-        if (tile_.isNull()) {
-            const int side = 2 * (radius_ + p) + 2;  // a straight stretch of two pixels between the slices
-            tile_ = QPixmap::fromImage(shadowImage(shadow_, radius_, QSize(side, side)));
-        }
-        qDrawBorderPixmap(painter, target, QMargins(m, m, m, m), tile_);
+        const QImage& image = tile();
+        const int side = image.width();
+        // The slices: [0, m), [m, side - m), [side - m, side) of the tile onto the same bands of
+        // the target, the middle band stretched; the centre piece is left out.
+        const int tx[] = {target.left(), target.left() + m, target.right() + 1 - m, target.right() + 1};
+        const int ty[] = {target.top(), target.top() + m, target.bottom() + 1 - m, target.bottom() + 1};
+        const int sx[] = {0, m, side - m, side};
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                if (row == 1 && col == 1)
+                    continue;
+                painter->drawImage(QRect(QPoint(tx[col], ty[row]), QPoint(tx[col + 1] - 1, ty[row + 1] - 1)),
+                                   image,
+                                   QRect(QPoint(sx[col], sx[row]), QPoint(sx[col + 1] - 1, sx[row + 1] - 1)));
+            }
     } else if (!box.isEmpty()) {
         painter->drawImage(target.topLeft(), shadowImage(shadow_, radius_, box.size()));
     }

@@ -1,12 +1,12 @@
 #pragma once
 // The card shadow under a record table, drawn from a blurred tile made once per look. Qt's drop
 // shadow renders the whole card to a pixmap and blurs it on every paint, so each hovered row of
-// a large table cost a full blur; this draws nine slices of a cached tile and then the card as
-// it stands.
+// a large table cost a full blur; this draws the corners and edges of a cached tile and then the
+// card as it stands. The middle of the shadow lies under the opaque card and is not drawn.
 #include "app/theme/SurfaceColors.h"
 
 #include <QGraphicsEffect>
-#include <QPixmap>
+#include <QImage>
 
 namespace mw {
 
@@ -27,12 +27,12 @@ class RecordTableShadow : public QGraphicsEffect {
 
   private:
     int pad() const;
+    const QImage& tile() const;
     // The margins of the tile's corners: the blur, the corner, the blur again.
     int slice() const;
 
     CardShadow shadow_;
     int radius_;
-    QPixmap tile_;
 };
 
 }  // namespace mw

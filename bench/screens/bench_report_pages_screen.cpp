@@ -295,8 +295,9 @@ int main(int argc, char** argv) {
 
     // change: the chip press to the rows painted; route: the page's GET alone; build: the
     // page's builder alone on that reply; paint: one repaint of the window with the rows up.
-    std::printf("%-14s %11s %11s %6s %10s %10s  %s\n", "page", "change ms", "route ms", "ratio", "build ms",
-                "paint ms", "request");
+    // own ms: the change less the route, what the page itself adds whatever the route costs.
+    std::printf("%-14s %11s %11s %6s %-20s %8s %10s %10s  %s\n", "page", "change ms", "route ms", "ratio", "",
+                "own ms", "build ms", "paint ms", "request");
     // MIRROWEN_BENCH_PAGE=<label> times that page alone (for a profiler).
     const char* only = std::getenv("MIRROWEN_BENCH_PAGE");
     bool allMet = true;
@@ -372,8 +373,10 @@ int main(int argc, char** argv) {
         char build[32] = "-";
         if (bestBuild >= 0)
             std::snprintf(build, sizeof build, "%.1f", bestBuild * 1e3);
-        std::printf("%-14s %11.1f %11.1f %6.2f %10s %10.1f  GET %s (%lld rows)\n", c.label, bestChange * 1e3,
-                    bestRoute * 1e3, ratio, build, bestPaint * 1e3, path.c_str(), rows);
+        std::printf("%-14s %11.1f %11.1f %6.2f %-20s %8.1f %10s %10.1f  GET %s (%lld rows)\n", c.label,
+                    bestChange * 1e3, bestRoute * 1e3, ratio,
+                    ratio <= 1.2 ? "(aim <= 1.2) met" : "(aim <= 1.2) MISSED", (bestChange - bestRoute) * 1e3,
+                    build, bestPaint * 1e3, path.c_str(), rows);
         delete page;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
