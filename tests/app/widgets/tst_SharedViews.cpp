@@ -1,28 +1,29 @@
 // The building blocks of every screen: the record table with thousands of rows, avatars,
 // empty and error views, chips, tabs, dialog results and snack bars, and a screenshot of
 // them all in the light and the dark theme.
-#include "support/QtTestRegistry.h"
 #include "app/AppTestBackend.h"
-#include "app/theme/ActiveTheme.h"
-#include "app/state/AppState.h"
-#include "app/widgets/forms/DialogActions.h"
 #include "app/client/DispatcherApiClient.h"
-#include "app/widgets/feedback/EmptyStateView.h"
-#include "app/widgets/pictures/EntityAvatar.h"
-#include "app/widgets/feedback/ErrorRetryView.h"
-#include "app/widgets/lists/PageHeader.h"
+#include "app/i18n/Translation.h"
+#include "app/state/AppState.h"
 #include "app/state/PictureStore.h"
-#include "app/widgets/feedback/Pill.h"
 #include "app/tables/RecordTable.h"
-#include "app/widgets/lists/SearchField.h"
-#include "app/widgets/forms/SectionCard.h"
-#include "app/widgets/lists/SectionTabs.h"
-#include "app/widgets/feedback/SnackBar.h"
-#include "app/widgets/feedback/StatusChip.h"
+#include "app/tables/RecordTableShadow.h"
+#include "app/theme/ActiveTheme.h"
 #include "app/theme/SurfaceColors.h"
 #include "app/theme/Theme.h"
-#include "app/i18n/Translation.h"
 #include "app/theme/ViewIcons.h"
+#include "app/widgets/feedback/EmptyStateView.h"
+#include "app/widgets/feedback/ErrorRetryView.h"
+#include "app/widgets/feedback/Pill.h"
+#include "app/widgets/feedback/SnackBar.h"
+#include "app/widgets/feedback/StatusChip.h"
+#include "app/widgets/forms/DialogActions.h"
+#include "app/widgets/forms/SectionCard.h"
+#include "app/widgets/lists/PageHeader.h"
+#include "app/widgets/lists/SearchField.h"
+#include "app/widgets/lists/SectionTabs.h"
+#include "app/widgets/pictures/EntityAvatar.h"
+#include "support/QtTestRegistry.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -36,7 +37,10 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <stdexcept>
 
 using mw::Json;
 
@@ -148,6 +152,83 @@ class TestSharedViews : public QObject {
 
         table->setRows({});
         QCOMPARE(table->model()->rowCount(), 0);
+    }
+
+    void recordTableMakesOnlyTheRowsItShows() {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        std::vector<std::size_t> made;
+        auto* table = new mw::RecordTable(productColumns(), 20000, [&](std::size_t row) {
+            made.push_back(row);
+            if (row == 7)
+                throw std::runtime_error("unreadable");
+            return mw::RecordTableModel::Row{QStringLiteral("Item %1").arg(row),
+                                             QStringLiteral("S%1").arg(row)};
+        });
+        layout->addWidget(table);
+        window.resize(900, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        table->view()->viewport()->repaint();
+
+        QCOMPARE(table->model()->rowCount(), 20000);
+        QVERIFY(!made.empty());
+        // A screenful, each made once however often it is painted or asked for.
+        QVERIFY2(made.size() < 40, qPrintable(QString::number(made.size())));
+        const std::size_t shown = made.size();
+        table->view()->viewport()->repaint();
+        QCOMPARE(made.size(), shown);
+        QCOMPARE(table->model()->data(table->model()->index(3, 1)).toString(), QStringLiteral("S3"));
+        QCOMPARE(made.size(), shown);
+        // A row far down is made when it is asked for; the one that threw shows empty.
+        QCOMPARE(table->model()->cell(19999, 0)->text, QStringLiteral("Item 19999"));
+        QCOMPARE(table->model()->cell(7, 0), nullptr);
+        QVERIFY(!table->model()->data(table->model()->index(7, 0)).isValid());
+        QCOMPARE(std::count(made.begin(), made.end(), std::size_t{7}), 1);
+
+        table->view()->scrollToBottom();
+        table->view()->viewport()->repaint();
+        QVERIFY(made.size() < shown + 40);
+        // Rows given as a list afterwards replace the source.
+        table->setRows({{QStringLiteral("Only")}});
+        QCOMPARE(table->model()->rowCount(), 1);
+        QCOMPARE(table->model()->cell(0, 0)->text, QStringLiteral("Only"));
+        QCOMPARE(table->model()->cell(1, 0), nullptr);
+    }
+
+    void recordTableShadowFollowsTheTheme() {
+        const mw::CardShadow shadow = mw::SurfaceColors::shadowsOf(mw::ThemeBrightness::Light).back();
+        const QImage image = mw::RecordTableShadow::shadowImage(shadow, 16, QSize(100, 60));
+        const int pad = static_cast<int>(std::ceil(shadow.blur));
+        QCOMPARE(image.size(), QSize(100 + 2 * pad, 60 + 2 * pad));
+        const auto alphaAt = [&image](int x, int y) { return qAlpha(image.pixel(x, y)); };
+        // Full under the card, fading to nothing at the edge of the blur, the same on each side.
+        QCOMPARE(alphaAt(image.width() / 2, image.height() / 2), shadow.color.alpha());
+        QCOMPARE(alphaAt(0, image.height() / 2), 0);
+        QCOMPARE(alphaAt(image.width() / 2, 0), 0);
+        QCOMPARE(alphaAt(pad / 2, image.height() / 2),
+                 alphaAt(image.width() - 1 - pad / 2, image.height() / 2));
+        QVERIFY(alphaAt(pad / 2, image.height() / 2) < alphaAt(pad + 4, image.height() / 2));
+
+        const mw::ThemeBrightness before = mw::ActiveTheme::get().brightness;
+        const auto useTheme = [](mw::ThemeBrightness brightness) {
+            const mw::Theme theme = mw::buildTheme(brightness, QStringLiteral("en"));
+            mw::ActiveTheme::set(theme);
+            mw::applyTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()), theme);
+        };
+        useTheme(mw::ThemeBrightness::Light);
+        mw::RecordTable table(productColumns(), manyRows(3));
+        auto* effect = qobject_cast<mw::RecordTableShadow*>(table.graphicsEffect());
+        QVERIFY(effect);
+        // Qt paints the blur and the offset outside the card too.
+        const QRectF card(0, 0, 100, 60);
+        QCOMPARE(effect->boundingRectFor(card),
+                 card.united(card.translated(shadow.offset).adjusted(-pad, -pad, pad, pad)));
+        useTheme(mw::ThemeBrightness::Dark);
+        QTRY_VERIFY(!table.graphicsEffect());
+        useTheme(mw::ThemeBrightness::Light);
+        QTRY_VERIFY(qobject_cast<mw::RecordTableShadow*>(table.graphicsEffect()));
+        useTheme(before);
     }
 
     void recordTableCellsAndWidths() {
