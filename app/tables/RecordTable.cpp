@@ -161,9 +161,9 @@ void RecordTable::restyle() {
     styledFor_ = brightness;
     const SurfaceColors c = surfaceColorsOf(this);
     const Theme& theme = ActiveTheme::get();
-    styleHeader();
+    // By class, not by name: the pages name their tables.
     setStyleSheet(
-        QStringLiteral("QFrame#recordTable { background: %1; border: 1px solid %2; border-radius: %5px; }"
+        QStringLiteral("mw--RecordTable { background: %1; border: 1px solid %2; border-radius: %5px; }"
                        " QTableView#recordTableView { background: transparent; border: none; }"
                        " QTableView#recordTableView QHeaderView::section { background: %3; color: %4;"
                        " border: none; border-bottom: 1px solid %2; padding: 0 16px; }"
@@ -173,6 +173,8 @@ void RecordTable::restyle() {
                  QString::number(cornerRadius), QString::number(cornerRadius - 1)));
     const std::vector<CardShadow> shadows = cardShadowsOf(this);
     setGraphicsEffect(shadows.empty() ? nullptr : new RecordTableShadow(shadows.back(), cornerRadius, this));
+    // After the style sheet, which would otherwise put the inherited font back on the header.
+    styleHeader();
 }
 
 void RecordTable::styleHeader() {

@@ -29,6 +29,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -226,9 +227,27 @@ class TestSharedViews : public QObject {
                  card.united(card.translated(shadow.offset).adjusted(-pad, -pad, pad, pad)));
         useTheme(mw::ThemeBrightness::Dark);
         QTRY_VERIFY(!table.graphicsEffect());
+        QVERIFY(table.view()->horizontalHeader()->font().bold());
         useTheme(mw::ThemeBrightness::Light);
         QTRY_VERIFY(qobject_cast<mw::RecordTableShadow*>(table.graphicsEffect()));
+        QVERIFY(table.view()->horizontalHeader()->font().bold());
         useTheme(before);
+    }
+
+    void aNamedRecordTableKeepsItsCard() {
+        // Every page names its table; the card's look must not hang on the name.
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* table = new mw::RecordTable(productColumns(), manyRows(1));
+        table->setObjectName(QStringLiteral("productsTable"));
+        layout->addWidget(table);
+        window.resize(500, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage shot = table->grab().toImage();
+        const QPoint belowTheRows(table->width() / 2, table->height() - 30);
+        QCOMPARE(QColor(shot.pixel(belowTheRows)), mw::surfaceColorsOf().card);
+        QCOMPARE(QColor(shot.pixel(table->width() / 2, 0)), mw::surfaceColorsOf().border);
     }
 
     void recordTableCellsAndWidths() {
