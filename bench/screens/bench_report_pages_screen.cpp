@@ -338,6 +338,10 @@ int main(int argc, char** argv) {
         for (int i = 0; i < n; ++i) {
             narrow->click();
             settle();
+            // The route alone is timed both before the change and after it, so neither
+            // comes out ahead by running second over the same pages of the database.
+            if (!path.empty())
+                bestRoute = std::min(bestRoute, secondsOf([&] { (void)state.api().get(path); }));
             bestChange = std::min(bestChange, secondsOf(change));
             if (list->status() != mw::ListPage::Status::Loaded) {
                 std::printf("%-14s the page did not load: %s\n", c.label,
