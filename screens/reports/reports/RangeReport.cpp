@@ -48,7 +48,7 @@ RangeReport::RangeReport(const QString& endpoint, const QString& exportName, Bui
         });
     page_->setViews(QStringLiteral("Could not load this report."), {},
                     [this]() -> QWidget* { return buildTable_ ? buildTable_(state_.data, page_) : nullptr; });
-    connect(page_, &ListPage::statusChanged, this, [this] { export_->setEnabled(state_.data != nullptr); });
+    connect(page_, &ListPage::statusChanged, this, [this] { export_->setEnabled(hasReply()); });
     column->addWidget(page_, 1);
     load();
 }
@@ -67,12 +67,16 @@ void RangeReport::pickRange() {
     pickDayRange(this, state_.range, [this] { load(); });
 }
 
+bool RangeReport::hasReply() const {
+    return state_.data && !state_.data->is_null();
+}
+
 QString RangeReport::exportTitle() const {
     return exportName_.isEmpty() ? exportName_ : exportName_.left(1).toUpper() + exportName_.mid(1);
 }
 
 void RangeReport::exportReply() {
-    if (!state_.data || !buildExport_)
+    if (!hasReply() || !buildExport_)
         return;
     const ReportExport table = buildExport_(*state_.data);
     exportTable(export_, table.headers, exportName_, table.rows, exportTitle());

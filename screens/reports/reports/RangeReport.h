@@ -54,6 +54,8 @@ class RangeReport : public QWidget {
     QPushButton* exportButton() const { return export_; }
 
   private:
+    bool hasReply() const;
+
     QString endpoint_;
     QString exportName_;
     BuildTable buildTable_;
