@@ -5,8 +5,9 @@
 // page adds its spinner, reading the reply, building its table or statement, laying out and the
 // paints; the aim is at most 1.2 times the request.
 //
-// Each round first moves the page to its narrow range (untimed), then times the change to its
-// wide one, so every timed click is a real change. The Stock page has no range and is left out.
+// Each round first moves the page to its narrow range, then times the change to its
+// wide one, so every timed click is a real change; the change back (a line "back") is timed
+// as well, from the second round on. The Stock page has no range and is left out.
 //
 // The kept shop holds no purchase orders and no stock batches, so the Purchases and Expiry pages
 // run over a shop of this bench's own: a copy of the kept shop in
@@ -324,20 +325,28 @@ int main(int argc, char** argv) {
         // in, its rows built, shown, laid out and painted before the clock stops. A body put in
         // a layout shows, and the layout takes its size, from the event loop: both are run here,
         // but not the paint the event loop would make, which the repaint stands for.
-        const auto change = [&] {
-            wide->click();
+        const auto changeTo = [&](mw::RangeChip* chip) {
+            chip->click();
             settle();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             window.repaint();
         };
-        std::string path;
+        const auto change = [&] { changeTo(wide); };
+        std::string path, backPath;
         double bestChange = 1e9, bestRoute = 1e9, bestBuild = -1, bestPaint = 1e9;
+        // back: the change from the wide range to the narrow one, which lets go of the long reply.
+        double bestBack = 1e9, bestBackRoute = 1e9;
         long long rows = -1;
         bool failed = false;
         for (int i = 0; i < n; ++i) {
-            narrow->click();
-            settle();
+            if (i == 0) {
+                changeTo(narrow);
+            } else {
+                bestBack = std::min(bestBack, secondsOf([&] { changeTo(narrow); }));
+                backPath = client.lastGet;
+                bestBackRoute = std::min(bestBackRoute, secondsOf([&] { (void)state.api().get(backPath); }));
+            }
             // The route alone is timed both before the change and after it, so neither
             // comes out ahead by running second over the same pages of the database.
             if (!path.empty())
@@ -373,7 +382,8 @@ int main(int argc, char** argv) {
             continue;
         }
         const double ratio = bestChange / bestRoute;
-        allMet = allMet && ratio <= 1.2;
+        const double backRatio = backPath.empty() ? 0 : bestBack / bestBackRoute;
+        allMet = allMet && ratio <= 1.2 && backRatio <= 1.2;
         char build[32] = "-";
         if (bestBuild >= 0)
             std::snprintf(build, sizeof build, "%.1f", bestBuild * 1e3);
@@ -381,6 +391,11 @@ int main(int argc, char** argv) {
                     bestChange * 1e3, bestRoute * 1e3, ratio,
                     ratio <= 1.2 ? "(aim <= 1.2) met" : "(aim <= 1.2) MISSED", (bestChange - bestRoute) * 1e3,
                     build, bestPaint * 1e3, path.c_str(), rows);
+        if (!backPath.empty())
+            std::printf("%-14s %11.1f %11.1f %6.2f %-20s %8.1f  back: GET %s\n", "", bestBack * 1e3,
+                        bestBackRoute * 1e3, backRatio,
+                        backRatio <= 1.2 ? "(aim <= 1.2) met" : "(aim <= 1.2) MISSED",
+                        (bestBack - bestBackRoute) * 1e3, backPath.c_str());
         delete page;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
