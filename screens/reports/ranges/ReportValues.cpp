@@ -4,8 +4,6 @@
 #include "core/values/NumberText.h"
 #include "output/exports/ExportCells.h"
 
-#include <QThreadPool>
-
 namespace mw {
 
 namespace {
@@ -19,9 +17,6 @@ const Json& emptyMap() {
     static const Json map = Json::object();
     return map;
 }
-
-// Rows from which freeing a reply is worth a thread of its own.
-constexpr std::size_t kFreedAwayFrom = 512;
 
 const Json& valueAt(const Json& row, const char* key) {
     static const Json none;
@@ -79,21 +74,6 @@ QString numberRun(const QString& text) {
 
 QString marginText(const Json& value) {
     return value.is_number() ? exportCellText(value) + QLatin1Char('%') : QString();
-}
-
-SharedJson keepReply(Json&& reply) {
-    const bool longReply = replyList(reply).size() >= kFreedAwayFrom;
-    return SharedJson(new Json(std::move(reply)), [longReply](const Json* old) {
-        QThreadPool* pool = longReply ? QThreadPool::globalInstance() : nullptr;
-        if (pool) {
-            try {
-                pool->start([old] { delete old; });
-                return;
-            } catch (...) {
-            }
-        }
-        delete old;
-    });
 }
 
 }  // namespace mw

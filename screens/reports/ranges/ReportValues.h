@@ -12,10 +12,6 @@ namespace mw {
 // A reply kept by a report and shared with the tables drawn from it, which read their rows
 // from it as they show them.
 using SharedJson = std::shared_ptr<const Json>;
-// The reply kept as shared. Whoever lets go of it last (the page taking in the next reply, or
-// a table being deleted) would spend milliseconds freeing a long one between the next reply
-// and its rows; a long reply is freed on a worker thread instead.
-SharedJson keepReply(Json&& reply);
 
 // The list under key, or an empty list when the reply has none.
 const Json& replyList(const Json& reply, const char* key = "data");

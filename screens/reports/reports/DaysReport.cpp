@@ -41,7 +41,7 @@ DaysReport::DaysReport(Setup setup, QWidget* parent) : QWidget(parent), setup_(s
     page_ = new ListPage(setup_.name + QStringLiteral("Body"), this);
     page_->setSource([this] { return AppState::instance().api().get(setup_.path(state_.days)); },
                      [this](Json& reply) {
-                         state_.data = keepReply(std::move(reply));
+                         state_.data = std::make_shared<const Json>(std::move(reply));
                          return !rows().empty();
                      });
     page_->setViews(

@@ -43,7 +43,7 @@ RangeReport::RangeReport(const QString& endpoint, const QString& exportName, Bui
             return AppState::instance().api().get(path);
         },
         [this](Json& reply) {
-            state_.data = keepReply(std::move(reply));
+            state_.data = std::make_shared<const Json>(std::move(reply));
             return true;
         });
     page_->setViews(QStringLiteral("Could not load this report."), {},

@@ -25,7 +25,7 @@ TableReport::TableReport(const QString& key, std::optional<DateRange> range, Bui
     page_ = new ListPage(key + QStringLiteral("Body"), this);
     page_->setSource([this] { return AppState::instance().api().get(path()); },
                      [this](Json& reply) {
-                         reply_ = keepReply(std::move(reply));
+                         reply_ = std::make_shared<const Json>(std::move(reply));
                          return true;
                      });
     page_->setViews(QStringLiteral("Could not load this report."), {},
