@@ -37,9 +37,14 @@ void ListPage::reload() {
             // A newer reload came before the event loop did: only its request goes out.
             if (round != round_ || !fetch_)
                 return Json();
-            return fetch_();
+            // Kept here rather than handed through the call, which gives its reply read-only:
+            // the reply below runs straight after, before any other request can end.
+            fetched_ = fetch_();
+            return Json();
         },
-        [this, round](const Json& reply) {
+        [this, round](const Json&) {
+            Json reply = std::move(fetched_);
+            fetched_ = Json();
             if (round != round_)
                 return;
             const bool hasRows = take_ && take_(reply);

@@ -34,8 +34,9 @@ class ListPage : public QWidget {
     // Sends the request and answers the reply; throws as the API client does.
     using Fetch = std::function<Json()>;
     // Takes the latest reply in and answers whether it has anything to show; throws when the
-    // reply does not read (the page then shows the error).
-    using Take = std::function<bool(const Json& reply)>;
+    // reply does not read (the page then shows the error). The reply is the page's to give: a
+    // take that keeps it may move it out rather than copy it.
+    using Take = std::function<bool(Json& reply)>;
     // Makes the widget the page shows (the page takes it over).
     using View = std::function<QWidget*()>;
 
@@ -70,6 +71,7 @@ class ListPage : public QWidget {
     QWidget* body_ = nullptr;
     Status status_ = Status::Loading;
     QString error_;
+    Json fetched_;  // the reply from the request to the call's end, so take gets it without a copy
     int round_ = 0;
 };
 

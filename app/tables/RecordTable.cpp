@@ -1,6 +1,7 @@
 #include "app/tables/RecordTable.h"
 
 #include "app/tables/RecordTableDelegate.h"
+#include "app/tables/RecordTableShadow.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/SurfaceColors.h"
 
@@ -24,11 +25,26 @@ constexpr int kHeaderPadding = 16;  // each side of a header's label
 
 RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::vector<RecordTableModel::Row> rows,
                          std::function<void(int)> rowAction, int rowHeight, QWidget* parent)
+    : RecordTable(std::move(columns), std::move(rowAction), rowHeight, parent) {
+    model_->setRows(std::move(rows));
+}
+
+RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::size_t count,
+                         RecordTableModel::RowSource rows, std::function<void(int)> rowAction, int rowHeight,
+                         QWidget* parent)
+    : RecordTable(std::move(columns), std::move(rowAction), rowHeight, parent) {
+    model_->setRows(count, std::move(rows));
+}
+
+RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::function<void(int)> rowAction,
+                         int rowHeight, QWidget* parent)
     : QFrame(parent), rowAction_(std::move(rowAction)), rowHeight_(rowHeight) {
     setObjectName(QStringLiteral("recordTable"));
+    // The style sheet goes on before the children are made: set afterwards, it restyles each of
+    // them again.
+    restyle();
     model_ = new RecordTableModel(this);
     model_->setColumns(std::move(columns));
-    model_->setRows(std::move(rows));
     delegate_ = new RecordTableDelegate(this);
 
     view_ = new QTableView(this);
@@ -74,7 +90,8 @@ RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::vector<Rec
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(view_);
-    restyle();
+    styleHeader();
+    layoutColumns();
 }
 
 void RecordTable::setRows(std::vector<RecordTableModel::Row> rows) {
@@ -194,20 +211,30 @@ void RecordTable::restyle() {
     styledFor_ = brightness;
     const SurfaceColors c = surfaceColorsOf(this);
     const Theme& theme = ActiveTheme::get();
-    QFont headerFont = theme.textFont(TextRole::BodySmall);
-    headerFont.setBold(true);
-    view_->horizontalHeader()->setFont(headerFont);
+    // By class, not by name: the pages name their tables.
     setStyleSheet(
-        QStringLiteral("QFrame#recordTable { background: %1; border: 1px solid %2; border-radius: 16px; }"
+        QStringLiteral("mw--RecordTable { background: %1; border: 1px solid %2; border-radius: %5px; }"
                        " QTableView#recordTableView { background: transparent; border: none; }"
                        " QTableView#recordTableView QHeaderView::section { background: %3; color: %4;"
-                       " border: none; border-bottom: 1px solid %2; padding: 0 %5px; }"
+                       " border: none; border-bottom: 1px solid %2; padding: 0 %7px; }"
                        " QTableView#recordTableView QHeaderView { background: %3; border: none;"
-                       " border-top-left-radius: 15px; border-top-right-radius: 15px; }")
+                       " border-top-left-radius: %6px; border-top-right-radius: %6px; }")
             .arg(c.card.name(), c.border.name(), c.subtle.name(), theme.colors.muted.name(),
-                 QString::number(kHeaderPadding)));
-    applyCardShadow(this);
-    layoutColumns();  // the header's font decides how wide its labels are
+                 QString::number(cornerRadius), QString::number(cornerRadius - 1), QString::number(kHeaderPadding)));
+    const std::vector<CardShadow> shadows = cardShadowsOf(this);
+    setGraphicsEffect(shadows.empty() ? nullptr : new RecordTableShadow(shadows.back(), cornerRadius, this));
+    // After the style sheet, which would otherwise put the inherited font back on the header.
+    styleHeader();
+    if (view_)
+        layoutColumns();  // the header's font decides how wide its labels are
+}
+
+void RecordTable::styleHeader() {
+    if (!view_)
+        return;
+    QFont headerFont = ActiveTheme::get().textFont(TextRole::BodySmall);
+    headerFont.setBold(true);
+    view_->horizontalHeader()->setFont(headerFont);
 }
 
 void RecordTable::changeEvent(QEvent* event) {

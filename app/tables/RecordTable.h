@@ -20,9 +20,14 @@ class RecordTable : public QFrame {
 
   public:
     static constexpr int headerHeight = 44;
+    static constexpr int cornerRadius = 16;
 
     // rowAction, when given, is called with the index of the clicked row (from 0).
     RecordTable(std::vector<RecordTableColumn> columns, std::vector<RecordTableModel::Row> rows,
+                std::function<void(int)> rowAction = {}, int rowHeight = 52, QWidget* parent = nullptr);
+
+    // A table whose rows are made as they are first shown (see RecordTableModel).
+    RecordTable(std::vector<RecordTableColumn> columns, std::size_t count, RecordTableModel::RowSource rows,
                 std::function<void(int)> rowAction = {}, int rowHeight = 52, QWidget* parent = nullptr);
 
     void setRows(std::vector<RecordTableModel::Row> rows);
@@ -45,9 +50,13 @@ class RecordTable : public QFrame {
     void changeEvent(QEvent* event) override;
 
   private:
+    RecordTable(std::vector<RecordTableColumn> columns, std::function<void(int)> rowAction, int rowHeight,
+                QWidget* parent);
+
     void rowsChanged();
     void layoutColumns();
     void restyle();
+    void styleHeader();
     void setHovered(int row);
 
     RecordTableModel* model_ = nullptr;

@@ -17,6 +17,18 @@ void RecordTableModel::setRows(std::vector<Row> rows) {
     beginResetModel();
     rows_ = std::move(rows);
     order_.reset();
+    made_.clear();
+    source_ = nullptr;
+    endResetModel();
+}
+
+void RecordTableModel::setRows(std::size_t count, RowSource source) {
+    beginResetModel();
+    rows_.clear();
+    rows_.resize(count);
+    made_.assign(source ? count : 0, false);
+    source_ = std::move(source);
+    order_.reset();
     endResetModel();
 }
 
@@ -36,7 +48,16 @@ const RecordTableCell* RecordTableModel::cell(int row, int column) const {
     }
     if (row < 0 || static_cast<std::size_t>(row) >= rows_.size())
         return nullptr;
-    const Row& r = rows_[static_cast<std::size_t>(row)];
+    const auto at = static_cast<std::size_t>(row);
+    if (source_ && !made_[at]) {
+        made_[at] = true;
+        try {
+            rows_[at] = source_(at);
+        } catch (...) {
+            rows_[at].clear();  // a row that cannot be read shows empty; nothing leaves a paint
+        }
+    }
+    const Row& r = rows_[at];
     return static_cast<std::size_t>(column) < r.size() ? &r[static_cast<std::size_t>(column)] : nullptr;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 // The rows of a record table as a Qt model: one row per record, one cell per column; a row
-// with fewer cells leaves the rest empty, cells beyond the last column are not shown.
+// with fewer cells leaves the rest empty, cells beyond the last column are not shown. The rows
+// come as a list, or as a count and a source that makes each row the first time it is asked
+// for, so a table of thousands of records formats only the rows that are painted.
 #include "app/tables/RecordTableCell.h"
 #include "app/tables/RecordTableColumn.h"
 
 #include <QAbstractTableModel>
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,6 +20,9 @@ class RecordTableModel : public QAbstractTableModel {
 
   public:
     using Row = std::vector<RecordTableCell>;
+    // Makes the row at an index below the count it was given with; what it throws leaves the
+    // row empty. It keeps whatever it reads from alive itself.
+    using RowSource = std::function<Row(std::size_t row)>;
 
     enum Roles { PillRole = Qt::UserRole + 1, MutedRole };
 
@@ -23,6 +30,7 @@ class RecordTableModel : public QAbstractTableModel {
 
     void setColumns(std::vector<RecordTableColumn> columns);
     void setRows(std::vector<Row> rows);
+    void setRows(std::size_t count, RowSource source);
     // Shows only these rows, by their index among the rows given, in this order, until the next
     // setRows; a filter over many rows then changes the order alone and copies no row.
     void showOnly(std::vector<int> order);
@@ -37,7 +45,10 @@ class RecordTableModel : public QAbstractTableModel {
 
   private:
     std::vector<RecordTableColumn> columns_;
-    std::vector<Row> rows_;
+    // Made rows; with a source, those not yet asked for are empty and unmarked in made_.
+    mutable std::vector<Row> rows_;
+    mutable std::vector<bool> made_;
+    RowSource source_;
     std::optional<std::vector<int>> order_;
 };
 

@@ -1,15 +1,20 @@
 // The report pages that have a range, over the reports benchmark's shop (1,000,000 sale lines,
 // kept in /tmp/mirrowen-bench-reports-1 by bench_reports, which builds it on its first run):
-// from a range change, made by clicking the page's own range chip, to its rows painted, against
-// the GET the page sent for that range alone through the same client. The page adds reading
-// the reply, building its table or statement, laying out and one paint; the aim is at most 1.2
-// times the request.
+// from a range change, made by clicking the page's own range chip, to its rows shown, laid out
+// and painted, against the GET the page sent for that range alone through the same client. The
+// page adds its spinner, reading the reply, building its table or statement, laying out and the
+// paints; the aim is at most 1.2 times the request.
 //
-// Each round first moves the page to its narrow range (untimed), then times the change to its
-// wide one, so every timed click is a real change. The Stock page has no range and is left out.
-// The shop holds no purchase orders and no stock batches, so the Purchases and Expiry routes
-// answer an empty list in a fraction of a millisecond and their ratio is only the page's own
-// fixed cost (the body swapped, the empty table or state built, one paint).
+// Each round first moves the page to its narrow range, then times the change to its
+// wide one, so every timed click is a real change; the change back (a line "back") is timed
+// as well, from the second round on. The Stock page has no range and is left out.
+//
+// The kept shop holds no purchase orders and no stock batches, so the Purchases and Expiry pages
+// run over a shop of this bench's own: a copy of the kept shop in
+// /tmp/mirrowen-bench-report-pages-1, to which the first run adds, through the API, suppliers and
+// purchase orders spread over the last month, each received with batch numbers and expiry dates
+// from ten days past to ninety days ahead. Later runs reuse it; delete the folder to build it
+// again (after bench_reports has rebuilt its shop, for instance).
 #include "bench/screens/ReportsShopBench.h"
 
 #include "app/client/DispatcherApiClient.h"
@@ -23,6 +28,7 @@
 #include "core/db/HeapReuse.h"
 #include "core/db/OpenDb.h"
 #include "core/values/Clock.h"
+#include "core/values/LocalDays.h"
 #include "core/values/Times.h"
 #include "screens/reports/ranges/RangeChip.h"
 #include "screens/reports/ranges/ReportValues.h"
@@ -48,6 +54,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,14 +70,17 @@ int rounds() {
 }
 
 // The in-process client, keeping the path of the last GET so the route can be timed with
-// exactly the request the page sent.
+// exactly the request the page sent. The purchases and expiry reports go to the second shop.
 class RecordingClient : public mw::ApiClient {
   public:
-    explicit RecordingClient(mw::ApiDispatcher& dispatcher) : inner_(dispatcher) {}
+    RecordingClient(mw::ApiDispatcher& dispatcher, mw::ApiDispatcher& orders)
+        : inner_(dispatcher), orders_(orders) {}
 
     Json get(const std::string& path) override {
         lastGet = path;
-        return inner_.get(path);
+        const bool ordersShop =
+            path.rfind("/reports/purchases", 0) == 0 || path.rfind("/reports/expiry", 0) == 0;
+        return ordersShop ? orders_.get(path) : inner_.get(path);
     }
     Json post(const std::string& path, const Json& body) override { return inner_.post(path, body); }
     Json put(const std::string& path, const Json& body) override { return inner_.put(path, body); }
@@ -83,7 +93,92 @@ class RecordingClient : public mw::ApiClient {
 
   private:
     mw::DispatcherApiClient inner_;
+    mw::DispatcherApiClient orders_;
 };
+
+constexpr int kSuppliers = 12;
+constexpr int kOrders = 300;
+constexpr int kOrderLines = 40;
+constexpr const char* kOrdersMark = "bench.report-pages";
+
+std::filesystem::path ordersShopDir() {
+    return std::filesystem::temp_directory_path() / "mirrowen-bench-report-pages-1";
+}
+
+// The orders and batches, added once through the API: each order on a day of the last thirty,
+// its lines over a few thousand products, every line received in full as one batch.
+void addOrders(mw::Db& db, mw::ApiDispatcher& api) {
+    const mw::TimePoint fixedNow = mw::now();
+    std::vector<long long> suppliers;
+    for (int i = 0; i < kSuppliers; ++i)
+        suppliers.push_back(
+            api.call("POST", "/suppliers", Json{{"name", "Supplier " + std::to_string(i + 1)}})["data"]["id"]
+                .get<long long>());
+    std::vector<long long> variants;
+    for (const Json& row : db.select("SELECT id FROM product_variants ORDER BY id LIMIT 4000"))
+        variants.push_back(row["id"].get<long long>());
+    if (variants.empty())
+        throw std::runtime_error("the shop has no products");
+    const std::string today = mw::localToday();
+    for (int o = 0; o < kOrders; ++o) {
+        const mw::TimePoint made = fixedNow - std::chrono::hours(24 * (o % 30));
+        mw::setClock([made] { return made; });
+        Json lines = Json::array();
+        for (int l = 0; l < kOrderLines; ++l) {
+            const std::size_t v = static_cast<std::size_t>(o * 37 + l * 101) % variants.size();
+            lines.push_back(Json{{"product_variant_id", variants[v]},
+                                 {"quantity_ordered", 5 + (o + l) % 20},
+                                 {"unit_cost", 1.25 + ((o * 7 + l) % 300) / 4.0}});
+        }
+        const Json order = api.call("POST", "/purchase-orders",
+                                    Json{{"supplier_id", suppliers[static_cast<std::size_t>(o % kSuppliers)]},
+                                         {"lines", lines}})["data"];
+        Json received = Json::array();
+        int l = 0;
+        for (const Json& line : order["lines"]) {
+            received.push_back(
+                Json{{"line_id", line["id"]},
+                     {"quantity", line["quantity_ordered"]},
+                     {"batch_number", "B" + std::to_string(o + 1) + "-" + std::to_string(l + 1)},
+                     {"expiry_date", mw::addDays(today, (o * 13 + l * 7) % 100 - 10)}});
+            ++l;
+        }
+        api.call("POST", "/purchase-orders/" + std::to_string(order["id"].get<long long>()) + "/receive",
+                 Json{{"lines", received}});
+    }
+    mw::setClock([fixedNow] { return fixedNow; });
+    db.execute(
+        "INSERT INTO app_settings (tenant_id, key, value) SELECT tenant_id, ?, '1' FROM users WHERE "
+        "username = 'owner'",
+        Json::array({kOrdersMark}));
+}
+
+// The second shop, opened and signed in as the owner; made from the kept shop on the first run.
+std::unique_ptr<mw::Db> openOrdersShop(const std::filesystem::path& kept) {
+    const std::filesystem::path dir = ordersShopDir();
+    const std::string path = mw::databasePathOf(dir.string());
+    const auto marked = [](mw::Db& db) {
+        return !db.select("SELECT 1 FROM app_settings WHERE key = ?", Json::array({kOrdersMark})).empty();
+    };
+    if (std::filesystem::exists(path)) {
+        auto db = mw::openShopDb(path, mwbench::kReportsShopKey);
+        if (marked(*db))
+            return db;
+        db.reset();
+        std::filesystem::remove_all(dir);  // a run that stopped while adding the orders
+    }
+    std::printf("making the orders shop in %s (once)\n", dir.c_str());
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(mw::databasePathOf(kept.string()), path);
+    auto db = mw::openShopDb(path, mwbench::kReportsShopKey);
+    mw::ApiDispatcher api(*db, dir.string(), mw::buildRouteTable());
+    api.token = api.call("POST", "/auth/login", Json{{"username", "owner"}, {"password", "secret1"}})["token"]
+                    .get<std::string>();
+    addOrders(*db, api);
+    return db;
+}
+
+using Build = std::function<QWidget*(const mw::SharedJson& reply, QWidget* parent)>;
 
 struct PageCase {
     const char* label;
@@ -93,12 +188,11 @@ struct PageCase {
     const char* wideChip;    // the timed change
     // The page's own builder of its rows from a reply, where it is reachable; timed alone on
     // the same reply to show what the page spends building them.
-    std::function<QWidget*(const Json& reply, QWidget* parent)> build;
+    Build build;
 };
 
 template <class Page>
-PageCase pageCase(const char* label, const char* narrowChip, const char* wideChip,
-                  std::function<QWidget*(const Json&, QWidget*)> build = {}) {
+PageCase pageCase(const char* label, const char* narrowChip, const char* wideChip, Build build = {}) {
     return {label,
             [](QWidget* parent) -> QWidget* { return new Page(parent); },
             [](QWidget* page) { return static_cast<Page*>(page)->page(); },
@@ -107,13 +201,13 @@ PageCase pageCase(const char* label, const char* narrowChip, const char* wideChi
             std::move(build)};
 }
 
-// The table reports build from the reply's list, the range reports from the whole reply.
+// The report pages build their rows from the reply they keep.
 template <class Page>
-std::function<QWidget*(const Json&, QWidget*)> fromRows() {
-    return [](const Json& reply, QWidget* parent) { return Page::buildBody(mw::replyList(reply), parent); };
+Build fromRows() {
+    return &Page::buildBody;
 }
 template <class Page>
-std::function<QWidget*(const Json&, QWidget*)> fromReply() {
+Build fromReply() {
     return &Page::buildTable;
 }
 
@@ -151,8 +245,19 @@ int main(int argc, char** argv) {
     auto db = mwbench::openReportsShop();
     if (!db)
         return 1;
+    std::unique_ptr<mw::Db> ordersDb;
+    try {
+        ordersDb = openOrdersShop(dir);
+    } catch (const std::exception& e) {
+        std::printf("could not make the orders shop: %s\n", e.what());
+        return 1;
+    }
     mw::ApiDispatcher dispatcher(*db, dir.string(), mw::buildRouteTable());
-    auto recording = std::make_unique<RecordingClient>(dispatcher);
+    mw::ApiDispatcher orders(*ordersDb, ordersShopDir().string(), mw::buildRouteTable());
+    orders.token =
+        orders.call("POST", "/auth/login", Json{{"username", "owner"}, {"password", "secret1"}})["token"]
+            .get<std::string>();
+    auto recording = std::make_unique<RecordingClient>(dispatcher, orders);
     RecordingClient& client = *recording;
     mw::AppState state(std::move(recording));
     state.signIn(QStringLiteral("owner"), QStringLiteral("secret1"));
@@ -191,8 +296,9 @@ int main(int argc, char** argv) {
 
     // change: the chip press to the rows painted; route: the page's GET alone; build: the
     // page's builder alone on that reply; paint: one repaint of the window with the rows up.
-    std::printf("%-14s %11s %11s %6s %10s %10s  %s\n", "page", "change ms", "route ms", "ratio", "build ms",
-                "paint ms", "request");
+    // own ms: the change less the route, what the page itself adds whatever the route costs.
+    std::printf("%-14s %11s %11s %6s %-20s %8s %10s %10s  %s\n", "page", "change ms", "route ms", "ratio", "",
+                "own ms", "build ms", "paint ms", "request");
     // MIRROWEN_BENCH_PAGE=<label> times that page alone (for a profiler).
     const char* only = std::getenv("MIRROWEN_BENCH_PAGE");
     bool allMet = true;
@@ -215,24 +321,45 @@ int main(int argc, char** argv) {
             allMet = false;
             continue;
         }
-        // A range change: the chip press, the page's reload, the reply taken in, its rows
-        // built, laid out and painted before the clock stops.
-        const auto change = [&] {
-            wide->click();
+        // A range change: the chip press, the page's reload with its spinner, the reply taken
+        // in, its rows built, shown, laid out and painted before the clock stops. A body put in
+        // a layout shows, and the layout takes its size, from the event loop: both are run here,
+        // but not the paint the event loop would make, which the repaint stands for.
+        const auto changeTo = [&](mw::RangeChip* chip) {
+            chip->click();
             settle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             window.repaint();
         };
-        std::string path;
+        const auto change = [&] { changeTo(wide); };
+        std::string path, backPath;
         double bestChange = 1e9, bestRoute = 1e9, bestBuild = -1, bestPaint = 1e9;
+        // back: the change from the wide range to the narrow one, which lets go of the long reply.
+        double bestBack = 1e9, bestBackRoute = 1e9;
         long long rows = -1;
         bool failed = false;
         for (int i = 0; i < n; ++i) {
-            narrow->click();
-            settle();
+            if (i == 0) {
+                changeTo(narrow);
+            } else {
+                bestBack = std::min(bestBack, secondsOf([&] { changeTo(narrow); }));
+                backPath = client.lastGet;
+                bestBackRoute = std::min(bestBackRoute, secondsOf([&] { (void)state.api().get(backPath); }));
+            }
+            // The route alone is timed both before the change and after it, so neither
+            // comes out ahead by running second over the same pages of the database.
+            if (!path.empty())
+                bestRoute = std::min(bestRoute, secondsOf([&] { (void)state.api().get(path); }));
             bestChange = std::min(bestChange, secondsOf(change));
             if (list->status() != mw::ListPage::Status::Loaded) {
                 std::printf("%-14s the page did not load: %s\n", c.label,
                             list->error().toStdString().c_str());
+                failed = true;
+                break;
+            }
+            if (QWidget* body = list->body(); !body || !body->isVisible() || body->height() < 50) {
+                std::printf("%-14s the rows were not shown when the clock stopped\n", c.label);
                 failed = true;
                 break;
             }
@@ -243,7 +370,8 @@ int main(int argc, char** argv) {
             bestPaint = std::min(bestPaint, secondsOf([&] { window.repaint(); }));
             if (c.build) {
                 QWidget scratch;
-                const double built = secondsOf([&] { delete c.build(reply, &scratch); });
+                const auto shared = std::make_shared<const Json>(std::move(reply));
+                const double built = secondsOf([&] { delete c.build(shared, &scratch); });
                 bestBuild = bestBuild < 0 ? built : std::min(bestBuild, built);
             }
         }
@@ -254,12 +382,20 @@ int main(int argc, char** argv) {
             continue;
         }
         const double ratio = bestChange / bestRoute;
-        allMet = allMet && ratio <= 1.2;
+        const double backRatio = backPath.empty() ? 0 : bestBack / bestBackRoute;
+        allMet = allMet && ratio <= 1.2 && backRatio <= 1.2;
         char build[32] = "-";
         if (bestBuild >= 0)
             std::snprintf(build, sizeof build, "%.1f", bestBuild * 1e3);
-        std::printf("%-14s %11.1f %11.1f %6.2f %10s %10.1f  GET %s (%lld rows)\n", c.label, bestChange * 1e3,
-                    bestRoute * 1e3, ratio, build, bestPaint * 1e3, path.c_str(), rows);
+        std::printf("%-14s %11.1f %11.1f %6.2f %-20s %8.1f %10s %10.1f  GET %s (%lld rows)\n", c.label,
+                    bestChange * 1e3, bestRoute * 1e3, ratio,
+                    ratio <= 1.2 ? "(aim <= 1.2) met" : "(aim <= 1.2) MISSED", (bestChange - bestRoute) * 1e3,
+                    build, bestPaint * 1e3, path.c_str(), rows);
+        if (!backPath.empty())
+            std::printf("%-14s %11.1f %11.1f %6.2f %-20s %8.1f  back: GET %s\n", "", bestBack * 1e3,
+                        bestBackRoute * 1e3, backRatio,
+                        backRatio <= 1.2 ? "(aim <= 1.2) met" : "(aim <= 1.2) MISSED",
+                        (bestBack - bestBackRoute) * 1e3, backPath.c_str());
         delete page;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -78,15 +78,20 @@ RecordTableColumn ReportCards::numeric(const QString& label, int flex) {
     return RecordTableColumn(label, flex, Qt::AlignTrailing | Qt::AlignVCenter);
 }
 
-QWidget* ReportCards::tableCard(const QString& name, std::vector<RecordTableColumn> columns,
-                                std::vector<RecordTableModel::Row> rows, const QIcon& emptyIcon,
-                                const QString& emptyTitle, const QString& emptyMessage, int emptyHeight,
-                                QWidget* parent) {
+ReportCards::ListRows::ListRows(SharedJson reply, const Json& list, RowOf rowOf) : count(list.size()) {
+    source = [reply = std::move(reply), list = &list, rowOf = std::move(rowOf)](std::size_t row) {
+        return row < list->size() ? rowOf((*list)[row]) : RecordTableModel::Row();
+    };
+}
+
+QWidget* ReportCards::tableCard(const QString& name, std::vector<RecordTableColumn> columns, ListRows rows,
+                                const QIcon& emptyIcon, const QString& emptyTitle,
+                                const QString& emptyMessage, int emptyHeight, QWidget* parent) {
     // A holder of its own, so the table keeps its name when the page names its body.
     auto* holder = new QWidget(parent);
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
-    if (rows.empty()) {
+    if (rows.count == 0) {
         auto* empty = new EmptyStateView(emptyIcon, emptyTitle, emptyMessage, std::nullopt, {}, holder);
         empty->setObjectName(name + QStringLiteral("Empty"));
         empty->setMinimumHeight(emptyHeight);
@@ -100,12 +105,18 @@ QWidget* ReportCards::tableCard(const QString& name, std::vector<RecordTableColu
 }
 
 RecordTable* ReportCards::recordTable(const QString& objectName, std::vector<RecordTableColumn> columns,
-                                      std::vector<RecordTableModel::Row> rows, QWidget* parent) {
-    for (auto& row : rows)
-        for (std::size_t c = 0; c < row.size() && c < columns.size(); ++c)
-            if (columns[c].alignment & Qt::AlignRight)
+                                      ListRows rows, QWidget* parent) {
+    std::vector<bool> trailing;
+    for (const RecordTableColumn& c : columns)
+        trailing.push_back(static_cast<bool>(c.alignment & Qt::AlignRight));
+    auto source = [trailing = std::move(trailing), rowAt = std::move(rows.source)](std::size_t at) {
+        RecordTableModel::Row row = rowAt(at);
+        for (std::size_t c = 0; c < row.size() && c < trailing.size(); ++c)
+            if (trailing[c])
                 row[c].text = numberRun(row[c].text);
-    auto* table = new RecordTable(std::move(columns), std::move(rows), {}, 48, parent);
+        return row;
+    };
+    auto* table = new RecordTable(std::move(columns), rows.count, std::move(source), {}, 48, parent);
     table->setObjectName(objectName);
     return table;
 }

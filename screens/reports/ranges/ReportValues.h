@@ -5,7 +5,13 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace mw {
+
+// A reply kept by a report and shared with the tables drawn from it, which read their rows
+// from it as they show them.
+using SharedJson = std::shared_ptr<const Json>;
 
 // The list under key, or an empty list when the reply has none.
 const Json& replyList(const Json& reply, const char* key = "data");

@@ -14,19 +14,22 @@ CashiersReport::CashiersReport(QWidget* parent)
     : RangeReport(QStringLiteral("cashiers"), QStringLiteral("cashiers"), &CashiersReport::buildTable,
                   &CashiersReport::buildExport, parent) {}
 
-QWidget* CashiersReport::buildTable(const Json& reply, QWidget* parent) {
-    std::vector<RecordTableModel::Row> rows;
-    for (const Json& item : replyList(reply)) {
-        RecordTableCell name(textAt(item, "name"));
-        name.bold = true;
-        RecordTableCell net(formatAmount(moneyAt(item, "net")));
-        net.bold = true;
-        rows.push_back({name, numberAt(item, "sales_count"), formatAmount(moneyAt(item, "sales_total")),
-                        numberAt(item, "returns_count") + QStringLiteral(" \u00B7 ") +
-                            formatAmount(moneyAt(item, "returns_total")),
-                        net, formatAmount(moneyAt(item, "discounts")),
-                        formatAmount(moneyAt(item, "average_sale"))});
-    }
+QWidget* CashiersReport::buildTable(const SharedJson& reply, QWidget* parent) {
+    ReportCards::ListRows rows(reply, replyList(*reply),
+                               [money = MoneyFormat::current()](const Json& item) -> RecordTableModel::Row {
+                                   RecordTableCell name(textAt(item, "name"));
+                                   name.bold = true;
+                                   RecordTableCell net(money.formatNumber(moneyAt(item, "net")));
+                                   net.bold = true;
+                                   return {name,
+                                           numberAt(item, "sales_count"),
+                                           money.formatNumber(moneyAt(item, "sales_total")),
+                                           numberAt(item, "returns_count") + QStringLiteral(" \u00B7 ") +
+                                               money.formatNumber(moneyAt(item, "returns_total")),
+                                           net,
+                                           money.formatNumber(moneyAt(item, "discounts")),
+                                           money.formatNumber(moneyAt(item, "average_sale"))};
+                               });
     std::vector<RecordTableColumn> columns{
         RecordTableColumn(mw::tr("Cashier"), 3),        ReportCards::numeric(mw::tr("Sales"), 2),
         ReportCards::numeric(mw::tr("Sales total"), 2), ReportCards::numeric(mw::tr("Returns"), 2),

@@ -40,8 +40,8 @@ DaysReport::DaysReport(Setup setup, QWidget* parent) : QWidget(parent), setup_(s
 
     page_ = new ListPage(setup_.name + QStringLiteral("Body"), this);
     page_->setSource([this] { return AppState::instance().api().get(setup_.path(state_.days)); },
-                     [this](const Json& reply) {
-                         state_.data = reply;
+                     [this](Json& reply) {
+                         state_.data = std::make_shared<const Json>(std::move(reply));
                          return !rows().empty();
                      });
     page_->setViews(
@@ -53,7 +53,7 @@ DaysReport::DaysReport(Setup setup, QWidget* parent) : QWidget(parent), setup_(s
 }
 
 const Json& DaysReport::rows() const {
-    return replyList(state_.data);
+    return replyList(*state_.data);
 }
 
 void DaysReport::showState() {

@@ -4,6 +4,7 @@
 // Retry, the empty state, and the rows of the last reply (kept for the export after a failed
 // reload). The report draws the rows and exports them.
 #include "core/values/Json.h"
+#include "screens/reports/ranges/ReportValues.h"
 
 #include <QWidget>
 
@@ -21,7 +22,7 @@ class RangeChip;
 
 struct DaysReportState {
     int days = 30;
-    Json data;  // the last reply that came back; null before the first
+    SharedJson data = std::make_shared<const Json>();  // the last reply that came back; null before the first
 };
 
 class DaysReport : public QWidget {

@@ -55,7 +55,7 @@ QWidget* ExpiryReport::buildBody(QWidget* parent) const {
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    const Json& totals = replyMap(state().data, "totals");
+    const Json& totals = replyMap(*state().data, "totals");
     const QColor red = toneTextColor(Tone::danger);
     const QColor amber = toneTextColor(Tone::warning);
     const QList<QWidget*> tiles{
@@ -67,21 +67,23 @@ QWidget* ExpiryReport::buildBody(QWidget* parent) const {
             tileValue(totals, "expiring_count", "expiring_value"), amber, ReportCards::Look::Tile, body)};
     column->addWidget(new CardRow(tiles, 0, 12, body));
 
-    std::vector<RecordTableModel::Row> rows;
-    for (const Json& item : this->rows()) {
-        const bool expired = isExpired(item);
-        const QString batch = textAt(item, "batch_number");
-        RecordTableCell expires(
-            numberRun(textAt(item, "expiry_date")) + QStringLiteral(" (") +
-            (expired ? mw::tr("expired")
-                     : numberRun(numberAt(item, "days_left")) + QLatin1Char(' ') + mw::tr("days")) +
-            QLatin1Char(')'));
-        expires.bold = true;
-        if (expired)
-            expires.colour = red;
-        rows.push_back({textAt(item, "product"), batch.isEmpty() ? QStringLiteral("-") : batch, expires,
-                        numberAt(item, "quantity"), MoneyFormat::current().format(moneyAt(item, "value"))});
-    }
+    ReportCards::ListRows rows(
+        state().data, this->rows(),
+        [red, money = MoneyFormat::current(), expiredWord = mw::tr("expired"),
+         daysWord = mw::tr("days")](const Json& item) -> RecordTableModel::Row {
+            const bool expired = isExpired(item);
+            const QString batch = textAt(item, "batch_number");
+            RecordTableCell expires(
+                numberRun(textAt(item, "expiry_date")) + QStringLiteral(" (") +
+                (expired ? expiredWord
+                         : numberRun(numberAt(item, "days_left")) + QLatin1Char(' ') + daysWord) +
+                QLatin1Char(')'));
+            expires.bold = true;
+            if (expired)
+                expires.colour = red;
+            return {textAt(item, "product"), batch.isEmpty() ? QStringLiteral("-") : batch, expires,
+                    numberAt(item, "quantity"), money.format(moneyAt(item, "value"))};
+        });
     std::vector<RecordTableColumn> columns{
         RecordTableColumn(mw::tr("Product"), 3), RecordTableColumn(mw::tr("Batch"), 2),
         RecordTableColumn(mw::tr("Expires"), 3), ReportCards::numeric(mw::tr("Qty")),

@@ -30,8 +30,8 @@ PaymentsReport::PaymentsReport(QWidget* parent)
     : RangeReport(QStringLiteral("payments"), QStringLiteral("payments"), &PaymentsReport::buildTable,
                   &PaymentsReport::buildExport, parent) {}
 
-QWidget* PaymentsReport::buildTable(const Json& reply, QWidget* parent) {
-    const Json& items = replyList(reply);
+QWidget* PaymentsReport::buildTable(const SharedJson& reply, QWidget* parent) {
+    const Json& items = replyList(*reply);
     double takings = 0;
     for (const Json& item : items)
         takings += moneyAt(item, "total");

@@ -24,7 +24,8 @@ ProfitReport::ProfitReport(QWidget* parent)
     : RangeReport(QStringLiteral("profit"), QStringLiteral("profit"), &ProfitReport::buildTable,
                   &ProfitReport::buildExport, parent) {}
 
-QWidget* ProfitReport::buildTable(const Json& reply, QWidget* parent) {
+QWidget* ProfitReport::buildTable(const SharedJson& shared, QWidget* parent) {
+    const Json& reply = *shared;
     auto* body = new QWidget(parent);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -52,17 +53,23 @@ QWidget* ProfitReport::buildTable(const Json& reply, QWidget* parent) {
     column->addWidget(summary);
     column->addSpacing(16);
 
-    std::vector<RecordTableModel::Row> rows;
-    for (const Json& item : replyList(reply)) {
-        RecordTableCell profitCell(formatAmount(moneyAt(item, "profit")));
-        profitCell.bold = true;
-        if (moneyAt(item, "profit") < 0)
-            profitCell.colour = toneTextColor(Tone::danger);
-        const QString margin = marginText(item.value("margin", Json()));
-        rows.push_back({textAt(item, "name"), numberAt(item, "quantity"),
-                        formatAmount(moneyAt(item, "revenue")), formatAmount(moneyAt(item, "cost")),
-                        profitCell, margin.isEmpty() ? QStringLiteral("-") : margin});
-    }
+    const QColor loss = toneTextColor(Tone::danger);
+    ReportCards::ListRows rows(
+        shared, replyList(reply),
+        [loss, money = MoneyFormat::current()](const Json& item) -> RecordTableModel::Row {
+            const double profit = moneyAt(item, "profit");
+            RecordTableCell profitCell(money.formatNumber(profit));
+            profitCell.bold = true;
+            if (profit < 0)
+                profitCell.colour = loss;
+            const QString margin = marginText(item.value("margin", Json()));
+            return {textAt(item, "name"),
+                    numberAt(item, "quantity"),
+                    money.formatNumber(moneyAt(item, "revenue")),
+                    money.formatNumber(moneyAt(item, "cost")),
+                    profitCell,
+                    margin.isEmpty() ? QStringLiteral("-") : margin};
+        });
     std::vector<RecordTableColumn> columns{
         RecordTableColumn(mw::tr("Product"), 3),    ReportCards::numeric(mw::tr("Qty")),
         ReportCards::numeric(mw::tr("Revenue"), 2), ReportCards::numeric(mw::tr("Cost"), 2),

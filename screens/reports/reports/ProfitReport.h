@@ -10,7 +10,7 @@ class ProfitReport : public RangeReport {
   public:
     explicit ProfitReport(QWidget* parent = nullptr);
 
-    static QWidget* buildTable(const Json& reply, QWidget* parent);
+    static QWidget* buildTable(const SharedJson& reply, QWidget* parent);
     static ReportExport buildExport(const Json& reply);
 };
 

@@ -11,12 +11,14 @@ namespace mw {
 PurchasesReport::PurchasesReport(QWidget* parent)
     : TableReport(QStringLiteral("purchases"), DateRange::lastDays(), &PurchasesReport::buildBody, parent) {}
 
-QWidget* PurchasesReport::buildBody(const Json& items, QWidget* parent) {
-    std::vector<RecordTableModel::Row> rows;
-    for (const Json& item : items)
-        rows.push_back({textAt(item, "supplier_name"), textAt(item, "product_name"),
-                        numberAt(item, "quantity_ordered"), numberAt(item, "quantity_received"),
-                        formatMoney(moneyAt(item, "total_cost"))});
+QWidget* PurchasesReport::buildBody(const SharedJson& reply, QWidget* parent) {
+    ReportCards::ListRows rows(reply, replyList(*reply),
+                               [money = MoneyFormat::current()](const Json& item) -> RecordTableModel::Row {
+                                   return {textAt(item, "supplier_name"), textAt(item, "product_name"),
+                                           numberAt(item, "quantity_ordered"),
+                                           numberAt(item, "quantity_received"),
+                                           money.format(moneyAt(item, "total_cost"))};
+                               });
     std::vector<RecordTableColumn> columns{
         RecordTableColumn(mw::tr("Supplier"), 2), RecordTableColumn(mw::tr("Product"), 3),
         ReportCards::numeric(mw::tr("Ordered")), ReportCards::numeric(mw::tr("Received")),

@@ -10,7 +10,7 @@ class PurchasesReport : public TableReport {
   public:
     explicit PurchasesReport(QWidget* parent = nullptr);
 
-    static QWidget* buildBody(const Json& rows, QWidget* parent);
+    static QWidget* buildBody(const SharedJson& reply, QWidget* parent);
 };
 
 }  // namespace mw

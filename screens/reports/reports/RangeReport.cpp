@@ -42,13 +42,13 @@ RangeReport::RangeReport(const QString& endpoint, const QString& exportName, Bui
                                      "&to=" + isoDateText(state_.range.to).toStdString();
             return AppState::instance().api().get(path);
         },
-        [this](const Json& reply) {
-            state_.data = reply;
+        [this](Json& reply) {
+            state_.data = std::make_shared<const Json>(std::move(reply));
             return true;
         });
     page_->setViews(QStringLiteral("Could not load this report."), {},
                     [this]() -> QWidget* { return buildTable_ ? buildTable_(state_.data, page_) : nullptr; });
-    connect(page_, &ListPage::statusChanged, this, [this] { export_->setEnabled(!state_.data.is_null()); });
+    connect(page_, &ListPage::statusChanged, this, [this] { export_->setEnabled(hasReply()); });
     column->addWidget(page_, 1);
     load();
 }
@@ -67,14 +67,18 @@ void RangeReport::pickRange() {
     pickDayRange(this, state_.range, [this] { load(); });
 }
 
+bool RangeReport::hasReply() const {
+    return state_.data && !state_.data->is_null();
+}
+
 QString RangeReport::exportTitle() const {
     return exportName_.isEmpty() ? exportName_ : exportName_.left(1).toUpper() + exportName_.mid(1);
 }
 
 void RangeReport::exportReply() {
-    if (state_.data.is_null() || !buildExport_)
+    if (!hasReply() || !buildExport_)
         return;
-    const ReportExport table = buildExport_(state_.data);
+    const ReportExport table = buildExport_(*state_.data);
     exportTable(export_, table.headers, exportName_, table.rows, exportTitle());
 }
 

@@ -5,6 +5,7 @@
 #include "core/values/Json.h"
 #include "output/exports/ExportCells.h"
 #include "screens/reports/ranges/DateRange.h"
+#include "screens/reports/ranges/ReportValues.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -20,7 +21,7 @@ class ListPage;
 
 struct RangeReportState {
     DateRange range = DateRange::lastDays();
-    Json data;  // the last reply that came back; null before the first
+    SharedJson data;  // the last reply that came back; none before the first
 };
 
 struct ReportExport {
@@ -32,7 +33,8 @@ class RangeReport : public QWidget {
     Q_OBJECT
 
   public:
-    using BuildTable = std::function<QWidget*(const Json& reply, QWidget* parent)>;
+    // The table may keep the reply for the rows it has not shown yet.
+    using BuildTable = std::function<QWidget*(const SharedJson& reply, QWidget* parent)>;
     using BuildExport = std::function<ReportExport(const Json& reply)>;
 
     RangeReport(const QString& endpoint, const QString& exportName, BuildTable buildTable,
@@ -52,6 +54,8 @@ class RangeReport : public QWidget {
     QPushButton* exportButton() const { return export_; }
 
   private:
+    bool hasReply() const;
+
     QString endpoint_;
     QString exportName_;
     BuildTable buildTable_;

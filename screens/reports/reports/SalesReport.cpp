@@ -14,14 +14,16 @@ namespace mw {
 SalesReport::SalesReport(QWidget* parent)
     : TableReport(QStringLiteral("sales"), DateRange::lastDays(), &SalesReport::buildBody, parent) {}
 
-QWidget* SalesReport::buildBody(const Json& items, QWidget* parent) {
+QWidget* SalesReport::buildBody(const SharedJson& reply, QWidget* parent) {
+    const Json& items = replyList(*reply);
     double total = 0;
-    std::vector<RecordTableModel::Row> rows;
-    for (const Json& item : items) {
+    for (const Json& item : items)
         total += moneyAt(item, "revenue");
-        rows.push_back(
-            {textAt(item, "name"), numberAt(item, "quantity_sold"), formatMoney(moneyAt(item, "revenue"))});
-    }
+    ReportCards::ListRows rows(reply, items,
+                               [money = MoneyFormat::current()](const Json& item) -> RecordTableModel::Row {
+                                   return {textAt(item, "name"), numberAt(item, "quantity_sold"),
+                                           money.format(moneyAt(item, "revenue"))};
+                               });
     auto* body = new QWidget(parent);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);

@@ -20,15 +20,16 @@ bool isLow(const Json& row) {
 StockReport::StockReport(QWidget* parent)
     : TableReport(QStringLiteral("stock"), std::nullopt, &StockReport::buildBody, parent) {}
 
-QWidget* StockReport::buildBody(const Json& items, QWidget* parent) {
-    std::vector<RecordTableModel::Row> rows;
-    for (const Json& item : items) {
-        const bool low = isLow(item);
-        rows.push_back({textAt(item, "product_name"), numberAt(item, "quantity_on_hand"),
-                        numberAt(item, "reorder_level"),
-                        RecordTableCell::pill(low ? QStringLiteral("Low") : QStringLiteral("OK"),
-                                              toneColor(low ? Tone::danger : Tone::success))});
-    }
+QWidget* StockReport::buildBody(const SharedJson& reply, QWidget* parent) {
+    const QColor danger = toneColor(Tone::danger), success = toneColor(Tone::success);
+    ReportCards::ListRows rows(
+        reply, replyList(*reply), [danger, success](const Json& item) -> RecordTableModel::Row {
+            const bool low = isLow(item);
+            return {textAt(item, "product_name"), numberAt(item, "quantity_on_hand"),
+                    numberAt(item, "reorder_level"),
+                    RecordTableCell::pill(low ? QStringLiteral("Low") : QStringLiteral("OK"),
+                                          low ? danger : success)};
+        });
     std::vector<RecordTableColumn> columns{
         RecordTableColumn(mw::tr("Product"), 3), ReportCards::numeric(mw::tr("On Hand")),
         ReportCards::numeric(mw::tr("Reorder Level")), RecordTableColumn(mw::tr("Status"), 1)};

@@ -24,12 +24,12 @@ TableReport::TableReport(const QString& key, std::optional<DateRange> range, Bui
     }
     page_ = new ListPage(key + QStringLiteral("Body"), this);
     page_->setSource([this] { return AppState::instance().api().get(path()); },
-                     [this](const Json& reply) {
-                         rows_ = replyList(reply);
+                     [this](Json& reply) {
+                         reply_ = std::make_shared<const Json>(std::move(reply));
                          return true;
                      });
     page_->setViews(QStringLiteral("Could not load this report."), {},
-                    [this]() -> QWidget* { return buildBody_ ? buildBody_(rows_, page_) : nullptr; });
+                    [this]() -> QWidget* { return buildBody_ ? buildBody_(reply_, page_) : nullptr; });
     column->addWidget(page_, 1);
     load();
 }

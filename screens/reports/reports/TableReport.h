@@ -4,6 +4,7 @@
 // drawn by the report.
 #include "core/values/Json.h"
 #include "screens/reports/ranges/DateRange.h"
+#include "screens/reports/ranges/ReportValues.h"
 
 #include <QWidget>
 
@@ -19,8 +20,9 @@ class TableReport : public QWidget {
     Q_OBJECT
 
   public:
-    // Builds the body for the rows of the latest reply.
-    using BuildBody = std::function<QWidget*(const Json& rows, QWidget* parent)>;
+    // Builds the body for the rows of the latest reply (its "data" list); the body may keep the
+    // reply for the rows it has not shown yet.
+    using BuildBody = std::function<QWidget*(const SharedJson& reply, QWidget* parent)>;
 
     TableReport(const QString& key, std::optional<DateRange> range, BuildBody buildBody,
                 QWidget* parent = nullptr);
@@ -30,7 +32,7 @@ class TableReport : public QWidget {
 
     // The range shown and sent; none for a report without one.
     const std::optional<DateRange>& range() const { return range_; }
-    const Json& rows() const { return rows_; }
+    const Json& rows() const { return replyList(*reply_); }
     ListPage* page() const { return page_; }
     DayRangeBar* bar() const { return bar_; }
 
@@ -40,7 +42,7 @@ class TableReport : public QWidget {
     QString key_;
     std::optional<DateRange> range_;
     BuildBody buildBody_;
-    Json rows_ = Json::array();
+    SharedJson reply_ = std::make_shared<const Json>();
     DayRangeBar* bar_ = nullptr;
     ListPage* page_ = nullptr;
 };

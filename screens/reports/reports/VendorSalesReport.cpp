@@ -90,24 +90,27 @@ VendorSalesReport::VendorSalesReport(QWidget* parent)
                  parent) {}
 
 QWidget* VendorSalesReport::buildBody(QWidget* parent) const {
-    std::vector<RecordTableModel::Row> rows;
     std::vector<double> fractions;
-    for (const Json& item : this->rows()) {
-        const Json vendor = item.value("vendor", Json());
-        RecordTableCell name(vendor.is_null() ? mw::tr("No vendor") : textAt(item, "vendor"));
-        name.bold = true;
-        name.muted = vendor.is_null();
-        RecordTableCell revenue(MoneyFormat::current().format(moneyAt(item, "revenue")));
-        revenue.bold = true;
-        const double share = moneyAt(item, "share");
-        RecordTableCell shareCell(QString::number(std::isfinite(share) ? std::lround(share) : 0L) +
-                                  QLatin1Char('%'));
-        shareCell.muted = true;
-        shareCell.bold = true;
-        rows.push_back(
-            {name, numberAt(item, "products"), unitsText(item.value("units", Json())), revenue, shareCell});
-        fractions.push_back(share / 100.0);
-    }
+    for (const Json& item : this->rows())
+        fractions.push_back(moneyAt(item, "share") / 100.0);
+    ReportCards::ListRows rows(
+        state().data, this->rows(),
+        [money = MoneyFormat::current(),
+         noVendor = mw::tr("No vendor")](const Json& item) -> RecordTableModel::Row {
+            const Json vendor = item.value("vendor", Json());
+            RecordTableCell name(vendor.is_null() ? noVendor : textAt(item, "vendor"));
+            name.bold = true;
+            name.muted = vendor.is_null();
+            RecordTableCell revenue(money.format(moneyAt(item, "revenue")));
+            revenue.bold = true;
+            const double share = moneyAt(item, "share");
+            RecordTableCell shareCell(QString::number(std::isfinite(share) ? std::lround(share) : 0L) +
+                                      QLatin1Char('%'));
+            shareCell.muted = true;
+            shareCell.bold = true;
+            return {name, numberAt(item, "products"), unitsText(item.value("units", Json())), revenue,
+                    shareCell};
+        });
     std::vector<RecordTableColumn> columns{
         RecordTableColumn(mw::tr("Vendor"), 4), ReportCards::numeric(mw::tr("Products")),
         ReportCards::numeric(mw::tr("Units")), ReportCards::numeric(mw::tr("Revenue"), 2),

@@ -74,6 +74,7 @@ class ListPageTest : public QObject {
     void showsWhatTheLoadCameTo();
     void retryLoadsAgain();
     void onlyTheLatestReplyIsTaken();
+    void aTakeMayKeepTheReplyItself();
 };
 
 void ListPageTest::showsWhatTheLoadCameTo() {
@@ -168,6 +169,39 @@ void ListPageTest::onlyTheLatestReplyIsTaken() {
     QVERIFY(f.settled());
     QTest::qWait(20);
     QCOMPARE(f.taken, (std::vector<Json>{Json::array({3})}));
+}
+
+void ListPageTest::aTakeMayKeepTheReplyItself() {
+    ListPage page{QStringLiteral("listBody")};
+    std::vector<Json> kept;
+    int sent = 0;
+    std::function<Json()> fetch;
+    page.setSource([&] { return fetch(); },
+                   [&](Json& reply) {
+                       kept.push_back(std::move(reply));
+                       return true;
+                   });
+    page.setViews("Could not load things.", {}, [] { return viewNamed("rows"); });
+    page.show();
+    // The whole reply reaches the take, and a superseded one, answered last from a nested
+    // event loop, reaches neither it nor the next load.
+    fetch = [&] {
+        const int mine = ++sent;
+        if (mine == 1) {
+            page.reload();
+            (void)QTest::qWaitFor([&] { return !kept.empty(); }, 2000);
+            return Json{{"data", Json::array({"older"})}};
+        }
+        return Json{{"data", Json::array({mine, "rows"})}};
+    };
+    page.reload();
+    QTRY_COMPARE(sent, 2);
+    QTest::qWait(20);
+    QCOMPARE(kept, (std::vector<Json>{Json{{"data", Json::array({2, "rows"})}}}));
+    page.reload();
+    QTRY_COMPARE(kept.size(), std::size_t(2));
+    QCOMPARE(kept.back(), (Json{{"data", Json::array({3, "rows"})}}));
+    QCOMPARE(page.status(), ListPage::Status::Loaded);
 }
 
 MIRROWEN_QTEST_MAIN(ListPageTest)

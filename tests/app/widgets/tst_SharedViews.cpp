@@ -7,6 +7,7 @@
 #include "app/state/AppState.h"
 #include "app/state/PictureStore.h"
 #include "app/tables/RecordTable.h"
+#include "app/tables/RecordTableShadow.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/SurfaceColors.h"
 #include "app/theme/Theme.h"
@@ -28,6 +29,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -38,7 +40,10 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <stdexcept>
 
 using mw::Json;
 
@@ -150,6 +155,101 @@ class TestSharedViews : public QObject {
 
         table->setRows({});
         QCOMPARE(table->model()->rowCount(), 0);
+    }
+
+    void recordTableMakesOnlyTheRowsItShows() {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        std::vector<std::size_t> made;
+        auto* table = new mw::RecordTable(productColumns(), 20000, [&](std::size_t row) {
+            made.push_back(row);
+            if (row == 7)
+                throw std::runtime_error("unreadable");
+            return mw::RecordTableModel::Row{QStringLiteral("Item %1").arg(row),
+                                             QStringLiteral("S%1").arg(row)};
+        });
+        layout->addWidget(table);
+        window.resize(900, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        table->view()->viewport()->repaint();
+
+        QCOMPARE(table->model()->rowCount(), 20000);
+        QVERIFY(!made.empty());
+        // A screenful, each made once however often it is painted or asked for.
+        QVERIFY2(made.size() < 40, qPrintable(QString::number(made.size())));
+        const std::size_t shown = made.size();
+        table->view()->viewport()->repaint();
+        QCOMPARE(made.size(), shown);
+        QCOMPARE(table->model()->data(table->model()->index(3, 1)).toString(), QStringLiteral("S3"));
+        QCOMPARE(made.size(), shown);
+        // A row far down is made when it is asked for; the one that threw shows empty.
+        QCOMPARE(table->model()->cell(19999, 0)->text, QStringLiteral("Item 19999"));
+        QCOMPARE(table->model()->cell(7, 0), nullptr);
+        QVERIFY(!table->model()->data(table->model()->index(7, 0)).isValid());
+        QCOMPARE(std::count(made.begin(), made.end(), std::size_t{7}), 1);
+
+        table->view()->scrollToBottom();
+        table->view()->viewport()->repaint();
+        QVERIFY(made.size() < shown + 40);
+        // Rows given as a list afterwards replace the source.
+        table->setRows({{QStringLiteral("Only")}});
+        QCOMPARE(table->model()->rowCount(), 1);
+        QCOMPARE(table->model()->cell(0, 0)->text, QStringLiteral("Only"));
+        QCOMPARE(table->model()->cell(1, 0), nullptr);
+    }
+
+    void recordTableShadowFollowsTheTheme() {
+        const mw::CardShadow shadow = mw::SurfaceColors::shadowsOf(mw::ThemeBrightness::Light).back();
+        const QImage image = mw::RecordTableShadow::shadowImage(shadow, 16, QSize(100, 60));
+        const int pad = static_cast<int>(std::ceil(shadow.blur));
+        QCOMPARE(image.size(), QSize(100 + 2 * pad, 60 + 2 * pad));
+        const auto alphaAt = [&image](int x, int y) { return qAlpha(image.pixel(x, y)); };
+        // Full under the card, fading to nothing at the edge of the blur, the same on each side.
+        QCOMPARE(alphaAt(image.width() / 2, image.height() / 2), shadow.color.alpha());
+        QCOMPARE(alphaAt(0, image.height() / 2), 0);
+        QCOMPARE(alphaAt(image.width() / 2, 0), 0);
+        QCOMPARE(alphaAt(pad / 2, image.height() / 2),
+                 alphaAt(image.width() - 1 - pad / 2, image.height() / 2));
+        QVERIFY(alphaAt(pad / 2, image.height() / 2) < alphaAt(pad + 4, image.height() / 2));
+
+        const mw::ThemeBrightness before = mw::ActiveTheme::get().brightness;
+        const auto useTheme = [](mw::ThemeBrightness brightness) {
+            const mw::Theme theme = mw::buildTheme(brightness, QStringLiteral("en"));
+            mw::ActiveTheme::set(theme);
+            mw::applyTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()), theme);
+        };
+        useTheme(mw::ThemeBrightness::Light);
+        mw::RecordTable table(productColumns(), manyRows(3));
+        auto* effect = qobject_cast<mw::RecordTableShadow*>(table.graphicsEffect());
+        QVERIFY(effect);
+        // Qt paints the blur and the offset outside the card too.
+        const QRectF card(0, 0, 100, 60);
+        QCOMPARE(effect->boundingRectFor(card),
+                 card.united(card.translated(shadow.offset).adjusted(-pad, -pad, pad, pad)));
+        useTheme(mw::ThemeBrightness::Dark);
+        QTRY_VERIFY(!table.graphicsEffect());
+        QVERIFY(table.view()->horizontalHeader()->font().bold());
+        useTheme(mw::ThemeBrightness::Light);
+        QTRY_VERIFY(qobject_cast<mw::RecordTableShadow*>(table.graphicsEffect()));
+        QVERIFY(table.view()->horizontalHeader()->font().bold());
+        useTheme(before);
+    }
+
+    void aNamedRecordTableKeepsItsCard() {
+        // Every page names its table; the card's look must not hang on the name.
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* table = new mw::RecordTable(productColumns(), manyRows(1));
+        table->setObjectName(QStringLiteral("productsTable"));
+        layout->addWidget(table);
+        window.resize(500, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage shot = table->grab().toImage();
+        const QPoint belowTheRows(table->width() / 2, table->height() - 30);
+        QCOMPARE(QColor(shot.pixel(belowTheRows)), mw::surfaceColorsOf().card);
+        QCOMPARE(QColor(shot.pixel(table->width() / 2, 0)), mw::surfaceColorsOf().border);
     }
 
     void recordTableCellsAndWidths() {

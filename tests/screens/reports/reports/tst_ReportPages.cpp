@@ -29,6 +29,8 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include <memory>
+
 using mw::Json;
 
 namespace {
@@ -73,6 +75,7 @@ class ReportPagesTest : public QObject {
     void expiryListsBatchesByWindow();
     void profitAndLossMatchesTheStatement();
     void hubTabsFollowTheFeatures();
+    void aTableKeepsItsReplyAndItsLookWhileShown();
 };
 
 void ReportPagesTest::profitShowsTheHandWorkedFiguresAndExportsThem() {
@@ -91,8 +94,10 @@ void ReportPagesTest::profitShowsTheHandWorkedFiguresAndExportsThem() {
     QCOMPARE(reportLabelText(&page, "profitGrossCaption"), QString("Gross profit \u00B7 20.0%"));
     const auto rows = mwtest::tableTexts(&page, "profitTable");
     QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows[0], (QStringList{"Tea Tin", "3.0", reportMoney(30), reportMoney(18), reportMoney(12), "40.0%"}));
-    QCOMPARE(rows[1], (QStringList{"=Jam Jar", "2.0", reportMoney(10), reportMoney(14), reportMoney(-4), "-40.0%"}));
+    QCOMPARE(rows[0],
+             (QStringList{"Tea Tin", "3.0", reportMoney(30), reportMoney(18), reportMoney(12), "40.0%"}));
+    QCOMPARE(rows[1],
+             (QStringList{"=Jam Jar", "2.0", reportMoney(10), reportMoney(14), reportMoney(-4), "-40.0%"}));
     // The loss stands out in red and bold.
     auto* table = page.findChild<mw::RecordTable*>("profitTable");
     QVERIFY(table->model()->cell(1, 4)->bold);
@@ -126,8 +131,8 @@ void ReportPagesTest::cashiersAndPaymentsShowTheirRowsAndExport() {
         QVERIFY(mwtest::waitLoaded(&page));
         const auto rows = mwtest::tableTexts(&page, "cashiersTable");
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows[0].mid(1),
-                 (QStringList{"2", reportMoney(40), "0 \u00B7 " + reportMoney(0), reportMoney(40), reportMoney(0), reportMoney(20)}));
+        QCOMPARE(rows[0].mid(1), (QStringList{"2", reportMoney(40), "0 \u00B7 " + reportMoney(0),
+                                              reportMoney(40), reportMoney(0), reportMoney(20)}));
         const QStringList lines = mwtest::exportCsvLines(page.exportButton(), home_);
         QVERIFY2(lines.value(0).startsWith("cashiers-"), qPrintable(lines.value(0)));
         QCOMPARE(lines.value(1),
@@ -260,7 +265,8 @@ void ReportPagesTest::aFailedReloadKeepsTheEarlierReplyToExport() {
     page.applyPreset(7);
     QVERIFY(mwtest::waitLoaded(&page));
     QCOMPARE(page.page()->status(), mw::ListPage::Status::Failed);
-    QCOMPARE(reportLabelText(&page, "errorRetryMessage"), QString("Could not load this report.\nconnection lost"));
+    QCOMPARE(reportLabelText(&page, "errorRetryMessage"),
+             QString("Could not load this report.\nconnection lost"));
     QVERIFY(page.exportButton()->isEnabled());
     QVERIFY(page.bar()->rangeButton()->isEnabled());
     const QStringList lines = mwtest::exportCsvLines(page.exportButton(), home_);
@@ -507,6 +513,48 @@ void ReportPagesTest::hubTabsFollowTheFeatures() {
              (QStringList{mw::tr("Expiry"), mw::tr("Vendors"), mw::tr("Tills"), mw::tr("Activity")}));
     hub.tabs()->setCurrentIndex(11);
     QVERIFY(qobject_cast<mw::ActivityReport*>(hub.currentPage()));
+}
+
+void ReportPagesTest::aTableKeepsItsReplyAndItsLookWhileShown() {
+    const mw::MoneyFormat before = mw::MoneyFormat::current();
+    mw::MoneyFormat twoPlaces = before;
+    twoPlaces.decimals = 2;
+    mw::MoneyFormat::setCurrent(twoPlaces);
+    auto reply = std::make_shared<const Json>(
+        Json{{"data", Json::array({Json{{"name", "Tea"},
+                                        {"quantity", 2},
+                                        {"revenue", 10},
+                                        {"cost", 4},
+                                        {"profit", 6},
+                                        {"margin", 60}},
+                                   Json{{"name", "Cake"},
+                                        {"quantity", 1},
+                                        {"revenue", 3},
+                                        {"cost", 5},
+                                        {"profit", -2},
+                                        {"margin", nullptr}}})},
+             {"totals", Json{{"revenue", 13}, {"cost", 9}, {"profit", 4}}}});
+    const std::weak_ptr<const Json> watch = reply;
+    QWidget holder;
+    auto* body = mw::ProfitReport::buildTable(reply, &holder);
+    reply.reset();
+    // The rows are made as they are shown, from the reply the table keeps and in the money
+    // format of the moment it was built.
+    mw::MoneyFormat whole = twoPlaces;
+    whole.decimals = 0;
+    mw::MoneyFormat::setCurrent(whole);
+    auto* table = body->findChild<mw::RecordTable*>(QStringLiteral("profitTable"));
+    QVERIFY(table);
+    QVERIFY(!watch.expired());
+    QCOMPARE(table->model()->rowCount(), 2);
+    QCOMPARE(mwtest::shownText(table->model()->cell(1, 4)->text), twoPlaces.formatNumber(-2));
+    QCOMPARE(mwtest::shownText(table->model()->cell(1, 5)->text), QStringLiteral("-"));
+    QVERIFY(table->model()->cell(1, 4)->colour.isValid());
+    QCOMPARE(table->model()->cell(0, 0)->text, QStringLiteral("Tea"));
+    QVERIFY(!table->model()->cell(0, 4)->colour.isValid());
+    mw::MoneyFormat::setCurrent(before);
+    delete body;
+    QVERIFY(watch.expired());
 }
 
 MIRROWEN_QTEST_MAIN(ReportPagesTest)
