@@ -23,7 +23,8 @@ ApiResponse ApiDispatcher::dispatch(const ApiRequest& request) {
     RequestContext ctx(db_, request, std::move(match->params), dataFolder_);
     if (route.requiresAuth) {
         // The token, the user, the role and the shop's decimals are read under one lock.
-        db_.reading([&] { signIn(ctx, request); });
+        const bool ownRead = !db_.inTransaction();
+        db_.reading([&] { signIn(ctx, request, ownRead); });
         if (!ctx.user)
             throw HttpAbort(401, "Unauthenticated.");
         if (route.permission && !permits(ctx.user->permissions, *route.permission, request.method)) {
@@ -33,12 +34,13 @@ ApiResponse ApiDispatcher::dispatch(const ApiRequest& request) {
     return ApiResponse{route.handler(ctx)};
 }
 
-void ApiDispatcher::signIn(RequestContext& ctx, const ApiRequest& request) {
-    // Outside any transaction of the caller's, the version read under this lock covers every
-    // commit, this connection's and other programs' alike.
+void ApiDispatcher::signIn(RequestContext& ctx, const ApiRequest& request, bool ownRead) {
+    // In a read of its own (no transaction of a caller's, whose writes would not count until
+    // committed), the version read under its lock covers every commit, this connection's and
+    // other programs' alike.
     std::optional<std::uint32_t> version;
     std::string hash;
-    if (db_.transactionDepth() == 0 && request.token && !request.token->empty()) {
+    if (ownRead && request.token && !request.token->empty()) {
         version = db_.dataVersion();
         hash = tokenHash(*request.token);
         if (lastSignIn_ && lastSignIn_->version == *version && lastSignIn_->tokenHash == hash) {

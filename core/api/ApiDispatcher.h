@@ -33,8 +33,9 @@ class ApiDispatcher {
     const std::string& dataFolder() const { return dataFolder_; }
 
   private:
-    // The sign-in of a request: its user and the shop's decimals.
-    void signIn(RequestContext& ctx, const ApiRequest& request);
+    // The sign-in of a request: its user and the shop's decimals. ownRead: the request's read
+    // transaction is its own, not part of one the caller holds open.
+    void signIn(RequestContext& ctx, const ApiRequest& request, bool ownRead);
 
     // The last sign-in that succeeded, by its token's hash, and the database's version when it
     // was read: while nothing has been written since, the same token reads the same user.

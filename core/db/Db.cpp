@@ -350,8 +350,12 @@ std::uint32_t Db::dataVersion() {
     return version;
 }
 
+bool Db::inTransaction() const {
+    return transactionDepth_ > 0 || !sqlite3_get_autocommit(handle_);
+}
+
 void Db::reading(const std::function<void()>& body) {
-    if (transactionDepth_ > 0 || !sqlite3_get_autocommit(handle_)) {
+    if (inTransaction()) {
         body();
         return;
     }

@@ -44,6 +44,8 @@ class Db {
     const std::optional<std::string>& key() const { return key_; }
     sqlite3* handle() const { return handle_; }
     int transactionDepth() const { return transactionDepth_; }
+    // Whether a transaction is open on the connection, ours or one begun by a plain BEGIN.
+    bool inTransaction() const;
 
     // params: a JSON array bound to the "?" placeholders in order. roomPerRow: how many fields
     // the caller will add to each row map; reserving them up front keeps the first added field

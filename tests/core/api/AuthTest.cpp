@@ -212,6 +212,13 @@ TEST_F(AuthRoutes, EachRequestSeesTheSignInAsItStandsNow) {
     EXPECT_EQ(call("GET", "/auth/me", {}, owner)["username"], "boss");
     db->execute("UPDATE shop_profile SET decimals = 1");
     EXPECT_EQ(balance(owner), "0.0");
+    // Inside a transaction the caller holds open, its writes count before they are committed.
+    EXPECT_EQ(call("GET", "/auth/me", {}, owner)["username"], "boss");
+    db->execute("BEGIN");
+    db->execute("UPDATE users SET username = 'chief' WHERE id = 1");
+    EXPECT_EQ(call("GET", "/auth/me", {}, owner)["username"], "chief");
+    db->execute("ROLLBACK");
+    EXPECT_EQ(call("GET", "/auth/me", {}, owner)["username"], "boss");
     db->execute("UPDATE users SET is_deleted = 1 WHERE id = 1");
     EXPECT_EQ(refusal("GET", "/auth/me", {}, owner).status, 401);
 }
