@@ -1,13 +1,31 @@
 #include "app/i18n/TranslationTables.h"
 
-// The reports hub, the range bars, the range reports and the expenses page. English, Spanish, Urdu, Hindi, Bengali.
+// The reports hub, the range bars, the range reports and the expenses page. English, Spanish, Urdu, Hindi,
+// Bengali.
 
 namespace mw {
 
 const std::vector<TranslationRow>& reportsTranslationRows() {
     static const std::vector<TranslationRow> rows{
+        {"Try a wider date range.", "Prueba con un rango de fechas más amplio.",
+         "تاریخوں کی وسیع حد آزمائیں۔", "तारीख़ों की बड़ी सीमा आज़माएँ।", "আরও বড় তারিখের পরিসর চেষ্টা করুন।"},
+        {"Net of returns. Cost uses each product's current cost price.",
+         "Descontadas las devoluciones. El coste usa el precio de coste actual de cada producto.",
+         "واپسیاں منہا کر کے۔ لاگت ہر پروڈکٹ کی موجودہ قیمتِ خرید سے لی گئی ہے۔",
+         "वापसी घटाकर। लागत हर उत्पाद के मौजूदा लागत मूल्य से ली गई है।",
+         "ফেরত বাদ দিয়ে। খরচ প্রতিটি পণ্যের বর্তমান ক্রয়মূল্য ধরে।"},
+        {"Total takings", "Total cobrado", "کل وصولی", "कुल वसूली", "মোট আদায়"},
+        {"No payments in this period", "No hay pagos en este periodo", "اس مدت میں کوئی ادائیگی نہیں",
+         "इस अवधि में कोई भुगतान नहीं", "এই সময়ে কোনো পেমেন্ট নেই"},
+        {"No purchases in this period", "No hay compras en este periodo", "اس مدت میں کوئی خریداری نہیں",
+         "इस अवधि में कोई ख़रीद नहीं", "এই সময়ে কোনো ক্রয় নেই"},
+        {"No stock records", "No hay registros de existencias", "اسٹاک کا کوئی ریکارڈ نہیں",
+         "स्टॉक का कोई रिकॉर्ड नहीं", "স্টকের কোনো রেকর্ড নেই"},
+        {"{n} payment", "{n} pago", "{n} ادائیگی", "{n} भुगतान", "{n}টি পেমেন্ট"},
+        {"{n} payments", "{n} pagos", "{n} ادائیگیاں", "{n} भुगतान", "{n}টি পেমেন্ট"},
         {"Reports", "Informes", "رپورٹس", "रिपोर्ट", "রিপোর্ট"},
-        {"Sales, profit, stock and what happened in the shop", "Ventas, beneficio, existencias y lo que pasó en la tienda",
+        {"Sales, profit, stock and what happened in the shop",
+         "Ventas, beneficio, existencias y lo que pasó en la tienda",
          "فروخت، منافع، اسٹاک اور دکان میں کیا ہوا", "बिक्री, मुनाफ़ा, स्टॉक और दुकान में क्या हुआ",
          "বিক্রি, লাভ, স্টক এবং দোকানে কী ঘটেছে"},
         {"Sales", "Ventas", "فروخت", "बिक्री", "বিক্রি"},
@@ -76,10 +94,13 @@ const std::vector<TranslationRow>& reportsTranslationRows() {
          "স্টক গ্রহণের সময় মেয়াদের তারিখ লিখুন, মেয়াদ শেষ হতে চলা পণ্য এখানে দেখা যাবে।"},
         {"No expenses recorded in this period.", "No hay gastos registrados en este periodo.",
          "اس مدت میں کوئی خرچ درج نہیں۔", "इस अवधि में कोई खर्च दर्ज नहीं।", "এই সময়ে কোনো খরচ লেখা নেই।"},
-        {"Cost of goods uses each item's current cost price. Add expenses (rent, wages...) in the Expenses tab.",
-         "El coste de la mercancía usa el precio de coste actual de cada artículo. Añada los gastos (alquiler, "
+        {"Cost of goods uses each item's current cost price. Add expenses (rent, wages...) in the Expenses "
+         "tab.",
+         "El coste de la mercancía usa el precio de coste actual de cada artículo. Añada los gastos "
+         "(alquiler, "
          "sueldos...) en la pestaña Gastos.",
-         "سامان کی لاگت ہر چیز کی موجودہ قیمتِ خرید سے لی جاتی ہے۔ اخراجات (کرایہ، تنخواہیں...) اخراجات والے ٹیب "
+         "سامان کی لاگت ہر چیز کی موجودہ قیمتِ خرید سے لی جاتی ہے۔ اخراجات (کرایہ، تنخواہیں...) اخراجات والے "
+         "ٹیب "
          "میں شامل کریں۔",
          "माल की लागत हर वस्तु के मौजूदा लागत मूल्य से ली जाती है। खर्च (किराया, वेतन...) खर्च टैब में जोड़ें।",
          "পণ্যের খরচ প্রতিটি পণ্যের বর্তমান ক্রয়মূল্য ধরে হিসাব হয়। খরচ (ভাড়া, বেতন...) খরচ ট্যাবে যোগ করুন।"},

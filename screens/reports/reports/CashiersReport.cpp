@@ -40,8 +40,8 @@ QWidget* CashiersReport::buildTable(const SharedJson& reply, QWidget* parent) {
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(ReportCards::tableCard(QStringLiteral("cashiers"), std::move(columns), std::move(rows),
                                              ReportIcons::insights(40, ReportCards::brand()),
-                                             QStringLiteral("No sales in this period"),
-                                             QStringLiteral("Try a wider date range."), 300, body),
+                                             mw::tr("No sales in this period"),
+                                             mw::tr("Try a wider date range."), 300, body),
                       1);
     return body;
 }

@@ -2,6 +2,7 @@
 
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/PaymentMethodLabel.h"
+#include "app/i18n/Translation.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/feedback/EmptyStateView.h"
 #include "app/widgets/forms/FormField.h"
@@ -40,15 +41,14 @@ QWidget* PaymentsReport::buildTable(const SharedJson& reply, QWidget* parent) {
     auto* scroll = ReportCards::scrollingColumn(parent, column);
     QWidget* body = column->parentWidget();
     column->setSpacing(0);
-    column->addWidget(ReportCards::summaryCard(QStringLiteral("takings"),
-                                               ReportIcons::wallet(24, ReportCards::brand()),
-                                               QStringLiteral("Total takings"), formatAmount(takings),
-                                               ReportCards::brand(), ReportCards::Look::Large, body));
+    column->addWidget(ReportCards::summaryCard(
+        QStringLiteral("takings"), ReportIcons::wallet(24, ReportCards::brand()), mw::tr("Total takings"),
+        formatAmount(takings), ReportCards::brand(), ReportCards::Look::Large, body));
     column->addSpacing(16);
     if (items.empty()) {
         auto* empty = new EmptyStateView(ReportIcons::payments(40, ReportCards::brand()),
-                                         QStringLiteral("No payments in this period"),
-                                         QStringLiteral("Try a wider date range."), std::nullopt, {}, body);
+                                         mw::tr("No payments in this period"),
+                                         mw::tr("Try a wider date range."), std::nullopt, {}, body);
         empty->setObjectName(QStringLiteral("paymentsEmpty"));
         empty->setMinimumHeight(300);
         column->addWidget(empty);
@@ -68,8 +68,9 @@ QWidget* PaymentsReport::buildTable(const SharedJson& reply, QWidget* parent) {
             QFont bold = name->font();
             bold.setWeight(QFont::DemiBold);
             name->setFont(bold);
-            auto* count =
-                plainLine(numberRun(numberAt(item, "payments")) + QStringLiteral(" payments"), card);
+            auto* count = plainLine(
+                mw::trCount(static_cast<long long>(moneyAt(item, "payments")), "{n} payment", "{n} payments"),
+                card);
             setThemedStyleSheet(count, [](const Theme& t) {
                 return QStringLiteral("color: %1;").arg(t.colors.muted.name());
             });

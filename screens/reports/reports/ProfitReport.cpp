@@ -34,16 +34,16 @@ QWidget* ProfitReport::buildTable(const SharedJson& shared, QWidget* parent) {
     const Json& totals = replyMap(reply, "totals");
     const double profit = moneyAt(totals, "profit");
     const QColor profitColour = toneTextColor(profit < 0 ? Tone::danger : Tone::success);
-    QString profitCaption = QStringLiteral("Gross profit");
+    QString profitCaption = mw::tr("Gross profit");
     if (const QString margin = marginText(totals.value("margin", Json())); !margin.isEmpty())
         profitCaption += QStringLiteral(" \u00B7 ") + margin;
     const QList<QWidget*> cards{
         ReportCards::summaryCard(QStringLiteral("profitRevenue"),
-                                 ReportIcons::payments(24, ReportCards::brand()),
-                                 QStringLiteral("Revenue (ex tax)"), formatAmount(moneyAt(totals, "revenue")),
-                                 ReportCards::brand(), ReportCards::Look::Large, body),
+                                 ReportIcons::payments(24, ReportCards::brand()), mw::tr("Revenue (ex tax)"),
+                                 formatAmount(moneyAt(totals, "revenue")), ReportCards::brand(),
+                                 ReportCards::Look::Large, body),
         ReportCards::summaryCard(QStringLiteral("profitCost"), ReportIcons::bag(24, ReportCards::brand()),
-                                 QStringLiteral("Cost of goods"), formatAmount(moneyAt(totals, "cost")),
+                                 mw::tr("Cost of goods"), formatAmount(moneyAt(totals, "cost")),
                                  ReportCards::brand(), ReportCards::Look::Large, body),
         ReportCards::summaryCard(QStringLiteral("profitGross"), ReportIcons::trendingUp(24, profitColour),
                                  profitCaption, formatAmount(profit), profitColour, ReportCards::Look::Large,
@@ -76,12 +76,12 @@ QWidget* ProfitReport::buildTable(const SharedJson& shared, QWidget* parent) {
         ReportCards::numeric(mw::tr("Profit"), 2),  ReportCards::numeric(mw::tr("Margin"), 2)};
     column->addWidget(ReportCards::tableCard(QStringLiteral("profit"), std::move(columns), std::move(rows),
                                              ReportIcons::insights(40, ReportCards::brand()),
-                                             QStringLiteral("No sales in this period"),
-                                             QStringLiteral("Try a wider date range."), 300, body),
+                                             mw::tr("No sales in this period"),
+                                             mw::tr("Try a wider date range."), 300, body),
                       1);
     column->addSpacing(8);
-    column->addWidget(ReportCards::note(
-        QStringLiteral("Net of returns. Cost uses each product's current cost price."), body));
+    column->addWidget(
+        ReportCards::note(mw::tr("Net of returns. Cost uses each product's current cost price."), body));
     return body;
 }
 

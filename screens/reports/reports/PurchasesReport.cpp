@@ -25,8 +25,8 @@ QWidget* PurchasesReport::buildBody(const SharedJson& reply, QWidget* parent) {
         ReportCards::numeric(mw::tr("Total Cost"), 2)};
     return ReportCards::tableCard(QStringLiteral("purchases"), std::move(columns), std::move(rows),
                                   ReportIcons::insights(40, ReportCards::brand()),
-                                  QStringLiteral("No purchases in this period"),
-                                  QStringLiteral("Try a wider date range."), 320, parent);
+                                  mw::tr("No purchases in this period"), mw::tr("Try a wider date range."),
+                                  320, parent);
 }
 
 }  // namespace mw

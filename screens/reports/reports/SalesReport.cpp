@@ -36,8 +36,8 @@ QWidget* SalesReport::buildBody(const SharedJson& reply, QWidget* parent) {
                                            ReportCards::numeric(mw::tr("Revenue"), 2)};
     column->addWidget(ReportCards::tableCard(QStringLiteral("sales"), std::move(columns), std::move(rows),
                                              ReportIcons::insights(40, ReportCards::brand()),
-                                             QStringLiteral("No sales in this period"),
-                                             QStringLiteral("Try a wider date range."), 320, body),
+                                             mw::tr("No sales in this period"),
+                                             mw::tr("Try a wider date range."), 320, body),
                       1);
     return body;
 }
