@@ -92,6 +92,10 @@ CustomerPickerDialog::CustomerPickerDialog(ApiClient& api, QWidget* parent) : QD
     cancel->setObjectName(QStringLiteral("customerPickerCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
     cancel->setAutoDefault(false);
+    // Its full height counts in the dialog's least size: a window system that shows the dialog
+    // at that size (no window manager) would otherwise squeeze Cancel, the only button, to a sliver.
+    cancel->ensurePolished();
+    cancel->setMinimumHeight(cancel->sizeHint().height());
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -1,10 +1,10 @@
 // Pictures of the till for a person to look at: the open-till page, the status line, the X
 // report of a till with sales and cash moved, the close-till dialog with a count typed, the
 // Z report and the customer picker; light and dark, English and Urdu.
-#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/i18n/MoneyFormat.h"
 #include "screens/checkout/customers/CustomerPickerDialog.h"
@@ -14,6 +14,7 @@
 #include "screens/checkout/till/TillStatusCard.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -107,6 +108,17 @@ void TillShots::till() {
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         auto* search = picker.findChild<QLineEdit*>("customerSearchEdit");
         QTest::keyClick(search, Qt::Key_Return);
+        auto* cancel = picker.findChild<QPushButton*>("customerPickerCancel");
+        QVERIFY(cancel);
+        // A window system without a window manager shows a dialog at its least size.
+        picker.resize(picker.minimumSize());
+        QApplication::processEvents();
+        const QString cut = mwtest::whyNotShownWhole(cancel);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        QVERIFY2(cancel->height() >= cancel->sizeHint().height(),
+                 qPrintable(QStringLiteral("Cancel squeezed to %1 px of %2")
+                                .arg(cancel->height())
+                                .arg(cancel->sizeHint().height())));
         QVERIFY(!mwtest::saveScreenshot(&picker, "till", "customer-picker", look).isEmpty());
     }
 }
