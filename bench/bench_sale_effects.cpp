@@ -214,7 +214,7 @@ void printScans(mw::Db& db, const std::function<void()>& sale) {
                 scans);
 }
 
-void measure(mw::Db& db, mw::ApiDispatcher& api, Shop& shop, const char* title) {
+void measure(mw::Db& db, mw::ApiDispatcher& api, Shop& shop, const char* title, bool asTheProgramRuns) {
     Raw raw(db.handle());
     const auto v = [&](int i) { return shop.variants[static_cast<std::size_t>(i)]; };
     Json lines = Json::array();
@@ -355,9 +355,11 @@ void measure(mw::Db& db, mw::ApiDispatcher& api, Shop& shop, const char* title) 
         "-- %s\n  POST /sales (3 lines x 3 batches, 4-ingredient recipe, gift card + cash): route %.3f ms, "
         "raw %.3f ms, "
         "ratio %.2f (batches left after the raw sale: %s)\n"
-        "  a sale %.3f ms (aim <= 5 ms) %s\n",
+        "  a sale %.3f ms (aim <= 5 ms, with the program's indexes) %s\n",
         title, bestRoute * 1e3, bestRaw * 1e3, bestRoute / bestRaw, drawnLeft.dump().c_str(), bestRoute * 1e3,
-        bestRoute <= 0.005 ? "met" : "MISSED");
+        !asTheProgramRuns    ? ""
+        : bestRoute <= 0.005 ? "met"
+                             : "MISSED");
     // Batch draw alone: the read each line and ingredient makes.
     const double draw = seconds([&] {
                             for (int k = 0; k < 1000; ++k)
@@ -437,9 +439,9 @@ void runShop(long long sales, const fs::path& dir) {
     const std::string count = sales == 1000000 ? "1,000,000" : "10,000";
     for (const char* index : kSaleIndexes)
         db->execute(std::string("DROP INDEX IF EXISTS \"") + index + "\"");
-    measure(*db, *api, shop, (count + " past sales, without the sale's indexes").c_str());
+    measure(*db, *api, shop, (count + " past sales, without the sale's indexes").c_str(), false);
     db->migrate();
-    measure(*db, *api, shop, (count + " past sales, with them").c_str());
+    measure(*db, *api, shop, (count + " past sales, with them").c_str(), true);
 }
 
 }  // namespace
