@@ -6,7 +6,9 @@
 #include "core/db/OpenDb.h"
 #include "tools/StartupTasks.h"
 
+#include <exception>
 #include <filesystem>
+#include <iostream>
 
 namespace mw {
 
@@ -18,6 +20,15 @@ ToolShop::ToolShop(const std::string& dataFolder) {
     runToolStartupTasks(dataFolder, key);
     db_ = openShopDb(databasePathOf(dataFolder), key);
     api_ = std::make_unique<ApiDispatcher>(*db_, dataFolder, buildRouteTable());
+}
+
+std::unique_ptr<ToolShop> ToolShop::open(const std::string& dataFolder) {
+    try {
+        return std::make_unique<ToolShop>(dataFolder);
+    } catch (const std::exception& e) {
+        std::cerr << "Could not open the shop data. " << e.what() << "\n";
+        return nullptr;
+    }
 }
 
 }  // namespace mw

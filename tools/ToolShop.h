@@ -14,6 +14,8 @@ class ToolShop {
   public:
     // Throws when the folder cannot be opened; the message is for the developer.
     explicit ToolShop(const std::string& dataFolder);
+    // The folder opened, or null after telling the developer on standard error why it could not be.
+    static std::unique_ptr<ToolShop> open(const std::string& dataFolder);
     ApiDispatcher& api() { return *api_; }
     Db& db() { return *db_; }
 

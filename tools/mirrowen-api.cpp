@@ -64,13 +64,9 @@ int main(int argc, char** argv) {
         std::cerr << "usage: mirrowen-api DATA_FOLDER\n";
         return 2;
     }
-    std::unique_ptr<mw::ToolShop> shop;
-    try {
-        shop = std::make_unique<mw::ToolShop>(argv[1]);
-    } catch (const std::exception& e) {
-        std::cerr << "Could not open the shop data. " << e.what() << "\n";
+    const std::unique_ptr<mw::ToolShop> shop = mw::ToolShop::open(argv[1]);
+    if (!shop)
         return 1;
-    }
     mw::ApiDispatcher& api = shop->api();
     std::string line;
     std::ios::sync_with_stdio(false);

@@ -175,13 +175,9 @@ int main(int argc, char** argv) {
             qputenv("MIRROWEN_ASSETS_DIR",
                     QDir(QCoreApplication::applicationDirPath() + "/../app/assets").absolutePath().toLocal8Bit());
     }
-    std::unique_ptr<mw::ToolShop> shop;
-    try {
-        shop = std::make_unique<mw::ToolShop>(argv[1]);
-    } catch (const std::exception& e) {
-        std::cerr << "Could not open the shop data. " << e.what() << "\n";
+    const std::unique_ptr<mw::ToolShop> shop = mw::ToolShop::open(argv[1]);
+    if (!shop)
         return 1;
-    }
     mw::ApiDispatcher& api = shop->api();
     api.token = std::string(argv[2]);
     try {

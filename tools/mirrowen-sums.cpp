@@ -13,13 +13,9 @@ int main(int argc, char** argv) {
         std::cerr << "usage: mirrowen-sums DATA_FOLDER\n";
         return 2;
     }
-    std::unique_ptr<mw::ToolShop> shop;
-    try {
-        shop = std::make_unique<mw::ToolShop>(argv[1]);
-    } catch (const std::exception& e) {
-        std::cerr << "Could not open the shop data. " << e.what() << "\n";
+    const std::unique_ptr<mw::ToolShop> shop = mw::ToolShop::open(argv[1]);
+    if (!shop)
         return 2;
-    }
     try {
         const mw::keptsums::Check check = mw::keptsums::rebuildAndCompare(shop->db());
         if (check.wasMarked) {
