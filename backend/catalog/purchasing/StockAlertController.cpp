@@ -21,6 +21,22 @@ int windowDays(const RequestContext& ctx) {
     return static_cast<int>(std::clamp<std::int64_t>(days, 0, 3650));
 }
 
+// What the branch's open orders of the variant are still to bring: ordered less received on
+// each line, at three decimals, never below 0 (a line received in full brings nothing more).
+double onOrder(RequestContext& ctx, const Json& variant, const Json& branch) {
+    const Json lines = ctx.db.select(
+        "SELECT pl.quantity_ordered AS ordered, pl.quantity_received AS received "
+        "FROM purchase_order_lines pl JOIN purchase_orders po ON po.id = pl.purchase_order_id "
+        "WHERE pl.product_variant_id = ? AND po.tenant_id = ? AND po.branch_id = ? AND po.is_deleted = 0 "
+        "AND po.status <> 'received'",
+        Json::array({variant, ctx.tenantId(), branch}));
+    double total = 0;
+    for (const Json& line : lines)
+        total += std::max(
+            roundPlaces(3, toDouble(line["ordered"])) - roundPlaces(3, toDouble(line["received"])), 0.0);
+    return roundPlaces(3, total);
+}
+
 }  // namespace
 
 Json StockAlertController::reorder(RequestContext& ctx) {
@@ -32,7 +48,7 @@ Json StockAlertController::reorder(RequestContext& ctx) {
     const std::int64_t tenant = ctx.tenantId();
     const Json rows = ctx.db.select(
         "SELECT v.id AS variant_id, v.barcode AS barcode, p.name AS product, l.quantity_on_hand AS on_hand, "
-        "l.reorder_level AS reorder_level FROM stock_levels l "
+        "l.reorder_level AS reorder_level, v.cost_price AS cost_price FROM stock_levels l "
         "JOIN product_variants v ON v.id = l.product_variant_id JOIN products p ON p.id = v.product_id "
         "WHERE p.tenant_id = ? AND p.is_deleted = 0 AND v.is_deleted = 0 AND l.branch_id = ? "
         "AND l.reorder_level > 0 AND l.quantity_on_hand <= l.reorder_level "
@@ -51,16 +67,27 @@ Json StockAlertController::reorder(RequestContext& ctx) {
             "LEFT JOIN suppliers s ON s.id = po.supplier_id "
             "WHERE pl.product_variant_id = ? AND po.tenant_id = ? ORDER BY po.id DESC LIMIT 1",
             Json::array({row["variant_id"], tenant}));
-        out.push_back(
-            Json{{"variant_id", row["variant_id"]},
-                 {"product", row["product"]},
-                 {"barcode", row["barcode"]},
-                 {"on_hand", onHand},
-                 {"reorder_level", level},
-                 {"suggested", suggested},
-                 {"supplier_id", last.is_null() ? Json(nullptr) : last["supplier_id"]},
-                 {"supplier", last.is_null() ? Json(nullptr) : last["supplier"]},
-                 {"unit_cost", last.is_null() ? Json(nullptr) : Json(toDouble(last["unit_cost"]))}});
+        // What open orders still bring is taken off the suggestion, so drafting orders twice
+        // never orders the same goods twice.
+        const double coming = onOrder(ctx, row["variant_id"], branch);
+        const double left = roundPlaces(3, static_cast<double>(suggested) - coming);
+        const std::int64_t toOrder = left > 0 ? static_cast<std::int64_t>(std::ceil(left)) : 0;
+        // A new order starts at the last purchase's cost; an item never bought (or last drafted
+        // at 0) starts at its cost price, so its goods are never booked as worth nothing.
+        const double lastCost = last.is_null() ? 0.0 : toDouble(last["unit_cost"]);
+        const double orderCost = lastCost > 0 ? lastCost : std::max(toDouble(row["cost_price"]), 0.0);
+        out.push_back(Json{{"variant_id", row["variant_id"]},
+                           {"product", row["product"]},
+                           {"barcode", row["barcode"]},
+                           {"on_hand", onHand},
+                           {"reorder_level", level},
+                           {"suggested", suggested},
+                           {"supplier_id", last.is_null() ? Json(nullptr) : last["supplier_id"]},
+                           {"supplier", last.is_null() ? Json(nullptr) : last["supplier"]},
+                           {"unit_cost", last.is_null() ? Json(nullptr) : Json(toDouble(last["unit_cost"]))},
+                           {"on_order", coming},
+                           {"to_order", toOrder},
+                           {"order_cost", orderCost}});
     }
     return Json{{"data", std::move(out)}};
 }

@@ -6,7 +6,8 @@ namespace mw {
 class RequestContext;
 
 // Two read-only views of stock: what has fallen to its reorder level, with a suggested
-// quantity and the last purchase of it, and the batches that have expired or soon will.
+// quantity, the last purchase of it, what open orders still bring and what is left to order at
+// which cost, and the batches that have expired or soon will.
 class StockAlertController {
   public:
     static Json reorder(RequestContext& ctx);

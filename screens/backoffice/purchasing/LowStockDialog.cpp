@@ -1,10 +1,13 @@
 #include "screens/backoffice/purchasing/LowStockDialog.h"
 
+#include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
 #include "app/kit/DialogParts.h"
 #include "app/records/RecordJson.h"
+#include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
+#include "app/widgets/forms/MoneyLineEdit.h"
 #include "screens/backoffice/purchasing/LabelledControl.h"
 
 #include <QCheckBox>
@@ -69,10 +72,18 @@ LowStockDialog::LowStockDialog(Json rows, std::vector<SupplierRow> suppliers, QW
                 body->addWidget(rowView(row, body->parentWidget()));
     body->addStretch();
 
+    error_ = plainLabel(QString(), this, "lowStockError");
+    error_->setWordWrap(true);
+    setThemedStyleSheet(error_, [](const Theme& t) {
+        return QStringLiteral("QLabel { color: %1; }").arg(t.colors.error.name());
+    });
+    error_->hide();
+    outer->addWidget(error_);
+
     QPushButton* create = addDialogButtons(this, outer, QStringLiteral("lowStock"), mw::tr("Create orders"));
     if (auto* close = findChild<QPushButton*>(QStringLiteral("lowStock_cancel")))
         close->setText(mw::tr("Close"));
-    connect(create, &QPushButton::clicked, this, &QDialog::accept);
+    connect(create, &QPushButton::clicked, this, [this] { createOrders(); });
     setMinimumHeight(std::min(420 + 160, DialogFit::room(parent).height()));
     DialogFit::capToScreen(this);
 }
@@ -84,6 +95,7 @@ QWidget* LowStockDialog::rowView(const Json& row, QWidget* parent) {
     ReorderChoice& choice = choices_[variant];
     choice.ticked = offered;
     choice.quantity = PurchaseOrdersScreenState::suggestedText(row);
+    choice.unitCost = PurchaseOrdersScreenState::orderCostText(row);
 
     auto* view = new QWidget(parent);
     view->setObjectName(QStringLiteral("lowStockRow_") + id);
@@ -109,10 +121,13 @@ QWidget* LowStockDialog::rowView(const Json& row, QWidget* parent) {
     const QString supplierText = row.value("supplier", Json()).is_null() || supplier.empty()
                                      ? mw::tr("no supplier yet")
                                      : QString::fromStdString(supplier);
-    QLabel* subtitle = mutedLine(mw::tr("On Hand") + QStringLiteral(": ") + shownNumber(row, "on_hand") +
-                                     QStringLiteral(" / ") + shownNumber(row, "reorder_level") +
-                                     QStringLiteral("  ·  ") + supplierText,
-                                 view, nullptr);
+    QString stock = mw::tr("On Hand") + QStringLiteral(": ") + shownNumber(row, "on_hand") +
+                    QStringLiteral(" / ") + shownNumber(row, "reorder_level");
+    // What open orders still bring is why the quantity proposed is lower, or 0.
+    if (RecordJson::decimalOf(row.value("on_order", Json())).value_or(0) > 0)
+        stock += QStringLiteral("  ·  ") + mw::tr("On order") + QStringLiteral(": ") +
+                 shownNumber(row, "on_order");
+    QLabel* subtitle = mutedLine(stock + QStringLiteral("  ·  ") + supplierText, view, nullptr);
     subtitle->setObjectName(QStringLiteral("lowStockDetail_") + id);
     texts->addWidget(title);
     texts->addWidget(subtitle);
@@ -133,7 +148,34 @@ QWidget* LowStockDialog::rowView(const Json& row, QWidget* parent) {
             [this, variant](const QString& text) { choices_[variant].quantity = text; });
     quantityBox->addWidget(quantity);
     line->addLayout(quantityBox);
+
+    auto* costBox = new QVBoxLayout;
+    costBox->setSpacing(2);
+    costBox->addWidget(mutedLine(mw::tr("Unit cost"), view, nullptr));
+    auto* cost = new MoneyLineEdit(MoneyFormat::current().symbol, view);
+    cost->setText(choice.unitCost);
+    cost->setObjectName(QStringLiteral("lowStockCost_") + id);
+    cost->setAccessibleName(mw::tr("Unit cost"));
+    cost->setFixedWidth(112);
+    cost->setEnabled(offered);
+    connect(cost, &QLineEdit::textChanged, this,
+            [this, variant](const QString& text) { choices_[variant].unitCost = text; });
+    costBox->addWidget(cost);
+    line->addLayout(costBox);
     return view;
+}
+
+void LowStockDialog::createOrders() {
+    const std::optional<QString> product =
+        PurchaseOrdersScreenState::unreadableCost(rows_, choices_, defaultSupplier_, suppliers_);
+    if (!product) {
+        accept();
+        return;
+    }
+    // Never ordered at a cost nobody typed: the goods would be booked as worth nothing.
+    error_->setText(
+        mw::tr("Enter a unit cost of 0 or more for {product}.", {{"product", product->toStdString()}}));
+    error_->show();
 }
 
 std::vector<Json> LowStockDialog::orders() const {

@@ -1,12 +1,15 @@
 #pragma once
-// "Low stock list": every item at or below its reorder level with a suggested quantity and the
-// supplier it was last bought from; the user ticks items, changes quantities and picks the
-// supplier for items never ordered. The dialog only gathers the choices; the caller posts.
+// "Low stock list": every item at or below its reorder level with what is still to order once
+// the open orders are counted, the cost a new order takes and the supplier it was last bought
+// from; the user ticks items, changes quantities and costs and picks the supplier for items
+// never ordered. The dialog only gathers the choices; the caller posts.
 #include "core/values/Json.h"
 #include "screens/backoffice/purchasing/PurchaseOrdersScreenState.h"
 #include "screens/backoffice/purchasing/SupplierRow.h"
 
 #include <QDialog>
+
+class QLabel;
 
 #include <map>
 #include <optional>
@@ -26,11 +29,14 @@ class LowStockDialog : public QDialog {
 
   private:
     QWidget* rowView(const Json& row, QWidget* parent);
+    // "Create orders": closes with true unless a cost to be ordered does not read.
+    void createOrders();
 
     Json rows_;
     std::vector<SupplierRow> suppliers_;
     std::map<std::int64_t, ReorderChoice> choices_;
     std::optional<std::int64_t> defaultSupplier_;
+    QLabel* error_ = nullptr;
 };
 
 }  // namespace mw

@@ -29,6 +29,39 @@ double realOr(const Json& row, const char* key, double fallback) {
     return RecordJson::decimalOf(v).value_or(fallback);
 }
 
+std::optional<double> typedCost(const QString& text) {
+    const std::optional<double> cost = parseMoney(text);
+    if (!cost || !std::isfinite(*cost) || *cost < 0)
+        return std::nullopt;
+    return *cost;
+}
+
+// Calls ordered(row, variant, quantity, supplier, choice) for every row the choices order:
+// ticked, offered, with a quantity above 0 and a supplier, in the route's order.
+template <typename Ordered>
+void forEachOrdered(const Json& reorderRows, const std::map<std::int64_t, ReorderChoice>& choices,
+                    std::optional<std::int64_t> defaultSupplier, const std::vector<SupplierRow>& suppliers,
+                    Ordered ordered) {
+    if (!reorderRows.is_array())
+        return;
+    for (const Json& row : reorderRows) {
+        if (!row.is_object() || !row.value("variant_id", Json()).is_number_integer())
+            continue;
+        const std::int64_t variant = row["variant_id"].get<std::int64_t>();
+        const auto choice = choices.find(variant);
+        if (choice == choices.end() || !choice->second.ticked ||
+            !PurchaseOrdersScreenState::reorderRowOffered(row, suppliers))
+            continue;
+        const double quantity =
+            PurchaseOrdersScreenState::typedQuantity(choice->second.quantity).value_or(0.0);
+        const std::optional<std::int64_t> supplier = supplierOf(row) ? supplierOf(row) : defaultSupplier;
+        if (!(quantity > 0) || !supplier)
+            continue;
+        if (!ordered(row, variant, quantity, *supplier, choice->second))
+            return;
+    }
+}
+
 }  // namespace
 
 QString realNumberText(double value) {
@@ -114,39 +147,51 @@ bool PurchaseOrdersScreenState::reorderRowOffered(const Json& row,
 }
 
 QString PurchaseOrdersScreenState::suggestedText(const Json& row) {
-    const double suggested = std::trunc(realOr(row, "suggested", 0));
+    const double suggested = std::trunc(realOr(row, "to_order", realOr(row, "suggested", 0)));
     return QString::fromStdString(fixedText(suggested == 0 ? 0.0 : suggested, 0));
+}
+
+QString PurchaseOrdersScreenState::orderCostText(const Json& row) {
+    return moneyInputText(realOr(row, "order_cost", realOr(row, "unit_cost", 0)));
+}
+
+std::optional<QString> PurchaseOrdersScreenState::unreadableCost(
+    const Json& reorderRows, const std::map<std::int64_t, ReorderChoice>& choices,
+    std::optional<std::int64_t> defaultSupplier, const std::vector<SupplierRow>& suppliers) {
+    std::optional<QString> product;
+    forEachOrdered(reorderRows, choices, defaultSupplier, suppliers,
+                   [&](const Json& row, std::int64_t, double, std::int64_t, const ReorderChoice& choice) {
+                       if (typedCost(choice.unitCost))
+                           return true;
+                       product = QString::fromStdString(RecordJson::looseText(row, "product"));
+                       return false;
+                   });
+    return product;
 }
 
 std::vector<Json> PurchaseOrdersScreenState::lowStockOrders(
     const Json& reorderRows, const std::map<std::int64_t, ReorderChoice>& choices,
     std::optional<std::int64_t> defaultSupplier, const std::vector<SupplierRow>& suppliers) {
     std::vector<Json> orders;
-    if (!reorderRows.is_array())
-        return orders;
-    for (const Json& row : reorderRows) {
-        if (!row.is_object() || !row.value("variant_id", Json()).is_number_integer())
-            continue;
-        const std::int64_t variant = row["variant_id"].get<std::int64_t>();
-        const auto choice = choices.find(variant);
-        if (choice == choices.end() || !choice->second.ticked || !reorderRowOffered(row, suppliers))
-            continue;
-        const double quantity = typedQuantity(choice->second.quantity).value_or(0.0);
-        const std::optional<std::int64_t> supplier = supplierOf(row) ? supplierOf(row) : defaultSupplier;
-        if (!(quantity > 0) || !supplier)
-            continue;
-        Json* group = nullptr;
-        for (Json& order : orders)
-            if (order["supplier_id"].get<std::int64_t>() == *supplier)
-                group = &order;
-        if (!group) {
-            orders.push_back(Json{{"supplier_id", *supplier}, {"lines", Json::array()}});
-            group = &orders.back();
-        }
-        (*group)["lines"].push_back(Json{{"product_variant_id", variant},
-                                         {"quantity_ordered", quantity},
-                                         {"unit_cost", realOr(row, "unit_cost", 0)}});
-    }
+    forEachOrdered(
+        reorderRows, choices, defaultSupplier, suppliers,
+        [&](const Json&, std::int64_t variant, double quantity, std::int64_t supplier,
+            const ReorderChoice& choice) {
+            const std::optional<double> cost = typedCost(choice.unitCost);
+            if (!cost)
+                return true;
+            Json* group = nullptr;
+            for (Json& order : orders)
+                if (order["supplier_id"].get<std::int64_t>() == supplier)
+                    group = &order;
+            if (!group) {
+                orders.push_back(Json{{"supplier_id", supplier}, {"lines", Json::array()}});
+                group = &orders.back();
+            }
+            (*group)["lines"].push_back(
+                Json{{"product_variant_id", variant}, {"quantity_ordered", quantity}, {"unit_cost", *cost}});
+            return true;
+        });
     return orders;
 }
 

@@ -28,6 +28,7 @@ struct ReceiveLineInput {
 struct ReorderChoice {
     bool ticked = true;
     QString quantity;
+    QString unitCost;
 };
 
 struct PurchaseOrdersScreenState {
@@ -60,9 +61,19 @@ struct PurchaseOrdersScreenState {
     // Whether a reorder row can be ordered: a row whose last supplier is no longer one of the
     // shop's suppliers is not, as its order would go to a supplier the lists no longer show.
     static bool reorderRowOffered(const Json& row, const std::vector<SupplierRow>& suppliers);
-    // The quantity text a reorder row starts with: its suggestion as a whole number.
+    // The quantity text a reorder row starts with: what is still to order once the open orders
+    // are counted ("to_order"; its plain suggestion where the row has none), a whole number.
     static QString suggestedText(const Json& row);
+    // The unit cost text a reorder row starts with: the cost a new order of it takes.
+    static QString orderCostText(const Json& row);
+    // The product of the first row that would be ordered with a typed cost that does not read
+    // as an amount of 0 or more; nothing when every such cost reads.
+    static std::optional<QString> unreadableCost(const Json& reorderRows,
+                                                 const std::map<std::int64_t, ReorderChoice>& choices,
+                                                 std::optional<std::int64_t> defaultSupplier,
+                                                 const std::vector<SupplierRow>& suppliers);
     // One POST "/purchase-orders" body per supplier, in the order each supplier is first met.
+    // A row whose cost does not read is left out (the dialog refuses to close with one).
     static std::vector<Json> lowStockOrders(const Json& reorderRows,
                                             const std::map<std::int64_t, ReorderChoice>& choices,
                                             std::optional<std::int64_t> defaultSupplier,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 using mw::Json;
@@ -55,7 +56,10 @@ TEST_F(StockAlerts, ReorderListSuggestsTwiceTheLevelWithTheLastPurchase) {
              {"suggested", 16},
              {"supplier_id", s2},
              {"supplier", "Second Supplier"},
-             {"unit_cost", 3.5}},
+             {"unit_cost", 3.5},
+             {"on_order", 10.0},
+             {"to_order", 6},
+             {"order_cost", 3.5}},
         Json{{"variant_id", c},
              {"product", "Cheese"},
              {"barcode", "C-1"},
@@ -64,7 +68,10 @@ TEST_F(StockAlerts, ReorderListSuggestsTwiceTheLevelWithTheLastPurchase) {
              {"suggested", 3},
              {"supplier_id", s1},
              {"supplier", "First Supplier"},
-             {"unit_cost", 7.25}},
+             {"unit_cost", 7.25},
+             {"on_order", 1.0},
+             {"to_order", 2},
+             {"order_cost", 7.25}},
         Json{{"variant_id", b},
              {"product", "Bread"},
              {"barcode", "B-1"},
@@ -73,7 +80,10 @@ TEST_F(StockAlerts, ReorderListSuggestsTwiceTheLevelWithTheLastPurchase) {
              {"suggested", 1},
              {"supplier_id", nullptr},
              {"supplier", nullptr},
-             {"unit_cost", nullptr}},
+             {"unit_cost", nullptr},
+             {"on_order", 0.0},
+             {"to_order", 1},
+             {"order_cost", 0.0}},
         Json{{"variant_id", d},
              {"product", "Dates"},
              {"barcode", "D-1"},
@@ -82,7 +92,10 @@ TEST_F(StockAlerts, ReorderListSuggestsTwiceTheLevelWithTheLastPurchase) {
              {"suggested", 5},
              {"supplier_id", nullptr},
              {"supplier", nullptr},
-             {"unit_cost", nullptr}},
+             {"unit_cost", nullptr},
+             {"on_order", 0.0},
+             {"to_order", 5},
+             {"order_cost", 0.0}},
     });
     EXPECT_EQ(rows, expected);
 
@@ -104,6 +117,76 @@ TEST_F(StockAlerts, ReorderListSuggestsTwiceTheLevelWithTheLastPurchase) {
     // Stock is kept per branch: a user without one has nothing to reorder.
     db->execute("UPDATE users SET branch_id = NULL WHERE username = 'owner'");
     EXPECT_EQ(asOwner("GET", "/stock/reorder")["data"], Json::array());
+}
+
+// What the open orders of the branch still bring is taken off the suggestion, so a second
+// draft proposes only what the first did not cover; a new order starts at the last cost paid,
+// else the item's cost price.
+TEST_F(StockAlerts, ReorderListCountsWhatIsOnOrderAndStartsAtACost) {
+    const auto acme = supplier("Acme");
+    const auto costed = [&](const char* name, double cost) {
+        const auto id = variant(name, std::string(name) + "-1");
+        db->execute("UPDATE product_variants SET cost_price = ? WHERE id = ?", Json::array({cost, id}));
+        return id;
+    };
+    const auto never = costed("A never ordered", 2.5);
+    const auto partly = costed("B partly on order", 9);
+    const auto covered = costed("C covered at cost 0", 1.2);
+    const auto halfIn = costed("D half received", 9);
+    const auto allIn = costed("E received in full", 9);
+    const auto elsewhere = costed("F ordered elsewhere or deleted", 1);
+    for (const auto v : {never, partly, covered, halfIn, allIn, elsewhere})
+        stockLevel(v, 4, 10);
+    order(acme, {{partly, 5, 3}});
+    order(acme, {{covered, 16, 0}});  // drafted at 0 by mistake: the cost price is used instead
+    const Json half = order(acme, {{halfIn, 10, 4}});
+    receive(half, Json::array({Json{{"line_id", lineId(half, 0)}, {"quantity", 4.5}}}));
+    const Json full = order(acme, {{allIn, 3, 2}});
+    receive(full, Json::array({Json{{"line_id", lineId(full, 0)}, {"quantity", 3}}}));
+    const auto otherBranch = db->insert("branches", Json{{"tenant_id", tenant}, {"name", "Second branch"}});
+    const Json there = order(acme, {{elsewhere, 20, 1}});
+    db->execute("UPDATE purchase_orders SET branch_id = ? WHERE id = ?",
+                Json::array({otherBranch, there["id"]}));
+    const Json gone = order(acme, {{elsewhere, 20, 1}});
+    db->execute("UPDATE purchase_orders SET is_deleted = 1 WHERE id = ?", Json::array({gone["id"]}));
+
+    struct Want {
+        double onHand, onOrder;
+        std::int64_t suggested, toOrder;
+        double orderCost;
+    };
+    const std::map<std::int64_t, Want> wanted{
+        {never, {4, 0, 16, 16, 2.5}},   {partly, {4, 5, 16, 11, 3}}, {covered, {4, 16, 16, 0, 1.2}},
+        {halfIn, {8.5, 5.5, 12, 7, 4}},  // 4.5 came in, 5.5 still to come: 6.5 is 7 whole units
+        {allIn, {7, 0, 13, 13, 2}},      // nothing more to come from a received order
+        {elsewhere, {4, 0, 16, 16, 1}},  // another branch's order and a deleted one bring nothing here
+    };
+    const Json rows = asOwner("GET", "/stock/reorder")["data"];
+    ASSERT_EQ(rows.size(), wanted.size());
+    for (const Json& row : rows) {
+        const Want& want = wanted.at(row["variant_id"].get<std::int64_t>());
+        const std::string name = row["product"].get<std::string>();
+        EXPECT_EQ(row["on_hand"], want.onHand) << name;
+        EXPECT_EQ(row["on_order"], want.onOrder) << name;
+        EXPECT_EQ(row["suggested"], want.suggested) << name;
+        EXPECT_EQ(row["to_order"], want.toOrder) << name;
+        EXPECT_EQ(row["order_cost"], want.orderCost) << name;
+    }
+    EXPECT_EQ(rows[0]["product"], "A never ordered");
+    EXPECT_EQ(rows[0]["unit_cost"], nullptr);
+
+    // Drafting what the list now proposes leaves nothing more to propose.
+    Json draft{{"supplier_id", acme}, {"lines", Json::array()}};
+    for (const Json& row : rows)
+        if (row["to_order"].get<std::int64_t>() > 0)
+            draft["lines"].push_back(Json{{"product_variant_id", row["variant_id"]},
+                                          {"quantity_ordered", row["to_order"]},
+                                          {"unit_cost", row["order_cost"]}});
+    asOwner("POST", "/purchase-orders", draft);
+    const Json after = asOwner("GET", "/stock/reorder")["data"];
+    ASSERT_EQ(after.size(), wanted.size());
+    for (const Json& row : after)
+        EXPECT_EQ(row["to_order"], 0) << row["product"];
 }
 
 TEST_F(StockAlerts, ExpiryReportListsTheWindowWithValues) {

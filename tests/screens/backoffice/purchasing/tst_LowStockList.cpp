@@ -47,7 +47,8 @@ QStringList lowStockDescribed(const std::vector<Json>& orders) {
         QStringList lines;
         for (const Json& line : order["lines"])
             lines << QString::number(line["product_variant_id"].get<int>()) + "x" +
-                         QString::fromStdString(mw::realText(line["quantity_ordered"].get<double>()));
+                         QString::fromStdString(mw::realText(line["quantity_ordered"].get<double>())) + "@" +
+                         QString::fromStdString(mw::realText(line["unit_cost"].get<double>()));
         out << QString::number(order["supplier_id"].get<int>()) + ": " + lines.join(", ");
     }
     return out;
@@ -98,21 +99,53 @@ void LowStockListTest::ordersGroupedBySupplier() {
                                                  lowStockSupplier(3, "C")};
     const Json rows = Json::array({lowStockRow(10, 1), lowStockRow(11, 2), lowStockRow(12, 1),
                                    lowStockRow(13, std::nullopt), lowStockRow(14, 1, 7.9)});
+    Json rowsWithCosts = rows;
+    rowsWithCosts[3]["order_cost"] = 0.7;  // never ordered: its cost price
+    rowsWithCosts[4]["order_cost"] = 2.5;  // the route's cost stands before the last line's
+    rowsWithCosts[4]["to_order"] = 3;      // and what is left once the open orders are counted
     std::map<std::int64_t, mw::ReorderChoice> choices;
-    for (const Json& row : rows)
-        choices[row["variant_id"].get<int>()] = {true, mw::PurchaseOrdersScreenState::suggestedText(row)};
-    QCOMPARE(choices[14].quantity, QString("7"));
+    for (const Json& row : rowsWithCosts)
+        choices[row["variant_id"].get<int>()] = {true, mw::PurchaseOrdersScreenState::suggestedText(row),
+                                                 mw::PurchaseOrdersScreenState::orderCostText(row)};
+    QCOMPARE(choices[14].quantity, QString("3"));
+    QCOMPARE(choices[10].unitCost, "1" + lowStockMark() + "00");
+    QCOMPARE(choices[14].unitCost, "2" + lowStockMark() + "50");
 
     // A, B, A, never ordered, A with A as the default: two orders, A's lines in route order.
     QCOMPARE(lowStockDescribed(mw::PurchaseOrdersScreenState::lowStockOrders(rows, choices, 1, suppliers)),
-             (QStringList{"1: 10x5.0, 12x5.0, 13x5.0, 14x7.0", "2: 11x5.0"}));
+             (QStringList{"1: 10x5.0@1.0, 12x5.0@1.0, 13x5.0@0.7, 14x3.0@2.5", "2: 11x5.0@1.0"}));
     // The default only decides for the row that was never ordered.
     QCOMPARE(lowStockDescribed(mw::PurchaseOrdersScreenState::lowStockOrders(rows, choices, 3, suppliers)),
-             (QStringList{"1: 10x5.0, 12x5.0, 14x7.0", "2: 11x5.0", "3: 13x5.0"}));
+             (QStringList{"1: 10x5.0@1.0, 12x5.0@1.0, 14x3.0@2.5", "2: 11x5.0@1.0", "3: 13x5.0@0.7"}));
     // No default supplier: the never-ordered row is dropped.
     QCOMPARE(lowStockDescribed(
                  mw::PurchaseOrdersScreenState::lowStockOrders(rows, choices, std::nullopt, suppliers)),
-             (QStringList{"1: 10x5.0, 12x5.0, 14x7.0", "2: 11x5.0"}));
+             (QStringList{"1: 10x5.0@1.0, 12x5.0@1.0, 14x3.0@2.5", "2: 11x5.0@1.0"}));
+    QVERIFY(!mw::PurchaseOrdersScreenState::unreadableCost(rows, choices, 1, suppliers));
+
+    // A cost that does not read as 0 or more names its product, and its row is never ordered
+    // at a made-up cost; one typed in either mark, or 0 typed on purpose, is taken as it is.
+    const std::pair<QString, std::optional<double>> costs[] = {{"", std::nullopt},
+                                                               {"lots", std::nullopt},
+                                                               {"-1", std::nullopt},
+                                                               {"0", 0.0},
+                                                               {"3" + lowStockMark() + "25", 3.25},
+                                                               {"3.25", 3.25}};
+    for (const auto& [typed, read] : costs) {
+        std::map<std::int64_t, mw::ReorderChoice> one{{13, {true, "2", typed}}};
+        const std::optional<QString> named =
+            mw::PurchaseOrdersScreenState::unreadableCost(rows, one, 1, suppliers);
+        const std::vector<Json> made = mw::PurchaseOrdersScreenState::lowStockOrders(rows, one, 1, suppliers);
+        QVERIFY2(named.has_value() == !read.has_value(), qPrintable(typed));
+        if (named)
+            QCOMPARE(*named, QString("P13"));
+        QCOMPARE(
+            lowStockDescribed(made),
+            read ? QStringList{"1: 13x2.0@" + QString::fromStdString(mw::realText(*read))} : QStringList{});
+    }
+    // A row that is not ordered is not asked for a cost.
+    QVERIFY(!mw::PurchaseOrdersScreenState::unreadableCost(
+        rows, {{13, {false, "2", ""}}, {11, {true, "", ""}}}, 1, suppliers));
 
     // Unticked, cleared, zero and unreadable rows are dropped; a typed quantity in either mark.
     choices[10].ticked = false;
@@ -121,16 +154,16 @@ void LowStockListTest::ordersGroupedBySupplier() {
     choices[13].quantity = "lots";
     choices[14].quantity = "2" + lowStockMark() + "5";
     QCOMPARE(lowStockDescribed(mw::PurchaseOrdersScreenState::lowStockOrders(rows, choices, 1, suppliers)),
-             (QStringList{"1: 14x2.5"}));
+             (QStringList{"1: 14x2.5@2.5"}));
 
     // A row last bought from a supplier that was removed is not offered, whatever its tick.
     const std::vector<mw::SupplierRow> withoutA{lowStockSupplier(2, "B"), lowStockSupplier(3, "C")};
     QVERIFY(!mw::PurchaseOrdersScreenState::reorderRowOffered(rows[0], withoutA));
     QVERIFY(mw::PurchaseOrdersScreenState::reorderRowOffered(rows[3], withoutA));
     for (auto& [variant, choice] : choices)
-        choice = {true, "1"};
+        choice = {true, "1", "1"};
     QCOMPARE(lowStockDescribed(mw::PurchaseOrdersScreenState::lowStockOrders(rows, choices, 3, withoutA)),
-             (QStringList{"2: 11x1.0", "3: 13x1.0"}));
+             (QStringList{"2: 11x1.0@1.0", "3: 13x1.0@1.0"}));
     // No supplier at all: nothing can be ordered.
     QVERIFY(mw::PurchaseOrdersScreenState::lowStockOrders(rows, choices, std::nullopt, {}).empty());
 }
@@ -140,8 +173,8 @@ void LowStockListTest::ordersMadeFromTheDialog() {
     const std::int64_t alpha = mwtest::addSupplier(env, "Alpha Foods");
     const std::int64_t bravo = mwtest::addSupplier(env, "Bravo Supply");
     // In the route's order (on hand over reorder level): Orange Juice 0/10 (Alpha), Phone
-    // Charger 5/20 (Bravo), Cheddar 12/24 (Alpha), Croissant 3/5 (never ordered), Bread Loaf
-    // 40/50 (Alpha).
+    // Charger 5/20 (Bravo), Cheddar 12/24 (Alpha), Croissant 3/5 (never ordered, cost price
+    // 0.70), Bread Loaf 40/50 (Alpha). One of each is on order already.
     lowStockSetLevel(env, "Orange Juice", 10);
     lowStockSetLevel(env, "Phone Charger", 20);
     lowStockSetLevel(env, "Cheddar 200g", 24);
@@ -152,9 +185,18 @@ void LowStockListTest::ordersMadeFromTheDialog() {
     env.signInAs("owner");
     mw::PurchaseOrdersScreen screen;
     QVERIFY(mwtest::showOrdersPage(screen));
+    const QString mark = lowStockMark();
+    const auto fieldOf = [&env](QDialog* d, const char* stem, const char* product) {
+        auto* edit = d->findChild<QLineEdit*>(stem + QString::number(env.shop().variants.at(product)));
+        if (!edit)
+            throw std::runtime_error(std::string("no field ") + stem + product);
+        return edit;
+    };
 
-    QStringList products, details, quantities;
+    QStringList products, details, quantities, costs;
     bool hasDefault = false;
+    QString refusal, refusalCut;
+    bool stayedOpen = false;
     auto list = mwtest::whenModal<QDialog>([&](QDialog* d) {
         for (auto* label : d->findChildren<QLabel*>()) {
             if (label->objectName().startsWith("lowStockProduct_"))
@@ -162,15 +204,26 @@ void LowStockListTest::ordersMadeFromTheDialog() {
             if (label->objectName().startsWith("lowStockDetail_"))
                 details << label->text();
         }
-        for (auto* edit : d->findChildren<QLineEdit*>())
+        for (auto* edit : d->findChildren<QLineEdit*>()) {
             if (edit->objectName().startsWith("lowStockQty_"))
                 quantities << edit->text();
+            if (edit->objectName().startsWith("lowStockCost_"))
+                costs << edit->text();
+        }
         auto* box = mwtest::child<QComboBox>(d, "lowStockSupplier");
         hasDefault = box && box->currentText() == "Alpha Foods";
-        auto* croissant =
-            d->findChild<QLineEdit*>("lowStockQty_" + QString::number(env.shop().variants.at("Croissant")));
+        QLineEdit* croissant = fieldOf(d, "lowStockQty_", "Croissant");
         croissant->clear();
-        QTest::keyClicks(croissant, "7" + lowStockMark() + "5");
+        QTest::keyClicks(croissant, "7" + mark + "5");
+        // A cost left empty is asked for instead of being ordered at 0.
+        QLineEdit* cheddarCost = fieldOf(d, "lowStockCost_", "Cheddar 200g");
+        cheddarCost->clear();
+        mwtest::click(d, "lowStock_ok");
+        auto* error = mwtest::child<QLabel>(d, "lowStockError");
+        refusal = error->text();
+        refusalCut = mwtest::whyNotShownWhole(error);
+        stayedOpen = d->isVisible();
+        QTest::keyClicks(cheddarCost, "2" + mark + "75");
         mwtest::click(d, "lowStock_ok");
     });
     mwtest::click(&screen, "lowStockButton");
@@ -178,20 +231,43 @@ void LowStockListTest::ordersMadeFromTheDialog() {
     QVERIFY2(list.failure().isEmpty(), qPrintable(list.failure()));
     QCOMPARE(products,
              (QStringList{"Orange Juice", "Phone Charger", "Cheddar 200g", "Croissant", "Bread Loaf"}));
-    QCOMPARE(details[0], QString("On Hand: 0.0 / 10.0  ·  Alpha Foods"));
+    QCOMPARE(details[0], QString("On Hand: 0.0 / 10.0  ·  On order: 1.0  ·  Alpha Foods"));
     QCOMPARE(details[3], QString("On Hand: 3.0 / 5.0  ·  no supplier yet"));
-    QCOMPARE(quantities, (QStringList{"20", "35", "36", "7", "60"}));
+    // Twice the level less what is on hand and on order.
+    QCOMPARE(quantities, (QStringList{"19", "34", "35", "7", "59"}));
+    // The last cost paid, else the cost price, in the shop's own decimal mark.
+    QCOMPARE(costs, (QStringList{"0" + mark + "90", "6" + mark + "00", "2" + mark + "50", "0" + mark + "70",
+                                 "0" + mark + "80"}));
     QVERIFY(hasDefault);
+    QVERIFY(stayedOpen);
+    QCOMPARE(refusal, QString("Enter a unit cost of 0 or more for Cheddar 200g."));
+    QVERIFY2(refusalCut.isEmpty(), qPrintable(refusalCut));
 
     QVERIFY(mwtest::waitSnack(&screen, "Created 2 purchase order(s)."));
     QCOMPARE(env.calls().count("POST", "/purchase-orders"), 2);
     QCOMPARE(
         lowStockStored(env, 2),
         (QStringList{
-            "Bravo Supply: Phone Charger x35.000 @6.00",
-            "Alpha Foods: Orange Juice x20.000 @0.90, Cheddar 200g x36.000 @2.50, Croissant x7.500 @0.00, "
-            "Bread Loaf x60.000 @0.80"}));
+            "Bravo Supply: Phone Charger x34.000 @6.00",
+            "Alpha Foods: Orange Juice x19.000 @0.90, Cheddar 200g x35.000 @2.75, Croissant x7.500 @0.70, "
+            "Bread Loaf x59.000 @0.80"}));
     QTRY_VERIFY(screen.state().orders.size() == 4);
+
+    // Pressed again, the list proposes nothing: every item is on order now.
+    QStringList again;
+    auto second = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        for (auto* edit : d->findChildren<QLineEdit*>())
+            if (edit->objectName().startsWith("lowStockQty_"))
+                again << edit->text();
+        mwtest::click(d, "lowStock_ok");
+    });
+    const int loads = env.calls().count("GET", "/purchase-orders");
+    mwtest::click(&screen, "lowStockButton");
+    QTRY_VERIFY(second.ran());
+    QVERIFY2(second.failure().isEmpty(), qPrintable(second.failure()));
+    QCOMPARE(again, (QStringList{"0", "0", "0", "0", "0"}));
+    QTRY_COMPARE(env.calls().count("GET", "/purchase-orders"), loads + 1);
+    QCOMPARE(env.calls().count("POST", "/purchase-orders"), 2);
 }
 
 void LowStockListTest::nothingToOrderAndRefusals() {
