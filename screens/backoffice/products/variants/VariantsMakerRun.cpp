@@ -34,10 +34,22 @@ void VariantsMakerRun::makeNext() {
     }
     try {
         ApiClient& api = AppState::instance().api();
-        const Json made = api.post(
-            "/products", VariantsMakerScreenState::productBody(plan_, plan_.pairs[next_], barcodeStart_));
-        if (plan_.opening > 0)
-            api.post("/stock/adjust", VariantsMakerScreenState::openingStockBody(plan_, made));
+        MadeVariantItems& made = *plan_.made;
+        std::optional<std::size_t> item = next_ < plan_.earlier.size() ? plan_.earlier[next_] : std::nullopt;
+        if (!item) {
+            const VariantPair& pair = plan_.pairs[next_];
+            const Json reply =
+                api.post("/products", VariantsMakerScreenState::productBody(plan_, pair, barcodeStart_));
+            // Noted before its stock is booked: a refusal there must not make the product twice.
+            made.push_back({VariantsMakerScreenState::itemName(plan_, pair),
+                            VariantsMakerScreenState::firstVariantOf(reply), false});
+            item = made.size() - 1;
+        }
+        // An item made earlier gets what its run did not finish: its opening stock.
+        if (!made[*item].complete && plan_.opening > 0)
+            api.post("/stock/adjust",
+                     VariantsMakerScreenState::openingStockBody(plan_, made[*item].variantId));
+        made[*item].complete = true;
     } catch (...) {
         failure = ScreenCall::errorText(std::current_exception());
     }

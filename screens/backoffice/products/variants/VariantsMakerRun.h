@@ -4,7 +4,8 @@
 // paints between items. The run belongs to the app state, not to the dialog: closing the
 // dialog or leaving its page does not stop it, it only stops hearing about it. The first
 // refusal ends the run, and so does a change of user: items are only ever made by the user who
-// asked for them. What was made before stays made.
+// asked for them. What was made before stays made, noted in the plan's list of made items, so
+// the dialog's next run finishes it and makes only the rest.
 #include "screens/backoffice/products/variants/VariantsMakerScreenState.h"
 
 #include <QObject>

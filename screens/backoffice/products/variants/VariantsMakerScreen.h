@@ -2,7 +2,8 @@
 // "Make sizes and colours": a whole range of products in one go, one for every colour and
 // size, each named after the base name and its pair, with an optional barcode from a common
 // start, the same prices and an optional opening stock. Closes with true once every item is
-// made; a refusal stops the run with the server's message under the fields.
+// made; a refusal stops the run with the server's message under the fields, and pressing
+// "Make items" again goes on from the first item not made.
 #include "screens/backoffice/products/variants/VariantsMakerScreenState.h"
 
 #include <QDialog>

@@ -99,14 +99,31 @@ std::optional<VariantsPlan> VariantsMakerScreenState::plan(QString& message) con
     out.cost = parseMoney(costPrice).value_or(0.0);
     // Stock is counted to three decimals wherever it is typed.
     out.opening = roundPlaces(3, parseMoney(openingStock).value_or(0.0));
+    out.made = made;
+    std::vector<bool> taken(made->size(), false);
+    out.earlier.reserve(out.pairs.size());
+    for (const VariantPair& pair : out.pairs) {
+        const QString name = itemName(out, pair);
+        std::optional<std::size_t> match;
+        for (std::size_t i = 0; i < made->size() && !match; ++i)
+            if (!taken[i] && (*made)[i].name == name)
+                match = i;
+        if (match)
+            taken[*match] = true;
+        out.earlier.push_back(match);
+    }
     message.clear();
     return out;
+}
+
+QString VariantsMakerScreenState::itemName(const VariantsPlan& plan, const VariantPair& pair) {
+    return plan.name + QStringLiteral(" - ") + pair.label;
 }
 
 Json VariantsMakerScreenState::productBody(const VariantsPlan& plan, const VariantPair& pair,
                                            const QString& barcodeStart) {
     Json body = Json::object();
-    body["name"] = (plan.name + QStringLiteral(" - ") + pair.label).toStdString();
+    body["name"] = itemName(plan, pair).toStdString();
     const QString start = barcodeStart.trimmed();
     if (!start.isEmpty())
         body["barcode"] = (start + QLatin1Char('-') + pair.code).toStdString();
@@ -115,14 +132,21 @@ Json VariantsMakerScreenState::productBody(const VariantsPlan& plan, const Varia
     return body;
 }
 
-Json VariantsMakerScreenState::openingStockBody(const VariantsPlan& plan, const Json& productReply) {
-    const Json data = productReply.value("data", Json::object());
+std::optional<std::int64_t> VariantsMakerScreenState::firstVariantOf(const Json& productReply) {
+    const Json data = productReply.is_object() ? productReply.value("data", Json::object()) : Json();
     const Json variants = data.is_object() ? data.value("variants", Json()) : Json();
-    if (!variants.is_array() || variants.empty() || !variants[0].value("id", Json()).is_number_integer())
+    if (!variants.is_array() || variants.empty() || !variants[0].is_object() ||
+        !variants[0].value("id", Json()).is_number_integer())
+        return std::nullopt;
+    return variants[0]["id"].get<std::int64_t>();
+}
+
+Json VariantsMakerScreenState::openingStockBody(const VariantsPlan& plan,
+                                                std::optional<std::int64_t> variantId) {
+    if (!variantId)
         throw std::runtime_error(mw::tr("The new product came back without a variant.").toStdString());
-    return Json{{"product_variant_id", variants[0]["id"]},
-                {"quantity_delta", plan.opening},
-                {"reason", "Opening stock"}};
+    return Json{
+        {"product_variant_id", *variantId}, {"quantity_delta", plan.opening}, {"reason", "Opening stock"}};
 }
 
 }  // namespace mw

@@ -1,8 +1,8 @@
 // The sizes-and-colours maker against the real backend: the items a size and colour list give,
 // the checks that stop a run before anything is sent, a T-shirt range made from the products
-// tab with its progress painted item by item, a refusal part-way that keeps what was made, and
-// a run that goes on when its dialog is closed or its page is left, and ends when the user
-// signs out.
+// tab with its progress painted item by item, a refusal part-way that keeps what was made and
+// a second press that goes on from there without making anything twice, and a run that goes on
+// when its dialog is closed or its page is left, and ends when the user signs out.
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "support/QtTestRegistry.h"
@@ -54,6 +54,17 @@ std::map<std::string, Json> productsStarting(mwtest::ScreenTestEnv& env, const s
     return out;
 }
 
+// The names of the shop's products that start with the text, sorted, repeats kept.
+QStringList productNames(mwtest::ScreenTestEnv& env, const std::string& start) {
+    QStringList out;
+    const Json reply = env.call("GET", "/products");
+    for (const Json& p : reply["data"])
+        if (p["name"].get<std::string>().rfind(start, 0) == 0)
+            out << QString::fromStdString(p["name"].get<std::string>());
+    out.sort();
+    return out;
+}
+
 void fillMakerField(QWidget* dialog, const char* name, const QString& text) {
     auto* edit = mwtest::child<QLineEdit>(dialog, name);
     if (!edit)
@@ -92,6 +103,7 @@ class VariantsMakerTest : public QObject {
     void checksBeforeAnythingIsSent();
     void aTShirtInThreeSizesAndFourColours();
     void aRefusalStopsTheRunAndKeepsWhatWasMade();
+    void aSecondPressFinishesWhatTheFirstLeft();
     void closingTheDialogOrLeavingThePageKeepsMaking();
 };
 
@@ -284,8 +296,52 @@ void VariantsMakerTest::aRefusalStopsTheRunAndKeepsWhatWasMade() {
     QCOMPARE(env.calls().count("POST", "/stock/adjust"), 0);
 
     // Cancel closes with false.
-    mwtest::click(&dialog, "variants_cancel");
-    QCOMPARE(dialog.result(), 2);
+    {
+        mw::VariantsMakerScreen other;
+        other.show();
+        mwtest::click(&other, "variants_cancel");
+        QCOMPARE(other.result(), 2);
+    }
+
+    // With the repeat taken out, the next press makes only what is missing: S and M stay as
+    // they were made, L is made once.
+    fillMakerField(&dialog, "variant_sizes", "S, M, L");
+    mwtest::click(&dialog, "variants_make");
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 5000);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(productNames(env, "Cap - "), (QStringList{"Cap - L", "Cap - M", "Cap - S"}));
+    QCOMPARE(env.calls().count("POST", "/products"), 4);
+}
+
+void VariantsMakerTest::aSecondPressFinishesWhatTheFirstLeft() {
+    mwtest::ScreenTestEnv env;
+    env.signInAs("owner");
+    mw::VariantsMakerScreen dialog;
+    dialog.show();
+    fillMakerField(&dialog, "variant_name", "Cap");
+    fillMakerField(&dialog, "variant_sizes", "S, M, S, L");
+    fillMakerField(&dialog, "variant_price", "3");
+    fillMakerField(&dialog, "variant_stock", "5");
+    // The first item's product is made, then its opening stock is refused.
+    env.calls().failing = {"POST /stock/adjust"};
+    mwtest::click(&dialog, "variants_make");
+    auto* error = mwtest::child<QLabel>(&dialog, "variantsError");
+    QTRY_VERIFY_WITH_TIMEOUT(error->isVisible(), 5000);
+    QCOMPARE(error->text(), QString("connection lost"));
+    QCOMPARE(productNames(env, "Cap - "), QStringList{"Cap - S"});
+
+    // The second press books that item's stock and makes the rest, the repeated S too, each once.
+    env.calls().failing.clear();
+    mwtest::click(&dialog, "variants_make");
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 5000);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(productNames(env, "Cap - "), (QStringList{"Cap - L", "Cap - M", "Cap - S", "Cap - S"}));
+    QCOMPARE(env.calls().count("POST", "/products"), 4);
+    QCOMPARE(env.calls().count("POST", "/stock/adjust"), 1 + 4);
+    const Json products = env.call("GET", "/products");
+    for (const Json& p : products["data"])
+        if (p["name"].get<std::string>().rfind("Cap - ", 0) == 0)
+            QCOMPARE(mw::toDouble(p["stock_on_hand"]), 5.0);
 }
 
 void VariantsMakerTest::closingTheDialogOrLeavingThePageKeepsMaking() {
