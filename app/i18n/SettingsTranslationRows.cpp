@@ -47,16 +47,17 @@ const std::vector<TranslationRow>& settingsTranslationRows() {
         {"Backup saved.", "Copia de seguridad guardada.", "بیک اپ محفوظ ہو گیا۔", "बैकअप सहेजा गया।",
          "ব্যাকআপ সংরক্ষিত হয়েছে।"},
         {"Backups", "Copias de seguridad", "بیک اپس", "बैकअप", "ব্যাকআপ"},
-        {"Backups made before the rename belong to the old name, \"{old}\", and cannot be restored under the "
-         "new name \"{new}\". A new backup is made right after the rename.",
-         "Las copias hechas antes del cambio pertenecen al nombre anterior, \"{old}\", y no se pueden "
-         "restaurar con el nombre nuevo \"{new}\". Justo después del cambio se hace una copia nueva.",
-         "نام بدلنے سے پہلے کے بیک اپ پرانے نام \"{old}\" کے ہیں اور نئے نام \"{new}\" کے تحت بحال نہیں ہو "
-         "سکتے۔ نام بدلتے ہی نیا بیک اپ بنایا جاتا ہے۔",
-         "नाम बदलने से पहले के बैकअप पुराने नाम \"{old}\" के हैं और नए नाम \"{new}\" से बहाल नहीं हो सकते। नाम बदलते ही "
-         "नया बैकअप बनता है।",
-         "নাম বদলের আগের ব্যাকআপগুলো পুরনো নাম \"{old}\"-এর, নতুন নাম \"{new}\"-এ সেগুলো ফেরানো যাবে না। নাম "
-         "বদলের পরপরই নতুন ব্যাকআপ তৈরি হয়।"},
+        {"Backups made before the rename stay restorable; the list of backups marks them with the old name, "
+         "\"{old}\". A new backup under the new name \"{new}\" is made right after the rename.",
+         "Las copias hechas antes del cambio se pueden seguir restaurando; la lista de copias las marca con "
+         "el nombre anterior, \"{old}\". Justo después del cambio se hace una copia nueva con el nombre "
+         "nuevo \"{new}\".",
+         "نام بدلنے سے پہلے کے بیک اپ اب بھی بحال ہو سکتے ہیں؛ بیک اپ کی فہرست ان پر پرانا نام \"{old}\" "
+         "دکھاتی ہے۔ نام بدلتے ہی نئے نام \"{new}\" کے تحت نیا بیک اپ بنایا جاتا ہے۔",
+         "नाम बदलने से पहले के बैकअप अब भी बहाल हो सकते हैं; बैकअप की सूची उन पर पुराना नाम \"{old}\" दिखाती है। "
+         "नाम बदलते ही नए नाम \"{new}\" से नया बैकअप बनता है।",
+         "নাম বদলের আগের ব্যাকআপগুলো এখনও ফেরানো যাবে; ব্যাকআপের তালিকায় সেগুলোর পাশে পুরনো নাম \"{old}\" "
+         "দেখানো হয়। নাম বদলের পরপরই নতুন নাম \"{new}\"-এ নতুন ব্যাকআপ তৈরি হয়।"},
         {"Before the amount", "Antes del importe", "رقم سے پہلے", "राशि से पहले", "টাকার আগে"},
         {"Business type and extra fields", "Tipo de negocio y campos extra", "کاروبار کی قسم اور اضافی فیلڈز",
          "व्यवसाय का प्रकार और अतिरिक्त फ़ील्ड", "ব্যবসার ধরন ও অতিরিক্ত ফিল্ড"},
@@ -116,6 +117,8 @@ const std::vector<TranslationRow>& settingsTranslationRows() {
         {"Leave empty for none", "Déjelo vacío para ninguno", "نہ ہو تو خالی چھوڑیں", "न हो तो ख़ाली छोड़ें",
          "না থাকলে খালি রাখুন"},
         {"Look again", "Buscar de nuevo", "دوبارہ تلاش کریں", "फिर से खोजें", "আবার খুঁজুন"},
+        {"Made as {name}", "Hecha como {name}", "{name} کے نام سے بنایا گیا", "{name} नाम से बनाया गया",
+         "{name} নামে তৈরি"},
         {"Manage extra fields", "Gestionar campos extra", "اضافی فیلڈز کا انتظام", "अतिरिक्त फ़ील्ड प्रबंधित करें",
          "অতিরিক্ত ফিল্ড পরিচালনা"},
         {"Menu options", "Opciones del menú", "مینو کے اختیارات", "मेनू विकल्प", "মেনুর বিকল্প"},

@@ -1,7 +1,8 @@
 #pragma once
 // Prepares the data folder and builds the backend, one step at a time, publishing each
-// step's caption and fraction as it starts. Owns the database and the dispatcher for the
-// life of the process.
+// step's caption and fraction as it starts. The steps are those of ShopStart, which the
+// developer tools run too, with the take-over of an older installation's data between the
+// folder and the key. Owns the database and the dispatcher for the life of the process.
 #include "app/start/StartupProgressValue.h"
 
 #include <QObject>
@@ -16,8 +17,8 @@
 namespace mw {
 
 class ApiDispatcher;
-class DataFolderLock;
 class Db;
+class ShopStart;
 
 class StartupController : public QObject {
     Q_OBJECT
@@ -32,8 +33,8 @@ public:
 
     StartupProgressValue& progress() { return progress_; }
     const QString& dataPath() const { return plannedDataPath_; }
-    Db* database() const { return database_.get(); }
-    ApiDispatcher* dispatcher() const { return dispatcher_.get(); }
+    Db* database() const;
+    ApiDispatcher* dispatcher() const;
     const std::optional<std::string>& oldDatabaseFile() const { return oldDatabaseFile_; }
 
     // Starts the steps and returns at once; between two steps the event loop runs, so the
@@ -59,13 +60,10 @@ private:
     std::vector<Step> steps();
     void startStep(std::size_t index);
     void endStep(std::size_t index, const std::function<void()>& work);
-    std::function<void()> backupTasks() const;
     void finish(const QString& errorText);
 
     void prepareFiles();
-    void secureData();
     void openDatabase();
-    void startEngine();
 
     StartupProgressValue progress_;
     QString plannedDataPath_;
@@ -74,15 +72,9 @@ private:
     bool running_ = false;
     bool ran_ = false;
 
-    // Set once each, in step order.
-    std::optional<std::string> dataPathSet_;
-    std::optional<std::string> dataFolder_;
-    std::string key_;
-    // Held from the first step to the end of the process (declared before the database, so it
-    // is let go after the database closes); let go at once when the start-up fails.
-    std::unique_ptr<DataFolderLock> folderLock_;
-    std::unique_ptr<Db> database_;
-    std::unique_ptr<ApiDispatcher> dispatcher_;
+    // The folder's lock, key, database and dispatcher: the lock is held from the first step to
+    // the end of the process, and let go at once when the start-up fails.
+    std::unique_ptr<ShopStart> shop_;
     std::optional<std::string> oldDatabaseFile_;
 };
 

@@ -66,6 +66,7 @@ void Db::migrate() {
 
     for (std::string_view sql : migrationStatements)
         execute(std::string(sql));
+    execute(std::string(formerShopNamesTable));
 
     for (const AddedColumn& c : addedColumns) {
         addColumnIfMissing(std::string(c.table), std::string(c.column), std::string(c.type));

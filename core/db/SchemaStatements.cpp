@@ -532,6 +532,14 @@ const std::array<std::string_view, 26> migrationStatements = {
     "CREATE INDEX IF NOT EXISTS \"custom_fields_lookup\" ON \"custom_fields\" (\"tenant_id\", \"entity\")",
 };
 
+const std::string_view formerShopNamesTable =
+    "CREATE TABLE IF NOT EXISTS \"tenant_former_names\" ("
+    "\"id\" integer primary key autoincrement not null, "
+    "\"tenant_id\" integer not null, "
+    "\"name\" varchar not null, "
+    "\"renamed_at\" datetime not null, "
+    "UNIQUE (\"tenant_id\", \"name\"))";
+
 const std::array<AddedColumn, 4> addedColumns = {{
     {"product_extra", "vendor_id", "integer"},
     {"sales", "service_charge", "numeric not null default '0'"},

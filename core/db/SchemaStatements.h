@@ -12,6 +12,11 @@ extern const std::array<std::string_view, 32> baseSchemaStatements;
 // 22 CREATE TABLE IF NOT EXISTS and 4 CREATE INDEX IF NOT EXISTS, run at every opening.
 extern const std::array<std::string_view, 26> migrationStatements;
 
+// The names a shop had before it was renamed, the time each was left behind: its older backups
+// are sealed under them. Run after the migration statements; a restore also adds it to the
+// copy it puts in place (core/db/backup/ShopNames.h).
+extern const std::string_view formerShopNamesTable;
+
 // A column that later layouts added to an existing table.
 struct AddedColumn {
     std::string_view table;

@@ -49,6 +49,9 @@ const std::vector<Forbidden>& forbiddenIncludes() {
         {"backend/catalog/", "backend/sales/"},
         {"backend/catalog/", "backend/routes/"},
         {"backend/sales/", "backend/routes/"},
+        {"backend/catalog/", "backend/start/"},
+        {"backend/sales/", "backend/start/"},
+        {"backend/routes/", "backend/start/"},
         {"screens/", "core/db/"},
         {"screens/", "backend/"},
     };

@@ -119,3 +119,33 @@ TEST(MirrowenApi, RefusesADataFolderThatIsAlreadyOpen) {
     // Once the other program is gone the folder opens again.
     EXPECT_EQ(std::system(cmd.c_str()), 0) << mwtest::readFile(dir / "err.txt");
 }
+
+TEST(ToolShop, RefusesAnEncryptedDatabaseWhoseKeyFileIsMissing) {
+    mwtest::TempDir dir;
+    runTool(dir, {R"({"method":"GET","path":"/health"})"});
+    const auto data = dir / "shop-data";
+    const std::string database = mwtest::readFile(data / "database.sqlite");
+    ASSERT_NE(database.substr(0, 15), "SQLite format 3");
+    std::filesystem::remove(data / "db.key");
+
+    // Every tool opens the folder the same way; a new key could never open this database.
+    const struct {
+        const char* tool;
+        const char* args;
+    } tools[] = {{MIRROWEN_API_BIN, ""}, {MIRROWEN_DOCS_BIN, " token receipt-text 1"}};
+    for (const auto& [tool, args] : tools) {
+        const std::string cmd = std::string("XDG_CONFIG_HOME='") + (dir / "config").string() + "' '" + tool +
+                                "' '" + data.string() + "'" + args + " < /dev/null > /dev/null 2> '" +
+                                (dir / "err.txt").string() + "'";
+        const int rc = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(rc)) << tool;
+        EXPECT_EQ(WEXITSTATUS(rc), 1) << tool;
+        const std::string said = mwtest::readFile(dir / "err.txt");
+        EXPECT_NE(said.find("db.key is missing, so the shop database beside it cannot be opened. Put back the "
+                            "db.key that was made with this database, or restore your latest backup."),
+                  std::string::npos)
+            << tool << ": " << said;
+        EXPECT_FALSE(std::filesystem::exists(data / "db.key")) << tool;
+        EXPECT_EQ(mwtest::readFile(data / "database.sqlite"), database) << tool;
+    }
+}

@@ -5,15 +5,28 @@
 #include "core/db/backup/BackupFiles.h"
 #include "core/db/backup/BackupService.h"
 #include "core/db/DataPaths.h"
+#include "core/db/Db.h"
 #include "core/db/ShopDataError.h"
 
 #include <filesystem>
 
 namespace mw {
 
+namespace {
+
+// The names the caller's shop has had: its backups are sealed under whichever it had then.
+ShopNames shopNamesOfCaller(RequestContext& ctx) {
+    const Json tenant = ctx.currentTenant();
+    if (!tenant.is_object() || !tenant["name"].is_string())
+        return ShopNames();
+    return ShopNames(tenant["name"].get<std::string>(), formerShopNamesOf(ctx.db.handle(), ctx.tenantId()));
+}
+
+}  // namespace
+
 Json BackupController::index(RequestContext& ctx) {
     const BackupService service(ctx.dataFolder);
-    return Json{{"data", service.listBackups()}, {"folder", service.backupsFolder()}};
+    return Json{{"data", service.listBackups(shopNamesOfCaller(ctx))}, {"folder", service.backupsFolder()}};
 }
 
 Json BackupController::store(RequestContext& ctx) {
@@ -45,13 +58,10 @@ Json BackupController::restore(RequestContext& ctx) {
     std::error_code ec;
     abortUnless(std::filesystem::exists(joinPath(service.backupsFolder(), name), ec), 404,
                 "That backup no longer exists.");
-    const Json tenant = ctx.currentTenant();
-    std::optional<std::string> shopName;
-    if (tenant.is_object() && tenant["name"].is_string())
-        shopName = tenant["name"].get<std::string>();
+    const ShopNames shopNames = shopNamesOfCaller(ctx);
     Json staged;
     try {
-        staged = service.stageRestore(name, ctx.userId(), shopName);
+        staged = service.stageRestore(name, ctx.userId(), shopNames);
     } catch (const ShopDataError& e) {
         throw HttpAbort(422, e.what());
     }

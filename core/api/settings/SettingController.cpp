@@ -3,6 +3,7 @@
 #include "core/api/casts/CastRow.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"
+#include "core/db/backup/ShopNames.h"
 #include "core/values/Numbers.h"
 #include "core/values/Times.h"
 
@@ -39,7 +40,12 @@ void updateTenant(RequestContext& ctx, const Json& tenant, const Json& values) {
     }
     if (changes.empty())
         return;
-    changes["updated_at"] = dbTimestamp(now());
+    const std::string stamp = dbTimestamp(now());
+    changes["updated_at"] = stamp;
+    // Backups made until now are sealed under the name the shop leaves behind.
+    const Json formerName = tenant.value("name", Json());
+    if (changes.contains("name") && formerName.is_string() && !formerName.get<std::string>().empty())
+        rememberFormerShopName(ctx.db.handle(), toInt(tenant["id"]), formerName.get<std::string>(), stamp);
     ctx.db.update("tenants", tenant["id"], changes);
 }
 

@@ -5,7 +5,6 @@
 #include "core/values/Times.h"
 
 #include <sodium.h>
-#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -156,26 +155,6 @@ void replaceFileWith(const std::string& path, const std::string& text) {
         throwErrno(err);
     }
     syncFolder(folderOf(path));
-}
-
-std::optional<std::string> shopNameOf(sqlite3* connection) {
-    if (!connection)
-        return std::nullopt;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(connection, "SELECT name FROM tenants ORDER BY id LIMIT 1", -1, &stmt, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return std::nullopt;
-    }
-    std::optional<std::string> name;
-    if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        const int bytes = sqlite3_column_bytes(stmt, 0);
-        if (text && bytes > 0)
-            name = std::string(text, static_cast<std::size_t>(bytes));
-    }
-    sqlite3_finalize(stmt);
-    return name;
 }
 
 }  // namespace mw

@@ -4,10 +4,7 @@
 #include "core/values/Clock.h"
 
 #include <ctime>
-#include <optional>
 #include <string>
-
-struct sqlite3;
 
 namespace mw {
 
@@ -35,9 +32,5 @@ void syncFolder(const std::string& folder);
 // Replaces the file at path with text: a temporary file in the same folder (mode 0600),
 // fsync, rename, folder fsync. Throws std::system_error; leaves no temporary file behind.
 void replaceFileWith(const std::string& path, const std::string& text);
-
-// The name of the database's first shop; nothing when there is none, it is empty, or the
-// query fails.
-std::optional<std::string> shopNameOf(sqlite3* connection);
 
 }  // namespace mw

@@ -82,6 +82,16 @@ std::uint32_t secondsOf(TimePoint t) {
     return static_cast<std::uint32_t>(s);
 }
 
+// The first of names whose salt is the header's, compared over all 8 bytes each.
+std::optional<std::string> nameOfSalt(const std::uint8_t* headerSalt, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        const auto salt = backupSalt(name);
+        if (sodium_memcmp(headerSalt, salt.data(), salt.size()) == 0)
+            return name;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::size_t readChunk(int fd, std::uint8_t* buffer, std::size_t n) {
@@ -195,6 +205,27 @@ void protectBackupFile(const std::string& source, const std::string& target, con
 
 void readBackupFile(const std::string& backup, const std::string& target, const std::string& shopName,
                     const BackupSecrets& secrets) {
+    readBackupFile(backup, target, std::vector<std::string>{shopName}, secrets);
+}
+
+std::optional<std::string> backupSealedUnder(const std::string& backup,
+                                             const std::vector<std::string>& names) {
+    try {
+        initSodium();
+        Fd in(::open(backup.c_str(), O_RDONLY | O_CLOEXEC));
+        if (in.fd < 0)
+            return std::nullopt;
+        std::uint8_t header[kBackupFileHeaderSize];
+        if (readChunk(in.fd, header, sizeof header) < sizeof header || std::memcmp(header, kMagic, 4) != 0)
+            return std::nullopt;
+        return nameOfSalt(header + 8, names);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string readBackupFile(const std::string& backup, const std::string& target,
+                           const std::vector<std::string>& shopNames, const BackupSecrets& secrets) {
     Fd out(-1);
     bool targetWritten = false;
     try {
@@ -212,11 +243,11 @@ void readBackupFile(const std::string& backup, const std::string& target, const 
             throw ShopDataError("This is not a backup made by Mirrowen.");
         if (header[4] != kVersion || header[5] != kKeyMode)
             throw ShopDataError("This backup was made by a different version and cannot be opened here.");
-        const auto salt = backupSalt(shopName);
-        if (sodium_memcmp(header + 8, salt.data(), salt.size()) != 0)
+        const auto shopName = nameOfSalt(header + 8, shopNames);
+        if (!shopName)
             throw ShopDataError("This backup belongs to a different shop.");
 
-        WipedKey key{backupKeyFor(shopName, secrets)};
+        WipedKey key{backupKeyFor(*shopName, secrets)};
         crypto_secretstream_xchacha20poly1305_state state;
         if (crypto_secretstream_xchacha20poly1305_init_pull(&state, streamHeader, key.key.data()) != 0)
             throw ShopDataError("The backup file is damaged or has been changed.");
@@ -259,6 +290,7 @@ void readBackupFile(const std::string& backup, const std::string& target, const 
         out.fd = -1;
         if (rc != 0)
             throwErrno(errno);
+        return *shopName;
     } catch (const ShopDataError&) {
         out.close();
         if (targetWritten)

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,16 @@ void protectBackupFile(const std::string& source, const std::string& target, con
 // failure the target is shredded, so no partial plain copy stays behind.
 void readBackupFile(const std::string& backup, const std::string& target, const std::string& shopName,
                     const BackupSecrets& secrets = BackupSecrets::ofBuild());
+// The same for a shop known by several names (its name now, then its former ones): the backup
+// opens under the first whose salt it carries, and that name is returned. "This backup belongs
+// to a different shop." when it carries none of them.
+std::string readBackupFile(const std::string& backup, const std::string& target,
+                           const std::vector<std::string>& shopNames,
+                           const BackupSecrets& secrets = BackupSecrets::ofBuild());
+// The first of names whose salt the backup's header carries, read without opening the backup;
+// nothing when none fits or the file is not a backup.
+std::optional<std::string> backupSealedUnder(const std::string& backup,
+                                             const std::vector<std::string>& names);
 
 // HKDF-SHA256 (RFC 5869) with one output block: PRK = HMAC(salt, ikm), OKM = HMAC(PRK, info | 0x01).
 std::array<std::uint8_t, 32> hkdfSha256(std::string_view inputKeyMaterial, std::string_view info,

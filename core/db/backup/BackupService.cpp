@@ -291,39 +291,47 @@ BackupResult BackupService::makeBackupOfFile(const std::string& databasePath, co
     return makeBackup(c.get(), prefix);
 }
 
-Json BackupService::listBackups() const {
+Json BackupService::listBackups(const ShopNames& shopNames) const {
     Json list = Json::array();
+    // Only a renamed shop has backups to tell apart; the headers are read for nothing else.
+    const std::vector<std::string> names =
+        shopNames.former.empty() ? std::vector<std::string>() : shopNames.all();
     for (const auto& f : filesIn(backupsFolder(), isBackupName)) {
-        list.push_back(
-            Json{{"name", f.name}, {"size", f.size}, {"created_at", localIsoTimestamp(f.mtimeSeconds)}});
+        Json entry{{"name", f.name}, {"size", f.size}, {"created_at", localIsoTimestamp(f.mtimeSeconds)}};
+        if (!names.empty()) {
+            const auto sealedAs = backupSealedUnder(f.path, names);
+            if (sealedAs && sealedAs != shopNames.current)
+                entry["made_as"] = *sealedAs;
+        }
+        list.push_back(std::move(entry));
     }
     return list;
 }
 
 Json BackupService::stageRestore(const std::string& name, std::int64_t userId,
-                                 const std::optional<std::string>& shopName) const {
+                                 const ShopNames& shopNames) const {
     if (!isBackupName(name))
         throw ShopDataError("Not a backup file name.");
-    deleteDbSideFiles(verifyBackupCopy(name, shopName));
+    deleteDbSideFiles(verifyBackupCopy(name, shopNames));
     fs::create_directories(dataFolder_);
     const Json pending{{"name", name}, {"requested_by", userId}, {"requested_at", utcIsoText(now())}};
     replaceFileWith(restorePendingPathOf(dataFolder_), encodeJson(pending));
     return Json{{"name", name}, {"restart_required", true}};
 }
 
-std::string BackupService::verifyBackupCopy(const std::string& name,
-                                            const std::optional<std::string>& shopName) const {
+std::string BackupService::verifyBackupCopy(const std::string& name, const ShopNames& shopNames) const {
     if (!isBackupName(name))
         throw ShopDataError("Not a backup file name.");
     const std::string backup = joinPath(backupsFolder(), name);
     std::error_code ec;
     if (!fs::exists(backup, ec))
         throw ShopDataError("That backup no longer exists.");
-    if (!shopName)
+    const std::vector<std::string> names = shopNames.all();
+    if (names.empty())
         throw ShopDataError("There is no shop set up yet.");
     const std::string copy = tempFilePath(dataFolder_, "restore");
     try {
-        readBackupFile(backup, copy, *shopName, secrets_);
+        readBackupFile(backup, copy, names, secrets_);
     } catch (...) {
         deleteDbSideFiles(copy);
         throw;
@@ -353,7 +361,9 @@ std::string BackupService::verifyBackupCopy(const std::string& name,
             if (rc != SQLITE_ROW && rc != SQLITE_DONE)
                 throw ShopDataError("tenants unreadable");
         }
-        fits = *integrity == "ok" && hasTenants && name == *shopName;
+        // The data inside is the shop's under any of its names.
+        fits = *integrity == "ok" && hasTenants && name &&
+               std::find(names.begin(), names.end(), *name) != names.end();
     } catch (...) {
         deleteDbSideFiles(copy);
         throw ShopDataError("That backup file is damaged and cannot be restored.");
@@ -441,14 +451,18 @@ std::optional<std::string> BackupService::applyPendingRestore(const std::string&
             name = pending["name"].get<std::string>();
         connection.reset(openExisting(databasePath, key));
         run(connection.get(), "SELECT COUNT(*) FROM sqlite_master");  // a wrong key shows here, in its own words
-        const auto shopName = shopNameOf(connection.get());
-        if (!shopName)
+        const ShopNames shopNames = shopNamesOf(connection.get());
+        if (!shopNames.current)
             throw ShopDataError("There is no shop set up yet.");
-        copy = verifyBackupCopy(name, shopName);
+        copy = verifyBackupCopy(name, shopNames);
         makeBackup(connection.get(), "pre-restore");
         // Everything of the old database into its main file, so that no side file is needed.
         sqlite3_exec(connection.get(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
         connection.close();
+        {
+            Connection restored(openPlainFile(copy));
+            keepFormerShopNames(restored.get(), shopNames, dbTimestamp(now()));
+        }
         replaceDatabase(copy, databasePath, key);
         deleteDbSideFiles(copy);
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 // database opens.
 #include "core/db/backup/BackupResult.h"
 #include "core/db/backup/BackupSecrets.h"
+#include "core/db/backup/ShopNames.h"
 #include "core/values/Clock.h"
 #include "core/values/Json.h"
 
@@ -39,15 +40,16 @@ class BackupService {
     BackupResult makeBackupOfFile(const std::string& databasePath, const std::string& key,
                                   const std::string& prefix) const;
 
-    // [{"name", "size", "created_at"}], newest first.
-    Json listBackups() const;
+    // [{"name", "size", "created_at"}], newest first. A backup made while the shop had one of its
+    // former names also says which: "made_as".
+    Json listBackups(const ShopNames& shopNames = ShopNames()) const;
 
     // Checks the backup and records it in "restore.pending" for the next start. Throws
-    // ShopDataError with the reason the backup cannot be restored.
-    Json stageRestore(const std::string& name, std::int64_t userId,
-                      const std::optional<std::string>& shopName) const;
+    // ShopDataError with the reason the backup cannot be restored. A backup made under any of
+    // the shop's names is the shop's.
+    Json stageRestore(const std::string& name, std::int64_t userId, const ShopNames& shopNames) const;
     // The path of a checked plain copy of the backup in "tmp"; the caller removes it.
-    std::string verifyBackupCopy(const std::string& name, const std::optional<std::string>& shopName) const;
+    std::string verifyBackupCopy(const std::string& name, const ShopNames& shopNames) const;
 
     // Whether the start-up has backup work: a staged restore, or old ".sqlite" backups.
     bool startupTasksNeeded() const;
@@ -57,6 +59,8 @@ class BackupService {
     int convertOldBackups(const std::optional<std::string>& shopName) const;
     // The name of the restored backup, or nothing when none was staged. A staged restore that
     // cannot be carried out is dropped, the database left as it was, and ShopDataError tells why.
+    // The restored shop keeps the names of the shop it replaced as former names, so the backups
+    // made since (the "pre-restore" one first) stay restorable.
     std::optional<std::string> applyPendingRestore(const std::string& key,
                                                    const std::string& databasePath) const;
 

@@ -366,12 +366,13 @@ void SettingsScreen::followModules() {
 }
 
 bool SettingsScreen::confirmRename(const QString& oldName, const QString& newName) {
-    return askToConfirm(this, QStringLiteral("renameConfirm"), mw::tr("Rename the shop?"),
-                        mw::tr("Backups made before the rename belong to the old name, \"{old}\", and cannot "
-                               "be restored under the "
-                               "new name \"{new}\". A new backup is made right after the rename.",
-                               Json{{"old", oldName.toStdString()}, {"new", newName.toStdString()}}),
-                        mw::tr("Rename and save"));
+    return askToConfirm(
+        this, QStringLiteral("renameConfirm"), mw::tr("Rename the shop?"),
+        mw::tr("Backups made before the rename stay restorable; the list of backups marks "
+               "them with the old name, \"{old}\". A new backup under the new name \"{new}\" is "
+               "made right after the rename.",
+               Json{{"old", oldName.toStdString()}, {"new", newName.toStdString()}}),
+        mw::tr("Rename and save"));
 }
 
 void SettingsScreen::save() {

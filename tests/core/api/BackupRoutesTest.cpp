@@ -130,4 +130,56 @@ TEST_F(BackupRoutes, AStagedRestoreTakesEffectAtTheNextStart) {
     mw::deleteDbSideFiles(plain);
 }
 
+TEST_F(BackupRoutes, ARenamedShopKeepsItsBackups) {
+    const std::string owner = setupShop(Json{{"shop_name", "Corner Shp"}});
+    const std::string typo = call("POST", "/backups", Json::object(), owner)["data"]["name"];
+    const Json settings{
+        {"name", "Corner Shop"}, {"currency_symbol", "$"}, {"currency_code", "USD"}, {"default_tax_rate", 0}};
+    clock.advanceSeconds(1);
+    call("PUT", "/settings", settings, owner);
+    // Saving again, with the name as it is, notes no further name.
+    call("PUT", "/settings", settings, owner);
+    Json withAddress = settings;
+    withAddress["address"] = "Mall Road";
+    call("PUT", "/settings", withAddress, owner);
+    EXPECT_EQ(db->select("SELECT tenant_id, name, renamed_at FROM tenant_former_names").dump(),
+              R"([{"tenant_id":1,"name":"Corner Shp","renamed_at":"2025-03-14 09:05:08"}])");
+    clock.advanceSeconds(1);
+    const std::string fixed = call("POST", "/backups", Json::object(), owner)["data"]["name"];
+    mwtest::writeFile(dir / "plain", "not this shop");
+    const std::string folder = mw::backupsDirOf(dir.str());
+    mw::protectBackupFile((dir / "plain").string(), folder + "/shop-20250101-000000.qrva", "Other Shop",
+                          mw::now());
+
+    Json list = call("GET", "/backups", Json::object(), owner)["data"];
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[1]["name"], fixed);
+    EXPECT_FALSE(list[1].contains("made_as"));
+    EXPECT_EQ(list[2]["name"], typo);
+    EXPECT_EQ(list[2]["made_as"], "Corner Shp");
+    EXPECT_FALSE(list[0].contains("made_as"));
+    const auto refused = refusal("POST", "/backups/shop-20250101-000000.qrva/restore", Json::object(), owner);
+    EXPECT_EQ(refused.status, 422);
+    EXPECT_EQ(refused.message, "This backup belongs to a different shop.");
+
+    call("POST", "/backups/" + typo + "/restore", Json::object(), owner);
+    api.reset();
+    db.reset();
+    clock.advanceSeconds(60);
+    mw::BackupService(dir.str()).runStartupTasks("", mw::databasePathOf(dir.str()));
+    SetUp();
+    const std::string token =
+        call("POST", "/auth/login", Json{{"username", "owner"}, {"password", "secret1"}})["token"];
+    EXPECT_EQ(call("GET", "/settings", Json::object(), token)["data"]["name"], "Corner Shp");
+    // The data put back is named as it was then; what was made since is marked, not lost.
+    list = call("GET", "/backups", Json::object(), token)["data"];
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0]["name"], "pre-restore-20250314-090609.qrva");
+    EXPECT_EQ(list[0]["made_as"], "Corner Shop");
+    EXPECT_EQ(list[2]["name"], fixed);
+    EXPECT_EQ(list[2]["made_as"], "Corner Shop");
+    EXPECT_FALSE(list[3].contains("made_as"));
+    EXPECT_EQ(call("POST", "/backups/" + fixed + "/restore", Json::object(), token)["data"]["name"], fixed);
+}
+
 }  // namespace

@@ -305,6 +305,44 @@ TEST(BackupFormat, CutSwappedExtendedAndForeignFilesAreRefused) {
     EXPECT_EQ(readError(dir / "b.qrva", target), "");
 }
 
+TEST(BackupFormat, AShopKnownBySeveralNamesOpensABackupUnderTheOneItWasMadeAs) {
+    mwtest::TempDir dir;
+    const std::string plain = randomText(70000, 5);
+    mwtest::writeFile(dir / "plain", plain);
+    mw::protectBackupFile((dir / "plain").string(), (dir / "b.qrva").string(), "Corner Shp", kTime, kSecrets);
+    mwtest::writeFile(dir / "not-a-backup.qrva", "SQLite format 3" + std::string(40, '\0'));
+    const fs::path target = dir / "restored";
+
+    EXPECT_EQ(mw::readBackupFile((dir / "b.qrva").string(), target.string(), {kShop, "Corner Shp"}, kSecrets),
+              "Corner Shp");
+    EXPECT_EQ(mwtest::readFile(target), plain);
+    fs::remove(target);
+    try {
+        mw::readBackupFile((dir / "b.qrva").string(), target.string(), {kShop, "Other Shop"}, kSecrets);
+        ADD_FAILURE() << "a backup of none of the names was read";
+    } catch (const mw::ShopDataError& e) {
+        EXPECT_STREQ(e.what(), "This backup belongs to a different shop.");
+    }
+    EXPECT_FALSE(fs::exists(target));
+
+    // The header alone tells which name a backup was made as.
+    const struct {
+        fs::path file;
+        std::vector<std::string> names;
+        std::optional<std::string> sealedAs;
+    } cases[] = {
+        {dir / "b.qrva", {kShop, "Corner Shp"}, "Corner Shp"},
+        {dir / "b.qrva", {"Corner Shp", kShop}, "Corner Shp"},
+        {dir / "b.qrva", {kShop, "corner shp"}, std::nullopt},
+        {dir / "b.qrva", {}, std::nullopt},
+        {dir / "not-a-backup.qrva", {kShop, "Corner Shp"}, std::nullopt},
+        {dir / "missing.qrva", {"Corner Shp"}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mw::backupSealedUnder(c.file.string(), c.names), c.sealedAs)
+            << c.file << " " << c.names.size();
+}
+
 TEST(BackupFormat, WriterRefusesFilesItCannotOpen) {
     mwtest::TempDir dir;
     mwtest::writeFile(dir / "plain", "data");

@@ -3,6 +3,7 @@
 #include "core/db/backup/BackupFiles.h"
 #include "core/db/backup/BackupFormat.h"
 #include "core/db/backup/BackupService.h"
+#include "core/db/backup/ShopNames.h"
 #include "core/db/DataPaths.h"
 #include "core/db/OpenDb.h"
 #include "core/db/ShopDataError.h"
@@ -262,6 +263,63 @@ TEST_F(BackupServiceTest, AppliesAStagedRestoreAfterAPreRestoreBackup) {
     EXPECT_EQ(marksIn(backups() + "/pre-restore-20250314-090509.qrva"), "third");
     EXPECT_TRUE(namesIn(mw::tmpDirOf(data)).empty());
     EXPECT_EQ(service().applyPendingRestore("", dbPath), std::nullopt);  // nothing staged
+}
+
+TEST_F(BackupServiceTest, ARenamedShopRestoresWhatItMadeUnderItsFormerNames) {
+    // A typo in the name, fixed after the first backup.
+    db->execute("UPDATE tenants SET name = 'Corner Shp'");
+    const auto beforeRename = service().createBackup(*db);
+    mw::rememberFormerShopName(db->handle(), 1, "Corner Shp", "2025-03-14 09:05:08");
+    db->execute("UPDATE tenants SET name = ?", Json::array({kServiceShop}));
+    db->execute("UPDATE marks SET text = 'renamed'");
+    clock.advanceSeconds(1);
+    const auto afterRename = service().createBackup(*db);
+    mwtest::writeFile(dir / "junk", "another shop's data");
+    mw::protectBackupFile((dir / "junk").string(), backups() + "/shop-20250101-000000.qrva", "Other",
+                          mw::now(), kServiceSecrets);
+
+    const mw::ShopNames names = mw::shopNamesOf(db->handle());
+    EXPECT_EQ(names.current, kServiceShop);
+    EXPECT_EQ(names.former, std::vector<std::string>{"Corner Shp"});
+    const Json list = service().listBackups(names);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0]["name"], "shop-20250101-000000.qrva");
+    EXPECT_FALSE(list[0].contains("made_as"));  // nobody's name this shop knows
+    EXPECT_EQ(list[1]["name"], afterRename.name);
+    EXPECT_FALSE(list[1].contains("made_as"));
+    EXPECT_EQ(list[2]["name"], beforeRename.name);
+    EXPECT_EQ(list[2]["made_as"], "Corner Shp");
+
+    // The current name alone no longer opens it; a shop that knows none of the names never does.
+    EXPECT_EQ(errorOf([&] { service().stageRestore(beforeRename.name, 1, kServiceShop); }),
+              "This backup belongs to a different shop.");
+    EXPECT_EQ(errorOf([&] { service().stageRestore("shop-20250101-000000.qrva", 1, names); }),
+              "This backup belongs to a different shop.");
+    EXPECT_TRUE(namesIn(mw::tmpDirOf(data)).empty());
+    service().stageRestore(beforeRename.name, 1, names);
+    db.reset();
+    clock.advanceSeconds(1);
+    EXPECT_EQ(service().applyPendingRestore("", dbPath), beforeRename.name);
+    open();
+    EXPECT_EQ(mark(), "first");
+
+    // Back under its old name, the shop still knows the one it replaced: the safety copy made
+    // just before the restore, and everything made after the rename, stay restorable.
+    const mw::ShopNames restored = mw::shopNamesOf(db->handle());
+    EXPECT_EQ(restored.current, "Corner Shp");
+    EXPECT_EQ(restored.former, std::vector<std::string>{kServiceShop});
+    const Json after = service().listBackups(restored);
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(after[0]["name"], "pre-restore-20250314-090509.qrva");
+    EXPECT_EQ(after[0]["made_as"], kServiceShop);
+    EXPECT_FALSE(after.back().contains("made_as"));
+    service().stageRestore("pre-restore-20250314-090509.qrva", 1, restored);
+    db.reset();
+    clock.advanceSeconds(1);
+    EXPECT_EQ(service().applyPendingRestore("", dbPath), "pre-restore-20250314-090509.qrva");
+    open();
+    EXPECT_EQ(mark(), "renamed");
+    EXPECT_EQ(mw::shopNamesOf(db->handle()).all(), (std::vector<std::string>{kServiceShop, "Corner Shp"}));
 }
 
 TEST_F(BackupServiceTest, ARestoredEncryptedDatabaseIsNeverPlainOnDisk) {

@@ -154,6 +154,7 @@ const std::map<std::string, Columns>& expectedTables() {
         {"kept_sums", {"family", "tenant_id", "level", "period", "kind", "ref", "figures"}},
         {"kept_sums_queue", {"sale_id"}},
         {"kept_sums_state", {"id", "stale", "undated"}},
+        {"tenant_former_names", {"id", "tenant_id", "name", "renamed_at"}},
     };
     return tables;
 }
@@ -165,7 +166,7 @@ const std::set<std::string> kLaterTables = {
     "app_settings",    "modifier_groups", "modifier_options", "product_modifier_groups",
     "dining_tables",   "open_tabs",       "expenses",         "tax_classes",
     "promotions",      "recipes",         "kept_sums",        "kept_sums_queue",
-    "kept_sums_state"};
+    "kept_sums_state", "tenant_former_names"};
 
 struct ExpectedIndex {
     std::string name;
@@ -280,7 +281,7 @@ TEST_F(SchemaTest, NewDatabaseHasEveryTableWithItsColumnsInOrder) {
     std::set<std::string> expectedNames;
     for (const auto& [table, cols] : expectedTables())
         expectedNames.insert(table);
-    ASSERT_EQ(expectedTables().size(), 47u);
+    ASSERT_EQ(expectedTables().size(), 48u);
     EXPECT_EQ(tableNames(*db), expectedNames);
 
     for (const auto& [table, cols] : expectedTables()) {

@@ -151,6 +151,10 @@ void BackupsCard::redraw() {
                      QStringLiteral("backupSubtitle"));
         texts->addWidget(title);
         texts->addWidget(subtitle);
+        // Made before the shop was renamed: still the shop's, restorable like the others.
+        if (const auto madeAs = backup.find("made_as"); madeAs != backup.end() && madeAs->is_string())
+            texts->addWidget(greyNote(mw::tr("Made as {name}", Json{{"name", madeAs->get<std::string>()}}),
+                                      row, QStringLiteral("backupMadeAs")));
         auto* restore = new QPushButton(mw::tr("Restore"), row);
         restore->setObjectName(QStringLiteral("backupRestore"));
         restore->setProperty("variant", QStringLiteral("outlined"));

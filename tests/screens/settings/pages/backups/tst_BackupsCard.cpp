@@ -69,6 +69,23 @@ Json backupAudits(mwtest::ScreenTestEnv& env) {
         "WHERE action = 'backup.create' ORDER BY id");
 }
 
+// Presses Restore under parent and confirms it; answers whether the ready dialog came and its one
+// button ended the program (through the exit hook that sets exitCode).
+bool restoreAndClose(QWidget* parent, const std::optional<int>& exitCode) {
+    bool sawReady = false;
+    std::optional<mwtest::ModalAction> ready;
+    auto confirm = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        // The ready dialog follows once the request has answered.
+        ready = mwtest::whenModal<QDialog>([&](QDialog* r) {
+            sawReady = r->objectName() == QStringLiteral("restoreReady");
+            mwtest::click(r, "restoreReady_close");
+        });
+        mwtest::click(d, "restoreConfirm_ok");
+    });
+    mwtest::click(parent, "backupRestore");
+    return confirm.ran() && QTest::qWaitFor([&] { return exitCode.has_value(); }, 5000) && sawReady;
+}
+
 }  // namespace
 
 class BackupsCardTest : public QObject {
@@ -82,6 +99,7 @@ class BackupsCardTest : public QObject {
     void aCardClosedMeanwhileHearsNothing();
     void backUpNowNeedsTheSettingsPermission();
     void backUpNowKeepsThePageWhereItIs();
+    void aBackupMadeUnderAFormerNameIsMarkedAndRestores();
     void cleanup() { mw::BackupsCard::setExit({}); }
 };
 
@@ -112,6 +130,7 @@ void BackupsCardTest::showsTheFiveNewest() {
              QStringLiteral("Last backup: 2026-12-22 09:02"));
     QCOMPARE(mwtest::child<QLabel>(&card, "backupsFolder")->text(),
              QStringLiteral("Saved in: /data/backups"));
+    QVERIFY(card.findChildren<QLabel*>("backupMadeAs").isEmpty());
 
     // A list that fails leaves an empty card; the folder stays as it was.
     env.calls().rewrite = {};
@@ -297,20 +316,7 @@ void BackupsCardTest::restoreAsksStagesAndCloses() {
     QCOMPARE(env.calls().count("POST", "/backups/" + name.toStdString() + "/restore"), 0);
 
     // Confirmed: staged, then the ready dialog whose one button ends the program with 0.
-    bool sawReady = false;
-    std::optional<mwtest::ModalAction> ready;
-    auto confirm = mwtest::whenModal<QDialog>([&](QDialog* d) {
-        // The ready dialog follows once the request has answered.
-        ready = mwtest::whenModal<QDialog>([&](QDialog* r) {
-            sawReady = r->objectName() == QStringLiteral("restoreReady");
-            mwtest::click(r, "restoreReady_close");
-        });
-        mwtest::click(d, "restoreConfirm_ok");
-    });
-    mwtest::click(&card, "backupRestore");
-    QVERIFY(confirm.ran());
-    QVERIFY(QTest::qWaitFor([&] { return exitCode.has_value(); }, 5000));
-    QVERIFY(sawReady);
+    QVERIFY(restoreAndClose(&card, exitCode));
     QCOMPARE(*exitCode, 0);
     QCOMPARE(env.calls().count("POST", "/backups/" + name.toStdString() + "/restore"), 1);
     // The list on the card is as it was.
@@ -326,6 +332,40 @@ void BackupsCardTest::restoreAsksStagesAndCloses() {
     QVERIFY2(refused == "That backup no longer exists." || refused == "Not a backup file name.",
              qPrintable(refused));
     QVERIFY(!exitCode);
+}
+
+void BackupsCardTest::aBackupMadeUnderAFormerNameIsMarkedAndRestores() {
+    if (mwtest::commaShopRun())
+        QSKIP("no numbers here: the plain run covers it");
+    mwtest::ScreenTestEnv env({.seedCatalog = false});
+    env.signInAs("owner");
+    env.call("PUT", "/settings",
+             Json{{"name", "Corner Shp"},
+                  {"currency_symbol", "$"},
+                  {"currency_code", "USD"},
+                  {"default_tax_rate", 0}});
+    env.call("POST", "/backups");
+    // The typo fixed: the backup made before stays on the card, marked with the name it was made as.
+    env.call("PUT", "/settings",
+             Json{{"name", "Corner Shop"},
+                  {"currency_symbol", "$"},
+                  {"currency_code", "USD"},
+                  {"default_tax_rate", 0}});
+    std::optional<int> exitCode;
+    mw::BackupsCard::setExit([&exitCode](int code) { exitCode = code; });
+    mw::BackupsCard card;
+    card.show();
+    card.loadBackups();
+    QVERIFY(listed(card, 1));
+    card.resize(card.sizeHint());  // a window of its own: no window manager sizes it
+    auto* row = mwtest::child<QWidget>(&card, "backupRow");
+    auto* mark = row->findChild<QLabel*>("backupMadeAs");
+    QVERIFY(mark);
+    QCOMPARE(mark->text(), QStringLiteral("Made as Corner Shp"));
+    QCOMPARE(mark->textFormat(), Qt::PlainText);
+    QVERIFY(QTest::qWaitFor([&] { return mwtest::whyNotShownWhole(mark).isEmpty(); }, 2000));
+    QCOMPARE(mwtest::whyTextClipped(&card), QString());
+    QVERIFY(restoreAndClose(row, exitCode));
 }
 
 MIRROWEN_QTEST_MAIN(BackupsCardTest)
