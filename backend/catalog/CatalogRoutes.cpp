@@ -17,6 +17,7 @@ void registerCatalogRoutes(RouteTable& t) {
     t.add("GET", "/categories", CategoryController::index);
     t.add("GET", "/uoms", UomController::index);
     t.add("GET", "/suppliers", SupplierController::index);
+    t.add("GET", "/stock/variants", StockController::ofVariants);
     t.add("POST", "/products", ProductController::store, perm);
     t.add("PUT", "/products/{product}", ProductController::update, perm);
     t.add("DELETE", "/products/{product}", ProductController::destroy, perm);

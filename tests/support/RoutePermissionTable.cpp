@@ -18,6 +18,7 @@ const std::vector<RoutePermission>& routePermissionTable() {
         {"GET", "/categories", kSignedIn},
         {"GET", "/uoms", kSignedIn},
         {"GET", "/suppliers", kSignedIn},
+        {"GET", "/stock/variants", kSignedIn},
         {"POST", "/products", "catalog.manage"},
         {"PUT", "/products/{product}", "catalog.manage"},
         {"DELETE", "/products/{product}", "catalog.manage"},

@@ -11,6 +11,7 @@
 #include "core/values/Times.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace mw {
 
@@ -117,6 +118,64 @@ Json StockController::low(RequestContext& ctx) {
                            {"quantity_on_hand", decimalText(row["quantity_on_hand"], 3)},
                            {"reorder_level", decimalText(row["reorder_level"], 3)}});
     }
+    return Json{{"data", std::move(out)}};
+}
+
+Json StockController::ofVariants(RequestContext& ctx) {
+    // "ids" is a comma-separated list of whole numbers; a blank list names nothing.
+    Json ids = Json::array();
+    const auto it = ctx.request.query.find("ids");
+    const std::string text = it == ctx.request.query.end() ? std::string() : it->second;
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const auto comma = rest.find(',');
+        const std::string part(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        const auto id = wholeNumberOf(Json(part));
+        if (!id || *id <= 0)
+            throw HttpAbort(422, "The ids must be whole numbers.");
+        ids.push_back(*id);
+    }
+    Json out = Json::array();
+    if (ids.empty())
+        return Json{{"data", std::move(out)}};
+
+    const Json rows = ctx.db.select(
+        "WITH sold AS (SELECT product_id FROM product_variants "
+        "WHERE id IN (SELECT value FROM json_each(?))), "
+        "touched AS (SELECT product_id FROM sold UNION SELECT iv.product_id FROM recipes r "
+        "JOIN product_variants iv ON iv.id = r.ingredient_variant_id "
+        "WHERE r.product_id IN (SELECT product_id FROM sold)) "
+        "SELECT p.id AS product_id, s.quantity_on_hand AS on_hand, s.reorder_level AS reorder "
+        "FROM products p JOIN product_variants v ON v.product_id = p.id "
+        "LEFT JOIN stock_levels s ON s.product_variant_id = v.id AND s.branch_id = ? "
+        "WHERE p.id IN (SELECT product_id FROM touched) AND p.tenant_id = ? AND p.is_deleted = 0 "
+        "ORDER BY p.id, v.id",
+        Json::array({ids.dump(), ctx.branchId(), ctx.tenantId()}));
+    // Rounded per variant, then the sum again, exactly as the catalogue's list adds them up.
+    std::int64_t product = 0;
+    double onHand = 0;
+    double reorder = 0;
+    const auto flush = [&] {
+        if (product != 0)
+            out.push_back(Json{{"product_id", product},
+                               {"stock_on_hand", roundPlaces(3, onHand)},
+                               {"reorder_level", roundPlaces(3, reorder)}});
+    };
+    for (const Json& row : rows) {
+        const auto id = toInt(row["product_id"]);
+        if (id != product) {
+            flush();
+            product = id;
+            onHand = 0;
+            reorder = 0;
+        }
+        if (!row["on_hand"].is_null()) {
+            onHand += roundPlaces(3, toDouble(row["on_hand"]));
+            reorder += roundPlaces(3, toDouble(row["reorder"]));
+        }
+    }
+    flush();
     return Json{{"data", std::move(out)}};
 }
 

@@ -209,8 +209,12 @@ void PaymentController::takeStoredSale(const Json& sale) {
     // and its tickets that never printed are no longer offered.
     if (state_.hasOpenTab())
         state_.unprintedKitchenTickets.erase(state_.openTabKey());
+    // Only the sold lines' stock changed: their figures are read again, not the whole catalogue.
+    std::vector<std::int64_t> sold;
+    for (const CartLine& line : state_.cart)
+        sold.push_back(line.variantId);
     state_.clearSale();
-    state_.reloadCatalog();
+    state_.refreshStock(sold);
 }
 
 void PaymentController::showSplitPaymentDialog() {

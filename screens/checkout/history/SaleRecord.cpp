@@ -48,7 +48,7 @@ SaleLineRecord SaleLineRecord::fromJson(const Json& line) {
         throw std::invalid_argument("A sale line has an unexpected form.");
     SaleLineRecord r;
     r.id = integerOf(line, "id", "sale line");
-    integerOf(line, "product_variant_id", "sale line");
+    r.variantId = integerOf(line, "product_variant_id", "sale line");
     const Json& name = valueOf(valueOf(valueOf(line, "product_variant"), "product"), "name");
     r.name = name.is_string() ? QString::fromStdString(name.get<std::string>()) : mw::tr("Item");
     r.quantity = decimalOf(valueOf(line, "quantity"));

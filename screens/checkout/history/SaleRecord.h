@@ -18,6 +18,7 @@ struct SaleLineRecord {
     QString name;         // "Item" when the product is unknown
     double quantity = 0;
     double returned = 0;  // what earlier returns of the sale took back of this line
+    std::int64_t variantId = 0;
 
     // What can still be returned of the line, never below 0.
     double left() const;

@@ -109,6 +109,22 @@ QWidget* SalesHistoryScreen::listPage() {
     return scroll;
 }
 
+namespace {
+
+// The variants of the sale's lines that the return names.
+std::vector<std::int64_t> returnedVariants(const SaleRecord& sale, const Json& lines) {
+    std::vector<std::int64_t> variants;
+    for (const Json& returned : lines) {
+        for (const SaleLineRecord& line : sale.lines) {
+            if (returned.value("sale_line_id", Json()) == Json(line.id))
+                variants.push_back(line.variantId);
+        }
+    }
+    return variants;
+}
+
+}  // namespace
+
 void SalesHistoryScreen::processReturn(const SaleRecord& sale, QWidget* busy) {
     QPointer<SalesHistoryScreen> self(this);
     QString reason;
@@ -139,7 +155,8 @@ void SalesHistoryScreen::processReturn(const SaleRecord& sale, QWidget* busy) {
             refreshShiftAfterCashMoved(app);
             return reply;
         },
-        [this](const Json& reply) {
+        [this, variants = returnedVariants(sale, lines)](const Json& reply) {
+            emit stockReturned(variants);
             reload();
             if (isVisible())
                 SnackBar::of(this).enqueue(returnProcessedText(reply));

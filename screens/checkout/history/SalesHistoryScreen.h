@@ -31,6 +31,10 @@ class SalesHistoryScreen : public QWidget {
     // screen only while the screen exists. Never throws.
     void processReturn(const SaleRecord& sale, QWidget* busy);
 
+  signals:
+    // A return is stored: the stock of these variants came back.
+    void stockReturned(const std::vector<std::int64_t>& variantIds);
+
   protected:
     void showEvent(QShowEvent* event) override;
 

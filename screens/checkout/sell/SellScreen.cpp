@@ -133,6 +133,12 @@ SellScreen::SellScreen(QWidget* parent) : QWidget(parent), appState_(AppState::i
 
     connect(state_, &SellScreenState::changed, this, &SellScreen::refresh);
     connect(state_, &SellScreenState::catalogChanged, this, &SellScreen::refreshCatalog);
+    // The tiles read the figures from the catalogue as they paint.
+    connect(state_, &SellScreenState::stockChanged, this, [this] {
+        if (grid_)
+            grid_->viewport()->update();
+    });
+    connect(history, &SalesHistoryScreen::stockReturned, state_, &SellScreenState::refreshStock);
     connect(&appState_, &AppState::changed, this, &SellScreen::refresh);
     connect(&PictureStore::of(appState_), &PictureStore::changed, this, [this] {
         if (grid_)

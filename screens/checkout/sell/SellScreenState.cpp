@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_map>
+#include <utility>
 
 namespace mw {
 
@@ -145,6 +147,34 @@ void SellScreenState::loadCatalog() {
     categories_ = categoriesOf(catalog);
     catalogStatus = CatalogStatus::Loaded;
     emit catalogChanged();
+    update();
+}
+
+void SellScreenState::refreshStock(const std::vector<std::int64_t>& variantIds) {
+    // A load under way brings fresh figures anyway.
+    if (variantIds.empty() || catalogStatus != CatalogStatus::Loaded)
+        return;
+    std::string ids;
+    for (const std::int64_t id : variantIds)
+        ids += (ids.empty() ? "" : ",") + std::to_string(id);
+    try {
+        const Json reply = appState_.api().get("/stock/variants?ids=" + ids);
+        std::unordered_map<std::int64_t, std::pair<std::optional<double>, std::optional<double>>> figures;
+        for (const Json& row : sellDataOf(reply)) {
+            figures[RecordJson::requireInt(row, "product_id")] = {
+                RecordJson::optionalDecimal(row, "stock_on_hand"), RecordJson::optionalDecimal(row, "reorder_level")};
+        }
+        for (CatalogProduct& product : catalog) {
+            if (auto it = figures.find(product.id); it != figures.end()) {
+                product.stockOnHand = it->second.first;
+                product.reorderLevel = it->second.second;
+            }
+        }
+    } catch (...) {
+        reloadCatalog();
+        return;
+    }
+    emit stockChanged();
     update();
 }
 

@@ -85,6 +85,11 @@ class SellScreenState : public QObject {
     void loadCatalog();
     // Option groups, units, serial and recipe products and the first tile mode; never fails.
     void loadCatalogExtras();
+    // After a sale or a return: reads the stock of the products owning these variants (and of
+    // the ingredients of their recipes) in one request and writes it into the loaded catalogue,
+    // then stockChanged(). A failed read reloads the whole catalogue, so no figure stays stale.
+    // Never throws.
+    void refreshStock(const std::vector<std::int64_t>& variantIds);
 
     // The categories of the catalogue's products, sorted by character codes (worked out once
     // per loaded catalogue).
@@ -113,6 +118,9 @@ class SellScreenState : public QObject {
     void changed();
     // The catalogue (or its status) changed: the grid re-reads it.
     void catalogChanged();
+    // Stock figures of the loaded catalogue changed in place (the products and their order
+    // did not).
+    void stockChanged();
 
   private:
     static QStringList categoriesOf(const std::vector<CatalogProduct>& catalog);

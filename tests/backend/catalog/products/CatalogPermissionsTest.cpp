@@ -44,6 +44,7 @@ TEST_F(CatalogPermissions, EachRouteLetsThroughTheRolesItShould) {
         {"GET", "/categories", {}, "ovecds", ""},
         {"GET", "/uoms", {}, "ovecds", ""},
         {"GET", "/suppliers", {}, "ovecds", ""},
+        {"GET", "/stock/variants?ids=" + vid, {}, "ovecds", ""},
         {"POST", "/products", Json{{"name", "New"}, {"cost_price", 1}, {"sale_price", 1}}, "oc", missing},
         {"PUT", "/products/" + pid, productBody, "oe", missing},
         {"POST", "/categories", name, "oc", missing},

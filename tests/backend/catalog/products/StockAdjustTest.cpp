@@ -212,3 +212,55 @@ TEST(StockQuantityText, TrimsZerosAsMessagesShowThem) {
     for (const auto& [x, text] : cases)
         EXPECT_EQ(mw::trimQuantityZeros(x), text) << x;
 }
+
+// The few products a sale or a return touched answer the same figures as the whole catalogue:
+// the sold variants' products, the ingredients of a sold recipe, never another shop's or a
+// deleted product.
+TEST_F(StockAdjust, FiguresOfVariantsMatchTheCatalogue) {
+    const Json soap = makeProduct("Soap");
+    const Json flour = makeProduct("Flour");
+    const Json cake = makeProduct("Cake");
+    const Json gone = makeProduct("Gone");
+    const Json untouched = makeProduct("Untouched");
+    adjust(variantOf(soap), 2);
+    adjust(variantOf(flour), 7);
+    adjust(variantOf(untouched), 1);
+    db->execute("UPDATE stock_levels SET reorder_level = 1.5 WHERE product_variant_id = ?",
+                Json::array({variantOf(flour)}));
+    // A second variant of soap counts in its product's sum, as the catalogue counts it.
+    const auto soap2 =
+        db->insert("product_variants", Json{{"product_id", soap["id"]}, {"barcode", "SOAP-2"}});
+    db->insert("stock_levels",
+               Json{{"branch_id", 1}, {"product_variant_id", soap2}, {"quantity_on_hand", 0.1 + 0.2}});
+    asOwner("PUT", "/recipes/" + std::to_string(cake["id"].get<int>()),
+            Json{{"ingredients", Json::array({Json{{"variant_id", variantOf(flour)}, {"quantity", 0.25}}})}});
+    asOwner("DELETE", "/products/" + std::to_string(gone["id"].get<int>()));
+    const auto other = otherShop();
+
+    std::map<std::int64_t, Json> catalogue;
+    const Json listed = asOwner("GET", "/products");
+    for (const Json& p : listed["data"])
+        catalogue[p["id"].get<std::int64_t>()] =
+            Json{{"stock_on_hand", p["stock_on_hand"]}, {"reorder_level", p["reorder_level"]}};
+
+    const std::string ids = std::to_string(soap2) + "," + std::to_string(variantOf(cake)) + "," +
+                            std::to_string(variantOf(gone)) + "," + std::to_string(other.variant) + ",999999";
+    const Json answer = asOwner("GET", "/stock/variants?ids=" + ids)["data"];
+    std::vector<std::int64_t> named;
+    for (const Json& row : answer) {
+        const auto id = row["product_id"].get<std::int64_t>();
+        named.push_back(id);
+        EXPECT_EQ((Json{{"stock_on_hand", row["stock_on_hand"]}, {"reorder_level", row["reorder_level"]}}),
+                  catalogue.at(id))
+            << "product " << id;
+    }
+    EXPECT_EQ(named, (std::vector<std::int64_t>{soap["id"], flour["id"], cake["id"]}));
+    EXPECT_EQ(catalogue.at(soap["id"])["stock_on_hand"], 2.3);
+
+    EXPECT_EQ(asOwner("GET", "/stock/variants?ids=")["data"], Json::array());
+    for (const std::string bad : {"1,x", "1,,2", "-3", "1.5"}) {
+        const auto e = refusedForOwner("GET", "/stock/variants?ids=" + bad);
+        EXPECT_EQ(e.status, 422) << bad;
+        EXPECT_EQ(e.message, "The ids must be whole numbers.") << bad;
+    }
+}

@@ -8,6 +8,9 @@
 #include "app/i18n/MoneyFormat.h"
 #include "core/values/Numbers.h"
 #include "screens/checkout/complete/PaymentController.h"
+#include "screens/checkout/history/ReturnDialog.h"
+#include "screens/checkout/history/SaleCard.h"
+#include "screens/checkout/history/SalesHistoryScreen.h"
 #include "screens/checkout/payment/PaymentDialog.h"
 #include "screens/checkout/payment/SplitPaymentDialog.h"
 #include "screens/checkout/sell/CartPanel.h"
@@ -18,7 +21,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -37,9 +42,10 @@ struct SaleTill {
 };
 
 // A screen with an open till, selling.
-std::unique_ptr<SaleTill> openTill(mwtest::ScreenShopOptions options = {}) {
+std::unique_ptr<SaleTill> openTill(mwtest::ScreenShopOptions options = {},
+                                   const std::string& user = "cashier") {
     auto till = std::make_unique<SaleTill>(options);
-    till->env.signInAs("cashier");
+    till->env.signInAs(user);
     till->env.openTill(20);
     till->sell = std::make_unique<SellScreen>();
     till->screen().resize(1200, 800);
@@ -92,6 +98,52 @@ mw::Json storedSale(SaleTill& till, const mw::Json& listed) {
     return till.env.call("GET", "/sales/" + std::to_string(mw::toInt(listed.at("id")))).at("data");
 }
 
+// Pays the cart by card and presses "New sale"; answers what went wrong.
+QString payByCard(SaleTill& till) {
+    Completed seen;
+    std::optional<mwtest::ModalAction> complete;
+    auto pay = mwtest::whenModal<mw::PaymentDialog>([&](mw::PaymentDialog* d) {
+        click(d, "pay_method_card");
+        complete.emplace(whenSaleComplete(seen));
+        click(d, "pay_complete");
+    });
+    click(&till.screen(), "payButton");
+    if (!pay.ran())
+        return "the payment dialog did not open: " + pay.failure();
+    if (!QTest::qWaitFor([&] { return complete && complete->ran() && till.screen().state().cart.empty(); },
+                         5000))
+        return "the sale did not complete";
+    return complete->failure();
+}
+
+using StockFigures = std::map<std::int64_t, std::pair<std::optional<double>, std::optional<double>>>;
+
+StockFigures tillFigures(const mw::SellScreenState& state) {
+    StockFigures figures;
+    for (const mw::CatalogProduct& p : state.catalog)
+        figures[p.id] = {p.stockOnHand, p.reorderLevel};
+    return figures;
+}
+
+// The till's stock figures against those a full reload of the catalogue reads; the products
+// whose figures differ, or what went wrong.
+QString staleFigures(SaleTill& till) {
+    mw::SellScreenState& state = till.screen().state();
+    const StockFigures shown = tillFigures(state);
+    state.reloadCatalog();
+    if (!QTest::qWaitFor([&] { return state.catalogStatus == mw::SellScreenState::CatalogStatus::Loaded; },
+                         5000))
+        return "the reload did not finish";
+    QString stale;
+    for (const mw::CatalogProduct& p : state.catalog) {
+        const auto it = shown.find(p.id);
+        if (it == shown.end() || it->second != std::pair(p.stockOnHand, p.reorderLevel))
+            stale += QString::fromStdString(p.name) +
+                     QStringLiteral(" (now %1); ").arg(p.stockOnHand.value_or(-1));
+    }
+    return stale;
+}
+
 }  // namespace
 
 class CompleteSaleTest : public QObject {
@@ -109,6 +161,7 @@ class CompleteSaleTest : public QObject {
     void paymentDialogFitsAndKeepsTheKeypadLeftToRight_data();
     void paymentDialogFitsAndKeepsTheKeypadLeftToRight();
     void giftCardBalanceReadsLeftToRightInUrdu();
+    void stockFiguresAfterSalesAndReturnsMatchAFullReload();
     void cleanup() { mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en")); }
 };
 
@@ -493,6 +546,67 @@ void CompleteSaleTest::giftCardBalanceReadsLeftToRightInUrdu() {
     for (int i = start + 1; i + 1 < start + money.size(); ++i)
         QVERIFY2(line.cursorToX(i) < line.cursorToX(i + 1), qPrintable(QString("%1 at %2").arg(text).arg(i)));
     mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "en");
+}
+
+void CompleteSaleTest::stockFiguresAfterSalesAndReturnsMatchAFullReload() {
+    if (mwtest::commaShopRun())
+        QSKIP("stock figures read back are not about the shop's decimals");
+    auto till = openTill({}, "manager");  // a manager returns without a PIN
+    QVERIFY(till);
+    mwtest::ScreenTestEnv& env = till->env;
+    const auto& shop = env.shop();
+    // Cheddar is made of half a croissant: selling it takes croissants, not cheddar.
+    env.call("PUT", "/recipes/" + std::to_string(shop.products.at("Cheddar 200g")),
+             mw::Json{{"ingredients", mw::Json::array({mw::Json{{"variant_id", shop.variants.at("Croissant")},
+                                                                {"quantity", 0.5}}})}});
+    QCOMPARE(staleFigures(*till), QString());
+
+    addLine(*till, "Bread Loaf", 2.50, 3);
+    addLine(*till, "Croissant", 1.75, 1);
+    QCOMPARE(payByCard(*till), QString());
+    QCOMPARE(staleFigures(*till), QString());
+
+    addLine(*till, "Cheddar 200g", 4.90, 2);
+    QCOMPARE(payByCard(*till), QString());
+    const auto figure = [&](const char* name) {
+        for (const mw::CatalogProduct& p : till->screen().state().catalog) {
+            if (p.name == name)
+                return p.stockOnHand.value_or(-1);
+        }
+        return -1.0;
+    };
+    QCOMPARE(figure("Croissant"), 1.0);
+    QCOMPARE(figure("Bread Loaf"), 37.0);
+    QCOMPARE(staleFigures(*till), QString());
+
+    // A return from the till's history brings the bread back into the till's figures.
+    auto* history = till->screen().findChild<mw::SalesHistoryScreen*>("salesHistoryTab");
+    QVERIFY(history);
+    qobject_cast<QStackedWidget*>(history->parentWidget())->setCurrentWidget(history);
+    QTRY_VERIFY(!history->findChildren<mw::SaleCard*>("saleCard").isEmpty());
+    const mw::Json sales = storedSales(*till);
+    const mw::Json first = storedSale(*till, sales.at(sales.size() - 1));
+    std::int64_t breadLine = 0;
+    for (const mw::Json& line : first.at("lines"))
+        breadLine = mw::toInt(line.at("product_variant_id")) == shop.variants.at("Bread Loaf")
+                        ? mw::toInt(line.at("id"))
+                        : breadLine;
+    QVERIFY(breadLine > 0);
+    mw::SaleCard* card = nullptr;
+    for (mw::SaleCard* c : history->findChildren<mw::SaleCard*>("saleCard"))
+        card = c->property("saleId").toLongLong() == mw::toInt(first.at("id")) ? c : card;
+    QVERIFY(card);
+    auto dialog = mwtest::whenModal<mw::ReturnDialog>([&](mw::ReturnDialog* d) {
+        auto* edit = d->findChild<QLineEdit*>(QStringLiteral("returnQty_%1").arg(breadLine));
+        if (!edit)
+            throw std::runtime_error("no quantity field for the bread");
+        QTest::keyClicks(edit, "1");
+        QTest::mouseClick(mwtest::child<QPushButton>(d, "return_ok"), Qt::LeftButton);
+    });
+    QTest::mouseClick(mwtest::child<QPushButton>(card, "saleReturn"), Qt::LeftButton);
+    QVERIFY2(dialog.ran() && dialog.failure().isEmpty(), qPrintable(dialog.failure()));
+    QTRY_COMPARE(figure("Bread Loaf"), 38.0);
+    QCOMPARE(staleFigures(*till), QString());
 }
 
 MIRROWEN_QTEST_MAIN(CompleteSaleTest)
