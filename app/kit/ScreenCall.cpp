@@ -34,6 +34,11 @@ void setCallBusy(QWidget* control, bool busy) {
 
 }  // namespace
 
+void ScreenCall::paintNow(QWidget* owner) {
+    if (owner && owner->isVisible())
+        owner->window()->repaint();
+}
+
 bool ScreenCall::start(QWidget* owner, QWidget* busy, Work work, Reply reply, Failure failure) {
     if (!owner || (busy && busy->property(kCallBusyProperty).toBool()))
         return false;
@@ -46,6 +51,7 @@ bool ScreenCall::start(QWidget* owner, QWidget* busy, Work work, Reply reply, Fa
         [self, control, work = std::move(work), reply = std::move(reply), failure = std::move(failure)] {
             std::optional<Json> result;
             QString message;
+            paintNow(self);
             try {
                 result = work();
             } catch (...) {

@@ -38,6 +38,11 @@ class ScreenCall {
     // Nothing thrown reaches the event loop.
     static bool start(QWidget* owner, QWidget* busy, Work work, Reply reply, Failure failure = {});
 
+    // Paints what waits to be painted in owner's window (may be null or hidden) now: a zero
+    // timer can come round before the window has painted, and a synchronous call would then
+    // hold the busy or loading view off the screen until it ends.
+    static void paintNow(QWidget* owner);
+
     // POST path with body; when the backend answers "approval_required" or "invalid_pin", the
     // manager's PIN prompt shows its message and the request goes again with "approver_pin",
     // for as long as the manager keeps trying. Cancelling throws ApiError 403 "Approval

@@ -110,6 +110,7 @@ QString SellScreen::cartTitle(const SellScreenState& state) {
 SellScreen::SellScreen(QWidget* parent) : QWidget(parent), appState_(AppState::instance()) {
     setObjectName(QStringLiteral("sellScreen"));
     state_ = new SellScreenState(appState_, this);
+    state_->setView(this);
     // The bill first: each change of the cart saves it, and paying asks the cart for the
     // backend's figures. A bill picked at Tables is priced again like any other change.
     openBill_ = new OpenBillController(*this);

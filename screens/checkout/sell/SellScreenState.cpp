@@ -1,6 +1,7 @@
 #include "screens/checkout/sell/SellScreenState.h"
 
 #include "app/i18n/Translation.h"
+#include "app/kit/ScreenCall.h"
 #include "app/records/RecordJson.h"
 #include "app/state/AppState.h"
 #include "screens/checkout/preview/SaleTotals.h"
@@ -99,8 +100,10 @@ void SellScreenState::reloadCatalog() {
     QPointer<SellScreenState> self(this);
     QTimer::singleShot(0, this, [self, generation] {
         // A newer load has replaced this one.
-        if (self && self->loadGeneration_ == generation)
+        if (self && self->loadGeneration_ == generation) {
+            ScreenCall::paintNow(self->view_);
             self->loadCatalog();
+        }
     });
 }
 

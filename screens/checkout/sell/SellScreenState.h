@@ -12,6 +12,8 @@
 #include "screens/checkout/customers/Customer.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <QStringList>
 
@@ -81,6 +83,8 @@ class SellScreenState : public QObject {
     // Replaces the catalogue load: Loading now (and changed()), the requests from the event
     // loop. A load under way when it is called is superseded.
     void reloadCatalog();
+    // The widget showing this state: its loading view is painted before a load's requests.
+    void setView(QWidget* view) { view_ = view; }
     // The load itself, now: products, till configuration and the till, then the extras.
     void loadCatalog();
     // Option groups, units, serial and recipe products and the first tile mode; never fails.
@@ -123,6 +127,7 @@ class SellScreenState : public QObject {
     void stockChanged();
 
   private:
+    QPointer<QWidget> view_;
     static QStringList categoriesOf(const std::vector<CatalogProduct>& catalog);
 
     AppState& appState_;
