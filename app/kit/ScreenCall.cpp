@@ -4,6 +4,8 @@
 #include "app/kit/ApprovalPrompt.h"
 #include "app/widgets/feedback/SnackBar.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -35,8 +37,10 @@ void setCallBusy(QWidget* control, bool busy) {
 }  // namespace
 
 void ScreenCall::paintNow(QWidget* owner) {
+    // Only what is waiting to be painted (the busy control, a spinner) is painted, not the whole
+    // window: a till calls the API on every cart change.
     if (owner && owner->isVisible())
-        owner->window()->repaint();
+        QCoreApplication::sendPostedEvents(owner->window(), QEvent::UpdateRequest);
 }
 
 bool ScreenCall::start(QWidget* owner, QWidget* busy, Work work, Reply reply, Failure failure) {
