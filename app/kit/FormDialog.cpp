@@ -5,16 +5,12 @@
 #include "app/kit/ScreenCall.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/feedback/ErrorRetryView.h"
+#include "app/widgets/forms/DialogFit.h"
 
-#include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace mw {
 
@@ -26,15 +22,8 @@ FormDialog::FormDialog(const QString& name, const QString& title, const QString&
     outer->setSpacing(12);
     addDialogHeading(this, outer, title, name + QStringLiteral("Title"));
 
-    scroll_ = new QScrollArea(this);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* form = new QWidget(scroll_);
+    auto* form = new QWidget;
     form->setObjectName(name + QStringLiteral("Form"));
-    scroll_->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > #qt_scrollarea_viewport, #%1 { background: transparent; }")
-            .arg(form->objectName()));
     form_ = new QVBoxLayout(form);
     // A little room on both sides, so no glyph at either edge is clipped in either direction.
     form_->setContentsMargins(4, 0, 4, 0);
@@ -49,11 +38,17 @@ FormDialog::FormDialog(const QString& name, const QString& title, const QString&
     });
     form_->addWidget(message_);
     form_->addStretch();
-    scroll_->setWidget(form);
+    // A tall form scrolls instead of pushing Save off a small screen (1024 x 600); the dialog
+    // grows with parts shown while it is open, as far as the screen has room.
+    scroll_ = DialogFit::wrapInScrollArea(form, this);
+    scroll_->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > #qt_scrollarea_viewport, #%1 { background: transparent; }")
+            .arg(form->objectName()));
     outer->addWidget(scroll_, 1);
 
     saveButton_ = addDialogButtons(this, outer, name, saveLabel);
     connect(saveButton_, &QPushButton::clicked, this, [this] { save(); });
+    DialogFit::capToScreen(this);
 }
 
 void FormDialog::addPart(QWidget* widget, Load load, Write write, IfNotLoaded rule) {
@@ -61,10 +56,6 @@ void FormDialog::addPart(QWidget* widget, Load load, Write write, IfNotLoaded ru
     form_->insertWidget(form_->indexOf(message_), widget);
     parts_.push_back(Part{widget, nullptr, std::move(load), std::move(write), rule, true});
     loadPart(parts_.size() - 1);
-    // A tall form scrolls instead of pushing Save off a small screen (1024 x 600).
-    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    const int room = screen ? std::max(160, screen->availableGeometry().height() - 220) : 520;
-    scroll_->setMinimumHeight(std::min({520, room, scroll_->widget()->sizeHint().height()}));
 }
 
 void FormDialog::setFormWidth(int width) {
@@ -133,10 +124,7 @@ QString FormDialog::message() const {
 }
 
 void FormDialog::showMessage(const QString& text) {
-    message_->setText(text);
-    message_->setVisible(!text.isEmpty());
-    if (!text.isEmpty())
-        scroll_->ensureWidgetVisible(message_);
+    DialogFit::showMessage(message_, text);
 }
 
 }  // namespace mw

@@ -11,8 +11,10 @@
 //     if (dialog.exec() == QDialog::Accepted) page->reload();
 //
 // Save builds the body from the parts and sends it through ScreenCall: the button is busy until
-// the reply, so a double click saves once. A refusal shows its message under the form and keeps
-// everything typed; a stored record closes the dialog (Accepted, reply() holds the answer).
+// the reply, so a double click saves once. A refusal shows its message under the form, scrolled
+// whole into view, and keeps everything typed; a stored record closes the dialog (Accepted,
+// reply() holds the answer). The dialog grows with parts shown while it is open, as far as its
+// screen has room, then the form scrolls; Save and Cancel stay on the screen.
 // A part whose data failed to load shows the error with Retry in its place and is never written
 // back: it is left out of the body, or it holds the save back until it has loaded.
 #include "core/values/Json.h"

@@ -1,13 +1,18 @@
 #include "app/widgets/forms/DialogFit.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace mw {
 
@@ -17,8 +22,43 @@ namespace {
 constexpr int kFrameWidth = 16;
 constexpr int kFrameHeight = 48;
 
+// Layouts pass a change up one level per LayoutRequest; a dialog's body is a few levels deep.
+constexpr int kLayoutPasses = 8;
+// Room kept above and below a widget scrolled into view, so it does not touch the edge.
+constexpr int kInViewMargin = 4;
+
+// Runs the layout requests still waiting, so sizes and positions are the ones about to be shown.
+void settleLayouts() {
+    for (int pass = 0; pass < kLayoutPasses; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+void keepOnScreen(QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QPoint shift;
+    if (frame.right() > area.right())
+        shift.setX(area.right() - frame.right());
+    if (frame.left() + shift.x() < area.left())
+        shift.setX(area.left() - frame.left());
+    if (frame.bottom() > area.bottom())
+        shift.setY(area.bottom() - frame.bottom());
+    if (frame.top() + shift.y() < area.top())
+        shift.setY(area.top() - frame.top());
+    if (!shift.isNull())
+        window->move(window->pos() + shift);
+}
+
+void growToContent(QWidget* window);
+
 // Asks for its whole content (and its scroll bar) where there is room, but can shrink to a
-// few lines: the dialog around it is what is capped.
+// few lines: the dialog around it is what is capped. When its content asks for more room while
+// the dialog is open, the dialog grows to give it.
 class FittingScrollArea : public QScrollArea {
   public:
     using QScrollArea::QScrollArea;
@@ -28,14 +68,66 @@ class FittingScrollArea : public QScrollArea {
             return QScrollArea::sizeHint();
         const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
         const int frame = 2 * frameWidth();
-        return content->sizeHint() + QSize(frame + bar, frame);
+        QSize wanted = content->sizeHint();
+        // Wrapped lines need the height they take at the width they are shown at.
+        if (content->hasHeightForWidth()) {
+            const int height =
+                content->heightForWidth(content->isVisible() ? content->width() : wanted.width());
+            if (height > 0)
+                wanted.setHeight(height);
+        }
+        return wanted + QSize(frame + bar, frame);
     }
     QSize minimumSizeHint() const override {
         const QWidget* content = widget();
         const int width = content ? content->minimumSizeHint().width() : 0;
         return QSize(width, std::min(120, content ? content->sizeHint().height() : 120));
     }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest && !growPending_) {
+            growPending_ = true;
+            // After the content's layout has taken the change in.
+            QTimer::singleShot(0, this, [this] {
+                growPending_ = false;
+                if (qobject_cast<QDialog*>(window()))
+                    growToContent(window());
+            });
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+  private:
+    bool growPending_ = false;
 };
+
+// The window takes the size its layout now asks for, growing only and never past room(); then
+// it is moved back inside its screen if it reaches past it.
+void growToContent(QWidget* window) {
+    if (!window || !window->isWindow() || !window->isVisible())
+        return;
+    settleLayouts();
+    // The dialog's layout asks a scroll area again only when told its content changed.
+    for (QScrollArea* scroll : window->findChildren<QScrollArea*>())
+        if (dynamic_cast<FittingScrollArea*>(scroll))
+            scroll->updateGeometry();
+    settleLayouts();
+    QSize wanted = window->sizeHint();
+    if (const int height = window->heightForWidth(window->width()); height > 0)
+        wanted.setHeight(height);
+    const QSize room = DialogFit::room(window);
+    const QSize now = window->size();
+    QSize size = now;
+    if (wanted.width() > now.width())
+        size.setWidth(std::max(now.width(), std::min(wanted.width(), room.width())));
+    if (wanted.height() > now.height())
+        size.setHeight(std::max(now.height(), std::min(wanted.height(), room.height())));
+    size = size.boundedTo(window->maximumSize());
+    if (size != now)
+        window->resize(size);
+    keepOnScreen(window);
+}
 
 class ScreenCap : public QObject {
   public:
@@ -95,6 +187,29 @@ QSize DialogFit::room(const QWidget* widget) {
     const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
     const QSize area = screen ? screen->availableGeometry().size() : QSize(1024, 600);
     return QSize(std::max(320, area.width() - kFrameWidth), std::max(240, area.height() - kFrameHeight));
+}
+
+void DialogFit::showWhole(QWidget* widget) {
+    if (!widget)
+        return;
+    // From the event loop, once the layouts have been asked to take the widget in; never after
+    // the widget is gone.
+    QTimer::singleShot(0, widget, [widget] {
+        if (!widget->isVisible())
+            return;
+        growToContent(widget->window());
+        // Innermost first: an outer area then scrolls to where the inner one shows the widget.
+        for (QWidget* p = widget->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(p))
+                scroll->ensureWidgetVisible(widget, 0, kInViewMargin);
+    });
+}
+
+void DialogFit::showMessage(QLabel* line, const QString& text) {
+    line->setText(text);
+    line->setVisible(!text.isEmpty());
+    if (!text.isEmpty())
+        showWhole(line);
 }
 
 }  // namespace mw

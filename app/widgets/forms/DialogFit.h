@@ -9,10 +9,16 @@
 //   ... body->addWidget(...) ...
 //   ... the buttons row, added to outer ...
 //   DialogFit::capToScreen(dialog);
+//
+// While the dialog is open it grows with what its body gains (a line added, a part shown), up to
+// the room its screen has and kept inside that screen; past that the body scrolls. A refusal is
+// shown with showMessage, which brings the whole message into view once the layouts have taken it.
 #include <QSize>
 
 class QDialog;
+class QLabel;
 class QScrollArea;
+class QString;
 class QVBoxLayout;
 class QWidget;
 
@@ -29,6 +35,13 @@ class DialogFit {
     static void capToScreen(QDialog* dialog);
     // The room a dialog may take on the screen of the widget, less what a window frame needs.
     static QSize room(const QWidget* widget);
+
+    // Once the layouts have taken the widget in: its window grows to what it now asks for (within
+    // room(), kept inside its screen), then every scroll area it stands in scrolls to show it whole.
+    static void showWhole(QWidget* widget);
+    // A message line: the text shown and brought into view with showWhole, or the line hidden
+    // when the text is empty.
+    static void showMessage(QLabel* line, const QString& text);
 };
 
 }  // namespace mw

@@ -16,14 +16,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 #include <stdexcept>
 
@@ -35,23 +30,6 @@ struct OrderLine {
     Json line;  // product_variant_id, quantity_ordered, unit_cost
     QString label;
 };
-
-// The form grows with its lines while the screen has room, then scrolls; the newest line is
-// brought into view either way.
-void growToShow(QDialog* dialog, QWidget* line) {
-    auto* scroll = dialog->findChild<QScrollArea*>();
-    if (!scroll || !scroll->widget())
-        return;
-    // Once the new line is laid out, which the layouts do from the event loop.
-    QTimer::singleShot(0, scroll, [dialog, scroll, line = QPointer<QWidget>(line)] {
-        const int room = DialogFit::room(dialog).height() - 220;
-        const int wanted = std::min(room, scroll->widget()->sizeHint().height());
-        if (wanted > scroll->minimumHeight())
-            scroll->setMinimumHeight(wanted);
-        if (line)
-            scroll->ensureWidgetVisible(line);
-    });
-}
 
 }  // namespace
 
@@ -150,7 +128,9 @@ bool showNewOrderDialog(const std::vector<SupplierRow>& suppliers,
         rowColumn->addWidget(mutedLine(PurchaseOrdersScreenState::orderLineCost(*line), row, "poLineCost"));
         listColumn->addWidget(row);
         create->setEnabled(true);
-        growToShow(&dialog, row);
+        // The form grows with its lines while the screen has room, then scrolls; the newest
+        // line is brought into view either way.
+        DialogFit::showWhole(row);
     });
 
     dialog.setFormWidth(420);

@@ -152,10 +152,7 @@ void ReceiveDialog::submit() {
             posted_ = true;
             accept();
         },
-        [this](const QString& text) {
-            message_->setText(receiveFailedLeadIn() + text);
-            message_->show();
-        });
+        [this](const QString& text) { DialogFit::showMessage(message_, receiveFailedLeadIn() + text); });
 }
 
 }  // namespace mw

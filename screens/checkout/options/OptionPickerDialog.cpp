@@ -3,6 +3,7 @@
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
 #include "app/theme/ThemeHooks.h"
+#include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/lists/FlowLayout.h"
 #include "core/api/input/Validation.h"
 #include "core/values/Numbers.h"
@@ -237,8 +238,7 @@ OptionPickerDialog::OptionPickerDialog(const QString& title, std::vector<Json> g
 void OptionPickerDialog::refresh() {
     for (auto& [key, chip] : chips_)
         chip->setChecked(state_.isChosen(key.first, key.second));
-    error_->setText(state_.error().value_or(QString()));
-    error_->setVisible(state_.error().has_value());
+    DialogFit::showMessage(error_, state_.error().value_or(QString()));
     const double extras = state_.optionExtrasTotal();
     // Deltas that cancel out (+1 and -1) add nothing worth a line.
     const bool showExtras = roundPlaces(4, extras) != 0;

@@ -454,8 +454,7 @@ void PaymentDialog::refresh() {
         changeBox_->setStyleSheet(tintedBox(changeBox_, toneColor(covered ? Tone::success : Tone::warning)));
     } else if (state_.method == QLatin1String("gift_card")) {
         parts_->setCurrentIndex(1);
-        giftError_->setVisible(state_.giftCardError.has_value());
-        giftError_->setText(state_.giftCardError.value_or(QString()));
+        DialogFit::showMessage(giftError_, state_.giftCardError.value_or(QString()));
         giftBalance_->setVisible(state_.giftCardBalance.has_value());
         if (state_.giftCardBalance) {
             const double balance = *state_.giftCardBalance;

@@ -2,6 +2,7 @@
 
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
+#include "app/widgets/forms/DialogFit.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -34,8 +35,7 @@ QLabel* TillFormParts::errorLine(QWidget* parent, const char* name) {
 }
 
 void TillFormParts::showError(QLabel* line, const QString& text) {
-    line->setText(text);
-    line->setVisible(!text.isEmpty());
+    DialogFit::showMessage(line, text);
 }
 
 void TillFormParts::thinScrollBars(QWidget* scrolling) {

@@ -14,6 +14,7 @@ class TillFormParts {
     // The field's label above it, the label's buddy set.
     static void addField(QVBoxLayout* column, const QString& label, QWidget* field, const char* labelName);
     static QLabel* errorLine(QWidget* parent, const char* name);
+    // Shows the text in the line, brought whole into view; an empty text hides the line.
     static void showError(QLabel* line, const QString& text);
     // A thin scroll handle without arrows on the widget's scroll bars, in the border colour.
     static void thinScrollBars(QWidget* scrolling);

@@ -5,9 +5,11 @@
 #include "app/kit/FormDialog.h"
 #include "app/widgets/forms/FormField.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QtTest>
 
 #include <stdexcept>
@@ -49,6 +51,23 @@ struct FormFixture {
         QTest::keyClicks(name->edit(), text);
     }
     void clickSave() { QTest::mouseClick(dialog->saveButton(), Qt::LeftButton); }
+    // The message is shown whole in the part of the form its scroll area shows, once the
+    // layouts have taken it in.
+    bool messageInView() {
+        auto* message = dialog->findChild<QLabel*>("thingEditError");
+        auto* scroll = dialog->findChild<QScrollArea*>();
+        // Judged where the layouts put it, never where it stood while hidden.
+        for (int round = 0; round < 8; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+        return QTest::qWaitFor(
+            [&] {
+                const QRect shown(message->mapTo(scroll->viewport(), QPoint(0, 0)), message->size());
+                return message->isVisible() && scroll->viewport()->rect().contains(shown);
+            },
+            2000);
+    }
     bool settled() {
         return QTest::qWaitFor([this] { return dialog && dialog->saveButton()->isEnabled(); }, 2000);
     }
@@ -95,6 +114,7 @@ void FormDialogTest::aRefusalKeepsWhatWasTyped() {
     // Refused before anything is sent: the part's own check.
     f.clickSave();
     QCOMPARE(f.dialog->message(), QString("Please fill in Name."));
+    QVERIFY(f.messageInView());
     QVERIFY(f.sent.empty());
 
     f.answer = [](const Json&) -> Json { throw mw::ApiError(422, "The name has already been taken."); };
@@ -103,6 +123,7 @@ void FormDialogTest::aRefusalKeepsWhatWasTyped() {
     QVERIFY(f.settled());
     QCOMPARE(f.sent.size(), std::size_t(1));
     QCOMPARE(f.dialog->message(), QString("The name has already been taken."));
+    QVERIFY(f.messageInView());
     QVERIFY(f.dialog->isVisible());
     QCOMPARE(f.dialog->result(), int(QDialog::Rejected));
     QCOMPARE(f.name->text(), QString("Tea"));

@@ -78,6 +78,14 @@ bool waitSnack(QWidget* anyWidgetInWindow, const QString& text, int ms) {
     return QTest::qWaitFor([&] { return snackText(anyWidgetInWindow) == text; }, ms);
 }
 
+void settleLayouts() {
+    // A change climbs one layout per round; what a layout's answer starts runs in the next.
+    for (int round = 0; round < 8; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
 void waitPastPreviewDelay() {
     QTest::qWait(kPreviewDelayMs + 80);
 }
@@ -124,6 +132,23 @@ QString whyNotShownWhole(const QWidget* widget) {
         screen && window->isWindow() && !screen->availableGeometry().contains(window->geometry()))
         return QStringLiteral("the window of %1 reaches past its screen").arg(name);
     return {};
+}
+
+QString whyNotShownWholeSoon(const QWidget* widget, int ms) {
+    const QPointer<const QWidget> watched(widget);
+    // Never judged on where it stood before the layouts took it in: a line just shown still has
+    // the place it had while hidden.
+    settleLayouts();
+    QString why = whyNotShownWhole(widget);
+    if (why.isEmpty() || !widget)
+        return why;
+    (void)QTest::qWaitFor(
+        [&] {
+            why = watched ? whyNotShownWhole(watched) : QStringLiteral("the widget is gone");
+            return why.isEmpty() || !watched;
+        },
+        ms);
+    return why;
 }
 
 QString whyTextClipped(const QWidget* root) {

@@ -74,6 +74,11 @@ bool waitSnack(QWidget* anyWidgetInWindow, const QString& text, int ms = 3000);
 // Empty when the widget is shown whole: visible, inside every parent's visible area up to its
 // window, and that window inside its screen's available area; otherwise what cuts it off.
 QString whyNotShownWhole(const QWidget* widget);
+// The same once the layouts (settleLayouts) and the scrolling the widget waits on have run: empty
+// as soon as it is shown whole, else what still cuts it off after `ms`.
+QString whyNotShownWholeSoon(const QWidget* widget, int ms = 2000);
+// Runs the layout requests waiting and what they start, so widgets stand where they will be painted.
+void settleLayouts();
 // Empty when the text of every shown label and button under root fits its box: plain one-line
 // text as wide and as tall as it is drawn, a word-wrapped label as tall as its lines need;
 // otherwise one line per widget that clips its text.

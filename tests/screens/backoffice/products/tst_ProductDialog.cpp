@@ -220,7 +220,7 @@ void ProductDialogTest::aRefusalStaysUnderTheForm() {
     screen.resize(1200, 700);
     screen.show();
     QVERIFY(dialogScreenLoaded(screen));
-    QString message, kept;
+    QString message, kept, unseen;
     bool open = false;
     auto refused = mwtest::whenModal<QDialog>([&](QDialog* d) {
         retype(d, "productNameEdit", "Bread Copy");
@@ -231,6 +231,7 @@ void ProductDialogTest::aRefusalStaysUnderTheForm() {
         QTest::mouseClick(save, Qt::LeftButton);
         (void)QTest::qWaitFor([&] { return save->isEnabled() && error->isVisible(); }, 5000);
         message = error->text();
+        unseen = mwtest::whyNotShownWholeSoon(error);
         open = d->isVisible();
         kept = mwtest::child<QLineEdit>(d, "productSaleEdit")->text();
         d->reject();
@@ -239,6 +240,7 @@ void ProductDialogTest::aRefusalStaysUnderTheForm() {
     QVERIFY(refused.ran());
     QVERIFY2(refused.failure().isEmpty(), qPrintable(refused.failure()));
     QCOMPARE(message, QString("That barcode is already used by another product."));
+    QVERIFY2(unseen.isEmpty(), qPrintable(unseen));
     QVERIFY(open);
     QCOMPARE(kept, dec("3.5"));
     QVERIFY(!productRow(env, "Bread Copy").contains("id"));

@@ -164,7 +164,7 @@ void NewPurchaseOrderTest::orderMadeOnce() {
         // The newest line is in view: the form grows, or scrolls once the screen is full.
         QTest::qWait(30);
         const QString hidden = mwtest::whyNotShownWhole(d->findChild<QWidget*>("poLine_3"));
-        if (!hidden.isEmpty() && !hidden.endsWith("reaches past its screen"))
+        if (!hidden.isEmpty())
             throw std::runtime_error(hidden.toStdString());
         QTest::mouseDClick(create, Qt::LeftButton);
         QTest::mouseClick(create, Qt::LeftButton);

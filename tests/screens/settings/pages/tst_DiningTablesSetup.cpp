@@ -75,18 +75,24 @@ void DiningTablesSetupTest::refusalsStayUnderTheForm() {
     mw::DiningTablesSetup page;
     page.show();
     QVERIFY(pagetest::loaded(page.page()));
-    QStringList messages;
+    QStringList messages, unseen;
     QString keptArea;
     auto add = mwtest::whenModal<mw::FormDialog>([&](mw::FormDialog* d) {
+        const auto saveAndSee = [&] {
+            messages << pagetest::save(d);
+            const QString why = mwtest::whyNotShownWholeSoon(mwtest::child<QWidget>(d, "tableError"));
+            if (!why.isEmpty())
+                unseen << messages.back() + ": " + why;
+        };
         pagetest::typeInto(d, "tableNameEdit", "Bar");
         pagetest::typeInto(d, "tableAreaEdit", "Terrace");
         for (const char* seats : {"0", "100"}) {
             pagetest::typeInto(d, "tableSeatsEdit", seats);
-            messages << pagetest::save(d);
+            saveAndSee();
         }
         pagetest::typeInto(d, "tableSeatsEdit", "2");
         pagetest::typeInto(d, "tableNameEdit", "  Hall 1 ");
-        messages << pagetest::save(d);
+        saveAndSee();
         keptArea = mwtest::child<QLineEdit>(d, "tableAreaEdit")->text();
         d->reject();
     });
@@ -96,6 +102,7 @@ void DiningTablesSetupTest::refusalsStayUnderTheForm() {
     QVERIFY2(messages[0].contains("seats"), qPrintable(messages[0]));
     QVERIFY2(messages[1].contains("seats"), qPrintable(messages[1]));
     QCOMPARE(messages[2], QString("There is already a table with that name."));
+    QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join('\n')));
     QCOMPARE(keptArea, QString("Terrace"));
     QCOMPARE(env.call("GET", "/dining-tables")["data"].size(), 1u);
 

@@ -192,7 +192,7 @@ void PromotionsScreenTest::refusalsStayUnderTheForm() {
     int day = 10;
     mw::DatePicker::setAnswers(
         [&](QDate, QDate, QDate) { return std::optional<QDate>(QDate(2026, 5, day--)); }, {});
-    QString shown, keptName;
+    QString shown, keptName, unseen;
     auto editor = mwtest::whenModal<mw::PromotionEditor>([&](mw::PromotionEditor* d) {
         pagetest::typeInto(d, "promotionNameEdit", "Offer");
         choosePromotionEntry(d, "promotionKind", kind);
@@ -204,12 +204,14 @@ void PromotionsScreenTest::refusalsStayUnderTheForm() {
             mwtest::click(d, "promotionEnds");
         }
         shown = pagetest::save(d);
+        unseen = mwtest::whyNotShownWholeSoon(mwtest::child<QWidget>(d, "promotionError"));
         keptName = mwtest::child<QLineEdit>(d, "promotionNameEdit")->text();
         d->reject();
     });
     QTest::mouseClick(mwtest::child<QPushButton>(&page, "promotionsAdd"), Qt::LeftButton);
     QVERIFY2(editor.ran() && editor.failure().isEmpty(), qPrintable(editor.failure()));
     QCOMPARE(shown, message);
+    QVERIFY2(unseen.isEmpty(), qPrintable(unseen));
     QCOMPARE(keptName, QString("Offer"));
     QCOMPARE(env.call("GET", "/promotions")["data"].size(), 0u);
 }

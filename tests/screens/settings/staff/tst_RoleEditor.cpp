@@ -191,6 +191,8 @@ void RoleEditorTest::theLimitShowsForSellersWithoutUnlimitedDiscounts() {
         tick(editor, "perm_pos.sell");
         QCOMPARE(mwtest::child<QLabel>(&editor, "roleDiscountNote")->text(),
                  QString("Empty uses the shop default (10%)"));
+        // As painted: after the layouts have taken in the part the tick showed.
+        QCoreApplication::processEvents();
         QVERIFY2(mwtest::whyTextClipped(&editor).isEmpty(), qPrintable(mwtest::whyTextClipped(&editor)));
     }
     // Typed with either decimal mark, whatever the shop writes.
@@ -320,10 +322,13 @@ void RoleEditorTest::refusalsStayInTheDialog() {
     editor.show();
     typeInto(editor.nameEdit(), "Nobody");
     QCOMPARE(saveEditor(editor), QString("The permissions field is required."));
+    auto* message = mwtest::child<QWidget>(&editor, "roleEditorError");
+    QVERIFY2(mwtest::whyNotShownWholeSoon(message).isEmpty(), qPrintable(mwtest::whyNotShownWhole(message)));
     QVERIFY(!editor.storedRole());
     tick(editor, "perm_pos.sell");
     typeInto(editor.nameEdit(), "Manager");
     QCOMPARE(saveEditor(editor), QString("The name has already been taken."));
+    QVERIFY2(mwtest::whyNotShownWholeSoon(message).isEmpty(), qPrintable(mwtest::whyNotShownWhole(message)));
     QCOMPARE(editor.nameEdit()->text(), QString("Manager"));
     QCOMPARE(env.calls().count("POST", "/roles"), 2);
 }
