@@ -74,9 +74,9 @@ bool waitSnack(QWidget* anyWidgetInWindow, const QString& text, int ms = 3000);
 // Empty when the widget is shown whole: visible, inside every parent's visible area up to its
 // window, and that window inside its screen's available area; otherwise what cuts it off.
 QString whyNotShownWhole(const QWidget* widget);
-// Empty when the text of every shown label and button under root fits its box: plain one-line
-// text as wide and as tall as it is drawn, a word-wrapped label as tall as its lines need;
-// otherwise one line per widget that clips its text.
+// Empty when the text of every shown label, button and line edit under root fits its box: plain
+// one-line text as wide and as tall as it is drawn, a word-wrapped label as tall as its lines
+// need, a line edit's text as tall as its font; otherwise one line per widget that clips its text.
 QString whyTextClipped(const QWidget* root);
 
 // Lets the 180 ms preview timer (or the 400 ms open-bill timer) run out and what it starts run.
