@@ -127,6 +127,8 @@ void NamedListsTest::tabsFollowTheVendorsFeatureOnly() {
 }
 
 void NamedListsTest::aTabShownAgainReadsAfresh() {
+    if (mwtest::commaShopRun())
+        QSKIP("no amounts here: the plain run covers it");
     mwtest::ScreenTestEnv env;
     env.setModules({"vendors"});
     const Json acme = env.call("POST", "/vendors", Json{{"name", "Acme"}})["data"];

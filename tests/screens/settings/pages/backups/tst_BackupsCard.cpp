@@ -162,6 +162,8 @@ void BackupsCardTest::backUpNowAddsOneAndSaysSo() {
 }
 
 void BackupsCardTest::anAutomaticBackupShowsAtOnce() {
+    if (mwtest::commaShopRun())
+        QSKIP("no amounts here: the plain run covers it");
     mwtest::ScreenTestEnv env({.seedCatalog = false});
     env.signInAs("owner");
     env.call("PUT", "/app-settings", Json{{"values", Json{{"backup.auto", "1"}}}});
