@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -94,17 +95,28 @@ void ShopApp::rebuild() {
     } else {
         delete translator;
     }
-    applyLook();
-
+    // The new build opens where the last one was, with what the user had typed there.
+    std::optional<SessionGate::HandOver> previous;
+    if (auto* gate = qobject_cast<SessionGate*>(home_.data()))
+        previous = gate->handOver();
     if (home_) {
         home_->hide();
-        home_->deleteLater();
+        // Gone before the new look is applied, which would otherwise restyle every widget of
+        // the last build first (seconds for a long page). From inside another event loop (a
+        // dialog's, a request's) it may still be at work, so it goes once that returns.
+        if (QThread::currentThread()->loopLevel() <= 1 && !QApplication::activeModalWidget() &&
+            !QApplication::activePopupWidget())
+            delete home_.data();
+        else
+            home_->deleteLater();
     }
+    applyLook();
+
     QWidget* home = nullptr;
     if (errorText_)
         home = new StartupErrorScreen(*errorText_, this);
     else
-        home = new SessionGate(this);
+        home = new SessionGate(this, std::move(previous));
     home->setProperty("appIdentity", identity());
     home->setLayoutDirection(languageByCode(code).rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     layout_->addWidget(home);

@@ -1,7 +1,8 @@
 #pragma once
 // The application below the root: it makes the one AppState and shows the session gate, or
 // the failure screen after a failed start-up. A change of interface language rebuilds
-// everything below the app state; a change of light or dark restyles it.
+// everything below the app state, which opens again where the user was with what they had
+// typed; a change of light or dark restyles it.
 #include <QPointer>
 #include <QString>
 #include <QWidget>

@@ -86,7 +86,8 @@ std::vector<NavSection> NavigationFrame::allowedSections(const AppState& state) 
     return allowed;
 }
 
-NavigationFrame::NavigationFrame(AppState& state, std::function<void()> signOutAction, QWidget* parent)
+NavigationFrame::NavigationFrame(AppState& state, std::function<void()> signOutAction, QWidget* parent,
+                                 const QString& firstKey)
     : QWidget(parent), state_(state), signOut_(std::move(signOutAction)) {
     setObjectName(QStringLiteral("navigationFrame"));
     setFocusPolicy(Qt::StrongFocus);
@@ -163,6 +164,10 @@ NavigationFrame::NavigationFrame(AppState& state, std::function<void()> signOutA
 
     connect(&state_, &AppState::changed, this, [this] { rebuild(); });
     wide_ = width() >= wideWidth;
+    const auto allowed = allowedSections(state_);
+    for (int i = 0; i < static_cast<int>(allowed.size()); ++i)
+        if (!firstKey.isEmpty() && allowed[i].key == firstKey)
+            selected_ = i;
     rebuild();
     applyLayout();
 }

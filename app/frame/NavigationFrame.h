@@ -35,8 +35,10 @@ class NavigationFrame : public QWidget {
     static constexpr int wideWidth = 700;
 
     // signOut is the "Log out" action; with none the frame signs out through the app state
-    // itself (the session gate passes its own, which then shows the sign-in).
-    explicit NavigationFrame(AppState& state, std::function<void()> signOut = {}, QWidget* parent = nullptr);
+    // itself (the session gate passes its own, which then shows the sign-in). It opens on the
+    // section of firstKey when the user may open it, else on the first.
+    explicit NavigationFrame(AppState& state, std::function<void()> signOut = {}, QWidget* parent = nullptr,
+                             const QString& firstKey = QString());
     ~NavigationFrame() override;
 
     // The fixed list of ten entries, labels in the language of the moment.

@@ -13,7 +13,8 @@
 
 namespace mw {
 
-SessionGate::SessionGate(QWidget* parent) : QWidget(parent) {
+SessionGate::SessionGate(QWidget* parent, std::optional<HandOver> previous)
+    : QWidget(parent), previous_(std::move(previous)) {
     setObjectName(QStringLiteral("sessionGate"));
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
@@ -23,6 +24,20 @@ SessionGate::SessionGate(QWidget* parent) : QWidget(parent) {
 }
 
 SessionGate::~SessionGate() = default;
+
+std::optional<SessionGate::HandOver> SessionGate::handOver() const {
+    if (view_ == View::Loading || !screen_)
+        return std::nullopt;
+    HandOver out;
+    out.view = view_;
+    if (const auto* frame = qobject_cast<const NavigationFrame*>(screen_.data())) {
+        out.sectionKey = frame->currentKey();
+        out.draft = ScreenDraft::capture(frame->currentScreen());
+    } else {
+        out.draft = ScreenDraft::capture(screen_);
+    }
+    return out;
+}
 
 void SessionGate::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -99,10 +114,13 @@ QWidget* SessionGate::makeScreen(View view) {
         return new SignInScreen([self] {
             if (self) self->showHome();
         }, this);
-    case View::Home:
+    case View::Home: {
+        const QString section =
+            previous_ && previous_->view == View::Home ? previous_->sectionKey : QString();
         return new NavigationFrame(AppState::instance(), [self] {
             if (self) self->signOut();
-        }, this);
+        }, this, section);
+    }
     }
     return new QWidget(this);
 }
@@ -118,6 +136,15 @@ void SessionGate::setView(View view) {
     next->show();
     screen_ = next;
     view_ = view;
+    // The first view the checks lead to takes what the last gate had, once: at home the
+    // section's screen, elsewhere the screen itself.
+    if (previous_ && view != View::Loading) {
+        if (previous_->view == view) {
+            auto* frame = qobject_cast<NavigationFrame*>(next);
+            previous_->draft.restoreInto(frame ? frame->currentScreen() : next);
+        }
+        previous_.reset();
+    }
     emit viewChanged(view);
 }
 

@@ -398,6 +398,7 @@ void AppState::runAutomaticBackup() {
     if (backupRunning_ || backupsNowRunning_ > 0 || !userId_)
         return;
     backupRunning_ = true;
+    std::optional<QString> failed;
     try {
         const Json settings = api_->get("/app-settings").at("data");
         auto automatic = settings.find("backup.auto");
@@ -407,13 +408,17 @@ void AppState::runAutomaticBackup() {
             return;
         }
     } catch (const std::exception& e) {
-        setBackupStatus(mw::tr("Automatic backup problem") + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-        emit changed();
+        failed = mw::tr("Automatic backup problem") + QStringLiteral(": ") + QString::fromUtf8(e.what());
     } catch (...) {
-        setBackupStatus(mw::tr("Automatic backup problem") + QStringLiteral(": ?"));
-        emit changed();
+        failed = mw::tr("Automatic backup problem") + QStringLiteral(": ?");
     }
     backupRunning_ = false;
+    if (failed) {
+        setBackupStatus(*failed);
+        // Over HTTP a file may have been made before the step that failed.
+        emit automaticBackupEnded();
+        emit changed();
+    }
 }
 
 void AppState::backUpNow(QObject* owner, std::function<void(std::exception_ptr failure)> done) {
@@ -548,6 +553,7 @@ void AppState::finishAutomaticBackup(const AutomaticBackupOutcome& outcome,
         setBackupStatus(mw::tr("Automatic backup problem") + QStringLiteral(": ?"));
     }
     backupRunning_ = false;
+    emit automaticBackupEnded();
     emit changed();
 }
 

@@ -137,6 +137,8 @@ class AppState : public QObject {
     void changed();
     // At the start of signOut(), while the session still holds its token.
     void signingOut();
+    // An automatic backup run has ended, with or without a new file; changed() follows.
+    void automaticBackupEnded();
     void closing();
 
   private:

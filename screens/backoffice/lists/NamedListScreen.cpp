@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -89,7 +90,9 @@ NamedListScreen::NamedListScreen(const QString& kind, const QString& label, QWid
 
 void NamedListScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!loadStarted_)
+    // Each showing reads afresh (a product given this vendor on another tab counts at once);
+    // the window coming back from the task bar is no new showing.
+    if (!loadStarted_ || !event->spontaneous())
         reload();
 }
 

@@ -44,8 +44,8 @@ class NamedListScreen : public QWidget {
     void saveItem(const std::optional<IdName>& item);
 
   protected:
-    // The list loads when the screen is first shown: a tab behind another costs nothing until
-    // it is chosen.
+    // The list loads each time the screen is shown: a tab behind another costs nothing until
+    // it is chosen, and shows what other tabs changed meanwhile when it is chosen again.
     void showEvent(QShowEvent* event) override;
 
   private:

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -93,6 +94,17 @@ ProductsScreen::ProductsScreen(QWidget* parent) : QWidget(parent) {
 
 void ProductsScreen::reload() {
     page_->reload();
+}
+
+void ProductsScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A category, unit or vendor added on another tab is offered by the filters and the
+    // product dialog at once. The window coming back from the task bar is no new showing.
+    if (event->spontaneous())
+        return;
+    if (shownBefore_)
+        reload();
+    shownBefore_ = true;
 }
 
 std::vector<const CatalogProduct*> ProductsScreen::shownProducts() const {

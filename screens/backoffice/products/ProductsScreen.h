@@ -42,6 +42,11 @@ class ProductsScreen : public QWidget {
     // The barcode labels screen; nothing follows when it closes.
     void openLabels();
 
+  protected:
+    // Shown again (its tab chosen again), the list reads afresh; the first showing takes the
+    // load the screen started when it was made.
+    void showEvent(QShowEvent* event) override;
+
   private:
     QWidget* rowsView();
     QComboBox* filterDropDown(const char* name);
@@ -56,6 +61,7 @@ class ProductsScreen : public QWidget {
     ProductRowDelegate* delegate_ = nullptr;
     QStackedWidget* results_ = nullptr;
     QLabel* count_ = nullptr;
+    bool shownBefore_ = false;
 };
 
 }  // namespace mw

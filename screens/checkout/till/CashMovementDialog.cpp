@@ -100,6 +100,7 @@ CashMovementDialog::CashMovementDialog(AppState& appState, const QString& curren
     saveButton_ = addDialogButtons(this, column, QStringLiteral("cashMovement"), mw::tr("Save"),
                                    QStringLiteral("cashMovementSave"));
     connect(saveButton_, &QPushButton::clicked, this, [this] { save(); });
+    TillFormParts::followLayoutHeight(this);
 }
 
 void CashMovementDialog::showEvent(QShowEvent* event) {

@@ -87,6 +87,7 @@ CloseTillDialog::CloseTillDialog(AppState& appState, const QString& currencySymb
     connect(confirm_, &QPushButton::clicked, this, [this] { closeTill(); });
 
     redraw();
+    TillFormParts::followLayoutHeight(this);
 }
 
 void CloseTillDialog::showEvent(QShowEvent* event) {

@@ -229,7 +229,8 @@ void SessionGateTest::urduLaysOutRightToLeftAcrossTheRebuild() {
     QCOMPARE(app.root->shopApp()->identity(), QString("app-ur"));
     QCOMPARE(QApplication::layoutDirection(), Qt::RightToLeft);
     QVERIFY(app.gate()->screen()->isRightToLeft());
-    QVERIFY(app.find<QLineEdit>("shopNameEdit")->text().isEmpty());  // made afresh
+    // Built afresh, with what was typed.
+    QTRY_COMPARE(app.find<QLineEdit>("shopNameEdit")->text(), QString("Half filled"));
     QCOMPARE(app.find<QComboBox>("languageCombo")->currentData().toString(), QString("ur"));
     QCOMPARE(mw::currentLanguageCode(), QString("ur"));
 

@@ -9,10 +9,14 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -191,6 +195,21 @@ QString whyTextClipped(const QWidget* root) {
                 continue;
             // What the style asks for around the text: a button smaller than that clips it.
             report(w, text, button->sizeHint(), button->size());
+        } else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+            const QString text = edit->text().isEmpty() ? edit->placeholderText() : edit->text();
+            if (text.isEmpty())
+                continue;
+            // The box the field clips its text to, as QLineEdit works it out: lower than the
+            // text, it cuts off the tails (a comma shows as a point).
+            QStyleOptionFrame panel;
+            panel.initFrom(edit);
+            panel.lineWidth =
+                edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, edit) : 0;
+            panel.state |= QStyle::State_Sunken;
+            const QRect box = edit->style()
+                                  ->subElementRect(QStyle::SE_LineEditContents, &panel, edit)
+                                  .marginsRemoved(edit->textMargins());
+            report(w, text, QSize(0, std::max(fm.height(), fm.boundingRect(text).height())), box.size());
         }
     }
     return clipped.join(QLatin1Char('\n'));

@@ -79,9 +79,9 @@ QString whyNotShownWhole(const QWidget* widget);
 QString whyNotShownWholeSoon(const QWidget* widget, int ms = 2000);
 // Runs the layout requests waiting and what they start, so widgets stand where they will be painted.
 void settleLayouts();
-// Empty when the text of every shown label and button under root fits its box: plain one-line
-// text as wide and as tall as it is drawn, a word-wrapped label as tall as its lines need;
-// otherwise one line per widget that clips its text.
+// Empty when the text of every shown label, button and line edit under root fits its box: plain
+// one-line text as wide and as tall as it is drawn, a word-wrapped label as tall as its lines
+// need, a line edit's text as tall as its font; otherwise one line per widget that clips its text.
 QString whyTextClipped(const QWidget* root);
 
 // Lets the 180 ms preview timer (or the 400 ms open-bill timer) run out and what it starts run.

@@ -88,6 +88,8 @@ BackupsCard::BackupsCard(QWidget* parent) : QWidget(parent) {
     column->addWidget(greyNote(
         mw::tr("Copy the newest file to a USB drive regularly. The last 30 backups are kept."), this));
     connect(backUp_, &QPushButton::clicked, this, [this] { backUpNow(); });
+    // The timers' backup lands in the list as soon as it is made.
+    connect(&AppState::instance(), &AppState::automaticBackupEnded, this, [this] { loadBackups(); });
     redraw();
 }
 

@@ -11,7 +11,9 @@
 #include "app/widgets/lists/SectionTabs.h"
 #include "screens/backoffice/lists/InventoryPage.h"
 #include "screens/backoffice/lists/NamedListScreen.h"
+#include "screens/backoffice/products/ProductsScreen.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,13 +29,22 @@ using mw::Json;
 
 namespace {
 
-bool listLoaded(const mw::NamedListScreen& screen) {
+// A named list or the products tab, each over its ListPage.
+template <class Screen>
+bool listLoaded(const Screen& screen) {
     return QTest::qWaitFor(
         [&screen] {
             return screen.page()->status() == mw::ListPage::Status::Loaded &&
                    screen.page()->body()->isVisible();
         },
         5000);
+}
+
+QStringList dropDownTexts(const QComboBox* box) {
+    QStringList out;
+    for (int i = 0; box && i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
 }
 
 QStringList namesShown(const mw::NamedListScreen& screen) {
@@ -74,6 +85,7 @@ class NamedListsTest : public QObject {
 
   private slots:
     void tabsFollowTheVendorsFeatureOnly();
+    void aTabShownAgainReadsAfresh();
     void searchAddAndRename();
     void vendorKeepsWhatTheDialogDoesNotEdit();
     void rightsDecideTheButtons();
@@ -112,6 +124,66 @@ void NamedListsTest::tabsFollowTheVendorsFeatureOnly() {
     QTRY_COMPARE(page.pages()->count(), 4);
     QCOMPARE(page.tabs()->currentIndex(), 0);
     QCOMPARE(page.pages()->widget(3)->objectName(), QString("vendorsScreen"));
+}
+
+void NamedListsTest::aTabShownAgainReadsAfresh() {
+    if (mwtest::commaShopRun())
+        QSKIP("no amounts here: the plain run covers it");
+    mwtest::ScreenTestEnv env;
+    env.setModules({"vendors"});
+    const Json acme = env.call("POST", "/vendors", Json{{"name", "Acme"}})["data"];
+    env.signInAs("owner");
+    mw::InventoryPage page;
+    page.resize(1100, 700);
+    page.show();
+    auto* products = qobject_cast<mw::ProductsScreen*>(page.pages()->widget(0));
+    auto* categories = qobject_cast<mw::NamedListScreen*>(page.pages()->widget(1));
+    auto* vendors = qobject_cast<mw::NamedListScreen*>(page.pages()->widget(3));
+    QVERIFY(products && categories && vendors);
+    QVERIFY(listLoaded(*products));
+    const auto productCount = [&] {
+        return vendors->state().rowsById.at(acme["id"].get<std::int64_t>()).value("product_count", Json());
+    };
+
+    // The first showing of each tab reads once.
+    page.tabs()->setCurrentIndex(1);
+    QVERIFY(listLoaded(*categories));
+    page.tabs()->setCurrentIndex(3);
+    QVERIFY(listLoaded(*vendors));
+    QCOMPARE(productCount(), Json(0));
+    QTest::qWait(50);
+    QCOMPARE(env.calls().count("GET", "/products"), 1);
+    QCOMPARE(env.calls().count("GET", "/categories"), 2);  // with the products tab's own read
+    QCOMPARE(env.calls().count("GET", "/vendors"), 2);
+
+    // A category added on its tab, and a product given to Acme meanwhile.
+    page.tabs()->setCurrentIndex(1);
+    QVERIFY(listLoaded(*categories));
+    auto add = mwtest::whenModal<QDialog>([](QDialog* d) { fillAndSave(d, "Frozen"); });
+    QTest::mouseClick(mwtest::child<QPushButton>(categories, "categoriesAdd"), Qt::LeftButton);
+    QVERIFY(add.ran() && add.failure().isEmpty());
+    env.call("PUT", "/products/" + std::to_string(env.shop().products.at("Cheddar 200g")) + "/extras",
+             Json{{"vendor_id", acme["id"]}});
+
+    // Back on Products, the filter and the product dialog offer the new category.
+    page.tabs()->setCurrentIndex(0);
+    QVERIFY(listLoaded(*products));
+    QVERIFY(dropDownTexts(mwtest::child<QComboBox>(products, "categoryFilter")).contains("Frozen"));
+    QStringList offered;
+    auto dialog = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        offered = dropDownTexts(mwtest::child<QComboBox>(d, "productCategory"));
+        d->reject();
+    });
+    QTest::mouseClick(mwtest::child<QPushButton>(products, "addProduct"), Qt::LeftButton);
+    QVERIFY(dialog.ran() && dialog.failure().isEmpty());
+    QVERIFY2(offered.contains("Frozen"), qPrintable(offered.join(", ")));
+
+    // Back on Vendors, Acme counts its product.
+    page.tabs()->setCurrentIndex(3);
+    QVERIFY(listLoaded(*vendors));
+    QCOMPARE(productCount(), Json(1));
+    QTest::qWait(50);
+    QCOMPARE(env.calls().count("GET", "/products"), 2);
 }
 
 void NamedListsTest::searchAddAndRename() {

@@ -9,6 +9,7 @@
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/PaymentMethodLabel.h"
 #include "app/theme/Tone.h"
+#include "app/widgets/forms/MoneyLineEdit.h"
 #include "screens/checkout/till/CashMovementDialog.h"
 #include "screens/checkout/till/CloseTillDialog.h"
 #include "screens/checkout/till/OpenTillScreen.h"
@@ -111,6 +112,8 @@ class TestTillScreens : public QObject {
     void cashInAndOutMoveTheXReport();
     void refusedCashMovementStaysInDialog();
     void closeShowsDifferenceThenZReport();
+    void closeKeepsTheTextAsTyped_data();
+    void closeKeepsTheTextAsTyped();
     void refusedCloseStaysInDialog();
 };
 
@@ -392,6 +395,48 @@ void TestTillScreens::closeShowsDifferenceThenZReport() {
         env.env.db().selectOne("SELECT counted_cash, variance, close_note FROM shifts", Json::array());
     QCOMPARE(number(stored["variance"]), -2.5);
     QVERIFY(stored["close_note"].is_null());
+}
+
+void TestTillScreens::closeKeepsTheTextAsTyped_data() {
+    QTest::addColumn<bool>("commaShop");
+    QTest::addColumn<QString>("counted");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("dot shop, comma typed") << false << "114,2" << 114.2;
+    QTest::newRow("comma shop") << true << "114,2" << 114.2;
+}
+
+// The line under the count appears as it is typed; the fields below it keep their height, so
+// what they show is what was typed, down to the tail of a comma.
+void TestTillScreens::closeKeepsTheTextAsTyped() {
+    if (mwtest::commaShopRun())
+        QSKIP("each row picks its own shop");
+    QFETCH(bool, commaShop);
+    QFETCH(QString, counted);
+    QFETCH(double, stored);
+    TillEnv env(commaShop);
+    env.state().openTill(100);
+    const QString note = "a,b.c";
+    QStringList seen;
+    auto act = mwtest::whenModal<mw::CloseTillDialog>([&](mw::CloseTillDialog* d) {
+        auto* edit = d->findChild<mw::MoneyLineEdit*>("closeTillCountedEdit");
+        auto* noteEdit = d->findChild<QLineEdit*>("closeTillNoteEdit");
+        QTest::keyClicks(edit, counted);
+        QTest::keyClicks(noteEdit, note);
+        QCoreApplication::processEvents();
+        QVERIFY(d->findChild<QLabel*>("closeTillDifference")->isVisible());
+        seen << edit->text() << noteEdit->text() << mwtest::whyTextClipped(d);
+        QCOMPARE(edit->amount(), std::optional<double>(stored));
+        mwtest::rejectNextModal();  // the Z report
+        QTest::mouseClick(d->findChild<QPushButton*>("closeTillConfirm"), Qt::LeftButton);
+    });
+    QWidget screen;
+    screen.show();
+    mw::showCloseTillDialog(&screen, env.state(), mw::MoneyFormat::current().symbol);
+    QVERIFY(act.ran() && act.failure().isEmpty());
+    QCOMPARE(seen, QStringList({counted, note, QString()}));
+    const Json row = env.env.db().selectOne("SELECT counted_cash, close_note FROM shifts", Json::array());
+    QCOMPARE(number(row["counted_cash"]), stored);
+    QCOMPARE(QString::fromStdString(row["close_note"].get<std::string>()), note);
 }
 
 void TestTillScreens::refusedCloseStaysInDialog() {

@@ -2,15 +2,18 @@
 // changes" with what it stores and the first failure, a load that failed, a rename that asks
 // first and backs up under the new name, the cards that follow the features, the starters and
 // the pages it opens.
+#include "app/StartupTestEnv.h"
 #include "screens/settings/SettingsTestSupport.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "support/QtTestRegistry.h"
 
 #include "app/documents/PictureField.h"
+#include "app/frame/NavigationFrame.h"
 #include "app/i18n/CurrentLanguage.h"
 #include "app/kit/ListPage.h"
 #include "core/values/Numbers.h"
+#include "screens/settings/SettingsScreens.h"
 #include "screens/settings/hub/SettingsScreen.h"
 #include "screens/settings/pages/backups/BackupsCard.h"
 #include "screens/settings/pages/extrafields/ExtraFieldsScreen.h"
@@ -26,6 +29,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -75,6 +80,7 @@ class SettingsHubTest : public QObject {
     void startersSayWhatTheyAdded();
     void cardsOpenTheirPages();
     void theLogoIsUploadedWithTheSave();
+    void aLanguageChangeKeepsThePageAndWhatWasTyped();
 };
 
 void SettingsHubTest::loadsAndSavesTheShopTogether() {
@@ -304,6 +310,57 @@ void SettingsHubTest::theLogoIsUploadedWithTheSave() {
     QCOMPARE(saveAndWait(screen), QStringLiteral("Settings saved."));
     QCOMPARE(env.calls().count("PUT", "/media/shop/" + std::to_string(*env.state().tenantId())), 1);
     QVERIFY(!screen.state().logoEdit.newPicture().has_value());
+}
+
+// The whole program, signed in: the window is built anew in the other language.
+void SettingsHubTest::aLanguageChangeKeepsThePageAndWhatWasTyped() {
+    if (mwtest::commaShopRun())
+        QSKIP("no amounts here: the plain run covers it");
+    mwtest::StartupEnv startup;
+    startup.seedShop();
+    mw::registerSettingsScreens();
+    mwtest::RunningApp app(QSize(1100, 700));
+    QVERIFY(app.waitView(mw::SessionGate::View::Login));
+    retype(app.find<QLineEdit>("usernameEdit"), "owner");
+    retype(app.find<QLineEdit>("passwordEdit"), "secret1");
+    QTest::mouseClick(app.find<QPushButton>("signInButton"), Qt::LeftButton);
+    QVERIFY(app.waitView(mw::SessionGate::View::Home));
+    const auto settingsShown = [&app]() -> mw::SettingsScreen* {
+        auto* frame = qobject_cast<mw::NavigationFrame*>(app.gate() ? app.gate()->screen() : nullptr);
+        auto* screen = frame ? qobject_cast<mw::SettingsScreen*>(frame->currentScreen()) : nullptr;
+        return screen && loaded(*screen) && frame->currentKey() == "Settings" ? screen : nullptr;
+    };
+    qobject_cast<mw::NavigationFrame*>(app.gate()->screen())->openSection("Settings");
+    mw::SettingsScreen* screen = settingsShown();
+    QVERIFY(screen);
+    retype(edit(screen, "shopTaxNumber"), "NTN-4471");
+    retype(edit(screen, "regionSymbol"), "Rs");
+    QScrollBar* bar = screen->scrollArea()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 300);
+    bar->setValue(300);
+
+    for (const char* code : {"ur", "en"}) {
+        const int builds = app.root->shopApp()->buildCount();
+        auto* language = mwtest::child<QComboBox>(screen, "languageCombo");
+        emit language->activated(language->findData(code));
+        QTRY_VERIFY(app.root->shopApp()->buildCount() > builds);
+        QVERIFY(app.waitView(mw::SessionGate::View::Home));
+        QCOMPARE(mw::currentLanguageCode(), QString(code));
+        screen = settingsShown();
+        QVERIFY2(screen, code);
+        QTRY_COMPARE(edit(screen, "shopTaxNumber")->text(), QString("NTN-4471"));
+        QCOMPARE(edit(screen, "regionSymbol")->text(), QString("Rs"));
+        QTRY_COMPARE(screen->scrollArea()->verticalScrollBar()->value(), 300);
+        // Still the user's to save.
+        QCOMPARE(app.state().api().get("/app-settings")["data"].value("shop.tax_number", mw::Json("")),
+                 mw::Json(""));
+    }
+    // What was carried over is what the page saves.
+    mwtest::clearSnacks(screen);
+    mwtest::click(screen, "settingsSave");
+    QCOMPARE(mwtest::nextSnack(screen), QStringLiteral("Settings saved."));
+    QCOMPARE(app.state().api().get("/app-settings")["data"]["shop.tax_number"], mw::Json("NTN-4471"));
+    QCOMPARE(app.state().api().get("/settings")["data"]["currency_symbol"], mw::Json("Rs"));
 }
 
 MIRROWEN_QTEST_MAIN(SettingsHubTest)

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
 
 #include <optional>
@@ -94,6 +95,7 @@ class BackupsCardTest : public QObject {
   private slots:
     void showsTheFiveNewest();
     void backUpNowAddsOneAndSaysSo();
+    void anAutomaticBackupShowsAtOnce();
     void restoreAsksStagesAndCloses();
     void backUpNowLeavesTheWindowRunning();
     void aCardClosedMeanwhileHearsNothing();
@@ -176,6 +178,28 @@ void BackupsCardTest::backUpNowAddsOneAndSaysSo() {
     mwtest::click(&card, "backUpNow");
     QCOMPARE(mwtest::nextSnack(&card), QStringLiteral("Backup failed: connection lost"));
     QVERIFY(button->isEnabled());
+}
+
+void BackupsCardTest::anAutomaticBackupShowsAtOnce() {
+    if (mwtest::commaShopRun())
+        QSKIP("no amounts here: the plain run covers it");
+    mwtest::ScreenTestEnv env({.seedCatalog = false});
+    env.signInAs("owner");
+    env.call("PUT", "/app-settings", Json{{"values", Json{{"backup.auto", "1"}}}});
+    mw::BackupsCard card;
+    card.show();
+    card.loadBackups();
+    QVERIFY(listed(card, 0));
+    // The program's own timers make it, while the card stands open.
+    mw::AppState& state = env.state();
+    state.setBackupIntervals(std::chrono::milliseconds(1), std::chrono::hours(1));
+    state.startTimers();
+    const bool shown = listed(card, 1);
+    state.clearTimers();
+    QVERIFY(shown);
+    QVERIFY(mwtest::child<QLabel>(&card, "backupsLast")->text().startsWith("Last backup: 20"));
+    QCOMPARE(shownNames(&card).size(), 1);
+    QVERIFY(state.lastBackupStatus().value_or("").startsWith("Automatic backup made"));
 }
 
 void BackupsCardTest::backUpNowLeavesTheWindowRunning() {
