@@ -158,10 +158,12 @@ class Follower : public QObject {
   public:
     explicit Follower(QWidget* root) : QObject(root), root_(root) { setObjectName(kFollowerName); }
 
+    // Every widget of root's own window, not those of a dialog opened over it.
     void watch() {
         root_->installEventFilter(this);
+        const QWidget* window = root_->window();
         for (QWidget* widget : root_->findChildren<QWidget*>())
-            if (!widget->isWindow())
+            if (widget->window() == window)
                 widget->installEventFilter(this);
     }
 

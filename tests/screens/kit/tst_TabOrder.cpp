@@ -226,8 +226,9 @@ bool anyLoading(QWidget* root) {
     QList<mw::ListPage*> pages = root->findChildren<mw::ListPage*>();
     if (auto* self = qobject_cast<mw::ListPage*>(root))
         pages << self;
+    // A list on a tab not shown loads when its tab is chosen.
     for (const mw::ListPage* page : pages)
-        if (page->status() == mw::ListPage::Status::Loading)
+        if (page->isVisible() && page->status() == mw::ListPage::Status::Loading)
             return true;
     return false;
 }
