@@ -1,6 +1,7 @@
 #include "app/documents/ExportFormatDialog.h"
 
 #include "app/i18n/Translation.h"
+#include "app/kit/FocusOrder.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -12,6 +13,7 @@ namespace mw {
 
 ExportFormatDialog::ExportFormatDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("exportFormatDialog"));
+    FocusOrder::follow(this);
     setWindowTitle(mw::tr("Export"));
     auto* layout = new QVBoxLayout(this);
     auto* heading = new QLabel(mw::tr("Export"), this);

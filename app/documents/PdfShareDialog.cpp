@@ -2,6 +2,7 @@
 
 #include "app/i18n/Translation.h"
 #include "app/jobs/JobRunner.h"
+#include "app/kit/FocusOrder.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "output/exports/DesktopOpener.h"
@@ -66,6 +67,7 @@ PdfShareDialog::Platform PdfShareDialog::setPlatform(Platform platform) {
 PdfShareDialog::PdfShareDialog(QString documentName, MakeDocument makeDocument, QWidget* parent)
     : QDialog(parent), documentName_(std::move(documentName)), makeDocument_(std::move(makeDocument)) {
     setObjectName(QStringLiteral("pdfShareDialog"));
+    FocusOrder::follow(this);
     setWindowTitle(documentName_);
     auto* layout = new QVBoxLayout(this);
 

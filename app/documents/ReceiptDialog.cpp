@@ -1,6 +1,7 @@
 #include "app/documents/ReceiptDialog.h"
 
 #include "app/i18n/Translation.h"
+#include "app/kit/FocusOrder.h"
 #include "app/widgets/forms/DialogActions.h"
 #include "app/documents/ReceiptFlow.h"
 #include "app/documents/ReceiptPdfActions.h"
@@ -76,6 +77,7 @@ QTextEdit* paperView(const QStringList& lines, QWidget* parent) {
 ReceiptDialog::ReceiptDialog(Json receiptData, PrinterSettings settings, QStringList lines, QWidget* parent)
     : QDialog(parent), data_(std::move(receiptData)), settings_(std::move(settings)), lines_(std::move(lines)) {
     setObjectName(QStringLiteral("receiptDialog"));
+    FocusOrder::follow(this);
     setWindowTitle(mw::tr("Receipt"));
     auto* layout = new QVBoxLayout(this);
     auto* paper = paperView(lines_, this);

@@ -3,6 +3,7 @@
 #include "app/frame/NavIcons.h"
 #include "app/i18n/Translation.h"
 #include "app/kit/DialogParts.h"
+#include "app/kit/FocusOrder.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 
@@ -18,6 +19,7 @@ namespace mw {
 std::optional<QString> ApprovalPrompt::ask(QWidget* context, const QString& message, bool refusal) {
     QDialog dialog(context);
     dialog.setObjectName(QStringLiteral("managerApprovalDialog"));
+    FocusOrder::follow(&dialog);
     auto* column = new QVBoxLayout(&dialog);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(10);

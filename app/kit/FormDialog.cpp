@@ -2,6 +2,7 @@
 
 #include "app/i18n/Translation.h"
 #include "app/kit/DialogParts.h"
+#include "app/kit/FocusOrder.h"
 #include "app/kit/ScreenCall.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/feedback/ErrorRetryView.h"
@@ -49,6 +50,7 @@ FormDialog::FormDialog(const QString& name, const QString& title, const QString&
     saveButton_ = addDialogButtons(this, outer, name, saveLabel);
     connect(saveButton_, &QPushButton::clicked, this, [this] { save(); });
     DialogFit::capToScreen(this);
+    FocusOrder::follow(this);
 }
 
 void FormDialog::addPart(QWidget* widget, Load load, Write write, IfNotLoaded rule) {

@@ -2,6 +2,7 @@
 
 #include "app/i18n/Translation.h"
 #include "app/kit/DialogParts.h"
+#include "app/kit/FocusOrder.h"
 #include "app/widgets/forms/DialogFit.h"
 
 #include <QBoxLayout>
@@ -61,6 +62,7 @@ std::optional<QDate> DatePicker::pickDate(QWidget* parent, QDate first, QDate la
         return dateAnswer()(first, last, initial);
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("datePickerDialog"));
+    FocusOrder::follow(&dialog);
     auto* layout = new QVBoxLayout(&dialog);
     addDialogHeading(&dialog, layout, mw::tr("Choose a date"), QStringLiteral("datePickerTitle"));
     QVBoxLayout* body = DialogFit::addScrollingBody(&dialog, layout);
@@ -81,6 +83,7 @@ std::optional<DatePicker::Range> DatePicker::pickDateRange(QWidget* parent, QDat
         return rangeAnswer()(first, last, initial);
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("dateRangePickerDialog"));
+    FocusOrder::follow(&dialog);
     auto* layout = new QVBoxLayout(&dialog);
     addDialogHeading(&dialog, layout, mw::tr("Choose dates"), QStringLiteral("dateRangePickerTitle"));
     QVBoxLayout* body = DialogFit::addScrollingBody(&dialog, layout);

@@ -107,10 +107,11 @@ void ProductsScreen::showProductDialog(const std::optional<CatalogProduct>& prod
         auto* coreColumn = new QVBoxLayout(core);
         coreColumn->setContentsMargins(0, 0, 0, 0);
         coreColumn->setSpacing(12);
-        auto* name = new FormField(QStringLiteral("productName"), mw::tr("Name"));
-        name->edit()->setText(product ? QString::fromStdString(product->name) : QString());
-        coreColumn->addWidget(new PictureField(*picture, QStringLiteral("product"), productId, name->text(),
+        const QString productName = product ? QString::fromStdString(product->name) : QString();
+        coreColumn->addWidget(new PictureField(*picture, QStringLiteral("product"), productId, productName,
                                                QStringLiteral("Product photo"), 84, core));
+        auto* name = new FormField(QStringLiteral("productName"), mw::tr("Name"), core);
+        name->edit()->setText(productName);
         coreColumn->addWidget(name);
         auto* category = new QComboBox(core);
         category->setObjectName(QStringLiteral("productCategory"));
@@ -119,6 +120,16 @@ void ProductsScreen::showProductDialog(const std::optional<CatalogProduct>& prod
         if (!product || !product->categoryId)
             category->setCurrentIndex(-1);
         coreColumn->addWidget(labelledBox(category, mw::tr("Category"), core));
+        // The vendor drop-down stands between category and unit, and is made there, so Tab goes
+        // through them in that order; it is a part of its own below.
+        QComboBox* vendor = nullptr;
+        QWidget* vendorPart = nullptr;
+        if (moduleOn("vendors") && !state_.vendors.empty()) {
+            vendor = new QComboBox(core);
+            vendor->setObjectName(QStringLiteral("product_vendor"));
+            vendorPart = labelledBox(vendor, mw::tr("Vendor (maker or brand)"), core);
+            coreColumn->addWidget(vendorPart);
+        }
         auto* unit = new QComboBox(core);
         unit->setObjectName(QStringLiteral("productUnit"));
         fillIdNameDropDown(unit, std::nullopt, state_.units, first ? first->uomId : std::nullopt);
@@ -133,10 +144,6 @@ void ProductsScreen::showProductDialog(const std::optional<CatalogProduct>& prod
             coreColumn->addWidget(field);
             return field;
         };
-        // The vendor drop-down stands between category and unit; it is its own part below.
-        auto* vendorSlot = new QVBoxLayout;
-        vendorSlot->setContentsMargins(0, 0, 0, 0);
-        coreColumn->addLayout(vendorSlot);
         coreColumn->addWidget(labelledBox(unit, mw::tr("Unit of Measure"), core));
         FormField* barcode =
             textField("productBarcode", mw::tr("Barcode"),
@@ -181,10 +188,7 @@ void ProductsScreen::showProductDialog(const std::optional<CatalogProduct>& prod
             }
             return **extrasRead;
         };
-        if (moduleOn("vendors") && !state_.vendors.empty()) {
-            auto* vendor = new QComboBox(&dialog);
-            vendor->setObjectName(QStringLiteral("product_vendor"));
-            auto* vendorPart = labelledBox(vendor, mw::tr("Vendor (maker or brand)"), &dialog);
+        if (vendor) {
             const std::vector<IdName> vendors = state_.vendors;
             dialog.addPart(
                 vendorPart,
@@ -200,7 +204,8 @@ void ProductsScreen::showProductDialog(const std::optional<CatalogProduct>& prod
                     const std::optional<std::int64_t> id = idNameAt(vendor, vendor->currentIndex());
                     body["vendor"] = Json{{"vendor_id", id ? Json(*id) : Json()}};
                 });
-            vendorSlot->addWidget(vendorPart);
+            // The part goes back to its place in the product's column.
+            coreColumn->insertWidget(coreColumn->indexOf(unit->parentWidget()), vendorPart);
         }
 
         // Wholesale price, reorder level and tax rate start from the product's row in the list

@@ -3,6 +3,7 @@
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
 #include "app/kit/DialogParts.h"
+#include "app/kit/FocusOrder.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/ViewIcons.h"
 #include "app/widgets/forms/FormField.h"
@@ -100,6 +101,7 @@ std::optional<std::vector<RecipeLine>> showRecipeEditor(const QString& titleName
 
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("recipeEditorDialog"));
+    FocusOrder::follow(&dialog);
     auto* layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(10);

@@ -3,6 +3,7 @@
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
 #include "app/kit/DialogParts.h"
+#include "app/kit/FocusOrder.h"
 #include "app/records/RecordJson.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/DialogFit.h"
@@ -36,6 +37,7 @@ QString shownNumber(const Json& row, const char* key) {
 LowStockDialog::LowStockDialog(Json rows, std::vector<SupplierRow> suppliers, QWidget* parent)
     : QDialog(parent), rows_(std::move(rows)), suppliers_(std::move(suppliers)) {
     setObjectName(QStringLiteral("lowStockDialog"));
+    FocusOrder::follow(this);
     if (!suppliers_.empty())
         defaultSupplier_ = suppliers_.front().id;
     auto* outer = new QVBoxLayout(this);

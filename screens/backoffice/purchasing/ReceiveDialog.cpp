@@ -2,6 +2,7 @@
 
 #include "app/i18n/Translation.h"
 #include "app/kit/DialogParts.h"
+#include "app/kit/FocusOrder.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
@@ -40,6 +41,7 @@ QString expiryLabel(const std::optional<QDate>& day) {
 ReceiveDialog::ReceiveDialog(PurchaseOrderRow order, bool withBatches, QWidget* parent)
     : QDialog(parent), order_(std::move(order)) {
     setObjectName(QStringLiteral("receiveDialog"));
+    FocusOrder::follow(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(12);

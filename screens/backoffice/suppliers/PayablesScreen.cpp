@@ -4,6 +4,7 @@
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
 #include "app/kit/DialogParts.h"
+#include "app/kit/FocusOrder.h"
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
 #include "app/tables/RecordTable.h"
@@ -58,6 +59,7 @@ ExportRows PayablesScreen::exportRowsOf(const Json& report) {
 
 PayablesScreen::PayablesScreen(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("payablesDialog"));
+    FocusOrder::follow(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(12);

@@ -82,10 +82,11 @@ SupplierEditor::SupplierEditor(const std::optional<Json>& account, QWidget* pare
         return f;
     };
 
-    auto* name = field("supplierEditName", mw::tr("Name"), "name");
-    addPart(new PictureField(*picture_, QStringLiteral("supplier"), savedId_, name->text(),
+    // Made in the order they are shown, the picture above the name.
+    addPart(new PictureField(*picture_, QStringLiteral("supplier"), savedId_, supplierText(source, "name"),
                              QStringLiteral("Supplier logo or photo"), 84, this),
             {}, {});
+    auto* name = field("supplierEditName", mw::tr("Name"), "name");
     addPart(name, {}, [name](Json& body) {
         if (editorText(name).empty())
             throw std::invalid_argument(mw::tr("Enter the supplier name.").toStdString());

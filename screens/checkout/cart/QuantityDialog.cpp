@@ -2,6 +2,7 @@
 
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/FocusOrder.h"
 #include "screens/checkout/cart/CartQuantity.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 
@@ -18,6 +19,7 @@ QuantityDialog::QuantityDialog(const QString& title, const QString& initialText,
                                const QString& okLabel, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("quantityDialog"));
+    FocusOrder::follow(this);
     setMinimumWidth(320);
     auto* layout = new QVBoxLayout(this);
     addDialogHeading(this, layout, title, QStringLiteral("quantityTitle"));

@@ -1,6 +1,7 @@
 #include "screens/checkout/cart/SerialNumberDialog.h"
 
 #include "app/i18n/Translation.h"
+#include "app/kit/FocusOrder.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@ namespace mw {
 
 SerialNumberDialog::SerialNumberDialog(const QString& productName, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("serialNumberDialog"));
+    FocusOrder::follow(this);
     setMinimumWidth(360);
     auto* layout = new QVBoxLayout(this);
     addDialogHeading(this, layout, productName, QStringLiteral("serialTitle"));

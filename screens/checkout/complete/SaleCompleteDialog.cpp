@@ -1,5 +1,6 @@
 #include "screens/checkout/complete/SaleCompleteDialog.h"
 
+#include "app/kit/FocusOrder.h"
 #include "app/theme/InterfaceDirection.h"
 #include "app/i18n/Translation.h"
 #include "app/theme/ThemeHooks.h"
@@ -38,6 +39,7 @@ void showSaleCompleteDialog(QWidget* context, const QString& changeText, const Q
     };
     CompleteDialog dialog(context);
     dialog.setObjectName(QStringLiteral("saleCompleteDialog"));
+    FocusOrder::follow(&dialog);
     dialog.setWindowTitle(mw::tr("Sale complete"));
     dialog.setMaximumWidth(380);
     dialog.setMinimumWidth(320);

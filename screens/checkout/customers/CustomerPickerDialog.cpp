@@ -2,6 +2,7 @@
 
 #include "app/client/ApiClient.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/FocusOrder.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/ViewIcons.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
@@ -40,6 +41,7 @@ std::vector<Customer> customersOf(const Json& reply) {
 
 CustomerPickerDialog::CustomerPickerDialog(ApiClient& api, QWidget* parent) : QDialog(parent), api_(api) {
     setObjectName(QStringLiteral("customerPickerDialog"));
+    FocusOrder::follow(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);

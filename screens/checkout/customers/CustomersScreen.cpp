@@ -5,6 +5,7 @@
 #include "app/frame/NavIcons.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/FocusOrder.h"
 #include "app/kit/FormDialog.h"
 #include "app/kit/ListPage.h"
 #include "app/kit/ScreenCall.h"
@@ -307,6 +308,7 @@ void CustomersScreen::loadCustomerLedger(const Customer& customer) {
     const double balance = amountOf(data.value("credit_balance", Json()));
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("customerLedgerDialog"));
+    FocusOrder::follow(&dialog);
     dialog.setFixedWidth(448);
     auto* layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(24, 20, 24, 16);
@@ -386,6 +388,7 @@ void CustomersScreen::recordCustomerPayment(const Customer& customer, double bal
     {
         QDialog dialog(this);
         dialog.setObjectName(QStringLiteral("customerPaymentDialog"));
+        FocusOrder::follow(&dialog);
         dialog.setFixedWidth(380);
         auto* layout = new QVBoxLayout(&dialog);
         layout->setContentsMargins(24, 20, 24, 16);

@@ -1,5 +1,6 @@
 #include "screens/checkout/giftcards/GiftCardsScreen.h"
 
+#include "app/kit/FocusOrder.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/theme/InterfaceDirection.h"
 #include "app/i18n/MoneyFormat.h"
@@ -249,6 +250,7 @@ void GiftCardsScreen::fillList() {
 void showGiftCardsDialog(QWidget* context) {
     QPointer<QDialog> dialog = new QDialog(context);
     dialog->setObjectName(QStringLiteral("giftCardsDialog"));
+    FocusOrder::follow(dialog);
     dialog->setWindowTitle(mw::tr("Gift cards"));
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 16);

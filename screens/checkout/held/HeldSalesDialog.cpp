@@ -2,6 +2,7 @@
 
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/FocusOrder.h"
 #include "screens/checkout/cart/CartRules.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 #include "screens/checkout/dialogs/TwoLineEntryDelegate.h"
@@ -38,6 +39,7 @@ int HeldSalesDialog::listHeight(std::size_t count, int rowHeight) {
 
 HeldSalesDialog::HeldSalesDialog(const std::vector<HeldSale>& sales, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("heldSalesDialog"));
+    FocusOrder::follow(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);

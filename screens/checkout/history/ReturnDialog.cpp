@@ -2,6 +2,7 @@
 
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/FocusOrder.h"
 #include "app/theme/ThemeHooks.h"
 #include "screens/checkout/cart/CartQuantity.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
@@ -51,6 +52,7 @@ QString soldLineText(const SaleLineRecord& line) {
 
 ReturnDialog::ReturnDialog(const SaleRecord& sale, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("returnDialog"));
+    FocusOrder::follow(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(8);

@@ -1,6 +1,7 @@
 #include "screens/checkout/openbill/KitchenNoteDialog.h"
 
 #include "app/i18n/Translation.h"
+#include "app/kit/FocusOrder.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 
 #include <QLabel>
@@ -14,6 +15,7 @@ namespace mw {
 KitchenNoteDialog::KitchenNoteDialog(const QString& lineName, const QString& note, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("kitchenNoteDialog"));
+    FocusOrder::follow(this);
     setMinimumWidth(360);
     auto* layout = new QVBoxLayout(this);
     addDialogHeading(this, layout, lineName, QStringLiteral("kitchenNoteTitle"));

@@ -2,6 +2,7 @@
 
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/FocusOrder.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/lists/FlowLayout.h"
@@ -145,6 +146,7 @@ QString optionChipLabel(const Json& option) {
 OptionPickerDialog::OptionPickerDialog(const QString& title, std::vector<Json> groups, QWidget* parent)
     : QDialog(parent), state_(std::move(groups)) {
     setObjectName(QStringLiteral("optionPickerDialog"));
+    FocusOrder::follow(this);
     setThemedStyleSheet(this, [](const Theme& t) {
         return QStringLiteral(
                    "QPushButton[optionChip=\"true\"] { background: %1; color: %2; border: 1px solid %3;"

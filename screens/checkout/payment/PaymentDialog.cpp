@@ -1,5 +1,6 @@
 #include "screens/checkout/payment/PaymentDialog.h"
 
+#include "app/kit/FocusOrder.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/client/ApiClient.h"
 #include "app/client/EncodePathSegment.h"
@@ -134,6 +135,7 @@ PaymentDialog::PaymentDialog(ApiClient& api, QString currencySymbol, double cash
       state_(cashDue, total, MoneyFormat::current().decimals, MoneyFormat::current().decimalSeparator),
       withGiftCards_(withGiftCards) {
     setObjectName(QStringLiteral("paymentDialog"));
+    FocusOrder::follow(this);
     setWindowTitle(mw::tr("Payment"));
     setMaximumWidth(maxWidth);
     setMinimumWidth(380);

@@ -2,6 +2,7 @@
 
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/FocusOrder.h"
 #include "app/theme/Tone.h"
 #include "core/values/Numbers.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
@@ -41,6 +42,7 @@ const std::vector<const char*>& SplitPaymentDialog::methods() {
 SplitPaymentDialog::SplitPaymentDialog(std::vector<Json>& payments, double saleTotal, QWidget* parent)
     : QDialog(parent), payments_(payments), saleTotal_(saleTotal) {
     setObjectName(QStringLiteral("splitPaymentDialog"));
+    FocusOrder::follow(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(10);
@@ -164,6 +166,7 @@ void showSplitPaymentDialog(QWidget* context, std::vector<Json>& payments, doubl
 std::optional<double> askSaleDiscount(QWidget* context, double current) {
     QDialog dialog(context);
     dialog.setObjectName(QStringLiteral("saleDiscountDialog"));
+    FocusOrder::follow(&dialog);
     auto* column = new QVBoxLayout(&dialog);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(10);

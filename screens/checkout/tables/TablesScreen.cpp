@@ -4,6 +4,7 @@
 #include "app/client/EncodePathSegment.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/FocusOrder.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
@@ -86,6 +87,7 @@ bool isTakeawayTab(const Json& tab) {
 
 TablesScreen::TablesScreen(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("tablesScreen"));
+    FocusOrder::follow(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);

@@ -1,6 +1,7 @@
 #include "screens/checkout/till/CashMovementDialog.h"
 
 #include "app/i18n/Translation.h"
+#include "app/kit/FocusOrder.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
@@ -23,6 +24,7 @@ namespace mw {
 CashMovementDialog::CashMovementDialog(AppState& appState, const QString& currencySymbol, QWidget* parent)
     : QDialog(parent), appState_(appState) {
     setObjectName(QStringLiteral("cashMovementDialog"));
+    FocusOrder::follow(this);
     setFixedWidth(380);
 
     auto* column = new QVBoxLayout(this);

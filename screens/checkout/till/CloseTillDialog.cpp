@@ -2,6 +2,7 @@
 
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/FocusOrder.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/Tone.h"
@@ -50,6 +51,7 @@ CloseTillDialog::CloseTillDialog(AppState& appState, const QString& currencySymb
                                  QWidget* parent)
     : QDialog(parent), appState_(appState), expected_(expectedCash) {
     setObjectName(QStringLiteral("closeTillDialog"));
+    FocusOrder::follow(this);
     setFixedWidth(400);
 
     auto* column = new QVBoxLayout(this);

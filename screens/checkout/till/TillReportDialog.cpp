@@ -3,6 +3,7 @@
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/PaymentMethodLabel.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/FocusOrder.h"
 #include "app/records/RecordJson.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
@@ -41,6 +42,7 @@ QString countOf(const Json& map, const char* key) {
 
 TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("tillReportDialog"));
+    FocusOrder::follow(this);
     const QString title =
         mw::tr(isZ ? "Till closed (Z report)" : "Till so far (X report)");
     setFixedWidth(400);

@@ -1,5 +1,6 @@
 #include "screens/checkout/warranty/WarrantyCheckScreen.h"
 
+#include "app/kit/FocusOrder.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/theme/InterfaceDirection.h"
 #include "app/i18n/Translation.h"
@@ -165,6 +166,7 @@ void WarrantyCheckScreen::refresh() {
 void showWarrantyCheckDialog(QWidget* context) {
     QPointer<QDialog> dialog = new QDialog(context);
     dialog->setObjectName(QStringLiteral("warrantyCheckDialog"));
+    FocusOrder::follow(dialog);
     dialog->setWindowTitle(mw::tr("Warranty check"));
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 16);

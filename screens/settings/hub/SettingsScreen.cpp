@@ -4,6 +4,7 @@
 #include "app/i18n/CurrentLanguage.h"
 #include "app/i18n/Translation.h"
 #include "app/kit/DialogParts.h"
+#include "app/kit/FocusOrder.h"
 #include "app/kit/ListPage.h"
 #include "app/kit/ScreenCall.h"
 #include "app/start/BusinessTypeChooser.h"
@@ -81,6 +82,7 @@ class CentredColumn : public QWidget {
 
 SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SettingsScreen"));
+    FocusOrder::follow(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

@@ -1,6 +1,7 @@
 #include "screens/settings/staff/UsersPage.h"
 
 #include "app/i18n/Translation.h"
+#include "app/kit/FocusOrder.h"
 #include "app/widgets/lists/PageHeader.h"
 #include "app/widgets/lists/SectionTabs.h"
 #include "screens/settings/staff/RolesScreen.h"
@@ -13,6 +14,7 @@ namespace mw {
 
 UsersPage::UsersPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("UsersPage"));
+    FocusOrder::follow(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(28, 24, 28, 16);
     column->setSpacing(16);

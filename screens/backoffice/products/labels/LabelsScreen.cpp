@@ -4,6 +4,7 @@
 #include "app/i18n/Translation.h"
 #include "app/jobs/JobRunner.h"
 #include "app/kit/DialogParts.h"
+#include "app/kit/FocusOrder.h"
 #include "app/kit/ListPage.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
@@ -39,6 +40,7 @@ class LabelsContentArea : public QWidget {
 
 LabelsScreen::LabelsScreen(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("labelsDialog"));
+    FocusOrder::follow(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 18, 20, 14);
     outer->setSpacing(12);

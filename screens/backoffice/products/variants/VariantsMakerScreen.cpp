@@ -2,6 +2,7 @@
 
 #include "app/i18n/Translation.h"
 #include "app/kit/DialogParts.h"
+#include "app/kit/FocusOrder.h"
 #include "app/state/AppState.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/DialogActions.h"
@@ -26,6 +27,7 @@ constexpr int kMakerFormWidth = 480;
 
 VariantsMakerScreen::VariantsMakerScreen(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("variantsMakerDialog"));
+    FocusOrder::follow(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(12);

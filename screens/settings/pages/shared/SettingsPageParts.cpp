@@ -2,6 +2,7 @@
 
 #include "app/i18n/Translation.h"
 #include "app/kit/DialogParts.h"
+#include "app/kit/FocusOrder.h"
 #include "app/kit/ListPage.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
@@ -95,6 +96,7 @@ SettingsPageParts::Frame SettingsPageParts::build(QDialog* dialog, const QString
     buttons->addWidget(frame.done);
     outer->addLayout(buttons);
     DialogFit::capToScreen(dialog);
+    FocusOrder::follow(dialog);
     return frame;
 }
 

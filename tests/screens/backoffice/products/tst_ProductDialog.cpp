@@ -76,6 +76,7 @@ class ProductDialogTest : public QObject {
 
   private slots:
     void createAndEditWithEveryPart();
+    void typedByTabEachValueLandsInItsField();
     void unreadExtrasAreNeverWrittenBack();
     void aRefusalStaysUnderTheForm();
     void startsFromTheListedRowWithoutReadingTheListAgain();
@@ -178,6 +179,62 @@ void ProductDialogTest::createAndEditWithEveryPart() {
     // The recipe editor was not opened: no recipe request, the recipe stays.
     QCOMPARE(env.calls().count("PUT", "/recipes/" + id), 1);
     QCOMPARE(env.call("GET", "/recipes")["data"][id].size(), 1u);
+}
+
+// A product entered from the keyboard alone: each value typed, then Tab to the next field,
+// as the fields stand from the top (the vendor between category and unit).
+void ProductDialogTest::typedByTabEachValueLandsInItsField() {
+    mwtest::ScreenTestEnv env;
+    env.setModules({"vendors", "price_lists"});
+    const Json vendor = env.call("POST", "/vendors", Json{{"name", "Acme"}})["data"];
+    env.signInAs("owner");
+    mw::ProductsScreen screen;
+    screen.resize(1200, 700);
+    screen.show();
+    QVERIFY(dialogScreenLoaded(screen));
+
+    QStringList focusedAfterSale;
+    auto create = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        const auto type = [d](const QString& text) { QTest::keyClicks(d->focusWidget(), text); };
+        const auto tab = [d] { QTest::keyClick(d->focusWidget(), Qt::Key_Tab); };
+        mwtest::child<QLineEdit>(d, "productNameEdit")->setFocus();
+        type("Power Bank");
+        tab();
+        type("Dri");  // a drop-down takes the first entry that starts with what is typed
+        tab();
+        type("Acme");
+        tab();
+        tab();  // the unit is left as it is
+        type("8901234567890");
+        tab();
+        type("PB-01");
+        tab();
+        type(dec("12.5"));
+        tab();
+        type(dec("19.99"));
+        tab();
+        focusedAfterSale << d->focusWidget()->objectName();
+        QTest::mouseClick(mwtest::child<QPushButton>(d, "product_ok"), Qt::LeftButton);
+        (void)QTest::qWaitFor([d] { return !d->isVisible(); }, 5000);
+        if (d->isVisible())
+            d->reject();
+    });
+    QTest::mouseClick(mwtest::child<QPushButton>(&screen, "addProduct"), Qt::LeftButton);
+    QVERIFY(create.ran());
+    QVERIFY2(create.failure().isEmpty(), qPrintable(create.failure()));
+
+    const Json stored = productRow(env, "Power Bank");
+    QVERIFY2(stored.contains("id"), stored.dump().c_str());
+    QCOMPARE(stored["category"]["name"], Json("Drinks"));
+    const Json& variant = stored["variants"][0];
+    QCOMPARE(variant["barcode"], Json("8901234567890"));
+    QCOMPARE(variant["sku"], Json("PB-01"));
+    QCOMPARE(mw::toDouble(variant["cost_price"]), 12.5);
+    QCOMPARE(mw::toDouble(variant["sale_price"]), 19.99);
+    // After the sale price, the last field beside the picture, comes the picture's "Choose".
+    QCOMPARE(focusedAfterSale, QStringList{"pick_picture"});
+    const std::string id = std::to_string(stored["id"].get<std::int64_t>());
+    QCOMPARE(env.call("GET", "/product-extras")["data"][id]["vendor_id"], vendor["id"]);
 }
 
 void ProductDialogTest::unreadExtrasAreNeverWrittenBack() {

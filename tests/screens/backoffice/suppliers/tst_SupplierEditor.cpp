@@ -6,10 +6,12 @@
 #include "screens/support/ScreenActions.h"
 #include "support/QtTestRegistry.h"
 
+#include "app/documents/PictureField.h"
 #include "app/extrafields/CustomFieldsSection.h"
 #include "app/i18n/MoneyFormat.h"
 #include "screens/backoffice/suppliers/SupplierEditor.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,6 +59,7 @@ class SupplierEditorTest : public QObject {
     void checksSendNothing();
     void aFailedNewSupplierKeepsItsIdOnRetry();
     void extraFieldsThatDidNotLoadAreNotWritten();
+    void typedByTabEachValueLandsInItsField();
 };
 
 void SupplierEditorTest::editingReadsAndSends() {
@@ -202,6 +205,60 @@ void SupplierEditorTest::extraFieldsThatDidNotLoadAreNotWritten() {
     env.calls().failing.clear();
     const Json values = env.call("GET", "/custom-values/supplier/" + std::to_string(id));
     QVERIFY(values.dump().find("TS-9") != std::string::npos);
+}
+
+// A supplier entered from the keyboard alone: each value typed, then Tab to the next field.
+// A space typed on the picture's "Choose" would open the file chooser and the text after it
+// would go nowhere.
+void SupplierEditorTest::typedByTabEachValueLandsInItsField() {
+    mwtest::ScreenTestEnv env;
+    env.signInAs("owner");
+    int chooserOpened = 0;
+    QString focusedAfterNotes, refused;
+    auto run = mwtest::whenModal([&](QWidget* d) {
+        mwtest::child<mw::PictureField>(d, "pictureField")->setFileChooser([&chooserOpened] {
+            ++chooserOpened;
+            return QString();
+        });
+        editorEdit(d, "Name")->setFocus();
+        const QStringList typed{"Gulf Foods",
+                                "Imran Qureshi",
+                                "041-8765432",
+                                "orders@gulf.example",
+                                "Plot 12, Faisalabad",
+                                "NTN 4410223-7",
+                                "30",
+                                "500",
+                                "120",
+                                "Calls on Mondays"};
+        for (const QString& text : typed) {
+            QTest::keyClicks(d->focusWidget(), text);
+            QTest::keyClick(d->focusWidget(), Qt::Key_Tab);
+        }
+        focusedAfterNotes = d->focusWidget()->objectName();
+        refused = editorSave(d);
+        if (d->isVisible())
+            static_cast<QDialog*>(d)->reject();
+    });
+    mw::SupplierEditor editor(std::nullopt);
+    editor.exec();
+    QVERIFY(run.ran());
+    QVERIFY2(run.failure().isEmpty(), qPrintable(run.failure()));
+    QCOMPARE(refused, QString());
+    QCOMPARE(chooserOpened, 0);
+    QCOMPARE(focusedAfterNotes, QString("pick_picture"));
+    QVERIFY(editor.supplierId());
+    const Json account = suppliertest::account(env, *editor.supplierId());
+    QCOMPARE(account["name"], Json("Gulf Foods"));
+    QCOMPARE(account["contact_person"], Json("Imran Qureshi"));
+    QCOMPARE(account["phone"], Json("041-8765432"));
+    QCOMPARE(account["email"], Json("orders@gulf.example"));
+    QCOMPARE(account["address"], Json("Plot 12, Faisalabad"));
+    QCOMPARE(account["tax_number"], Json("NTN 4410223-7"));
+    QCOMPARE(account["terms_days"], Json(30));
+    QCOMPARE(account["credit_limit"].get<double>(), 500.0);
+    QCOMPARE(account["balance"].get<double>(), 120.0);
+    QCOMPARE(account["notes"], Json("Calls on Mondays"));
 }
 
 MIRROWEN_QTEST_MAIN(SupplierEditorTest)
