@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -154,6 +155,10 @@ std::vector<int> RecordTable::columnWidths(int available) const {
     std::vector<int> needs(columns.size(), 0);
     std::vector<bool> pinned(columns.size(), false);
     const QFontMetrics header(view_->horizontalHeader()->font());
+    // The style keeps a margin inside each section beyond the sheet's padding; a label given
+    // less is cut at its start, as a right-aligned label keeps its end in view.
+    const int headerMargin =
+        2 * view_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view_->horizontalHeader());
     int flexTotal = 0;
     int needTotal = 0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -165,8 +170,9 @@ std::vector<int> RecordTable::columnWidths(int available) const {
             // The label as the header shows it, with the section's padding on both sides.
             const QString label = columns[i].label.toUpper();
             needs[i] =
-                std::max(columns[i].minWidth,
-                         label.isEmpty() ? 0 : header.horizontalAdvance(label) + 2 * kHeaderPadding + 2);
+                std::max(columns[i].minWidth, label.isEmpty() ? 0
+                                                              : header.horizontalAdvance(label) +
+                                                                    2 * kHeaderPadding + headerMargin + 2);
             if (columns[i].figures && i < figureWidths_.size())
                 needs[i] = std::max(needs[i], figureWidths_[i]);
             needTotal += needs[i];

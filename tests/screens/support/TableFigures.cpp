@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 
 namespace mwtest {
@@ -24,10 +25,11 @@ QString whyFiguresCut(const QWidget* root) {
             total += width;
             if (!columns[c].figures)
                 continue;
-            // The header's labels have 16 px of padding each side.
+            // The header's labels have 16 px of padding each side, and the style's margin inside that.
             const QString label = columns[c].label.toUpper();
             const int labelNeed =
-                QFontMetrics(view->horizontalHeader()->font()).horizontalAdvance(label) + 32;
+                QFontMetrics(view->horizontalHeader()->font()).horizontalAdvance(label) + 32 +
+                2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view->horizontalHeader());
             if (labelNeed > width)
                 why << QStringLiteral("%1: label \"%2\" needs %3 px of %4")
                            .arg(name, label)
