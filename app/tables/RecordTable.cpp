@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -27,6 +28,7 @@ RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::vector<Rec
                          std::function<void(int)> rowAction, int rowHeight, QWidget* parent)
     : RecordTable(std::move(columns), std::move(rowAction), rowHeight, parent) {
     model_->setRows(std::move(rows));
+    rowsChanged();
 }
 
 RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::size_t count,
@@ -34,6 +36,7 @@ RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::size_t cou
                          QWidget* parent)
     : RecordTable(std::move(columns), std::move(rowAction), rowHeight, parent) {
     model_->setRows(count, std::move(rows));
+    rowsChanged();
 }
 
 RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::function<void(int)> rowAction,
@@ -46,6 +49,14 @@ RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::function<v
     model_ = new RecordTableModel(this);
     model_->setColumns(std::move(columns));
     delegate_ = new RecordTableDelegate(this);
+    // Queued: a paint must not change the columns it is painting.
+    connect(
+        delegate_, &RecordTableDelegate::figureCut, this,
+        [this] {
+            if (measureFigures())
+                layoutColumns();
+        },
+        Qt::QueuedConnection);
 
     view_ = new QTableView(this);
     view_->setObjectName(QStringLiteral("recordTableView"));
@@ -91,6 +102,7 @@ RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::function<v
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(view_);
     styleHeader();
+    measureFigures();
     layoutColumns();
 }
 
@@ -107,8 +119,34 @@ void RecordTable::showOnly(std::vector<int> order) {
 }
 
 void RecordTable::rowsChanged() {
+    measureFigures();
     layoutColumns();
     updateGeometry();
+}
+
+bool RecordTable::measureFigures() {
+    const auto& columns = model_->columns();
+    std::vector<int> widths(columns.size(), 0);
+    const QFont font = view_->font();
+    const int rows = model_->rowCount();
+    // Rows made as they are shown: those in view are made now (painting would make them next).
+    const int firstShown = qMax(0, view_->verticalScrollBar()->value() / qMax(1, rowHeight_));
+    const int lastShown = qMin(rows - 1, firstShown + view_->viewport()->height() / qMax(1, rowHeight_) + 1);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (!columns[c].figures || columns[c].fixedWidth)
+            continue;
+        const int column = static_cast<int>(c);
+        for (int r = firstShown; r <= lastShown; ++r)
+            if (const RecordTableCell* cell = model_->cell(r, column))
+                widths[c] = std::max(widths[c], RecordTableDelegate::cellWidth(*cell, font));
+        for (int r = 0; r < rows; ++r)
+            if (const RecordTableCell* cell = model_->madeCell(r, column))
+                widths[c] = std::max(widths[c], RecordTableDelegate::cellWidth(*cell, font));
+    }
+    if (widths == figureWidths_)
+        return false;
+    figureWidths_ = std::move(widths);
+    return true;
 }
 
 std::vector<int> RecordTable::columnWidths(int available) const {
@@ -117,6 +155,10 @@ std::vector<int> RecordTable::columnWidths(int available) const {
     std::vector<int> needs(columns.size(), 0);
     std::vector<bool> pinned(columns.size(), false);
     const QFontMetrics header(view_->horizontalHeader()->font());
+    // The style keeps a margin inside each section beyond the sheet's padding; a label given
+    // less is cut at its start, as a right-aligned label keeps its end in view.
+    const int headerMargin =
+        2 * view_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view_->horizontalHeader());
     int flexTotal = 0;
     int needTotal = 0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -128,17 +170,52 @@ std::vector<int> RecordTable::columnWidths(int available) const {
             // The label as the header shows it, with the section's padding on both sides.
             const QString label = columns[i].label.toUpper();
             needs[i] =
-                std::max(columns[i].minWidth,
-                         label.isEmpty() ? 0 : header.horizontalAdvance(label) + 2 * kHeaderPadding + 2);
+                std::max(columns[i].minWidth, label.isEmpty() ? 0
+                                                              : header.horizontalAdvance(label) +
+                                                                    2 * kHeaderPadding + headerMargin + 2);
+            if (columns[i].figures && i < figureWidths_.size())
+                needs[i] = std::max(needs[i], figureWidths_[i]);
             needTotal += needs[i];
         }
     }
     available = qMax(0, available);
-    // Shares by flex; a column whose share would cut its label (or go under its least width)
-    // keeps that width and the others share the rest, as long as every column fits at all.
     int shared = available;
     int sharedFlex = flexTotal;
-    for (bool again = needTotal <= available; again;) {
+    // Figure columns first, as wide as their widest figure and label, while they all fit.
+    int figureTotal = 0;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].figures && !columns[i].fixedWidth && columns[i].flex > 0)
+            figureTotal += needs[i];
+    std::vector<std::size_t> figureColumns;
+    if (figureTotal <= available) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (!columns[i].figures || columns[i].fixedWidth || columns[i].flex <= 0)
+                continue;
+            pinned[i] = true;
+            widths[i] = needs[i];
+            shared -= needs[i];
+            sharedFlex -= columns[i].flex;
+            needTotal -= needs[i];
+            figureColumns.push_back(i);
+        }
+    }
+    // A table of figures alone spreads what is left over them.
+    if (sharedFlex == 0 && !figureColumns.empty() && shared > 0) {
+        int figureFlex = 0;
+        for (std::size_t i : figureColumns)
+            figureFlex += columns[i].flex;
+        int rest = shared;
+        for (std::size_t i : figureColumns) {
+            const int extra = shared * columns[i].flex / figureFlex;
+            widths[i] += extra;
+            rest -= extra;
+        }
+        widths[figureColumns.back()] += rest;
+        return widths;
+    }
+    // The others share by flex; a column whose share would cut its label (or go under its least
+    // width) keeps that width and the rest share what is left, as long as every column fits.
+    for (bool again = needTotal <= shared; again;) {
         again = false;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             if (pinned[i] || columns[i].fixedWidth || columns[i].flex <= 0 || sharedFlex == 0)
@@ -241,6 +318,8 @@ void RecordTable::changeEvent(QEvent* event) {
     QFrame::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         restyle();
+    if (event->type() == QEvent::FontChange && view_ && measureFigures())
+        layoutColumns();
 }
 
 }  // namespace mw

@@ -54,6 +54,9 @@ class RecordTable : public QFrame {
                 QWidget* parent);
 
     void rowsChanged();
+    // Measures the figure columns' widest cells: every row given as a list, and of rows made
+    // as they are shown, those made so far and those in view. Answers whether a width changed.
+    bool measureFigures();
     void layoutColumns();
     void restyle();
     void styleHeader();
@@ -65,6 +68,7 @@ class RecordTable : public QFrame {
     std::function<void(int)> rowAction_;
     int rowHeight_;
     int styledFor_ = -1;
+    std::vector<int> figureWidths_;  // per column; 0 for the others
 };
 
 }  // namespace mw

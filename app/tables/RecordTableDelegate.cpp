@@ -15,6 +15,18 @@ constexpr int cellPadding = 16;
 
 RecordTableDelegate::RecordTableDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
+int RecordTableDelegate::cellWidth(const RecordTableCell& cell, const QFont& font) {
+    if (cell.text.isEmpty())
+        return 0;
+    if (cell.isPill)
+        return Pill::pillSize(cell.text, Pill::pillFont(font)).width() + 2 * cellPadding;
+    QFont f = font;
+    if (cell.bold)
+        f.setBold(true);
+    // One pixel over the advance: a text drawn into exactly its advance may lose its last pixel.
+    return QFontMetrics(f).horizontalAdvance(cell.text) + 2 * cellPadding + 1;
+}
+
 void RecordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
     const SurfaceColors c = surfaceColorsOf();
@@ -53,6 +65,11 @@ void RecordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->setFont(font);
         painter->setPen(colour);
         const QFontMetrics fm(font);
+        const auto* model = qobject_cast<const RecordTableModel*>(index.model());
+        if (model && static_cast<std::size_t>(index.column()) < model->columns().size() &&
+            model->columns()[static_cast<std::size_t>(index.column())].figures &&
+            fm.horizontalAdvance(text) > area.width())
+            emit figureCut();
         painter->drawText(area, static_cast<int>(alignment),
                           fm.elidedText(text, Qt::ElideRight, area.width()));
     }

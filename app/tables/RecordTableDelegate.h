@@ -5,6 +5,8 @@
 
 namespace mw {
 
+struct RecordTableCell;
+
 class RecordTableDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -16,6 +18,14 @@ class RecordTableDelegate : public QStyledItemDelegate {
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+
+    // The width a cell needs to show whole, its padding included, in the table's font.
+    static int cellWidth(const RecordTableCell& cell, const QFont& font);
+
+  signals:
+    // A figure column's cell was painted narrower than its text: a row made after the table
+    // measured its figures is wider than they were.
+    void figureCut() const;
 
   private:
     int hovered_ = -1;

@@ -38,6 +38,16 @@ void RecordTableModel::showOnly(std::vector<int> order) {
     endResetModel();
 }
 
+const RecordTableCell* RecordTableModel::madeCell(int row, int column) const {
+    int at = row;
+    if (order_ && row >= 0 && static_cast<std::size_t>(row) < order_->size())
+        at = (*order_)[static_cast<std::size_t>(row)];
+    if (source_ &&
+        (at < 0 || static_cast<std::size_t>(at) >= made_.size() || !made_[static_cast<std::size_t>(at)]))
+        return nullptr;
+    return cell(row, column);
+}
+
 const RecordTableCell* RecordTableModel::cell(int row, int column) const {
     if (row < 0 || column < 0 || static_cast<std::size_t>(column) >= columns_.size())
         return nullptr;

@@ -36,6 +36,8 @@ class RecordTableModel : public QAbstractTableModel {
     void showOnly(std::vector<int> order);
     const std::vector<RecordTableColumn>& columns() const { return columns_; }
     const RecordTableCell* cell(int row, int column) const;
+    // The cell if its row is made already (always, for rows given as a list); never makes one.
+    const RecordTableCell* madeCell(int row, int column) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -208,7 +208,12 @@ ProductTileDelegate::NormalLayout ProductTileDelegate::layoutNormal(const QRectF
     l.nameOption.setTextDirection(ownDirection(name));
     l.nameOption.setWrapMode(QTextOption::WordWrap);
 
+    // The price stays whole on one line: a narrow column takes it in a smaller size.
     l.priceFont = sized(option.font, 17, QFont::ExtraBold);
+    const QString price = priceText(product);
+    for (int px = 16; px >= 10 && QFontMetricsF(l.priceFont).horizontalAdvance(price) > l.column.width();
+         --px)
+        l.priceFont = sized(option.font, px, QFont::ExtraBold);
     l.priceHeight = QFontMetricsF(l.priceFont).height();
     l.badge.font = Pill::pillFont(option.font);
     l.badge.text = badgeText(product, outOfStock);
@@ -291,6 +296,7 @@ void ProductTileDelegate::paintNormal(QPainter& p, const QRectF& tile, const QSt
     p.setPen(theme.colors.accent);
     QTextOption priceOpt(InterfaceDirection::leadingEdge(option.widget) | Qt::AlignBottom);
     priceOpt.setTextDirection(Qt::LeftToRight);
+    priceOpt.setWrapMode(QTextOption::NoWrap);
     p.drawText(QRectF(l.column.left(), l.column.bottom() - l.priceHeight, l.column.width(), l.priceHeight),
                priceText(product), priceOpt);
 }

@@ -115,6 +115,7 @@ QWidget* VendorSalesReport::buildBody(QWidget* parent) const {
         RecordTableColumn(mw::tr("Vendor"), 4), ReportCards::numeric(mw::tr("Products")),
         ReportCards::numeric(mw::tr("Units")), ReportCards::numeric(mw::tr("Revenue"), 2),
         ReportCards::numeric(mw::tr("Share"), 3)};
+    columns.back().figures = false;  // a bar as well as its figure: it takes a share of the width
     auto* holder = new QWidget(parent);
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);

@@ -199,6 +199,67 @@ class TestSharedViews : public QObject {
         QCOMPARE(table->model()->cell(1, 0), nullptr);
     }
 
+    void recordTableFiguresTakeTheirWidthFirst() {
+        const QString wide = QStringLiteral("-Rs 1,250,000.00");
+        const std::vector<mw::RecordTableColumn> columns{
+            {QStringLiteral("Reference"), 3},
+            {QStringLiteral("Amount"), 1, Qt::AlignRight | Qt::AlignVCenter},
+            {QStringLiteral("Sales total"), 1, Qt::AlignRight | Qt::AlignVCenter}};
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        std::vector<mw::RecordTableModel::Row> rows{{QStringLiteral("PO-20261217-0001 with a long note"),
+                                                     QStringLiteral("Rs 5.00"), QStringLiteral("1")},
+                                                    {QStringLiteral("PO-2"), wide, QStringLiteral("12")}};
+        auto* listed = new mw::RecordTable(columns, rows);
+        // Rows made as they are shown: the wide one far down is made after the table measured.
+        auto* lazy = new mw::RecordTable(columns, 400, [&](std::size_t row) {
+            return mw::RecordTableModel::Row{QStringLiteral("Ref %1").arg(row),
+                                             row == 399 ? wide : QStringLiteral("Rs 1.00"),
+                                             QStringLiteral("1")};
+        });
+        auto* figuresOnly =
+            new mw::RecordTable({{QStringLiteral("Units"), 1, Qt::AlignRight | Qt::AlignVCenter},
+                                 {QStringLiteral("Revenue"), 3, Qt::AlignRight | Qt::AlignVCenter}},
+                                {{QStringLiteral("3"), QStringLiteral("Rs 9.00")}});
+        for (mw::RecordTable* t : {listed, lazy, figuresOnly})
+            layout->addWidget(t);
+        window.resize(360, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const auto needs = [](mw::RecordTable* t, int column) {
+            const QFont header = t->view()->horizontalHeader()->font();
+            int need =
+                QFontMetrics(header).horizontalAdvance(t->model()->columns()[column].label.toUpper()) + 32;
+            for (int r = 0; r < t->model()->rowCount(); ++r)
+                if (const mw::RecordTableCell* cell = t->model()->madeCell(r, column))
+                    need = std::max(need, QFontMetrics(t->view()->font()).horizontalAdvance(cell->text) + 32);
+            return need;
+        };
+        const auto widthOf = [](mw::RecordTable* t, int column) { return t->view()->columnWidth(column); };
+        // The figures and their labels whole; the reference gets the rest and elides.
+        QVERIFY2(widthOf(listed, 1) >= needs(listed, 1), qPrintable(QStringLiteral("%1 %2 %3 %4 %5")
+                                                                        .arg(widthOf(listed, 0))
+                                                                        .arg(widthOf(listed, 1))
+                                                                        .arg(widthOf(listed, 2))
+                                                                        .arg(needs(listed, 1))
+                                                                        .arg(needs(listed, 2))));
+        QVERIFY(widthOf(listed, 2) >= needs(listed, 2));
+        QCOMPARE(widthOf(listed, 0) + widthOf(listed, 1) + widthOf(listed, 2),
+                 listed->view()->viewport()->width());
+        QVERIFY(widthOf(listed, 0) < QFontMetrics(listed->view()->font()).horizontalAdvance(rows[0][0].text));
+
+        QVERIFY(widthOf(lazy, 1) < needs(listed, 1));
+        lazy->view()->scrollToBottom();
+        lazy->view()->viewport()->repaint();
+        QTRY_VERIFY(widthOf(lazy, 1) >= needs(lazy, 1));
+        QVERIFY(lazy->model()->madeCell(200, 1) == nullptr);  // measuring made no other rows
+
+        // Figures alone share the whole width by flex, beyond their own.
+        QCOMPARE(widthOf(figuresOnly, 0) + widthOf(figuresOnly, 1), figuresOnly->view()->viewport()->width());
+        QVERIFY(widthOf(figuresOnly, 1) > needs(figuresOnly, 1));
+    }
+
     void recordTableShadowFollowsTheTheme() {
         const mw::CardShadow shadow = mw::SurfaceColors::shadowsOf(mw::ThemeBrightness::Light).back();
         const QImage image = mw::RecordTableShadow::shadowImage(shadow, 16, QSize(100, 60));
@@ -263,8 +324,12 @@ class TestSharedViews : public QObject {
         QCOMPARE(
             table.model()->data(table.model()->index(1, 2), Qt::TextAlignmentRole).value<Qt::Alignment>(),
             Qt::AlignRight | Qt::AlignVCenter);
-        // 120 fixed; 600 - 120 = 480 shared 3:1:1.
-        QCOMPARE(table.columnWidths(600), (std::vector<int>{288, 96, 96, 120}));
+        // 120 fixed; the Stock figures take their label's width, the rest of 480 is shared 3:1.
+        const std::vector<int> widths = table.columnWidths(600);
+        QCOMPARE(widths[3], 120);
+        QCOMPARE(widths[0] + widths[1] + widths[2], 480);
+        QVERIFY(widths[2] < 96);
+        QCOMPARE(widths[0], (480 - widths[2]) * 3 / 4);
         QCOMPARE(table.columnWidths(50), (std::vector<int>{0, 0, 0, 120}));
 
         // Only some rows, in a chosen order; a stale index shows nothing, new rows show whole.

@@ -94,6 +94,8 @@ class SellScreenTest : public QObject {
     void checkoutEntryOfTheFrameOpensTheTill();
     void aLongWordOnATileIsNeverBrokenInTwo_data();
     void aLongWordOnATileIsNeverBrokenInTwo();
+    void aTileShowsItsPriceWholeOnOneLine_data();
+    void aTileShowsItsPriceWholeOnOneLine();
 };
 
 void SellScreenTest::failedLoadShowsErrorThenRetryLoads() {
@@ -677,6 +679,54 @@ void SellScreenTest::aLongWordOnATileIsNeverBrokenInTwo() {
             }
         }
         QVERIFY2(pieces > 0, qPrintable(name + " not drawn in: " + lines.join(QStringLiteral(" / "))));
+    }
+}
+
+void SellScreenTest::aTileShowsItsPriceWholeOnOneLine_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << QStringLiteral("en");
+    QTest::newRow("ur") << QStringLiteral("ur");
+}
+
+void SellScreenTest::aTileShowsItsPriceWholeOnOneLine() {
+    QFETCH(QString, language);
+    const std::vector<std::pair<std::string, double>> products{{"Basmati Rice 5kg", 1850},
+                                                               {"Cooking Oil Tin", 12499.99}};
+    mwtest::ScreenTestEnv env;
+    for (const auto& [name, price] : products)
+        env.addProduct({name, price, "Pantry", "", "", 20});
+    env.call("PUT", "/settings",
+             mw::Json{{"name", "Corner Shop"},
+                      {"currency_symbol", "Rs"},
+                      {"currency_code", "PKR"},
+                      {"default_tax_rate", 0}});
+    env.signInAs("cashier");
+    env.openTill();
+    env.state().reloadShopProfile();
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, language);
+    SellScreen screen;
+    // The sell screen as the frame holds it on a 1024x600 till: beside the rail, under the top bar.
+    screen.resize(1024 - 246, 600 - 64);
+    screen.show();
+    QVERIFY(waitView(screen, SellScreen::View::Selling));
+    for (const auto& [name, price] : products) {
+        screen.searchField()->setText(QString::fromStdString(name));
+        QCoreApplication::processEvents();
+        QCOMPARE(screen.gridModel()->rowCount(), 1);
+        const QRect tile = screen.grid()->visualRect(screen.gridModel()->index(0, 0));
+        // Without the direction marks an Urdu amount carries; the painter draws none of them.
+        const QString shown = mwtest::withoutBlanks(mw::formatMoney(price))
+                                  .remove(QRegularExpression(QStringLiteral("\\p{Cf}")));
+        const QStringList lines = mwtest::drawnLines(screen.grid()->viewport(), tile);
+        bool whole = std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+            return mwtest::withoutBlanks(line).contains(shown);
+        });
+        for (const mwtest::DrawnRun& run : mwtest::drawnRuns(screen.grid()->viewport()))
+            if (tile.contains(run.at.toPoint()) && run.at.x() + run.width > tile.right() + 1)
+                whole = false;
+        QVERIFY2(whole,
+                 qPrintable(QString::fromStdString(name) + " drawn as: " +
+                            mwtest::drawnLines(screen.grid()->viewport(), tile).join(QStringLiteral(" / "))));
     }
 }
 

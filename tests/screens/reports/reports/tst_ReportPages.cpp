@@ -3,8 +3,11 @@
 // the spreadsheet as text), the range presets and picker, the latest range winning, and a
 // failed load that keeps what was there to export.
 #include "screens/reports/ReportTestShop.h"
+#include "screens/support/Screenshots.h"
+#include "screens/support/TableFigures.h"
 #include "support/QtTestRegistry.h"
 
+#include "app/frame/NavRail.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/widgets/forms/DatePicker.h"
 #include "app/widgets/lists/SectionTabs.h"
@@ -76,6 +79,7 @@ class ReportPagesTest : public QObject {
     void profitAndLossMatchesTheStatement();
     void hubTabsFollowTheFeatures();
     void aTableKeepsItsReplyAndItsLookWhileShown();
+    void tableFiguresShowWholeOnEveryScreen();
 };
 
 void ReportPagesTest::profitShowsTheHandWorkedFiguresAndExportsThem() {
@@ -555,6 +559,44 @@ void ReportPagesTest::aTableKeepsItsReplyAndItsLookWhileShown() {
     mw::MoneyFormat::setCurrent(before);
     delete body;
     QVERIFY(watch.expired());
+}
+
+void ReportPagesTest::tableFiguresShowWholeOnEveryScreen() {
+    mwtest::FixedClock clock(mwtest::kReportNow);
+    mwtest::ScreenTestEnv env({.modules = {"vendors", "batches_expiry"}});
+    env.signInAs("owner");
+    mwtest::sellReportGoods(env);
+    // A busy shop's figures: every amount and count of the cashiers' and vendors' rows grown.
+    env.calls().rewrite = [](const std::string& key, Json& reply) {
+        if (key.rfind("GET /reports/cashiers", 0) != 0 && key.rfind("GET /reports/vendors", 0) != 0)
+            return;
+        for (Json& row : reply["data"])
+            for (auto& [field, value] : row.items())
+                if (value.is_number() && field != "share" && field.find("id") == std::string::npos)
+                    value = value.get<double>() * 39870.7;
+    };
+    const QList<QSize> sizes = mwtest::tillScreenSizes();
+    for (const QSize size : {sizes.first(), sizes.value(1)}) {
+        // The hub as the frame holds it: beside the navigation rail, under the top bar.
+        QWidget window;
+        window.resize(size - QSize(mw::NavRail::railWidth, 64));
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* hub = new mw::ReportsScreen(&window);
+        column->addWidget(hub);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The tabs in the hub's order: sales, profit, profit and loss, expenses, cashiers ... vendors.
+        for (const auto& [key, tab] : {std::pair{"cashiers", 4}, std::pair{"vendors", 9}}) {
+            hub->tabs()->setCurrentIndex(tab);
+            QVERIFY(mwtest::waitLoaded(hub->currentPage()));
+            window.grab();  // the rows are made as they are painted
+            const QString why = mwtest::whyFiguresCut(hub->currentPage());
+            QVERIFY2(why.isEmpty(),
+                     qPrintable(QStringLiteral("%1 at %2: %3").arg(key, mwtest::sizeTag(size), why)));
+        }
+    }
+    env.calls().rewrite = nullptr;
 }
 
 MIRROWEN_QTEST_MAIN(ReportPagesTest)
