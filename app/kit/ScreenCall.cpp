@@ -2,6 +2,7 @@
 
 #include "app/i18n/Translation.h"
 #include "app/kit/ApprovalPrompt.h"
+#include "app/kit/BusyControl.h"
 #include "app/widgets/feedback/SnackBar.h"
 
 #include <QPointer>
@@ -14,9 +15,6 @@ namespace mw {
 
 namespace {
 
-// Set on a control while a call it started is running.
-constexpr const char* kCallBusyProperty = "mwScreenCallBusy";
-
 bool stillShown(const QPointer<QWidget>& owner) {
     return owner && owner->isVisible();
 }
@@ -25,56 +23,53 @@ bool asksForApproval(const ApiError& e) {
     return e.errors.is_null() && e.code && (*e.code == "approval_required" || *e.code == "invalid_pin");
 }
 
-void setCallBusy(QWidget* control, bool busy) {
-    if (!control)
+// Runs the call's work, then what follows it while the owner exists.
+void finish(const QPointer<QWidget>& self, const QPointer<QWidget>& control, const ScreenCall::Work& work,
+            const ScreenCall::Reply& reply, const ScreenCall::Failure& failure) {
+    std::optional<Json> result;
+    QString message;
+    try {
+        result = work();
+    } catch (...) {
+        message = ScreenCall::errorText(std::current_exception());
+    }
+    BusyControl::set(control, false);
+    // The screen may have gone while the request ran (a nested event loop, a PIN prompt).
+    if (!self)
         return;
-    control->setProperty(kCallBusyProperty, busy);
-    control->setEnabled(!busy);
+    if (result && reply) {
+        try {
+            reply(*result);
+            return;
+        } catch (...) {
+            message = ScreenCall::errorText(std::current_exception());
+        }
+    } else if (result) {
+        return;
+    }
+    if (!self)
+        return;
+    try {
+        if (failure)
+            failure(message);
+        else
+            SnackBar::show(self, message);
+    } catch (...) {
+    }
 }
 
 }  // namespace
 
 bool ScreenCall::start(QWidget* owner, QWidget* busy, Work work, Reply reply, Failure failure) {
-    if (!owner || (busy && busy->property(kCallBusyProperty).toBool()))
+    if (!owner || BusyControl::isBusy(busy))
         return false;
-    setCallBusy(busy, true);
+    BusyControl::set(busy, true);
     QPointer<QWidget> self(owner);
     QPointer<QWidget> control(busy);
     // Bound to the owner: a screen closed before the event loop comes round sends nothing.
-    QTimer::singleShot(
-        0, owner,
-        [self, control, work = std::move(work), reply = std::move(reply), failure = std::move(failure)] {
-            std::optional<Json> result;
-            QString message;
-            try {
-                result = work();
-            } catch (...) {
-                message = errorText(std::current_exception());
-            }
-            setCallBusy(control, false);
-            // The screen may have gone while the request ran (a nested event loop, a PIN prompt).
-            if (!self)
-                return;
-            if (result && reply) {
-                try {
-                    reply(*result);
-                    return;
-                } catch (...) {
-                    message = errorText(std::current_exception());
-                }
-            } else if (result) {
-                return;
-            }
-            if (!self)
-                return;
-            try {
-                if (failure)
-                    failure(message);
-                else
-                    SnackBar::show(self, message);
-            } catch (...) {
-            }
-        });
+    QTimer::singleShot(0, owner,
+                       [self, control, work = std::move(work), reply = std::move(reply),
+                        failure = std::move(failure)] { finish(self, control, work, reply, failure); });
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/client/EncodePathSegment.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/BusyControl.h"
 #include "app/kit/DialogParts.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
@@ -114,7 +115,7 @@ void BackupsCard::loadBackups(std::function<void()> then) {
 }
 
 void BackupsCard::redraw() {
-    backUp_->setEnabled(!backingUp_);
+    BusyControl::set(backUp_, backingUp_);
     // The spinner stands in for the button's icon while the backup runs.
     backUp_->setIcon(
         backingUp_ ? QIcon()
@@ -169,10 +170,6 @@ void BackupsCard::backUpNow() {
     if (backingUp_)
         return;
     backingUp_ = true;
-    // Disabling the focused button would hand the focus to the next control on the page, and the
-    // page would scroll away to it.
-    if (backUp_->hasFocus())
-        backUp_->clearFocus();
     redraw();
     // The file is written off the window's thread; the card hears the end only while it exists.
     AppState::instance().backUpNow(this, [this](std::exception_ptr failure) {
