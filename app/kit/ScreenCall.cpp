@@ -3,12 +3,14 @@
 #include "app/i18n/Translation.h"
 #include "app/kit/ApprovalPrompt.h"
 #include "app/kit/BusyControl.h"
+#include "app/kit/RowActionGuard.h"
 #include "app/widgets/feedback/SnackBar.h"
 
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 namespace mw {
@@ -66,10 +68,16 @@ bool ScreenCall::start(QWidget* owner, QWidget* busy, Work work, Reply reply, Fa
     BusyControl::set(busy, true);
     QPointer<QWidget> self(owner);
     QPointer<QWidget> control(busy);
+    // A call that a row's action started keeps that list's row actions from taking a press
+    // until it is over, the reload its reply asks for included.
+    std::shared_ptr<RowActionGuard::Hold> rows = RowActionGuard::holdRunning();
     // Bound to the owner: a screen closed before the event loop comes round sends nothing.
     QTimer::singleShot(0, owner,
-                       [self, control, work = std::move(work), reply = std::move(reply),
-                        failure = std::move(failure)] { finish(self, control, work, reply, failure); });
+                       [self, control, rows, work = std::move(work), reply = std::move(reply),
+                        failure = std::move(failure)] {
+                           RowActionGuard::runHeld(rows,
+                                                   [&] { finish(self, control, work, reply, failure); });
+                       });
     return true;
 }
 

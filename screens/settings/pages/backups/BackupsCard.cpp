@@ -4,6 +4,7 @@
 #include "app/i18n/Translation.h"
 #include "app/kit/BusyControl.h"
 #include "app/kit/DialogParts.h"
+#include "app/kit/RowActionGuard.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
@@ -84,6 +85,7 @@ BackupsCard::BackupsCard(QWidget* parent) : QWidget(parent) {
     auto* rowsColumn = new QVBoxLayout(rows_);
     rowsColumn->setContentsMargins(0, 0, 0, 0);
     rowsColumn->setSpacing(6);
+    new RowActionGuard(rows_);
     column->addWidget(rows_);
 
     column->addWidget(greyNote(
@@ -156,7 +158,7 @@ void BackupsCard::redraw() {
         restore->setObjectName(QStringLiteral("backupRestore"));
         restore->setProperty("variant", QStringLiteral("outlined"));
         restore->setProperty("backupName", name);
-        connect(restore, &QPushButton::clicked, this, [this, name] { restoreBackup(name); });
+        RowActionGuard::onClick(restore, [this, name] { restoreBackup(name); });
         line->addWidget(icon, 0, Qt::AlignTop);
         line->addLayout(texts, 1);
         line->addWidget(restore, 0, Qt::AlignVCenter);
@@ -164,6 +166,7 @@ void BackupsCard::redraw() {
         row->show();
     }
     rows_->setVisible(shown > 0);
+    RowActionGuard::of(rows_)->showRows(rows_);
 }
 
 void BackupsCard::backUpNow() {
