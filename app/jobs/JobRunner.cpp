@@ -1,5 +1,7 @@
 #include "app/jobs/JobRunner.h"
 
+#include "app/kit/BusyControl.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
@@ -63,7 +65,7 @@ class JobReceiver : public QObject {
 void JobRunner::setBusy(QAbstractButton* button, bool busy) {
     if (!button)
         return;
-    button->setEnabled(!busy);
+    BusyControl::set(button, busy);
     if (busy)
         button->setCursor(Qt::BusyCursor);
     else

@@ -70,7 +70,7 @@ class JobRunner {
         });
     }
 
-    // A button marked busy (disabled, busy cursor) or given back.
+    // A button marked busy (disabled, busy cursor, the page kept where it is) or given back.
     static void setBusy(QAbstractButton* button, bool busy);
     // Waits up to the time until no job is running; their continuations are then waiting in
     // the event queue. False when a job was still running.

@@ -1,5 +1,6 @@
 #include "app/kit/ListPage.h"
 
+#include "app/kit/RowActionGuard.h"
 #include "app/kit/ScreenCall.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/widgets/feedback/BusySpinner.h"
@@ -9,7 +10,8 @@
 
 namespace mw {
 
-ListPage::ListPage(const QString& bodyName, QWidget* parent) : QWidget(parent), bodyName_(bodyName) {
+ListPage::ListPage(const QString& bodyName, QWidget* parent)
+    : QWidget(parent), bodyName_(bodyName), rowActions_(new RowActionGuard(this)) {
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
@@ -91,6 +93,7 @@ void ListPage::showStatus(Status status, bool hasRows) {
     body_ = body;
     body_->setObjectName(bodyName_);
     column_->addWidget(body_);
+    rowActions_->showRows(body_);
     status_ = status;
     emit statusChanged(status);
 }

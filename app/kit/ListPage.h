@@ -15,6 +15,10 @@
 // reply to the latest request is taken in: a reload superseded before the event loop came round
 // sends nothing, and an earlier reply that comes back after a later one (a client that waits in
 // a nested event loop) is dropped.
+//
+// The rows it shows are guarded (RowActionGuard): their buttons connected through
+// RowActionGuard::onClick act once, on the row pressed, and take no press until the list that
+// their action reloads has been painted.
 #include "core/values/Json.h"
 
 #include <QString>
@@ -25,6 +29,8 @@
 class QVBoxLayout;
 
 namespace mw {
+
+class RowActionGuard;
 
 class ListPage : public QWidget {
     Q_OBJECT
@@ -53,6 +59,7 @@ class ListPage : public QWidget {
     // The failure's text while Failed, otherwise empty.
     const QString& error() const { return error_; }
     QWidget* body() const { return body_; }
+    RowActionGuard& rowActions() const { return *rowActions_; }
 
   signals:
     // After the page has put up what the status shows.
@@ -69,6 +76,7 @@ class ListPage : public QWidget {
     View rows_;
     QVBoxLayout* column_ = nullptr;
     QWidget* body_ = nullptr;
+    RowActionGuard* rowActions_ = nullptr;
     Status status_ = Status::Loading;
     QString error_;
     Json fetched_;  // the reply from the request to the call's end, so take gets it without a copy

@@ -2,6 +2,8 @@
 
 #include "app/i18n/Translation.h"
 #include "app/kit/ApprovalPrompt.h"
+#include "app/kit/BusyControl.h"
+#include "app/kit/RowActionGuard.h"
 #include "app/widgets/feedback/SnackBar.h"
 
 #include <QCoreApplication>
@@ -10,14 +12,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 namespace mw {
 
 namespace {
-
-// Set on a control while a call it started is running.
-constexpr const char* kCallBusyProperty = "mwScreenCallBusy";
 
 bool stillShown(const QPointer<QWidget>& owner) {
     return owner && owner->isVisible();
@@ -27,11 +27,40 @@ bool asksForApproval(const ApiError& e) {
     return e.errors.is_null() && e.code && (*e.code == "approval_required" || *e.code == "invalid_pin");
 }
 
-void setCallBusy(QWidget* control, bool busy) {
-    if (!control)
+// Runs the call's work, then what follows it while the owner exists.
+void finish(const QPointer<QWidget>& self, const QPointer<QWidget>& control, const ScreenCall::Work& work,
+            const ScreenCall::Reply& reply, const ScreenCall::Failure& failure) {
+    std::optional<Json> result;
+    QString message;
+    ScreenCall::paintNow(self);
+    try {
+        result = work();
+    } catch (...) {
+        message = ScreenCall::errorText(std::current_exception());
+    }
+    BusyControl::set(control, false);
+    // The screen may have gone while the request ran (a nested event loop, a PIN prompt).
+    if (!self)
         return;
-    control->setProperty(kCallBusyProperty, busy);
-    control->setEnabled(!busy);
+    if (result && reply) {
+        try {
+            reply(*result);
+            return;
+        } catch (...) {
+            message = ScreenCall::errorText(std::current_exception());
+        }
+    } else if (result) {
+        return;
+    }
+    if (!self)
+        return;
+    try {
+        if (failure)
+            failure(message);
+        else
+            SnackBar::show(self, message);
+    } catch (...) {
+    }
 }
 
 }  // namespace
@@ -44,47 +73,21 @@ void ScreenCall::paintNow(QWidget* owner) {
 }
 
 bool ScreenCall::start(QWidget* owner, QWidget* busy, Work work, Reply reply, Failure failure) {
-    if (!owner || (busy && busy->property(kCallBusyProperty).toBool()))
+    if (!owner || BusyControl::isBusy(busy))
         return false;
-    setCallBusy(busy, true);
+    BusyControl::set(busy, true);
     QPointer<QWidget> self(owner);
     QPointer<QWidget> control(busy);
+    // A call that a row's action started keeps that list's row actions from taking a press
+    // until it is over, the reload its reply asks for included.
+    std::shared_ptr<RowActionGuard::Hold> rows = RowActionGuard::holdRunning();
     // Bound to the owner: a screen closed before the event loop comes round sends nothing.
-    QTimer::singleShot(
-        0, owner,
-        [self, control, work = std::move(work), reply = std::move(reply), failure = std::move(failure)] {
-            std::optional<Json> result;
-            QString message;
-            paintNow(self);
-            try {
-                result = work();
-            } catch (...) {
-                message = errorText(std::current_exception());
-            }
-            setCallBusy(control, false);
-            // The screen may have gone while the request ran (a nested event loop, a PIN prompt).
-            if (!self)
-                return;
-            if (result && reply) {
-                try {
-                    reply(*result);
-                    return;
-                } catch (...) {
-                    message = errorText(std::current_exception());
-                }
-            } else if (result) {
-                return;
-            }
-            if (!self)
-                return;
-            try {
-                if (failure)
-                    failure(message);
-                else
-                    SnackBar::show(self, message);
-            } catch (...) {
-            }
-        });
+    QTimer::singleShot(0, owner,
+                       [self, control, rows, work = std::move(work), reply = std::move(reply),
+                        failure = std::move(failure)] {
+                           RowActionGuard::runHeld(rows,
+                                                   [&] { finish(self, control, work, reply, failure); });
+                       });
     return true;
 }
 

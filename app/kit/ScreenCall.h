@@ -30,8 +30,10 @@ class ScreenCall {
     using Failure = std::function<void(const QString& message)>;
 
     // Runs work from the event loop. From now until the work is over, busy (a Save button, a
-    // form; may be null) is disabled, and another start on the same busy control does nothing
-    // and answers false: a double click sends once. Then reply gets the work's result, or
+    // form; may be null) is busy (BusyControl: disabled, the page kept where it is), and another
+    // start on the same busy control does nothing and answers false: a double click sends once.
+    // Started by a row's action, the call keeps that list's row actions from taking a press
+    // until it and what its reply starts are over (RowActionGuard). Then reply gets the work's result, or
     // failure the error's text (errorText); either runs only while owner exists, and nothing
     // at all is sent when owner is gone before the event loop comes round. A reply that throws
     // is reported to failure; without a failure the message goes to the owner's snack bar.

@@ -1,5 +1,6 @@
 #include "app/tables/RecordTable.h"
 
+#include "app/kit/RowActionGuard.h"
 #include "app/tables/RecordTableDelegate.h"
 #include "app/tables/RecordTableShadow.h"
 #include "app/theme/ActiveTheme.h"
@@ -86,14 +87,12 @@ RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::function<v
     connect(view_, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (!index.isValid())
             return;
-        emit rowActivated(index.row());
-        if (!rowAction_)
-            return;
-        try {
-            rowAction_(index.row());
-        } catch (...) {
-            // The action reports its own errors; none may leave the click.
-        }
+        // Inside a guarded list the press acts once, on the row pressed.
+        RowActionGuard::press(view_, [this, row = index.row()] {
+            emit rowActivated(row);
+            if (rowAction_)
+                rowAction_(row);
+        });
     });
     if (rowAction_)
         view_->viewport()->setCursor(Qt::PointingHandCursor);

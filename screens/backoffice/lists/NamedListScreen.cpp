@@ -3,6 +3,7 @@
 #include "app/i18n/Translation.h"
 #include "app/kit/FormDialog.h"
 #include "app/kit/ListPage.h"
+#include "app/kit/RowActionGuard.h"
 #include "app/state/AppState.h"
 #include "app/tables/RecordTable.h"
 #include "app/theme/ActiveTheme.h"
@@ -225,7 +226,7 @@ void NamedListScreen::refreshRows() {
         edit->setAutoRaise(true);
         edit->setIconSize(QSize(20, 20));
         onThemeChange(edit, [edit](const Theme& t) { edit->setIcon(ViewIcons::pencil(20, t.colors.muted)); });
-        connect(edit, &QToolButton::clicked, this, [this, item] { saveItem(item); });
+        RowActionGuard::onClick(edit, [this, item] { saveItem(item); });
         view->setIndexWidget(table_->model()->index(r, actionColumn), edit);
     }
     table_->updateGeometry();

@@ -2,6 +2,7 @@
 
 #include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
+#include "app/kit/RowActionGuard.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
@@ -137,7 +138,7 @@ QWidget* PurchaseOrdersScreen::rowsView() {
     connect(delegate, &PurchaseOrderCardDelegate::receiveClicked, this, [this](int row) {
         const PurchaseOrderRow* order = model_ ? model_->orderAt(row) : nullptr;
         if (order)
-            receive(*order);
+            RowActionGuard::press(list_, [this, order = *order] { receive(order); });
     });
     layout->addWidget(list_, 1);
     return view;

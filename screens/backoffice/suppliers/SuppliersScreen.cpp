@@ -3,6 +3,7 @@
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
+#include "app/kit/RowActionGuard.h"
 #include "app/kit/ScreenCall.h"
 #include "app/records/RecordJson.h"
 #include "app/state/AppState.h"
@@ -189,7 +190,7 @@ QWidget* SuppliersScreen::listView() {
     connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
         const QVariant id = index.data(SupplierListModel::IdRole);
         if (id.isValid())
-            loadAccount(id.toLongLong());
+            RowActionGuard::press(list_, [this, id = id.toLongLong()] { loadAccount(id); });
     });
     return list_;
 }

@@ -8,6 +8,7 @@
 #include "app/kit/FocusOrder.h"
 #include "app/kit/FormDialog.h"
 #include "app/kit/ListPage.h"
+#include "app/kit/RowActionGuard.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/tables/RecordTable.h"
@@ -281,10 +282,10 @@ void CustomersScreen::refreshRows() {
             return b;
         };
         QToolButton* ledger = iconButton(mw::tr("Ledger"), QStringLiteral("customerLedger"), CustomerIcons::wallet);
-        connect(ledger, &QToolButton::clicked, this, [this, customer] { loadCustomerLedger(customer); });
+        RowActionGuard::onClick(ledger, [this, customer] { loadCustomerLedger(customer); });
         if (canEdit) {
             QToolButton* edit = iconButton(mw::tr("Edit"), QStringLiteral("customerEdit"), CustomerIcons::pencil);
-            connect(edit, &QToolButton::clicked, this, [this, customer] { saveCustomer(customer); });
+            RowActionGuard::onClick(edit, [this, customer] { saveCustomer(customer); });
         }
         view->setIndexWidget(table_->model()->index(r, actionColumn), buttons);
     }

@@ -3,6 +3,7 @@
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
 #include "app/kit/FocusOrder.h"
+#include "app/kit/RowActionGuard.h"
 #include "screens/checkout/cart/CartRules.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 #include "screens/checkout/dialogs/TwoLineEntryDelegate.h"
@@ -70,12 +71,16 @@ HeldSalesDialog::HeldSalesDialog(const std::vector<HeldSale>& sales, QWidget* pa
     const int rowHeight = delegate->sizeHint(rowOption, QModelIndex()).height();
     list->setFixedSize(360, listHeight(sales.size(), rowHeight));
     TillFormParts::thinScrollBars(list->verticalScrollBar());
-    connect(list, &QListView::clicked, this, [this](const QModelIndex& index) {
+    // One pick for one press: the second press of a double click picks nothing more.
+    new RowActionGuard(list);
+    connect(list, &QListView::clicked, this, [this, list](const QModelIndex& index) {
         const auto row = static_cast<std::size_t>(index.row());
         if (!index.isValid() || row >= ids_.size())
             return;
-        picked_ = ids_[row];
-        accept();
+        RowActionGuard::press(list, [this, row] {
+            picked_ = ids_[row];
+            accept();
+        });
     });
     column->addWidget(list);
 

@@ -4,6 +4,7 @@
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
+#include "app/kit/RowActionGuard.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ThemeHooks.h"
@@ -180,13 +181,13 @@ QWidget* ExpensesScreen::buildList(QWidget* parent) {
             auto* edit = rowButton("expenseEdit", mw::tr("Edit expense"), card);
             onThemeChange(edit,
                           [edit](const Theme& t) { edit->setIcon(ViewIcons::pencil(20, t.colors.muted)); });
-            connect(edit, &QToolButton::clicked, this, [this, row] { showExpenseDialog(row); });
+            RowActionGuard::onClick(edit, [this, row] { showExpenseDialog(row); });
             line->addWidget(edit);
         }
         if (mayDelete) {
             auto* bin = rowButton("expenseDelete", mw::tr("Delete"), card);
             onThemeChange(bin, [bin](const Theme& t) { bin->setIcon(ReportIcons::bin(20, t.colors.error)); });
-            connect(bin, &QToolButton::clicked, this, [this, row, bin] { deleteExpense(row, bin); });
+            RowActionGuard::onClick(bin, [this, row, bin] { deleteExpense(row, bin); });
             line->addWidget(bin);
         }
         column->addWidget(card);

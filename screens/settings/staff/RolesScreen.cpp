@@ -3,6 +3,7 @@
 #include "app/i18n/Translation.h"
 #include "app/kit/DialogParts.h"
 #include "app/kit/ListPage.h"
+#include "app/kit/RowActionGuard.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
@@ -140,13 +141,13 @@ QWidget* RolesScreen::roleCard(const Json& role, QWidget* parent) {
     if (!owner) {
         auto* edit = staffCardButton(QStringLiteral("roleEdit"), mw::tr("Edit"), content);
         onThemeChange(edit, [edit](const Theme& t) { edit->setIcon(ViewIcons::pencil(20, t.colors.muted)); });
-        connect(edit, &QToolButton::clicked, this, [this, role] { showRoleEditor(role); });
+        RowActionGuard::onClick(edit, [this, role] { showRoleEditor(role); });
         top->addWidget(edit);
         auto* remove = staffCardButton(QStringLiteral("roleDelete"), mw::tr("Delete"), content);
         onThemeChange(remove, [remove](const Theme&) {
             remove->setIcon(StaffIcons::bin(20, toneTextColor(Tone::danger)));
         });
-        connect(remove, &QToolButton::clicked, this, [this, role] { deleteRole(role); });
+        RowActionGuard::onClick(remove, [this, role] { deleteRole(role); });
         top->addWidget(remove);
     }
     column->addLayout(top);

@@ -3,6 +3,7 @@
 #include "app/i18n/Translation.h"
 #include "app/kit/FormDialog.h"
 #include "app/kit/ListPage.h"
+#include "app/kit/RowActionGuard.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
@@ -166,13 +167,13 @@ QWidget* StaffScreen::memberCard(const StaffMember& member, QWidget* parent) {
     if (mayChange) {
         auto* edit = staffCardButton(QStringLiteral("staffEdit"), mw::tr("Edit"), content);
         onThemeChange(edit, [edit](const Theme& t) { edit->setIcon(ViewIcons::pencil(20, t.colors.muted)); });
-        connect(edit, &QToolButton::clicked, this, [this, member] { saveStaffMember(member); });
+        RowActionGuard::onClick(edit, [this, member] { saveStaffMember(member); });
         row->addWidget(edit, 0, Qt::AlignVCenter);
         auto* off = staffCardButton(QStringLiteral("staffDeactivate"), mw::tr("Deactivate"), content);
         onThemeChange(off, [off](const Theme&) {
             off->setIcon(StaffIcons::personOff(20, toneTextColor(Tone::danger)));
         });
-        connect(off, &QToolButton::clicked, this, [this, member] { deactivate(member); });
+        RowActionGuard::onClick(off, [this, member] { deactivate(member); });
         row->addWidget(off, 0, Qt::AlignVCenter);
     }
     auto* card = new SectionCard(content, QMargins(14, 10, 10, 10), parent);

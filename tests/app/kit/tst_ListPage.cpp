@@ -3,10 +3,13 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/kit/ListPage.h"
+#include "app/kit/RowActionGuard.h"
+#include "app/kit/ScreenCall.h"
 #include "app/widgets/feedback/BusySpinner.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <functional>
@@ -75,6 +78,7 @@ class ListPageTest : public QObject {
     void retryLoadsAgain();
     void onlyTheLatestReplyIsTaken();
     void aTakeMayKeepTheReplyItself();
+    void rowActionsWaitForTheirCallAndTheListPainted();
 };
 
 void ListPageTest::showsWhatTheLoadCameTo() {
@@ -202,6 +206,72 @@ void ListPageTest::aTakeMayKeepTheReplyItself() {
     QTRY_COMPARE(kept.size(), std::size_t(2));
     QCOMPARE(kept.back(), (Json{{"data", Json::array({3, "rows"})}}));
     QCOMPARE(page.status(), ListPage::Status::Loaded);
+}
+
+void ListPageTest::rowActionsWaitForTheirCallAndTheListPainted() {
+    // Rows of two buttons; each press sends a call whose reply loads the list again.
+    ListPage page{QStringLiteral("listBody")};
+    int calls = 0;
+    page.setSource([] { return Json::array({1}); }, [](const Json&) { return true; });
+    page.setViews("Could not load things.", {}, [&] {
+        auto* rows = new QWidget;
+        auto* column = new QVBoxLayout(rows);
+        for (const char* name : {"first", "second"}) {
+            auto* button = new QPushButton(QString::fromLatin1(name), rows);
+            button->setObjectName(QString::fromLatin1(name));
+            column->addWidget(button);
+            mw::RowActionGuard::onClick(button, [&page, &calls] {
+                mw::ScreenCall::start(
+                    &page, nullptr,
+                    [&calls] {
+                        ++calls;
+                        return Json::object();
+                    },
+                    [&page](const Json&) { page.reload(); });
+            });
+        }
+        return rows;
+    });
+    page.resize(300, 200);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const auto button = [&page](const char* name) { return page.body()->findChild<QPushButton*>(name); };
+    const auto open = [&page] {
+        return QTest::qWaitFor([&page] { return !page.rowActions().held(); }, 2000);
+    };
+    page.reload();
+    QVERIFY(QTest::qWaitFor([&] { return button("first"); }, 2000));
+    QVERIFY(open());
+
+    // Before the first press's call has run, another row's press (not a double click: the
+    // presses are far apart in time) sends nothing.
+    const QPointer<QWidget> before = page.body();
+    QTest::mouseClick(button("first"), Qt::LeftButton);
+    QVERIFY(page.rowActions().held());
+    QTest::mouseClick(button("second"), Qt::LeftButton);
+    // The reloaded rows take no press until they have been painted.
+    bool heldWhenShown = false;
+    QObject::connect(&page, &ListPage::statusChanged, &page, [&](ListPage::Status status) {
+        if (status == ListPage::Status::Loaded)
+            heldWhenShown = page.rowActions().held();
+    });
+    QVERIFY(QTest::qWaitFor([&] { return !before && page.status() == ListPage::Status::Loaded; }, 2000));
+    QVERIFY(heldWhenShown);
+    QCOMPARE(calls, 1);
+    QVERIFY(open());
+    QTest::mouseClick(button("second"), Qt::LeftButton);
+    QTRY_COMPARE(calls, 2);
+
+    // New rows on screen hold the presses until a paint has reached them; rows out of sight
+    // (which no press can reach) hold nothing.
+    QVERIFY(open());
+    page.rowActions().showRows(page.body());
+    QVERIFY(page.rowActions().held());
+    page.body()->update();
+    QVERIFY(open());
+    page.rowActions().showRows(page.body());
+    page.hide();
+    QVERIFY(!page.rowActions().held());
 }
 
 MIRROWEN_QTEST_MAIN(ListPageTest)

@@ -2,7 +2,9 @@
 
 #include "app/client/EncodePathSegment.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/BusyControl.h"
 #include "app/kit/DialogParts.h"
+#include "app/kit/RowActionGuard.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
@@ -83,6 +85,7 @@ BackupsCard::BackupsCard(QWidget* parent) : QWidget(parent) {
     auto* rowsColumn = new QVBoxLayout(rows_);
     rowsColumn->setContentsMargins(0, 0, 0, 0);
     rowsColumn->setSpacing(6);
+    new RowActionGuard(rows_);
     column->addWidget(rows_);
 
     column->addWidget(greyNote(
@@ -116,7 +119,7 @@ void BackupsCard::loadBackups(std::function<void()> then) {
 }
 
 void BackupsCard::redraw() {
-    backUp_->setEnabled(!backingUp_);
+    BusyControl::set(backUp_, backingUp_);
     // The spinner stands in for the button's icon while the backup runs.
     backUp_->setIcon(
         backingUp_ ? QIcon()
@@ -161,7 +164,7 @@ void BackupsCard::redraw() {
         restore->setObjectName(QStringLiteral("backupRestore"));
         restore->setProperty("variant", QStringLiteral("outlined"));
         restore->setProperty("backupName", name);
-        connect(restore, &QPushButton::clicked, this, [this, name] { restoreBackup(name); });
+        RowActionGuard::onClick(restore, [this, name] { restoreBackup(name); });
         line->addWidget(icon, 0, Qt::AlignTop);
         line->addLayout(texts, 1);
         line->addWidget(restore, 0, Qt::AlignVCenter);
@@ -169,16 +172,13 @@ void BackupsCard::redraw() {
         row->show();
     }
     rows_->setVisible(shown > 0);
+    RowActionGuard::of(rows_)->showRows(rows_);
 }
 
 void BackupsCard::backUpNow() {
     if (backingUp_)
         return;
     backingUp_ = true;
-    // Disabling the focused button would hand the focus to the next control on the page, and the
-    // page would scroll away to it.
-    if (backUp_->hasFocus())
-        backUp_->clearFocus();
     redraw();
     // The file is written off the window's thread; the card hears the end only while it exists.
     AppState::instance().backUpNow(this, [this](std::exception_ptr failure) {

@@ -4,6 +4,7 @@
 #include "app/kit/DialogParts.h"
 #include "app/kit/FocusOrder.h"
 #include "app/kit/ListPage.h"
+#include "app/kit/RowActionGuard.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
@@ -146,14 +147,14 @@ QWidget* SettingsPageParts::row(const QString& stem, const Row& row) {
         QToolButton* edit = iconButton(
             stem + QStringLiteral("Edit"), row.editTip,
             [](const QColor& c) { return ViewIcons::pencil(kIconSize, c); }, box);
-        QObject::connect(edit, &QToolButton::clicked, box, [fn = row.edit] { fn(); });
+        RowActionGuard::onClick(edit, row.edit);
         line->addWidget(edit);
     }
     if (row.remove) {
         QToolButton* remove = iconButton(
             stem + QStringLiteral("Remove"), row.removeTip, [](const QColor& c) { return bin(kIconSize, c); },
             box);
-        QObject::connect(remove, &QToolButton::clicked, box, [fn = row.remove, remove] { fn(remove); });
+        RowActionGuard::onClick(remove, [fn = row.remove, remove] { fn(remove); });
         line->addWidget(remove);
     }
     setThemedStyleSheet(box, [name = box->objectName()](const Theme& t) {

@@ -37,7 +37,7 @@ QStringList cardSubtitles(QWidget* root) {
     return out;
 }
 
-void typeInto(QLineEdit* edit, const QString& text) {
+void clearAndType(QLineEdit* edit, const QString& text) {
     edit->clear();
     QTest::keyClicks(edit, text);
 }
@@ -140,8 +140,8 @@ void ExpensesScreenTest::aRoleWithTheActionKeysAddsEditsAndDeletes() {
                  QString("Thu, Dec 10, 2026"));
         auto* paid = mwtest::child<QComboBox>(d, "expensePaidBy");
         paid->setCurrentIndex(paid->findData("mobile_wallet"));
-        typeInto(mwtest::child<QLineEdit>(d, "expenseAmountEdit"), "1.234,50");
-        typeInto(mwtest::child<QLineEdit>(d, "expenseNoteEdit"), "   ");
+        clearAndType(mwtest::child<QLineEdit>(d, "expenseAmountEdit"), "1.234,50");
+        clearAndType(mwtest::child<QLineEdit>(d, "expenseNoteEdit"), "   ");
         QVERIFY2(mwtest::whyTextClipped(d).isEmpty(), qPrintable(mwtest::whyTextClipped(d)));
         QTest::mouseDClick(mwtest::child<QPushButton>(d, "expense_ok"), Qt::LeftButton);
         save(d);
@@ -165,7 +165,7 @@ void ExpensesScreenTest::aRoleWithTheActionKeysAddsEditsAndDeletes() {
     auto edit = mwtest::whenModal<QDialog>([](QDialog* d) {
         QCOMPARE(mwtest::child<QComboBox>(d, "expenseCategory")->currentData().toString(), QString("Rent"));
         QCOMPARE(mwtest::child<QComboBox>(d, "expensePaidBy")->currentText(), mw::tr("Bank transfer"));
-        typeInto(mwtest::child<QLineEdit>(d, "expenseNoteEdit"), " stall ");
+        clearAndType(mwtest::child<QLineEdit>(d, "expenseNoteEdit"), " stall ");
         save(d);
     });
     QTest::mouseClick(screen.findChildren<QToolButton*>("expenseEdit").last(), Qt::LeftButton);
@@ -239,7 +239,7 @@ void ExpensesScreenTest::aFailedLoadOffersRetryAndARefusalStaysInTheForm() {
 
     // An empty amount goes as 0: the backend refuses it and the form keeps what was typed.
     auto refused = mwtest::whenModal<QDialog>([](QDialog* d) {
-        typeInto(mwtest::child<QLineEdit>(d, "expenseNoteEdit"), "van hire");
+        clearAndType(mwtest::child<QLineEdit>(d, "expenseNoteEdit"), "van hire");
         save(d);
         QVERIFY(d->isVisible());
         QVERIFY(!mwtest::child<QLabel>(d, "expenseError")->text().isEmpty());
