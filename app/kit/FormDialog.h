@@ -13,8 +13,9 @@
 // Save builds the body from the parts and sends it through ScreenCall: the button is busy until
 // the reply, so a double click saves once. A refusal shows its message under the form and keeps
 // everything typed; a stored record closes the dialog (Accepted, reply() holds the answer).
-// A part whose data failed to load shows the error with Retry in its place and is never written
-// back: it is left out of the body, or it holds the save back until it has loaded.
+// A part whose data failed to load shows the error with Retry in its place (a refusal of rights
+// only says which right is missing) and is never written back: it is left out of the body, or it
+// holds the save back until it has loaded.
 #include "core/values/Json.h"
 
 #include <QDialog>

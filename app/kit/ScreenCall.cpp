@@ -112,4 +112,16 @@ QString ScreenCall::errorText(std::exception_ptr failure) {
     return mw::tr("Something went wrong.");
 }
 
+bool ScreenCall::refusesRights(std::exception_ptr failure) {
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError& e) {
+        return e.status == 403 && !asksForApproval(e);
+    } catch (...) {
+    }
+    return false;
+}
+
 }  // namespace mw
