@@ -77,6 +77,24 @@ class CentredColumn : public QWidget {
     QWidget* column_;
 };
 
+// Names only what was added: "Added 3 categories and 1 extra field."
+QString startersAddedText(std::int64_t units, std::int64_t categories, std::int64_t fields) {
+    QStringList added;
+    const auto count = [&added](std::int64_t n, const char* one, const char* many) {
+        if (n > 0)
+            added << QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+    };
+    count(units, "unit", "units");
+    count(categories, "category", "categories");
+    count(fields, "extra field", "extra fields");
+    if (added.isEmpty())
+        return QStringLiteral("Nothing to add: you already have all the starters.");
+    const QString last = added.takeLast();
+    return QStringLiteral("Added ") +
+           (added.isEmpty() ? last : added.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last) +
+           QLatin1Char('.');
+}
+
 }  // namespace
 
 SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent) {
@@ -443,14 +461,7 @@ void SettingsScreen::applyStarters() {
             const auto units = toInt(added.value("units", Json(0)));
             const auto categories = toInt(added.value("categories", Json(0)));
             const auto fields = toInt(added.value("fields", Json(0)));
-            if (units + categories + fields == 0) {
-                SnackBar::show(this, QStringLiteral("Nothing to add: you already have all the starters."));
-                return;
-            }
-            SnackBar::show(this, QStringLiteral("Added %1 units, %2 categories and %3 extra fields.")
-                                     .arg(units)
-                                     .arg(categories)
-                                     .arg(fields));
+            SnackBar::show(this, startersAddedText(units, categories, fields));
         },
         [this](const QString& message) { SnackBar::show(this, message); });
 }

@@ -1,7 +1,7 @@
 // The settings page through the widgets against the real backend: what it loads, "Save
 // changes" with what it stores and the first failure, a load that failed, a rename that asks
-// first and backs up under the new name, the cards that follow the features, the starters and
-// the pages it opens.
+// first and backs up under the new name, the cards that follow the features, the starters that
+// only add, and the pages it opens.
 #include "screens/settings/SettingsTestSupport.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
@@ -72,7 +72,7 @@ class SettingsHubTest : public QObject {
     void aFailedLoadOffersRetryAndNoSave();
     void renamingAsksFirstAndBacksUpUnderTheNewName();
     void menuCardFollowsTheFeatures();
-    void startersSayWhatTheyAdded();
+    void startersAddAndKeepTheFeatures();
     void cardsOpenTheirPages();
     void theLogoIsUploadedWithTheSave();
 };
@@ -234,7 +234,7 @@ void SettingsHubTest::menuCardFollowsTheFeatures() {
     QVERIFY(!kitchen->isVisible());
 }
 
-void SettingsHubTest::startersSayWhatTheyAdded() {
+void SettingsHubTest::startersAddAndKeepTheFeatures() {
     mwtest::ScreenTestEnv env({.seedCatalog = false});
     env.signInAs("owner");
     mw::SettingsScreen screen;
@@ -246,10 +246,26 @@ void SettingsHubTest::startersSayWhatTheyAdded() {
     QVERIFY(QTest::qWaitFor([&] { return mwtest::snackText(&screen).startsWith("Added "); }, 5000));
     QVERIFY2(mwtest::snackText(&screen).endsWith(" extra fields."), qPrintable(mwtest::snackText(&screen)));
     QCOMPARE(profileOf(env)["business_profile"], Json("grocery"));
+
+    // The shop's own features, and one starter category gone: pressing again adds that one
+    // back, says so alone, and switches nothing off.
+    const QStringList chosen{"service_charge", "tables", "modifiers", "kitchen_tickets"};
+    env.setModules(chosen);
+    const Json category = env.call("GET", "/categories")["data"][0];
+    env.call("DELETE", "/categories/" + std::to_string(category["id"].get<std::int64_t>()));
+    mwtest::clearSnacks(&screen);
+    mwtest::click(&screen, "settingsStarters");
+    QCOMPARE(mwtest::nextSnack(&screen), QStringLiteral("Added 1 category."));
+    QCOMPARE(profileOf(env)["modules"],
+             Json::array({"service_charge", "tables", "modifiers", "kitchen_tickets", "core"}));
+    for (const QString& feature : chosen)
+        QVERIFY2(env.state().hasModule(feature), qPrintable(feature));
+
     mwtest::clearSnacks(&screen);
     mwtest::click(&screen, "settingsStarters");
     QCOMPARE(mwtest::nextSnack(&screen),
              QStringLiteral("Nothing to add: you already have all the starters."));
+    QVERIFY(env.state().hasModule("kitchen_tickets"));
 }
 
 void SettingsHubTest::cardsOpenTheirPages() {
