@@ -102,6 +102,11 @@ QString moneyInputText(double amount) {
     return plain.formatNumber(amount);
 }
 
+QString numberInputText(double value) {
+    QString text = QString::fromStdString(shortestFixedText(std::isfinite(value) ? value : 0.0));
+    return text.replace(QLatin1Char('.'), MoneyFormat::current().decimalSeparator);
+}
+
 std::optional<double> parseAmount(const QString& text, const QString& decimalSeparator) {
     QString s;
     for (QChar c : text) {

@@ -38,6 +38,9 @@ QString formatMoney(double amount, std::optional<int> fractionDigits = std::null
 QString formatAmount(double amount);
 // The starting text of an amount field: current decimals and decimal separator, nothing else.
 QString moneyInputText(double amount);
+// The starting text of a field for a number that is not money (a percentage, a rate): every
+// decimal it has (12.5 stays 12.5 in a shop without decimals), the current decimal separator.
+QString numberInputText(double value);
 // A typed amount, or nothing; tolerant of symbols, blanks and either decimal mark. "." is
 // always a decimal point unless it repeats; a grouping mark is read only where it cannot be
 // one (it repeats, or the other mark follows it as the decimal point).

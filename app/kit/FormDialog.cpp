@@ -69,13 +69,13 @@ void FormDialog::loadPart(std::size_t index) {
     Part& part = parts_[index];
     if (!part.load)
         return;
-    QString failure;
+    std::exception_ptr failure;
     try {
         part.load();
     } catch (...) {
-        failure = ScreenCall::errorText(std::current_exception());
+        failure = std::current_exception();
     }
-    part.loaded = failure.isEmpty();
+    part.loaded = !failure;
     if (part.failure) {
         part.failure->hide();
         part.failure->deleteLater();
@@ -84,7 +84,7 @@ void FormDialog::loadPart(std::size_t index) {
     part.widget->setVisible(part.loaded);
     if (part.loaded)
         return;
-    part.failure = new ErrorRetryView(failure, [this, index] { loadPart(index); });
+    part.failure = new ErrorRetryView(QString(), failure, [this, index] { loadPart(index); });
     part.failure->setObjectName(name_ + QStringLiteral("PartError"));
     form_->insertWidget(form_->indexOf(part.widget) + 1, part.failure);
 }
@@ -98,7 +98,12 @@ void FormDialog::save() {
             if (!part.loaded) {
                 // What was never read is never written back.
                 if (part.rule == IfNotLoaded::RefuseSave) {
-                    showMessage(mw::tr("Part of this form did not load. Retry it before saving."));
+                    // Without the right to read the part there is nothing to retry: say which
+                    // right is missing.
+                    const auto* failure = qobject_cast<const ErrorRetryView*>(part.failure);
+                    showMessage(failure && !failure->offersRetry()
+                                    ? failure->message()
+                                    : mw::tr("Part of this form did not load. Retry it before saving."));
                     return;
                 }
                 continue;

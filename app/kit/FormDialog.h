@@ -15,8 +15,9 @@
 // whole into view, and keeps everything typed; a stored record closes the dialog (Accepted,
 // reply() holds the answer). The dialog grows with parts shown while it is open, as far as its
 // screen has room, then the form scrolls; Save and Cancel stay on the screen.
-// A part whose data failed to load shows the error with Retry in its place and is never written
-// back: it is left out of the body, or it holds the save back until it has loaded.
+// A part whose data failed to load shows the error with Retry in its place (a refusal of rights
+// only says which right is missing) and is never written back: it is left out of the body, or it
+// holds the save back until it has loaded.
 #include "core/values/Json.h"
 
 #include <QDialog>

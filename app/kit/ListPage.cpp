@@ -8,6 +8,9 @@
 
 #include <QVBoxLayout>
 
+#include <memory>
+#include <stdexcept>
+
 namespace mw {
 
 ListPage::ListPage(const QString& bodyName, QWidget* parent)
@@ -32,16 +35,25 @@ void ListPage::setViews(const QString& failedText, View empty, View rows) {
 void ListPage::reload() {
     const int round = ++round_;
     error_.clear();
+    failure_ = nullptr;
     showStatus(Status::Loading);
+    // What the request threw, kept for this round alone: the error view tells a refusal of
+    // rights from a failure that Retry may mend.
+    auto thrown = std::make_shared<std::exception_ptr>();
     ScreenCall::start(
         this, nullptr,
-        [this, round]() -> Json {
+        [this, round, thrown]() -> Json {
             // A newer reload came before the event loop did: only its request goes out.
             if (round != round_ || !fetch_)
                 return Json();
             // Kept here rather than handed through the call, which gives its reply read-only:
             // the reply below runs straight after, before any other request can end.
-            fetched_ = fetch_();
+            try {
+                fetched_ = fetch_();
+            } catch (...) {
+                *thrown = std::current_exception();
+                throw;
+            }
             return Json();
         },
         [this, round](const Json&) {
@@ -52,10 +64,11 @@ void ListPage::reload() {
             const bool hasRows = take_ && take_(reply);
             showStatus(Status::Loaded, hasRows);
         },
-        [this, round](const QString& message) {
+        [this, round, thrown](const QString& message) {
             if (round != round_)
                 return;
             error_ = message;
+            failure_ = *thrown ? *thrown : std::make_exception_ptr(std::runtime_error(message.toStdString()));
             showStatus(Status::Failed);
         });
 }
@@ -80,7 +93,7 @@ void ListPage::showStatus(Status status, bool hasRows) {
         }
         case Status::Failed:
             body = new ErrorRetryView(
-                failedText_ + QLatin1Char('\n') + error_, [this] { reload(); }, this);
+                failedText_, failure_, [this] { reload(); }, this);
             break;
         case Status::Loaded: {
             const View& view = hasRows ? rows_ : empty_;

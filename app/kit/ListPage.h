@@ -1,6 +1,6 @@
 #pragma once
 // A page that shows a list read through the API: a spinner first, then the list, its empty
-// state, or the error with Retry; never a spinner that stays.
+// state, or the error with Retry (none for a refusal of rights); never a spinner that stays.
 //
 //     auto* page = new ListPage(QStringLiteral("customersBody"), this);
 //     page->setSource([] { return AppState::instance().api().get("/customers"); },
@@ -24,6 +24,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 
 class QVBoxLayout;
@@ -79,6 +80,7 @@ class ListPage : public QWidget {
     RowActionGuard* rowActions_ = nullptr;
     Status status_ = Status::Loading;
     QString error_;
+    std::exception_ptr failure_;  // what the failed load threw, while Failed
     Json fetched_;  // the reply from the request to the call's end, so take gets it without a copy
     int round_ = 0;
 };

@@ -125,4 +125,16 @@ QString ScreenCall::errorText(std::exception_ptr failure) {
     return mw::tr("Something went wrong.");
 }
 
+bool ScreenCall::refusesRights(std::exception_ptr failure) {
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError& e) {
+        return e.status == 403 && !asksForApproval(e);
+    } catch (...) {
+    }
+    return false;
+}
+
 }  // namespace mw

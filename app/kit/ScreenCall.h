@@ -55,6 +55,9 @@ class ScreenCall {
     // The text a screen shows for a failed call: the backend's message for a refusal, the
     // fault's own text for anything else.
     static QString errorText(std::exception_ptr failure);
+    // Whether the failure is the backend refusing the user the right (403): asking again
+    // cannot change that answer.
+    static bool refusesRights(std::exception_ptr failure);
 };
 
 }  // namespace mw

@@ -27,9 +27,9 @@ ApiResponse ApiDispatcher::dispatch(const ApiRequest& request) {
         db_.reading([&] { signIn(ctx, request, ownRead); });
         if (!ctx.user)
             throw HttpAbort(401, "Unauthenticated.");
-        if (route.permission && !permits(ctx.user->permissions, *route.permission, request.method)) {
-            throw HttpAbort(403, "Missing permission: " + *route.permission);
-        }
+        if (!route.permissions.empty() &&
+            !permitsAny(ctx.user->permissions, route.permissions, request.method))
+            throw HttpAbort(403, "Missing permission: " + permissionsText(route.permissions));
     }
     return ApiResponse{route.handler(ctx)};
 }

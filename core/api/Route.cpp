@@ -28,8 +28,12 @@ bool isParamName(const std::string& s) {
 }
 }  // namespace
 
-Route::Route(std::string m, std::string p, Handler h, std::optional<std::string> perm, bool auth)
-    : method(std::move(m)), path(std::move(p)), handler(std::move(h)), permission(std::move(perm)), requiresAuth(auth) {
+Route::Route(std::string m, std::string p, Handler h, std::vector<std::string> perms, bool auth)
+    : method(std::move(m)),
+      path(std::move(p)),
+      handler(std::move(h)),
+      permissions(std::move(perms)),
+      requiresAuth(auth) {
     // Parameters always fill a whole segment in our routes, so matching by segment is the
     // same as matching "([^/]+)" in place of each parameter.
     for (const auto& part : splitPath(path)) {
@@ -64,7 +68,15 @@ std::optional<std::map<std::string, std::string>> Route::matchPath(const std::st
 
 void RouteTable::add(const std::string& method, const std::string& path, Handler handler,
                      std::optional<std::string> permission, bool requiresAuth) {
-    routes_.emplace_back(method, path, std::move(handler), std::move(permission), requiresAuth);
+    std::vector<std::string> permissions;
+    if (permission)
+        permissions.push_back(std::move(*permission));
+    routes_.emplace_back(method, path, std::move(handler), std::move(permissions), requiresAuth);
+}
+
+void RouteTable::add(const std::string& method, const std::string& path, Handler handler,
+                     AnyPermission anyOf) {
+    routes_.emplace_back(method, path, std::move(handler), std::move(anyOf.names));
 }
 
 std::optional<RouteTable::Match> RouteTable::match(const std::string& method, const std::string& path) const {

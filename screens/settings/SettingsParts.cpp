@@ -204,8 +204,7 @@ QString storedNumberText(const Json& settings, const char* key) {
     double value = 0;
     if (!readDecimal(trimBlanks(settingText(settings, key).toStdString()), value) || value == 0)
         return QString();
-    QString text = QString::fromStdString(shortestFixedText(value));
-    return text.replace(QLatin1Char('.'), MoneyFormat::current().decimalSeparator);
+    return numberInputText(value);
 }
 
 std::string numberToStore(const QString& typed) {

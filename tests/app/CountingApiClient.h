@@ -46,6 +46,9 @@ class CountingApiClient : public mw::ApiClient {
 
     // Calls whose "METHOD path" starts with this fail with a connection error.
     std::vector<std::string> failing;
+    // Calls whose "METHOD path" starts with a key are refused as the backend refuses a user
+    // without the right: 403 "Missing permission: " and the value.
+    std::map<std::string, std::string> refusing;
     // Hides the in-process backend, as a client over HTTP has none: work that would read the
     // database on a worker goes through the routes instead.
     bool overHttp = false;
@@ -62,6 +65,10 @@ class CountingApiClient : public mw::ApiClient {
         for (const auto& prefix : failing) {
             if (key.rfind(prefix, 0) == 0)
                 throw std::runtime_error("connection lost");
+        }
+        for (const auto& [prefix, permission] : refusing) {
+            if (key.rfind(prefix, 0) == 0)
+                throw mw::ApiError(403, "Missing permission: " + permission);
         }
         mw::Json reply = go();
         if (rewrite)

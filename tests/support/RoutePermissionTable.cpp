@@ -138,7 +138,7 @@ const std::vector<RoutePermission>& routePermissionTable() {
         {"POST", "/gift-cards", "pos.sell"},
         {"GET", "/gift-cards/lookup/{code}", "pos.sell"},
         {"POST", "/gift-cards/{card}/deactivate", "catalog.manage"},
-        {"GET", "/product-extras", "pos.sell"},
+        {"GET", "/product-extras", "pos.sell or catalog.manage"},
         {"PUT", "/products/{product}/extras", "catalog.manage"},
         {"GET", "/serials/{serial}", "pos.sell"},
         {"POST", "/serials/{serial}/return", "pos.return"},

@@ -10,7 +10,7 @@ namespace mwtest {
 struct RoutePermission {
     const char* method;
     const char* path;        // as registered: "/users/{user}"
-    const char* permission;  // what the route needs, or one of the two markers below
+    const char* permission;  // what the route needs ("a or b": either), or one of the two markers below
 };
 
 // No sign-in needed at all.

@@ -36,4 +36,17 @@ bool permits(const std::vector<std::string>& permissions, const std::string& req
     return false;
 }
 
+bool permitsAny(const std::vector<std::string>& permissions, const std::vector<std::string>& anyOf,
+                const std::string& method) {
+    return std::any_of(anyOf.begin(), anyOf.end(),
+                       [&](const std::string& required) { return permits(permissions, required, method); });
+}
+
+std::string permissionsText(const std::vector<std::string>& anyOf) {
+    std::string text;
+    for (const std::string& name : anyOf)
+        text += (text.empty() ? "" : " or ") + name;
+    return text;
+}
+
 }  // namespace mw

@@ -207,10 +207,12 @@ Json ShopProfileController::applyPreset(RequestContext& ctx) {
     const std::string stamp = dbTimestamp(now());
     const Json added = ctx.db.transaction([&] {
         Json counts = seedPreset(ctx.db, tenantId, preset->key, stamp);
-        if (profileRow(ctx.db, tenantId).is_null()) {
+        const Json row = profileRow(ctx.db, tenantId);
+        if (row.is_null()) {
             createShopProfile(ctx.db, tenantId, std::nullopt, stamp, preset->key);
-        } else {
+        } else if (valueText(row["business_profile"]) != preset->key) {
             // The preset's own list, without "core": the shop follows its new business type.
+            // Starters of the type it already has only add: its features stay as they are.
             ctx.db.execute(
                 "UPDATE shop_profile SET business_profile = ?, modules = ?, updated_at = ? WHERE tenant_id = "
                 "?",

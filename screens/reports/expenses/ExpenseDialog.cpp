@@ -74,7 +74,8 @@ ExpenseForm ExpenseDialog::formFor(const std::optional<Json>& row, const QString
     }
     const Json stored = row ? row->value("category", Json()) : Json();
     const QString wanted = stored.is_string() ? QString::fromStdString(stored.get<std::string>()) : QString();
-    form.category = categories.contains(wanted) ? wanted : categories.value(0);
+    // A stored category that the list no longer offers stays as it was stored.
+    form.category = wanted.isEmpty() ? categories.value(0) : wanted;
     return form;
 }
 
@@ -111,6 +112,9 @@ ExpenseDialog::ExpenseDialog(const std::optional<Json>& row, const QStringList& 
     category_->setObjectName(QStringLiteral("expenseCategory"));
     for (const QString& name : categories)
         category_->addItem(mw::tr(name), name);
+    // Shown as it was typed: only the listed names have translations.
+    if (!start_.category.isEmpty() && category_->findData(start_.category) < 0)
+        category_->addItem(start_.category, start_.category);
     category_->setCurrentIndex(qMax(0, category_->findData(start_.category)));
     column->addWidget(labelled(mw::tr("Category"), category_, fields));
 

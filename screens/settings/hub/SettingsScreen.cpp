@@ -12,6 +12,7 @@
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/feedback/BusySpinner.h"
+#include "app/widgets/feedback/ErrorRetryView.h"
 #include "app/widgets/feedback/SnackBar.h"
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
@@ -37,7 +38,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace mw {
 
@@ -78,6 +82,24 @@ class CentredColumn : public QWidget {
     QWidget* column_;
 };
 
+// Names only what was added: "Added 3 categories and 1 extra field."
+QString startersAddedText(std::int64_t units, std::int64_t categories, std::int64_t fields) {
+    QStringList added;
+    const auto count = [&added](std::int64_t n, const char* one, const char* many) {
+        if (n > 0)
+            added << QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+    };
+    count(units, "unit", "units");
+    count(categories, "category", "categories");
+    count(fields, "extra field", "extra fields");
+    if (added.isEmpty())
+        return QStringLiteral("Nothing to add: you already have all the starters.");
+    const QString last = added.takeLast();
+    return QStringLiteral("Added ") +
+           (added.isEmpty() ? last : added.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last) +
+           QLatin1Char('.');
+}
+
 }  // namespace
 
 SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent) {
@@ -89,16 +111,19 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent) {
 
     page_ = new ListPage(QStringLiteral("settingsBody"), this);
     page_->setSource(
-        [] {
+        [this] {
             ApiClient& api = AppState::instance().api();
             Json out = Json::object();
             out["settings"] = api.get("/settings").at("data");
             const Json& held = AppState::instance().shopProfile();
             out["profile"] = held.is_object() && !held.empty() ? held : api.get("/shop-profile").at("data");
+            // The tax number is a part of its own: the page shows without it, and never writes
+            // back what it could not read.
+            taxFailure_ = nullptr;
             try {
                 out["app"] = api.get("/app-settings").at("data");
             } catch (...) {
-                // The tax number field stays as it was.
+                taxFailure_ = std::current_exception();
             }
             return out;
         },
@@ -145,7 +170,8 @@ bool SettingsScreen::takeLoad(const Json& reply) {
     const QString business = textAt(profile, "business_profile");
     state_.businessType = business.isEmpty() ? QStringLiteral("general") : business;
     state_.header = textAt(settings, "receipt_header");
-    if (reply.contains("app"))
+    taxLoaded_ = !taxFailure_;
+    if (taxLoaded_)
         state_.taxNumber = settingText(reply["app"], "shop.tax_number");
     state_.footer = textAt(settings, "receipt_footer");
     return true;
@@ -278,6 +304,9 @@ QWidget* SettingsScreen::shopProfileCard() {
                             "it also adds the tax invoice QR code."),
                      taxNumber_));
     column->addWidget(taxNumber_);
+    taxNumber_->setVisible(taxLoaded_);
+    if (!taxLoaded_)
+        showTaxFailure(taxFailure_);
     address_ = oneLineField(QStringLiteral("shopAddress"), mw::tr("Address"), state_.address, box);
     column->addWidget(address_);
     return box;
@@ -346,6 +375,33 @@ QWidget* SettingsScreen::menuAndTablesCard() {
     return box;
 }
 
+void SettingsScreen::showTaxFailure(std::exception_ptr failure) {
+    delete taxError_.data();
+    taxError_ = new ErrorRetryView(mw::tr("Could not load the tax registration number."), failure,
+                                   [this] { QTimer::singleShot(0, this, [this] { retryTaxNumber(); }); });
+    taxError_->setObjectName(QStringLiteral("shopTaxNumberLoadError"));
+    auto* column = qobject_cast<QVBoxLayout*>(taxNumber_->parentWidget()->layout());
+    column->insertWidget(column->indexOf(taxNumber_) + 1, taxError_);
+}
+
+void SettingsScreen::retryTaxNumber() {
+    if (!taxError_)
+        return;  // the page was built again meanwhile
+    try {
+        const Json values = AppState::instance().api().get("/app-settings").at("data");
+        state_.taxNumber = settingText(values, "shop.tax_number");
+    } catch (...) {
+        showTaxFailure(std::current_exception());
+        return;
+    }
+    taxLoaded_ = true;
+    taxNumber_->edit()->setText(state_.taxNumber);
+    taxNumber_->show();
+    taxError_->hide();
+    taxError_->deleteLater();
+    taxError_ = nullptr;
+}
+
 void SettingsScreen::followModules() {
     if (!menuCard_)
         return;
@@ -394,7 +450,11 @@ void SettingsScreen::save() {
     settings["receipt_header"] = header_->text().trimmed().toStdString();
     settings["receipt_footer"] = footer_->text().trimmed().toStdString();
     const Json profile = state_.region.profileBody(CurrentLanguage::instance().code());
-    const Json app{{"values", {{"shop.tax_number", taxNumber_->text().trimmed().toStdString()}}}};
+    // A tax number that was never read is left as stored.
+    const std::optional<Json> app =
+        taxLoaded_ ? std::optional<Json>(
+                         Json{{"values", {{"shop.tax_number", taxNumber_->text().trimmed().toStdString()}}}})
+                   : std::nullopt;
     auto* spinner = findChild<BusySpinner*>(QStringLiteral("settingsSaveSpinner"));
     spinner->show();
     save_->setIcon(QIcon());
@@ -410,7 +470,8 @@ void SettingsScreen::save() {
             ApiClient& api = state.api();
             api.put("/settings", settings);
             api.put("/shop-profile", profile);
-            api.put("/app-settings", app);
+            if (app)
+                api.put("/app-settings", *app);
             if (const auto tenant = state.tenantId(); tenant && logo)
                 logo->commit(state, QStringLiteral("shop"), *tenant);
             state.reloadShopProfile();
@@ -446,14 +507,7 @@ void SettingsScreen::applyStarters() {
             const auto units = toInt(added.value("units", Json(0)));
             const auto categories = toInt(added.value("categories", Json(0)));
             const auto fields = toInt(added.value("fields", Json(0)));
-            if (units + categories + fields == 0) {
-                SnackBar::show(this, QStringLiteral("Nothing to add: you already have all the starters."));
-                return;
-            }
-            SnackBar::show(this, QStringLiteral("Added %1 units, %2 categories and %3 extra fields.")
-                                     .arg(units)
-                                     .arg(categories)
-                                     .arg(fields));
+            SnackBar::show(this, startersAddedText(units, categories, fields));
         },
         [this](const QString& message) { SnackBar::show(this, message); });
 }

@@ -5,7 +5,10 @@
 // automatic backup cards save on their own; the backups card makes and restores backups.
 #include "screens/settings/hub/SettingsScreenState.h"
 
+#include <QPointer>
 #include <QWidget>
+
+#include <exception>
 
 class QLabel;
 class QPushButton;
@@ -45,6 +48,9 @@ class SettingsScreen : public QWidget {
     QWidget* receiptTextCard();
     QWidget* menuAndTablesCard();
     void followModules();
+    // The tax number's read failed: its error in place of the field, with Retry unless refused.
+    void showTaxFailure(std::exception_ptr failure);
+    void retryTaxNumber();
     bool confirmRename(const QString& oldName, const QString& newName);
 
     SettingsScreenState state_;
@@ -54,6 +60,9 @@ class SettingsScreen : public QWidget {
     QPushButton* save_ = nullptr;
     FormField* name_ = nullptr;
     FormField* taxNumber_ = nullptr;
+    QPointer<QWidget> taxError_;  // goes with the page it stands in
+    bool taxLoaded_ = false;
+    std::exception_ptr taxFailure_;  // what the page's read of the tax number threw
     FormField* address_ = nullptr;
     FormField* header_ = nullptr;
     FormField* footer_ = nullptr;

@@ -121,7 +121,8 @@ RoleEditor::RoleEditor(const RolesScreenState& matrix, const Json& role, QWidget
             const Json reply = AppState::instance().api().get(rolePath(id, "/limits"));
             const Json data = reply.is_object() ? reply.value("data", Json()) : Json();
             const Json percent = data.is_object() ? data.value("discount_percent", Json()) : Json();
-            discount_->setText(percent.is_number() ? moneyInputText(percent.get<double>()) : QString());
+            // A percentage, not money: never rounded to the shop's money places.
+            discount_->setText(percent.is_number() ? numberInputText(percent.get<double>()) : QString());
         };
     addPart(discountPart, load, [this](Json& body) {
         const auto limit = discountLimit();

@@ -1,9 +1,11 @@
 // The form dialog: one save for a double click, the server's message with everything typed
-// kept, parts that did not load never written back, and nothing once the dialog is gone.
+// kept, parts that did not load never written back (a refused one offering no Retry), and
+// nothing once the dialog is gone.
 #include "support/QtTestRegistry.h"
 
 #include "app/kit/FormDialog.h"
 #include "app/widgets/forms/FormField.h"
+#include "core/api/ApiError.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +37,8 @@ struct FormFixture {
             [this] {
                 if (extraDown)
                     throw std::runtime_error("Could not read the codes.");
+                if (extraRefused)
+                    throw mw::ApiError(403, "Missing permission: codes.view");
                 extra->edit()->setText("C-1");
             },
             [this](Json& body) { body["code"] = extra->text().toStdString(); }, rule);
@@ -74,6 +78,7 @@ struct FormFixture {
 
     // Whether the extra part's load fails; read by the constructor and by Retry.
     static inline bool extraDown = false;
+    static inline bool extraRefused = false;  // the backend refuses the user the right to read it
     QPointer<FormDialog> dialog = new FormDialog("thingEdit", "Edit thing", "Save");
     mw::FormField* name = nullptr;
     mw::FormField* extra = nullptr;
@@ -87,7 +92,7 @@ class FormDialogTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void init() { FormFixture::extraDown = false; }
+    void init() { FormFixture::extraDown = FormFixture::extraRefused = false; }
     void aDoubleClickSavesOnce();
     void aRefusalKeepsWhatWasTyped();
     void aPartThatDidNotLoadIsNeverWrittenBack();
@@ -164,6 +169,28 @@ void FormDialogTest::aPartThatDidNotLoadIsNeverWrittenBack() {
         f.clickSave();
         QTRY_COMPARE(f.dialog->result(), int(QDialog::Accepted));
         QCOMPARE(f.sent, (std::vector<Json>{Json{{"name", "Tea"}, {"code", "C-1"}}}));
+    }
+    // A refusal of rights says which right is missing and offers no Retry that could never
+    // succeed; a part the save needs holds it back with that same reason.
+    FormFixture::extraDown = false;
+    FormFixture::extraRefused = true;
+    for (const auto rule : {FormDialog::IfNotLoaded::LeaveOut, FormDialog::IfNotLoaded::RefuseSave}) {
+        FormFixture f(rule);
+        auto* error = f.dialog->findChild<QWidget*>("thingEditPartError");
+        QVERIFY(error);
+        QCOMPARE(error->findChild<QLabel*>("errorRetryMessage")->text(),
+                 QString("Missing permission: codes.view"));
+        QVERIFY(!error->findChild<QPushButton*>("errorRetryButton"));
+        f.typeName("Tea");
+        f.clickSave();
+        if (rule == FormDialog::IfNotLoaded::LeaveOut) {
+            QTRY_COMPARE(f.dialog->result(), int(QDialog::Accepted));
+            QCOMPARE(f.sent, (std::vector<Json>{Json{{"name", "Tea"}}}));
+        } else {
+            QTest::qWait(20);
+            QVERIFY(f.sent.empty());
+            QCOMPARE(f.dialog->message(), QString("Missing permission: codes.view"));
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 using mw::Json;
 
@@ -25,6 +26,17 @@ std::string withParams(const std::string& path) {
         }
     }
     return out;
+}
+
+std::vector<std::string> anyOf(const std::string& permission) {
+    std::vector<std::string> names;
+    const std::string separator = " or ";
+    std::size_t start = 0;
+    for (std::size_t at; (at = permission.find(separator, start)) != std::string::npos;
+         start = at + separator.size())
+        names.push_back(permission.substr(start, at - start));
+    names.push_back(permission.substr(start));
+    return names;
 }
 
 }  // namespace
@@ -73,13 +85,17 @@ TEST_F(RoutePermissionTable, EveryRouteHasItsRowAndAnswersAsItSays) {
             continue;
         }
         EXPECT_EQ(answer(outsider), (std::pair<int, std::string>{403, "Missing permission: " + permission})) << key;
-        auto holder = holders.find(permission);
-        if (holder == holders.end()) {
-            holder = holders.emplace(permission, userWith(owner, "holder" + std::to_string(holders.size()),
-                                                          Json{permission}))
-                         .first;
+        // "a or b": a holder of either one is let through.
+        for (const std::string& name : anyOf(permission)) {
+            auto holder = holders.find(name);
+            if (holder == holders.end()) {
+                holder =
+                    holders
+                        .emplace(name, userWith(owner, "holder" + std::to_string(holders.size()), Json{name}))
+                        .first;
+            }
+            EXPECT_FALSE(refused(answer(holder->second))) << key << " refused a holder of " << name;
         }
-        EXPECT_FALSE(refused(answer(holder->second))) << key << " refused a holder of " << permission;
     }
     // A row whose route is gone is a stale promise.
     for (const auto& [key, row] : rows)

@@ -288,7 +288,7 @@ TEST_F(ShopProfileRoutes, ProfileUpdateChecksSeparatorsAndCountry) {
     EXPECT_EQ(profile(cashier)["country_code"], "GB");
 }
 
-TEST_F(ShopProfileRoutes, ApplyPresetSeedsOnceAndResetsTheFeatures) {
+TEST_F(ShopProfileRoutes, ApplyPresetSeedsOnceAndResetsTheFeaturesOnlyForANewType) {
     const std::string owner = setupShop();
     EXPECT_EQ(refusal("POST", "/shop-profile/apply-preset", Json{{"profile", "Grocery"}}, owner).message,
               "Unknown business type.");
@@ -315,7 +315,15 @@ TEST_F(ShopProfileRoutes, ApplyPresetSeedsOnceAndResetsTheFeatures) {
     Json second = call("POST", "/shop-profile/apply-preset", Json{{"profile", "grocery"}}, owner);
     EXPECT_EQ(second["added"], (Json{{"units", 0}, {"categories", 0}, {"fields", 0}}));
 
-    // The shop's own choice is dropped by a new preset: it follows the new business type.
+    // Starters of the type the shop already has only add: the features it chose stay on.
+    const Json chosen = Json::array({"service_charge", "tables", "modifiers", "kitchen_tickets"});
+    call("PUT", "/shop-profile/features", Json{{"modules", chosen}}, owner);
+    Json same = call("POST", "/shop-profile/apply-preset", Json{{"profile", "grocery"}}, owner)["data"];
+    EXPECT_EQ(same["business_profile"], "grocery");
+    EXPECT_EQ(same["modules"],
+              (Json::array({"service_charge", "tables", "modifiers", "kitchen_tickets", "core"})));
+
+    // A new business type replaces the shop's own choice: it follows the new type's features.
     call("PUT", "/shop-profile/features", Json{{"modules", Json::array({"tables"})}}, owner);
     Json restaurant =
         call("POST", "/shop-profile/apply-preset", Json{{"profile", "restaurant"}}, owner)["data"];

@@ -101,15 +101,26 @@ void ScreenTestEnv::seedSettings() {
                   {"currency_symbol", comma ? "€" : "$"},
                   {"currency_code", comma ? "EUR" : "USD"},
                   {"default_tax_rate", 0}});
+    putShopProfile(2);
+}
+
+void ScreenTestEnv::putShopProfile(int decimals) {
+    const bool comma = options_.commaDecimal;
     call("PUT", "/shop-profile",
          mw::Json{{"language", "en"},
                   {"tax_name", "Tax"},
-                  {"decimals", 2},
+                  {"decimals", decimals},
                   {"decimal_sep", comma ? "," : "."},
                   {"group_sep", comma ? "." : ","},
                   {"group_style", "standard"},
                   {"symbol_position", comma ? "after" : "before"},
                   {"symbol_space", comma}});
+}
+
+void ScreenTestEnv::setMoneyDecimals(int decimals) {
+    putShopProfile(decimals);
+    if (state_ && state_->signedIn())
+        state_->reloadShopProfile();
 }
 
 void ScreenTestEnv::seedCatalog() {

@@ -90,6 +90,8 @@ class ScreenTestEnv {
     void setStock(const std::string& productName, double delta);
     void setModules(const QStringList& modules);
     void setAppSettings(const mw::Json& values);
+    // The shop's money decimals (2 as seeded); the signed-in app state follows at once.
+    void setMoneyDecimals(int decimals);
     // Opens a till for the signed-in user through the app state's client.
     mw::Json openTill(double openingFloat = 0);
 
@@ -111,6 +113,7 @@ class ScreenTestEnv {
   private:
     void seedUsers();
     void seedSettings();
+    void putShopProfile(int decimals);
     void seedCatalog();
 
     ScreenShopOptions options_;

@@ -87,8 +87,13 @@ OptionGroupEditor::OptionGroupEditor(const std::optional<Json>& group, QWidget* 
         }
     if (options_.empty())
         addOption();
-    // What the editor does not show ("max_choices") is not sent: the group is stored without it.
-    addPart(options, {}, [this](Json& body) { body["options"] = optionsBody(); });
+    // The editor does not show "max_choices": it sends back the one it was given, so a save
+    // keeps the group's limit.
+    const Json maxChoices = start.value("max_choices", Json());
+    addPart(options, {}, [this, maxChoices](Json& body) {
+        body["options"] = optionsBody();
+        body["max_choices"] = maxChoices;
+    });
 
     setFormWidth(460);
     const std::optional<std::string> path =

@@ -52,7 +52,7 @@ TEST_F(ExtrasAndPricingPermissions, RoutesFollowTheirPermission) {
         {"DELETE", "/modifier-groups/1", "catalog.manage",         "Y---Y----Y"},
         {"GET", "/product-modifiers", nullptr,                     "YYYYYYYYYY"},
         {"PUT", "/products/1/modifier-groups", "catalog.manage",   "Y-Y------Y"},
-        {"GET", "/product-extras", "pos.sell",                     "Y----Y----"},
+        {"GET", "/product-extras", "pos.sell or catalog.manage",   "YYYYYY---Y"},
         {"PUT", "/products/1/extras", "catalog.manage",            "Y-Y------Y"},
         {"GET", "/serials/X", "pos.sell",                          "Y----Y----"},
         {"POST", "/serials/X/return", "pos.return",                "Y-----Y---"},

@@ -1,7 +1,7 @@
 // The product dialog and its save against the real backend: a product with every part the
-// features switch on is created and edited, a user who may not read the extras edits a product
-// without wiping its vendor or serial settings, a refusal stays under the form with the typing
-// kept, and the recipe editor's reading of its lines.
+// features switch on is created and edited, the stock keeper reads the extras it writes, a dialog
+// that could not read them edits a product without wiping its vendor or serial settings, a refusal stays
+// under the form with the typing kept, and the recipe editor's reading of its lines.
 #include "core/values/Numbers.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
@@ -77,6 +77,7 @@ class ProductDialogTest : public QObject {
   private slots:
     void createAndEditWithEveryPart();
     void typedByTabEachValueLandsInItsField();
+    void unreadExtrasAreNeverWrittenBack_data();
     void unreadExtrasAreNeverWrittenBack();
     void aRefusalStaysUnderTheForm();
     void startsFromTheListedRowWithoutReadingTheListAgain();
@@ -237,21 +238,48 @@ void ProductDialogTest::typedByTabEachValueLandsInItsField() {
     QCOMPARE(env.call("GET", "/product-extras")["data"][id]["vendor_id"], vendor["id"]);
 }
 
+void ProductDialogTest::unreadExtrasAreNeverWrittenBack_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("read");  // how GET /product-extras answers the dialog
+    // The stock keeper writes the extras on this form, so it reads them too.
+    QTest::newRow("stock keeper reads them") << "keeper"
+                                             << "";
+    QTest::newRow("connection lost") << "owner"
+                                     << "fails";
+    QTest::newRow("right refused") << "owner"
+                                   << "refused";
+}
+
 void ProductDialogTest::unreadExtrasAreNeverWrittenBack() {
+    QFETCH(QString, user);
+    QFETCH(QString, read);
     mwtest::ScreenTestEnv env;
     env.setModules({"vendors", "serials"});
     const Json vendor = env.call("POST", "/vendors", Json{{"name", "Acme"}})["data"];
-    const std::string charger = std::to_string(env.shop().products.at("Phone Charger"));
+    const std::int64_t chargerId = env.shop().products.at("Phone Charger");
+    const std::string charger = std::to_string(chargerId);
     env.call("PUT", "/products/" + charger + "/extras", Json{{"vendor_id", vendor["id"]}});
-    env.addUser("keeper", "Stock keeper");  // no "pos.sell": the extras are not theirs to read
-    env.signInAs("keeper");
+    env.addUser("keeper", "Stock keeper");
+    env.signInAs(user.toStdString());
     mw::ProductsScreen screen;
     screen.resize(1200, 700);
     screen.show();
     QVERIFY(dialogScreenLoaded(screen));
-    bool partErrors = false;
+    QCOMPARE(screen.state().vendorOfProduct.count(chargerId), std::size_t(1));
+    if (read == "fails")
+        env.calls().failing = {"GET /product-extras"};
+    if (read == "refused")
+        env.calls().refusing = {{"GET /product-extras", "pos.sell or catalog.manage"}};
+    QStringList partErrors;
+    bool retryOffered = false;
+    QString vendorShown;
     auto edit = mwtest::whenModal<QDialog>([&](QDialog* d) {
-        partErrors = !d->findChildren<QWidget*>("productPartError").isEmpty();
+        for (QWidget* error : d->findChildren<QWidget*>("productPartError")) {
+            partErrors << mwtest::child<QLabel>(error, "errorRetryMessage")->text();
+            retryOffered = retryOffered || error->findChild<QPushButton*>("errorRetryButton");
+        }
+        if (auto* box = mwtest::child<QComboBox>(d, "product_vendor"))
+            vendorShown = box->currentText();
         retype(d, "productNameEdit", "Phone Charger USB-C");
         QTest::mouseClick(mwtest::child<QPushButton>(d, "product_ok"), Qt::LeftButton);
         (void)QTest::qWaitFor([d] { return !d->isVisible(); }, 5000);
@@ -261,8 +289,17 @@ void ProductDialogTest::unreadExtrasAreNeverWrittenBack() {
     screen.showProductDialog(listed(screen, "Phone Charger"));
     QVERIFY(edit.ran());
     QVERIFY2(edit.failure().isEmpty(), qPrintable(edit.failure()));
-    QVERIFY(partErrors);
-    QCOMPARE(env.calls().count("PUT", "/products/" + charger + "/extras"), 0);
+    const bool unread = !read.isEmpty();
+    // The vendor and the serial settings each show the failure in their place.
+    QCOMPARE(partErrors.size(), unread ? 2 : 0);
+    QCOMPARE(vendorShown, unread ? QString() : QString("Acme"));
+    // A refusal of rights says what is missing and offers no Retry that could never succeed.
+    QCOMPARE(retryOffered, read == "fails");
+    if (read == "refused")
+        QVERIFY2(partErrors.constFirst().contains("Missing permission: pos.sell or catalog.manage"),
+                 qPrintable(partErrors.constFirst()));
+    // The vendor and the serial settings are each sent back only when read.
+    QCOMPARE(env.calls().count("PUT", "/products/" + charger + "/extras"), unread ? 0 : 2);
     const Json extras = env.call("GET", "/product-extras")["data"][charger];
     QCOMPARE(extras["vendor_id"], vendor["id"]);
     QCOMPARE(extras["track_serial"], Json(true));

@@ -77,7 +77,7 @@ class CustomersScreenTest : public QObject {
     void buttonsFollowTheRights();
     void addAndEditWithAnExtraField();
     void ledgerAndPayment();
-    void aFailedLoadOffersRetry();
+    void aFailedLoadOffersRetryAndARefusalSaysWhatIsMissing();
     void screenshots_data() { mwtest::addLookRows(); }
     void screenshots();
 };
@@ -334,24 +334,33 @@ void CustomersScreenTest::ledgerAndPayment() {
     QVERIFY(QString::fromStdString(audit[0]["meta"].dump()).contains("card"));
 }
 
-void CustomersScreenTest::aFailedLoadOffersRetry() {
+void CustomersScreenTest::aFailedLoadOffersRetryAndARefusalSaysWhatIsMissing() {
     mwtest::ScreenTestEnv env;
     signInWith(env, "nobody", Json::array({"reports.view"}));
+    {
+        mw::CustomersScreen screen;
+        screen.resize(900, 600);
+        screen.show();
+        QVERIFY(QTest::qWaitFor([&] { return screen.state().load == mw::CustomersScreenState::Load::Failed; },
+                                5000));
+        // Asking again cannot give the user the right: no Retry, only what is missing.
+        auto* message = mwtest::child<QLabel>(&screen, "errorRetryMessage");
+        QVERIFY(message);
+        QVERIFY2(message->text().contains("Missing permission: customers.manage"),
+                 qPrintable(message->text()));
+        QVERIFY(!mwtest::child<QPushButton>(&screen, "errorRetryButton"));
+    }
+    // A lost connection offers Retry, which loads the list once the line is back.
+    env.signInAs("owner");
+    env.calls().failing = {"GET /customers"};
     mw::CustomersScreen screen;
     screen.resize(900, 600);
     screen.show();
-    QVERIFY(QTest::qWaitFor([&] { return screen.state().load == mw::CustomersScreenState::Load::Failed; }, 5000));
-    QVERIFY(screen.state().loadError.contains("customers.manage"));
-    // Once the right is given, Retry loads the list.
-    const auto nobody = env.call("GET", "/users")["data"];
-    Json role;
-    for (const Json& u : nobody)
-        if (u["username"] == "nobody")
-            role = u["role_id"];
-    env.call("PUT", "/roles/" + role.dump(), Json{{"name", "Role nobody"}, {"permissions", {"customers.manage"}}});
-    env.signInAs("nobody");
+    QVERIFY(
+        QTest::qWaitFor([&] { return screen.state().load == mw::CustomersScreenState::Load::Failed; }, 5000));
     auto* retry = mwtest::child<QPushButton>(&screen, "errorRetryButton");
     QVERIFY(retry);
+    env.calls().failing.clear();
     QTest::mouseClick(retry, Qt::LeftButton);
     QVERIFY(loaded(screen));
     QCOMPARE(shownNames(screen).size(), 2);

@@ -161,9 +161,11 @@ void ExpensesScreenTest::aRoleWithTheActionKeysAddsEditsAndDeletes() {
              mw::tr("Rent") + " \u00B7 " + mw::MoneyFormat::current().format(1234.5));
     QCOMPARE(cardSubtitles(&screen).first(), "2026-12-10  \u00B7  " + mw::tr("Mobile wallet"));
 
-    // Editing the old row preselects the first category, and saving stores it.
+    // Editing the old row keeps its category, as it keeps its payment method.
     auto edit = mwtest::whenModal<QDialog>([](QDialog* d) {
-        QCOMPARE(mwtest::child<QComboBox>(d, "expenseCategory")->currentData().toString(), QString("Rent"));
+        QCOMPARE(mwtest::child<QComboBox>(d, "expenseCategory")->currentData().toString(),
+                 QString("Old stall fee"));
+        QCOMPARE(mwtest::child<QComboBox>(d, "expenseCategory")->currentText(), QString("Old stall fee"));
         QCOMPARE(mwtest::child<QComboBox>(d, "expensePaidBy")->currentText(), mw::tr("Bank transfer"));
         clearAndType(mwtest::child<QLineEdit>(d, "expenseNoteEdit"), " stall ");
         save(d);
@@ -173,7 +175,7 @@ void ExpensesScreenTest::aRoleWithTheActionKeysAddsEditsAndDeletes() {
     QVERIFY(mwtest::waitLoaded(&screen));
     stored = expenses(env);
     const Json old = stored[0]["expense_date"] == "2026-12-03" ? stored[0] : stored[1];
-    QCOMPARE(old["category"], Json("Rent"));
+    QCOMPARE(old["category"], Json("Old stall fee"));
     QCOMPARE(old["note"], Json("stall"));
     QCOMPARE(old["paid_by"], Json("bank"));
 

@@ -1,7 +1,7 @@
 // The settings page through the widgets against the real backend: what it loads, "Save
-// changes" with what it stores and the first failure, a load that failed, a rename that asks
-// first and backs up under the new name, the cards that follow the features, the starters and
-// the pages it opens.
+// changes" with what it stores and the first failure, a load that failed, a tax number it could
+// not read and never wipes, a rename that asks first and backs up under the new name, the cards
+// that follow the features, the starters that only add, and the pages it opens.
 #include "app/StartupTestEnv.h"
 #include "screens/settings/SettingsTestSupport.h"
 #include "screens/support/ScreenActions.h"
@@ -77,7 +77,8 @@ class SettingsHubTest : public QObject {
     void aFailedLoadOffersRetryAndNoSave();
     void renamingAsksFirstAndBacksUpUnderTheNewName();
     void menuCardFollowsTheFeatures();
-    void startersSayWhatTheyAdded();
+    void startersAddAndKeepTheFeatures();
+    void anUnreadTaxNumberIsNeverWrittenBack();
     void cardsOpenTheirPages();
     void theLogoIsUploadedWithTheSave();
     void aLanguageChangeKeepsThePageAndWhatWasTyped();
@@ -240,7 +241,7 @@ void SettingsHubTest::menuCardFollowsTheFeatures() {
     QVERIFY(!kitchen->isVisible());
 }
 
-void SettingsHubTest::startersSayWhatTheyAdded() {
+void SettingsHubTest::startersAddAndKeepTheFeatures() {
     mwtest::ScreenTestEnv env({.seedCatalog = false});
     env.signInAs("owner");
     mw::SettingsScreen screen;
@@ -252,10 +253,59 @@ void SettingsHubTest::startersSayWhatTheyAdded() {
     QVERIFY(QTest::qWaitFor([&] { return mwtest::snackText(&screen).startsWith("Added "); }, 5000));
     QVERIFY2(mwtest::snackText(&screen).endsWith(" extra fields."), qPrintable(mwtest::snackText(&screen)));
     QCOMPARE(profileOf(env)["business_profile"], Json("grocery"));
+
+    // The shop's own features, and one starter category gone: pressing again adds that one
+    // back, says so alone, and switches nothing off.
+    const QStringList chosen{"service_charge", "tables", "modifiers", "kitchen_tickets"};
+    env.setModules(chosen);
+    const Json category = env.call("GET", "/categories")["data"][0];
+    env.call("DELETE", "/categories/" + std::to_string(category["id"].get<std::int64_t>()));
+    mwtest::clearSnacks(&screen);
+    mwtest::click(&screen, "settingsStarters");
+    QCOMPARE(mwtest::nextSnack(&screen), QStringLiteral("Added 1 category."));
+    QCOMPARE(profileOf(env)["modules"],
+             Json::array({"service_charge", "tables", "modifiers", "kitchen_tickets", "core"}));
+    for (const QString& feature : chosen)
+        QVERIFY2(env.state().hasModule(feature), qPrintable(feature));
+
     mwtest::clearSnacks(&screen);
     mwtest::click(&screen, "settingsStarters");
     QCOMPARE(mwtest::nextSnack(&screen),
              QStringLiteral("Nothing to add: you already have all the starters."));
+    QVERIFY(env.state().hasModule("kitchen_tickets"));
+}
+
+void SettingsHubTest::anUnreadTaxNumberIsNeverWrittenBack() {
+    mwtest::ScreenTestEnv env({.seedCatalog = false});
+    env.setAppSettings(Json{{"shop.tax_number", "NTN-1"}});
+    env.signInAs("owner");
+    env.calls().failing = {"GET /app-settings"};
+    mw::SettingsScreen screen;
+    screen.resize(1100, 700);
+    screen.show();
+    QVERIFY(loaded(screen));
+    auto* error = mwtest::child<QWidget>(&screen, "shopTaxNumberLoadError");
+    QVERIFY(error);
+    QVERIFY(mwtest::child<QLabel>(error, "errorRetryMessage")->text().contains("connection lost"));
+    QVERIFY(mwtest::child<QWidget>(&screen, "shopTaxNumberField")->isHidden());
+
+    // The rest of the page saves; the tax number stays as stored.
+    retype(edit(&screen, "shopAddress"), "New Street 1");
+    QCOMPARE(saveAndWait(screen), QStringLiteral("Settings saved."));
+    QCOMPARE(settingsOf(env)["address"], Json("New Street 1"));
+    QCOMPARE(env.calls().count("PUT", "/app-settings"), 0);
+    QCOMPARE(appSettingsOf(env)["shop.tax_number"], Json("NTN-1"));
+
+    // Retry reads it into the field, and the next save writes it.
+    env.calls().failing.clear();
+    mwtest::click(error, "errorRetryButton");
+    QVERIFY(
+        QTest::qWaitFor([&] { return !mwtest::child<QWidget>(&screen, "shopTaxNumberLoadError"); }, 5000));
+    QVERIFY(!mwtest::child<QWidget>(&screen, "shopTaxNumberField")->isHidden());
+    QCOMPARE(edit(&screen, "shopTaxNumber")->text(), QStringLiteral("NTN-1"));
+    retype(edit(&screen, "shopTaxNumber"), "NTN-2");
+    QCOMPARE(saveAndWait(screen), QStringLiteral("Settings saved."));
+    QCOMPARE(appSettingsOf(env)["shop.tax_number"], Json("NTN-2"));
 }
 
 void SettingsHubTest::cardsOpenTheirPages() {

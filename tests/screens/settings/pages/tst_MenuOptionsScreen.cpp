@@ -127,8 +127,8 @@ void MenuOptionsScreenTest::editingStartsFromTheGroupAndRemovalAsks() {
     QCOMPARE(names, (QStringList{"Extra shot", "Syrup"}));
     // The shop's decimals and mark; a free option opens empty.
     QCOMPARE(prices, (QStringList{optionPriceText(env, "1.50"), QString()}));
-    // The editor does not show the choice limit, so it does not send one.
-    QVERIFY(pagetest::rowWhere(env, "/modifier-groups", "name", "Extras")["max_choices"].is_null());
+    // The editor does not show the choice limit; the save keeps it.
+    QCOMPARE(pagetest::rowWhere(env, "/modifier-groups", "name", "Extras")["max_choices"], Json(2));
     QVERIFY(pagetest::reloaded(page.page(), before));
 
     // The question: Cancel sends nothing; Remove takes the group away.

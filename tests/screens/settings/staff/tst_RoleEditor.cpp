@@ -7,6 +7,7 @@
 #include "screens/support/ScreenTestEnv.h"
 #include "support/QtTestRegistry.h"
 
+#include "app/i18n/MoneyFormat.h"
 #include "app/i18n/TranslationTables.h"
 #include "app/widgets/feedback/ErrorRetryView.h"
 #include "app/widgets/feedback/Pill.h"
@@ -308,11 +309,17 @@ void RoleEditorTest::aLimitThatDidNotLoadIsNeverWrittenBack() {
     QCOMPARE(env.calls().count("PUT", limits), 0);
     QCOMPARE(limitOf(env, id), Json(7.0));
     QVERIFY(roleOf(env, "Server").is_object());
-    // Once it loads, the field starts from the stored limit in the shop's own form.
+    // Once it loads, the field starts from the stored limit as the number it is, with the
+    // shop's decimal mark: never rounded to the money places of a shop without decimals.
     env.calls().failing.clear();
+    env.call("PUT", limits, Json{{"discount_percent", 12.5}});
+    env.setMoneyDecimals(0);
+    QCOMPARE(mw::MoneyFormat::current().decimals, 0);
     mw::RoleEditor editor(loadedMatrix(env), roleOf(env, "Server"));
     editor.show();
-    QCOMPARE(editor.discountEdit()->text(), env.commaDecimal() ? QString("7,00") : QString("7.00"));
+    QCOMPARE(editor.discountEdit()->text(), env.commaDecimal() ? QString("12,5") : QString("12.5"));
+    QCOMPARE(saveEditor(editor), QString());
+    QCOMPARE(limitOf(env, id), Json(12.5));
 }
 
 void RoleEditorTest::refusalsStayInTheDialog() {
