@@ -4,6 +4,7 @@
 #include "core/api/ApiDispatcher.h"
 #include "core/api/ApiError.h"
 #include "core/api/input/Input.h"
+#include "tools/BoundedJsonReader.h"
 #include "tools/ToolShop.h"
 
 #include <iostream>
@@ -20,20 +21,10 @@ mw::Json errorBody(const mw::ApiError& e) {
 }
 
 mw::Json answer(mw::ApiDispatcher& api, const std::string& line) {
-    // Lists and maps below the deepest a body may go are dropped while parsing, before anything
-    // copies them: the library copies by recursion, and a hostile line would exhaust the stack.
-    bool tooDeep = false;
-    mw::Json request = mw::Json::parse(
-        line,
-        [&tooDeep](int depth, mw::Json::parse_event_t event, mw::Json&) {
-            const bool opens =
-                event == mw::Json::parse_event_t::object_start || event == mw::Json::parse_event_t::array_start;
-            if (opens && static_cast<std::size_t>(depth) > mw::kMaxBodyDepth) tooDeep = true;
-            return !tooDeep;
-        },
-        false);
-    if (tooDeep) return {{"status", 400}, {"body", {{"message", "The request body is nested too deeply."}}}};
-    if (request.is_discarded() || !request.is_object()) {
+    const mw::BoundedJsonReader::Result read = mw::BoundedJsonReader::read(line);
+    if (read.tooDeep) return {{"status", 400}, {"body", {{"message", "The request body is nested too deeply."}}}};
+    const mw::Json& request = read.value;
+    if (!read.valid || !request.is_object()) {
         return {{"status", 400}, {"body", {{"message", "Each line must be one JSON object."}}}};
     }
     const mw::Json method = request.value("method", mw::Json());
@@ -44,6 +35,15 @@ mw::Json answer(mw::ApiDispatcher& api, const std::string& line) {
     const mw::Json token = request.value("token", mw::Json());
     if (!token.is_null() && !token.is_string()) {
         return {{"status", 400}, {"body", {{"message", "The \"token\" must be a text."}}}};
+    }
+    if (read.cut) {
+        // What was kept breaks a bound the dispatcher names; a line cut only by its values in all
+        // is refused here, as it would be whole.
+        if (const auto refusal = mw::refusedBody(request.value("body", mw::Json::object()))) {
+            return {{"status", refusal->status},
+                    {"body", errorBody(mw::ApiError(refusal->status, refusal->message, refusal->errors))}};
+        }
+        return {{"status", 422}, {"body", {{"message", "The request body is too large."}}}};
     }
     api.token = token.is_string() ? std::optional<std::string>(token.get<std::string>()) : std::nullopt;
     try {

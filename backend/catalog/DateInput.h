@@ -16,7 +16,7 @@ namespace mw {
 std::optional<std::string> dateInputText(const Json& value);
 
 // A rule to put after "date": refuses dates that pass it but have no stored form (a year
-// outside 0 to 9999), with the "date" rule's own message. `field` is the name the message
+// outside 1 to 9999), with the "date" rule's own message. `field` is the name the message
 // shows ("starts on").
 RuleFunction storableDate(const std::string& field);
 

@@ -77,8 +77,8 @@ Json ApiDispatcher::call(const std::string& method, const std::string& pathWithQ
     request.query = decodeQuery(query);
     if (!body.is_null() && !body.is_object())
         throw ApiError(400, "The request body must be a JSON object.");
-    if (nestingDepth(body) > kMaxBodyDepth)
-        throw ApiError(400, "The request body is nested too deeply.");
+    if (const auto refusal = refusedBody(body))
+        throw ApiError(refusal->status, refusal->message, refusal->errors);
     request.body = body.is_null() ? Json::object() : normalizeInput(body);
     request.token = token;
     try {

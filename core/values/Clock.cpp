@@ -10,7 +10,7 @@ std::function<TimePoint()>& clockFn() {
 
 TimePoint now() {
     auto& fn = clockFn();
-    return fn ? fn() : std::chrono::system_clock::now();
+    return fn ? fn() : std::chrono::floor<std::chrono::microseconds>(std::chrono::system_clock::now());
 }
 
 void setClock(std::function<TimePoint()> clock) { clockFn() = std::move(clock); }

@@ -5,7 +5,9 @@
 
 namespace mw {
 
-using TimePoint = std::chrono::system_clock::time_point;
+// Microseconds, the finest a stored time holds: they reach every year a stored time can hold
+// (1 to 9999), where the system clock's nanoseconds end in 2262.
+using TimePoint = std::chrono::sys_time<std::chrono::microseconds>;
 
 TimePoint now();
 void setClock(std::function<TimePoint()> clock);

@@ -38,7 +38,7 @@ std::optional<year_month_day> dayOf(const std::string& day) {
     const year_month_day ymd{std::chrono::year{number(day, 0, 4)},
                              std::chrono::month{static_cast<unsigned>(number(day, 5, 2))},
                              std::chrono::day{static_cast<unsigned>(number(day, 8, 2))}};
-    if (!ymd.ok())
+    if (!ymd.ok() || ymd.year() < std::chrono::year{1})
         return std::nullopt;
     return ymd;
 }
@@ -57,14 +57,8 @@ std::string dayText(const year_month_day& ymd) {
     return buf;
 }
 
-}  // namespace
-
-bool isDayText(const std::string& day) {
-    return dayOf(day).has_value();
-}
-
-TimePoint localDayStartTime(const std::string& day) {
-    const year_month_day ymd = requireDay(day);
+// Local midnight of any day the calendar has, the day after 9999-12-31 among them.
+TimePoint localMidnight(const year_month_day& ymd) {
     std::tm tm{};
     tm.tm_year = static_cast<int>(ymd.year()) - 1900;
     tm.tm_mon = static_cast<int>(static_cast<unsigned>(ymd.month())) - 1;
@@ -75,7 +69,21 @@ TimePoint localDayStartTime(const std::string& day) {
     const std::time_t t = std::mktime(&tm);
     if (t == static_cast<std::time_t>(-1) && tm.tm_year != 69)
         return sys_days{ymd};  // outside what the C library handles: the UTC midnight
-    return std::chrono::system_clock::from_time_t(t);
+    return TimePoint{std::chrono::seconds{t}};
+}
+
+}  // namespace
+
+bool isDayText(const std::string& day) {
+    return dayOf(day).has_value();
+}
+
+TimePoint localDayStartTime(const std::string& day) {
+    return localMidnight(requireDay(day));
+}
+
+TimePoint localDayEndTime(const std::string& day) {
+    return localMidnight(year_month_day{sys_days{requireDay(day)} + std::chrono::days{1}});
 }
 
 std::string localDayStart(const std::string& day) {
@@ -83,12 +91,16 @@ std::string localDayStart(const std::string& day) {
 }
 
 std::string localDayEnd(const std::string& day) {
-    return localDayStart(addDays(day, 1));
+    const TimePoint end = localDayEndTime(day);
+    // "10000-01-01 ..." would sort before every stored time of the year 9999.
+    if (end >= kStoredTimesEnd)
+        return "9999-12-31 24:00:00";
+    return dbTimestamp(end);
 }
 
 std::string localDayOf(TimePoint t) {
-    const std::time_t secs = std::chrono::system_clock::to_time_t(
-        std::chrono::floor<std::chrono::seconds>(t));
+    const auto secs = static_cast<std::time_t>(
+        std::chrono::floor<std::chrono::seconds>(t.time_since_epoch()).count());
     std::tm tm{};
     if (!localtime_r(&secs, &tm))
         return dbDateText(t);

@@ -15,14 +15,17 @@
 
 namespace mw {
 
-// True for a calendar date that exists, written "yyyy-MM-dd" (years 0000 to 9999).
+// True for a calendar date that exists, written "yyyy-MM-dd" (years 0001 to 9999).
 bool isDayText(const std::string& day);
 
 // The instant the local day `day` begins, and the same as stored UTC text. `day` must pass
 // isDayText.
 TimePoint localDayStartTime(const std::string& day);
 std::string localDayStart(const std::string& day);
-// The stored UTC text of the instant the next local day begins: the open end of `day`.
+// The instant the next local day begins: the open end of `day` (after the last day of year 9999
+// too). Its stored UTC text, which sorts after every stored time of `day`: past the last instant
+// a stored time can hold it is "9999-12-31 24:00:00".
+TimePoint localDayEndTime(const std::string& day);
 std::string localDayEnd(const std::string& day);
 
 // The local day of an instant; of the backend clock's now.

@@ -111,6 +111,7 @@ std::optional<TimePoint> parseDateOrNull(const std::string& text) {
         p += yearDigits;
     }
     if (negative) year = -year;
+    if (year < 1 || year > 9999) return std::nullopt;
     if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
     // Reject dates that do not exist (31 February).
     {
@@ -187,6 +188,9 @@ std::optional<TimePoint> parseDateOrNull(const std::string& text) {
     long long secs = days * 86400 + hour * 3600LL + minute * 60LL + second;
     if (hasZone) {
         secs -= zoneSeconds;
+        // Stored as UTC, the instant must still have a four-digit year.
+        const auto at = TimePoint(seconds(secs));
+        if (at < kFirstStoredTime || at >= kStoredTimesEnd) return std::nullopt;
     } else {
         // Local time: let the C library find the zone's offset for that moment.
         std::tm tm{};
@@ -203,7 +207,7 @@ std::optional<TimePoint> parseDateOrNull(const std::string& text) {
         }
         secs = static_cast<long long>(local);
     }
-    return TimePoint(duration_cast<system_clock::duration>(seconds(secs) + microseconds(micros)));
+    return TimePoint(seconds(secs) + microseconds(micros));
 }
 
 }  // namespace mw

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,45 @@ TEST(MirrowenApi, ADeeplyNestedBodyIsRefusedAndTheToolCarriesOn) {
     EXPECT_EQ(r[0]["status"], 400);
     EXPECT_EQ(r[0]["body"]["message"], "The request body is nested too deeply.");
     EXPECT_EQ(r[1]["status"], 200);
+}
+
+TEST(MirrowenApi, BodiesPastTheirBoundsAreRefusedAtOnce) {
+    mwtest::TempDir dir;
+    const auto repeated = [](const std::string& item, int n, const std::string& open, const std::string& close) {
+        std::string text = open;
+        for (int i = 0; i < n; ++i)
+            text += (i ? "," : "") + item;
+        return text + close;
+    };
+    std::string keys;
+    for (int i = 0; i < 50'000; ++i)
+        keys += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+    const std::string post = R"({"method":"POST","path":"/sales","body":)";
+    const struct {
+        std::string line;
+        std::string message;
+    } cases[] = {
+        {post + "{\"lines\":" + repeated(R"({"product_variant_id":1,"quantity":1})", 100'000, "[", "]") + "}}",
+         "The lines field must not have more than 10000 items."},
+        {post + "{" + keys + "}}", "The request body must not have more than 1000 keys."},
+        {post + "{\"x\":{" + keys + "}}}", "The x field must not have more than 1000 keys."},
+        {post + "{\"lines\":" + repeated(repeated("1", 100, "[", "]"), 10'000, "[", "]") + "}}",
+         "The request body must not hold more than 200000 values."},
+    };
+    std::vector<std::string> lines;
+    for (const auto& c : cases)
+        lines.push_back(c.line);
+    lines.push_back(R"({"method":"GET","path":"/health"})");
+    const auto started = std::chrono::steady_clock::now();
+    const auto r = runTool(dir, lines);
+    // The tool's own start included; read in full, the first line alone took minutes.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    ASSERT_EQ(r.size(), std::size(cases) + 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(r[i]["status"], 422) << i;
+        EXPECT_EQ(r[i]["body"]["message"], cases[i].message) << i;
+    }
+    EXPECT_EQ(r.back()["status"], 200);
 }
 
 TEST(MirrowenApi, RefusesADataFolderThatIsAlreadyOpen) {

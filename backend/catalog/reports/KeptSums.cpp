@@ -37,7 +37,7 @@ std::optional<std::string> dayOfStamp(const std::string& stamp) {
         return std::nullopt;
     if (stamp.compare(day + " 00:00:00") >= 0)
         return day;
-    if (day == "0000-01-01")
+    if (day == "0001-01-01")
         return std::nullopt;
     return addDays(day, -1);
 }

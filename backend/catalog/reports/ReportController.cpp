@@ -7,6 +7,7 @@
 #include "core/api/RequestContext.h"
 #include "core/api/casts/CastRow.h"
 #include "core/db/Db.h"
+#include "core/db/LikePattern.h"
 #include "core/values/LocalDays.h"
 #include "core/values/Numbers.h"
 
@@ -68,18 +69,6 @@ Json replyRow(std::initializer_list<ReplyField> fields) {
     for (const ReplyField& f : fields)
         map.emplace_back(f.key, f.value);
     return row;
-}
-
-// The text of a LIKE pattern that matches `text` literally, with "\" as the escape character.
-std::string likeLiteral(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + 1);
-    for (const char c : text) {
-        if (c == '%' || c == '_' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out;
 }
 
 }  // namespace
@@ -322,7 +311,7 @@ Json ReportController::audit(RequestContext& ctx) {
     if (const auto it = ctx.request.query.find("action");
         it != ctx.request.query.end() && it->second.find_first_not_of(" \t\r\n\f\v") != std::string::npos) {
         condition += " AND action LIKE ? ESCAPE '\\'";
-        params.push_back(likeLiteral(it->second) + "%");
+        params.push_back(likeLiteralPrefix(ctx.db, it->second));
     }
     UserNames users(ctx.db);
     Json rows = Json::array();

@@ -6,6 +6,7 @@
 #include "core/values/LocalDays.h"
 #include "core/values/Times.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace mw {
@@ -43,7 +44,9 @@ std::string ReportDateRange::replyFrom() const {
 }
 
 std::string ReportDateRange::replyTo() const {
-    return replyInstant(localDayStartTime(addDays(toDate, 1)) - std::chrono::seconds(1), ".999999Z");
+    // The last day of year 9999 ends where stored times do.
+    const TimePoint end = std::min(localDayEndTime(toDate), kStoredTimesEnd);
+    return replyInstant(end - std::chrono::seconds(1), ".999999Z");
 }
 
 ReportDateRange reportDateRange(const RequestContext& ctx) {

@@ -6,6 +6,7 @@
 #include "core/api/RequestContext.h"
 #include "core/api/casts/CastRow.h"
 #include "core/db/Db.h"
+#include "core/db/LikePattern.h"
 #include "core/values/Numbers.h"
 #include "core/values/Times.h"
 
@@ -58,7 +59,7 @@ Json CustomerController::index(RequestContext& ctx) {
         const std::string search = q != ctx.request.query.end() && !q->second.empty()
                                        ? q->second
                                        : asText(ctx.request.body.value("search", Json()));
-        const std::string pattern = "%" + search + "%";
+        const Json pattern = likeAnywhere(ctx.db, search);
         rows = ctx.db.select(
             "SELECT * FROM customers WHERE tenant_id = ? AND is_deleted = 0 AND (name LIKE ? OR phone LIKE ?) "
             "ORDER BY name",

@@ -8,6 +8,7 @@
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"
+#include "core/db/LikePattern.h"
 #include "core/values/LocalDays.h"
 #include "core/values/Numbers.h"
 #include "core/values/Times.h"
@@ -22,16 +23,6 @@ std::string queryText(const RequestContext& ctx, const std::string& key) {
     const auto it = ctx.request.query.find(key);
     if (it != ctx.request.query.end()) return it->second;
     return ctx.request.body.is_object() ? asText(ctx.request.body.value(key, Json(""))) : std::string();
-}
-
-// The LIKE pattern of a text anywhere in the column.
-std::string anywhere(const std::string& text) {
-    std::string like;
-    like.reserve(text.size() + 2);
-    like += '%';
-    like += text;
-    like += '%';
-    return like;
 }
 
 // The shop's local day a filter names: a bare date as written, a date and time by the local
@@ -66,7 +57,7 @@ Json SaleController::customerSearch(RequestContext& ctx) {
     std::string sql = "SELECT id, name, phone FROM customers WHERE tenant_id = ? AND is_deleted = 0";
     Json params = Json::array({ctx.tenantId()});
     if (ctx.filled("search")) {
-        const std::string like = anywhere(queryText(ctx, "search"));
+        const Json like = likeAnywhere(ctx.db, queryText(ctx, "search"));
         sql += " AND (name LIKE ? OR phone LIKE ?)";
         params.push_back(like);
         params.push_back(like);
@@ -92,7 +83,7 @@ Json SaleController::index(RequestContext& ctx) {
     }
     if (ctx.filled("invoice_number")) {
         sql += " AND invoice_number LIKE ?";
-        params.push_back(anywhere(queryText(ctx, "invoice_number")));
+        params.push_back(likeAnywhere(ctx.db, queryText(ctx, "invoice_number")));
     }
     // Whole local days, as a range of the stored UTC times.
     if (const auto from = queryDay(ctx, "from")) {

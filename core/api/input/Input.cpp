@@ -112,21 +112,55 @@ Json normalizeInput(const Json& value) {
     return root;
 }
 
-std::size_t nestingDepth(const Json& value) {
-    std::size_t deepest = 0;
-    std::vector<std::pair<const Json*, std::size_t>> work{{&value, 0}};
+std::optional<BodyRefusal> refusedBody(const Json& body) {
+    struct Container {
+        const Json* value;
+        std::size_t depth;
+        std::string path;  // dotted, list items by index; empty for the body itself
+    };
+    const auto tooMany = [](const std::string& path, std::size_t bound, const char* what) {
+        std::string name = path;
+        // A key of the body is named as the validation messages name it.
+        if (name.find('.') == std::string::npos)
+            std::replace(name.begin(), name.end(), '_', ' ');
+        const std::string message =
+            "The " + name + " field must not have more than " + std::to_string(bound) + " " + what + ".";
+        return BodyRefusal{422, message, Json{{path, Json::array({message})}}};
+    };
+    std::size_t values = 0;
+    std::vector<Container> work;
+    if (body.is_array() || body.is_object())
+        work.push_back(Container{&body, 1, std::string()});
     while (!work.empty()) {
-        auto [v, depth] = work.back();
+        const Container c = std::move(work.back());
         work.pop_back();
-        if (!v->is_array() && !v->is_object())
-            continue;
-        deepest = std::max(deepest, depth + 1);
-        for (const auto& item : *v) {
-            if (item.is_array() || item.is_object())
-                work.emplace_back(&item, depth + 1);
+        if (c.depth > kMaxBodyDepth)
+            return BodyRefusal{400, "The request body is nested too deeply.", Json()};
+        const std::size_t size = c.value->size();
+        if (c.value->is_array() && size > kMaxBodyListItems)
+            return tooMany(c.path, kMaxBodyListItems, "items");
+        if (c.value->is_object() && size > kMaxBodyKeys) {
+            if (c.path.empty()) {
+                return BodyRefusal{
+                    422, "The request body must not have more than " + std::to_string(kMaxBodyKeys) + " keys.", Json()};
+            }
+            return tooMany(c.path, kMaxBodyKeys, "keys");
+        }
+        values += size;
+        if (values > kMaxBodyValues) {
+            return BodyRefusal{
+                422, "The request body must not hold more than " + std::to_string(kMaxBodyValues) + " values.",
+                Json()};
+        }
+        std::size_t index = 0;
+        for (auto it = c.value->begin(); it != c.value->end(); ++it, ++index) {
+            if (!it->is_array() && !it->is_object())
+                continue;
+            const std::string key = c.value->is_array() ? std::to_string(index) : it.key();
+            work.push_back(Container{&*it, c.depth + 1, c.path.empty() ? key : c.path + "." + key});
         }
     }
-    return deepest;
+    return std::nullopt;
 }
 
 }  // namespace mw

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 
 namespace mw {
@@ -145,6 +146,19 @@ std::vector<std::string> splitText(const std::string& text, char sep) {
         if (at == std::string::npos)
             return parts;
         start = at + 1;
+    }
+}
+
+// Whether `option` is one of the comma-separated `options`, read in place: a list of ten
+// thousand items checked against the permission catalogue would otherwise split it each time.
+bool listsOption(std::string_view options, std::string_view option) {
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = options.find(',', start);
+        if (options.substr(start, comma == std::string_view::npos ? comma : comma - start) == option)
+            return true;
+        if (comma == std::string_view::npos)
+            return false;
+        start = comma + 1;
     }
 }
 
@@ -355,10 +369,7 @@ void checkRules(const std::string& path, bool present, const Json& value, const 
             }
         } else if (rule == "in" || rule == "not_in") {
             const std::string compared = rule == "in" ? asText(value) : ruleValueText(value);
-            bool listed = false;
-            for (const auto& option : splitText(arg, ','))
-                listed = listed || option == compared;
-            if (listed != (rule == "in"))
+            if (listsOption(arg, compared) != (rule == "in"))
                 fail("The selected " + name + " is invalid.");
         } else if (rule == "digits") {
             const std::int64_t n = wholeParam(text, arg);
@@ -459,11 +470,15 @@ Json runValidation(const Json& input, const Rules& rules) {
             order.push_back(&entry);
     }
 
+    // The reply shows the first message and how many more there are; the messages by path are
+    // kept for the first ones only, enough for every field of a form. Keeping them all would
+    // cost a search of the map per message: minutes for a list of 100,000 bad lines.
+    constexpr std::size_t kKeptMessages = 100;
     Json errors = Json::object();
     std::size_t count = 0;
     const AddError addError = [&errors, &count](const std::string& path, const std::string& message) {
-        errors[path].push_back(message);
-        ++count;
+        if (++count <= kKeptMessages)
+            errors[path].push_back(message);
     };
     for (const auto* entry : order) {
         const RuleList list = ruleListOf(entry->second);

@@ -9,7 +9,8 @@
 //       {"lines.*.quantity", "required|numeric|min:0.001"},
 //   });
 //
-// Failures are gathered and thrown together as HttpAbort 422 with the messages by path.
+// Failures are gathered and thrown together as HttpAbort 422: the first message with the count of
+// the others, and the messages by path (of the first hundred failures).
 #include "core/values/Json.h"
 
 #include <functional>

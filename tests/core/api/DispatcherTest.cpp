@@ -103,7 +103,7 @@ TEST_F(EchoDispatcher, BodiesNestedTooDeeplyAreRefused) {
         for (int i = 2; i < depth; ++i) inner = Json::array({std::move(inner)});
         return Json{{"x", std::move(inner)}};
     };
-    EXPECT_EQ(mw::nestingDepth(nested(512)), 512u);
+    EXPECT_FALSE(mw::refusedBody(nested(512)));
     EXPECT_TRUE(echoApi->call("POST", "/items", nested(512))["body"].contains("x"));
     try {
         echoApi->call("POST", "/items", nested(513));

@@ -293,6 +293,20 @@ TEST(Validation, RuleFunctionsRunOnlyOnValuesThatArePresent) {
     EXPECT_FALSE(failureOf(Json{{"d", "x|y"}}, Rules{{"d", RuleList{"in:x|y"}}}));
 }
 
+TEST(Validation, EveryFailureIsCountedButOnlyTheFirstHundredAreKept) {
+    Json lines = Json::array();
+    lines.get_ref<Json::array_t&>().assign(50'000, Json::object());
+    const auto started = std::chrono::steady_clock::now();
+    const auto failure = failureOf(Json{{"lines", std::move(lines)}},
+                                   Rules{{"lines", "required|array"}, {"lines.*.quantity", "required|numeric"}});
+    // Keeping every message searched the map of messages once for each: seconds, then minutes.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->message(), "The lines.0.quantity field is required. (and 49999 more errors)");
+    EXPECT_EQ(failure->errors().size(), 100u);
+    EXPECT_EQ(failure->errors()["lines.99.quantity"], Json::array({"The lines.99.quantity field is required."}));
+}
+
 TEST(Validation, LongEmailTextsAreJudgedQuickly) {
     const auto started = std::chrono::steady_clock::now();
     std::string dots;

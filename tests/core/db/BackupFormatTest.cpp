@@ -21,8 +21,7 @@ namespace {
 
 const BackupSecrets kSecrets{"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef", "test-salt"};
 const std::string kShop = "Corner Shop";
-const auto kTime =
-    std::chrono::system_clock::time_point(std::chrono::seconds(1741943107));  // 2025-03-14 09:05:07
+const auto kTime = mw::TimePoint(std::chrono::seconds(1741943107));  // 2025-03-14 09:05:07
 
 std::string hexOf(const std::uint8_t* p, std::size_t n) {
     std::string out(n * 2 + 1, '\0');

@@ -86,3 +86,27 @@ TEST(LocalDays, CalendarArithmetic) {
     for (const char* bad : {"2025-02-29", "2025-3-01", "20250301", "2025-03-01 00:00:00", ""})
         EXPECT_FALSE(mw::isDayText(bad)) << bad;
 }
+
+TEST(LocalDays, TheFirstAndLastDaysOfTheCalendarHaveBounds) {
+    EXPECT_TRUE(mw::isDayText("0001-01-01"));
+    EXPECT_TRUE(mw::isDayText("9999-12-31"));
+    EXPECT_FALSE(mw::isDayText("0000-12-31"));
+    // The open end of the last day sorts after every stored time of it, in every zone: a
+    // "10000-01-01 ..." text would sort before them all.
+    const Bounds last[] = {
+        {"UTC", "9999-12-31 00:00:00", "9999-12-31 24:00:00"},
+        {"Asia/Karachi", "9999-12-30 19:00:00", "9999-12-31 19:00:00"},
+        {"America/New_York", "9999-12-31 05:00:00", "9999-12-31 24:00:00"},
+    };
+    for (const auto& [zoneName, start, end] : last) {
+        mwtest::ZoneGuard zone(zoneName);
+        EXPECT_EQ(mw::localDayStart("9999-12-31"), start) << zoneName;
+        EXPECT_EQ(mw::localDayEnd("9999-12-31"), end) << zoneName;
+        EXPECT_EQ(mw::localDayEnd("2300-01-01"), mw::localDayStart("2300-01-02")) << zoneName;
+        EXPECT_EQ(mw::localDayOfStored(mw::localDayStart("2300-01-01")).value_or("-"), "2300-01-01") << zoneName;
+        // East of UTC the first day begins in year 0 there: a bound that sorts before every stored time.
+        EXPECT_LT(mw::localDayStart("0001-01-01"), "0001-01-01 23:59:59") << zoneName;
+        EXPECT_EQ(mw::addDays("9999-12-30", 1), "9999-12-31");
+        EXPECT_EQ(mw::daysBetween("0001-01-01", "9999-12-31"), 3'652'058);
+    }
+}

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 using mw::Json;
@@ -55,5 +58,41 @@ TEST(Times, ParseDateOrNullForms) {
     for (const char* bad : {"", "abc", "2024-3-5", "2024-02-30", "2024-13-01", "2024-03-05T25:00:00",
                             "2024-03-05X", "05/03/2024", "2024-03-05T14:07:09Zjunk", "124-03-05"}) {
         EXPECT_FALSE(mw::parseDateOrNull(bad)) << bad;
+    }
+}
+
+TEST(Times, DatesReadInTheWholeRangeOfFourDigitYears) {
+    // Past 2262 a count of nanoseconds would have wrapped round to 1677.
+    const std::pair<const char*, const char*> utc[] = {
+        {"0001-01-01T00:00:00Z", "0001-01-01 00:00:00"},
+        {"1600-02-29T12:00:00Z", "1600-02-29 12:00:00"},
+        {"2300-01-01T10:00:00Z", "2300-01-01 10:00:00"},
+        {"99991231T235959Z", "9999-12-31 23:59:59"},
+        {"9999-12-31T23:59:59.999999Z", "9999-12-31 23:59:59"},
+        {"9999-12-31T20:00:00-03:59", "9999-12-31 23:59:00"},
+        {"0001-01-01T23:00:00+23:00", "0001-01-01 00:00:00"},
+    };
+    for (const auto& [text, stored] : utc) {
+        const auto t = mw::parseDateOrNull(text);
+        ASSERT_TRUE(t) << text;
+        EXPECT_EQ(mw::dbTimestamp(*t), stored) << text;
+    }
+    // Without a zone a time is the machine's local time (the suite runs in several zones): it
+    // reads back as the day and time written.
+    for (const char* local : {"0001-01-01 00:00:00", "2300-01-01 10:00:00", "9999-12-31 23:59:59", "9999-12-31"}) {
+        const auto t = mw::parseDateOrNull(local);
+        ASSERT_TRUE(t) << local;
+        const std::time_t secs = std::chrono::floor<std::chrono::seconds>(t->time_since_epoch()).count();
+        std::tm tm{};
+        ASSERT_TRUE(localtime_r(&secs, &tm)) << local;
+        char back[32];
+        std::snprintf(back, sizeof back, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
+                      tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+        EXPECT_EQ(std::string(back).substr(0, std::strlen(local)), local);
+    }
+    for (const char* outside : {"0000-12-31", "0000-01-01T00:00:00Z", "10000-01-01", "+010000-01-01T00:00:00Z",
+                                "-0001-01-01", "100000101", "9999-12-31T24:00:00Z", "9999-12-31T23:00:00-05:00",
+                                "0001-01-01T00:00:00+01:00"}) {
+        EXPECT_FALSE(mw::parseDateOrNull(outside)) << outside;
     }
 }

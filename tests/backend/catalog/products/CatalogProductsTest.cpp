@@ -112,7 +112,8 @@ TEST_F(CatalogProducts, SnapshotSumsRoundedBranchStockAndSortsByBytes) {
     // A caller without a branch sees no stock, and a product made by one gets no stock row.
     const std::string clerk = userWith(owner, "clerk", Json{"catalog.manage"});
     db->execute("UPDATE users SET branch_id = NULL WHERE username = 'clerk'");
-    for (const Json& p : call("GET", "/products", {}, clerk)["data"])
+    const Json seen = call("GET", "/products", {}, clerk);
+    for (const Json& p : seen["data"])
         EXPECT_EQ(p["stock_on_hand"], 0.0);
     const auto before = count("stock_levels");
     call("POST", "/products", Json{{"name", "No branch"}, {"cost_price", 1}, {"sale_price", 1}}, clerk);

@@ -145,6 +145,20 @@ TEST_F(PurchaseOrders, QuantitiesCompareAtThreeDecimals) {
     EXPECT_EQ(got["status"], "received");
 }
 
+TEST_F(PurchaseOrders, ExpiryDatesAreStoredAsWrittenAcrossTheCalendar) {
+    const std::pair<const char*, const char*> expiries[] = {
+        {"2300-01-01 10:00:00", "2300-01-01 10:00:00"},
+        {"9999-12-31 23:59:59", "9999-12-31 23:59:59"},
+        {"9999-12-31", "9999-12-31 00:00:00"},
+        {"0001-01-01T00:00:00Z", "0001-01-01 00:00:00"},
+    };
+    for (const auto& [written, stored] : expiries) {
+        const Json po = order(acme, {{tea, 1, 2}});
+        receive(po, Json::array({Json{{"line_id", lineId(po, 0)}, {"quantity", 1}, {"expiry_date", written}}}));
+        EXPECT_EQ(db->scalar("SELECT expiry_date FROM stock_batches ORDER BY id DESC LIMIT 1"), stored) << written;
+    }
+}
+
 TEST_F(PurchaseOrders, RefusedReceiptsChangeNothing) {
     const Json po = order(acme, {{tea, 10, 2}, {mugs, 4, 1}});
     const Json other = order(acme, {{tea, 1, 1}});
@@ -171,6 +185,10 @@ TEST_F(PurchaseOrders, RefusedReceiptsChangeNothing) {
         {Json::array({line(ml, 1), line(lineId(other, 0), 1)}), 404,
          "No query results for model [App\\Models\\PurchaseOrderLine] " + std::to_string(lineId(other, 0))},
         {Json::array({line(ml, 1, Json{{"expiry_date", "31/12/2025"}})}), 422,
+         "The lines.0.expiry_date field must be a valid date."},
+        {Json::array({line(ml, 1, Json{{"expiry_date", "10000-01-01"}})}), 422,
+         "The lines.0.expiry_date field must be a valid date."},
+        {Json::array({line(ml, 1, Json{{"expiry_date", "0000-12-31 10:00:00"}})}), 422,
          "The lines.0.expiry_date field must be a valid date."},
         {Json::array({line(ml, 0)}), 422, "The lines.0.quantity field must be at least 0.001."},
         {Json::array({line(ml, "nan")}), 422, "The lines.0.quantity field must be a number."},

@@ -230,6 +230,27 @@ TEST_F(RangeReports, RangesFallBackToTheLastThirtyDays) {
     EXPECT_EQ(report("cashiers", "?from=2025-03-06&to=2025-03-05")["data"], Json::array());
 }
 
+TEST_F(RangeReports, RangesReachEveryDayOfTheCalendarInEveryZone) {
+    const std::int64_t pen = variant("Pen", 1);
+    sale({.at = "2300-01-01 10:00:00", .lines = {{pen, 1, 7}}, .payments = {{"cash", 7}}});
+    // The last instant of 9999-12-31 there, or the last one a stored time can hold.
+    const std::pair<const char*, const char*> zones[] = {{"UTC", "9999-12-31T23:59:59.999999Z"},
+                                                         {"Asia/Karachi", "9999-12-31T18:59:59.999999Z"},
+                                                         {"America/New_York", "9999-12-31T23:59:59.999999Z"}};
+    for (const auto& [zoneName, lastInstant] : zones) {
+        mwtest::ZoneGuard zone(zoneName);
+        for (const char* name : {"sales", "purchases", "profit", "cashiers", "payments", "pnl", "vendors"}) {
+            const Json whole = report(name, "?from=0001-01-01&to=9999-12-31");
+            // Every sale of the fixture and the pen of the year 2300, nothing more.
+            EXPECT_EQ(whole["data"], report(name, "?from=2025-03-01&to=2300-01-01")["data"]) << name << zoneName;
+            if (std::string(name) != "pnl" && std::string(name) != "vendors")
+                EXPECT_EQ(whole["to"], lastInstant) << name << zoneName;
+        }
+        const Json till2300 = report("payments", "?from=2300-01-01&to=2300-01-01")["data"];
+        EXPECT_EQ(till2300, (Json::array({Json{{"method", "cash"}, {"payments", 1}, {"total", 7.0}}}))) << zoneName;
+    }
+}
+
 TEST_F(RangeReports, DaysAreTheShopsLocalDays) {
     {
         // In Karachi (UTC+5) 5 March runs from 19:00 UTC on the 4th to 19:00 UTC on the 5th: the

@@ -115,6 +115,17 @@ TEST_F(SalesList, DateFiltersAreWholeLocalDaysAcrossADaylightSavingChange) {
     EXPECT_EQ(ids(list("?from=someday&to=2025-13-45", manager)), Json::array({monday, sunday, saturday}));
 }
 
+TEST_F(SalesList, DateFiltersReachEveryDayOfTheCalendar) {
+    // Runs in the suite's zone: the local days of these times are the same in all of them.
+    const auto me = idOf("manager");
+    const auto now = stored("2025-03-20 12:00:00", me);
+    const auto far = stored("2300-01-01 12:00:00", me);
+    EXPECT_EQ(ids(list("?to=2300-01-01", manager)), Json::array({far, now}));
+    EXPECT_EQ(ids(list("?to=2299-12-31", manager)), Json::array({now}));
+    EXPECT_EQ(ids(list("?from=2300-01-01&to=9999-12-31", manager)), Json::array({far}));
+    EXPECT_EQ(ids(list("?from=0001-01-01&to=2025-03-20", manager)), Json::array({now}));
+}
+
 TEST_F(SalesList, TheListHoldsTheNewest200) {
     db->transaction([&] {
         for (int i = 0; i < 201; ++i) stored("2025-03-01 10:00:00", ownerId);

@@ -254,7 +254,8 @@ void CustomersScreenTest::addAndEditWithAnExtraField() {
     QCOMPARE(env.call("GET", "/customers")["data"].size(), 4u);
     QCOMPARE(shownNames(screen).count("Omar Farooq"), 1);
     QCOMPARE(env.calls().count("POST", "/customers") - postsBefore, 1);
-    for (const Json& c : env.call("GET", "/customers")["data"])
+    const Json customers = env.call("GET", "/customers");
+    for (const Json& c : customers["data"])
         if (c["name"] == "Omar Farooq")
             QCOMPARE(env.calls().count("PUT", "/customers/" + std::to_string(c["id"].get<std::int64_t>())),
                      0);

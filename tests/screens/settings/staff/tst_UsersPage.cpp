@@ -332,7 +332,8 @@ void UsersPageTest::aMemberWithoutARoleIsGivenTheFirstOffered() {
     QVERIFY2(edit.failure().isEmpty() && refused.isEmpty(), qPrintable(edit.failure() + refused));
     QCOMPARE(preselected, QString("Accountant"));
     env.calls().rewrite = {};
-    for (const Json& user : env.call("GET", "/users")["data"])
+    const Json users = env.call("GET", "/users");
+    for (const Json& user : users["data"])
         if (user["username"] == "cashier")
             QCOMPARE(user["role"]["name"], Json("Accountant"));
 }
