@@ -253,6 +253,8 @@ void ProductDialogTest::unreadExtrasAreNeverWrittenBack_data() {
 void ProductDialogTest::unreadExtrasAreNeverWrittenBack() {
     QFETCH(QString, user);
     QFETCH(QString, read);
+    if (mwtest::commaShopRun() && read != "fails")
+        QSKIP("nothing here is about numbers: the plain run covers it");
     mwtest::ScreenTestEnv env;
     env.setModules({"vendors", "serials"});
     const Json vendor = env.call("POST", "/vendors", Json{{"name", "Acme"}})["data"];

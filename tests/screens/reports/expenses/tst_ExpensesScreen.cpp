@@ -162,16 +162,20 @@ void ExpensesScreenTest::aRoleWithTheActionKeysAddsEditsAndDeletes() {
     QCOMPARE(cardSubtitles(&screen).first(), "2026-12-10  \u00B7  " + mw::tr("Mobile wallet"));
 
     // Editing the old row keeps its category, as it keeps its payment method.
-    auto edit = mwtest::whenModal<QDialog>([](QDialog* d) {
-        QCOMPARE(mwtest::child<QComboBox>(d, "expenseCategory")->currentData().toString(),
-                 QString("Old stall fee"));
-        QCOMPARE(mwtest::child<QComboBox>(d, "expenseCategory")->currentText(), QString("Old stall fee"));
-        QCOMPARE(mwtest::child<QComboBox>(d, "expensePaidBy")->currentText(), mw::tr("Bank transfer"));
+    // Read inside, compared after: the dialog is saved whatever it shows.
+    QString category, categoryShown, paidByShown;
+    auto edit = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        category = mwtest::child<QComboBox>(d, "expenseCategory")->currentData().toString();
+        categoryShown = mwtest::child<QComboBox>(d, "expenseCategory")->currentText();
+        paidByShown = mwtest::child<QComboBox>(d, "expensePaidBy")->currentText();
         clearAndType(mwtest::child<QLineEdit>(d, "expenseNoteEdit"), " stall ");
         save(d);
     });
     QTest::mouseClick(screen.findChildren<QToolButton*>("expenseEdit").last(), Qt::LeftButton);
     QVERIFY2(edit.ran() && edit.failure().isEmpty(), qPrintable(edit.failure()));
+    QCOMPARE(category, QString("Old stall fee"));
+    QCOMPARE(categoryShown, QString("Old stall fee"));
+    QCOMPARE(paidByShown, mw::tr("Bank transfer"));
     QVERIFY(mwtest::waitLoaded(&screen));
     stored = expenses(env);
     const Json old = stored[0]["expense_date"] == "2026-12-03" ? stored[0] : stored[1];

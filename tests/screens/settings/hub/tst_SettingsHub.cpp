@@ -276,6 +276,8 @@ void SettingsHubTest::startersAddAndKeepTheFeatures() {
 }
 
 void SettingsHubTest::anUnreadTaxNumberIsNeverWrittenBack() {
+    if (mwtest::commaShopRun())
+        QSKIP("nothing here is about numbers: the plain run covers it");
     mwtest::ScreenTestEnv env({.seedCatalog = false});
     env.setAppSettings(Json{{"shop.tax_number", "NTN-1"}});
     env.signInAs("owner");
