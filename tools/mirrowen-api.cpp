@@ -4,6 +4,7 @@
 #include "core/api/ApiDispatcher.h"
 #include "core/api/ApiError.h"
 #include "core/api/input/Input.h"
+#include "core/db/HeapReuse.h"
 #include "tools/BoundedJsonReader.h"
 #include "tools/ToolShop.h"
 
@@ -60,6 +61,8 @@ mw::Json answer(mw::ApiDispatcher& api, const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the program does, so a route timed through the tool costs what it costs in the program.
+    mw::keepFreedHeapForReuse();
     if (argc != 2) {
         std::cerr << "usage: mirrowen-api DATA_FOLDER\n";
         return 2;

@@ -259,8 +259,16 @@ void ListPageTest::rowActionsWaitForTheirCallAndTheListPainted() {
     QVERIFY(heldWhenShown);
     QCOMPARE(calls, 1);
     QVERIFY(open());
+    const QPointer<QWidget> beforeSecond = page.body();
     QTest::mouseClick(button("second"), Qt::LeftButton);
     QTRY_COMPARE(calls, 2);
+    // The reload the second call asked for has put its rows up and laid them out.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return !beforeSecond && page.status() == ListPage::Status::Loaded && page.body()->isVisible() &&
+                   !page.body()->size().isEmpty();
+        },
+        2000));
 
     // New rows on screen hold the presses until a paint has reached them; rows out of sight
     // (which no press can reach) hold nothing.
