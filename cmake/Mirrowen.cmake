@@ -173,4 +173,8 @@ function(mirrowen_qttests name)
       endif()
     endforeach()
   endforeach()
+  # Every case carries its program's name as a label, so a run can leave a program out
+  # (scripts/sanitize.sh runs the screens only when asked).
+  get_property(cases DIRECTORY PROPERTY TESTS)
+  set_tests_properties(${cases} PROPERTIES LABELS ${name})
 endfunction()

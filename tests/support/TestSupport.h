@@ -47,6 +47,14 @@ private:
     bool had_ = false;
 };
 
+// How many times longer a test's time bound stretches in a build with AddressSanitizer
+// (scripts/sanitize.sh), which runs the same code several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kSanitizedSlowdown = 10;
+#else
+inline constexpr int kSanitizedSlowdown = 1;
+#endif
+
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
 

@@ -129,7 +129,7 @@ TEST(MirrowenApi, BodiesPastTheirBoundsAreRefusedAtOnce) {
     const auto started = std::chrono::steady_clock::now();
     const auto r = runTool(dir, lines);
     // The tool's own start included; read in full, the first line alone took minutes.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5) * mwtest::kSanitizedSlowdown);
     ASSERT_EQ(r.size(), std::size(cases) + 1);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(r[i]["status"], 422) << i;

@@ -96,9 +96,9 @@ TEST_F(BigInput, EachIsAnsweredAtOnce) {
         EXPECT_EQ(a.status, c.status) << c.what << ": " << a.message;
         EXPECT_EQ(a.message, c.message) << c.what;
         if (c.status == 200)
-            EXPECT_EQ(a.reply["data"], Json::array()) << c.what;
+            EXPECT_EQ(a.reply.is_object() ? a.reply["data"] : Json(), Json::array()) << c.what;
         // Generous for a loaded machine: before these bounds the slowest took minutes.
-        EXPECT_LT(a.took, std::chrono::seconds(2)) << c.what;
+        EXPECT_LT(a.took, std::chrono::seconds(2) * mwtest::kSanitizedSlowdown) << c.what;
     }
 }
 

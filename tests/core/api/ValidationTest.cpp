@@ -1,7 +1,9 @@
 #include "core/api/input/Validation.h"
 
 #include "core/api/HttpAbort.h"
+#include "core/api/input/Input.h"
 #include "core/values/Numbers.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -300,7 +302,7 @@ TEST(Validation, EveryFailureIsCountedButOnlyTheFirstHundredAreKept) {
     const auto failure = failureOf(Json{{"lines", std::move(lines)}},
                                    Rules{{"lines", "required|array"}, {"lines.*.quantity", "required|numeric"}});
     // Keeping every message searched the map of messages once for each: seconds, then minutes.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2) * mwtest::kSanitizedSlowdown);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->message(), "The lines.0.quantity field is required. (and 49999 more errors)");
     EXPECT_EQ(failure->errors().size(), 100u);
@@ -328,8 +330,10 @@ TEST(Validation, LongEmailTextsAreJudgedQuickly) {
 }
 
 TEST(Validation, DeeplyNestedInputDoesNotExhaustTheStack) {
+    // As deep as a body may reach the rules: the dispatcher refuses deeper ones, and the library
+    // copies a value by recursion, so a deeper fixture overflows the stack of a sanitized build.
     Json deep = Json::array();
-    for (int i = 0; i < 10'000; ++i)
+    for (std::size_t i = 2; i < mw::kMaxBodyDepth; ++i)
         deep = Json::array({std::move(deep)});
     const Json input{{"data", std::move(deep)}, {"name", "A"}};
     const Json validated = mw::runValidation(

@@ -17,6 +17,9 @@ constexpr std::size_t kMB = 1024 * 1024;
 // list arrays and reply texts of a few MB must come from that reused heap, not from fresh
 // mappings the system zero-fills on every request.
 TEST(HeapReuseTest, FreedBlocksStayForTheNextLargeReply) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps a heap of its own, which the C library's figures do not count";
+#endif
     mw::keepFreedHeapForReuse();
     {
         std::vector<std::unique_ptr<char[]>> blocks;

@@ -379,11 +379,21 @@ void CompleteSaleTest::discountAboveTheLimitNeedsTheManagersPin() {
     QCOMPARE(till->screen().state().saleDiscount, 5.0);
 
     // Pays by card and answers each PIN prompt in turn; records what each prompt said.
+    // Each payment's prompt function holds itself (each prompt arms the next): the test lets go
+    // of them when it ends.
+    struct Release {
+        std::vector<std::shared_ptr<std::function<void()>>> prompts;
+        ~Release() {
+            for (const auto& prompt : prompts)
+                *prompt = nullptr;
+        }
+    } release;
     const auto payWithPins = [&](std::vector<QString> pins, QStringList& messages, Completed* seen) {
         auto shared = std::make_shared<std::vector<QString>>(std::move(pins));
         auto holders = std::make_shared<std::vector<mwtest::ModalAction>>();
         // The prompts come from the event loop, after Pay has returned.
         auto nextPrompt = std::make_shared<std::function<void()>>();
+        release.prompts.push_back(nextPrompt);
         *nextPrompt = [shared, holders, &messages, nextPrompt, seen] {
             if (shared->empty()) {
                 if (seen)

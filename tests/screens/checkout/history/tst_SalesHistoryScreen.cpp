@@ -83,6 +83,11 @@ QString returnFrom(SalesHistoryScreen& screen, std::int64_t saleId, std::map<std
     auto holders = std::make_shared<std::vector<mwtest::ModalAction>>();
     auto failures = std::make_shared<QStringList>();
     auto nextPrompt = std::make_shared<std::function<void()>>();
+    // The prompt function holds itself (each prompt arms the next): let go of it on the way out.
+    struct Release {
+        std::shared_ptr<std::function<void()>> prompt;
+        ~Release() { *prompt = nullptr; }
+    } release{nextPrompt};
     *nextPrompt = [pending, holders, prompts, nextPrompt, failures] {
         if (pending->empty())
             return;
