@@ -4,9 +4,12 @@
 #include "app/frame/NavTile.h"
 #include "app/i18n/Translation.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace mw {
@@ -14,6 +17,8 @@ namespace mw {
 namespace {
 
 const QColor railBackground("#0E1A1F");
+// Room kept above and below the chosen entry when it is scrolled into view.
+constexpr int kRevealMargin = 8;
 
 void clearLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
@@ -53,6 +58,13 @@ NavRail::NavRail(QWidget* parent) : QWidget(parent) {
     listLayout_->setSpacing(2);
     scroll->setWidget(list_);
     column_->addWidget(scroll, 1);
+    scroll_ = scroll;
+    // The chosen entry is brought into view as the rail is laid out and resized (a short
+    // screen, a window built again for another language), until the user scrolls it by hand.
+    list_->installEventFilter(this);
+    scroll->viewport()->installEventFilter(this);
+    connect(scroll->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this] { revealPending_ = false; });
 
     pinnedHost_ = new QWidget(this);
     pinnedLayout_ = new QVBoxLayout(pinnedHost_);
@@ -94,6 +106,8 @@ void NavRail::setHeader(QWidget* header) {
 
 void NavRail::setItems(const std::vector<NavRailItem>& items, int selected, int pinned,
                        std::function<void(int)> onSelect) {
+    if (items_.empty() || selected != selected_)
+        revealPending_ = true;
     items_ = items;
     selected_ = selected;
     pinned_ = pinned;
@@ -106,6 +120,8 @@ void NavRail::rebuild() {
     clearLayout(pinnedLayout_);
     const auto tileFor = [this](int index, QWidget* parent) {
         auto* tile = new NavTile(items_[index], index == selected_, parent);
+        if (index == selected_)
+            selectedTile_ = tile;
         connect(tile, &NavTile::clicked, this, [this, index] {
             try {
                 if (onSelect_)
@@ -141,6 +157,23 @@ void NavRail::rebuild() {
     listLayout_->addStretch(1);
     if (pinned_ >= 0 && pinned_ < static_cast<int>(items_.size()))
         pinnedLayout_->addWidget(tileFor(pinned_, pinnedHost_));
+    revealSelectedLater();
+}
+
+bool NavRail::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && (watched == list_ || watched == scroll_->viewport()))
+        revealSelectedLater();
+    return QWidget::eventFilter(watched, event);
+}
+
+void NavRail::revealSelectedLater() {
+    if (!revealPending_)
+        return;
+    // Once the scroll area has taken the new sizes in.
+    QTimer::singleShot(0, this, [this] {
+        if (revealPending_ && selectedTile_ && selectedTile_->parentWidget() == list_)
+            scroll_->ensureWidgetVisible(selectedTile_, 0, kRevealMargin);
+    });
 }
 
 }  // namespace mw

@@ -3,11 +3,13 @@
 // the pinned entry at the foot above the version line.
 #include "app/frame/NavRailItem.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <vector>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace mw {
@@ -27,18 +29,23 @@ class NavRail : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void rebuild();
+    void revealSelectedLater();
 
     QVBoxLayout* column_ = nullptr;
     QWidget* header_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     QWidget* list_ = nullptr;
     QVBoxLayout* listLayout_ = nullptr;
     QWidget* pinnedHost_ = nullptr;
     QVBoxLayout* pinnedLayout_ = nullptr;
     std::vector<NavRailItem> items_;
     int selected_ = 0;
+    QPointer<QWidget> selectedTile_;
+    bool revealPending_ = false;  // the chosen entry changed and the user has not scrolled since
     int pinned_ = -1;
     std::function<void(int)> onSelect_;
 };

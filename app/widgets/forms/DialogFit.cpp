@@ -56,6 +56,14 @@ void keepOnScreen(QWidget* window) {
 
 void growToContent(QWidget* window);
 
+// The size the window's layout asks for at the window's width, never under its minimum.
+QSize wantedSize(const QWidget* window) {
+    QSize wanted = window->sizeHint();
+    if (const int height = window->heightForWidth(window->width()); height > 0)
+        wanted.setHeight(height);
+    return wanted.expandedTo(window->minimumSizeHint());
+}
+
 // Asks for its whole content (and its scroll bar) where there is room, but can shrink to a
 // few lines: the dialog around it is what is capped. When its content asks for more room while
 // the dialog is open, the dialog grows to give it.
@@ -113,9 +121,7 @@ void growToContent(QWidget* window) {
         if (dynamic_cast<FittingScrollArea*>(scroll))
             scroll->updateGeometry();
     settleLayouts();
-    QSize wanted = window->sizeHint();
-    if (const int height = window->heightForWidth(window->width()); height > 0)
-        wanted.setHeight(height);
+    const QSize wanted = wantedSize(window);
     const QSize room = DialogFit::room(window);
     const QSize now = window->size();
     QSize size = now;
@@ -128,6 +134,34 @@ void growToContent(QWidget* window) {
         window->resize(size);
     keepOnScreen(window);
 }
+
+// A window's layout with word-wrapped labels leaves the window's own height alone: when a line
+// appears, the fields below it are squeezed under their height instead, and a squeezed line
+// edit cuts off the tails of what it shows (a typed comma reads as a point). This one makes the
+// window take the height its layout needs, as lines come and go.
+class LayoutHeightFollower : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The layout has taken the request by the time the filter sees it.
+        if (event->type() == QEvent::LayoutRequest)
+            fit(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+  private:
+    static void fit(QWidget* window) {
+        if (!window->layout() || !window->isVisible())
+            return;
+        const int need = std::min(wantedSize(window).height(), DialogFit::room(window).height());
+        if (need == window->height())
+            return;
+        window->resize(window->width(), need);
+        keepOnScreen(window);
+    }
+};
 
 class ScreenCap : public QObject {
   public:
@@ -179,6 +213,10 @@ void DialogFit::capToScreen(QDialog* dialog) {
     auto* cap = new ScreenCap(dialog);
     cap->setObjectName(name);
     dialog->installEventFilter(cap);
+}
+
+void DialogFit::followLayoutHeight(QDialog* dialog) {
+    dialog->installEventFilter(new LayoutHeightFollower(dialog));
 }
 
 QSize DialogFit::room(const QWidget* widget) {

@@ -33,6 +33,9 @@ class DialogFit {
     static QScrollArea* wrapInScrollArea(QWidget* body, QWidget* parent);
     // Each time the dialog is shown it is kept inside the available area of its screen.
     static void capToScreen(QDialog* dialog);
+    // For a dialog without a scrolling body: while it is open it takes the height its layout
+    // needs at its width (shrinking too), up to room(), as lines under its fields come and go.
+    static void followLayoutHeight(QDialog* dialog);
     // The room a dialog may take on the screen of the widget, less what a window frame needs.
     static QSize room(const QWidget* widget);
 

@@ -3,6 +3,7 @@
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/TextRuns.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/RowActionGuard.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/InterfaceDirection.h"
 #include "app/theme/ThemeHooks.h"
@@ -117,7 +118,7 @@ CartLineTile::CartLineTile(QWidget* parent) : QFrame(parent) {
     connect(more_, &QToolButton::clicked, this, [this] { emit stepClicked(index_, step_); });
     connect(quantity_, &QToolButton::clicked, this, [this] { emit quantityClicked(index_); });
     connect(noteButton_, &QToolButton::clicked, this, [this] { emit noteClicked(index_); });
-    connect(remove_, &QToolButton::clicked, this, [this] { emit removeClicked(index_); });
+    RowActionGuard::onClick(remove_, [this] { emit removeClicked(index_); });
 }
 
 QToolButton* CartLineTile::iconButton(const char* name, const QString& tooltip) {

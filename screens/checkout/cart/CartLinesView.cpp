@@ -1,5 +1,6 @@
 #include "screens/checkout/cart/CartLinesView.h"
 
+#include "app/kit/RowActionGuard.h"
 #include "screens/checkout/cart/CartLineTile.h"
 
 #include <QEvent>
@@ -27,6 +28,9 @@ CartLinesView::CartLinesView(QWidget* parent) : QScrollArea(parent) {
     outer->addLayout(rows_);
     outer->addStretch(1);
     setWidget(content_);
+    // A line's Remove acts once: the rows are refilled at once, and the second click of a double
+    // click would remove the line that moved up under the pointer.
+    new RowActionGuard(this);
 
     QScrollBar* bar = verticalScrollBar();
     // Scrolled by hand: the list goes where the cashier moves it.
@@ -112,6 +116,8 @@ void CartLinesView::setCart(const Cart& cart, bool showNote) {
         if (dividers_[i])
             dividers_[i]->setVisible(used);
     }
+    if (count != shown_)
+        RowActionGuard::of(this)->showRows(content_);
     shown_ = count;
     keepHeldLineInPlace();
 }

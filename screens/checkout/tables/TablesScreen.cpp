@@ -252,9 +252,7 @@ void TablesScreen::failWith(const QString& message) {
 void TablesScreen::showError() {
     if (!error_)
         return;
-    TillFormParts::showError(error_, state_.error.value_or(QString()));
-    if (auto* scroll = qobject_cast<QScrollArea*>(pages_->widget(1)))
-        scroll->ensureVisible(0, 0);
+    DialogFit::showMessage(error_, state_.error.value_or(QString()));
 }
 
 void TablesScreen::showLoaded() {

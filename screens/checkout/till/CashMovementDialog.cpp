@@ -6,6 +6,7 @@
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
+#include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/MoneyLineEdit.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 #include "screens/checkout/till/TillFormParts.h"
@@ -102,7 +103,7 @@ CashMovementDialog::CashMovementDialog(AppState& appState, const QString& curren
     saveButton_ = addDialogButtons(this, column, QStringLiteral("cashMovement"), mw::tr("Save"),
                                    QStringLiteral("cashMovementSave"));
     connect(saveButton_, &QPushButton::clicked, this, [this] { save(); });
-    TillFormParts::followLayoutHeight(this);
+    DialogFit::followLayoutHeight(this);
 }
 
 void CashMovementDialog::showEvent(QShowEvent* event) {

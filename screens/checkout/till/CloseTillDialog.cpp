@@ -6,6 +6,7 @@
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/Tone.h"
+#include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/MoneyLineEdit.h"
 #include "core/values/Numbers.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
@@ -89,7 +90,7 @@ CloseTillDialog::CloseTillDialog(AppState& appState, const QString& currencySymb
     connect(confirm_, &QPushButton::clicked, this, [this] { closeTill(); });
 
     redraw();
-    TillFormParts::followLayoutHeight(this);
+    DialogFit::followLayoutHeight(this);
 }
 
 void CloseTillDialog::showEvent(QShowEvent* event) {

@@ -4,48 +4,10 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/DialogFit.h"
 
-#include <QDialog>
-#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace mw {
-
-namespace {
-
-// A window's layout with word-wrapped labels leaves the window's own height alone: when a line
-// appears, the fields below it are squeezed under their height instead, and a squeezed line
-// edit cuts off the tails of what it shows (a typed comma reads as a point).
-class LayoutHeightFollower : public QObject {
-  public:
-    using QObject::QObject;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        // The layout has taken the request by the time the filter sees it.
-        if (event->type() == QEvent::LayoutRequest)
-            fit(static_cast<QDialog*>(watched));
-        return false;
-    }
-
-  private:
-    static void fit(QDialog* dialog) {
-        QLayout* layout = dialog->layout();
-        if (!layout || !dialog->isVisible())
-            return;
-        const int width = dialog->width();
-        int need = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
-                                               : layout->totalSizeHint().height();
-        need = std::max(need, layout->totalMinimumSize().height());
-        need = std::min(need, DialogFit::room(dialog).height());
-        if (need != dialog->height())
-            dialog->resize(width, need);
-    }
-};
-
-}  // namespace
 
 void TillFormParts::addField(QVBoxLayout* column, const QString& label, QWidget* field,
                              const char* labelName) {
@@ -74,10 +36,6 @@ QLabel* TillFormParts::errorLine(QWidget* parent, const char* name) {
 
 void TillFormParts::showError(QLabel* line, const QString& text) {
     DialogFit::showMessage(line, text);
-}
-
-void TillFormParts::followLayoutHeight(QDialog* dialog) {
-    dialog->installEventFilter(new LayoutHeightFollower(dialog));
 }
 
 void TillFormParts::thinScrollBars(QWidget* scrolling) {

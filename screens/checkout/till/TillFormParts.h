@@ -3,7 +3,6 @@
 // fields (the heading and the buttons come from screens/checkout/dialogs/TillDialogParts.h).
 #include <QString>
 
-class QDialog;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
@@ -17,9 +16,6 @@ class TillFormParts {
     static QLabel* errorLine(QWidget* parent, const char* name);
     // Shows the text in the line, brought whole into view; an empty text hides the line.
     static void showError(QLabel* line, const QString& text);
-    // While the dialog is open it takes the height its layout needs at its width, up to the
-    // screen's room, as lines under the fields come and go.
-    static void followLayoutHeight(QDialog* dialog);
     // A thin scroll handle without arrows on the widget's scroll bars, in the border colour.
     static void thinScrollBars(QWidget* scrolling);
 };

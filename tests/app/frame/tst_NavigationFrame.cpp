@@ -16,7 +16,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
+
+#include <memory>
 
 using mwtest::FrameTestEnv;
 
@@ -55,6 +59,7 @@ class NavigationFrameTest : public QObject {
     void entriesFollowTheRolesPermissionAreas();
     void purchasingWithoutInventoryShowsNoManageCaption();
     void layoutSwitchesAtTheBreakpoints();
+    void theChosenEntryStaysInViewOnAShortScreen();
     void shortcutsTakeNoOtherModifiers();
     void tillStatusShowsOnceTheTillIsKnown();
     void screenKeepsItsStateAcrossAppStateChanges();
@@ -172,6 +177,45 @@ void NavigationFrameTest::layoutSwitchesAtTheBreakpoints() {
         QCOMPARE(top->findChild<QWidget*>("topBarUserName")->isVisible(), c.name);
         QCOMPARE(top->findChild<QWidget*>("topBarDivider")->isVisible(), c.boxWidth > 0);
     }
+}
+
+// On a 600 px screen the rail's lower entries lie below its fold. The chosen one is scrolled into
+// view, whether it was chosen off the rail (the palette, another screen's link) or the frame was
+// built again on it for another language; a hand scroll afterwards is left alone.
+void NavigationFrameTest::theChosenEntryStaysInViewOnAShortScreen() {
+    FrameTestEnv env;
+    env.signInAs("Owner");
+    auto frame = std::make_unique<mw::NavigationFrame>(*env.state);
+    frame->resize(1024, 600);
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+    const auto inView = [&](const QString& key) {
+        auto* tile = frame->findChild<mw::NavTile*>("navTile_" + key);
+        auto* scroll = frame->findChild<mw::NavRail*>()->findChild<QScrollArea*>();
+        if (!tile || !scroll || !tile->isVisible() || tile->height() == 0)
+            return false;
+        return scroll->viewport()->rect().contains(
+            QRect(tile->mapTo(scroll->viewport(), QPoint()), tile->size()));
+    };
+    QTRY_VERIFY(inView("Dashboard"));
+    QVERIFY(!inView("Settings"));  // the case worth testing: it starts below the fold
+
+    frame->openSection("Settings");
+    QTRY_VERIFY(inView("Settings"));
+
+    // Built again on the section, as a change of language does.
+    frame = std::make_unique<mw::NavigationFrame>(*env.state);
+    frame->openSection("Settings");
+    frame->resize(1024, 600);
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+    QTRY_VERIFY(inView("Settings"));
+
+    auto* bar = frame->findChild<mw::NavRail*>()->findChild<QScrollArea*>()->verticalScrollBar();
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    env.state->notifyChanged();
+    QTest::qWait(20);
+    QCOMPARE(bar->value(), 0);
 }
 
 void NavigationFrameTest::shortcutsTakeNoOtherModifiers() {

@@ -9,6 +9,7 @@
 
 #include "app/frame/ScreenRegistry.h"
 #include "app/i18n/MoneyFormat.h"
+#include "app/kit/RowActionGuard.h"
 #include "app/widgets/lists/ElidedLabel.h"
 #include "core/values/Numbers.h"
 #include "screens/checkout/CheckoutScreens.h"
@@ -28,6 +29,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -65,7 +67,22 @@ struct CartTill {
     void press(int index, const char* button) {
         auto* b = mwtest::child<QToolButton>(row(index), button);
         QVERIFY2(b && b->isVisible(), button);
+        // As a cashier's press comes: after the rows last changed have been painted.
+        if (const mw::RowActionGuard* guard = mw::RowActionGuard::of(b))
+            QTRY_VERIFY(!guard->held());
         QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // A press and release at the button's centre, through the window as the window system
+    // delivers them, pressAfterMs after the last one (a second press within the double-click
+    // time is that window's double click).
+    void pressThroughWindow(int index, const char* button, int pressAfterMs) {
+        auto* b = mwtest::child<QToolButton>(row(index), button);
+        QVERIFY2(b && b->isVisible(), button);
+        QWindow* window = screen->windowHandle();
+        QVERIFY(window);
+        QTest::lastMouseTimestamp += pressAfterMs - QTest::mouseDoubleClickInterval - 1;
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          window->mapFromGlobal(b->mapToGlobal(b->rect().center())));
     }
     QString rowText(int index, const char* label) {
         auto* l = mwtest::child<QLabel>(row(index), label);
@@ -110,6 +127,7 @@ class SellCartTest : public QObject {
     void serialTrackedItemsAskForTheirSerial();
     void stockRefusesAsMuchAsIsOnHand();
     void rowButtonsChangeTheLine();
+    void aDoubleClickOnRemoveTakesOneLine();
     void aLongNameEndsInAnEllipsisOnItsTwoLines();
     void previewReplacesLocalFiguresOnlyForItsCart();
     void payingInsideTheWaitUsesTheBackendFigures();
@@ -321,6 +339,29 @@ void SellCartTest::rowButtonsChangeTheLine() {
     QCOMPARE(till.state().saleDiscount, 0.0);
     QVERIFY(till.state().splitPayments.empty());
     QCOMPARE(till.payLabel(), QStringLiteral("Pay"));
+}
+
+// The rows are refilled as soon as a line goes: the second click of a double click on the first
+// line's Remove lands on the line that moved up under the pointer, and must not remove it.
+void SellCartTest::aDoubleClickOnRemoveTakesOneLine() {
+    if (mwtest::commaShopRun())
+        QSKIP("Presses, not numbers: the dot shop's run covers them.");
+    CartTill till;
+    till.open();
+    for (const char* name : {"Bread Loaf", "Cheddar 200g", "Croissant"})
+        till.tap(name);
+    QCOMPARE(till.lines().size(), std::size_t(3));
+    QTest::qWait(20);  // painted
+
+    till.pressThroughWindow(0, "cartLineRemove", QTest::mouseDoubleClickInterval + 1);
+    QCOMPARE(till.lines(), (Lines{{"Cheddar 200g", 1}, {"Croissant", 1}}));
+    QTest::qWait(20);
+    till.pressThroughWindow(0, "cartLineRemove", 120);
+    QCOMPARE(till.lines(), (Lines{{"Cheddar 200g", 1}, {"Croissant", 1}}));
+
+    // Past the double-click time a press removes again.
+    till.pressThroughWindow(0, "cartLineRemove", QTest::mouseDoubleClickInterval + 1);
+    QCOMPARE(till.lines(), (Lines{{"Croissant", 1}}));
 }
 
 void SellCartTest::aLongNameEndsInAnEllipsisOnItsTwoLines() {
