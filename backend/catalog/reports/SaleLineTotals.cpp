@@ -271,6 +271,20 @@ class VariantTable {
   public:
     // The entry of the id, made empty when the id is new.
     VariantLines& at(std::int64_t id) {
+        // A catalogue's ids count up from 1: those below a few million index a plain array,
+        // which a lookup reads once where a probe of the hashed slots reads twice.
+        if (id >= 0 && id < kDirect) {
+            const auto i = static_cast<std::size_t>(id);
+            if (i >= direct_.size())
+                direct_.resize(std::min<std::size_t>(std::max(i + 1, direct_.size() * 2), kDirect), kEmpty);
+            std::uint32_t& index = direct_[i];
+            if (index == kEmpty) {
+                index = static_cast<std::uint32_t>(entries_.size());
+                entries_.push_back(VariantLines{});
+                entries_.back().id = id;
+            }
+            return entries_[index];
+        }
         std::size_t at = slotOf(id);
         for (; slots_[at].index != kEmpty; at = next(at)) {
             if (slots_[at].id == id)
@@ -280,17 +294,9 @@ class VariantTable {
         slots_[at] = Slot{id, static_cast<std::uint32_t>(index)};
         entries_.push_back(VariantLines{});
         entries_.back().id = id;
-        if (entries_.size() * 2 > slots_.size())
+        if (++hashed_ * 2 > slots_.size())
             grow();
         return entries_[index];
-    }
-    // The place of the id's entry, or kEmpty.
-    std::uint32_t lookup(std::int64_t id) const {
-        for (std::size_t at = slotOf(id); slots_[at].index != kEmpty; at = next(at)) {
-            if (slots_[at].id == id)
-                return slots_[at].index;
-        }
-        return kEmpty;
     }
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
     std::vector<VariantLines>& entries() { return entries_; }
@@ -312,6 +318,8 @@ class VariantTable {
         ++bits_;
         slots_.assign(std::size_t{1} << bits_, Slot{});
         for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].id >= 0 && entries_[i].id < kDirect)
+                continue;
             std::size_t at = slotOf(entries_[i].id);
             while (slots_[at].index != kEmpty)
                 at = next(at);
@@ -319,6 +327,9 @@ class VariantTable {
         }
     }
 
+    static constexpr std::int64_t kDirect = std::int64_t{1} << 22;
+    std::vector<std::uint32_t> direct_;
+    std::size_t hashed_ = 0;
     int bits_ = 12;
     std::vector<Slot> slots_ = std::vector<Slot>(std::size_t{1} << 12);
     std::vector<VariantLines> entries_;

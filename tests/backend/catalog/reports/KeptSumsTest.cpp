@@ -36,8 +36,9 @@ class KeptSums : public mwtest::ReportsFixture {
                                          {"tenant_id", tenant},
                                          {"branch_id", branch}});
         // Two products of one name sum together; figures with cents and thirds keep reals in play.
+        // One variant's id is far beyond the others, as an imported one's may be.
         variants = {variant("Tea", 1.25), variant("Cake", 0.3), variant("Soap", 2), variant("Tea", 0.7),
-                    variant("Pen", 0.1)};
+                    variant("Pen", 0.1, 0, Json{{"id", 9000000001}})};
         // Tea and Soap from one vendor, Cake from a deleted one, the other Tea and Pen from none.
         acme = db->insert("vendors", Json{{"tenant_id", tenant}, {"name", "Acme"}});
         const std::int64_t gone =
