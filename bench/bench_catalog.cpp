@@ -7,12 +7,14 @@
 #include "core/api/ApiDispatcher.h"
 #include "core/db/DataPaths.h"
 #include "core/db/OpenDb.h"
+#include "core/db/SchemaStatements.h"
 #include "core/values/Json.h"
 
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using mw::Json;
@@ -112,12 +114,15 @@ int main() {
         mw::ApiDispatcher& api = *shop.api;
         mwbench::seedCatalog(*db, kProducts, kCategories);
 
-        compareSnapshot(api, *db, "as specified");
-        // Candidate index: the product list's filter and order in one index.
-        db->execute(
-            "CREATE INDEX IF NOT EXISTS products_tenant_live_name ON products (tenant_id, is_deleted, name)");
-        compareSnapshot(api, *db, "with products(tenant_id, is_deleted, name)");
-        db->execute("DROP INDEX products_tenant_live_name");
+        // The product list's filter and order in one index, as the program creates it, against
+        // the layout's indexes alone.
+        db->execute("DROP INDEX IF EXISTS ix_products_shop_live_name");
+        compareSnapshot(api, *db, "without ix_products_shop_live_name");
+        for (std::string_view sql : mw::speedIndexes) {
+            if (sql.find("\"ix_products_shop_live_name\"") != std::string_view::npos)
+                db->execute(std::string(sql));
+        }
+        compareSnapshot(api, *db, "with ix_products_shop_live_name (tenant_id, is_deleted, name)");
 
         const std::string stamp = "2024-01-01 00:00:00";
         std::vector<std::uint8_t> bytes(kPictureBytes);

@@ -365,7 +365,9 @@ struct Measure {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // "--aims-only": only the routes against their aims, without the tables of indexes.
+    const bool aimsOnly = argc > 1 && std::string(argv[1]) == "--aims-only";
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     mw::keepFreedHeapForReuse();
     mw::silenceCipherLog();
@@ -406,6 +408,16 @@ int main() {
                 db->scalar("SELECT COUNT(*) FROM sale_lines").get<long long>(),
                 db->scalar("SELECT COUNT(*) FROM payments").get<long long>());
 
+    // Forty vendors supply nine products in ten (added to a fixture kept from before they were).
+    if (db->scalar("SELECT COUNT(*) FROM vendors").get<long long>() == 0) {
+        db->transaction([&] {
+            for (int v = 1; v <= 40; ++v)
+                db->insert("vendors", Json{{"tenant_id", shop.tenant}, {"name", "Vendor " + std::to_string(v)}});
+            db->execute(
+                "INSERT OR IGNORE INTO product_extra (product_id, vendor_id) SELECT p.id, (SELECT MIN(id) FROM "
+                "vendors) + p.id % 40 FROM products p WHERE p.id % 10 <> 0");
+        });
+    }
     // A shop that had no kept sums builds them at its first report; so does one whose fixture was
     // just written straight into its tables.
     const double keptSeconds = seconds([&] { mw::keptsums::bringUpToDate(*db); });
@@ -543,6 +555,10 @@ int main() {
          [&] { api.call("GET", "/reports/sales?from=2025-07-01&to=2026-06-30"); },
          [&] { productFiguresRaw(counted + " AND s.sale_type = 'sale'", range("2025-07-01", "2026-06-30")); },
          5},
+        {"GET /reports/vendors, a year",
+         [&] { api.call("GET", "/reports/vendors?from=2025-07-01&to=2026-06-30"); },
+         [&] { productFiguresRaw(counted + " AND s.sale_type = 'sale'", range("2025-07-01", "2026-06-30")); },
+         5},
         {"GET /reports/cashiers, a year",
          [&] { api.call("GET", "/reports/cashiers?from=2025-07-01&to=2026-06-30"); },
          [&] {
@@ -590,9 +606,11 @@ int main() {
             db->execute(std::string("DROP INDEX IF EXISTS \"") + name + "\"");
     };
 
-    dropIndexes();
-    const auto before = runAll("without the report indexes");
-    for (const auto& set : indexSets()) {
+    const std::vector<IndexSet> sets = aimsOnly ? std::vector<IndexSet>{} : indexSets();
+    if (!aimsOnly)
+        dropIndexes();
+    const auto before = aimsOnly ? std::vector<double>{} : runAll("without the report indexes");
+    for (const auto& set : sets) {
         dropIndexes();
         for (const std::string& sql : set.statements) {
             std::printf("%s: %.2f s\n", sql.c_str(), seconds([&] { db->execute(sql); }));
@@ -617,7 +635,9 @@ int main() {
         {"GET /reports/payments, a year", "/reports/payments?from=2025-07-01&to=2026-06-30"},
         {"GET /reports/pnl, a year", "/reports/pnl?from=2025-07-01&to=2026-06-30"},
         {"GET /reports/cashiers, a year", "/reports/cashiers?from=2025-07-01&to=2026-06-30"},
+        {"GET /reports/vendors, a year", "/reports/vendors?from=2025-07-01&to=2026-06-30"},
         {"GET /reports/profit, 30 days", "/reports/profit?from=2026-06-01&to=2026-06-30"},
+        {"GET /reports/vendors, 3 months", "/reports/vendors?from=2026-04-01&to=2026-06-30"},
     };
     constexpr double kAimMs = 100;
     std::printf("\nkept sums (per UTC day, month, block of months and all time) against reading every line\n");
@@ -640,6 +660,18 @@ int main() {
                     aim.label, kept * 1e3, scan * 1e3, scan / kept, kAimMs,
                     kept * 1e3 < kAimMs ? "met" : "MISSED", same ? "" : "   REPLIES DIFFER");
     }
+    // Names, costs and vendors are read again after a catalogue write: the first report after one.
+    const long long product = db->scalar("SELECT MIN(id) FROM products").get<long long>();
+    const Json name = db->scalar("SELECT name FROM products WHERE id = ?", Json::array({product}));
+    double firstAfterWrite = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        db->execute("UPDATE products SET name = ? WHERE id = ?",
+                    Json::array({name.get<std::string>() + (i % 2 ? "" : " renamed"), product}));
+        firstAfterWrite = std::min(
+            firstAfterWrite, seconds([&] { api.call("GET", "/reports/sales?from=2025-07-01&to=2026-06-30"); }));
+    }
+    db->execute("UPDATE products SET name = ? WHERE id = ?", Json::array({name, product}));
+    std::printf("  %-34s kept %8.1f ms\n", "sales, a year, after a product edit", firstAfterWrite * 1e3);
     mw::resetClock();
     return 0;
 }

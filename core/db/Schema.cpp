@@ -73,6 +73,10 @@ void Db::migrate() {
     }
     for (std::string_view sql : speedIndexes) execute(std::string(sql));
     for (std::string_view sql : keptSumsStatements) execute(std::string(sql));
+    for (std::string_view sql : catalogWritesStatements)
+        execute(std::string(sql));
+    for (const std::string& sql : catalogWriteTriggers())
+        execute(sql);
 }
 
 void Db::addColumnIfMissing(const std::string& table, const std::string& column, const std::string& type) {

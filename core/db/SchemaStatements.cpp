@@ -548,7 +548,7 @@ const std::array<AddedColumn, 4> addedColumns = {{
     {"sale_lines", "sale_line_id", "integer"},
 }};
 
-const std::array<std::string_view, 16> speedIndexes = {{
+const std::array<std::string_view, 17> speedIndexes = {{
     // One order's lines (order page, receiving).
     R"(CREATE INDEX IF NOT EXISTS "ix_purchase_order_lines_order" ON "purchase_order_lines" ("purchase_order_id"))",
     // Last purchase of a variant (reorder suggestions).
@@ -581,6 +581,8 @@ const std::array<std::string_view, 16> speedIndexes = {{
     R"(CREATE INDEX IF NOT EXISTS "ix_tax_classes_code" ON "tax_classes" ("tenant_id", "code"))",
     // A gift card's moves, its history.
     R"(CREATE INDEX IF NOT EXISTS "ix_gift_card_moves_card" ON "gift_card_moves" ("card_id"))",
+    // A shop's live products by name (the catalogue list), read in order without a sort.
+    R"(CREATE INDEX IF NOT EXISTS "ix_products_shop_live_name" ON "products" ("tenant_id", "is_deleted", "name"))",
 }};
 
 const std::array<std::string_view, 13> keptSumsStatements = {{
@@ -605,5 +607,27 @@ const std::array<std::string_view, 13> keptSumsStatements = {{
     R"(CREATE TRIGGER IF NOT EXISTS "kept_sums_payment_changed" AFTER UPDATE ON "payments" WHEN (OLD."sale_id" IS NOT NEW."sale_id" OR OLD."method" IS NOT NEW."method" OR OLD."amount" IS NOT NEW."amount") AND (NOT EXISTS (SELECT 1 FROM "kept_sums_queue" WHERE "sale_id" = OLD."sale_id") OR NOT EXISTS (SELECT 1 FROM "kept_sums_queue" WHERE "sale_id" = NEW."sale_id")) BEGIN UPDATE "kept_sums_state" SET "stale" = 1 WHERE "id" = 1; END)",
     R"(CREATE TRIGGER IF NOT EXISTS "kept_sums_payment_removed" AFTER DELETE ON "payments" WHEN NOT EXISTS (SELECT 1 FROM "kept_sums_queue" WHERE "sale_id" = OLD."sale_id") BEGIN UPDATE "kept_sums_state" SET "stale" = 1 WHERE "id" = 1; END)",
 }};
+
+const std::array<std::string_view, 2> catalogWritesStatements = {{
+    // A token drawn afresh by every write to the products, their variants, extras and vendors
+    // (and back to its old value when the write is rolled back): equal tokens mean an unchanged
+    // catalogue, so what is worked out from it may be kept while the token stays.
+    R"(CREATE TABLE IF NOT EXISTS "catalog_writes" ("id" integer primary key not null check ("id" = 1), "token" varchar not null))",
+    R"(INSERT OR IGNORE INTO "catalog_writes" ("id", "token") VALUES (1, hex(randomblob(8))))",
+}};
+
+std::vector<std::string> catalogWriteTriggers() {
+    static const char* const tables[] = {"products", "product_variants", "product_extra", "vendors"};
+    static const char* const events[][2] = {{"added", "INSERT"}, {"changed", "UPDATE"}, {"removed", "DELETE"}};
+    std::vector<std::string> out;
+    for (const char* table : tables) {
+        for (const auto& [name, event] : events) {
+            out.push_back(std::string("CREATE TRIGGER IF NOT EXISTS \"catalog_writes_") + table + "_" + name +
+                          "\" AFTER " + event + " ON \"" + table +
+                          "\" BEGIN UPDATE \"catalog_writes\" SET \"token\" = hex(randomblob(8)) WHERE \"id\" = 1; END");
+        }
+    }
+    return out;
+}
 
 }  // namespace mw

@@ -2,7 +2,9 @@
 // The statement texts of the shop database's layout: the base tables and indexes made once for
 // a new database, and the idempotent statements that bring any older layout up to date.
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace mw {
 
@@ -29,10 +31,14 @@ extern const std::array<AddedColumn, 4> addedColumns;
 
 // Indexes that change no result and only speed up routes that were measured to need them.
 // Their names begin "ix_" so that they stay apart from the layout's own indexes.
-extern const std::array<std::string_view, 16> speedIndexes;
+extern const std::array<std::string_view, 17> speedIndexes;
 
 // The tables of the sums the reports keep per day, month and all time, with the triggers that
 // note every change to a sale, its lines or its payments for them; run after the indexes.
 extern const std::array<std::string_view, 13> keptSumsStatements;
+
+// The catalogue's write token; then the triggers that draw it afresh on every catalogue write.
+extern const std::array<std::string_view, 2> catalogWritesStatements;
+std::vector<std::string> catalogWriteTriggers();
 
 }  // namespace mw

@@ -1,14 +1,18 @@
 #include "backend/catalog/pricing/VendorController.h"
 
-#include "backend/catalog/reports/ReportDateRange.h"
 #include "backend/catalog/InputText.h"
+#include "backend/catalog/reports/KeptSums.h"
+#include "backend/catalog/reports/ReportDateRange.h"
+#include "backend/catalog/reports/SaleLineTotals.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"
 #include "core/values/Numbers.h"
 #include "core/values/Times.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace mw {
 
@@ -120,27 +124,27 @@ Json VendorController::destroy(RequestContext& ctx) {
 
 Json VendorController::report(RequestContext& ctx) {
     const ReportDateRange range = reportDateRange(ctx);
-    const Json rows = ctx.db.select(
-        "SELECT COALESCE(v.id, 0) AS id, COALESCE(v.name, '') AS name, SUM(sl.quantity) AS units, "
-        "SUM(sl.line_total) AS revenue, COUNT(DISTINCT p.id) AS products FROM sale_lines sl "
-        "JOIN sales s ON s.id = sl.sale_id JOIN product_variants pv ON pv.id = sl.product_variant_id "
-        "JOIN products p ON p.id = pv.product_id LEFT JOIN product_extra e ON e.product_id = p.id "
-        "LEFT JOIN vendors v ON v.id = e.vendor_id AND v.is_deleted = 0 "
-        "WHERE s.tenant_id = ? AND s.is_deleted = 0 AND s.sale_type = 'sale' AND s.sale_date >= ? AND s.sale_date < ? "
-        "GROUP BY COALESCE(v.id, 0) ORDER BY revenue DESC",
-        Json::array({ctx.tenantId(), range.fromStart(), range.toBefore()}));
-
-    double total = 0;
-    for (const Json& row : rows)
-        total += toDouble(row["revenue"]);
+    // A vendor's figures are those of its products' variants, summed from the kept sums.
+    SaleLineTotals::Lines lines;
+    keptsums::addRangeLines(ctx.db, ctx.tenantId(), range.fromStart(), range.toBefore(), false, lines);
+    const std::vector<SaleLineTotals::Vendor> vendors = lines.byVendor(ctx.db);
+    SaleLineTotals::Sum totalSum;
+    std::vector<double> revenues;
+    for (const auto& v : vendors) {
+        totalSum.add(v.figures.lineTotal);
+        revenues.push_back(v.figures.lineTotal.real());
+    }
+    const double total = totalSum.real();
     Json out = Json::array();
-    for (const Json& row : rows) {
-        const bool noVendor = toInt(row["id"]) == 0;
-        const double revenue = toDouble(row["revenue"]);
-        out.push_back(Json{{"vendor_id", noVendor ? Json(nullptr) : row["id"]},
-                           {"vendor", noVendor ? Json(nullptr) : row["name"]},
-                           {"products", toInt(row["products"])},
-                           {"units", toDouble(row["units"])},
+    // Most revenue first; equal revenue in vendor order, products without a vendor first.
+    for (const std::uint32_t at : SaleLineTotals::largestFirst(revenues)) {
+        const auto& v = vendors[at];
+        const bool noVendor = v.id == 0;
+        const double revenue = revenues[at];
+        out.push_back(Json{{"vendor_id", noVendor ? Json(nullptr) : Json(v.id)},
+                           {"vendor", noVendor ? Json(nullptr) : Json(v.name)},
+                           {"products", v.products},
+                           {"units", v.figures.quantity.real()},
                            {"revenue", roundMoney(revenue)},
                            {"share", total > 0 ? roundPlaces(1, revenue * 100 / total) : 0.0}});
     }

@@ -112,13 +112,15 @@ Json ReportController::dashboard(RequestContext& ctx) {
         // Every sale the shop ever made: the heaviest figure of the page.
         SaleLineTotals::Lines lines;
         keptsums::addAllTimeSaleLines(ctx.db, tenant, lines);
-        auto products = lines.byProductName(ctx.db);
-        std::stable_sort(products.begin(), products.end(), [](const auto& a, const auto& b) {
-            return a.figures.quantity.real() > b.figures.quantity.real();
-        });
-        for (std::size_t i = 0; i < products.size() && i < 5; ++i) {
-            topSellers.push_back(
-                Json{{"name", products[i].name}, {"units_sold", products[i].figures.quantity.value()}});
+        const auto products = lines.byProductName(ctx.db);
+        std::vector<double> units;
+        units.reserve(products.size());
+        for (const auto& product : products)
+            units.push_back(product.figures.quantity.real());
+        const auto order = SaleLineTotals::largestFirst(units);
+        for (std::size_t i = 0; i < order.size() && i < 5; ++i) {
+            const auto& product = products[order[i]];
+            topSellers.push_back(Json{{"name", product.name}, {"units_sold", product.figures.quantity.value()}});
         }
     }
 
@@ -174,13 +176,15 @@ Json ReportController::sales(RequestContext& ctx) {
     const ReportDateRange range = reportDateRange(ctx);
     SaleLineTotals::Lines lines;
     keptsums::addRangeLines(ctx.db, ctx.tenantId(), range.fromStart(), range.toBefore(), false, lines);
-    auto products = lines.byProductName(ctx.db);
-    std::stable_sort(products.begin(), products.end(), [](const auto& a, const auto& b) {
-        return a.figures.lineTotal.real() > b.figures.lineTotal.real();
-    });
+    const auto products = lines.byProductName(ctx.db);
+    std::vector<double> revenues;
+    revenues.reserve(products.size());
+    for (const auto& product : products)
+        revenues.push_back(product.figures.lineTotal.real());
     Json rows = Json::array();
     rows.get_ref<Json::array_t&>().reserve(products.size());
-    for (const auto& product : products) {
+    for (const std::uint32_t at : SaleLineTotals::largestFirst(revenues)) {
+        const auto& product = products[at];
         rows.push_back(replyRow({{"name", product.name},
                                  {"quantity_sold", product.figures.quantity.value()},
                                  {"revenue", product.figures.lineTotal.value()},

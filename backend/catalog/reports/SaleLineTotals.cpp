@@ -1,12 +1,14 @@
 #include "backend/catalog/reports/SaleLineTotals.h"
 
 #include "backend/catalog/reports/RowStream.h"
+#include "backend/catalog/reports/VariantCatalog.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -263,21 +265,26 @@ struct VariantLines {
     SaleLineTotals::Sum quantity, lineTotal, exTax;
 };
 
-// Kept apart from the sums, which every line touches.
-struct VariantInfo {
-    bool found = false;  // false when the variant or its product is gone
-    std::string name;
-    bool integralCost = true;
-    std::int64_t wholeCost = 0;
-    double cost = 0;
-};
-
 // The lines' sums by variant id, in one flat table: a year of lines looks a variant up several
 // hundred thousand times, and a node per variant would miss the cache on most of them.
 class VariantTable {
   public:
     // The entry of the id, made empty when the id is new.
     VariantLines& at(std::int64_t id) {
+        // A catalogue's ids count up from 1: those below a few million index a plain array,
+        // which a lookup reads once where a probe of the hashed slots reads twice.
+        if (id >= 0 && id < kDirect) {
+            const auto i = static_cast<std::size_t>(id);
+            if (i >= direct_.size())
+                direct_.resize(std::min<std::size_t>(std::max(i + 1, direct_.size() * 2), kDirect), kEmpty);
+            std::uint32_t& index = direct_[i];
+            if (index == kEmpty) {
+                index = static_cast<std::uint32_t>(entries_.size());
+                entries_.push_back(VariantLines{});
+                entries_.back().id = id;
+            }
+            return entries_[index];
+        }
         std::size_t at = slotOf(id);
         for (; slots_[at].index != kEmpty; at = next(at)) {
             if (slots_[at].id == id)
@@ -287,17 +294,9 @@ class VariantTable {
         slots_[at] = Slot{id, static_cast<std::uint32_t>(index)};
         entries_.push_back(VariantLines{});
         entries_.back().id = id;
-        if (entries_.size() * 2 > slots_.size())
+        if (++hashed_ * 2 > slots_.size())
             grow();
         return entries_[index];
-    }
-    // The place of the id's entry, or kEmpty.
-    std::uint32_t lookup(std::int64_t id) const {
-        for (std::size_t at = slotOf(id); slots_[at].index != kEmpty; at = next(at)) {
-            if (slots_[at].id == id)
-                return slots_[at].index;
-        }
-        return kEmpty;
     }
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
     std::vector<VariantLines>& entries() { return entries_; }
@@ -319,6 +318,8 @@ class VariantTable {
         ++bits_;
         slots_.assign(std::size_t{1} << bits_, Slot{});
         for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].id >= 0 && entries_[i].id < kDirect)
+                continue;
             std::size_t at = slotOf(entries_[i].id);
             while (slots_[at].index != kEmpty)
                 at = next(at);
@@ -326,6 +327,9 @@ class VariantTable {
         }
     }
 
+    static constexpr std::int64_t kDirect = std::int64_t{1} << 22;
+    std::vector<std::uint32_t> direct_;
+    std::size_t hashed_ = 0;
     int bits_ = 12;
     std::vector<Slot> slots_ = std::vector<Slot>(std::size_t{1} << 12);
     std::vector<VariantLines> entries_;
@@ -335,7 +339,7 @@ class VariantTable {
 
 namespace {
 
-using linetotals::VariantInfo;
+using VariantInfo = VariantCatalog::Variant;
 using linetotals::VariantLines;
 using linetotals::VariantTable;
 
@@ -369,7 +373,9 @@ void addLines(const VariantLines& v, const VariantInfo& info, SaleLineTotals::Fi
 
 struct SaleLineTotals::Lines::Table {
     linetotals::VariantTable variants;
-    std::vector<linetotals::VariantInfo> info;  // by the table's entry, once read
+    std::shared_ptr<const VariantCatalog> catalog;
+    // By the table's entry, once read; null when the variant or its product is gone.
+    std::vector<const VariantCatalog::Variant*> info;
 };
 
 SaleLineTotals::Lines::Lines() : table_(std::make_unique<Table>()) {
@@ -444,84 +450,83 @@ void SaleLineTotals::Lines::addKept(Db& db, const std::string& sql, const Json& 
     }
 }
 
-namespace {
-
-// More variants than this are looked up by reading every variant once: cheaper than finding
-// each by its id.
-constexpr std::size_t kReadAllVariants = 4096;
-
-// Name and cost price of every variant in the table, in one statement.
-void readVariantInfo(Db& db, VariantTable& table, std::vector<VariantInfo>& info) {
-    info.assign(table.entries().size(), VariantInfo{});
-    if (table.entries().empty())
-        return;
-    const std::string columns =
-        "SELECT pv.id, p.name, pv.cost_price FROM product_variants pv JOIN products p ON p.id = "
-        "pv.product_id";
-    Json params = Json::array();
-    std::string sql = columns;
-    if (table.entries().size() <= kReadAllVariants) {
-        std::string ids = "[";
-        for (const VariantLines& v : table.entries()) {
-            if (ids.size() > 1)
-                ids += ',';
-            ids += std::to_string(v.id);
-        }
-        ids += ']';
-        sql += " WHERE pv.id IN (SELECT value FROM json_each(?))";
-        params.push_back(std::move(ids));
-    }
-    RowStream rows(db, sql, params);
-    while (rows.next()) {
-        const std::uint32_t at = table.lookup(rows.integer(0));
-        if (at == VariantTable::kEmpty)
-            continue;
-        VariantInfo& v = info[at];
-        v.found = true;
-        v.name = rows.text(1);
-        const RowStream::Number cost = rows.number(2);
-        v.integralCost = cost.isInteger;
-        v.wholeCost = cost.whole;
-        v.cost = cost.real;
-    }
+void SaleLineTotals::Lines::readInfo(Db& db) {
+    table_->catalog = VariantCatalog::current(db);
+    const auto& entries = table_->variants.entries();
+    table_->info.resize(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        table_->info[i] = table_->catalog->find(entries[i].id);
 }
 
-}  // namespace
-
 std::vector<SaleLineTotals::Product> SaleLineTotals::Lines::byProductName(Db& db) {
-    readVariantInfo(db, table_->variants, table_->info);
+    readInfo(db);
     const auto& entries = table_->variants.entries();
     const auto& info = table_->info;
-    std::vector<std::uint32_t> order;
+    const VariantCatalog& catalog = *table_->catalog;
+    // By name as SQLite's GROUP BY orders them (byte order), variants of one name together:
+    // the catalogue knows each variant's place in that order.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> order;
     order.reserve(entries.size());
     for (std::uint32_t i = 0; i < entries.size(); ++i) {
-        if (info[i].found && entries[i].lines != 0)
-            order.push_back(i);
+        if (info[i] && entries[i].lines != 0)
+            order.emplace_back(info[i]->order, i);
     }
-    // By name as SQLite's GROUP BY orders them (byte order), variants of one name together.
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const int c = info[a].name.compare(info[b].name);
-        return c < 0 || (c == 0 && entries[a].id < entries[b].id);
-    });
+    std::sort(order.begin(), order.end());
     std::vector<Product> out;
     out.reserve(order.size());
-    for (const std::uint32_t i : order) {
-        if (out.empty() || out.back().name != info[i].name)
-            out.push_back(Product{info[i].name, Figures{}});
-        addLines(entries[i], info[i], out.back().figures);
+    std::uint32_t lastName = 0;
+    for (const auto& [place, i] : order) {
+        if (out.empty() || info[i]->name != lastName) {
+            lastName = info[i]->name;
+            out.push_back(Product{catalog.nameOf(*info[i]), Figures{}});
+        }
+        addLines(entries[i], *info[i], out.back().figures);
     }
     return out;
 }
 
 SaleLineTotals::Figures SaleLineTotals::Lines::overall(Db& db) {
-    readVariantInfo(db, table_->variants, table_->info);
+    readInfo(db);
     const auto& entries = table_->variants.entries();
     Figures out;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (table_->info[i].found && entries[i].lines != 0)
-            addLines(entries[i], table_->info[i], out);
+        if (table_->info[i] && entries[i].lines != 0)
+            addLines(entries[i], *table_->info[i], out);
     }
     return out;
+}
+
+std::vector<SaleLineTotals::Vendor> SaleLineTotals::Lines::byVendor(Db& db) {
+    readInfo(db);
+    const auto& entries = table_->variants.entries();
+    const auto& info = table_->info;
+    std::unordered_map<std::int64_t, std::size_t> at;
+    std::vector<Vendor> out;
+    std::vector<std::unordered_set<std::int64_t>> products;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!info[i] || entries[i].lines == 0)
+            continue;
+        const auto [it, added] = at.emplace(info[i]->vendor, out.size());
+        if (added) {
+            out.push_back(
+                Vendor{info[i]->vendor, table_->catalog->vendorName(info[i]->vendor), 0, Figures{}});
+            products.emplace_back();
+        }
+        addLines(entries[i], *info[i], out[it->second].figures);
+        products[it->second].insert(info[i]->product);
+    }
+    for (std::size_t v = 0; v < out.size(); ++v)
+        out[v].products = static_cast<std::int64_t>(products[v].size());
+    std::sort(out.begin(), out.end(), [](const Vendor& a, const Vendor& b) { return a.id < b.id; });
+    return out;
+}
+
+std::vector<std::uint32_t> SaleLineTotals::largestFirst(const std::vector<double>& keys) {
+    std::vector<std::uint32_t> order(keys.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return keys[a] > keys[b]; });
+    return order;
 }
 
 std::vector<SaleLineTotals::Product> SaleLineTotals::byProductName(Db& db, const std::string& salesWhere,

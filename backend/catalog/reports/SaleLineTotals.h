@@ -1,6 +1,7 @@
 #pragma once
 // Sale-line figures summed per product over the sales a condition picks. The lines are read in
-// one pass and summed per variant; names and cost prices are then read once per variant. Summing
+// one pass and summed per variant; names, cost prices and vendors then come from the catalogue
+// kept while it is unchanged. Summing
 // a year of lines by name in SQL would look up two rows and sort a name for every line.
 #include "backend/catalog/reports/RowStream.h"
 #include "core/values/Json.h"
@@ -104,6 +105,13 @@ class SaleLineTotals {
         std::string name;
         Figures figures;
     };
+    // A vendor's figures: of the products it supplies (id 0: of those with none).
+    struct Vendor {
+        std::int64_t id = 0;
+        std::string name;
+        std::int64_t products = 0;  // products sold
+        Figures figures;
+    };
 
     // Lines of the sales that `salesWhere` picks: a condition on the sales as "s", written by
     // the program, with `params` bound to its "?" in order. With `netReturns` the lines of
@@ -113,6 +121,10 @@ class SaleLineTotals {
                                               bool netReturns);
     // The figures of all those lines together.
     static Figures overall(Db& db, const std::string& salesWhere, const Json& params, bool netReturns);
+
+    // The places of `keys`, largest first; equal keys keep their order. Sorting places rather
+    // than the rows themselves moves a few bytes per step where a row's figures are hundreds.
+    static std::vector<std::uint32_t> largestFirst(const std::vector<double>& keys);
 
     // The figures a kept row holds: how many rows went into it, and its sums.
     struct Kept {
@@ -140,8 +152,12 @@ class SaleLineTotals {
                      bool remove = false);
         std::vector<Product> byProductName(Db& db);
         Figures overall(Db& db);
+        // By vendor id.
+        std::vector<Vendor> byVendor(Db& db);
 
       private:
+        // Each variant's catalogue facts, for the variants gathered.
+        void readInfo(Db& db);
         struct Table;
         std::unique_ptr<Table> table_;
     };

@@ -155,6 +155,7 @@ const std::map<std::string, Columns>& expectedTables() {
         {"kept_sums_queue", {"sale_id"}},
         {"kept_sums_state", {"id", "stale", "undated"}},
         {"tenant_former_names", {"id", "tenant_id", "name", "renamed_at"}},
+        {"catalog_writes", {"id", "token"}},
     };
     return tables;
 }
@@ -166,7 +167,7 @@ const std::set<std::string> kLaterTables = {
     "app_settings",    "modifier_groups", "modifier_options", "product_modifier_groups",
     "dining_tables",   "open_tabs",       "expenses",         "tax_classes",
     "promotions",      "recipes",         "kept_sums",        "kept_sums_queue",
-    "kept_sums_state", "tenant_former_names"};
+    "kept_sums_state", "tenant_former_names", "catalog_writes"};
 
 struct ExpectedIndex {
     std::string name;
@@ -281,13 +282,14 @@ TEST_F(SchemaTest, NewDatabaseHasEveryTableWithItsColumnsInOrder) {
     std::set<std::string> expectedNames;
     for (const auto& [table, cols] : expectedTables())
         expectedNames.insert(table);
-    ASSERT_EQ(expectedTables().size(), 48u);
+    ASSERT_EQ(expectedTables().size(), 49u);
     EXPECT_EQ(tableNames(*db), expectedNames);
 
     for (const auto& [table, cols] : expectedTables()) {
         EXPECT_EQ(columnNames(*db, table), cols) << table;
-        // The kept sums' one state row says they are still to be built.
-        const int rows = table == "kept_sums_state" ? 1 : 0;
+        // The kept sums' one state row says they are still to be built; the catalogue has its
+        // one write token.
+        const int rows = table == "kept_sums_state" || table == "catalog_writes" ? 1 : 0;
         EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM \"" + table + "\"").get<int>(), rows) << table;
     }
     EXPECT_EQ(db->scalar("SELECT stale FROM kept_sums_state"), 1);
@@ -668,6 +670,7 @@ TEST_F(SchemaTest, SpeedIndexesAreAddedOnEveryOpen) {
     EXPECT_EQ(names, (Json{{{"name", "ix_gift_card_moves_card"}},
                            {{"name", "ix_open_tabs_table"}},
                            {{"name", "ix_payments_sale"}},
+                           {{"name", "ix_products_shop_live_name"}},
                            {{"name", "ix_promotions_shop"}},
                            {{"name", "ix_purchase_order_lines_order"}},
                            {{"name", "ix_purchase_order_lines_variant"}},

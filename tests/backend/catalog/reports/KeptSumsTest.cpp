@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
+#include <stdexcept>
+#include <utility>
 
 using mw::Json;
 
@@ -33,8 +36,17 @@ class KeptSums : public mwtest::ReportsFixture {
                                          {"tenant_id", tenant},
                                          {"branch_id", branch}});
         // Two products of one name sum together; figures with cents and thirds keep reals in play.
+        // One variant's id is far beyond the others, as an imported one's may be.
         variants = {variant("Tea", 1.25), variant("Cake", 0.3), variant("Soap", 2), variant("Tea", 0.7),
-                    variant("Pen", 0.1)};
+                    variant("Pen", 0.1, 0, Json{{"id", 9000000001}})};
+        // Tea and Soap from one vendor, Cake from a deleted one, the other Tea and Pen from none.
+        acme = db->insert("vendors", Json{{"tenant_id", tenant}, {"name", "Acme"}});
+        const std::int64_t gone =
+            db->insert("vendors", Json{{"tenant_id", tenant}, {"name", "Gone"}, {"is_deleted", 1}});
+        for (const auto& [at, vendor] : {std::pair{0, acme}, std::pair{2, acme}, std::pair{1, gone}})
+            db->insert("product_extra",
+                       Json{{"product_id", productOf(variants[static_cast<std::size_t>(at)])},
+                            {"vendor_id", vendor}});
         std::mt19937 rng(47);
         const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
         // From the autumn of 2023 to March 2025, around the clock, across both changes of
@@ -106,8 +118,8 @@ class KeptSums : public mwtest::ReportsFixture {
             {"2024-01-03", "2024-05-27"},  // months mostly inside, read less their days outside
             {"2024-05-10", "2024-05-01"},  // the wrong way round
         };
-        const char* routes[] = {"/reports/profit", "/reports/sales", "/reports/payments", "/reports/cashiers",
-                                "/reports/pnl"};
+        const char* routes[] = {"/reports/profit",   "/reports/sales", "/reports/payments",
+                                "/reports/cashiers", "/reports/pnl",   "/reports/vendors"};
         for (const char* zone :
              {"UTC", "Asia/Karachi", "America/New_York", "Asia/Kathmandu", "Australia/Lord_Howe"}) {
             mwtest::ZoneGuard guard(zone);
@@ -130,8 +142,12 @@ class KeptSums : public mwtest::ReportsFixture {
     }
 
     std::int64_t keptRows() { return db->scalar("SELECT COUNT(*) FROM kept_sums").get<std::int64_t>(); }
+    std::int64_t productOf(std::int64_t variant) {
+        return db->scalar("SELECT product_id FROM product_variants WHERE id = ?", Json::array({variant}))
+            .get<std::int64_t>();
+    }
 
-    std::int64_t clerk = 0;
+    std::int64_t clerk = 0, acme = 0;
     std::vector<std::int64_t> variants;
 };
 
@@ -283,6 +299,47 @@ TEST_F(KeptSums, ExactSumsDoNotDependOnTheirGrouping) {
     some.subtract(real);  // the negatives of the terms, as a return's
     some.remove(real, true);
     EXPECT_EQ(some.value(), Json(4));
+}
+
+TEST_F(KeptSums, ReportsNameProductsAndVendorsAsTheCatalogueStandsNow) {
+    const std::string year = "?from=2024-01-01&to=2024-12-31";
+    const auto names = [&] {
+        std::set<std::string> out;
+        const Json reply = asOwner("GET", "/reports/sales" + year);
+        for (const Json& row : reply["data"])
+            out.insert(row["name"].get<std::string>());
+        return out;
+    };
+    const auto vendorRow = [&](const Json& vendor) {
+        const Json reply = asOwner("GET", "/reports/vendors" + year);
+        for (const Json& row : reply["data"]) {
+            if (row["vendor"] == vendor)
+                return row;
+        }
+        return Json();
+    };
+    ASSERT_EQ(names().count("Soap"), 1u);
+    EXPECT_EQ(vendorRow("Acme")["products"], 2);
+
+    // A renamed product, a vendor renamed and one given a product more show in the next report.
+    db->execute("UPDATE products SET name = 'Suds' WHERE id = ?", Json::array({productOf(variants[2])}));
+    db->execute("UPDATE vendors SET name = 'Acme & Co' WHERE id = ?", Json::array({acme}));
+    db->insert("product_extra", Json{{"product_id", productOf(variants[4])}, {"vendor_id", acme}});
+    EXPECT_EQ(names().count("Soap"), 0u);
+    EXPECT_EQ(names().count("Suds"), 1u);
+    EXPECT_TRUE(vendorRow("Acme").is_null());
+    EXPECT_EQ(vendorRow("Acme & Co")["products"], 3);
+
+    // A rename read inside its transaction and then rolled back leaves the name it had.
+    EXPECT_THROW(db->transaction([&] {
+        db->execute("UPDATE products SET name = 'Lather' WHERE id = ?",
+                    Json::array({productOf(variants[2])}));
+        EXPECT_EQ(names().count("Lather"), 1u);
+        throw std::runtime_error("undone");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(names().count("Lather"), 0u);
+    EXPECT_EQ(names().count("Suds"), 1u);
 }
 
 // The till's own writes: a sale, and a return whose totals are written after its lines.
