@@ -1,5 +1,6 @@
 #include "app/kit/ListPage.h"
 
+#include "app/jobs/JobRunner.h"
 #include "app/kit/RowActionGuard.h"
 #include "app/kit/ScreenCall.h"
 #include "app/theme/ActiveTheme.h"
@@ -24,6 +25,15 @@ ListPage::ListPage(const QString& bodyName, QWidget* parent)
 void ListPage::setSource(Fetch fetch, Take take) {
     fetch_ = std::move(fetch);
     take_ = std::move(take);
+    build_ = nullptr;
+    takeBuilt_ = nullptr;
+}
+
+void ListPage::setBuiltSource(Fetch fetch, Build build, TakeBuilt take) {
+    fetch_ = std::move(fetch);
+    take_ = nullptr;
+    build_ = std::move(build);
+    takeBuilt_ = std::move(take);
 }
 
 void ListPage::setViews(const QString& failedText, View empty, View rows) {
@@ -61,16 +71,45 @@ void ListPage::reload() {
             fetched_ = Json();
             if (round != round_)
                 return;
+            if (build_) {
+                buildRows(round, std::move(reply));
+                return;
+            }
             const bool hasRows = take_ && take_(reply);
             showStatus(Status::Loaded, hasRows);
         },
         [this, round, thrown](const QString& message) {
             if (round != round_)
                 return;
-            error_ = message;
-            failure_ = *thrown ? *thrown : std::make_exception_ptr(std::runtime_error(message.toStdString()));
-            showStatus(Status::Failed);
+            fail(*thrown ? *thrown : std::make_exception_ptr(std::runtime_error(message.toStdString())),
+                 message);
         });
+}
+
+void ListPage::buildRows(int round, Json reply) {
+    // A row's action that asked for this reload keeps its list's presses refused until the
+    // rows are up, as when they are taken in at once.
+    std::shared_ptr<RowActionGuard::Hold> held = RowActionGuard::holdRunning();
+    // The reply goes with the work, so it is freed on the worker too.
+    auto replyOnWorker = std::make_shared<Json>(std::move(reply));
+    JobRunner::run<std::shared_ptr<void>>(
+        this, [build = build_, replyOnWorker] { return build(*replyOnWorker); },
+        [this, round, held](const JobRunner::Outcome<std::shared_ptr<void>>& built) {
+            if (round != round_)
+                return;
+            try {
+                const bool hasRows = takeBuilt_ && takeBuilt_(built.get().get());
+                showStatus(Status::Loaded, hasRows);
+            } catch (...) {
+                fail(std::current_exception(), ScreenCall::errorText(std::current_exception()));
+            }
+        });
+}
+
+void ListPage::fail(std::exception_ptr failure, const QString& message) {
+    error_ = message;
+    failure_ = std::move(failure);
+    showStatus(Status::Failed);
 }
 
 void ListPage::showStatus(Status status, bool hasRows) {

@@ -16,6 +16,13 @@
 // sends nothing, and an earlier reply that comes back after a later one (a client that waits in
 // a nested event loop) is dropped.
 //
+// A page whose rows take long to build from a big reply builds them off the window's thread
+// (JobRunner), so the window answers meanwhile; only the request stays on the window's thread:
+//
+//     page->setSource<Built>([] { return api.get("/products"); },
+//                            [](Json& reply) { return Built::from(reply); },  // on a worker
+//                            [this](Built& built) { state_ = std::move(built); return !state_.empty(); });
+//
 // The rows it shows are guarded (RowActionGuard): their buttons connected through
 // RowActionGuard::onClick act once, on the row pressed, and take no press until the list that
 // their action reloads has been painted.
@@ -26,6 +33,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 class QVBoxLayout;
 
@@ -51,6 +59,20 @@ class ListPage : public QWidget {
     explicit ListPage(const QString& bodyName, QWidget* parent = nullptr);
 
     void setSource(Fetch fetch, Take take);
+    // The reply read in on a worker: build makes what the page shows from the reply, touching
+    // no widget, no database and nothing the window's thread changes (it may throw: the page
+    // then shows the error); take then takes that in on the window's thread, as above. The
+    // page shows its spinner until then.
+    template <class Built>
+    void setSource(Fetch fetch, std::function<Built(Json& reply)> build,
+                   std::function<bool(Built& built)> take) {
+        setBuiltSource(
+            std::move(fetch),
+            [build = std::move(build)](Json& reply) -> std::shared_ptr<void> {
+                return std::make_shared<Built>(build(reply));
+            },
+            [take = std::move(take)](void* built) { return take(*static_cast<Built*>(built)); });
+    }
     // failedText: the line over the error's text, above Retry.
     void setViews(const QString& failedText, View empty, View rows);
 
@@ -67,11 +89,20 @@ class ListPage : public QWidget {
     void statusChanged(mw::ListPage::Status status);
 
   private:
+    using Build = std::function<std::shared_ptr<void>(Json& reply)>;
+    using TakeBuilt = std::function<bool(void* built)>;
+
+    void setBuiltSource(Fetch fetch, Build build, TakeBuilt take);
+    // Builds the round's rows on a worker, then takes them in unless a newer round began.
+    void buildRows(int round, Json reply);
+    void fail(std::exception_ptr failure, const QString& message);
     void showStatus(Status status, bool hasRows = false);
 
     QString bodyName_;
     Fetch fetch_;
     Take take_;
+    Build build_;  // with takeBuilt_, instead of take_
+    TakeBuilt takeBuilt_;
     QString failedText_;
     View empty_;
     View rows_;

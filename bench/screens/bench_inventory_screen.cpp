@@ -5,6 +5,7 @@
 // QT_QPA_PLATFORM says otherwise.
 #include "../BenchShop.h"
 #include "../CatalogSeed.h"
+#include "bench/screens/FeltFigures.h"
 
 #include "app/client/DispatcherApiClient.h"
 #include "app/kit/ListPage.h"
@@ -28,6 +29,8 @@
 #include <vector>
 
 using mw::Json;
+using mwbench::Spread;
+using mwbench::verdict;
 
 namespace {
 
@@ -37,10 +40,6 @@ constexpr int kVariants = 20;
 
 double msSince(const QElapsedTimer& clock) {
     return clock.nsecsElapsed() / 1e6;
-}
-
-const char* verdict(double figure, double aim) {
-    return figure <= aim ? "met" : "MISSED";
 }
 
 // The product of many variants the dialog is opened for.
@@ -86,14 +85,6 @@ double openInventory(std::unique_ptr<mw::InventoryPage>& page) {
     (void)products->table()->view()->viewport()->grab();
     return msSince(clock);
 }
-
-struct Spread {
-    double fastest = 1e300, slowest = 0;
-    void add(double ms) {
-        fastest = std::min(fastest, ms);
-        slowest = std::max(slowest, ms);
-    }
-};
 
 }  // namespace
 

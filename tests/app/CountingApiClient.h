@@ -57,11 +57,15 @@ class CountingApiClient : public mw::ApiClient {
     // When set, sees every reply (with its "METHOD path") and may change it, as a backend
     // that answered between two other calls would.
     std::function<void(const std::string& key, mw::Json& reply)> rewrite;
+    // When set, hears every call (its "METHOD path") before it is sent.
+    std::function<void(const std::string& key)> before;
 
   private:
     mw::Json call(const std::string& method, const std::string& path, const std::function<mw::Json()>& go) {
         const std::string key = method + " " + path;
         ++counts[key];
+        if (before)
+            before(key);
         for (const auto& prefix : failing) {
             if (key.rfind(prefix, 0) == 0)
                 throw std::runtime_error("connection lost");

@@ -42,6 +42,12 @@ bool catalogMay(const char* action) {
     return AppState::instance().can(QStringLiteral("catalog"), QString::fromLatin1(action));
 }
 
+// What a load of the list makes on a worker: the products read in and their rows' texts.
+struct BuiltRows {
+    ProductsScreenState::Loaded loaded;
+    std::vector<ProductRowCells> cells;
+};
+
 bool vendorsOn() {
     return AppState::instance().hasModule(QStringLiteral("vendors"));
 }
@@ -53,15 +59,22 @@ ProductsScreen::ProductsScreen(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     page_ = new ListPage(QStringLiteral("productsBody"), this);
-    page_->setSource([] { return ProductsScreenState::fetch(AppState::instance().api(), vendorsOn()); },
-                     [this](const Json& replies) {
-                         const bool any = state_.take(replies);
-                         cells_.clear();
-                         cells_.reserve(state_.products.size());
-                         for (const CatalogProduct& p : state_.products)
-                             cells_.push_back(ProductsScreenState::productRowCells(p));
-                         return any;
-                     });
+    // The rows are read and their texts made on a worker, in the money format and language of
+    // the moment the reply came.
+    page_->setSource<BuiltRows>(
+        [] { return ProductsScreenState::fetch(AppState::instance().api(), vendorsOn()); },
+        [money = MoneyFormat::current(), noCode = mw::tr("no barcode")](Json& replies) {
+            BuiltRows built{ProductsScreenState::read(replies), {}};
+            replies = Json();
+            built.cells.reserve(built.loaded.products.size());
+            for (const CatalogProduct& p : built.loaded.products)
+                built.cells.push_back(ProductsScreenState::productRowCells(p, money, noCode));
+            return built;
+        },
+        [this](BuiltRows& built) {
+            cells_ = std::move(built.cells);
+            return state_.adopt(std::move(built.loaded));
+        });
     page_->setViews(
         QStringLiteral("Could not load products."),
         [this]() -> QWidget* {

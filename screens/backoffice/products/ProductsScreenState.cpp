@@ -50,46 +50,56 @@ Json ProductsScreenState::fetch(ApiClient& api, bool withVendors) {
 }
 
 bool ProductsScreenState::take(const Json& replies) {
+    return adopt(read(replies));
+}
+
+ProductsScreenState::Loaded ProductsScreenState::read(const Json& replies) {
     // One pass over the catalogue's rows makes each product's record, pricing and search key
     // while its row is at hand; a row that does not read fails the whole list.
     const Json& rows = dataListOf(replyOf(replies, "products"));
-    std::vector<CatalogProduct> loaded;
-    std::vector<ListedPricing> loadedPricing;
-    std::vector<QString> loadedKeys;
-    loaded.reserve(rows.size());
-    loadedPricing.reserve(rows.size());
-    loadedKeys.reserve(rows.size());
+    Loaded loaded;
+    loaded.products.reserve(rows.size());
+    loaded.pricing.reserve(rows.size());
+    loaded.searchKeys.reserve(rows.size());
     for (const Json& row : rows) {
-        loaded.push_back(CatalogProduct::fromJson(row));
-        loadedPricing.push_back(listedPricingOf(row));
-        loadedKeys.push_back(searchKeyOf(loaded.back()));
+        loaded.products.push_back(CatalogProduct::fromJson(row));
+        loaded.pricing.push_back(listedPricingOf(row));
+        loaded.searchKeys.push_back(searchKeyOf(loaded.products.back()));
     }
-    std::vector<IdName> loadedCategories = IdName::listFromJson(dataListOf(replyOf(replies, "categories")));
-    std::vector<IdName> loadedUnits = IdName::listFromJson(dataListOf(replyOf(replies, "uoms")));
+    loaded.categories = IdName::listFromJson(dataListOf(replyOf(replies, "categories")));
+    loaded.units = IdName::listFromJson(dataListOf(replyOf(replies, "uoms")));
     if (replies.contains("vendors")) {
         try {
-            vendors = IdName::listFromJson(dataListOf(replies["vendors"]));
+            loaded.vendors = IdName::listFromJson(dataListOf(replies["vendors"]));
         } catch (const std::exception&) {
         }
     }
     const Json& extras = replyOf(replies, "extras");
     const Json& extrasData = replyOf(extras, "data");
     if (extrasData.is_object()) {
-        vendorOfProduct.clear();
+        std::map<std::int64_t, std::int64_t>& vendorOf = loaded.vendorOfProduct.emplace();
         for (const auto& [key, value] : extrasData.items()) {
             if (!value.is_object() || !value.value("vendor_id", Json()).is_number_integer())
                 continue;
             std::int64_t id = 0;
             const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), id);
             if (error == std::errc() && end == key.data() + key.size())
-                vendorOfProduct[id] = value["vendor_id"].get<std::int64_t>();
+                vendorOf[id] = value["vendor_id"].get<std::int64_t>();
         }
     }
-    products = std::move(loaded);
-    pricing = std::move(loadedPricing);
-    searchKeys = std::move(loadedKeys);
-    categories = std::move(loadedCategories);
-    units = std::move(loadedUnits);
+    return loaded;
+}
+
+bool ProductsScreenState::adopt(Loaded&& loaded) {
+    if (loaded.vendors)
+        vendors = std::move(*loaded.vendors);
+    if (loaded.vendorOfProduct)
+        vendorOfProduct = std::move(*loaded.vendorOfProduct);
+    products = std::move(loaded.products);
+    pricing = std::move(loaded.pricing);
+    searchKeys = std::move(loaded.searchKeys);
+    categories = std::move(loaded.categories);
+    units = std::move(loaded.units);
     return !products.empty();
 }
 
@@ -193,6 +203,11 @@ ListedPricing ProductsScreenState::listedPricingOf(const Json& row) {
 }
 
 ProductRowCells ProductsScreenState::productRowCells(const CatalogProduct& product) {
+    return productRowCells(product, MoneyFormat::current(), mw::tr("no barcode"));
+}
+
+ProductRowCells ProductsScreenState::productRowCells(const CatalogProduct& product, const MoneyFormat& money,
+                                                     const QString& noCode) {
     ProductRowCells cells;
     const CatalogVariant* v = product.variants.empty() ? nullptr : &product.variants.front();
     if (v && v->barcode && !v->barcode->empty())
@@ -200,8 +215,8 @@ ProductRowCells ProductsScreenState::productRowCells(const CatalogProduct& produ
     else if (v && v->sku && !v->sku->empty())
         cells.codeLine = QString::fromStdString(*v->sku);
     else
-        cells.codeLine = mw::tr("no barcode");
-    cells.price = v ? formatMoney(v->salePrice) : QStringLiteral("-");
+        cells.codeLine = noCode;
+    cells.price = v ? money.format(v->salePrice) : QStringLiteral("-");
     if (v && v->salePrice > 0) {
         const double margin = std::round((v->salePrice - v->costPrice) / v->salePrice * 100.0);
         cells.margin = QString::fromStdString(fixedText(margin == 0 ? 0.0 : margin, 0)) + QLatin1Char('%');

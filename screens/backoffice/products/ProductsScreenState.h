@@ -1,6 +1,7 @@
 #pragma once
 // What the products tab holds: the catalogue as "/products" lists it, the categories, units
 // and vendors beside it, and the search and filters the user has chosen (kept across reloads).
+#include "app/i18n/MoneyFormat.h"
 #include "app/records/CatalogProduct.h"
 #include "app/records/IdName.h"
 #include "core/values/Json.h"
@@ -55,6 +56,21 @@ struct ProductsScreenState {
     // Answers whether there is any product. Throws when a reply does not read.
     bool take(const Json& replies);
 
+    // What take reads from the replies, before any of it is taken in.
+    struct Loaded {
+        std::vector<CatalogProduct> products;
+        std::vector<ListedPricing> pricing;
+        std::vector<QString> searchKeys;
+        std::vector<IdName> categories;
+        std::vector<IdName> units;
+        std::optional<std::vector<IdName>> vendors;  // none: keep those read before
+        std::optional<std::map<std::int64_t, std::int64_t>> vendorOfProduct;
+    };
+    // Reads the replies without touching any state, so a worker may do it. Throws as take does.
+    static Loaded read(const Json& replies);
+    // Takes a read in; answers whether there is any product.
+    bool adopt(Loaded&& loaded);
+
     // The lower-case texts the search looks in, one per product (made by take).
     std::vector<QString> searchKeys;
 
@@ -68,6 +84,10 @@ struct ProductsScreenState {
     static ListedPricing listedPricingOf(const Json& row);
     static QString searchKeyOf(const CatalogProduct& product);
     static ProductRowCells productRowCells(const CatalogProduct& product);
+    // The same in the given money format and text for a product without a code, for a worker:
+    // the current format and language belong to the window's thread.
+    static ProductRowCells productRowCells(const CatalogProduct& product, const MoneyFormat& money,
+                                           const QString& noCode);
 
   private:
     enum class StockChoice { All, Low, Out };

@@ -6,28 +6,33 @@ namespace mw {
 
 ProductGridModel::ProductGridModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void ProductGridModel::setCatalog(const std::vector<CatalogProduct>* catalog) {
+std::vector<ProductGridModel::Keys> ProductGridModel::keysOf(const std::vector<CatalogProduct>& catalog) {
+    std::vector<Keys> keys;
+    keys.reserve(catalog.size());
+    for (const CatalogProduct& p : catalog) {
+        Keys k;
+        k.name = QString::fromStdString(p.name).toLower();
+        if (!p.variants.empty()) {
+            const CatalogVariant& v = p.variants.front();
+            if (v.barcode)
+                k.barcode = QString::fromStdString(*v.barcode).toLower();
+            if (v.sku)
+                k.sku = QString::fromStdString(*v.sku).toLower();
+        }
+        if (p.categoryName) {
+            k.category = QString::fromStdString(*p.categoryName);
+            k.hasCategory = true;
+        }
+        keys.push_back(std::move(k));
+    }
+    return keys;
+}
+
+void ProductGridModel::setCatalog(const std::vector<CatalogProduct>* catalog, std::vector<Keys> keys) {
     catalog_ = catalog;
     keys_.clear();
-    if (catalog_) {
-        keys_.reserve(catalog_->size());
-        for (const CatalogProduct& p : *catalog_) {
-            Keys k;
-            k.name = QString::fromStdString(p.name).toLower();
-            if (!p.variants.empty()) {
-                const CatalogVariant& v = p.variants.front();
-                if (v.barcode)
-                    k.barcode = QString::fromStdString(*v.barcode).toLower();
-                if (v.sku)
-                    k.sku = QString::fromStdString(*v.sku).toLower();
-            }
-            if (p.categoryName) {
-                k.category = QString::fromStdString(*p.categoryName);
-                k.hasCategory = true;
-            }
-            keys_.push_back(std::move(k));
-        }
-    }
+    if (catalog_)
+        keys_ = keys.size() == catalog_->size() ? std::move(keys) : keysOf(*catalog_);
     refilter();
 }
 
@@ -57,7 +62,8 @@ void ProductGridModel::refilter() {
         const Keys& k = keys_[i];
         if (category_ && (!k.hasCategory || k.category != *category_))
             continue;
-        if (!query_.isEmpty() && !k.name.contains(query_) && !k.barcode.contains(query_) && !k.sku.contains(query_))
+        if (!query_.isEmpty() && !k.name.contains(query_) && !k.barcode.contains(query_) &&
+            !k.sku.contains(query_))
             continue;
         rows_.push_back(i);
     }
@@ -73,13 +79,13 @@ QVariant ProductGridModel::data(const QModelIndex& index, int role) const {
     if (!p)
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-        return QString::fromStdString(p->name);
-    case ProductIndexRole:
-        return rows_[index.row()];
-    default:
-        return {};
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return QString::fromStdString(p->name);
+        case ProductIndexRole:
+            return rows_[index.row()];
+        default:
+            return {};
     }
 }
 

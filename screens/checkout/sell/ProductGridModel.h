@@ -21,8 +21,18 @@ class ProductGridModel : public QAbstractListModel {
 
     explicit ProductGridModel(QObject* parent = nullptr);
 
+    // The lower-cased texts the filter reads of one product.
+    struct Keys {
+        QString name, barcode, sku, category;
+        bool hasCategory = false;
+    };
+    // The keys of every product, in catalogue order; touches nothing else, so a worker may
+    // make them.
+    static std::vector<Keys> keysOf(const std::vector<CatalogProduct>& catalog);
+
     // The catalogue must outlive the model's use of it (the sell screen's state holds it).
-    void setCatalog(const std::vector<CatalogProduct>* catalog);
+    // keys: keysOf(*catalog) when already made, else they are made here.
+    void setCatalog(const std::vector<CatalogProduct>* catalog, std::vector<Keys> keys = {});
     void setFilter(const std::optional<QString>& category, const QString& searchText);
     // Products made from a recipe are never out of stock.
     void setRecipeProducts(const std::set<std::int64_t>& ids);
@@ -34,10 +44,6 @@ class ProductGridModel : public QAbstractListModel {
     bool isOutOfStock(const CatalogProduct& product) const;
 
   private:
-    struct Keys {
-        QString name, barcode, sku, category;
-        bool hasCategory = false;
-    };
     void refilter();
 
     const std::vector<CatalogProduct>* catalog_ = nullptr;

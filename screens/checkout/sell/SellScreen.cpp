@@ -439,7 +439,7 @@ void SellScreen::refreshCatalog() {
     if (state_->catalogStatus != SellScreenState::CatalogStatus::Loaded)
         return;
     model_->setRecipeProducts(state_->recipeProducts);
-    model_->setCatalog(&state_->catalog);
+    model_->setCatalog(&state_->catalog, state_->takeGridKeys());
     model_->setFilter(state_->selectedCategory, state_->searchText);
     chips_->setCategories(state_->categories(), state_->selectedCategory);
 }

@@ -1,6 +1,7 @@
 #include "screens/checkout/sell/SellScreenState.h"
 
 #include "app/i18n/Translation.h"
+#include "app/jobs/JobRunner.h"
 #include "app/kit/ScreenCall.h"
 #include "app/records/RecordJson.h"
 #include "app/state/AppState.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -109,10 +111,10 @@ void SellScreenState::reloadCatalog() {
 
 void SellScreenState::loadCatalog() {
     const int generation = loadGeneration_;
-    std::vector<CatalogProduct> products;
+    auto productReply = std::make_shared<Json>();
     try {
         ApiClient& api = appState_.api();
-        const Json productReply = api.get("/products");
+        *productReply = api.get("/products");
         const Json config = api.get("/pos/config");
         refreshShift(appState_);
 
@@ -125,32 +127,60 @@ void SellScreenState::loadCatalog() {
         if (!symbol.empty())
             currencySymbol = QString::fromStdString(symbol);
 
-        products = CatalogProduct::listFromJson(sellDataOf(productReply));
         loadCatalogExtras();
-    } catch (const std::exception& e) {
-        if (generation != loadGeneration_)
-            return;
-        catalogStatus = CatalogStatus::Failed;
-        catalogError = QString::fromUtf8(e.what());
-        emit catalogChanged();
-        update();
-        return;
     } catch (...) {
-        if (generation != loadGeneration_)
-            return;
-        catalogStatus = CatalogStatus::Failed;
-        catalogError = mw::tr("Unknown error");
-        emit catalogChanged();
-        update();
+        failLoad(generation, std::current_exception());
         return;
     }
+    // Reading the products in, their categories and the grid's search texts take about as
+    // long as the request on a big catalogue: a worker does them, so the window answers
+    // meanwhile. The reply is freed there too.
+    JobRunner::run<std::shared_ptr<BuiltCatalog>>(
+        this,
+        [productReply] {
+            auto built = std::make_shared<BuiltCatalog>();
+            built->products = CatalogProduct::listFromJson(sellDataOf(*productReply));
+            *productReply = Json();
+            built->categories = categoriesOf(built->products);
+            built->gridKeys = ProductGridModel::keysOf(built->products);
+            return built;
+        },
+        [this, generation](const JobRunner::Outcome<std::shared_ptr<BuiltCatalog>>& outcome) {
+            if (generation != loadGeneration_)
+                return;
+            std::shared_ptr<BuiltCatalog> built;
+            try {
+                built = outcome.get();
+            } catch (...) {
+                failLoad(generation, std::current_exception());
+                return;
+            }
+            catalog = std::move(built->products);
+            categories_ = std::move(built->categories);
+            gridKeys_ = std::move(built->gridKeys);
+            catalogStatus = CatalogStatus::Loaded;
+            emit catalogChanged();
+            update();
+        });
+}
+
+void SellScreenState::failLoad(int generation, std::exception_ptr failure) {
     if (generation != loadGeneration_)
         return;
-    catalog = std::move(products);
-    categories_ = categoriesOf(catalog);
-    catalogStatus = CatalogStatus::Loaded;
+    catalogStatus = CatalogStatus::Failed;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        catalogError = QString::fromUtf8(e.what());
+    } catch (...) {
+        catalogError = mw::tr("Unknown error");
+    }
     emit catalogChanged();
     update();
+}
+
+std::vector<ProductGridModel::Keys> SellScreenState::takeGridKeys() {
+    return std::exchange(gridKeys_, {});
 }
 
 void SellScreenState::refreshStock(const std::vector<std::int64_t>& variantIds) {
@@ -165,7 +195,8 @@ void SellScreenState::refreshStock(const std::vector<std::int64_t>& variantIds) 
         std::unordered_map<std::int64_t, std::pair<std::optional<double>, std::optional<double>>> figures;
         for (const Json& row : sellDataOf(reply)) {
             figures[RecordJson::requireInt(row, "product_id")] = {
-                RecordJson::optionalDecimal(row, "stock_on_hand"), RecordJson::optionalDecimal(row, "reorder_level")};
+                RecordJson::optionalDecimal(row, "stock_on_hand"),
+                RecordJson::optionalDecimal(row, "reorder_level")};
         }
         for (CatalogProduct& product : catalog) {
             if (auto it = figures.find(product.id); it != figures.end()) {
@@ -213,7 +244,8 @@ void SellScreenState::loadCatalogExtras() {
             std::set<std::int64_t> serials;
             const Json extras = api.get("/product-extras");
             for (const auto& [key, extra] : sellDataOf(extras).items()) {
-                if (auto id = idOfKey(key); id && extra.is_object() && extra.value("track_serial", Json(false)) == Json(true))
+                if (auto id = idOfKey(key);
+                    id && extra.is_object() && extra.value("track_serial", Json(false)) == Json(true))
                     serials.insert(*id);
             }
             serialProducts = std::move(serials);

@@ -4,20 +4,22 @@
 // payments, open bill, price preview), and the grid's filter and tile mode.
 //
 // The catalogue loads from the event loop when the state starts (so the progress shows first)
-// and again on Retry and after each completed sale. Every change that the screen shows ends
-// in update(), which emits changed().
+// and again on Retry: its requests on the window's thread, reading the products in on a worker. Every change
+// that the screen shows ends in update(), which emits changed().
 #include "app/records/CartLine.h"
 #include "app/records/CatalogProduct.h"
 #include "core/values/Json.h"
 #include "screens/checkout/customers/Customer.h"
+#include "screens/checkout/sell/ProductGridModel.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QWidget>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <optional>
 #include <set>
@@ -74,7 +76,7 @@ class SellScreenState : public QObject {
     // kept until they print or the bill closes, so the kitchen still gets the order.
     std::map<std::string, std::vector<Json>> unprintedKitchenTickets;
     bool completingSale = false;  // Pay has been pressed and the sale is not through yet
-    Json preview = nullptr;  // the last accepted price preview, or null
+    Json preview = nullptr;       // the last accepted price preview, or null
     std::string previewSignature;
     QTimer* previewTimer = nullptr;
     std::set<std::int64_t> recipeProducts;
@@ -85,7 +87,8 @@ class SellScreenState : public QObject {
     void reloadCatalog();
     // The widget showing this state: its loading view is painted before a load's requests.
     void setView(QWidget* view) { view_ = view; }
-    // The load itself, now: products, till configuration and the till, then the extras.
+    // The load itself: the requests now (products, till configuration and the till, then the
+    // extras), then the products read in on a worker; Loaded once they are.
     void loadCatalog();
     // Option groups, units, serial and recipe products and the first tile mode; never fails.
     void loadCatalogExtras();
@@ -98,6 +101,9 @@ class SellScreenState : public QObject {
     // The categories of the catalogue's products, sorted by character codes (worked out once
     // per loaded catalogue).
     const QStringList& categories() const { return categories_; }
+    // The grid's search texts of the catalogue just loaded, made with it; handed over once
+    // (empty afterwards, and the grid then makes its own).
+    std::vector<ProductGridModel::Keys> takeGridKeys();
     bool hasOpenTab() const { return openTab.is_object(); }
     // The open bill's key in unprintedKitchenTickets (its id as JSON text).
     std::string openTabKey() const { return openTab.value("id", Json()).dump(); }
@@ -127,12 +133,23 @@ class SellScreenState : public QObject {
     void stockChanged();
 
   private:
+    // What a load makes from the products' reply, on a worker.
+    struct BuiltCatalog {
+        std::vector<CatalogProduct> products;
+        QStringList categories;
+        std::vector<ProductGridModel::Keys> gridKeys;
+    };
+
+    // The load failed with this (unless a newer one has replaced it).
+    void failLoad(int generation, std::exception_ptr failure);
+
     QPointer<QWidget> view_;
     static QStringList categoriesOf(const std::vector<CatalogProduct>& catalog);
 
     AppState& appState_;
     int loadGeneration_ = 0;
     QStringList categories_;
+    std::vector<ProductGridModel::Keys> gridKeys_;
 };
 
 // Whether the product stays in the grid for the chosen category and the search text: the

@@ -2,6 +2,7 @@
 // whatever the request or the reply does, and only the latest request's reply.
 #include "support/QtTestRegistry.h"
 
+#include "app/jobs/JobRunner.h"
 #include "app/kit/ListPage.h"
 #include "app/kit/RowActionGuard.h"
 #include "app/kit/ScreenCall.h"
@@ -9,9 +10,11 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
 #include <stdexcept>
 
@@ -78,6 +81,7 @@ class ListPageTest : public QObject {
     void retryLoadsAgain();
     void onlyTheLatestReplyIsTaken();
     void aTakeMayKeepTheReplyItself();
+    void rowsBuiltOnAWorker();
     void rowActionsWaitForTheirCallAndTheListPainted();
 };
 
@@ -173,6 +177,68 @@ void ListPageTest::onlyTheLatestReplyIsTaken() {
     QVERIFY(f.settled());
     QTest::qWait(20);
     QCOMPARE(f.taken, (std::vector<Json>{Json::array({3})}));
+}
+
+void ListPageTest::rowsBuiltOnAWorker() {
+    ListPage page{QStringLiteral("listBody")};
+    std::function<Json()> fetch;
+    std::atomic<bool> builtOnWindowThread = false;
+    std::atomic<bool> release = false;
+    QThread* window = QThread::currentThread();
+    std::vector<std::vector<int>> taken;
+    page.setSource<std::vector<int>>([&] { return fetch(); },
+                                     [&](Json& reply) {
+                                         builtOnWindowThread =
+                                             builtOnWindowThread || QThread::currentThread() == window;
+                                         if (!reply.is_array())
+                                             throw std::invalid_argument("The list has an unexpected form.");
+                                         // The older reply's rows are still being built when the newer
+                                         // request goes out.
+                                         if (reply == Json::array({1})) {
+                                             for (int i = 0; i < 200 && !release; ++i)
+                                                 QThread::msleep(10);
+                                         }
+                                         return reply.get<std::vector<int>>();
+                                     },
+                                     [&](std::vector<int>& rows) {
+                                         taken.push_back(std::move(rows));
+                                         return !taken.back().empty();
+                                     });
+    page.setViews(
+        "Could not load things.", [] { return viewNamed("empty"); }, [] { return viewNamed("rows"); });
+    page.show();
+    const auto settled = [&] {
+        return QTest::qWaitFor([&] { return page.status() != ListPage::Status::Loading; }, 2000);
+    };
+
+    fetch = [] { return Json::array({4, 5}); };
+    page.reload();
+    QVERIFY(settled());
+    QCOMPARE(page.status(), ListPage::Status::Loaded);
+    QCOMPARE(taken, (std::vector<std::vector<int>>{{4, 5}}));
+    QVERIFY(!builtOnWindowThread);
+
+    // What the build throws is shown as a failed load.
+    fetch = [] { return Json{{"data", 1}}; };
+    page.reload();
+    QVERIFY(settled());
+    QCOMPARE(page.status(), ListPage::Status::Failed);
+    QCOMPARE(page.error(), QString("The list has an unexpected form."));
+
+    // A reload while the rows are built: only the newer rows are taken in.
+    taken.clear();
+    fetch = [] { return Json::array({1}); };
+    page.reload();
+    QTRY_VERIFY(page.status() == ListPage::Status::Loading && page.body()->findChild<mw::BusySpinner*>());
+    QTest::qWait(20);  // the first build is under way
+    fetch = [] { return Json::array({2, 3}); };
+    page.reload();
+    QVERIFY(settled());
+    release = true;
+    QVERIFY(mw::JobRunner::waitForIdle(3000));
+    QCoreApplication::processEvents();
+    QCOMPARE(taken, (std::vector<std::vector<int>>{{2, 3}}));
+    QCOMPARE(page.status(), ListPage::Status::Loaded);
 }
 
 void ListPageTest::aTakeMayKeepTheReplyItself() {

@@ -1,0 +1,307 @@
+// What a cashier and an owner feel on a shop of 50,000 products, in the window's own frame:
+// from choosing Checkout (or Inventory) on the dashboard to the first painted change of the new
+// screen and to the till ready to sell (the grid painted), and from "Complete sale" through the
+// "Sale complete" dialog and "New sale" to the till ready for the next customer. Each figure is
+// printed beside its aim. Also the longest time the window did not answer (its event loop did
+// not come round) while the till loaded. Runs on the offscreen window system unless
+// QT_QPA_PLATFORM says otherwise.
+#include "../BenchShop.h"
+#include "../CatalogSeed.h"
+#include "bench/screens/FeltFigures.h"
+#include "bench/screens/ReportsShopBench.h"
+
+#include "app/client/DispatcherApiClient.h"
+#include "app/frame/NavigationFrame.h"
+#include "app/kit/ListPage.h"
+#include "app/state/AppState.h"
+#include "app/tables/RecordTable.h"
+#include "screens/backoffice/BackofficeScreens.h"
+#include "screens/backoffice/lists/InventoryPage.h"
+#include "screens/backoffice/products/ProductsScreen.h"
+#include "screens/checkout/CheckoutScreens.h"
+#include "screens/checkout/complete/PaymentController.h"
+#include "screens/checkout/sell/ProductGridModel.h"
+#include "screens/checkout/sell/SellScreen.h"
+#include "screens/reports/ReportsScreens.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListView>
+#include <QPointer>
+#include <QTableView>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using mw::Json;
+using mwbench::Spread;
+using mwbench::verdict;
+
+namespace {
+
+constexpr int kProducts = 50'000;
+constexpr int kCategories = 300;
+constexpr int kRounds = 4;
+constexpr double kAimMs = 100;
+
+bool inside(QObject* object, const QWidget* root) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget && root && (widget == root || root->isAncestorOf(widget));
+}
+
+// Sees every paint in the application: the time, on the shared clock, of the first paint under
+// a chosen widget since it was armed, and whatever else the round wants to watch for.
+class PaintWatch : public QObject {
+  public:
+    explicit PaintWatch(const QElapsedTimer& clock) : clock_(clock) { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+
+    // From now on, the first paint of a widget that `under` accepts is timed.
+    void arm(std::function<bool(QObject*)> under) {
+        under_ = std::move(under);
+        paintedAt = -1;
+    }
+    double paintedAt = -1;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && paintedAt < 0 && under_ && under_(watched))
+            paintedAt = clock_.nsecsElapsed() / 1e6;
+        return false;
+    }
+
+  private:
+    const QElapsedTimer& clock_;
+    std::function<bool(QObject*)> under_;
+};
+
+// The longest time between two turns of the event loop while it runs: a zero timer that
+// fires on every turn.
+class StallWatch {
+  public:
+    StallWatch() {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const double now = clock_.nsecsElapsed() / 1e6;
+            longest = std::max(longest, now - last_);
+            last_ = now;
+        });
+    }
+    void start() {
+        longest = 0;
+        clock_.start();
+        last_ = 0;
+        timer_.start();
+    }
+    void stop() { timer_.stop(); }
+    double longest = 0;
+
+  private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    double last_ = 0;
+};
+
+void spinUntil(const std::function<bool()>& done) {
+    QElapsedTimer limit;
+    limit.start();
+    while (!done() && limit.elapsed() < 20000)
+        QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    mwbench::prepareScreenBench();
+    QApplication app(argc, argv);
+    mwbench::styleScreenBench(app);
+    mwbench::BenchShop shop;
+    mwbench::seedCatalog(*shop.db, kProducts, kCategories);
+    mw::registerCheckoutScreens();
+    mw::registerBackofficeScreens();
+    mw::registerReportsScreens();
+
+    mw::DispatcherApiClient floorClient(*shop.api);
+    mw::AppState state(std::make_unique<mw::DispatcherApiClient>(*shop.api));
+    state.signIn(QStringLiteral("owner"), QStringLiteral("secret1"));
+    spinUntil([&] { return !state.shopProfile().empty(); });
+    state.api().post("/shifts/open", Json{{"opening_float", 20}});
+
+    mw::NavigationFrame frame(state, {}, nullptr, QStringLiteral("Dashboard"));
+    frame.resize(1280, 800);
+    frame.show();
+    QElapsedTimer clock;
+    PaintWatch paints(clock);
+    StallWatch stalls;
+
+    // Back on the dashboard, loaded and painted, before each choice.
+    const auto toDashboard = [&] {
+        frame.openSection(QStringLiteral("Dashboard"));
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 300)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    Spread tillFirst, tillReady, tillStall, inventoryFirst, inventoryRows, floor;
+    for (int round = 0; round < kRounds; ++round) {
+        // The floor in the same round: the till's catalogue request alone, through the same client.
+        {
+            Json reply;  // freed after the clock stops
+            QElapsedTimer f;
+            f.start();
+            reply = floorClient.get("/products");
+            floor.add(f.nsecsElapsed() / 1e6);
+        }
+
+        toDashboard();
+        paints.arm(
+            [&](QObject* o) { return inside(o, frame.currentScreen()) && frame.currentKey() == "Checkout"; });
+        clock.start();
+        frame.openSection(QStringLiteral("Checkout"));
+        stalls.start();
+        auto* till = qobject_cast<mw::SellScreen*>(frame.currentScreen());
+        if (!till) {
+            std::printf("Checkout made no till.\n");
+            return 1;
+        }
+        spinUntil([&] { return paints.paintedAt >= 0; });
+        tillFirst.add(paints.paintedAt);
+        spinUntil([&] { return till->view() == mw::SellScreen::View::Selling; });
+        paints.arm([&](QObject* o) { return inside(o, till->grid()); });
+        spinUntil([&] { return paints.paintedAt >= 0; });
+        stalls.stop();
+        tillReady.add(paints.paintedAt);
+        tillStall.add(stalls.longest);
+        if (till->gridModel()->rowCount() != kProducts) {
+            std::printf("The till lists %d products, not %d.\n", till->gridModel()->rowCount(), kProducts);
+            return 1;
+        }
+
+        toDashboard();
+        paints.arm([&](QObject* o) {
+            return inside(o, frame.currentScreen()) && frame.currentKey() == "Inventory";
+        });
+        clock.start();
+        frame.openSection(QStringLiteral("Inventory"));
+        spinUntil([&] { return paints.paintedAt >= 0; });
+        inventoryFirst.add(paints.paintedAt);
+        mw::ProductsScreen* products = nullptr;
+        spinUntil([&] {
+            products =
+                frame.currentScreen() ? frame.currentScreen()->findChild<mw::ProductsScreen*>() : nullptr;
+            return products && products->table() && products->table()->model()->rowCount() > 0;
+        });
+        QPointer<QWidget> rows = products->table()->view()->viewport();
+        paints.arm([&](QObject* o) { return inside(o, rows); });
+        spinUntil([&] { return paints.paintedAt >= 0; });
+        inventoryRows.add(paints.paintedAt);
+    }
+    std::printf("%d products; GET /products alone: fastest %.0f ms\n", kProducts, floor.fastest);
+    std::printf(
+        "Checkout to the first painted change: fastest %.0f ms, slowest %.0f ms (aim <= %.0f ms) %s\n",
+        tillFirst.fastest, tillFirst.slowest, kAimMs, verdict(tillFirst.slowest, kAimMs));
+    std::printf(
+        "Checkout to the till ready (grid painted): fastest %.0f ms, slowest %.0f ms; ratio to "
+        "GET /products %.2f (aim <= 1.5) %s\n",
+        tillReady.fastest, tillReady.slowest, tillReady.fastest / floor.fastest,
+        verdict(tillReady.fastest / floor.fastest, 1.5));
+    std::printf(
+        "  the longest the window did not answer while the till loaded: fastest %.0f ms, slowest %.0f ms\n",
+        tillStall.fastest, tillStall.slowest);
+    std::printf(
+        "Inventory to the first painted change: fastest %.0f ms, slowest %.0f ms (aim <= %.0f ms) %s\n",
+        inventoryFirst.fastest, inventoryFirst.slowest, kAimMs, verdict(inventoryFirst.slowest, kAimMs));
+    std::printf("Inventory to the first rows painted: fastest %.0f ms, slowest %.0f ms\n",
+                inventoryRows.fastest, inventoryRows.slowest);
+
+    // Sales, one after the other on the till: each pays one product by card.
+    toDashboard();
+    frame.openSection(QStringLiteral("Checkout"));
+    auto* till = qobject_cast<mw::SellScreen*>(frame.currentScreen());
+    spinUntil([&] { return till->view() == mw::SellScreen::View::Selling; });
+    Spread toDialog, toNext, whole;
+    for (int sale = 0; sale < kRounds + 1; ++sale) {
+        // A product in stock, another each sale.
+        const mw::CatalogProduct* picked = nullptr;
+        for (std::size_t i = static_cast<std::size_t>(sale) * 97; !picked; ++i) {
+            const mw::CatalogProduct& p = till->state().catalog.at(i);
+            if (p.stockOnHand && *p.stockOnHand >= 1)
+                picked = &p;
+        }
+        const mw::CatalogProduct& product = *picked;
+        mw::CartLine line;
+        line.variantId = product.variants.front().id;
+        line.productId = product.id;
+        line.name = product.name;
+        line.unitPrice = 2.25;
+        line.quantity = 1;
+        till->state().cart.push_back(line);
+        till->state().update();
+        spinUntil([&] { return !till->state().completingSale; });
+
+        double completeAt = -1, dialogAt = -1, newSaleAt = -1;
+        // Acts on each dialog from the event loop as a cashier would, as soon as it is painted.
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* shown = QApplication::activeModalWidget();
+            if (!shown || !shown->isVisible())
+                return;
+            if (shown->objectName() == "paymentDialog" && completeAt < 0) {
+                shown->findChild<QAbstractButton*>(QStringLiteral("pay_method_card"))->click();
+                QCoreApplication::processEvents();
+                paints.arm([](QObject* o) {
+                    QWidget* modal = QApplication::activeModalWidget();
+                    return modal && modal->objectName() == "saleCompleteDialog" && inside(o, modal);
+                });
+                completeAt = clock.nsecsElapsed() / 1e6;
+                shown->findChild<QAbstractButton*>(QStringLiteral("pay_complete"))->click();
+            } else if (shown->objectName() == "saleCompleteDialog" && paints.paintedAt >= 0 &&
+                       newSaleAt < 0) {
+                dialogAt = paints.paintedAt;
+                paints.arm([&](QObject* o) {
+                    return till->state().cart.empty() && !till->state().completingSale && inside(o, till);
+                });
+                newSaleAt = clock.nsecsElapsed() / 1e6;
+                shown->findChild<QAbstractButton*>(QStringLiteral("newSale"))->click();
+            }
+        });
+        watch.start();
+        clock.start();
+        till->payment().completeSale();
+        spinUntil([&] { return newSaleAt >= 0 && paints.paintedAt >= 0; });
+        watch.stop();
+        if (newSaleAt < 0 || paints.paintedAt < 0 || !till->state().cart.empty()) {
+            std::printf("The sale did not complete (%.0f %.0f %.0f %.0f, %zu in the cart).\n", completeAt,
+                        dialogAt, newSaleAt, paints.paintedAt, till->state().cart.size());
+            for (QLabel* label : frame.findChildren<QLabel*>(QStringLiteral("snackBarMessage")))
+                std::printf("  %s\n", qPrintable(label->text()));
+            return 1;
+        }
+        if (sale == 0)
+            continue;  // the first sale warms the route's statements
+        toDialog.add(dialogAt - completeAt);
+        toNext.add(paints.paintedAt - newSaleAt);
+        whole.add(dialogAt - completeAt + paints.paintedAt - newSaleAt);
+    }
+    std::printf(
+        "\"Complete sale\" to \"New sale\" ready, the dialog's wait left out: fastest %.0f ms, slowest %.0f "
+        "ms "
+        "(aim <= %.0f ms) %s\n",
+        whole.fastest, whole.slowest, kAimMs, verdict(whole.slowest, kAimMs));
+    std::printf(
+        "  of which \"Complete sale\" to the \"Sale complete\" dialog painted: fastest %.0f ms, slowest %.0f "
+        "ms\n",
+        toDialog.fastest, toDialog.slowest);
+    std::printf(
+        "  and \"New sale\" to the till painted for the next customer: fastest %.0f ms, slowest %.0f ms\n",
+        toNext.fastest, toNext.slowest);
+    return 0;
+}
