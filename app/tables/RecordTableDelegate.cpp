@@ -6,6 +6,8 @@
 #include "app/theme/SurfaceColors.h"
 
 #include <QPainter>
+#include <QStyle>
+#include <QTextOption>
 
 namespace mw {
 
@@ -25,6 +27,14 @@ int RecordTableDelegate::cellWidth(const RecordTableCell& cell, const QFont& fon
         f.setBold(true);
     // One pixel over the advance: a text drawn into exactly its advance may lose its last pixel.
     return QFontMetrics(f).horizontalAdvance(cell.text) + 2 * cellPadding + 1;
+}
+
+void RecordTableDelegate::drawFigure(QPainter& painter, const QRect& area, Qt::Alignment alignment,
+                                     Qt::LayoutDirection direction, const QString& text) {
+    QTextOption option(QStyle::visualAlignment(direction, alignment));
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    painter.drawText(QRectF(area), text, option);
 }
 
 void RecordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -66,12 +76,15 @@ void RecordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->setPen(colour);
         const QFontMetrics fm(font);
         const auto* model = qobject_cast<const RecordTableModel*>(index.model());
-        if (model && static_cast<std::size_t>(index.column()) < model->columns().size() &&
-            model->columns()[static_cast<std::size_t>(index.column())].figures &&
-            fm.horizontalAdvance(text) > area.width())
+        const bool figures = model && static_cast<std::size_t>(index.column()) < model->columns().size() &&
+                             model->columns()[static_cast<std::size_t>(index.column())].figures;
+        if (figures && fm.horizontalAdvance(text) > area.width())
             emit figureCut();
-        painter->drawText(area, static_cast<int>(alignment),
-                          fm.elidedText(text, Qt::ElideRight, area.width()));
+        const QString shown = fm.elidedText(text, Qt::ElideRight, area.width());
+        if (figures)
+            drawFigure(*painter, area, alignment, option.direction, shown);
+        else
+            painter->drawText(area, static_cast<int>(alignment), shown);
     }
     painter->restore();
 }

@@ -19,6 +19,12 @@ class RecordTableDelegate : public QStyledItemDelegate {
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 
+    // Draws an amount, count or percentage left to right whatever the table's direction, so a
+    // right-to-left table shows "-$100.00" and "-23%" with the sign in front; the alignment
+    // is mirrored by `direction` as a cell's would be.
+    static void drawFigure(QPainter& painter, const QRect& area, Qt::Alignment alignment,
+                           Qt::LayoutDirection direction, const QString& text);
+
     // The width a cell needs to show whole, its padding included, in the table's font.
     static int cellWidth(const RecordTableCell& cell, const QFont& font);
 

@@ -142,11 +142,10 @@ void ProductRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         const QFontMetrics fm(figure);
         const int total = fm.height() + chip.height();
         const int top = area.top() + (area.height() - total) / 2;
-        const int trail = static_cast<int>(direction == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight);
         painter->setFont(figure);
         painter->setPen(theme.colors.text);
-        painter->drawText(QRect(area.left(), top, area.width(), fm.height()), trail | Qt::AlignVCenter,
-                          cells->stock);
+        drawFigure(*painter, QRect(area.left(), top, area.width(), fm.height()),
+                   Qt::AlignTrailing | Qt::AlignVCenter, direction, cells->stock);
         QRect chipRect(QPoint(0, top + fm.height()), chip);
         if (direction == Qt::RightToLeft)
             chipRect.moveLeft(area.left());

@@ -6,11 +6,13 @@
 #include "app/widgets/lists/FlowLayout.h"
 #include "screens/reports/dashboard/DashboardFont.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace mw {
 
@@ -29,7 +31,8 @@ AttentionChip::AttentionChip(const AttentionItem& item, QWidget* parent)
 }
 
 QSize AttentionChip::sizeHint() const {
-    const int words = QFontMetrics(font()).horizontalAdvance(text());
+    // Rounded up, not to the nearest pixel: a chip a fraction narrower than its words elides them.
+    const int words = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text())));
     return QSize(kChipPadX + kChipIcon + kChipGap + words + kChipGap + kChipChevron + kChipPadX,
                  kAttentionChipHeight);
 }
@@ -58,8 +61,10 @@ void AttentionChip::paintEvent(QPaintEvent*) {
     p.setPen(tone);
     p.setFont(font());
     const QRect textRect = place(QRect(textX, 0, textW, height()));
+    const QFontMetricsF metrics(font());
+    const bool fits = metrics.horizontalAdvance(text()) <= textRect.width();
     p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetrics(font()).elidedText(text(), Qt::ElideRight, textRect.width()));
+               fits ? text() : metrics.elidedText(text(), Qt::ElideRight, textRect.width()));
     QPixmap chevron =
         DashboardIcons::icon(DashboardIcons::Chevron, kChipChevron, tone).pixmap(kChipChevron, kChipChevron);
     if (rtl)

@@ -16,9 +16,27 @@ namespace mw {
 
 namespace {
 
-constexpr double kPlotLeft = 48, kPlotRightGap = 8, kPlotTop = 12, kPlotBottomGap = 28;
+constexpr double kPlotLeft = 48, kPlotRightGap = 8, kPlotTop = 12, kPlotBottomGap = 28, kAxisGap = 8;
+constexpr int kAxisLines = 4;
+
+QFont axisFont() {
+    return dashboardFont(11, QFont::Normal);
+}
+
+QString axisLabel(int line, double top) {
+    return MoneyFormat::current().format(line * top / kAxisLines, 0);
+}
 
 }  // namespace
+
+double WeekSalesChartPainter::plotLeft(double top) {
+    // The axis is as wide as its widest amount, so "Rs 10,000" stands whole beside the plot.
+    const QFontMetricsF metrics(axisFont());
+    double widest = 0;
+    for (int j = 0; j <= kAxisLines; ++j)
+        widest = std::max(widest, metrics.horizontalAdvance(axisLabel(j, top)));
+    return std::max(kPlotLeft, std::ceil(widest) + 2 + kAxisGap);
+}
 
 std::optional<double> WeekSalesChartPainter::axisTop(const QList<double>& values) {
     if (values.isEmpty())
@@ -49,7 +67,8 @@ QPointF WeekSalesChartPainter::pointAt(qsizetype i, const QSizeF& size, double t
     const double y0 = size.height() - kPlotBottomGap;
     const double h = y0 - kPlotTop;
     const double t = n == 1 ? 0.5 : double(i) / double(n - 1);
-    return QPointF(kPlotLeft + (size.width() - kPlotLeft - kPlotRightGap) * t, y0 - values_[i] * h / top);
+    const double left = plotLeft(top);
+    return QPointF(left + (size.width() - left - kPlotRightGap) * t, y0 - values_[i] * h / top);
 }
 
 void WeekSalesChartPainter::paint(QPainter& painter, const QSizeF& size,
@@ -69,16 +88,18 @@ void WeekSalesChartPainter::paint(QPainter& painter, const QSizeF& size,
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
 
-    const QFont axisFont = dashboardFont(11, QFont::Normal);
-    const QFontMetricsF axisMetrics(axisFont);
-    painter.setFont(axisFont);
-    for (int j = 0; j <= 4; ++j) {
-        const double y = y0 - h * j / 4;
+    const QFont axisFace = axisFont();
+    const QFontMetricsF axisMetrics(axisFace);
+    painter.setFont(axisFace);
+    const double plotStart = plotLeft(*top);
+    const double labelEnd = plotStart - kAxisGap;
+    for (int j = 0; j <= kAxisLines; ++j) {
+        const double y = y0 - h * j / kAxisLines;
         painter.setPen(QPen(grid_, 1));
-        painter.drawLine(QPointF(mx(kPlotLeft), y), QPointF(mx(W - kPlotRightGap), y));
-        const QString label = MoneyFormat::current().format(j * *top / 4, 0);
+        painter.drawLine(QPointF(mx(plotStart), y), QPointF(mx(W - kPlotRightGap), y));
+        const QString label = axisLabel(j, *top);
         const double w = axisMetrics.horizontalAdvance(label);
-        const double x = rtl ? W - 40 : 40 - w;
+        const double x = rtl ? W - labelEnd : labelEnd - w;
         painter.setPen(grey);
         painter.drawText(QRectF(x, y - axisMetrics.height() / 2, w + 1, axisMetrics.height()),
                          Qt::AlignVCenter | Qt::AlignLeft | Qt::AlignAbsolute, label);

@@ -36,7 +36,7 @@ QWidget* ProfitReport::buildTable(const SharedJson& shared, QWidget* parent) {
     const QColor profitColour = toneTextColor(profit < 0 ? Tone::danger : Tone::success);
     QString profitCaption = mw::tr("Gross profit");
     if (const QString margin = marginText(totals.value("margin", Json())); !margin.isEmpty())
-        profitCaption += QStringLiteral(" \u00B7 ") + margin;
+        profitCaption += QStringLiteral(" \u00B7 ") + numberRun(margin);  // "20.0%" in Urdu too
     const QList<QWidget*> cards{
         ReportCards::summaryCard(QStringLiteral("profitRevenue"),
                                  ReportIcons::payments(24, ReportCards::brand()), mw::tr("Revenue (ex tax)"),

@@ -3,6 +3,7 @@
 // and a credit note, each shown in the account, and the payables report and its export
 // agreeing; the account pane's details; the search; a failed load shown with Retry.
 #include "screens/backoffice/suppliers/SupplierFixtures.h"
+#include "screens/support/DrawnTexts.h"
 #include "screens/support/ScreenActions.h"
 #include "support/QtTestRegistry.h"
 
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -49,6 +51,31 @@ QList<QStringList> tableCells(mw::RecordTable* table) {
         out << row;
     }
     return out;
+}
+
+// Whether the leftmost ink inside `cell` is a minus: a mark only a few pixels high, where a
+// digit or "$" is as high as the line. Reads the picture, not the text, so it sees the order in
+// which the glyphs were laid out.
+bool inkStartsWithAMinus(const QImage& picture, const QRect& cell) {
+    const QColor paper = picture.pixelColor(cell.left() + 2, cell.top() + 2);
+    const auto inkHeight = [&](int x) {
+        int top = -1, bottom = -1;
+        for (int y = cell.top(); y < cell.bottom() - 1; ++y)  // above the row's divider
+            if (std::abs(picture.pixelColor(x, y).lightness() - paper.lightness()) > 80) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+        return top < 0 ? 0 : bottom - top + 1;
+    };
+    int first = 0, tallest = 0;
+    for (int x = cell.left(); x <= cell.right(); ++x)
+        if (const int h = inkHeight(x); h > 0) {
+            if (first == 0)
+                first = h;
+            tallest = std::max(tallest, h);
+        }
+    return first > 0 && first * 3 < tallest;
 }
 
 void tapSupplierRow(mw::SuppliersScreen& screen, const QString& name) {
@@ -81,6 +108,7 @@ class SuppliersScreenTest : public QObject {
     void fromOpeningBalanceToPayables();
     void accountPaneShowsTheAccount();
     void searchAndFailedLoads();
+    void figuresReadLeftToRightInUrdu();
 };
 
 void SuppliersScreenTest::initTestCase() {
@@ -327,4 +355,39 @@ void SuppliersScreenTest::searchAndFailedLoads() {
 }
 
 MIRROWEN_QTEST_MAIN(SuppliersScreenTest)
+// In Urdu an amount, a count and a percentage still read left to right: the minus stands in
+// front ("-$100.00", not "$100.00-"), in the tables' own cells and in the products' stock.
+void SuppliersScreenTest::figuresReadLeftToRightInUrdu() {
+    if (mwtest::commaShopRun())
+        QSKIP("not about the decimal separator");
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("ur"));
+    const QStringList figures{QStringLiteral("-$100.00"), QStringLiteral("-23%"), QStringLiteral("-3"),
+                              mw::formatMoney(-50)};
+    std::vector<mw::RecordTableModel::Row> rows;
+    for (const QString& figure : figures)
+        rows.push_back({QStringLiteral("\u0628\u0644"), figure});
+    mw::RecordTable table(
+        {{QStringLiteral("Entry"), 2}, {QStringLiteral("Amount"), 1, Qt::AlignRight | Qt::AlignVCenter}},
+        rows);
+    table.resize(500, 400);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QCOMPARE(table.layoutDirection(), Qt::RightToLeft);
+    // On white: the viewport paints no background of its own.
+    QImage picture(table.view()->viewport()->size(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(0, 0, table.view()->viewport()->grab());
+    }
+    QStringList wrong;
+    for (int row = 0; row < figures.size(); ++row) {
+        const QRect cell = table.view()->visualRect(table.model()->index(row, 1));
+        if (!inkStartsWithAMinus(picture, cell))
+            wrong << figures[row];
+    }
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+}
+
 #include "tst_SuppliersScreen.moc"

@@ -2,12 +2,14 @@
 // a shop with sales on several local days, the notices and where they lead, the load failure,
 // the cashier's own view and the layout's two widths; the painters' geometry on their own.
 #include "screens/reports/dashboard/DashboardFixtures.h"
+#include "screens/support/DrawnTexts.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "support/QtTestRegistry.h"
 
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/TextRuns.h"
+#include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/widgets/feedback/StatusChip.h"
@@ -428,16 +430,111 @@ class DashboardScreenTest : public QObject {
     void smoothPath() {
         QCOMPARE(mw::smoothLinePath({}).elementCount(), 0);
         QCOMPARE(mw::smoothLinePath({{3, 4}}).elementCount(), 1);
-        // Two points: the ends repeat, so the controls sit a sixth of the way along.
+        // Two points: a straight run, its controls a third of the way along.
         const QPainterPath two = mw::smoothLinePath({{0, 0}, {60, 30}});
         QCOMPARE(two.elementCount(), 4);
-        QCOMPARE(QPointF(two.elementAt(1)), QPointF(10, 5));
-        QCOMPARE(QPointF(two.elementAt(2)), QPointF(50, 25));
+        QCOMPARE(QPointF(two.elementAt(1)), QPointF(20, 10));
+        QCOMPARE(QPointF(two.elementAt(2)), QPointF(40, 20));
         QCOMPARE(QPointF(two.elementAt(3)), QPointF(60, 30));
-        // Inner controls follow the neighbours: C1 of the middle segment = P1 + (P2 - P0) / 6.
+        // A peak is flat at its top, so the curve does not rise above it.
         const QPainterPath three = mw::smoothLinePath({{0, 0}, {6, 12}, {12, 0}});
+        QCOMPARE(QPointF(three.elementAt(3)), QPointF(6, 12));
         QCOMPARE(QPointF(three.elementAt(4)), QPointF(8, 12));
-        QCOMPARE(QPointF(three.elementAt(5)), QPointF(11, 2));  // C2 = P2 - (P3 - P1) / 6, P3 = P2
+    }
+
+    // Between two points the curve stays within their heights: a quiet day beside a busy one
+    // does not dip below the zero line, nor a busy day rise above the axis top. Mirrored rows
+    // (right to left) behave the same.
+    void smoothPathStaysInItsBand_data() {
+        QTest::addColumn<QList<QPointF>>("points");
+        QTest::newRow("zeros then a rise")
+            << QList<QPointF>{{0, 100}, {10, 100}, {20, 100}, {30, 0}, {40, 100}, {50, 100}, {60, 100}};
+        QTest::newRow("one busy day") << QList<QPointF>{{0, 100}, {10, 100}, {20, 0}, {30, 100}};
+        QTest::newRow("steps") << QList<QPointF>{{0, 100}, {10, 90}, {20, 0}, {30, 0}, {40, 95}};
+        QTest::newRow("uneven spacing") << QList<QPointF>{{0, 50}, {1, 0}, {40, 0}, {41, 100}};
+        QTest::newRow("mirrored") << QList<QPointF>{{60, 100}, {50, 100}, {40, 0}, {30, 100}, {20, 100}};
+    }
+    void smoothPathStaysInItsBand() {
+        QFETCH(QList<QPointF>, points);
+        const QPainterPath path = mw::smoothLinePath(points);
+        for (qsizetype i = 0; i < points.size(); ++i)
+            QCOMPARE(QPointF(path.elementAt(i == 0 ? 0 : 3 * i)), points[i]);
+        for (qsizetype i = 0; i + 1 < points.size(); ++i) {
+            const double low = std::min(points[i].y(), points[i + 1].y());
+            const double high = std::max(points[i].y(), points[i + 1].y());
+            for (int k = 1; k < 3; ++k) {
+                const double y = path.elementAt(3 * i + k).y;
+                QVERIFY2(y >= low - 1e-9 && y <= high + 1e-9,
+                         qPrintable(QStringLiteral("segment %1 reaches %2 outside %3..%4")
+                                        .arg(i)
+                                        .arg(y)
+                                        .arg(low)
+                                        .arg(high)));
+            }
+        }
+    }
+
+    // The money axis is as wide as its widest amount: every label stands whole inside the
+    // canvas and apart from the plot, left to right and mirrored.
+    void chartAxisLabelsStandWhole_data() {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("left to right") << Qt::LeftToRight;
+        QTest::newRow("right to left") << Qt::RightToLeft;
+    }
+    void chartAxisLabelsStandWhole() {
+        QFETCH(Qt::LayoutDirection, direction);
+        Json days = Json::array();
+        const double totals[] = {0, 1200, 9000, 0, 10000, 300, 4500};
+        for (int i = 0; i < 7; ++i)
+            days.push_back({{"date", "2026-12-" + std::to_string(8 + i)}, {"total", totals[i]}});
+        mw::WeekSalesChart chart(days);
+        chart.setLayoutDirection(direction);
+        chart.resize(456, 240);
+        auto* area = chart.findChild<QWidget*>(QStringLiteral("weekChartArea"));
+        QVERIFY(area);
+        area->resize(456, 240);
+        const double plotLeft = mw::WeekSalesChartPainter::plotLeft(10000);
+        QStringList labels;
+        for (int j = 0; j <= 4; ++j)
+            labels << mwtest::withoutBlanks(mw::MoneyFormat::current().format(j * 2500, 0));
+        int axisLabels = 0;
+        for (const mwtest::DrawnRun& run : mwtest::drawnRuns(area)) {
+            const QString where =
+                QStringLiteral("\"%1\" at %2..%3").arg(run.text).arg(run.at.x()).arg(run.at.x() + run.width);
+            QVERIFY2(run.at.x() >= 0 && run.at.x() + run.width <= area->width(), qPrintable(where));
+            if (!labels.contains(mwtest::withoutBlanks(run.text)))
+                continue;
+            ++axisLabels;
+            if (direction == Qt::LeftToRight)
+                QVERIFY2(run.at.x() + run.width <= plotLeft - 4, qPrintable(where));
+            else
+                QVERIFY2(run.at.x() >= area->width() - plotLeft + 4, qPrintable(where));
+        }
+        QVERIFY(axisLabels >= 5);
+    }
+
+    // A chip is as wide as its words: shown at its own size it draws them whole, in every
+    // language and for counts of every width.
+    void chipsShowTheirWordsWhole() {
+        if (mwtest::commaShopRun())
+            QSKIP("not about numbers");
+        QStringList cut;
+        for (const char* language : {"en", "es", "ur", "hi", "bn"}) {
+            mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QString::fromLatin1(language));
+            for (const char* words : {"items low on stock", "batches expired",
+                                      "batches expire within 30 days", "We owe suppliers"})
+                for (int n = 1; n <= 30; ++n) {
+                    mw::AttentionItem item;
+                    item.text = QString::number(n) + QLatin1Char(' ') + mw::tr(words);
+                    mw::AttentionChip chip(item);
+                    chip.resize(chip.sizeHint());
+                    for (const mwtest::DrawnRun& run : mwtest::drawnRuns(&chip))
+                        if (run.text.contains(QChar(0x2026)))
+                            cut << QString::fromLatin1(language) + QStringLiteral(": ") + run.text;
+                }
+        }
+        mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     void chartAxisTop_data() {

@@ -3,6 +3,7 @@
 // the spreadsheet as text), the range presets and picker, the latest range winning, and a
 // failed load that keeps what was there to export.
 #include "screens/reports/ReportTestShop.h"
+#include "screens/support/DrawnTexts.h"
 #include "screens/support/Screenshots.h"
 #include "screens/support/TableFigures.h"
 #include "support/QtTestRegistry.h"
@@ -121,6 +122,20 @@ void ReportPagesTest::profitShowsTheHandWorkedFiguresAndExportsThem() {
     QCOMPARE(lines[2], QString("Tea Tin,3.0,30.0,18.0,12.0,40.0"));
     QCOMPARE(lines[3], QString("'=Jam Jar,2.0,10.0,14.0,-4.0,-40.0"));
     QCOMPARE(page.exportTitle(), QString("Profit"));
+
+    // In Urdu the margin still reads "20.0%", its sign after the digits.
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("ur"));
+    {
+        mw::ProfitReport urdu;
+        urdu.resize(1000, 640);
+        urdu.show();
+        QVERIFY(mwtest::waitLoaded(&urdu));
+        auto* caption = urdu.findChild<QLabel*>(QStringLiteral("profitGrossCaption"));
+        QVERIFY(caption);
+        const QString drawn = mwtest::withoutBlanks(mwtest::drawnLines(caption).join(QString()));
+        mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
+        QVERIFY2(drawn.contains(QStringLiteral("20.0%")), qPrintable(drawn));
+    }
 }
 
 void ReportPagesTest::cashiersAndPaymentsShowTheirRowsAndExport() {
