@@ -80,13 +80,19 @@ PayablesScreen::PayablesScreen(QWidget* parent) : QDialog(parent) {
         [this] { return table(); });
     connect(page_, &ListPage::statusChanged, this, [this](ListPage::Status status) {
         export_->setVisible(status == ListPage::Status::Loaded && !payableRowsOf(report_).empty());
-        // The dialog grows to what the report shows (a few rows stay in view on the smallest
-        // screen; past them the table scrolls), within the screen.
+        // The dialog grows to what the page shows, within the screen: of a report's rows a few
+        // stay in view on the smallest screen (past them the table scrolls); a failure's reason
+        // and its Retry are shown whole.
         QWidget* body = page_->body();
-        page_->setMinimumHeight(
-            status == ListPage::Status::Loaded && body ? std::clamp(body->sizeHint().height(), 80, 300) : 80);
-        layout()->activate();
-        resize(size().expandedTo(sizeHint()).boundedTo(DialogFit::room(this)));
+        int height = 80;
+        if (body && status != ListPage::Status::Loading) {
+            const int width = std::max(kPayablesWidth, page_->width());
+            const int wanted =
+                body->hasHeightForWidth() ? body->heightForWidth(width) : body->sizeHint().height();
+            height = std::max(height, status == ListPage::Status::Loaded ? std::min(wanted, 300) : wanted);
+        }
+        page_->setMinimumHeight(height);
+        DialogFit::showWhole(page_);
     });
     outer->addWidget(page_, 1);
 

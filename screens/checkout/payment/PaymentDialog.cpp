@@ -63,6 +63,9 @@ class EnterRunsOnly : public QObject {
 };
 
 constexpr int maxWidth = 440;
+// Below this much room (a 1024 x 600 till) the dialog is drawn compact, so the keypad, the
+// change and "Complete sale" all stand in view without scrolling.
+constexpr int kRoomyHeight = 700;
 
 void setBold(QLabel* label, qreal scale) {
     QFont font = label->font();
@@ -100,6 +103,22 @@ class MethodTile : public QToolButton {
     QString label_;
 };
 
+// The keypad's key a typed key stands for, or an empty text: a digit 0-9, the shop's decimal
+// separator or "." (which always reads as a decimal point), and Backspace. Read from the key's
+// own text, never through the machine's locale.
+QString keypadKeyOf(const QKeyEvent& event, const QString& separator) {
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return {};
+    if (event.key() == Qt::Key_Backspace)
+        return QStringLiteral("<");
+    const QString text = event.text();
+    if (text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9'))
+        return text;
+    if (!text.isEmpty() && (text == QLatin1String(".") || text == separator))
+        return QStringLiteral(".");
+    return {};
+}
+
 QIcon methodIcon(const QString& key, const QColor& colour) {
     constexpr int size = 22;
     if (key == QLatin1String("cash"))
@@ -133,16 +152,18 @@ PaymentDialog::PaymentDialog(ApiClient& api, QString currencySymbol, double cash
       api_(api),
       symbol_(std::move(currencySymbol)),
       state_(cashDue, total, MoneyFormat::current().decimals, MoneyFormat::current().decimalSeparator),
-      withGiftCards_(withGiftCards) {
+      withGiftCards_(withGiftCards),
+      compact_(DialogFit::room(parent).height() < kRoomyHeight) {
     setObjectName(QStringLiteral("paymentDialog"));
     FocusOrder::follow(this);
     setWindowTitle(mw::tr("Payment"));
     setMaximumWidth(maxWidth);
     setMinimumWidth(380);
 
+    const int gap = compact_ ? 8 : 12;
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(20, 16, 20, 20);
-    outer->setSpacing(12);
+    outer->setContentsMargins(20, compact_ ? 10 : 16, 20, compact_ ? 12 : 20);
+    outer->setSpacing(gap);
 
     auto* titleRow = new QHBoxLayout;
     auto* title = plainLine(mw::tr("Payment"), this);
@@ -157,11 +178,7 @@ PaymentDialog::PaymentDialog(ApiClient& api, QString currencySymbol, double cash
     titleRow->addWidget(close);
     outer->addLayout(titleRow);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* middle = new QWidget(scroll);
+    auto* middle = new QWidget(this);
     middle->setObjectName(QStringLiteral("pay_middle"));
     // The tiles, quick amounts and keys share the dialog's width: the app's wide button minimum
     // would push the row past the dialog's edge.
@@ -169,13 +186,17 @@ PaymentDialog::PaymentDialog(ApiClient& api, QString currencySymbol, double cash
                                          " QPushButton { min-width: 0; padding: 0 4px; }"));
     auto* column = new QVBoxLayout(middle);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(gap);
 
-    column->addWidget(plainLine(mw::tr("Amount due"), middle));
+    // Compact: the caption beside the amount rather than over it.
+    auto* dueRow = new QBoxLayout(compact_ ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    dueRow->setSpacing(compact_ ? 8 : 12);
+    dueRow->addWidget(plainLine(mw::tr("Amount due"), middle), compact_ ? 1 : 0);
     due_ = plainLine(QString(), middle);
     due_->setObjectName(QStringLiteral("pay_amount_due"));
-    setBold(due_, 2.0);
-    column->addWidget(due_);
+    setBold(due_, compact_ ? 1.6 : 2.0);
+    dueRow->addWidget(due_);
+    column->addLayout(dueRow);
 
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(8);
@@ -184,7 +205,7 @@ PaymentDialog::PaymentDialog(ApiClient& api, QString currencySymbol, double cash
         const QString key = QString::fromLatin1(m.key);
         tile->setObjectName(QStringLiteral("pay_method_") + key);
         tile->setProperty("method", key);
-        tile->setMinimumHeight(64);
+        tile->setMinimumHeight(compact_ ? 52 : 64);
         tile->setMinimumWidth(0);
         tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         connect(tile, &QToolButton::clicked, this, [this, key] {
@@ -213,20 +234,19 @@ PaymentDialog::PaymentDialog(ApiClient& api, QString currencySymbol, double cash
     parts_->addWidget(chargePart);
     column->addWidget(parts_);
     column->addStretch(1);
-    scroll->setWidget(middle);
+    // The part asks for its whole content, so the keypad stands in view without scrolling
+    // whenever the screen has room; the change due stands below it, beside the button that
+    // completes the sale, always in view.
+    QScrollArea* scroll = DialogFit::wrapInScrollArea(middle, this);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     TillFormParts::thinScrollBars(scroll->verticalScrollBar());
-    // The keypad in view without scrolling whenever the screen has room; the change due stands
-    // below the scrolling part, beside the button that completes the sale, always in view.
-    const int room = DialogFit::room(parent).height();
-    scroll->setMinimumHeight(std::max(120, std::min(middle->sizeHint().height(), room - 250)));
     outer->addWidget(scroll, 1);
     outer->addWidget(changeBox_);
 
     complete_ = new QPushButton(QStringLiteral("\u2713  ") + mw::tr("Complete sale"), this);
     complete_->setObjectName(QStringLiteral("pay_complete"));
-    complete_->setMinimumHeight(60);
+    complete_->setMinimumHeight(compact_ ? 48 : 60);
     complete_->setDefault(true);
     connect(complete_, &QPushButton::clicked, this, &PaymentDialog::complete);
     outer->addWidget(complete_);
@@ -240,14 +260,15 @@ QWidget* PaymentDialog::makeCashPart() {
     auto* part = new QWidget;
     auto* column = new QVBoxLayout(part);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    column->setSpacing(compact_ ? 6 : 10);
+    const int boxMargin = compact_ ? 6 : 10;
 
     auto* box = new QWidget(part);
     box->setObjectName(QStringLiteral("pay_received_box"));
     box->setAttribute(Qt::WA_StyledBackground);
     setThemedStyleSheet(box, [box](const Theme&) { return tintedBox(box, surfaceColorsOf(box).border); });
     auto* boxRow = new QHBoxLayout(box);
-    boxRow->setContentsMargins(12, 10, 12, 10);
+    boxRow->setContentsMargins(12, boxMargin, 12, boxMargin);
     boxRow->addWidget(plainLine(mw::tr("Cash received"), box), 1);
     received_ = plainLine(QString(), box);
     received_->setObjectName(QStringLiteral("pay_received"));
@@ -255,8 +276,6 @@ QWidget* PaymentDialog::makeCashPart() {
     boxRow->addWidget(received_);
     column->addWidget(box);
 
-    auto* quickRow = new QHBoxLayout;
-    quickRow->setSpacing(6);
     exact_ = new QPushButton(mw::tr("Exact"), part);
     exact_->setObjectName(QStringLiteral("pay_exact"));
     exact_->setAutoDefault(false);
@@ -264,7 +283,6 @@ QWidget* PaymentDialog::makeCashPart() {
         state_.exact();
         refresh();
     });
-    quickRow->addWidget(exact_, 1);
     for (int i = 0; i < 3; ++i) {
         auto* b = new QPushButton(part);
         b->setObjectName(QStringLiteral("pay_quick_%1").arg(i));
@@ -275,19 +293,27 @@ QWidget* PaymentDialog::makeCashPart() {
                 state_.quickAmount(amounts[i]);
             refresh();
         });
-        quickRow->addWidget(b, 1);
         quick_.push_back(b);
     }
-    column->addLayout(quickRow);
+    // A row of their own over the keypad; compact, a fourth column of the keypad instead.
+    if (!compact_) {
+        auto* quickRow = new QHBoxLayout;
+        quickRow->setSpacing(6);
+        quickRow->addWidget(exact_, 1);
+        for (QPushButton* b : quick_)
+            quickRow->addWidget(b, 1);
+        column->addLayout(quickRow);
+    }
 
     // Digits run left to right in every language, so the keypad keeps 7 8 9 from the left
     // in a right-to-left interface too.
     auto* pad = new QWidget(part);
+    keypad_ = pad;
     pad->setObjectName(QStringLiteral("pay_keypad"));
     pad->setLayoutDirection(Qt::LeftToRight);
     auto* keypad = new QGridLayout(pad);
     keypad->setContentsMargins(0, 0, 0, 0);
-    keypad->setSpacing(6);
+    keypad->setSpacing(compact_ ? 4 : 6);
     const QStringList keys{"7", "8", "9", "4", "5", "6", "1", "2", "3", ".", "0", "<"};
     longPress_ = new QTimer(this);
     longPress_->setSingleShot(true);
@@ -299,7 +325,7 @@ QWidget* PaymentDialog::makeCashPart() {
     for (int i = 0; i < keys.size(); ++i) {
         const QString key = keys[i];
         auto* b = new QPushButton(pad);
-        b->setMinimumHeight(48);
+        b->setMinimumHeight(compact_ ? 40 : 48);
         b->setProperty("variant", QStringLiteral("outlined"));
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
@@ -326,13 +352,18 @@ QWidget* PaymentDialog::makeCashPart() {
         }
         keypad->addWidget(b, i / 3, i % 3);
     }
+    if (compact_) {
+        keypad->addWidget(exact_, 0, 3);
+        for (int i = 0; i < static_cast<int>(quick_.size()); ++i)
+            keypad->addWidget(quick_[static_cast<std::size_t>(i)], i + 1, 3);
+    }
     column->addWidget(pad);
 
     changeBox_ = new QWidget(this);
     changeBox_->setObjectName(QStringLiteral("pay_change_box"));
     changeBox_->setAttribute(Qt::WA_StyledBackground);
     auto* changeRow = new QHBoxLayout(changeBox_);
-    changeRow->setContentsMargins(12, 10, 12, 10);
+    changeRow->setContentsMargins(12, boxMargin, 12, boxMargin);
     changeCaption_ = plainLine(QString(), changeBox_);
     changeCaption_->setObjectName(QStringLiteral("pay_change_caption"));
     changeRow->addWidget(changeCaption_, 1);
@@ -378,6 +409,25 @@ QWidget* PaymentDialog::makeGiftPart() {
     column->addWidget(giftBalance_);
     column->addStretch(1);
     return part;
+}
+
+void PaymentDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Styles applied as it is shown can make the keys taller than they were measured at.
+    DialogFit::showWhole(keypad_);
+}
+
+void PaymentDialog::keyPressEvent(QKeyEvent* event) {
+    // Cash is typed on a keyboard as well as on the keypad; a focused button lets such keys by.
+    if (state_.method == QLatin1String("cash")) {
+        if (const QString key = keypadKeyOf(*event, MoneyFormat::current().decimalSeparator);
+            !key.isEmpty()) {
+            pressKey(key);
+            event->accept();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void PaymentDialog::pressKey(const QString& key) {

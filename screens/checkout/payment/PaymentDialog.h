@@ -35,6 +35,10 @@ class PaymentDialog : public QDialog {
     // Shows the state as it now is.
     void refresh();
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     QWidget* makeCashPart();
     QWidget* makeGiftPart();
@@ -45,10 +49,12 @@ class PaymentDialog : public QDialog {
     PaymentDialogState state_;
     std::optional<PaymentResult> result_;
     bool withGiftCards_;
+    bool compact_;  // on a short screen: smaller keys and gaps
 
     QLabel* due_ = nullptr;
     std::vector<QToolButton*> tiles_;
     QStackedWidget* parts_ = nullptr;
+    QWidget* keypad_ = nullptr;
     QLabel* received_ = nullptr;
     QPushButton* exact_ = nullptr;
     std::vector<QPushButton*> quick_;

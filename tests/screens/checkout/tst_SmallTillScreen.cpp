@@ -185,7 +185,8 @@ void SmallTillScreen::dialogsKeepTheirClosingButtons() {
     mw::PaymentDialog pay(env.state().api(), "$", 27.65, 27.65, true, &till);
     pay.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pay));
-    for (const char* name : {"pay_change_box", "pay_complete", "pay_close", "pay_amount_due"}) {
+    // The keypad too: a cashier enters cash without scrolling.
+    for (const char* name : {"pay_change_box", "pay_complete", "pay_close", "pay_amount_due", "pay_keypad"}) {
         const QString why = mwtest::whyNotShownWhole(mwtest::child<QWidget>(&pay, name));
         QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("Payment: ") + why));
     }

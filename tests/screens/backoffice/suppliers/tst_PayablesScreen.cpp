@@ -4,6 +4,7 @@
 // them), nothing owed, and a failed or refused load shown with Retry instead of a spinner.
 #include "screens/backoffice/suppliers/SupplierFixtures.h"
 #include "screens/support/ScreenActions.h"
+#include "screens/support/Screenshots.h"
 #include "support/QtTestRegistry.h"
 
 #include "app/i18n/MoneyFormat.h"
@@ -94,12 +95,22 @@ void PayablesScreenTest::nothingOwedAndFailedLoads() {
         QVERIFY(!dialog.exportButton()->isVisible());
     }
     {
+        // On the smallest till screen the reason and Retry are shown whole.
         env.calls().failing = {"GET /reports/payables"};
-        mw::PayablesScreen dialog;
+        QWidget window;
+        mwtest::placeOnScreen(&window, QSize(1024, 600));
+        window.show();
+        mw::PayablesScreen dialog(&window);
         dialog.show();
         QVERIFY(
             QTest::qWaitFor([&] { return dialog.page()->status() == mw::ListPage::Status::Failed; }, 5000));
         QVERIFY(!dialog.exportButton()->isVisible());
+        for (const char* name : {"errorRetryMessage", "errorRetryButton", "payablesDone"}) {
+            const QString why = mwtest::whyNotShownWholeSoon(mwtest::child<QWidget>(&dialog, name));
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+        }
+        const QString clipped = mwtest::whyTextClipped(&dialog);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
         env.calls().failing.clear();
         mwtest::click(dialog.page()->body(), "errorRetryButton");
         QVERIFY(loaded(dialog.page()));

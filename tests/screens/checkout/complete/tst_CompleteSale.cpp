@@ -154,6 +154,7 @@ class CompleteSaleTest : public QObject {
     void cardSalePostsTheTotal();
     void payPressedAgainWhileCompletingStoresOneSale();
     void keypadKeepsTheShopsDecimalsAfterExact();
+    void typedKeysEnterTheCashReceived();
     void splitOfCashAndCardStoresBoth();
     void splitWithCashAboveTheTotalShowsTheChange();
     void discountAboveTheLimitNeedsTheManagersPin();
@@ -300,6 +301,55 @@ void CompleteSaleTest::keypadKeepsTheShopsDecimalsAfterExact() {
     // Dismissed: nothing stored, the cart as it was.
     QCOMPARE(storedSales(*till).size(), std::size_t(0));
     QCOMPARE(till->screen().state().cart.size(), std::size_t(2));
+}
+
+// A cashier with a keyboard types the cash as on the keypad, whichever button has the focus:
+// digits, the shop's decimal separator or "." (a "," in a shop that writes "." groups digits and
+// types nothing), Backspace; other keys type nothing. In the gift card's part the digits go to
+// the card's code.
+void CompleteSaleTest::typedKeysEnterTheCashReceived() {
+    mwtest::ScreenTestEnv env({.modules = {"gift_cards"}});
+    env.signInAs("cashier");
+    const mw::MoneyFormat money = mw::MoneyFormat::current();
+    const QString sep = money.decimalSeparator;
+    mw::PaymentDialog dialog(env.state().api(), money.symbol, 42.30, 42.30, true);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const auto type = [&](const QString& keys) {
+        for (const QChar c : keys) {
+            QWidget* target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
+            if (c == QLatin1Char('<'))
+                QTest::keyClick(target, Qt::Key_Backspace);
+            else
+                QTest::keyClick(target, c.toLatin1());
+        }
+    };
+    struct Case {
+        QString keys;
+        QString typed;
+        double tendered;
+    };
+    const std::vector<Case> cases{
+        {"12" + sep + "5<7", "12" + sep + "7", 12.7},
+        {"3.25", "3" + sep + "25", 3.25},
+        {"4x5-+", "45", 45},
+        {"1,5", sep == "," ? "1,5" : "15", sep == "," ? 1.5 : 15},
+        {"7.125", "7" + sep + "12", 7.12},
+    };
+    for (const Case& c : cases) {
+        dialog.state().typed.clear();
+        dialog.refresh();
+        mwtest::child<QWidget>(&dialog, "pay_exact")->setFocus();
+        type(c.keys);
+        QCOMPARE(dialog.state().typed, c.typed);
+        QCOMPARE(dialog.state().tendered(), c.tendered);
+        QCOMPARE(labelText(&dialog, "pay_received"), money.withSymbol(c.typed));
+    }
+    mwtest::click(&dialog, "pay_method_gift_card");
+    QTRY_VERIFY(dialog.focusWidget() == mwtest::child<QWidget>(&dialog, "gift_code"));
+    type("77");
+    QCOMPARE(mwtest::child<QLineEdit>(&dialog, "gift_code")->text(), QStringLiteral("77"));
+    QVERIFY(dialog.state().typed.isEmpty());
 }
 
 void CompleteSaleTest::splitOfCashAndCardStoresBoth() {
