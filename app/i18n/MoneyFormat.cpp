@@ -107,12 +107,26 @@ QString numberInputText(double value) {
     return text.replace(QLatin1Char('.'), MoneyFormat::current().decimalSeparator);
 }
 
-std::optional<double> parseAmount(const QString& text, const QString& decimalSeparator) {
+std::optional<double> parseAmount(const QString& text, const QString& decimalSeparator,
+                                  const QString& symbol) {
+    QString typed = text.trimmed();
+    // The symbol may stand on either side; letters anywhere else ("1e999", "12abc") make the
+    // text something other than an amount rather than another number.
+    if (!symbol.isEmpty()) {
+        if (typed.startsWith(symbol))
+            typed.remove(0, symbol.size());
+        else if (typed.startsWith(QLatin1Char('-') + symbol))
+            typed.remove(1, symbol.size());
+        else if (typed.endsWith(symbol))
+            typed.chop(symbol.size());
+    }
     QString s;
-    for (QChar c : text) {
+    for (QChar c : typed) {
         if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
             c == QLatin1Char(',') || c == QLatin1Char('-')) {
             s += c;
+        } else if (c.isLetter() || c.isMark() || c.isNumber()) {
+            return std::nullopt;
         }
     }
     if (s.isEmpty() || s == QStringLiteral("-"))
@@ -167,7 +181,7 @@ std::optional<double> parseAmount(const QString& text, const QString& decimalSep
 }
 
 std::optional<double> parseMoney(const QString& text) {
-    return parseAmount(text, MoneyFormat::current().decimalSeparator);
+    return parseAmount(text, MoneyFormat::current().decimalSeparator, MoneyFormat::current().symbol);
 }
 
 }  // namespace mw

@@ -41,10 +41,13 @@ QString moneyInputText(double amount);
 // The starting text of a field for a number that is not money (a percentage, a rate): every
 // decimal it has (12.5 stays 12.5 in a shop without decimals), the current decimal separator.
 QString numberInputText(double value);
-// A typed amount, or nothing; tolerant of symbols, blanks and either decimal mark. "." is
-// always a decimal point unless it repeats; a grouping mark is read only where it cannot be
-// one (it repeats, or the other mark follows it as the decimal point).
-std::optional<double> parseAmount(const QString& text, const QString& decimalSeparator);
+// A typed amount, or nothing; tolerant of signs such as "$", blanks and either decimal mark.
+// The shop's symbol may stand before or after the number; any other letter, or a digit of
+// another script, makes it no amount. "." is always a decimal point unless it repeats; a
+// grouping mark is read only where it cannot be one (it repeats, or the other mark follows it
+// as the decimal point).
+std::optional<double> parseAmount(const QString& text, const QString& decimalSeparator,
+                                  const QString& symbol = QString());
 std::optional<double> parseMoney(const QString& text);
 
 }  // namespace mw

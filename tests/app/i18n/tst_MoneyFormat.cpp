@@ -91,7 +91,6 @@ class TestMoneyFormat : public QObject {
         QTest::newRow("decimal comma") << "12,5" << dot << std::optional<double>(12.5);
         QTest::newRow("repeated dots") << "1.234.567" << dot << std::optional<double>(1234567);
         QTest::newRow("lakh groups") << "1,23,456" << dot << std::optional<double>(123456);
-        QTest::newRow("symbol and blank") << "Rs 1,500" << dot << std::optional<double>(1500);
         QTest::newRow("negative") << "-12.50" << dot << std::optional<double>(-12.5);
         QTest::newRow("empty") << "" << dot << none;
         QTest::newRow("minus alone") << "-" << dot << none;
@@ -114,6 +113,47 @@ class TestMoneyFormat : public QObject {
         QFETCH(QString, separator);
         QFETCH(std::optional<double>, expected);
         const auto result = mw::parseAmount(typed, separator);
+        QCOMPARE(result.has_value(), expected.has_value());
+        if (expected)
+            QCOMPARE(*result, *expected);
+    }
+
+    // Letters are the shop's symbol on either side, or the text is no amount: "1e999" is not
+    // 1999, nor "1,5 kg" 1.5.
+    void parseWithSymbol_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<std::optional<double>>("expected");
+        const QString dot = QStringLiteral("."), comma = QStringLiteral(","), rs = QStringLiteral("Rs");
+        const std::optional<double> none;
+        QTest::newRow("symbol before") << "Rs 1,500" << dot << rs << std::optional<double>(1500);
+        QTest::newRow("symbol after") << "1.500,25 kr" << comma << "kr" << std::optional<double>(1500.25);
+        QTest::newRow("minus before the symbol") << "-Rs 12.50" << dot << rs << std::optional<double>(-12.5);
+        QTest::newRow("symbol with a point")
+            << "Rs. 1,500.50" << dot << "Rs." << std::optional<double>(1500.5);
+        QTest::newRow("sign of a currency") << "$ 12" << dot << rs << std::optional<double>(12);
+        QTest::newRow("blanks group") << "1 234,50" << comma << rs << std::optional<double>(1234.5);
+        QTest::newRow("plain") << "12,5" << comma << rs << std::optional<double>(12.5);
+        QTest::newRow("exponent") << "1e999" << dot << rs << none;
+        QTest::newRow("small exponent") << "2E3" << dot << rs << none;
+        QTest::newRow("letters after") << "12abc" << dot << rs << none;
+        QTest::newRow("letter inside") << "1o0" << dot << rs << none;
+        QTest::newRow("a unit") << "1,5 kg" << comma << rs << none;
+        QTest::newRow("another shop's symbol") << "Tk 12" << dot << rs << none;
+        QTest::newRow("symbol inside") << "12Rs50" << dot << rs << none;
+        QTest::newRow("hex") << "0x1A" << dot << rs << none;
+        QTest::newRow("infinity") << "inf" << dot << rs << none;
+        QTest::newRow("digit of another script") << "1\u0662" << dot << rs << none;
+        QTest::newRow("symbol alone") << "Rs" << dot << rs << none;
+        QTest::newRow("no symbol, letters") << "Rs 12" << dot << QString() << none;
+    }
+    void parseWithSymbol() {
+        QFETCH(QString, typed);
+        QFETCH(QString, separator);
+        QFETCH(QString, symbol);
+        QFETCH(std::optional<double>, expected);
+        const auto result = mw::parseAmount(typed, separator, symbol);
         QCOMPARE(result.has_value(), expected.has_value());
         if (expected)
             QCOMPARE(*result, *expected);
