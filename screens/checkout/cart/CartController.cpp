@@ -58,6 +58,7 @@ QWidget* CartController::linesView() {
 CartTotalsRows CartController::totalsRows() const {
     const SaleTotals t = totals();
     CartTotalsRows rows;
+    rows.pending = !t.known && !state_.cart.empty();
     rows.subtotal = t.subtotal;
     if (t.priced && t.promotions > 0)
         rows.promotions = t.promotions;
@@ -180,12 +181,16 @@ bool CartController::ensureCurrentPreview() {
     return current;
 }
 
+const QString& CartController::previewFailure() const {
+    return preview_->failure();
+}
+
 bool CartController::isPreviewCurrent() const {
     return preview_->isCurrent();
 }
 
 SaleTotals CartController::totals() const {
-    return saleTotals(state_.cart, state_.saleDiscount, state_.defaultTaxRate, preview_->currentPreview());
+    return saleTotals(preview_->preview(), preview_->isCurrent());
 }
 
 void CartController::stepLineQuantity(int index, double step) {

@@ -36,6 +36,8 @@ class CartController : public QObject {
     // Before money is taken: the backend's figures for exactly this cart, asked now when the
     // last check does not match it. True when the totals are now the backend's.
     bool ensureCurrentPreview();
+    // Why the last price check failed, when it did.
+    const QString& previewFailure() const;
     bool isPreviewCurrent() const;
     SaleTotals totals() const;
     // The totals block's rows: the sale's figures as the backend priced them, when it has.

@@ -88,7 +88,7 @@ Json PaymentController::currentPreview() const {
 }
 
 SaleTotals PaymentController::totals() const {
-    return saleTotals(state_.cart, state_.saleDiscount, state_.defaultTaxRate, currentPreview());
+    return saleTotals(state_.preview, currentPreview().is_object());
 }
 
 double PaymentController::saleTotal() const {
@@ -114,8 +114,12 @@ void PaymentController::completeSale() {
         return;
     // Held until the sale's answer has been taken, or the sale given up.
     auto busy = std::make_shared<CompletingSale>(state_);
-    // The amount due must be the backend's figure for exactly this cart.
-    cart_.ensureCurrentPreview();
+    // The amount due must be the backend's figure for exactly this cart: without it the sale
+    // waits (the check's refusal is the sale's).
+    if (!cart_.ensureCurrentPreview()) {
+        showMessage(mw::tr("Sale failed: ") + cart_.previewFailure());
+        return;
+    }
 
     std::vector<Json> payments = state_.splitPayments;
     if (payments.empty()) {
@@ -220,6 +224,10 @@ void PaymentController::takeStoredSale(const Json& sale) {
 void PaymentController::showSplitPaymentDialog() {
     if (state_.cart.empty() || state_.completingSale)
         return;
+    if (!cart_.ensureCurrentPreview()) {
+        showMessage(mw::tr("Sale failed: ") + cart_.previewFailure());
+        return;
+    }
     mw::showSplitPaymentDialog(screen_, state_.splitPayments, saleTotal());
     if (screen_)
         state_.update();

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <stdexcept>
+
 namespace mw {
 
 LivePreview::LivePreview(ApiClient& api, Source source, QObject* parent)
@@ -34,10 +36,15 @@ void LivePreview::previewSale(const std::string& signature) {
     try {
         const Json reply = api_.post("/sales/preview", source_.body());
         if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_object())
-            return;
+            throw std::runtime_error("The reply holds no data.");
         data = reply["data"];
+        failure_.clear();
+    } catch (const std::exception& e) {
+        // A refused or failed check leaves the last figures; nothing to tell the cashier here.
+        failure_ = QString::fromUtf8(e.what());
+        return;
     } catch (...) {
-        // A refused or failed check leaves the local figures; nothing to tell the cashier.
+        failure_ = QStringLiteral("The price check failed.");
         return;
     }
     if (signature != source_.signature())

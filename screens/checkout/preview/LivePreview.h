@@ -1,11 +1,12 @@
 #pragma once
 // The backend's price check of the cart while it is being built: one POST /sales/preview 180 ms
 // after the last change, kept only for the cart it was asked for. Failures are silent: the
-// totals simply stay local until a later check succeeds.
+// totals keep the last check's figures until a later check succeeds.
 #include "app/client/ApiClient.h"
 #include "core/values/Json.h"
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <string>
@@ -48,6 +49,9 @@ class LivePreview : public QObject {
     Json currentPreview() const;
     const std::string& previewSignature() const { return *signature_; }
     bool waiting() const;
+    // Why the last check failed (empty once one succeeds), for a step that cannot go on without
+    // the backend's figures.
+    const QString& failure() const { return failure_; }
 
     // Forgets the preview (a finished or cleared sale); the signature stays.
     void clear();
@@ -63,6 +67,7 @@ class LivePreview : public QObject {
     Source source_;
     QTimer* timer_ = nullptr;
     std::string pendingSignature_;
+    QString failure_;
     Json ownPreview_;
     std::string ownSignature_;
     Json* preview_ = &ownPreview_;

@@ -14,10 +14,6 @@ std::string numberText(double x) {
     return QString::number(x, 'g', 17).toStdString();
 }
 
-double r2(double x) {
-    return roundPlaces(2, x);
-}
-
 }  // namespace
 
 Json cartLineToApi(const CartLine& line) {
@@ -74,41 +70,20 @@ Json previewBody(const std::vector<CartLine>& cart, double saleDiscount,
     return body;
 }
 
-double localSubtotal(const std::vector<CartLine>& cart) {
-    double sum = 0;
-    for (const CartLine& line : cart)
-        sum += lineTotal(line);
-    return sum;
-}
-
-double localTax(const std::vector<CartLine>& cart, double saleDiscount, double defaultTaxRate) {
-    const double subtotal = localSubtotal(cart);
-    const double f = (saleDiscount > 0 && subtotal > 0) ? 1 - saleDiscount / subtotal : 1.0;
-    double sum = 0;
-    for (const CartLine& line : cart)
-        sum += r2(r2(lineTotal(line) * defaultTaxRate / 100) * f);
-    return r2(sum);
-}
-
-SaleTotals saleTotals(const std::vector<CartLine>& cart, double saleDiscount, double defaultTaxRate,
-                      const Json& currentPreview) {
+SaleTotals saleTotals(const Json& lastPreview, bool current) {
     SaleTotals t;
-    if (currentPreview.is_object()) {
-        const auto amount = [&](const char* key) { return toDouble(currentPreview.value(key, Json())); };
-        t.priced = true;
-        t.subtotal = amount("subtotal");
-        t.tax = amount("tax");
-        t.total = amount("total");
-        t.promotions = amount("promotions");
-        t.serviceCharge = amount("service_charge");
-        t.rounding = amount("rounding");
-        t.due = amount("due");
+    if (!lastPreview.is_object())
         return t;
-    }
-    t.subtotal = localSubtotal(cart);
-    t.tax = localTax(cart, saleDiscount, defaultTaxRate);
-    t.total = t.subtotal + t.tax - saleDiscount;
-    t.due = t.total;
+    const auto amount = [&](const char* key) { return toDouble(lastPreview.value(key, Json())); };
+    t.known = true;
+    t.priced = current;
+    t.subtotal = amount("subtotal");
+    t.tax = amount("tax");
+    t.total = amount("total");
+    t.promotions = amount("promotions");
+    t.serviceCharge = amount("service_charge");
+    t.rounding = amount("rounding");
+    t.due = amount("due");
     return t;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The sale's figures on the till: what a cart line looks like to the sales routes, the text
-// that says which cart a price preview was asked for, and the totals shown — the backend's
-// preview while it still matches the cart, else figures worked out here from the lines and
-// the shop's default tax rate (no promotions, tax classes, service charge or cash rounding).
+// that says which cart a price preview was asked for, and the totals shown. The figures are
+// only ever the backend's: the till never prices a cart itself, since only the backend knows
+// the shop's money places, tax classes, promotions, service charge and cash rounding.
 #include "app/records/CartLine.h"
 #include "core/values/Json.h"
 
@@ -27,10 +27,6 @@ std::string cartSignature(const std::vector<CartLine>& cart, double saleDiscount
 Json previewBody(const std::vector<CartLine>& cart, double saleDiscount,
                  std::optional<std::int64_t> customerId, const std::optional<std::string>& orderType);
 
-double localSubtotal(const std::vector<CartLine>& cart);
-// Per line at the default rate on the line's share after the sale discount, 2 decimals.
-double localTax(const std::vector<CartLine>& cart, double saleDiscount, double defaultTaxRate);
-
 struct SaleTotals {
     double subtotal = 0;
     double tax = 0;
@@ -39,11 +35,12 @@ struct SaleTotals {
     double serviceCharge = 0;
     double rounding = 0;
     double due = 0;
-    bool priced = false;  // the figures are the backend's
+    bool known = false;   // the figures are a preview's, perhaps of the cart as it was
+    bool priced = false;  // the figures are the preview of the cart as it is
 };
 
-// currentPreview: the preview's data when it matches the cart, else null.
-SaleTotals saleTotals(const std::vector<CartLine>& cart, double saleDiscount, double defaultTaxRate,
-                      const Json& currentPreview);
+// lastPreview: the last accepted preview's data (null when none); current: it was asked for the
+// cart as it is now. Until a cart's own preview answers, the last one's figures stand.
+SaleTotals saleTotals(const Json& lastPreview, bool current);
 
 }  // namespace mw

@@ -1,11 +1,13 @@
 #include "screens/checkout/quotation/QuotationActions.h"
 
 #include "app/client/ApiClient.h"
-#include "app/state/AppState.h"
 #include "app/documents/PdfShareDialog.h"
 #include "app/documents/ShopLogo.h"
+#include "app/state/AppState.h"
+#include "app/widgets/feedback/SnackBar.h"
 #include "output/invoice/InvoiceDocuments.h"
 #include "output/invoice/InvoicePdf.h"
+#include "screens/checkout/cart/CartController.h"
 #include "screens/checkout/preview/SaleTotals.h"
 #include "screens/checkout/sell/SellScreen.h"
 
@@ -32,8 +34,7 @@ QString shopNameOf(ApiClient& api) {
 
 Json quotationData(const SellScreenState& state, const QString& shopName, const QDateTime& now) {
     // The preview's figures count only while they were worked out for the cart as it is.
-    const SaleTotals totals =
-        saleTotals(state.cart, state.saleDiscount, state.defaultTaxRate, state.currentPreview());
+    const SaleTotals totals = saleTotals(state.currentPreview(), true);
     Json lines = Json::array();
     for (const CartLine& line : state.cart) {
         std::vector<Json> modifiers;
@@ -59,6 +60,11 @@ void printQuotation(SellScreen& screen) {
     const QString shopName = shopNameOf(appState.api());
     if (!self)
         return;
+    // A quotation states the backend's figures for exactly this cart, never the last check's.
+    if (!screen.cart().ensureCurrentPreview()) {
+        SnackBar::show(&screen, screen.cart().previewFailure());
+        return;
+    }
     const QDateTime now = QDateTime::currentDateTime();
     const Json data = quotationData(state, shopName, now);
     const std::optional<QByteArray> logo = shopLogoFor(appState);

@@ -303,7 +303,8 @@ void CartPanel::fitHeader() {
 }
 
 void CartPanel::setTotals(const CartTotalsRows& rows) {
-    subtotal_->setText(formatMoney(rows.subtotal));
+    const QString pending(QChar(0x2026));
+    subtotal_->setText(rows.pending ? pending : formatMoney(rows.subtotal));
     auto row = [](QLabel* value, QLabel* caption, const std::optional<double>& amount, bool minus) {
         value->setVisible(amount.has_value());
         caption->setVisible(amount.has_value());
@@ -315,7 +316,7 @@ void CartPanel::setTotals(const CartTotalsRows& rows) {
     row(discount_, discountCaption_, rows.discount, true);
     row(serviceCharge_, serviceChargeCaption_, rows.serviceCharge, false);
     row(rounding_, roundingCaption_, rows.rounding, false);
-    total_->setText(formatMoney(rows.total));
+    total_->setText(rows.pending ? pending : formatMoney(rows.total));
 }
 
 int CartPanel::compactSaving() const {

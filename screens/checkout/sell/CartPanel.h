@@ -20,8 +20,10 @@ class QWidget;
 
 namespace mw {
 
-// The money of the totals block; a row whose value is none is hidden.
+// The money of the totals block; a row whose value is none is hidden. A cart the backend has not
+// priced yet shows "…" for its subtotal and total.
 struct CartTotalsRows {
+    bool pending = false;
     double subtotal = 0;
     std::optional<double> promotions;  // shown as minus
     std::optional<double> tax;

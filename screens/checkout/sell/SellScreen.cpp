@@ -555,9 +555,9 @@ void SellScreen::refreshCart() {
     enable("reprint", unprinted && !s.sendingToKitchen);
 
     // The amount stays one left-to-right run inside a right-to-left label ("$8.20", not "8.20$").
-    cart_->setPayLabel(lines ? mw::tr("Pay") + QStringLiteral(" \u2066") + formatMoney(totals.total) +
-                                   QStringLiteral("\u2069")
-                             : mw::tr("Pay"));
+    cart_->setPayLabel(lines && !totals.pending ? mw::tr("Pay") + QStringLiteral(" \u2066") +
+                                                      formatMoney(totals.total) + QStringLiteral("\u2069")
+                                                : mw::tr("Pay"));
     enable("pay", lines);
 }
 

@@ -119,10 +119,6 @@ void SellScreenState::loadCatalog() {
         refreshShift(appState_);
 
         const Json& data = sellDataOf(config);
-        const std::string taxText = RecordJson::looseText(data, "default_tax_rate");
-        bool ok = false;
-        const double rate = QString::fromStdString(taxText).trimmed().toDouble(&ok);
-        defaultTaxRate = ok && std::isfinite(rate) ? rate : 0;
         const std::string symbol = RecordJson::looseText(data, "currency_symbol");
         if (!symbol.empty())
             currencySymbol = QString::fromStdString(symbol);

@@ -60,7 +60,6 @@ class SellScreenState : public QObject {
     double saleDiscount = 0;
     std::optional<Customer> customer;
     std::vector<Json> splitPayments;  // each {method, amount, optional reference}
-    double defaultTaxRate = 0;        // percent
     QString currencySymbol = QStringLiteral("$");
     QString searchText;                       // the search and scan field's text
     std::optional<QString> selectedCategory;  // none: "All"

@@ -1,5 +1,5 @@
-// The sale's figures on the till: the line form sent to the backend, the cart signature, the
-// local totals, and the preview that replaces them only for the cart it was asked for.
+// The sale's figures on the till: the line form sent to the backend, the cart signature, and the
+// totals, which are the backend's preview and count only for the cart it was asked for.
 #include "support/QtTestRegistry.h"
 #include "screens/checkout/preview/LivePreview.h"
 #include "screens/checkout/preview/SaleTotals.h"
@@ -109,46 +109,26 @@ class SaleTotalsTest : public QObject {
                              R"("discount_total":3.0,"lines":[{"product_variant_id":5,"quantity":1.0}]})"));
     }
 
-    void localTax_data() {
-        QTest::addColumn<QList<double>>("lineTotals");
-        QTest::addColumn<double>("discount");
-        QTest::addColumn<double>("rate");
-        QTest::addColumn<double>("tax");
-        QTest::addColumn<double>("total");
-        QTest::newRow("discount shared over the lines")
-            << QList<double>{10, 5} << 3.0 << 16.0 << 1.92 << 13.92;
-        QTest::newRow("no discount") << QList<double>{10, 5} << 0.0 << 16.0 << 2.4 << 17.4;
-        QTest::newRow("rounded per line, half up")
-            << QList<double>{0.05, 0.05} << 0.0 << 10.0 << 0.02 << 0.12;
-        QTest::newRow("no rate") << QList<double>{10} << 0.0 << 0.0 << 0.0 << 10.0;
-        QTest::newRow("empty cart keeps the discount") << QList<double>{} << 2.0 << 16.0 << 0.0 << -2.0;
-    }
-    void localTax() {
-        QFETCH(QList<double>, lineTotals);
-        QFETCH(double, discount);
-        QFETCH(double, rate);
-        QFETCH(double, tax);
-        QFETCH(double, total);
-        std::vector<mw::CartLine> cart;
-        std::int64_t id = 1;
-        for (double t : lineTotals)
-            cart.push_back(line(id++, t, 1));
-        QCOMPARE(mw::localTax(cart, discount, rate), tax);
-        const auto totals = mw::saleTotals(cart, discount, rate, Json());
-        QVERIFY(!totals.priced);
-        QCOMPARE(totals.total, total);
-        QCOMPARE(totals.due, total);
-        QCOMPARE(totals.promotions + totals.serviceCharge + totals.rounding, 0.0);
-    }
-
-    void previewFiguresReplaceLocalOnes() {
+    // The figures are the preview's, whole; a stale one still shows but is not the cart's, and
+    // without any the cart has no figures of its own.
+    void figuresComeOnlyFromThePreview() {
         const Json preview{{"subtotal", 15},    {"tax", 2.1},     {"promotions", 1}, {"service_charge", 1.5},
-                           {"rounding", -0.02}, {"total", 17.58}, {"due", 17.58}};
-        const auto t = mw::saleTotals({line(1, 15, 1)}, 0, 16, preview);
-        QVERIFY(t.priced);
-        QCOMPARE(t.total, 17.58);
+                           {"rounding", -0.02}, {"total", 17.58}, {"due", 17.6}};
+        const auto t = mw::saleTotals(preview, true);
+        QVERIFY(t.known && t.priced);
+        QCOMPARE(t.subtotal, 15.0);
+        QCOMPARE(t.tax, 2.1);
+        QCOMPARE(t.promotions, 1.0);
         QCOMPARE(t.serviceCharge, 1.5);
         QCOMPARE(t.rounding, -0.02);
+        QCOMPARE(t.total, 17.58);
+        QCOMPARE(t.due, 17.6);
+        const auto stale = mw::saleTotals(preview, false);
+        QVERIFY(stale.known && !stale.priced);
+        QCOMPARE(stale.total, 17.58);
+        const auto none = mw::saleTotals(Json(), false);
+        QVERIFY(!none.known && !none.priced);
+        QCOMPARE(none.total, 0.0);
     }
 
     // One request after a burst, accepted only for the cart it was asked for.
@@ -193,6 +173,7 @@ class SaleTotalsTest : public QObject {
         api.fail = true;
         QVERIFY(!preview.ensureCurrentPreview());
         QCOMPARE(preview.preview()["total"], Json(2));
+        QCOMPARE(preview.failure(), QStringLiteral("Server error"));
         api.fail = false;
 
         // Paying inside the wait: the check runs at once and the wait is dropped.
@@ -201,6 +182,7 @@ class SaleTotalsTest : public QObject {
         QVERIFY(preview.ensureCurrentPreview());
         QVERIFY(!preview.waiting());
         QCOMPARE(preview.currentPreview()["total"], Json(99));
+        QVERIFY(preview.failure().isEmpty());
         const auto asked = api.bodies.size();
         QVERIFY(preview.ensureCurrentPreview());  // already current: nothing asked
         QCOMPARE(api.bodies.size(), asked);

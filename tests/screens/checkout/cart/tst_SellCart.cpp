@@ -129,7 +129,8 @@ class SellCartTest : public QObject {
     void rowButtonsChangeTheLine();
     void aDoubleClickOnRemoveTakesOneLine();
     void aLongNameEndsInAnEllipsisOnItsTwoLines();
-    void previewReplacesLocalFiguresOnlyForItsCart();
+    void previewFiguresCountOnlyForTheirCart();
+    void aThreeDecimalShopSeesOnlyTheBackendsFigures();
     void payingInsideTheWaitUsesTheBackendFigures();
     void totalsMatchTheBackendToTheCent();
     void sixtyLineCartStaysQuick();
@@ -385,19 +386,18 @@ void SellCartTest::aLongNameEndsInAnEllipsisOnItsTwoLines() {
                  qPrintable(mwtest::whyTextClipped(till.screen.get())));
 }
 
-void SellCartTest::previewReplacesLocalFiguresOnlyForItsCart() {
+void SellCartTest::previewFiguresCountOnlyForTheirCart() {
     CartTill till;
-    // Figures where the local sum and the backend differ: a tax rate and cash rounding.
+    // Figures only the backend works out: a tax rate and cash rounding.
+    till.env.db().execute("UPDATE tenants SET default_tax_rate = 16");
     till.env.call("PUT", "/app-settings", Json{{"values", Json{{"sales.cash_rounding", "0.05"}}}});
     till.open();
-    till.state().defaultTaxRate = 16;
     till.tap("Bread Loaf");
     till.tap("Croissant");
-    // Before the check answers: the local figures, without rounding.
+    // Before the check answers: no figures yet.
     QVERIFY(!till.cart->isPreviewCurrent());
-    const mw::SaleTotals local = till.cart->totals();
-    QVERIFY(!local.priced);
-    QCOMPARE(local.total, 2.5 + 1.75 + mw::localTax(till.state().cart, 0, 16));
+    QVERIFY(!till.cart->totals().known);
+    QCOMPARE(till.payLabel(), QStringLiteral("Pay"));
 
     mwtest::waitPastPreviewDelay();
     QVERIFY(till.cart->isPreviewCurrent());
@@ -407,16 +407,16 @@ void SellCartTest::previewReplacesLocalFiguresOnlyForItsCart() {
     QCOMPARE(priced.total, mw::toDouble(backend["total"]));
     QCOMPARE(till.payLabel(), QStringLiteral("Pay ") + mw::formatMoney(priced.total));
 
-    // A quantity changed: local again at once, until the next reply.
+    // A quantity changed: the last figures stand, marked as not this cart's, until the next reply.
     till.press(0, "cartLineMore");
     QVERIFY(!till.cart->isPreviewCurrent());
-    QCOMPARE(till.payLabel(), QStringLiteral("Pay ") + mw::formatMoney(till.cart->totals().total));
+    QCOMPARE(till.payLabel(), QStringLiteral("Pay ") + mw::formatMoney(priced.total));
     QVERIFY(!till.cart->totals().priced);
     // Back to the previewed cart: current again without asking.
     till.press(0, "cartLineLess");
     QVERIFY(till.cart->isPreviewCurrent());
 
-    // A failing check keeps the local figures and shows nothing.
+    // A failing check keeps the last figures and shows nothing.
     till.env.calls().failing = {"POST /sales/preview"};
     till.press(1, "cartLineMore");
     mwtest::waitPastPreviewDelay();
@@ -430,11 +430,48 @@ void SellCartTest::previewReplacesLocalFiguresOnlyForItsCart() {
     QVERIFY(till.state().preview.is_null());
 }
 
+// With three money places the till's own 2-decimal sums would be wrong: the panel waits for the
+// backend and then shows its figures, and keeps the last ones while a change is being checked.
+void SellCartTest::aThreeDecimalShopSeesOnlyTheBackendsFigures() {
+    CartTill till;
+    till.env.setMoneyDecimals(3);
+    till.env.db().execute("UPDATE tenants SET default_tax_rate = 16");
+    till.env.addProduct({"Saffron Pinch", 1.333, "Bakery", "", "SAF-03", 20});
+    till.open();
+    auto shown = [&](const char* name) {
+        auto* label = mwtest::child<QLabel>(till.screen->cartPanel(), name);
+        return label ? label->text() : QStringLiteral("(none)");
+    };
+    const QString pending(QChar(0x2026));
+
+    till.tap("Saffron Pinch");
+    QVERIFY(!till.cart->isPreviewCurrent());
+    QCOMPARE(shown("subtotalValue"), pending);
+    QCOMPARE(shown("totalValue"), pending);
+    QCOMPARE(till.payLabel(), QStringLiteral("Pay"));
+
+    mwtest::waitPastPreviewDelay();
+    QVERIFY(till.cart->isPreviewCurrent());
+    const Json one = till.backendPreview();
+    QCOMPARE(mw::toDouble(one["tax"]), 0.213);
+    QCOMPARE(shown("taxValue"), mw::formatMoney(0.213));
+    QCOMPARE(shown("totalValue"), mw::formatMoney(mw::toDouble(one["total"])));
+
+    // Two of them: 0.427 of tax, where the line's own sum would say 0.43.
+    till.press(0, "cartLineMore");
+    QVERIFY(!till.cart->isPreviewCurrent());
+    QCOMPARE(shown("totalValue"), mw::formatMoney(mw::toDouble(one["total"])));
+    mwtest::waitPastPreviewDelay();
+    QVERIFY(till.cart->isPreviewCurrent());
+    QCOMPARE(shown("taxValue"), mw::formatMoney(0.427));
+    QCOMPARE(shown("totalValue"), mw::formatMoney(mw::toDouble(till.backendPreview()["total"])));
+    QCOMPARE(till.payLabel(), QStringLiteral("Pay ") + shown("totalValue"));
+}
+
 void SellCartTest::payingInsideTheWaitUsesTheBackendFigures() {
     CartTill till;
     till.env.call("PUT", "/app-settings", Json{{"values", Json{{"sales.cash_rounding", "0.05"}}}});
     till.open();
-    till.state().defaultTaxRate = 16;
     auto asked = [&] { return till.env.calls().count("POST", "/sales/preview"); };
     till.scan(QStringLiteral("4006381333931"));
     // Pay pressed at once: the check runs now, not 180 ms later, and only once.
@@ -467,7 +504,6 @@ void SellCartTest::totalsMatchTheBackendToTheCent() {
     till.env.call("PUT", "/app-settings",
                   Json{{"values", Json{{"sales.service_percent", "7.5"}, {"sales.cash_rounding", "0.05"}}}});
     till.open();
-    QCOMPARE(till.state().defaultTaxRate, 16.0);
     till.state().openTab = Json{{"label", "Table 4"}, {"order_type", "dine_in"}};
     till.tap("Bread Loaf");
     till.tap("Croissant");

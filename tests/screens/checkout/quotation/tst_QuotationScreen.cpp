@@ -54,6 +54,11 @@ void QuotationTest::quotationPdfCarriesTitleLinesAndValidUntil() {
     s.customer->id = env.shop().customers.at("Ayesha Khan");
     s.customer->name = "Ayesha Khan";
     s.saleDiscount = 5;
+    // The options above are names only, which the backend would refuse: its figures for this
+    // cart stand ready, as the price check leaves them.
+    s.preview =
+        mw::Json{{"subtotal", 27.7}, {"promotions", 0}, {"service_charge", 0}, {"tax", 0}, {"total", 22.7}};
+    s.previewSignature = s.cartSignature();
     s.update();
     const auto cartBefore = s.cart.size();
 
@@ -98,7 +103,6 @@ void QuotationTest::discountCountsPromotionsOnlyWithACurrentPreview() {
     const QDateTime now = QDateTime::currentDateTime();
     mw::Json data = mw::quotationData(s, "Corner Shop", now);
     QCOMPARE(data["lines"][0]["line_total"].get<double>(), 24.0);
-    QCOMPARE(data["subtotal"].get<double>(), 24.0);
     QCOMPARE(data["discount"].get<double>(), 5.0);
     QCOMPARE(data["service_charge"].get<double>(), 0.0);
     QVERIFY(data["customer"].is_null());
@@ -110,6 +114,7 @@ void QuotationTest::discountCountsPromotionsOnlyWithACurrentPreview() {
     QCOMPARE(mw::quotationData(s, "", now)["discount"].get<double>(), 5.0);
     s.previewSignature = mw::cartSignature(s.cart, s.saleDiscount, std::nullopt, std::nullopt);
     data = mw::quotationData(s, "", now);
+    QCOMPARE(data["subtotal"].get<double>(), 24.0);
     QCOMPARE(data["discount"].get<double>(), 8.0);
     QCOMPARE(data["service_charge"].get<double>(), 1.5);
 

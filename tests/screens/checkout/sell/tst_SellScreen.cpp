@@ -81,7 +81,7 @@ class SellScreenTest : public QObject {
   private slots:
     void failedLoadShowsErrorThenRetryLoads();
     void opensTillPageWithoutTillAndSellsWithOne();
-    void readsTaxRateAndSymbolOfTheTill();
+    void readsTheSymbolOfTheTill();
     void extrasFillWhatTheyCanAndNeverFailTheLoad_data();
     void extrasFillWhatTheyCanAndNeverFailTheLoad();
     void chipsAndSearchFilterTheGrid_data();
@@ -171,24 +171,20 @@ void SellScreenTest::opensTillPageWithoutTillAndSellsWithOne() {
     QVERIFY(env.state().currentShift().is_null());
 }
 
-void SellScreenTest::readsTaxRateAndSymbolOfTheTill() {
+void SellScreenTest::readsTheSymbolOfTheTill() {
     // An empty symbol (which the settings form would refuse) keeps the one the screen had.
     const struct {
-        const char* rate;
         const char* symbol;
-        double wantedRate;
         const char* wantedSymbol;
-    } cases[] = {{"7.5", "Rs", 7.5, "Rs"}, {"12.25", "", 12.25, "$"}};
+    } cases[] = {{"Rs", "Rs"}, {"", "$"}};
     for (const auto& c : cases) {
         mwtest::ScreenTestEnv env;
-        env.db().execute("UPDATE tenants SET default_tax_rate = ?, currency_symbol = ?",
-                         mw::Json::array({c.rate, c.symbol}));
+        env.db().execute("UPDATE tenants SET currency_symbol = ?", mw::Json::array({c.symbol}));
         env.signInAs("cashier");
         env.openTill();
         SellScreen screen;
         screen.show();
         QVERIFY(waitView(screen, SellScreen::View::Selling));
-        QCOMPARE(screen.state().defaultTaxRate, c.wantedRate);
         QCOMPARE(screen.state().currencySymbol, QString(c.wantedSymbol));
     }
 }
@@ -338,6 +334,9 @@ void SellScreenTest::cartTitleAndButtonStates() {
     QCOMPARE(title(), QString("Current sale · 1 item"));
     for (const char* key : {"hold", "held", "discount", "split", "quote", "pay"})
         QVERIFY2(enabled(key), key);
+    // The amount is the backend's: none until its price check answers.
+    QCOMPARE(panel->button("pay")->text(), QString("Pay"));
+    QVERIFY(screen.cart().ensureCurrentPreview());
     QCOMPARE(panel->button("pay")->text(), "Pay \u2066" + mw::formatMoney(7.5) + "\u2069");
     QCOMPARE(screen.findChild<QLabel*>("totalValue")->text(), mw::formatMoney(7.5));
     screen.state().cart.push_back(line("Croissant", 1.75, 1, true));
