@@ -80,12 +80,13 @@ class PaintWatch : public QObject {
     std::function<bool(QObject*)> under_;
 };
 
-// The longest time between two turns of the event loop while it runs: a zero timer that
-// fires on every turn.
+// The longest time between two turns of the event loop while it runs: a timer due every
+// millisecond, as a moving pointer would be.
 class StallWatch {
   public:
     StallWatch() {
-        timer_.setInterval(0);
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             const double now = clock_.nsecsElapsed() / 1e6;
             longest = std::max(longest, now - last_);
@@ -107,11 +108,15 @@ class StallWatch {
     double last_ = 0;
 };
 
+// Runs the event loop as the program's does, asleep until something happens (a heartbeat
+// bounds the sleep), so a worker competes with no busy window thread.
 void spinUntil(const std::function<bool()>& done) {
+    QTimer heartbeat;
+    heartbeat.start(5);
     QElapsedTimer limit;
     limit.start();
     while (!done() && limit.elapsed() < 20000)
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace
@@ -215,6 +220,24 @@ int main(int argc, char** argv) {
     std::printf(
         "  the longest the window did not answer while the till loaded: fastest %.0f ms, slowest %.0f ms\n",
         tillStall.fastest, tillStall.slowest);
+    {
+        // Where the till's load goes: its requests on the window's thread, then reading the
+        // products in (on a worker).
+        QElapsedTimer part;
+        part.start();
+        Json products = floorClient.get("/products");
+        for (const char* path : {"/pos/config", "/shifts/current", "/modifier-groups", "/product-modifiers",
+                                 "/uom-meta", "/product-extras", "/recipes"})
+            (void)floorClient.get(path);
+        const double requests = part.nsecsElapsed() / 1e6;
+        part.restart();
+        const std::vector<mw::CatalogProduct> read = mw::CatalogProduct::listFromJson(products.at("data"));
+        (void)mw::ProductGridModel::keysOf(read);
+        std::printf(
+            "  of which: the till's eight requests %.0f ms, reading the products in and their search texts "
+            "%.0f ms\n",
+            requests, part.nsecsElapsed() / 1e6);
+    }
     std::printf(
         "Inventory to the first painted change: fastest %.0f ms, slowest %.0f ms (aim <= %.0f ms) %s\n",
         inventoryFirst.fastest, inventoryFirst.slowest, kAimMs, verdict(inventoryFirst.slowest, kAimMs));
@@ -249,7 +272,7 @@ int main(int argc, char** argv) {
         double completeAt = -1, dialogAt = -1, newSaleAt = -1;
         // Acts on each dialog from the event loop as a cashier would, as soon as it is painted.
         QTimer watch;
-        watch.setInterval(0);
+        watch.setInterval(1);
         QObject::connect(&watch, &QTimer::timeout, [&] {
             QWidget* shown = QApplication::activeModalWidget();
             if (!shown || !shown->isVisible())
