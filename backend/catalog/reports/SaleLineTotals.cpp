@@ -451,8 +451,12 @@ void SaleLineTotals::Lines::addKept(Db& db, const std::string& sql, const Json& 
 }
 
 void SaleLineTotals::Lines::readInfo(Db& db) {
-    table_->catalog = VariantCatalog::current(db);
     const auto& entries = table_->variants.entries();
+    std::vector<std::int64_t> ids;
+    ids.reserve(entries.size());
+    for (const VariantLines& v : entries)
+        ids.push_back(v.id);
+    table_->catalog = VariantCatalog::current(db, ids);
     table_->info.resize(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
         table_->info[i] = table_->catalog->find(entries[i].id);
