@@ -451,8 +451,12 @@ void SaleLineTotals::Lines::addKept(Db& db, const std::string& sql, const Json& 
 }
 
 void SaleLineTotals::Lines::readInfo(Db& db) {
-    table_->catalog = VariantCatalog::current(db);
     const auto& entries = table_->variants.entries();
+    std::vector<std::int64_t> ids;
+    ids.reserve(entries.size());
+    for (const VariantLines& v : entries)
+        ids.push_back(v.id);
+    table_->catalog = VariantCatalog::current(db, ids);
     table_->info.resize(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
         table_->info[i] = table_->catalog->find(entries[i].id);
@@ -502,7 +506,7 @@ std::vector<SaleLineTotals::Vendor> SaleLineTotals::Lines::byVendor(Db& db) {
     const auto& info = table_->info;
     std::unordered_map<std::int64_t, std::size_t> at;
     std::vector<Vendor> out;
-    std::vector<std::unordered_set<std::int64_t>> products;
+    std::vector<std::vector<std::int64_t>> products;  // ids of each vendor's products, repeated
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!info[i] || entries[i].lines == 0)
             continue;
@@ -513,10 +517,13 @@ std::vector<SaleLineTotals::Vendor> SaleLineTotals::Lines::byVendor(Db& db) {
             products.emplace_back();
         }
         addLines(entries[i], *info[i], out[it->second].figures);
-        products[it->second].insert(info[i]->product);
+        products[it->second].push_back(info[i]->product);
     }
-    for (std::size_t v = 0; v < out.size(); ++v)
-        out[v].products = static_cast<std::int64_t>(products[v].size());
+    for (std::size_t v = 0; v < out.size(); ++v) {
+        std::vector<std::int64_t>& ids = products[v];
+        std::sort(ids.begin(), ids.end());
+        out[v].products = std::unique(ids.begin(), ids.end()) - ids.begin();
+    }
     std::sort(out.begin(), out.end(), [](const Vendor& a, const Vendor& b) { return a.id < b.id; });
     return out;
 }

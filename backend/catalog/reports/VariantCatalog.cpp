@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
+// Up to this many variants are read by their ids rather than with the whole catalogue.
+constexpr std::size_t kFewVariants = 4096;
+
 // One copy, for the token it was read under; reports run one at a time, so one is enough.
 struct Kept {
     std::mutex lock;
@@ -27,13 +30,13 @@ Kept& kept() {
 
 }  // namespace
 
-std::shared_ptr<const VariantCatalog> VariantCatalog::current(Db& db) {
+std::shared_ptr<const VariantCatalog> VariantCatalog::current(Db& db, const std::vector<std::int64_t>& wanted) {
     std::shared_ptr<const VariantCatalog> out;
     // The token and the rows in one read, so that the copy is the catalogue the token names.
     db.reading([&] {
         const Json tokenValue = db.scalar("SELECT token FROM catalog_writes WHERE id = 1");
         if (!tokenValue.is_string()) {
-            out = std::shared_ptr<const VariantCatalog>(new VariantCatalog(db));
+            out = std::shared_ptr<const VariantCatalog>(new VariantCatalog(db, nullptr));
             return;
         }
         const std::string token = tokenValue.get<std::string>();
@@ -45,7 +48,11 @@ std::shared_ptr<const VariantCatalog> VariantCatalog::current(Db& db) {
                 return;
             }
         }
-        out = std::shared_ptr<const VariantCatalog>(new VariantCatalog(db));
+        if (wanted.size() <= kFewVariants) {
+            out = std::shared_ptr<const VariantCatalog>(new VariantCatalog(db, &wanted));
+            return;
+        }
+        out = std::shared_ptr<const VariantCatalog>(new VariantCatalog(db, nullptr));
         const std::lock_guard<std::mutex> guard(k.lock);
         k.has = true;
         k.token = token;
@@ -54,15 +61,26 @@ std::shared_ptr<const VariantCatalog> VariantCatalog::current(Db& db) {
     return out;
 }
 
-VariantCatalog::VariantCatalog(Db& db) {
+VariantCatalog::VariantCatalog(Db& db, const std::vector<std::int64_t>* only) {
     std::vector<std::string> names;
     std::vector<Variant> variants;
-    RowStream rows(
-        db,
-        "SELECT pv.id, pv.product_id, p.name, pv.cost_price, COALESCE(v.id, 0) FROM product_variants "
-        "pv JOIN products p ON p.id = pv.product_id LEFT JOIN product_extra e ON e.product_id = "
-        "p.id LEFT JOIN vendors v ON v.id = e.vendor_id AND v.is_deleted = 0",
-        Json::array());
+    std::string sql =
+        "SELECT pv.id, pv.product_id, p.name, pv.cost_price, COALESCE(v.id, 0) FROM product_variants pv "
+        "JOIN products p ON p.id = pv.product_id LEFT JOIN product_extra e ON e.product_id = p.id LEFT JOIN "
+        "vendors v ON v.id = e.vendor_id AND v.is_deleted = 0";
+    Json params = Json::array();
+    if (only) {
+        std::string ids = "[";
+        for (const std::int64_t id : *only) {
+            if (ids.size() > 1)
+                ids += ',';
+            ids += std::to_string(id);
+        }
+        ids += ']';
+        sql += " WHERE pv.id IN (SELECT value FROM json_each(?))";
+        params.push_back(std::move(ids));
+    }
+    RowStream rows(db, sql, params);
     std::vector<std::string> rawNames;
     while (rows.next()) {
         Variant v;

@@ -27,7 +27,9 @@ class VariantCatalog {
     };
 
     // The catalogue as it stands: the copy kept since the last catalogue write, or read afresh.
-    static std::shared_ptr<const VariantCatalog> current(Db& db);
+    // When there is no such copy and `wanted` (variant ids) is short, only those are read, and
+    // not kept: a report of a few products after a catalogue edit need not read all of it.
+    static std::shared_ptr<const VariantCatalog> current(Db& db, const std::vector<std::int64_t>& wanted);
 
     // The variant of a product that still exists; null otherwise.
     const Variant* find(std::int64_t variantId) const;
@@ -36,7 +38,8 @@ class VariantCatalog {
     const std::string& vendorName(std::int64_t vendorId) const;
 
   private:
-    explicit VariantCatalog(Db& db);
+    // Every variant, or those of `only`.
+    VariantCatalog(Db& db, const std::vector<std::int64_t>* only);
 
     std::vector<std::string> names_;
     std::vector<Variant> variants_;

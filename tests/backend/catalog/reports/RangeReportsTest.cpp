@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -368,4 +369,31 @@ TEST_F(LargeCatalogueReports, ProfitAndSalesMatchSqlGroupingByName) {
         EXPECT_EQ(rounded(row["revenue"]), want[1]) << row.dump();
         EXPECT_EQ(rounded(row["cost"]), want[3]) << row.dump();
     }
+
+    // A catalogue this large is kept between reports: a product renamed and its cost changed,
+    // and then a rename rolled back, show in the next report as the catalogue stands.
+    const auto profitRow = [&](const std::string& name) {
+        const Json reply = shop.asOwner("GET", "/reports/profit?from=2025-03-10&to=2025-03-12");
+        for (const Json& row : reply["data"]) {
+            if (row["name"] == name)
+                return row;
+        }
+        return Json();
+    };
+    const Json only = db.scalar("SELECT product_id FROM product_variants WHERE id = ?", Json::array({variants.back()}));
+    ASSERT_FALSE(profitRow("P8999").is_null());
+    db.execute("UPDATE products SET name = 'Renamed' WHERE id = ?", Json::array({only}));
+    db.execute("UPDATE product_variants SET cost_price = 100 WHERE id = ?", Json::array({variants.back()}));
+    EXPECT_TRUE(profitRow("P8999").is_null());
+    const Json renamed = profitRow("Renamed");
+    ASSERT_FALSE(renamed.is_null());
+    EXPECT_EQ(rounded(renamed["cost"]), std::round(mw::toDouble(renamed["quantity"]) * 100 * 100) / 100);
+    EXPECT_THROW(db.transaction([&] {
+        db.execute("UPDATE products SET name = 'Undone' WHERE id = ?", Json::array({only}));
+        EXPECT_FALSE(profitRow("Undone").is_null());
+        throw std::runtime_error("undone");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(profitRow("Undone").is_null());
+    EXPECT_FALSE(profitRow("Renamed").is_null());
 }
