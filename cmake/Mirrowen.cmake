@@ -125,12 +125,13 @@ endfunction()
 # One Qt Test program for every tst_*.cpp below the folder (each registers its class with
 # MIRROWEN_QTEST_MAIN); each file stays a CTest case of its own name, run in its own process.
 # ENVIRONMENT: the cases' environment. COMMA: every case once more over a shop that writes
-# amounts with a decimal comma (suffix _comma, no screenshots).
+# amounts with a decimal comma (suffix _comma, no screenshots); NOCOMMA: a pattern of the cases
+# (file names) that skip it, as pictures are taken once.
 # ZONES: the cases (file names) that run once more in each zone of MIRROWEN_TEST_ZONES.
 # LOCALE: the folders (below this one; "." for all) whose cases run once more with
 # LC_ALL=MIRROWEN_TEST_LOCALE (suffix _es).
 function(mirrowen_qttests name)
-  cmake_parse_arguments(ARG "COMMA" "" "LINKS;ENVIRONMENT;ZONES;LOCALE" ${ARGN})
+  cmake_parse_arguments(ARG "COMMA" "NOCOMMA" "LINKS;ENVIRONMENT;ZONES;LOCALE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   if(NOT sources)
     return()
@@ -151,7 +152,11 @@ function(mirrowen_qttests name)
     endif()
     add_test(NAME ${test} COMMAND ${name} ${class})
     set_tests_properties(${test} PROPERTIES ENVIRONMENT "${base};${ARG_ENVIRONMENT}")
-    if(ARG_COMMA)
+    set(comma ${ARG_COMMA})
+    if(ARG_NOCOMMA AND test MATCHES "${ARG_NOCOMMA}")
+      set(comma OFF)
+    endif()
+    if(comma)
       add_test(NAME ${test}_comma COMMAND ${name} ${class})
       set_tests_properties(${test}_comma PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENVIRONMENT};MIRROWEN_TEST_COMMA_SHOP=1")

@@ -9,6 +9,7 @@
 #include "output/invoice/InvoicePdf.h"
 #include "screens/checkout/history/ReturnDialog.h"
 #include "screens/checkout/payment/PaymentDialogState.h"
+#include "screens/support/KnownFindings.h"
 #include "support/QtTestRegistry.h"
 
 #include <QDirIterator>
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <regex>
@@ -202,6 +204,45 @@ QStringList plainTextsIn(const std::string& code, const QString& where) {
     return found;
 }
 
+// Where the call whose "(" is at `open` ends: the index of its ")".
+std::size_t callEnd(const std::string& src, std::size_t open) {
+    int depth = 0;
+    for (std::size_t i = open; i < src.size(); ++i) {
+        const char c = src[i];
+        if (c == '"' || c == '\'') {
+            for (++i; i < src.size() && src[i] != c; ++i)
+                if (src[i] == '\\')
+                    ++i;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')' && --depth == 0) {
+            return i;
+        }
+    }
+    return src.size();
+}
+
+// Translations put side by side with a blank between, "mw::tr(\"Add\") + ' ' + mw::tr(...)":
+// the sentence keeps the English order of its words in every language. "file: code".
+QStringList joinedTranslationsIn(const std::string& code, const QString& where) {
+    static const std::regex blankThenTr(
+        R"(^\s*\+\s*(QLatin1Char\(' '\)|QChar\(' '\)|QStringLiteral\(" "\)|QString\(" "\)|" "|u" "_s)\s*\+\s*mw::tr(Count)?\()");
+    QStringList found;
+    for (const std::string call : {"mw::tr(", "mw::trCount("}) {
+        for (std::size_t at = code.find(call); at != std::string::npos; at = code.find(call, at + 1)) {
+            const std::size_t end = callEnd(code, at + call.size() - 1);
+            std::smatch m;
+            const std::string after = code.substr(end + 1, 80);
+            if (std::regex_search(after, m, blankThenTr)) {
+                std::string shownCode = code.substr(at, end + 1 - at + static_cast<std::size_t>(m.length(0)));
+                std::replace(shownCode.begin(), shownCode.end(), '\n', ' ');
+                found << QStringLiteral("%1: %2").arg(where, QString::fromStdString(shownCode).simplified());
+            }
+        }
+    }
+    return found;
+}
+
 // Every screen, document and shared part, each file's code with its comments blanked out.
 std::vector<std::pair<QString, std::string>> programSources() {
     std::vector<std::pair<QString, std::string>> sources;
@@ -284,6 +325,31 @@ class TranslatedTextsTest : public QObject {
         for (const auto& [path, code] : programSources())
             plain << plainTextsIn(code, path);
         QVERIFY2(plain.isEmpty(), qPrintable(QStringLiteral("\n") + plain.join(QLatin1Char('\n'))));
+    }
+
+    void theJoinScanSeesTranslationsPutSideBySide() {
+        const std::string code = withoutComments(
+            "a = mw::tr(\"Add\") + QLatin1Char(' ') + mw::tr(\"category\");\n"
+            "b = mw::tr(\"Use {x}\", {{\"x\", 1}}) + \" \" + mw::trCount(n, \"{n} a\", \"{n} b\");\n"
+            "c = mw::tr(\"Invoice\") + QLatin1Char(' ') + number;\n"
+            "d = mw::tr(\"Total\") + QStringLiteral(\": \") + mw::tr(\"none\");\n");
+        const QStringList found = joinedTranslationsIn(code, QStringLiteral("sample"));
+        QCOMPARE(found.size(), 2);
+        QVERIFY(found[0].startsWith(QStringLiteral("sample: mw::tr(\"Add\") + QLatin1Char(' ') + mw::tr(")));
+        QVERIFY(found[1].contains(QStringLiteral("+ \" \" + mw::trCount(")));
+    }
+
+    // A sentence is one text with placeholders, never two translations joined with a blank:
+    // each language orders its words its own way. The screens' pictures in Urdu find the joins
+    // made of a translated variable (ScreenChecks); this finds the ones written out.
+    void noTextJoinsTwoTranslations() {
+        QStringList joined;
+        for (const auto& [path, code] : programSources())
+            joined << joinedTranslationsIn(code, path);
+        const QString why =
+            mwtest::withoutKnownFindings(QStringLiteral("source"), QString(), QString(), joined, true)
+                .join(QLatin1Char('\n'));
+        QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("\n") + why));
     }
 
     void everyTextHasARowInEveryLanguage() {

@@ -1,8 +1,10 @@
 // Pictures of the signed-in window for a person to look at: the frame wide and narrow,
 // light and dark, English and Urdu, the command palette over it, and a manual topic.
 // They are written under $MIRROWEN_SHOTS_DIR/frame.
-#include "support/QtTestRegistry.h"
 #include "app/FrameTestEnv.h"
+#include "screens/support/ScreenActions.h"
+#include "screens/support/Screenshots.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/frame/CommandPalette.h"
 #include "app/manual/ManualScreen.h"
@@ -24,6 +26,17 @@ class FrameScreenshots : public QObject {
   private:
     bool save(const QPixmap& picture, const QString& name) {
         return picture.save(folder_ + "/" + name + ".png");
+    }
+    // The picture of the window, and what a person could not read on it (written to the log).
+    bool saveChecked(QWidget* window, const QString& place, const QString& tag) {
+        // Read back where the layouts leave it, not halfway through them.
+        mwtest::settleLayouts();
+        if (!save(grabSettled(window), place + "-" + tag))
+            return false;
+        const QString unreadable = mwtest::whyUnreadable(window, "frame/" + place, true);
+        if (!unreadable.isEmpty())
+            qWarning().noquote() << place << tag << ": text a person cannot read:\n" << unreadable;
+        return unreadable.isEmpty();
     }
     static QPixmap grabSettled(QWidget* widget) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -66,11 +79,15 @@ void FrameScreenshots::frame() {
     env.state->setCurrentShift(mw::Json{{"id", 1}});
 
     mw::NavigationFrame frame(*env.state);
-    frame.resize(1280, 800);
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     env.state->notifyChanged();
-    QVERIFY(save(grabSettled(&frame), "frame-wide-" + tag));
+    // The till screens, the size the program opens at last (tillScreenSizes ends with it).
+    for (const QSize size : mwtest::tillScreenSizes()) {
+        mwtest::placeOnScreen(&frame, size);
+        QTRY_COMPARE(frame.size(), size);
+        QVERIFY(saveChecked(&frame, "frame-wide-" + mwtest::sizeTag(size), tag));
+    }
 
     // The palette over the window, with a query typed.
     frame.openPalette();
@@ -91,7 +108,7 @@ void FrameScreenshots::frame() {
     auto* manual = qobject_cast<mw::ManualScreen*>(frame.currentScreen());
     QVERIFY(manual);
     manual->chooseTopic("till");
-    QVERIFY(save(grabSettled(&frame), "manual-till-" + tag));
+    QVERIFY(saveChecked(&frame, "manual-till", tag));
 
     frame.openSection("Checkout");
     frame.resize(420, 860);

@@ -1,8 +1,9 @@
 // Pictures of the first screens for a person to look at: the progress screen, the failure
 // screen, the first-run setup and the sign-in, light and dark, English and Urdu. They are
 // written under $MIRROWEN_SHOTS_DIR/startup.
-#include "support/QtTestRegistry.h"
 #include "app/StartupTestEnv.h"
+#include "screens/support/ScreenActions.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/state/PreferenceStore.h"
 #include "app/start/SplashScreen.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <fstream>
@@ -42,7 +44,15 @@ void StartupScreenshots::initTestCase() {
 bool StartupScreenshots::save(QWidget* widget, const QString& name) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTest::qWait(30);
-    return widget->grab().save(folder_ + "/" + name + ".png");
+    if (!widget->grab().save(folder_ + "/" + name + ".png"))
+        return false;
+    // What a person could not read fails the picture; the look's tag is not part of its place.
+    QString place = "startup/" + name;
+    place.remove(QRegularExpression("-?(light|dark)-[a-z]{2}"));
+    const QString unreadable = mwtest::whyUnreadable(widget->window(), place, true);
+    if (!unreadable.isEmpty())
+        qWarning().noquote() << name << ": text a person cannot read:\n" << unreadable;
+    return unreadable.isEmpty();
 }
 
 void StartupScreenshots::screens_data() {

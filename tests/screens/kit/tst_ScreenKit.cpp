@@ -6,6 +6,9 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
+#include "app/tables/RecordTable.h"
+#include "app/tables/RecordTableModel.h"
 #include "app/theme/Theme.h"
 #include "app/widgets/feedback/SnackBar.h"
 #include "app/widgets/forms/DatePicker.h"
@@ -17,8 +20,32 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QtTest>
+
+namespace {
+
+// A widget of the program's own kind that paints one text at a place inside it or past it.
+class PaintedText : public QWidget {
+  public:
+    PaintedText(QString text, int x, QWidget* parent) : QWidget(parent), text_(std::move(text)), x_(x) {
+        setFixedHeight(28);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.drawText(x_, height() - 6, text_);
+    }
+
+  private:
+    QString text_;
+    int x_;
+};
+
+}  // namespace
 
 class ScreenKitTest : public QObject {
     Q_OBJECT
@@ -29,6 +56,7 @@ class ScreenKitTest : public QObject {
     void actsInsideModalDialogs();
     void readsTheSnackBar();
     void datePickersKeepTheirBoundsAndCanBeAnswered();
+    void theCheckSeesWhatAPersonCannotRead();
     void writesOnePicturePerLook_data() { mwtest::addLookRows(); }
     void writesOnePicturePerLook();
     void cleanupTestCase() { mwtest::applyLook({}); }
@@ -148,6 +176,60 @@ void ScreenKitTest::readsTheSnackBar() {
     mw::SnackBar::show(inner, "Sent to the kitchen.");
     QVERIFY(mwtest::waitSnack(inner, "Sale held."));
     QCOMPARE(mw::SnackBar::of(inner).queued(), 1);
+}
+
+void ScreenKitTest::theCheckSeesWhatAPersonCannotRead() {
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "ur");
+    QWidget window;
+    window.resize(500, 420);
+    auto* column = new QVBoxLayout(&window);
+    // Whole: a painted text inside its box, a label and a button the layout gives room.
+    column->addWidget(new PaintedText(QStringLiteral("12,500"), 4, &window));
+    column->addWidget(new QLabel(mw::tr("Cancel"), &window));
+    column->addWidget(new QPushButton(mw::tr("Add"), &window));
+    mw::RecordTable* table =
+        new mw::RecordTable({mw::RecordTableColumn(mw::tr("Name"), 1),
+                             mw::RecordTableColumn(mw::tr("Amount"), 1, Qt::AlignRight | Qt::AlignVCenter)},
+                            {{mw::RecordTableCell("Tea"), mw::RecordTableCell("1,234.50")}}, {}, 36, &window);
+    column->addWidget(table);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    mwtest::settleLayouts();
+    QVERIFY2(mwtest::unreadableTexts(&window, true).isEmpty(),
+             qPrintable(mwtest::unreadableTexts(&window, true).join(QLatin1Char('\n'))));
+
+    // Cut: a text painted past the widget's edge and one elided, a button past the window, a
+    // figure column narrower than its amount, English and a join of two words in Urdu.
+    auto* past = new PaintedText(QStringLiteral("Rs 10,000"), -30, &window);
+    past->setObjectName(QStringLiteral("axis"));
+    auto* elided = new PaintedText(QString::fromUtf8("1 lotes caducad\u2026"), 4, &window);
+    elided->setObjectName(QStringLiteral("chip"));
+    column->addWidget(past);
+    column->addWidget(elided);
+    auto* english = new QLabel(QStringLiteral("Cancel"), &window);
+    english->setObjectName(QStringLiteral("english"));
+    column->addWidget(english);
+    auto* joined = new QLabel(mw::tr("Add") + QLatin1Char(' ') + mw::tr("Cancel"), &window);
+    joined->setObjectName(QStringLiteral("joined"));
+    column->addWidget(joined);
+    auto* outside = new QPushButton(mw::tr("Add"), &window);
+    outside->setObjectName(QStringLiteral("outside"));
+    outside->setGeometry(20, 440, 120, 40);
+    outside->show();
+    table->setFixedWidth(120);
+    table->model()->setRows({{mw::RecordTableCell("Tea"), mw::RecordTableCell("1,234,567.50")}});
+    mwtest::settleLayouts();
+    const QStringList found = mwtest::unreadableTexts(&window, true);
+    const QString all = found.join(QLatin1Char('\n'));
+    for (const QString& expected : {QStringLiteral("axis \"Rs 10,000\" — its ink"),
+                                    QString::fromUtf8("chip \"1 lotes caducad\u2026\" — is drawn elided"),
+                                    QStringLiteral("outside — stands outside its window"),
+                                    QStringLiteral("english \"Cancel\" — is shown in English"),
+                                    QStringLiteral("joined \"") + mw::tr("Add") + QLatin1Char(' ') +
+                                        mw::tr("Cancel") + QStringLiteral("\" — joins two translations"),
+                                    QStringLiteral("recordTable: ")})
+        QVERIFY2(all.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + all));
+    mwtest::applyLook({});
 }
 
 void ScreenKitTest::writesOnePicturePerLook() {

@@ -1,5 +1,6 @@
 #include "screens/support/DrawnTexts.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -30,8 +31,15 @@ class RunRecordingEngine : public QPaintEngine {
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
     void drawPath(const QPainterPath&) override {}
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
-        if (!item.text().trimmed().isEmpty())
-            runs_.push_back({item.text(), transform_.map(p), item.width()});
+        if (item.text().trimmed().isEmpty())
+            return;
+        const QRectF ink =
+            transform_.mapRect(QFontMetricsF(item.font()).tightBoundingRect(item.text()).translated(p));
+        QRectF room(QPointF(0, 0), QSizeF(paintDevice()->width(), paintDevice()->height()));
+        // A text drawn into a box it does not fit is clipped to the box, so the clip is its room.
+        if (const QPainter* painter = this->painter(); painter && painter->hasClipping())
+            room &= transform_.mapRect(painter->clipBoundingRect());
+        runs_.push_back({item.text(), transform_.map(p), item.width(), ink, room});
     }
     Type type() const override { return QPaintEngine::User; }
 
@@ -85,13 +93,25 @@ class RunRecordingDevice : public QPaintDevice {
 
 }  // namespace
 
-std::vector<DrawnRun> drawnRuns(QWidget* widget) {
+namespace {
+
+std::vector<DrawnRun> runsOf(QWidget* widget, QWidget::RenderFlags flags) {
     RunRecordingDevice device(widget->size());
     {
         QPainter painter(&device);
-        widget->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        widget->render(&painter, QPoint(), QRegion(), flags);
     }
     return device.runs;
+}
+
+}  // namespace
+
+std::vector<DrawnRun> drawnRuns(QWidget* widget) {
+    return runsOf(widget, QWidget::DrawChildren);
+}
+
+std::vector<DrawnRun> ownDrawnRuns(QWidget* widget) {
+    return runsOf(widget, {});
 }
 
 QStringList drawnLines(QWidget* widget, const QRect& within) {

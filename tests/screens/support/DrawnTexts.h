@@ -4,6 +4,7 @@
 // positions they give the lines as a person sees them, whatever the bidirectional layout did.
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -17,10 +18,14 @@ struct DrawnRun {
     QString text;
     QPointF at;      // the run's baseline start, in the widget's coordinates
     qreal width = 0; // its advance
+    QRectF ink;      // where its glyphs land, on the painted device
+    QRectF room;     // what the painter let it cover there: the device, cut to the clip in force
 };
 
 // Every run the widget and its children draw when painted once.
 std::vector<DrawnRun> drawnRuns(QWidget* widget);
+// Only what the widget itself draws (its children left out), as the device of its own size.
+std::vector<DrawnRun> ownDrawnRuns(QWidget* widget);
 // The runs laid out as lines: runs on one baseline joined from left to right, top line first;
 // only those that start inside `within` when it is given (one tile of a grid).
 QStringList drawnLines(QWidget* widget, const QRect& within = QRect());

@@ -1,7 +1,12 @@
 #include "screens/support/ScreenActions.h"
 
+#include "app/i18n/Translation.h"
+#include "app/theme/ActiveTheme.h"
 #include "app/widgets/feedback/SnackBar.h"
 #include "app/widgets/lists/ElidedLabel.h"
+#include "screens/support/KnownFindings.h"
+#include "screens/support/ScreenChecks.h"
+#include "screens/support/TableFigures.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -155,7 +160,10 @@ QString whyNotShownWholeSoon(const QWidget* widget, int ms) {
     return why;
 }
 
-QString whyTextClipped(const QWidget* root) {
+namespace {
+
+// Labels, buttons and line edits held smaller than their text.
+QStringList whyWidgetTextsClipped(const QWidget* root) {
     QStringList clipped;
     const auto report = [&clipped](const QWidget* w, const QString& text, QSize need, QSize room) {
         if (need.width() > room.width() || need.height() > room.height())
@@ -212,7 +220,35 @@ QString whyTextClipped(const QWidget* root) {
             report(w, text, QSize(0, std::max(fm.height(), fm.boundingRect(text).height())), box.size());
         }
     }
-    return clipped.join(QLatin1Char('\n'));
+    return clipped;
+}
+
+QString lookTagNow() {
+    return (mw::ActiveTheme::get().brightness == mw::ThemeBrightness::Dark ? QStringLiteral("dark-")
+                                                                           : QStringLiteral("light-")) +
+           mw::currentLanguageCode();
+}
+
+}  // namespace
+
+QStringList unreadableTexts(const QWidget* root, bool language) {
+    QStringList found = whyWidgetTextsClipped(root);
+    found << whyTableTextsCut(root) << whyDrawnTextCut(root) << whyOutOfReach(root);
+    if (language)
+        found << whyNotInLanguage(root);
+    return found;
+}
+
+QString whyUnreadable(const QWidget* root, const QString& place, bool whole) {
+    const QScreen* screen = root->window()->screen();
+    const QSize size = screen ? screen->size() : QSize();
+    const QString sizeTag = QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height());
+    return withoutKnownFindings(place, sizeTag, lookTagNow(), unreadableTexts(root, whole), whole)
+        .join(QLatin1Char('\n'));
+}
+
+QString whyTextClipped(const QWidget* root) {
+    return whyUnreadable(root, QString::fromLatin1(QTest::currentTestFunction()), false);
 }
 
 }  // namespace mwtest

@@ -3,6 +3,7 @@
 // test until they close), on the snack bar, and across the screens' one-shot timers.
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -81,8 +82,18 @@ QString whyNotShownWholeSoon(const QWidget* widget, int ms = 2000);
 void settleLayouts();
 // Empty when the text of every shown label, button and line edit under root fits its box: plain
 // one-line text as wide and as tall as it is drawn, a word-wrapped label as tall as its lines
-// need, a line edit's text as tall as its font; otherwise one line per widget that clips its text.
+// need, a line edit's text as tall as its font; when every table shows its labels and figures
+// whole (TableFigures), every painted text fits its box and nothing stands out of reach
+// (ScreenChecks). Otherwise one line per finding. The findings KnownFindings lists for this
+// test function, screen size and look are left out.
 QString whyTextClipped(const QWidget* root);
+// Every finding of whyTextClipped, none left out, and with `language` also the texts a
+// translated look shows in English or joins word by word (whyNotInLanguage).
+QStringList unreadableTexts(const QWidget* root, bool language);
+// The findings without the known ones of that place; `whole`: this is a picture's check, every
+// finding of the place was looked for (the language's too), so a known one that did not occur
+// is reported as mended.
+QString whyUnreadable(const QWidget* root, const QString& place, bool whole);
 
 // Lets the 180 ms preview timer (or the 400 ms open-bill timer) run out and what it starts run.
 void waitPastPreviewDelay();

@@ -1,5 +1,7 @@
 #include "screens/support/ScreenTestEnv.h"
 
+#include "screens/support/ScreenChecks.h"
+
 #include "app/FrameTestEnv.h"
 #include "app/client/DispatcherApiClient.h"
 #include "app/i18n/Translation.h"
@@ -55,6 +57,8 @@ ScreenTestEnv::~ScreenTestEnv() {
 
 mw::Json ScreenTestEnv::call(const std::string& method, const std::string& path, const mw::Json& body,
                              const std::string& token) {
+    if (method != "GET")
+        countAsShopTyped(body);
     return backend.call(method, path, body, token.empty() ? owner : token);
 }
 

@@ -1,9 +1,12 @@
 #include "screens/support/Screenshots.h"
 
+#include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -79,7 +82,21 @@ QString saveScreenshot(QWidget* widget, const QString& folder, const QString& na
     QTest::qWait(60);
     QWidget* target = wholeWindow ? widget->window() : widget;
     const QString path = dir + "/" + name + "-" + look.tag() + ".png";
-    return target->grab().save(path) ? path : QString();
+    if (!target->grab().save(path))
+        return {};
+    // Each picture is also read back from its window: what a person could not read fails it.
+    QElapsedTimer clock;
+    clock.start();
+    const QString unreadable = whyUnreadable(widget->window(), folder + "/" + name, true);
+    if (timingsWanted())
+        qInfo().noquote()
+            << QStringLiteral("check of %1: %2 ms").arg(folder + "/" + name).arg(clock.nsecsElapsed() / 1e6);
+    if (!unreadable.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("%1 (%2): text a person cannot read:\n%3")
+                                    .arg(folder + "/" + name, look.tag(), unreadable);
+        return {};
+    }
+    return path;
 }
 
 }  // namespace mwtest

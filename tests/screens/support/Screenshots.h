@@ -49,7 +49,8 @@ void placeOnScreen(QWidget* window, QSize size);
 
 // Lets layouts, deferred deletes and a first paint settle, grabs the widget (its window when
 // `wholeWindow`), and writes <shots>/<folder>/<name>-<tag>.png. Answers the file's path, or an
-// empty text when it could not be written.
+// empty text when it could not be written or its window shows text a person cannot read
+// (whyUnreadable, at the place "<folder>/<name>"; the findings are written to the test's log).
 QString saveScreenshot(QWidget* widget, const QString& folder, const QString& name, const Look& look,
                        bool wholeWindow = false);
 

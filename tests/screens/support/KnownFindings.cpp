@@ -1,0 +1,291 @@
+#include "screens/support/KnownFindings.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <vector>
+
+namespace mwtest {
+
+namespace {
+
+struct KnownFinding {
+    const char* place;
+    const char* size;
+    const char* look;
+    const char* finding;  // the start of the finding's line: what is cut, not by how much
+};
+
+// clang-format off
+const std::vector<KnownFinding>& knownFindings() {
+    // Found when the checks came in, each waiting for its screen's mend (the pages that do not
+    // fit, the payment keypad, the till's status line, texts left in English, the manual's topic
+    // list); MIRROWEN_GATHER_FINDINGS=<file> writes the entries of a run's findings to the file.
+    static const std::vector<KnownFinding> known{
+        {"frame/manual-till", "1280x800", "dark-en", "help_topic_suppliers-vendors \"Suppliers and vendors: not the\nsame thing\""},
+        {"frame/manual-till", "1280x800", "dark-ur", "help_topic_backup \"بیک اپ اور مسائل کا حل\""},
+        {"frame/manual-till", "1280x800", "dark-ur", "help_topic_customers \"گاہک\""},
+        {"frame/manual-till", "1280x800", "dark-ur", "help_topic_dashboard \"ڈیش بورڈ\""},
+        {"frame/manual-till", "1280x800", "dark-ur", "help_topic_history \"فروخت کی تاریخ اور واپسی\""},
+        {"frame/manual-till", "1280x800", "dark-ur", "help_topic_payment \"ادائیگی لینا\""},
+        {"frame/manual-till", "1280x800", "dark-ur", "help_topic_products \"پروڈکٹس، زمرے اور اکائیاں\""},
+        {"frame/manual-till", "1280x800", "dark-ur", "help_topic_purchasing \"خریداری اور مال وصول کرنا\""},
+        {"frame/manual-till", "1280x800", "dark-ur", "help_topic_reports \"رپورٹس\""},
+        {"frame/manual-till", "1280x800", "dark-ur", "help_topic_restaurant \"ریستوران اور کیفے\""},
+        {"frame/manual-till", "1280x800", "dark-ur", "help_topic_settings \"ترتیبات\""},
+        {"frame/manual-till", "1280x800", "dark-ur", "help_topic_staff \"عملہ، کردار اور اجازتیں\""},
+        {"frame/manual-till", "1280x800", "dark-ur", "help_topic_start \"آغاز\""},
+        {"frame/manual-till", "1280x800", "dark-ur", "help_topic_suppliers-vendors \"سپلائر اور وینڈر: ایک چیز نہیں\""},
+        {"frame/manual-till", "1280x800", "dark-ur", "help_topic_till \"کیش کاؤنٹر پر فروخت\""},
+        {"frame/manual-till", "1280x800", "light-en", "help_topic_suppliers-vendors \"Suppliers and vendors: not the\nsame thing\""},
+        {"frame/manual-till", "1280x800", "light-ur", "help_topic_backup \"بیک اپ اور مسائل کا حل\""},
+        {"frame/manual-till", "1280x800", "light-ur", "help_topic_customers \"گاہک\""},
+        {"frame/manual-till", "1280x800", "light-ur", "help_topic_dashboard \"ڈیش بورڈ\""},
+        {"frame/manual-till", "1280x800", "light-ur", "help_topic_history \"فروخت کی تاریخ اور واپسی\""},
+        {"frame/manual-till", "1280x800", "light-ur", "help_topic_payment \"ادائیگی لینا\""},
+        {"frame/manual-till", "1280x800", "light-ur", "help_topic_products \"پروڈکٹس، زمرے اور اکائیاں\""},
+        {"frame/manual-till", "1280x800", "light-ur", "help_topic_purchasing \"خریداری اور مال وصول کرنا\""},
+        {"frame/manual-till", "1280x800", "light-ur", "help_topic_reports \"رپورٹس\""},
+        {"frame/manual-till", "1280x800", "light-ur", "help_topic_restaurant \"ریستوران اور کیفے\""},
+        {"frame/manual-till", "1280x800", "light-ur", "help_topic_settings \"ترتیبات\""},
+        {"frame/manual-till", "1280x800", "light-ur", "help_topic_staff \"عملہ، کردار اور اجازتیں\""},
+        {"frame/manual-till", "1280x800", "light-ur", "help_topic_start \"آغاز\""},
+        {"frame/manual-till", "1280x800", "light-ur", "help_topic_suppliers-vendors \"سپلائر اور وینڈر: ایک چیز نہیں\""},
+        {"frame/manual-till", "1280x800", "light-ur", "help_topic_till \"کیش کاؤنٹر پر فروخت\""},
+        {"dashboard/activity-1024x600", "1024x600", "dark-ur", "activityBody \"INV-20261207-00002 · total 25.0\""},
+        {"dashboard/activity-1024x600", "1024x600", "light-ur", "activityBody \"INV-20261207-00002 · total 25.0\""},
+        {"giftcards/checked-code", "800x800", "dark-en", "pay_method_gift_card \"Gift card\""},
+        {"giftcards/checked-code", "800x800", "light-en", "pay_method_gift_card \"Gift card\""},
+        {"inventory/products", "800x800", "dark-en", "productSearch \"Search by name, barcode…\""},
+        {"inventory/products", "800x800", "light-en", "productSearch \"Search by name, barcode…\""},
+        {"inventory/products-small", "800x800", "dark-en", "productSearch \"Search by name, barcode…\""},
+        {"inventory/products-small", "800x800", "light-en", "productSearch \"Search by name, barcode…\""},
+        {"inventory/vendors", "800x800", "dark-ur", "vendorsAdd \"شامل کریں برانڈ\""},
+        {"inventory/vendors", "800x800", "light-ur", "vendorsAdd \"شامل کریں برانڈ\""},
+        {"inventory/vendors-small", "800x800", "dark-ur", "vendorsAdd \"شامل کریں برانڈ\""},
+        {"inventory/vendors-small", "800x800", "light-ur", "vendorsAdd \"شامل کریں برانڈ\""},
+        {"payment/card", "1280x800", "dark-en", "pay_method_gift_card \"Gift card\""},
+        {"payment/card", "1280x800", "dark-ur", "pay_method_card \"کارڈ\""},
+        {"payment/card", "1280x800", "light-en", "pay_method_gift_card \"Gift card\""},
+        {"payment/card", "1280x800", "light-ur", "pay_method_card \"کارڈ\""},
+        {"payment/cash-change", "1280x800", "dark-en", "pay_method_gift_card \"Gift card\""},
+        {"payment/cash-change", "1280x800", "dark-ur", "pay_method_card \"کارڈ\""},
+        {"payment/cash-change", "1280x800", "dark-ur", "pay_method_cash \"نقد\""},
+        {"payment/cash-change", "1280x800", "dark-ur", "pay_method_gift_card \"گفٹ کارڈ\""},
+        {"payment/cash-change", "1280x800", "dark-ur", "pay_method_mobile_wallet \"والیٹ\""},
+        {"payment/cash-change", "1280x800", "dark-ur", "pay_method_store_credit \"ادھار\""},
+        {"payment/cash-change", "1280x800", "light-en", "pay_method_gift_card \"Gift card\""},
+        {"payment/cash-change", "1280x800", "light-ur", "pay_method_card \"کارڈ\""},
+        {"payment/cash-change", "1280x800", "light-ur", "pay_method_cash \"نقد\""},
+        {"payment/cash-change", "1280x800", "light-ur", "pay_method_gift_card \"گفٹ کارڈ\""},
+        {"payment/cash-change", "1280x800", "light-ur", "pay_method_mobile_wallet \"والیٹ\""},
+        {"payment/cash-change", "1280x800", "light-ur", "pay_method_store_credit \"ادھار\""},
+        {"payment/cash-empty", "1280x800", "dark-en", "pay_method_gift_card \"Gift card\""},
+        {"payment/cash-empty", "1280x800", "dark-ur", "pay_method_card \"کارڈ\""},
+        {"payment/cash-empty", "1280x800", "dark-ur", "pay_method_cash \"نقد\""},
+        {"payment/cash-empty", "1280x800", "dark-ur", "pay_method_gift_card \"گفٹ کارڈ\""},
+        {"payment/cash-empty", "1280x800", "dark-ur", "pay_method_mobile_wallet \"والیٹ\""},
+        {"payment/cash-empty", "1280x800", "dark-ur", "pay_method_store_credit \"ادھار\""},
+        {"payment/cash-empty", "1280x800", "light-en", "pay_method_gift_card \"Gift card\""},
+        {"payment/cash-empty", "1280x800", "light-ur", "pay_method_card \"کارڈ\""},
+        {"payment/cash-empty", "1280x800", "light-ur", "pay_method_cash \"نقد\""},
+        {"payment/cash-empty", "1280x800", "light-ur", "pay_method_gift_card \"گفٹ کارڈ\""},
+        {"payment/cash-empty", "1280x800", "light-ur", "pay_method_mobile_wallet \"والیٹ\""},
+        {"payment/cash-empty", "1280x800", "light-ur", "pay_method_store_credit \"ادھار\""},
+        {"payment/cash-exact", "1280x800", "dark-en", "pay_method_gift_card \"Gift card\""},
+        {"payment/cash-exact", "1280x800", "dark-ur", "pay_method_card \"کارڈ\""},
+        {"payment/cash-exact", "1280x800", "dark-ur", "pay_method_cash \"نقد\""},
+        {"payment/cash-exact", "1280x800", "dark-ur", "pay_method_gift_card \"گفٹ کارڈ\""},
+        {"payment/cash-exact", "1280x800", "dark-ur", "pay_method_mobile_wallet \"والیٹ\""},
+        {"payment/cash-exact", "1280x800", "dark-ur", "pay_method_store_credit \"ادھار\""},
+        {"payment/cash-exact", "1280x800", "light-en", "pay_method_gift_card \"Gift card\""},
+        {"payment/cash-exact", "1280x800", "light-ur", "pay_method_card \"کارڈ\""},
+        {"payment/cash-exact", "1280x800", "light-ur", "pay_method_cash \"نقد\""},
+        {"payment/cash-exact", "1280x800", "light-ur", "pay_method_gift_card \"گفٹ کارڈ\""},
+        {"payment/cash-exact", "1280x800", "light-ur", "pay_method_mobile_wallet \"والیٹ\""},
+        {"payment/cash-exact", "1280x800", "light-ur", "pay_method_store_credit \"ادھار\""},
+        {"payment/gift-card-unknown", "1280x800", "dark-en", "pay_method_gift_card \"Gift card\""},
+        {"payment/gift-card-unknown", "1280x800", "light-en", "pay_method_gift_card \"Gift card\""},
+        {"payment/split-two-rows", "1280x800", "dark-ur", "QLabel \"cash\""},
+        {"payment/split-two-rows", "1280x800", "light-ur", "QLabel \"cash\""},
+        {"producttools/products-toolbar-1024x600", "1024x600", "dark-en", "productSearch \"Search by name, barcode…\""},
+        {"producttools/products-toolbar-1024x600", "1024x600", "light-en", "productSearch \"Search by name, barcode…\""},
+        {"producttools/products-toolbar-1280x800", "1280x800", "dark-en", "productSearch \"Search by name, barcode…\""},
+        {"producttools/products-toolbar-1280x800", "1280x800", "light-en", "productSearch \"Search by name, barcode…\""},
+        {"reports/stock-1024x600", "1024x600", "dark-ur", "stockTable \"Low\""},
+        {"reports/stock-1024x600", "1024x600", "dark-ur", "stockTable \"OK\""},
+        {"reports/stock-1024x600", "1024x600", "light-ur", "stockTable \"Low\""},
+        {"reports/stock-1024x600", "1024x600", "light-ur", "stockTable \"OK\""},
+        {"reports/stock-1280x800", "1280x800", "dark-ur", "stockTable \"Low\""},
+        {"reports/stock-1280x800", "1280x800", "dark-ur", "stockTable \"OK\""},
+        {"reports/stock-1280x800", "1280x800", "light-ur", "stockTable \"Low\""},
+        {"reports/stock-1280x800", "1280x800", "light-ur", "stockTable \"OK\""},
+        {"reports/stock-1366x768", "1366x768", "dark-ur", "stockTable \"Low\""},
+        {"reports/stock-1366x768", "1366x768", "dark-ur", "stockTable \"OK\""},
+        {"reports/stock-1366x768", "1366x768", "light-ur", "stockTable \"Low\""},
+        {"reports/stock-1366x768", "1366x768", "light-ur", "stockTable \"OK\""},
+        {"sell/till-1024x600", "1024x600", "dark-en", "tillStatusText \"Till open since 13:09 · 0 sales · drawer sh…\""},
+        {"sell/till-1024x600", "1024x600", "light-en", "tillStatusText \"Till open since 13:09 · 0 sales · drawer sh…\""},
+        {"sell/till-1280x800", "1280x800", "dark-ur", "topBarRoleName \"Cashier\""},
+        {"sell/till-1280x800", "1280x800", "light-ur", "topBarRoleName \"Cashier\""},
+        {"sell/till-1366x768", "1366x768", "dark-en", "tillStatusText \"Till open since 13:09 ·…\""},
+        {"sell/till-1366x768", "1366x768", "dark-ur", "topBarRoleName \"Cashier\""},
+        {"sell/till-1366x768", "1366x768", "light-en", "tillStatusText \"Till open since 13:09 ·…\""},
+        {"sell/till-1366x768", "1366x768", "light-ur", "topBarRoleName \"Cashier\""},
+        {"settings-pages/extraFields-1024x600", "1024x600", "dark-ur", "extraFieldDetail \"Date\""},
+        {"settings-pages/extraFields-1024x600", "1024x600", "dark-ur", "sectionTab_0 \"Products\""},
+        {"settings-pages/extraFields-1024x600", "1024x600", "dark-ur", "sectionTab_1 \"Customers\""},
+        {"settings-pages/extraFields-1024x600", "1024x600", "dark-ur", "sectionTab_2 \"Suppliers\""},
+        {"settings-pages/extraFields-1024x600", "1024x600", "light-ur", "extraFieldDetail \"Date\""},
+        {"settings-pages/extraFields-1024x600", "1024x600", "light-ur", "sectionTab_0 \"Products\""},
+        {"settings-pages/extraFields-1024x600", "1024x600", "light-ur", "sectionTab_1 \"Customers\""},
+        {"settings-pages/extraFields-1024x600", "1024x600", "light-ur", "sectionTab_2 \"Suppliers\""},
+        {"settings-pages/extraFields-1366x768", "1366x768", "dark-ur", "extraFieldDetail \"Date\""},
+        {"settings-pages/extraFields-1366x768", "1366x768", "dark-ur", "sectionTab_0 \"Products\""},
+        {"settings-pages/extraFields-1366x768", "1366x768", "dark-ur", "sectionTab_1 \"Customers\""},
+        {"settings-pages/extraFields-1366x768", "1366x768", "dark-ur", "sectionTab_2 \"Suppliers\""},
+        {"settings-pages/extraFields-1366x768", "1366x768", "light-ur", "extraFieldDetail \"Date\""},
+        {"settings-pages/extraFields-1366x768", "1366x768", "light-ur", "sectionTab_0 \"Products\""},
+        {"settings-pages/extraFields-1366x768", "1366x768", "light-ur", "sectionTab_1 \"Customers\""},
+        {"settings-pages/extraFields-1366x768", "1366x768", "light-ur", "sectionTab_2 \"Suppliers\""},
+        {"source", "", "", "screens/settings/hub/FeaturesPanel.cpp: mw::tr(\"Use the usual set for\") + QLatin1Char(' ') + mw::tr("},
+        {"suppliers/account-1024x600", "1024x600", "dark-ur", "supplierLedger \"Opening balance\""},
+        {"suppliers/account-1024x600", "1024x600", "light-ur", "supplierLedger \"Opening balance\""},
+        {"suppliers/account-1280x800", "1280x800", "dark-ur", "supplierLedger \"Opening balance\""},
+        {"suppliers/account-1280x800", "1280x800", "light-ur", "supplierLedger \"Opening balance\""},
+        {"till-dialogs/payment-1024x600", "1024x600", "dark-en", "pay_method_gift_card \"Gift card\""},
+        {"till-dialogs/payment-1024x600", "1024x600", "dark-ur", "pay_method_card \"کارڈ\""},
+        {"till-dialogs/payment-1024x600", "1024x600", "dark-ur", "pay_method_cash \"نقد\""},
+        {"till-dialogs/payment-1024x600", "1024x600", "dark-ur", "pay_method_gift_card \"گفٹ کارڈ\""},
+        {"till-dialogs/payment-1024x600", "1024x600", "dark-ur", "pay_method_mobile_wallet \"والیٹ\""},
+        {"till-dialogs/payment-1024x600", "1024x600", "dark-ur", "pay_method_store_credit \"ادھار\""},
+        {"till-dialogs/payment-1024x600", "1024x600", "light-en", "pay_method_gift_card \"Gift card\""},
+        {"till-dialogs/payment-1024x600", "1024x600", "light-ur", "pay_method_card \"کارڈ\""},
+        {"till-dialogs/payment-1024x600", "1024x600", "light-ur", "pay_method_cash \"نقد\""},
+        {"till-dialogs/payment-1024x600", "1024x600", "light-ur", "pay_method_gift_card \"گفٹ کارڈ\""},
+        {"till-dialogs/payment-1024x600", "1024x600", "light-ur", "pay_method_mobile_wallet \"والیٹ\""},
+        {"till-dialogs/payment-1024x600", "1024x600", "light-ur", "pay_method_store_credit \"ادھار\""},
+        {"till-dialogs/payment-1280x800", "1280x800", "dark-en", "pay_method_gift_card \"Gift card\""},
+        {"till-dialogs/payment-1280x800", "1280x800", "dark-ur", "pay_method_card \"کارڈ\""},
+        {"till-dialogs/payment-1280x800", "1280x800", "dark-ur", "pay_method_cash \"نقد\""},
+        {"till-dialogs/payment-1280x800", "1280x800", "dark-ur", "pay_method_gift_card \"گفٹ کارڈ\""},
+        {"till-dialogs/payment-1280x800", "1280x800", "dark-ur", "pay_method_mobile_wallet \"والیٹ\""},
+        {"till-dialogs/payment-1280x800", "1280x800", "dark-ur", "pay_method_store_credit \"ادھار\""},
+        {"till-dialogs/payment-1280x800", "1280x800", "light-en", "pay_method_gift_card \"Gift card\""},
+        {"till-dialogs/payment-1280x800", "1280x800", "light-ur", "pay_method_card \"کارڈ\""},
+        {"till-dialogs/payment-1280x800", "1280x800", "light-ur", "pay_method_cash \"نقد\""},
+        {"till-dialogs/payment-1280x800", "1280x800", "light-ur", "pay_method_gift_card \"گفٹ کارڈ\""},
+        {"till-dialogs/payment-1280x800", "1280x800", "light-ur", "pay_method_mobile_wallet \"والیٹ\""},
+        {"till-dialogs/payment-1280x800", "1280x800", "light-ur", "pay_method_store_credit \"ادھار\""},
+        {"till-dialogs/payment-1366x768", "1366x768", "dark-en", "pay_method_gift_card \"Gift card\""},
+        {"till-dialogs/payment-1366x768", "1366x768", "dark-ur", "pay_method_card \"کارڈ\""},
+        {"till-dialogs/payment-1366x768", "1366x768", "dark-ur", "pay_method_cash \"نقد\""},
+        {"till-dialogs/payment-1366x768", "1366x768", "dark-ur", "pay_method_gift_card \"گفٹ کارڈ\""},
+        {"till-dialogs/payment-1366x768", "1366x768", "dark-ur", "pay_method_mobile_wallet \"والیٹ\""},
+        {"till-dialogs/payment-1366x768", "1366x768", "dark-ur", "pay_method_store_credit \"ادھار\""},
+        {"till-dialogs/payment-1366x768", "1366x768", "light-en", "pay_method_gift_card \"Gift card\""},
+        {"till-dialogs/payment-1366x768", "1366x768", "light-ur", "pay_method_card \"کارڈ\""},
+        {"till-dialogs/payment-1366x768", "1366x768", "light-ur", "pay_method_cash \"نقد\""},
+        {"till-dialogs/payment-1366x768", "1366x768", "light-ur", "pay_method_gift_card \"گفٹ کارڈ\""},
+        {"till-dialogs/payment-1366x768", "1366x768", "light-ur", "pay_method_mobile_wallet \"والیٹ\""},
+        {"till-dialogs/payment-1366x768", "1366x768", "light-ur", "pay_method_store_credit \"ادھار\""},
+        {"till-dialogs/tables-1024x600", "1024x600", "dark-en", "tablesClose \"Close\""},
+        {"till-dialogs/tables-1024x600", "1024x600", "dark-ur", "tablesClose \"بند کریں\""},
+        {"till-dialogs/tables-1024x600", "1024x600", "light-en", "tablesClose \"Close\""},
+        {"till-dialogs/tables-1024x600", "1024x600", "light-ur", "tablesClose \"بند کریں\""},
+        {"till/customer-picker", "1280x800", "dark-ur", "customerPickerList \"Zainab & Daughters\""},
+        {"till/customer-picker", "1280x800", "light-ur", "customerPickerList \"Zainab & Daughters\""},
+        {"till/status-line", "1280x800", "dark-en", "tillStatusText \"Till open since 13:15 · 3 sales · drawer should hold…\""},
+        {"till/status-line", "1280x800", "light-en", "tillStatusText \"Till open since 13:15 · 3 sales · drawer should hold…\""},
+        {"tillSizes", "1024x600", "dark-en", "tillStatusText \"Till open since 13:09 · 0 sales · drawer sh…\""},
+        {"tillSizes", "1024x600", "light-en", "tillStatusText \"Till open since 13:09 · 0 sales · drawer sh…\""},
+        {"tillSizes", "1366x768", "dark-en", "tillStatusText \"Till open since 13:09 ·…\""},
+        {"tillSizes", "1366x768", "light-en", "tillStatusText \"Till open since 13:09 ·…\""},
+        {"users/frame-1024x600", "1024x600", "dark-ur", "staffRolePill \"Cashier\""},
+        {"users/frame-1024x600", "1024x600", "dark-ur", "staffRolePill \"Stock\""},
+        {"users/frame-1024x600", "1024x600", "light-ur", "staffRolePill \"Cashier\""},
+        {"users/frame-1024x600", "1024x600", "light-ur", "staffRolePill \"Stock\""},
+        {"users/roles-1024x600", "1024x600", "dark-ur", "roleName \"Cashier\""},
+        {"users/roles-1024x600", "1024x600", "light-ur", "roleName \"Cashier\""},
+        {"users/roles-1280x800", "1280x800", "dark-ur", "roleName \"Cashier\""},
+        {"users/roles-1280x800", "1280x800", "light-ur", "roleName \"Cashier\""},
+        {"users/staff-1024x600", "1024x600", "dark-ur", "staffRolePill \"Cashier\""},
+        {"users/staff-1024x600", "1024x600", "dark-ur", "staffRolePill \"Stock\""},
+        {"users/staff-1024x600", "1024x600", "light-ur", "staffRolePill \"Cashier\""},
+        {"users/staff-1024x600", "1024x600", "light-ur", "staffRolePill \"Stock\""},
+        {"users/staff-1280x800", "1280x800", "dark-ur", "staffRolePill \"Cashier\""},
+        {"users/staff-1280x800", "1280x800", "dark-ur", "staffRolePill \"Stock\""},
+        {"users/staff-1280x800", "1280x800", "light-ur", "staffRolePill \"Cashier\""},
+        {"users/staff-1280x800", "1280x800", "light-ur", "staffRolePill \"Stock\""},
+    };
+    return known;
+}
+// clang-format on
+
+// What is wrong, without the measures that follow it.
+QString subjectOf(const QString& finding) {
+    for (const char* end : {" — ", " needs ", " reaches ", " is cut off ", " need "})
+        if (const qsizetype at = finding.indexOf(QString::fromUtf8(end)); at > 0)
+            return finding.left(at);
+    return finding;
+}
+
+// The subject with its figures taken out: a clock or a count in the text changes from run to run.
+QString withoutFigures(const QString& subject) {
+    static const QRegularExpression figures(QStringLiteral("[0-9]+"));
+    return QString(subject).replace(figures, QStringLiteral("#"));
+}
+
+}  // namespace
+
+QString knownFindingEntry(const QString& place, const QString& size, const QString& look,
+                          const QString& finding) {
+    QString subject = subjectOf(finding);
+    subject.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('"'), QStringLiteral("\\\""))
+        .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    return QStringLiteral("{\"%1\", \"%2\", \"%3\", \"%4\"},").arg(place, size, look, subject);
+}
+
+QStringList withoutKnownFindings(const QString& place, const QString& size, const QString& look,
+                                 const QStringList& findings, bool whole) {
+    QStringList left;
+    std::vector<bool> seen(knownFindings().size(), false);
+    const auto matches = [&](const KnownFinding& k) {
+        return place == QString::fromUtf8(k.place) && size == QLatin1String(k.size) &&
+               look == QLatin1String(k.look);
+    };
+    // A run that gathers the findings to list them writes their entries to that file instead.
+    const QString gather = qEnvironmentVariable("MIRROWEN_GATHER_FINDINGS");
+    QFile gathered(gather);
+    if (!gather.isEmpty())
+        (void)gathered.open(QIODevice::Append | QIODevice::Text);
+    for (const QString& finding : findings) {
+        const QString subject = withoutFigures(subjectOf(finding));
+        bool known = false;
+        for (std::size_t i = 0; i < knownFindings().size(); ++i) {
+            if (matches(knownFindings()[i]) &&
+                subject == withoutFigures(QString::fromUtf8(knownFindings()[i].finding))) {
+                seen[i] = true;
+                known = true;
+            }
+        }
+        if (known)
+            continue;
+        if (gathered.isOpen())
+            gathered.write((knownFindingEntry(place, size, look, finding) + QStringLiteral("  // ") +
+                            QString(finding).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char('\n'))
+                               .toUtf8());
+        else
+            left << finding;
+    }
+    if (whole)
+        for (std::size_t i = 0; i < knownFindings().size(); ++i)
+            if (!seen[i] && matches(knownFindings()[i]))
+                left << QStringLiteral("mended, remove it from KnownFindings.cpp: %1")
+                            .arg(knownFindingEntry(place, size, look,
+                                                   QString::fromUtf8(knownFindings()[i].finding)));
+    return left;
+}
+
+}  // namespace mwtest

@@ -1,0 +1,338 @@
+#include "screens/support/ScreenChecks.h"
+
+#include "screens/support/DrawnTexts.h"
+
+#include "app/i18n/Translation.h"
+#include "app/i18n/TranslationTables.h"
+#include "app/tables/RecordTable.h"
+#include "app/tables/RecordTableModel.h"
+#include "app/widgets/lists/ElidedLabel.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSet>
+#include <QTabBar>
+#include <QTableView>
+
+#include <algorithm>
+#include <map>
+#include <typeinfo>
+
+namespace mwtest {
+
+namespace {
+
+QString nameOf(const QWidget* w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+bool shown(const QWidget* w, const QWidget* root) {
+    return w->isVisible() && w->isVisibleTo(root->window());
+}
+
+// The program's own widgets, Q_OBJECT or not (its type's name, not the meta-object's): Qt's are
+// measured by their size hints.
+bool ownWidget(const QWidget* w) {
+    const char* type = typeid(*w).name();  // "7QWidget" for Qt's, "N2mw7KpiTileE" ...
+    while (*type >= '0' && *type <= '9')
+        ++type;
+    return *type != 'Q' && !qobject_cast<const mw::ElidedLabel*>(w);
+}
+
+// What each widget paints, kept while one check runs so the language's check reads the runs the
+// drawn texts' check recorded instead of painting the widget again.
+QHash<const QWidget*, std::vector<DrawnRun>>& paintedRuns() {
+    static QHash<const QWidget*, std::vector<DrawnRun>> runs;
+    return runs;
+}
+
+const std::vector<DrawnRun>& runsOf(QWidget* w) {
+    auto at = paintedRuns().find(w);
+    if (at == paintedRuns().end())
+        at = paintedRuns().insert(w, ownDrawnRuns(w));
+    return *at;
+}
+
+QString place(const QRectF& r) {
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(qRound(r.x()))
+        .arg(qRound(r.y()))
+        .arg(qRound(r.width()))
+        .arg(qRound(r.height()));
+}
+
+// A text of the translation tables ("Search by name, barcode…"), in English or translated.
+bool isProgramText(const QString& text) {
+    static QSet<QString> texts = [] {
+        QSet<QString> all;
+        for (const mw::LanguageInfo& language : mw::supportedLanguages())
+            if (const mw::TranslationTable* table = mw::TranslationTables::instance().table(language.code))
+                for (auto e = table->cbegin(); e != table->cend(); ++e)
+                    all << e.key() << e.value();
+        return all;
+    }();
+    return texts.contains(text);
+}
+
+// A view's viewport: a row half past its edge is scrolled there, so only a box its delegate
+// drew the text into counts, and a name it elides is its design.
+void checkRuns(QWidget* painted, const QString& name, bool viewport, QStringList& why) {
+    const QRectF device(QPointF(0, 0), QSizeF(painted->size()));
+    // One finding per line as a person reads it: a line comes in runs, word by word.
+    std::map<int, std::vector<DrawnRun>> lines;
+    for (const DrawnRun& run : runsOf(painted))
+        if (!run.room.isEmpty())  // clipped away whole, nothing of it shows
+            lines[qRound(run.at.y())].push_back(run);
+    for (auto& [y, runs] : lines) {
+        std::sort(runs.begin(), runs.end(),
+                  [](const DrawnRun& a, const DrawnRun& b) { return a.at.x() < b.at.x(); });
+        QString line;
+        qreal end = runs.front().at.x();
+        bool elided = false;
+        const DrawnRun* cut = nullptr;
+        for (const DrawnRun& run : runs) {
+            if (!line.isEmpty() && run.at.x() - end > 1.5)
+                line += QLatin1Char(' ');
+            line += run.text;
+            end = run.at.x() + run.width;
+            elided = elided || run.text.contains(QChar(0x2026));
+            // In a viewport only a box its delegate drew into counts, not the viewport's edge.
+            const bool ownBox = !(viewport && run.room.adjusted(-1, -1, 1, 1).contains(device));
+            // A run of marks only (the isolates around an amount) has no ink to cut.
+            if (!cut && ownBox && !run.ink.isEmpty() && !run.room.adjusted(-1, -1, 1, 1).contains(run.ink))
+                cut = &run;
+        }
+        line = line.trimmed();
+        // Delegates end a long name in "…" by design; a chip or a tile with "…" hides its word.
+        if (!viewport && elided && !isProgramText(line))
+            why << QStringLiteral("%1 \"%2\" — is drawn elided in %3")
+                       .arg(name, line, place(runs.front().room));
+        else if (cut)
+            why << QStringLiteral("%1 \"%2\" — its ink %3 leaves its box %4")
+                       .arg(name, line, place(cut->ink), place(cut->room));
+    }
+}
+
+}  // namespace
+
+QStringList whyDrawnTextCut(const QWidget* root) {
+    QStringList why;
+    paintedRuns().clear();
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(const_cast<QWidget*>(root));
+    for (QWidget* w : widgets) {
+        if (!shown(w, root))
+            continue;
+        // A table's cells are measured by their model (TableFigures); lists and grids of tiles
+        // and cards are painted by their delegates into the viewport.
+        if (auto* view = qobject_cast<QAbstractItemView*>(w);
+            view && !qobject_cast<QTableView*>(view) && !qobject_cast<QHeaderView*>(view))
+            checkRuns(view->viewport(), nameOf(view), true, why);
+        else if (ownWidget(w) && !qobject_cast<QAbstractScrollArea*>(w))
+            checkRuns(w, nameOf(w), false, why);
+    }
+    return why;
+}
+
+QStringList whyOutOfReach(const QWidget* root) {
+    QStringList why;
+    const QWidget* window = root->window();
+    const QRect inWindow = window->rect().adjusted(-1, -1, 1, 1);
+    for (const QWidget* w : root->findChildren<QWidget*>()) {
+        if (!shown(w, root))
+            continue;
+        const auto* label = qobject_cast<const QLabel*>(w);
+        const bool counts =
+            qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+            qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+            (qobject_cast<const QAbstractScrollArea*>(w) && !qobject_cast<const QHeaderView*>(w)) ||
+            (label && !label->text().isEmpty()) || (ownWidget(w) && !label);
+        if (!counts || qobject_cast<const QTabBar*>(w->parentWidget()))
+            continue;  // a tab bar scrolls its own tabs
+        const QRect rect(w->mapTo(window, QPoint(0, 0)), w->size());
+        bool scrolled = false;
+        QString cutBy;
+        for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+            const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+            if (area && area->viewport() == p) {
+                scrolled = true;  // the view scrolls it in; the view itself is measured on its own
+                break;
+            }
+            const QRect inside(p->mapTo(window, QPoint(0, 0)), p->size());
+            if (cutBy.isEmpty() && !inside.adjusted(-1, -1, 1, 1).contains(rect))
+                cutBy = nameOf(p);
+        }
+        if (scrolled)
+            continue;
+        if (!cutBy.isEmpty())
+            why << QStringLiteral("%1 — is cut off by %2, which does not scroll (%3 in the window)")
+                       .arg(nameOf(w), cutBy, place(rect));
+        else if (!inWindow.contains(rect))
+            why << QStringLiteral("%1 — stands outside its window, which does not scroll (%2 of %3)")
+                       .arg(nameOf(w), place(rect), place(window->rect()));
+    }
+    // A dialog taller than its till's screen hides its buttons (a test's page stands for a frame).
+    if (qobject_cast<const QDialog*>(window) && window->screen() &&
+        (window->width() > window->screen()->size().width() ||
+         window->height() > window->screen()->size().height()))
+        why << QStringLiteral("%1 — is larger than its screen (%2 on %3x%4)")
+                   .arg(nameOf(window), place(window->rect()))
+                   .arg(window->screen()->size().width())
+                   .arg(window->screen()->size().height());
+    return why;
+}
+
+namespace {
+
+// The translation table of the language shown now and its translations, for the lookups of
+// whyNotInLanguage.
+struct LanguageWords {
+    const mw::TranslationTable* table = nullptr;
+    QSet<QString> translations;
+};
+
+const QRegularExpression& latinLetters() {
+    static const QRegularExpression letters(QStringLiteral("[A-Za-z]{2}"));
+    return letters;
+}
+
+const LanguageWords& wordsOf(const QString& language) {
+    static std::map<QString, LanguageWords> cache;
+    auto [it, made] = cache.try_emplace(language);
+    if (!made)
+        return it->second;
+    LanguageWords& words = it->second;
+    words.table = mw::TranslationTables::instance().table(language);
+    if (words.table)
+        for (auto e = words.table->cbegin(); e != words.table->cend(); ++e)
+            words.translations.insert(e.value());
+    return words;
+}
+
+QSet<QString>& shopTyped() {
+    static QSet<QString> typed;
+    return typed;
+}
+
+enum class Measure { Exact, Parts };
+
+// The English texts a shown text may hold: itself, its first line, what stands before its first
+// colon ("Saved in:" + a folder) or before its first figure ("Comma" + " 1,234").
+QStringList partsOf(const QString& text) {
+    QStringList parts{text};
+    const QString firstLine = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    parts << firstLine;
+    if (const qsizetype colon = firstLine.indexOf(QLatin1Char(':')); colon > 2)
+        parts << firstLine.left(colon + 1) << firstLine.left(colon);
+    for (qsizetype i = 0; i < firstLine.size(); ++i) {
+        if (firstLine[i].isDigit()) {
+            if (i > 2)
+                parts << firstLine.left(i).trimmed();
+            break;
+        }
+    }
+    return parts;
+}
+
+void checkText(const LanguageWords& words, const QString& shownText, const QString& name, Measure measure,
+               QStringList& why) {
+    const QString text = shownText.trimmed();
+    if (text.isEmpty() || shopTyped().contains(text))
+        return;
+    if (text.contains(latinLetters())) {
+        for (const QString& part : measure == Measure::Exact ? QStringList{text} : partsOf(text)) {
+            const auto at = words.table->constFind(part);
+            if (at != words.table->cend() && at.value() != part && !shopTyped().contains(part)) {
+                why << QStringLiteral("%1 \"%2\" — is shown in English").arg(name, text);
+                return;
+            }
+        }
+    }
+    if (measure == Measure::Exact || words.translations.contains(text))
+        return;
+    // Two translations joined at a blank read in the English order ("Add" + " " + "category").
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at > 0; at = text.indexOf(QLatin1Char(' '), at + 1)) {
+        const QString left = text.left(at);
+        const QString right = text.mid(at + 1);
+        // "Label: value" is no sentence: the colon parts them in every language.
+        if (left.endsWith(QLatin1Char(':')))
+            continue;
+        if (words.translations.contains(left) && words.translations.contains(right) &&
+            !left.contains(latinLetters()) && !right.contains(latinLetters())) {
+            why << QStringLiteral("%1 \"%2\" — joins two translations word by word").arg(name, text);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void countAsShopTyped(const mw::Json& value) {
+    if (value.is_string())
+        shopTyped().insert(QString::fromStdString(value.get<std::string>()).trimmed());
+    else if (value.is_object() || value.is_array())
+        for (const auto& item : value)
+            countAsShopTyped(item);
+}
+
+QStringList whyNotInLanguage(const QWidget* root) {
+    QStringList why;
+    const QString language = mw::currentLanguageCode();
+    if (language.isEmpty() || language == QLatin1String("en"))
+        return why;
+    const LanguageWords& words = wordsOf(language);
+    if (!words.table)
+        return why;
+    // Kept from whyDrawnTextCut over the same tree; anything else is painted afresh.
+    struct Forget {
+        ~Forget() { paintedRuns().clear(); }
+    } forget;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(const_cast<QWidget*>(root));
+    for (QWidget* w : widgets) {
+        if (!shown(w, root))
+            continue;
+        const QString name = nameOf(w);
+        if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            if (label->textFormat() != Qt::RichText && !Qt::mightBeRichText(label->text()))
+                checkText(words, label->text(), name, Measure::Parts, why);
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            checkText(words, button->text(), name, Measure::Parts, why);
+        } else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+            if (edit->text().isEmpty())
+                checkText(words, edit->placeholderText(), name, Measure::Parts, why);
+        } else if (const auto* group = qobject_cast<const QGroupBox*>(w)) {
+            checkText(words, group->title(), name, Measure::Parts, why);
+        } else if (const auto* tabs = qobject_cast<const QTabBar*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                checkText(words, tabs->tabText(i), name, Measure::Parts, why);
+        } else if (const auto* table = qobject_cast<const mw::RecordTable*>(w)) {
+            for (const auto& column : table->model()->columns())
+                checkText(words, column.label, name, Measure::Parts, why);
+            // Cells hold what the shop typed (names in any language): only a whole text of the
+            // table is the program's own.
+            const QAbstractItemModel* model = table->model();
+            for (int r = 0; r < model->rowCount() && r < 50; ++r)
+                for (int c = 0; c < model->columnCount(); ++c)
+                    checkText(words, model->index(r, c).data().toString(), name, Measure::Exact, why);
+        }
+        if (ownWidget(w) && !qobject_cast<const QLabel*>(w) && !qobject_cast<const QAbstractButton*>(w) &&
+            !qobject_cast<const QAbstractScrollArea*>(w))
+            for (const DrawnRun& run : runsOf(w))
+                checkText(words, run.text, name, Measure::Exact, why);
+    }
+    return why;
+}
+
+}  // namespace mwtest

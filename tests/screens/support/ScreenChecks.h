@@ -1,0 +1,28 @@
+#pragma once
+// What a person cannot read on a screen beyond a label too small for its text: painted texts
+// cut by their box or elided, widgets past the window that nothing scrolls to, and words left
+// in English (or joined word by word) on a translated screen. Each answers one line per finding,
+// the part before " — " naming what is wrong and the rest how much.
+#include "core/values/Json.h"
+
+#include <QStringList>
+
+class QWidget;
+
+namespace mwtest {
+
+// Texts the program's own widgets paint (chips, tiles, charts, badges, status lines) and the
+// delegates of its lists and grids: ink outside the box they were drawn into, or ended in "…".
+QStringList whyDrawnTextCut(const QWidget* root);
+// Buttons, fields, labels and lists that stand partly outside their window, or outside a parent
+// that is no scrolled view, so no scrolling brings them in.
+QStringList whyOutOfReach(const QWidget* root);
+// In a translated look: shown texts that are English texts of the translation table, or begin
+// with one ("Saved in: ..."), or join two translations word by word ("Add" + "category"). What
+// the shop typed (countAsShopTyped) is its own, in whatever language it was typed.
+QStringList whyNotInLanguage(const QWidget* root);
+// Counts every text in the value (a request's body) as typed by the shop: a name, not the
+// program's text.
+void countAsShopTyped(const mw::Json& value);
+
+}  // namespace mwtest
