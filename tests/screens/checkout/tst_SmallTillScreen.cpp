@@ -8,6 +8,7 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/frame/NavigationFrame.h"
+#include "app/i18n/MoneyFormat.h"
 #include "app/state/AppState.h"
 #include "app/widgets/feedback/Pill.h"
 #include "screens/checkout/CheckoutScreens.h"
@@ -119,6 +120,11 @@ void SmallTillScreen::sellScreenKeepsTotalPayAndLines() {
     // The till's buttons keep their whole labels, on a second line where the row is narrow.
     auto* card = mwtest::child<QWidget>(&screen, "tillStatusCard");
     QVERIFY(card);
+    // Its line keeps the drawer's amount whole, dropping lesser parts for it.
+    auto* status = mwtest::child<QLabel>(card, "tillStatusText");
+    QVERIFY(status);
+    QVERIFY2(status->text().contains(mw::formatMoney(100)) && !status->text().endsWith(QChar(0x2026)),
+             qPrintable(status->text()));
     const QList<QPushButton*> buttons = card->findChildren<QPushButton*>();
     QVERIFY(buttons.size() >= 4);
     for (QPushButton* b : buttons) {
