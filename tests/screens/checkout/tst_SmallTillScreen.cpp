@@ -120,11 +120,6 @@ void SmallTillScreen::sellScreenKeepsTotalPayAndLines() {
     // The till's buttons keep their whole labels, on a second line where the row is narrow.
     auto* card = mwtest::child<QWidget>(&screen, "tillStatusCard");
     QVERIFY(card);
-    // Its line keeps the drawer's amount whole, dropping lesser parts for it.
-    auto* status = mwtest::child<QLabel>(card, "tillStatusText");
-    QVERIFY(status);
-    QVERIFY2(status->text().contains(mw::formatMoney(100)) && !status->text().endsWith(QChar(0x2026)),
-             qPrintable(status->text()));
     const QList<QPushButton*> buttons = card->findChildren<QPushButton*>();
     QVERIFY(buttons.size() >= 4);
     for (QPushButton* b : buttons) {
@@ -381,6 +376,12 @@ void SmallTillScreen::theWholeWindowShowsTwoWholeCartLines() {
             ++whole;
     }
     QVERIFY2(whole >= 2, qPrintable(QStringLiteral("%1 whole lines in %2 px").arg(whole).arg(view.height())));
+    // The till's line over the catalogue keeps the drawer's amount whole, dropping lesser parts
+    // for it.
+    auto* status = mwtest::child<QLabel>(screen, "tillStatusText");
+    QVERIFY(status);
+    QVERIFY2(status->text().contains(mw::formatMoney(100)) && !status->text().endsWith(QChar(0x2026)),
+             qPrintable(status->text()));
 }
 
 void SmallTillScreen::payKeepsItsHeightThroughFormsAndThemes() {
