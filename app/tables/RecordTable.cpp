@@ -249,9 +249,21 @@ void RecordTable::layoutColumns() {
         view_->setColumnWidth(static_cast<int>(i), widths[i]);
 }
 
+void RecordTable::showAllRows() {
+    allRows_ = true;
+    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    updateGeometry();
+}
+
 QSize RecordTable::sizeHint() const {
-    const int shown = qMin(model_->rowCount(), 12);
+    const int shown = allRows_ ? model_->rowCount() : qMin(model_->rowCount(), 12);
     return {480, headerHeight + shown * rowHeight_ + 4};
+}
+
+QSize RecordTable::minimumSizeHint() const {
+    return allRows_ ? QSize(QFrame::minimumSizeHint().width(), sizeHint().height())
+                    : QFrame::minimumSizeHint();
 }
 
 void RecordTable::setHovered(int row) {

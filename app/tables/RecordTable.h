@@ -39,7 +39,12 @@ class RecordTable : public QFrame {
     // The pixel widths the columns take at the view's current width.
     std::vector<int> columnWidths(int available) const;
 
+    // Asks for the height of all its rows and never scrolls them itself: for a table that
+    // scrolls with the page around it.
+    void showAllRows();
+
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
   signals:
     void rowActivated(int row);
@@ -68,6 +73,7 @@ class RecordTable : public QFrame {
     std::function<void(int)> rowAction_;
     int rowHeight_;
     int styledFor_ = -1;
+    bool allRows_ = false;
     std::vector<int> figureWidths_;  // per column; 0 for the others
 };
 

@@ -29,6 +29,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -51,6 +52,85 @@ struct BuiltRows {
 bool vendorsOn() {
     return AppState::instance().hasModule(QStringLiteral("vendors"));
 }
+
+// Puts the page's buttons on a row of their own above the filters where the filters would
+// otherwise be squeezed beside them onto a line each, so the filters keep the page's width; the
+// search field then stands on the buttons' row where it fits there.
+class ToolbarPlacer : public QObject {
+  public:
+    ToolbarPlacer(QWidget* view, QBoxLayout* toolbar, QWidget* filters, QWidget* actions, QWidget* search)
+        : QObject(view),
+          view_(view),
+          toolbar_(toolbar),
+          filters_(filters),
+          actions_(actions),
+          search_(search) {
+        view->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+
+  private:
+    static constexpr int kSearchWidth = 250;
+    static constexpr int kLeastSearchWidth = 200;
+
+    static int lineWidth(const QLayout* row, const QWidget* leaving) {
+        int width = 0;
+        for (int i = 0; i < row->count(); ++i) {
+            const QWidget* w = row->itemAt(i)->widget();
+            if (w && w != leaving && !w->isHidden())
+                width += row->itemAt(i)->sizeHint().width() + (width > 0 ? row->spacing() : 0);
+        }
+        return width;
+    }
+
+    void place() {
+        auto* flow = filters_->layout();
+        auto* actionRow = static_cast<QBoxLayout*>(actions_->layout());
+        const int buttons = lineWidth(actionRow, search_);
+        // The filters on one line beside the buttons, the search field among them.
+        const int filters = lineWidth(flow, search_) + flow->spacing() + kSearchWidth;
+        const int room = view_->contentsRect().width();
+        const bool stacked = filters + toolbar_->spacing() + buttons > room;
+        const int searchRoom = room - buttons - actionRow->spacing();
+        const bool searchBeside = stacked && searchRoom >= kLeastSearchWidth;
+        toolbar_->setDirection(stacked ? QBoxLayout::BottomToTop : QBoxLayout::LeftToRight);
+        toolbar_->setAlignment(actions_, stacked ? Qt::Alignment() : Qt::AlignTop);
+        const bool searchInActions = actionRow->indexOf(search_) >= 0;
+        if (searchBeside && !searchInActions) {
+            flow->removeWidget(search_);
+            actionRow->insertWidget(0, search_, 0, Qt::AlignTop);
+        } else if (!searchBeside && searchInActions) {
+            // Back to the head of the filters.
+            actionRow->removeWidget(search_);
+            QList<QWidget*> rest;
+            while (QLayoutItem* item = flow->takeAt(0)) {
+                if (item->widget())
+                    rest << item->widget();
+                delete item;
+            }
+            flow->addWidget(search_);
+            for (QWidget* w : rest)
+                flow->addWidget(w);
+        }
+        search_->setFixedWidth(searchBeside ? std::min(kSearchWidth, searchRoom) : kSearchWidth);
+        search_->show();
+        // The filters' height follows the lines they now take.
+        flow->invalidate();
+        filters_->updateGeometry();
+    }
+
+    QWidget* view_;
+    QBoxLayout* toolbar_;
+    QWidget* filters_;
+    QWidget* actions_;
+    QWidget* search_;
+};
 
 }  // namespace
 
@@ -148,7 +228,7 @@ QWidget* ProductsScreen::rowsView() {
     layout->setContentsMargins(0, 16, 0, 0);
     layout->setSpacing(14);
 
-    auto* toolbar = new QHBoxLayout;
+    auto* toolbar = new QBoxLayout(QBoxLayout::LeftToRight);
     toolbar->setSpacing(12);
     auto* filters = new QWidget(view);
     auto* flow = new FlowLayout(filters, 10);
@@ -202,6 +282,12 @@ QWidget* ProductsScreen::rowsView() {
     flow->addWidget(count_);
     toolbar->addWidget(filters, 1);
 
+    auto* actions = new QWidget(view);
+    actions->setObjectName(QStringLiteral("productActions"));
+    auto* actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    actionRow->setSpacing(12);
+    actionRow->addStretch(1);  // on a row of their own the buttons stand at the trailing side
     if (mayCreate && AppState::instance().hasModule(QStringLiteral("variants"))) {
         // "&" would mark a shortcut letter in a button's text.
         auto* variants =
@@ -212,7 +298,7 @@ QWidget* ProductsScreen::rowsView() {
             variants->setIcon(BackofficeIcons::grid(18, t.colors.primary));
         });
         connect(variants, &QPushButton::clicked, this, [this] { openVariantsMaker(); });
-        toolbar->addWidget(variants, 0, Qt::AlignTop);
+        actionRow->addWidget(variants, 0, Qt::AlignTop);
     }
     auto* labels = new QPushButton(mw::tr("Labels"), view);
     labels->setObjectName(QStringLiteral("labels_button"));
@@ -220,15 +306,17 @@ QWidget* ProductsScreen::rowsView() {
     onThemeChange(
         labels, [labels](const Theme& t) { labels->setIcon(BackofficeIcons::qrCode(18, t.colors.primary)); });
     connect(labels, &QPushButton::clicked, this, [this] { openLabels(); });
-    toolbar->addWidget(labels, 0, Qt::AlignTop);
+    actionRow->addWidget(labels, 0, Qt::AlignTop);
     if (mayCreate) {
         auto* add = new QPushButton(mw::tr("Add product"), view);
         add->setObjectName(QStringLiteral("addProduct"));
         onThemeChange(add, [add](const Theme& t) { add->setIcon(ViewIcons::plus(18, t.colors.onPrimary)); });
         connect(add, &QPushButton::clicked, this, [this] { showProductDialog(std::nullopt); });
-        toolbar->addWidget(add, 0, Qt::AlignTop);
+        actionRow->addWidget(add, 0, Qt::AlignTop);
     }
+    toolbar->addWidget(actions, 0, Qt::AlignTop);
     layout->addLayout(toolbar);
+    new ToolbarPlacer(view, toolbar, filters, actions, search);
 
     std::vector<RecordTableColumn> columns;
     columns.reserve(8);

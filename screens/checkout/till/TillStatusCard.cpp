@@ -22,49 +22,62 @@ namespace mw {
 
 namespace {
 
-// One line that ends in an ellipsis when the row is too narrow for it.
+// One line: the first of its forms (fullest first) that fits the row, the shortest ending in an
+// ellipsis when even that does not.
 class OneLineLabel : public QLabel {
   public:
-    OneLineLabel(const QString& text, QWidget* parent) : QLabel(parent), full_(text) {
+    OneLineLabel(QStringList forms, QWidget* parent) : QLabel(parent), forms_(std::move(forms)) {
         setTextFormat(Qt::PlainText);
-        setToolTip(text);
+        setToolTip(forms_.value(0));
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        QLabel::setText(text);
+        QLabel::setText(forms_.value(0));
     }
-    QString fullText() const { return full_; }
+    QString fullText() const { return forms_.value(0); }
     QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
     QSize sizeHint() const override {
-        return QSize(fontMetrics().horizontalAdvance(full_) + 2, QLabel::sizeHint().height());
+        return QSize(fontMetrics().horizontalAdvance(fullText()) + 2, QLabel::sizeHint().height());
     }
 
   protected:
     void resizeEvent(QResizeEvent* event) override {
         QLabel::resizeEvent(event);
-        // The elided text's own advance can come out a pixel or two wider than asked for.
         const int room = event->size().width();
-        QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, room);
-        for (int asked = room - 1; asked > 0 && fontMetrics().horizontalAdvance(shown) > room; --asked)
-            shown = fontMetrics().elidedText(full_, Qt::ElideRight, asked);
+        const QFontMetrics fm = fontMetrics();
+        for (const QString& form : forms_) {
+            if (fm.horizontalAdvance(form) <= room) {
+                QLabel::setText(form);
+                return;
+            }
+        }
+        // The elided text's own advance can come out a pixel or two wider than asked for.
+        const QString last = forms_.value(forms_.size() - 1);
+        QString shown = fm.elidedText(last, Qt::ElideRight, room);
+        for (int asked = room - 1; asked > 0 && fm.horizontalAdvance(shown) > room; --asked)
+            shown = fm.elidedText(last, Qt::ElideRight, asked);
         QLabel::setText(shown);
     }
 
   private:
-    QString full_;
+    QStringList forms_;
 };
 
 }  // namespace
 
 QString TillStatusCard::statusText(const Json& shift) {
+    return statusForms(shift).value(0);
+}
+
+QStringList TillStatusCard::statusForms(const Json& shift) {
     const Json& summary = TillFigures::summaryOf(shift);
     const auto opened = docvalues::localDateTimeOf(docvalues::fieldOf(shift, "opened_at"));
-    QString text = opened ? mw::tr("Till open since {time}",
-                                   {{"time", opened->toString(QStringLiteral("HH:mm")).toStdString()}})
-                          : mw::tr("Till open");
+    const QString open = opened ? mw::tr("Till open since {time}",
+                                         {{"time", opened->toString(QStringLiteral("HH:mm")).toStdString()}})
+                                : mw::tr("Till open");
     const long long sales = docvalues::printedText(docvalues::fieldOf(summary, "sales_count")).toLongLong();
-    text += QStringLiteral(" · ") + mw::trCount(sales, "{n} sale", "{n} sales") + QStringLiteral(" · ") +
-            mw::tr("drawer should hold {amount}",
-                   {{"amount", formatMoney(TillFigures::figure(summary, "expected_cash")).toStdString()}});
-    return text;
+    const QString amount = formatMoney(TillFigures::figure(summary, "expected_cash"));
+    const QString drawer = mw::tr("drawer should hold {amount}", {{"amount", amount.toStdString()}});
+    const QString count = mw::trCount(sales, "{n} sale", "{n} sales") + QStringLiteral(" · ") + drawer;
+    return {open + QStringLiteral(" · ") + count, count, drawer, amount};
 }
 
 TillStatusCard::TillStatusCard(const Json& shift, TillStatusActions actions, QWidget* parent)
@@ -88,7 +101,7 @@ TillStatusCard::TillStatusCard(const Json& shift, TillStatusActions actions, QWi
     row->addWidget(dot);
     row->addSpacing(6);
 
-    text_ = new OneLineLabel(statusText(shift), this);
+    text_ = new OneLineLabel(statusForms(shift), this);
     text_->setObjectName(QStringLiteral("tillStatusText"));
     text_->setFont(ActiveTheme::get().textFont(TextRole::BodyMedium));
     row->addWidget(text_, 1);

@@ -5,6 +5,7 @@
 #include "core/values/Json.h"
 
 #include <QFrame>
+#include <QStringList>
 
 #include <functional>
 
@@ -29,6 +30,9 @@ class TillStatusCard : public QFrame {
     // "Till open since 09:05 · 3 sales · drawer should hold $120.00"; the opening time in
     // local time, left out when the shift's opened_at is not a date and time.
     static QString statusText(const Json& shift);
+    // The line's forms, fullest first, shown as the row has room for them: the drawer's amount
+    // is the last to go, so the opening time goes first, then the count of sales, then the words.
+    static QStringList statusForms(const Json& shift);
     QString fullText() const;
 
     // True when the buttons stand on lines of their own below the text (a narrow catalogue).

@@ -104,6 +104,12 @@ QWidget* ReportCards::tableCard(const QString& name, std::vector<RecordTableColu
     return holder;
 }
 
+QWidget* ReportCards::withAllRows(QWidget* tableCard) {
+    for (RecordTable* table : tableCard->findChildren<RecordTable*>())
+        table->showAllRows();
+    return tableCard;
+}
+
 RecordTable* ReportCards::recordTable(const QString& objectName, std::vector<RecordTableColumn> columns,
                                       ListRows rows, QWidget* parent) {
     std::vector<bool> trailing;

@@ -43,6 +43,9 @@ class ReportCards {
     static QWidget* tableCard(const QString& name, std::vector<RecordTableColumn> columns, ListRows rows,
                               const QIcon& emptyIcon, const QString& emptyTitle, const QString& emptyMessage,
                               int emptyHeight, QWidget* parent);
+    // The table of a tableCard at the height of all its rows, for a page that scrolls as one
+    // (summary, table and note) instead of a table squeezed under its cards.
+    static QWidget* withAllRows(QWidget* tableCard);
     // A record table whose numeric columns (those at the trailing side) keep their figures left to
     // right in right-to-left text.
     static RecordTable* recordTable(const QString& objectName, std::vector<RecordTableColumn> columns,

@@ -10,6 +10,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace mw {
@@ -26,9 +27,9 @@ ProfitReport::ProfitReport(QWidget* parent)
 
 QWidget* ProfitReport::buildTable(const SharedJson& shared, QWidget* parent) {
     const Json& reply = *shared;
-    auto* body = new QWidget(parent);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* column = nullptr;
+    auto* scroll = ReportCards::scrollingColumn(parent, column);
+    QWidget* body = column->parentWidget();
     column->setSpacing(0);
 
     const Json& totals = replyMap(reply, "totals");
@@ -74,15 +75,15 @@ QWidget* ProfitReport::buildTable(const SharedJson& shared, QWidget* parent) {
         RecordTableColumn(mw::tr("Product"), 3),    ReportCards::numeric(mw::tr("Qty")),
         ReportCards::numeric(mw::tr("Revenue"), 2), ReportCards::numeric(mw::tr("Cost"), 2),
         ReportCards::numeric(mw::tr("Profit"), 2),  ReportCards::numeric(mw::tr("Margin"), 2)};
-    column->addWidget(ReportCards::tableCard(QStringLiteral("profit"), std::move(columns), std::move(rows),
-                                             ReportIcons::insights(40, ReportCards::brand()),
-                                             mw::tr("No sales in this period"),
-                                             mw::tr("Try a wider date range."), 300, body),
-                      1);
+    column->addWidget(ReportCards::withAllRows(ReportCards::tableCard(
+        QStringLiteral("profit"), std::move(columns), std::move(rows),
+        ReportIcons::insights(40, ReportCards::brand()), mw::tr("No sales in this period"),
+        mw::tr("Try a wider date range."), 300, body)));
     column->addSpacing(8);
     column->addWidget(
         ReportCards::note(mw::tr("Net of returns. Cost uses each product's current cost price."), body));
-    return body;
+    column->addStretch(1);
+    return scroll;
 }
 
 ReportExport ProfitReport::buildExport(const Json& reply) {

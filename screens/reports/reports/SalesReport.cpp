@@ -7,6 +7,7 @@
 #include "screens/reports/ranges/ReportValues.h"
 
 #include <QFrame>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace mw {
@@ -24,9 +25,9 @@ QWidget* SalesReport::buildBody(const SharedJson& reply, QWidget* parent) {
                                    return {textAt(item, "name"), numberAt(item, "quantity_sold"),
                                            money.format(moneyAt(item, "revenue"))};
                                });
-    auto* body = new QWidget(parent);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* column = nullptr;
+    auto* scroll = ReportCards::scrollingColumn(parent, column);
+    QWidget* body = column->parentWidget();
     column->setSpacing(16);
     column->addWidget(ReportCards::summaryCard(
         QStringLiteral("salesTotal"), ReportIcons::payments(24, ReportCards::brand()),
@@ -34,12 +35,12 @@ QWidget* SalesReport::buildBody(const SharedJson& reply, QWidget* parent) {
     std::vector<RecordTableColumn> columns{RecordTableColumn(mw::tr("Product"), 3),
                                            ReportCards::numeric(mw::tr("Qty Sold")),
                                            ReportCards::numeric(mw::tr("Revenue"), 2)};
-    column->addWidget(ReportCards::tableCard(QStringLiteral("sales"), std::move(columns), std::move(rows),
-                                             ReportIcons::insights(40, ReportCards::brand()),
-                                             mw::tr("No sales in this period"),
-                                             mw::tr("Try a wider date range."), 320, body),
-                      1);
-    return body;
+    column->addWidget(ReportCards::withAllRows(ReportCards::tableCard(
+        QStringLiteral("sales"), std::move(columns), std::move(rows),
+        ReportIcons::insights(40, ReportCards::brand()), mw::tr("No sales in this period"),
+        mw::tr("Try a wider date range."), 320, body)));
+    column->addStretch(1);
+    return scroll;
 }
 
 }  // namespace mw

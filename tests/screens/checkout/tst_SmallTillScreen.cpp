@@ -8,6 +8,7 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/frame/NavigationFrame.h"
+#include "app/i18n/MoneyFormat.h"
 #include "app/state/AppState.h"
 #include "app/widgets/feedback/Pill.h"
 #include "screens/checkout/CheckoutScreens.h"
@@ -375,6 +376,12 @@ void SmallTillScreen::theWholeWindowShowsTwoWholeCartLines() {
             ++whole;
     }
     QVERIFY2(whole >= 2, qPrintable(QStringLiteral("%1 whole lines in %2 px").arg(whole).arg(view.height())));
+    // The till's line over the catalogue keeps the drawer's amount whole, dropping lesser parts
+    // for it.
+    auto* status = mwtest::child<QLabel>(screen, "tillStatusText");
+    QVERIFY(status);
+    QVERIFY2(status->text().contains(mw::formatMoney(100)) && !status->text().endsWith(QChar(0x2026)),
+             qPrintable(status->text()));
 }
 
 void SmallTillScreen::payKeepsItsHeightThroughFormsAndThemes() {

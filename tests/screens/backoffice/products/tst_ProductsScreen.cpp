@@ -5,6 +5,7 @@
 #include "screens/support/Screenshots.h"
 #include "support/QtTestRegistry.h"
 
+#include "app/frame/NavRail.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/kit/ListPage.h"
 #include "app/tables/RecordTable.h"
@@ -258,21 +259,29 @@ void ProductsScreenTest::aNarrowPageShowsFiltersAndHeadersWhole() {
     env.call("POST", "/vendors", Json{{"name", "Acme Foods"}});
     env.signInAs("owner");
     // In the shop's own look, in a Latin and an Arabic script; the page as the frame leaves it
-    // on a 1024 px screen, and a little wider.
+    // on a 1024 x 600 screen (beside the navigation rail, under the top bar), and a little wider.
     for (const char* language : {"en", "ur"})
-        for (const int width : {800, 1000}) {
+        for (const int width : {1024 - mw::NavRail::railWidth, 1000}) {
             mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QString::fromLatin1(language));
             mw::InventoryPage page;
-            page.resize(width, 600);
+            page.resize(width, 600 - 64);
             page.show();
             auto* products = page.findChild<mw::ProductsScreen*>();
             QVERIFY(products && productsLoaded(*products));
             auto* count = mwtest::child<QLabel>(products, "productCount");
             QWidget* filters = count->parentWidget();
+            mwtest::settleLayouts();
             const QRect filtersOnPage(filters->mapTo(&page, QPoint()), filters->size());
             QVERIFY2(page.rect().contains(filtersOnPage), qPrintable(QString::number(width)));
             const QRect tableOnPage(products->table()->mapTo(&page, QPoint()), products->table()->size());
             QVERIFY(tableOnPage.top() >= filtersOnPage.bottom());
+            // The filters leave the table room for a few products, not one.
+            const int rowHeight = products->table()->rowHeight();
+            QVERIFY2(products->table()->view()->viewport()->height() >= 2 * rowHeight,
+                     qPrintable(QStringLiteral("%1 px of rows at %2 in %3")
+                                    .arg(products->table()->view()->viewport()->height())
+                                    .arg(width)
+                                    .arg(QString::fromLatin1(language))));
             // Every row of filters stands whole in its box, and no drop-down cuts its text.
             QList<QWidget*> controls{count, mwtest::child<QLineEdit>(products, "productSearch")};
             for (QComboBox* box : filters->findChildren<QComboBox*>()) {
@@ -281,9 +290,14 @@ void ProductsScreenTest::aNarrowPageShowsFiltersAndHeadersWhole() {
                 QVERIFY2(box->sizeHint().height() <= box->height(), qPrintable(box->objectName()));
             }
             QCOMPARE(controls.size(), 5);
-            for (const QWidget* control : controls)
-                QVERIFY2(filters->rect().contains(QRect(control->mapTo(filters, QPoint()), control->size())),
+            // (The search field may stand on the buttons' row, above the other filters.)
+            for (const QWidget* control : controls) {
+                const QWidget* box = control->parentWidget();
+                const QRect onPage(control->mapTo(&page, QPoint()), control->size());
+                QVERIFY2(box->rect().contains(QRect(control->mapTo(box, QPoint()), control->size())) &&
+                             page.rect().contains(onPage) && onPage.bottom() < tableOnPage.top(),
                          qPrintable(control->objectName() + " at " + QString::number(width)));
+            }
             // The headers' labels and the stock chips are whole.
             const QTableView* view = products->table()->view();
             const QFontMetrics header(view->horizontalHeader()->font());

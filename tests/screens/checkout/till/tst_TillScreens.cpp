@@ -245,11 +245,31 @@ void TestTillScreens::statusLine() {
     QVERIFY(card.buttonsBelow());
     for (auto* b : card.findChildren<QPushButton*>())
         QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
-    // Too narrow for the whole line: it ends in an ellipsis, on one line.
-    auto* text = card.findChild<QLabel*>("tillStatusText");
-    QTRY_VERIFY2(text->text().endsWith(QChar(0x2026)), qPrintable(text->text()));
     QCOMPARE(card.fullText(), mw::TillStatusCard::statusText(
                                   Json{{"opened_at", "2025-03-14T04:05:00.000000Z"}, {"summary", summary}}));
+    // Too narrow for the whole line: the lesser parts go first, and the drawer's amount stays
+    // whole down to a card as narrow as its widest button; only narrower still is it cut.
+    auto* text = card.findChild<QLabel*>("tillStatusText");
+    const QString amount = money(120.5);
+    const QStringList forms = mw::TillStatusCard::statusForms(
+        Json{{"opened_at", "2025-03-14T04:05:00.000000Z"}, {"summary", summary}});
+    QCOMPARE(forms.size(), 4);
+    QCOMPARE(forms.first(), card.fullText());
+    QCOMPARE(forms.last(), amount);
+    int formsSeen = 0;
+    for (const int width : {900, 600, 470, 400, 340, 300, 260, 220, card.minimumWidth()}) {
+        card.resize(width, 100);
+        mwtest::settleLayouts();
+        const QString shown = text->text();
+        QVERIFY2(forms.contains(shown), qPrintable(QStringLiteral("%1 at %2").arg(shown).arg(width)));
+        QVERIFY2(shown.contains(amount), qPrintable(QStringLiteral("%1 at %2").arg(shown).arg(width)));
+        QVERIFY2(text->fontMetrics().horizontalAdvance(shown) <= text->width(), qPrintable(shown));
+        formsSeen |= 1 << forms.indexOf(shown);
+    }
+    QCOMPARE(formsSeen, 0b1111);
+    card.setMinimumWidth(0);
+    card.resize(60, 100);
+    QTRY_VERIFY2(text->text().endsWith(QChar(0x2026)), qPrintable(text->text()));
 }
 
 void TestTillScreens::cashInAndOutMoveTheXReport() {

@@ -30,7 +30,10 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -57,6 +60,18 @@ QString reportMoney(double v) {
     return mw::formatAmount(v);
 }
 
+// The reports hub as the frame holds it on a screen of that size: beside the navigation rail,
+// under the top bar; the window shown.
+mw::ReportsScreen* showFramedHub(QWidget& window, QSize screen) {
+    window.resize(screen - QSize(mw::NavRail::railWidth, 64));
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* hub = new mw::ReportsScreen(&window);
+    column->addWidget(hub);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window) ? hub : nullptr;
+}
+
 }  // namespace
 
 class ReportPagesTest : public QObject {
@@ -81,6 +96,7 @@ class ReportPagesTest : public QObject {
     void hubTabsFollowTheFeatures();
     void aTableKeepsItsReplyAndItsLookWhileShown();
     void tableFiguresShowWholeOnEveryScreen();
+    void salesAndProfitScrollAsOnePage();
 };
 
 void ReportPagesTest::profitShowsTheHandWorkedFiguresAndExportsThem() {
@@ -592,15 +608,9 @@ void ReportPagesTest::tableFiguresShowWholeOnEveryScreen() {
     };
     const QList<QSize> sizes = mwtest::tillScreenSizes();
     for (const QSize size : {sizes.first(), sizes.value(1)}) {
-        // The hub as the frame holds it: beside the navigation rail, under the top bar.
         QWidget window;
-        window.resize(size - QSize(mw::NavRail::railWidth, 64));
-        auto* column = new QVBoxLayout(&window);
-        column->setContentsMargins(0, 0, 0, 0);
-        auto* hub = new mw::ReportsScreen(&window);
-        column->addWidget(hub);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        mw::ReportsScreen* hub = showFramedHub(window, size);
+        QVERIFY(hub);
         // The tabs in the hub's order: sales, profit, profit and loss, expenses, cashiers ... vendors.
         for (const auto& [key, tab] : {std::pair{"cashiers", 4}, std::pair{"vendors", 9}}) {
             hub->tabs()->setCurrentIndex(tab);
@@ -609,6 +619,59 @@ void ReportPagesTest::tableFiguresShowWholeOnEveryScreen() {
             const QString why = mwtest::whyFiguresCut(hub->currentPage());
             QVERIFY2(why.isEmpty(),
                      qPrintable(QStringLiteral("%1 at %2: %3").arg(key, mwtest::sizeTag(size), why)));
+        }
+    }
+    env.calls().rewrite = nullptr;
+}
+
+// On a small till the sales and profit reports are one page that scrolls: the summary, every
+// row of the table at its full height and the note, never a table squeezed to a row or two
+// under the cards.
+void ReportPagesTest::salesAndProfitScrollAsOnePage() {
+    if (mwtest::commaShopRun())
+        QSKIP("the page's layout is not about the shop's decimals");
+    mwtest::FixedClock clock(mwtest::kReportNow);
+    mwtest::ScreenTestEnv env;
+    env.signInAs("owner");
+    mwtest::sellReportGoods(env);
+    // A busy shop: each report's two rows told 20 times over.
+    env.calls().rewrite = [](const std::string& key, Json& reply) {
+        if (key.rfind("GET /reports/sales", 0) != 0 && key.rfind("GET /reports/profit?", 0) != 0)
+            return;
+        Json rows = Json::array();
+        for (int i = 0; i < 20; ++i)
+            for (const Json& row : reply["data"])
+                rows.push_back(row);
+        reply["data"] = std::move(rows);
+    };
+    QWidget window;
+    mw::ReportsScreen* hub = showFramedHub(window, mwtest::tillScreenSizes().first());
+    QVERIFY(hub);
+    for (const auto& [key, tab] : {std::pair{"sales", 0}, std::pair{"profit", 1}}) {
+        hub->tabs()->setCurrentIndex(tab);
+        QVERIFY(mwtest::waitLoaded(hub->currentPage()));
+        mwtest::settleLayouts();
+        const QString name = QString::fromLatin1(key);
+        auto* table = hub->currentPage()->findChild<mw::RecordTable*>(name + "Table");
+        QVERIFY2(table, key);
+        QCOMPARE(table->model()->rowCount(), 40);
+        // Every row within the table's own view: the table never scrolls them itself.
+        QCOMPARE(table->view()->verticalScrollBar()->maximum(), 0);
+        const QRect lastRow = table->view()->visualRect(table->model()->index(39, 0));
+        QVERIFY2(table->view()->viewport()->rect().contains(lastRow), key);
+        // The page scrolls instead: at its end the last row and the note under it are in view.
+        QScrollArea* page = nullptr;
+        for (QWidget* w = table->parentWidget(); w && !page; w = w->parentWidget())
+            page = qobject_cast<QScrollArea*>(w);
+        QVERIFY2(page, key);
+        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+        mwtest::settleLayouts();
+        const QRect lastOnPage(table->view()->viewport()->mapTo(page->viewport(), lastRow.topLeft()),
+                               lastRow.size());
+        QVERIFY2(page->viewport()->rect().contains(lastOnPage), key);
+        if (auto* note = hub->currentPage()->findChild<QWidget*>("reportNote")) {
+            const QString why = mwtest::whyNotShownWhole(note);
+            QVERIFY2(why.isEmpty(), qPrintable(name + ": " + why));
         }
     }
     env.calls().rewrite = nullptr;
