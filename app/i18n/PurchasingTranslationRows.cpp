@@ -8,6 +8,17 @@ namespace mw {
 const std::vector<TranslationRow>& purchasingTranslationRows() {
     static const std::vector<TranslationRow> rows{
         {"Purchase orders", "Órdenes de compra", "خریداری کے آرڈر", "ख़रीद ऑर्डर", "ক্রয় আদেশ"},
+        {"Could not load purchase orders.", "No se pudieron cargar las órdenes de compra.",
+         "خریداری کے آرڈر لوڈ نہیں ہو سکے۔", "ख़रीद ऑर्डर लोड नहीं हो सके।", "ক্রয় আদেশ লোড করা যায়নি।"},
+        {"No purchase orders yet", "Aún no hay órdenes de compra", "ابھی خریداری کا کوئی آرڈر نہیں",
+         "अभी कोई ख़रीद ऑर्डर नहीं", "এখনও কোনো ক্রয় আদেশ নেই"},
+        {"Order stock from a supplier, then receive it to update your counts.",
+         "Pida existencias a un proveedor y luego recíbalas para actualizar sus cantidades.",
+         "کسی سپلائر سے اسٹاک منگوائیں، پھر اسے وصول کریں تاکہ آپ کی گنتی درست ہو جائے۔",
+         "किसी सप्लायर से स्टॉक मँगाएँ, फिर उसे प्राप्त करें ताकि आपकी गिनती अपडेट हो जाए।",
+         "কোনো সরবরাহকারীর কাছ থেকে স্টক অর্ডার করুন, তারপর তা গ্রহণ করুন যাতে আপনার গণনা হালনাগাদ হয়।"},
+        {"New purchase order", "Nueva orden de compra", "خریداری کا نیا آرڈر", "नया ख़रीद ऑर्डर",
+         "নতুন ক্রয় আদেশ"},
         {"Low stock list", "Lista de stock bajo", "کم اسٹاک کی فہرست", "कम स्टॉक सूची", "কম মজুদের তালিকা"},
         {"New order", "Nuevo pedido", "نیا آرڈر", "नया ऑर्डर", "নতুন অর্ডার"},
         {"Receive", "Recibir", "وصول کریں", "प्राप्त करें", "গ্রহণ করুন"},

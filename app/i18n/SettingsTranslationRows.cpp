@@ -76,6 +76,27 @@ const std::vector<TranslationRow>& settingsTranslationRows() {
          "ابھی ایپ بند کریں، پھر ڈیٹا کی بحالی مکمل کرنے کے لیے دوبارہ کھولیں۔",
          "अभी ऐप बंद करें, फिर डेटा की बहाली पूरी करने के लिए दोबारा खोलें।",
          "এখন অ্যাপ বন্ধ করুন, তারপর ডেটা ফেরানো শেষ করতে আবার খুলুন।"},
+        {"Comma  1,234", "Coma  1,234", "کوما  1,234", "कॉमा  1,234", "কমা  1,234"},
+        {"Dot  1.234", "Punto  1.234", "نقطہ  1.234", "बिंदु  1.234", "বিন্দু  1.234"},
+        {"Space  1 234", "Espacio  1 234", "خالی جگہ  1 234", "स्पेस  1 234", "স্পেস  1 234"},
+        {"Apostrophe  1’234", "Apóstrofo  1’234", "اپوسٹروفی  1’234", "एपॉस्ट्रॉफ़ी  1’234",
+         "অ্যাপোস্ট্রফি  1’234"},
+        {"None  1234", "Ninguno  1234", "کوئی نہیں  1234", "कोई नहीं  1234", "কোনোটি নয়  1234"},
+        {"Preview:  {sample}", "Vista previa:  {sample}", "پیش نظارہ:  {sample}", "पूर्वावलोकन:  {sample}",
+         "প্রিভিউ:  {sample}"},
+        {"Rates are starting points (reviewed 2026-01). Tax rules change and can depend on the product or "
+         "your "
+         "region, so confirm the rate with your accountant.",
+         "Las tasas son puntos de partida (revisadas en 2026-01). Las normas fiscales cambian y pueden "
+         "depender "
+         "del producto o de su región; confirme la tasa con su contable.",
+         "شرحیں ابتدائی اندازہ ہیں (جائزہ 2026-01)۔ ٹیکس کے قواعد بدلتے رہتے ہیں اور پروڈکٹ یا آپ کے علاقے "
+         "پر "
+         "منحصر ہو سکتے ہیں، اس لیے شرح اپنے اکاؤنٹنٹ سے پکی کر لیں۔",
+         "दरें शुरुआती अनुमान हैं (समीक्षा 2026-01)। कर नियम बदलते हैं और उत्पाद या आपके क्षेत्र पर निर्भर हो "
+         "सकते हैं, इसलिए दर अपने लेखाकार से पक्की करें।",
+         "হারগুলো প্রাথমিক ধারণা (পর্যালোচনা 2026-01)। কর নিয়ম বদলায় এবং পণ্য বা আপনার অঞ্চলের উপর নির্ভর "
+         "করতে পারে, তাই হারটি আপনার হিসাবরক্ষকের সাথে নিশ্চিত করুন।"},
         {"Comma  12,50", "Coma  12,50", "کوما  12,50", "कॉमा  12,50", "কমা  12,50"},
         {"Copy the newest file to a USB drive regularly. The last 30 backups are kept.",
          "Copie el archivo más reciente a una memoria USB con regularidad. Se guardan las últimas 30 copias.",
@@ -163,6 +184,25 @@ const std::vector<TranslationRow>& settingsTranslationRows() {
          "দোকানের নাম বদলাবেন?"},
         {"Restore", "Restaurar", "بحال کریں", "बहाल करें", "ফিরিয়ে আনুন"},
         {"Restore ready", "Restauración preparada", "بحالی تیار ہے", "बहाली तैयार है", "ফেরানো প্রস্তুত"},
+        {"No backups yet.", "Aún no hay copias de seguridad.", "ابھی کوئی بیک اپ نہیں۔", "अभी कोई बैकअप नहीं।",
+         "এখনও কোনো ব্যাকআপ নেই।"},
+        {"Last backup: {when}", "Última copia: {when}", "آخری بیک اپ: {when}", "पिछला बैकअप: {when}",
+         "শেষ ব্যাকআপ: {when}"},
+        {"Saved in: {folder}", "Guardadas en: {folder}", "محفوظ کرنے کی جگہ: {folder}",
+         "यहाँ सहेजे गए: {folder}", "সংরক্ষণের জায়গা: {folder}"},
+        {"Backup failed: {reason}", "La copia de seguridad falló: {reason}", "بیک اپ نہیں ہو سکا: {reason}",
+         "बैकअप नहीं हो सका: {reason}", "ব্যাকআপ হয়নি: {reason}"},
+        {"Everything entered after \"{name}\" was made will be replaced by the backup. Your current data is "
+         "kept as a safety copy first. The app must be closed and opened again to finish.",
+         "Todo lo introducido después de crear \"{name}\" se sustituirá por la copia. Antes se guarda una "
+         "copia "
+         "de seguridad de sus datos actuales. Hay que cerrar la aplicación y volver a abrirla para terminar.",
+         "\"{name}\" بننے کے بعد درج کی گئی ہر چیز بیک اپ سے بدل دی جائے گی۔ آپ کا موجودہ ڈیٹا پہلے حفاظتی "
+         "کاپی کے طور پر رکھ لیا جاتا ہے۔ مکمل کرنے کے لیے ایپ بند کر کے دوبارہ کھولنی ہوگی۔",
+         "\"{name}\" बनने के बाद दर्ज की गई हर चीज़ बैकअप से बदल दी जाएगी। आपका मौजूदा डेटा पहले सुरक्षा प्रति "
+         "के रूप में रखा जाता है। पूरा करने के लिए ऐप बंद करके फिर से खोलना होगा।",
+         "\"{name}\" তৈরির পরে যা কিছু লেখা হয়েছে তা ব্যাকআপ দিয়ে বদলে যাবে। আপনার বর্তমান ডেটা আগে একটি "
+         "নিরাপত্তা কপি হিসেবে রাখা হয়। শেষ করতে অ্যাপটি বন্ধ করে আবার খুলতে হবে।"},
         {"Restore this backup?", "¿Restaurar esta copia de seguridad?", "یہ بیک اپ بحال کریں؟",
          "यह बैकअप बहाल करें?", "এই ব্যাকআপ ফিরিয়ে আনবেন?"},
         {"Round cash payments to the nearest", "Redondear los pagos en efectivo al múltiplo de",

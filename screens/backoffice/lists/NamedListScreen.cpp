@@ -110,7 +110,20 @@ QString NamedListScreen::ownerKey() const {
 }
 
 QString NamedListScreen::addLabel() const {
-    return mw::tr("Add") + QLatin1Char(' ') + label_.toLower();
+    // One text per list: languages put the verb and the noun in their own order.
+    if (isVendors())
+        return mw::tr("Add vendor");
+    if (kind_ == QLatin1String("uoms"))
+        return mw::tr("Add unit");
+    return mw::tr("Add category");
+}
+
+QString NamedListScreen::editLabel() const {
+    if (isVendors())
+        return mw::tr("Edit vendor");
+    if (kind_ == QLatin1String("uoms"))
+        return mw::tr("Edit unit");
+    return mw::tr("Edit category");
 }
 
 void NamedListScreen::reload() {
@@ -242,7 +255,7 @@ void NamedListScreen::saveItem(const std::optional<IdName>& item) {
     std::optional<std::int64_t> savedId = item ? std::optional<std::int64_t>(item->id) : std::nullopt;
     bool stored = false;
     {
-        const QString title = (item ? QStringLiteral("Edit ") : QStringLiteral("Add ")) + label_;
+        const QString title = item ? editLabel() : addLabel();
         FormDialog dialog(QStringLiteral("namedItem"), title, mw::tr("Save"), this);
         auto* picture = new PictureEdit(&dialog);
         if (showsPictures())

@@ -53,6 +53,7 @@ class NamedListScreen : public QWidget {
     bool showsPictures() const;
     QString ownerKey() const;
     QString addLabel() const;
+    QString editLabel() const;
     bool takeList(const Json& reply);
     QWidget* listView();
     void refreshRows();

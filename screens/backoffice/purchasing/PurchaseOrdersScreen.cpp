@@ -53,7 +53,7 @@ PurchaseOrdersScreen::PurchaseOrdersScreen(QWidget* parent) : QWidget(parent) {
                          return any;
                      });
     page_->setViews(
-        QStringLiteral("Could not load purchase orders."), [this] { return emptyView(); },
+        mw::tr("Could not load purchase orders."), [this] { return emptyView(); },
         [this] { return rowsView(); });
     connect(page_, &ListPage::statusChanged, this, [this](ListPage::Status status) {
         if (status != ListPage::Status::Loaded || state_.orders.empty()) {
@@ -72,14 +72,13 @@ void PurchaseOrdersScreen::reload() {
 }
 
 QWidget* PurchaseOrdersScreen::emptyView() {
-    // Shown as written; the button is there for everyone (the route decides who may order).
+    // The button is there for everyone (the route decides who may order).
     // It is the busy control of the load it starts, so a double click opens one dialog.
     auto view = std::make_shared<QPointer<QWidget>>();
     auto* empty = new EmptyStateView(
-        PurchasingIcons::shippingVan(44, ActiveTheme::get().colors.muted),
-        QStringLiteral("No purchase orders yet"),
-        QStringLiteral("Order stock from a supplier, then receive it to update your counts."),
-        QStringLiteral("New purchase order"), [this, view] {
+        PurchasingIcons::shippingVan(44, ActiveTheme::get().colors.muted), mw::tr("No purchase orders yet"),
+        mw::tr("Order stock from a supplier, then receive it to update your counts."),
+        mw::tr("New purchase order"), [this, view] {
             newOrder(*view ? (*view)->findChild<QPushButton*>(QStringLiteral("emptyStateAction")) : nullptr);
         });
     *view = empty;

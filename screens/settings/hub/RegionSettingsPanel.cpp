@@ -1,5 +1,6 @@
 #include "screens/settings/hub/RegionSettingsPanel.h"
 
+#include "app/i18n/TextRuns.h"
 #include "app/i18n/Translation.h"
 #include "app/start/RegionChoices.h"
 #include "app/start/RegionPresetSummary.h"
@@ -38,11 +39,11 @@ struct SeparatorEntry {
 };
 
 QList<SeparatorEntry> groupSeparatorEntries() {
-    return {{QStringLiteral(","), QStringLiteral("Comma  1,234")},
-            {QStringLiteral("."), QStringLiteral("Dot  1.234")},
-            {kNarrowSpace, QStringLiteral("Space  1 234")},
-            {kApostrophe, QStringLiteral("Apostrophe  1") + kApostrophe + QStringLiteral("234")},
-            {QString(), QStringLiteral("None  1234")}};
+    return {{QStringLiteral(","), mw::tr("Comma  1,234")},
+            {QStringLiteral("."), mw::tr("Dot  1.234")},
+            {kNarrowSpace, mw::tr("Space  1 234")},
+            {kApostrophe, mw::tr("Apostrophe  1’234")},
+            {QString(), mw::tr("None  1234")}};
 }
 
 // A searchable drop-down whose list is at most 320 high.
@@ -256,15 +257,17 @@ void RegionSettingsPanel::redraw() {
     if (settings_.countryCode)
         presetNote = regionChoiceFor(*settings_.countryCode).note;
     note_->setText(
-        presetNote.value_or(QStringLiteral("Rates are starting points (reviewed 2026-01). Tax rules change "
-                                           "and can depend on the product or your "
-                                           "region, so confirm the rate with your accountant.")));
+        presetNote.value_or(mw::tr("Rates are starting points (reviewed 2026-01). Tax rules change and can "
+                                   "depend on the product or your region, so confirm the rate with your "
+                                   "accountant.")));
 }
 
 QString RegionSettingsPanel::previewText() const {
     const MoneyFormat format = settings_.previewFormat();
-    return QStringLiteral("Preview:  ") + format.format(1234567.891) + QStringLiteral("   ·   ") +
-           format.format(-45.5);
+    // Each amount in its own left-to-right run: an Urdu line keeps "-$45.50" whole.
+    const QString sample = leftToRightRun(format.format(1234567.891)) + QStringLiteral("   \u00B7   ") +
+                           leftToRightRun(format.format(-45.5));
+    return mw::tr("Preview:  {sample}", Json{{"sample", sample.toStdString()}});
 }
 
 }  // namespace mw

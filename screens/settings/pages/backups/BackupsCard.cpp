@@ -1,6 +1,7 @@
 #include "screens/settings/pages/backups/BackupsCard.h"
 
 #include "app/client/EncodePathSegment.h"
+#include "app/i18n/TextRuns.h"
 #include "app/i18n/Translation.h"
 #include "app/kit/BusyControl.h"
 #include "app/kit/DialogParts.h"
@@ -125,9 +126,13 @@ void BackupsCard::redraw() {
         backingUp_ ? QIcon()
                    : SettingsIcons::card(SettingsIcons::Backup, 18, ActiveTheme::get().colors.onPrimary));
     spinner_->setVisible(backingUp_);
-    last_->setText(backups_.empty() ? QStringLiteral("No backups yet.")
-                                    : QStringLiteral("Last backup: ") + shortStamp(backups_.front()));
-    folderLine_->setText(folder_ ? QStringLiteral("Saved in: ") + *folder_ : QString());
+    last_->setText(backups_.empty() ? mw::tr("No backups yet.")
+                                    : mw::tr("Last backup: {when}",
+                                             Json{{"when", shortStamp(backups_.front()).toStdString()}}));
+    // A folder reads left to right in an Urdu line too ("/data/backups", not "data/backups/").
+    folderLine_->setText(
+        folder_ ? mw::tr("Saved in: {folder}", Json{{"folder", leftToRightRun(*folder_).toStdString()}})
+                : QString());
     folderLine_->setVisible(folder_.has_value());
 
     auto* column = static_cast<QVBoxLayout*>(rows_->layout());
@@ -183,7 +188,8 @@ void BackupsCard::backUpNow() {
     // The file is written off the window's thread; the card hears the end only while it exists.
     AppState::instance().backUpNow(this, [this](std::exception_ptr failure) {
         if (failure) {
-            SnackBar::show(this, QStringLiteral("Backup failed: ") + ScreenCall::errorText(failure));
+            SnackBar::show(this, mw::tr("Backup failed: {reason}",
+                                        Json{{"reason", ScreenCall::errorText(failure).toStdString()}}));
             backingUp_ = false;
             redraw();
             return;
@@ -199,10 +205,9 @@ void BackupsCard::backUpNow() {
 bool BackupsCard::askToRestore(const QString& name) {
     return askToConfirm(
         this, QStringLiteral("restoreConfirm"), mw::tr("Restore this backup?"),
-        QStringLiteral("Everything entered after \"") + name +
-            QStringLiteral("\" was made will be replaced by the backup. Your current data is kept "
-                           "as a safety copy first. The app must be closed and opened again to "
-                           "finish."),
+        mw::tr("Everything entered after \"{name}\" was made will be replaced by the backup. Your current "
+               "data is kept as a safety copy first. The app must be closed and opened again to finish.",
+               Json{{"name", leftToRightRun(name).toStdString()}}),
         mw::tr("Restore"), true);
 }
 

@@ -89,6 +89,7 @@ class NamedListsTest : public QObject {
     void searchAddAndRename();
     void vendorKeepsWhatTheDialogDoesNotEdit();
     void rightsDecideTheButtons();
+    void addAndEditReadAsOneTextInUrdu();
     void aFailedLoadOffersRetry();
     void screenshots_data() { mwtest::addLookRows(); }
     void screenshots();
@@ -314,6 +315,48 @@ void NamedListsTest::rightsDecideTheButtons() {
     emit screen.table()->view()->clicked(screen.table()->model()->index(0, 0));
     QTest::qWait(350);
     QVERIFY(!none.ran());
+}
+
+// "Add category" is one translated text: Urdu puts the noun first ("زمرہ شامل کریں"), which
+// joining "Add" and the list's name could not; the dialogs' titles likewise.
+void NamedListsTest::addAndEditReadAsOneTextInUrdu() {
+    if (mwtest::commaShopRun())
+        QSKIP("not about numbers");
+    mwtest::ScreenTestEnv env;
+    env.signInAs("owner");
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("ur"));
+    QStringList seen;
+    for (const char* kind : {"categories", "uoms"}) {
+        mw::NamedListScreen screen(QString::fromLatin1(kind), QStringLiteral("x"));
+        screen.resize(900, 600);
+        screen.show();
+        QVERIFY(listLoaded(screen));
+        auto* add =
+            mwtest::child<QPushButton>(&screen, (QString::fromLatin1(kind) + "Add").toLatin1().constData());
+        QVERIFY(add);
+        seen << add->text();
+        QString title;
+        auto dialog = mwtest::whenModal<QDialog>([&](QDialog* d) {
+            title = d->windowTitle();
+            d->reject();
+        });
+        QTest::mouseClick(add, Qt::LeftButton);
+        QVERIFY(dialog.ran());
+        seen << title;
+        dialog = mwtest::whenModal<QDialog>([&](QDialog* d) {
+            title = d->windowTitle();
+            d->reject();
+        });
+        QTest::mouseClick(screen.findChildren<QToolButton*>(QString::fromLatin1(kind) + "Edit").at(0),
+                          Qt::LeftButton);
+        QVERIFY(dialog.ran());
+        seen << title;
+    }
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
+    QCOMPARE(seen,
+             (QStringList{QString::fromUtf8("زمرہ شامل کریں"), QString::fromUtf8("زمرہ شامل کریں"),
+                          QString::fromUtf8("زمرے میں ترمیم کریں"), QString::fromUtf8("اکائی شامل کریں"),
+                          QString::fromUtf8("اکائی شامل کریں"), QString::fromUtf8("اکائی میں ترمیم کریں")}));
 }
 
 void NamedListsTest::aFailedLoadOffersRetry() {

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <stdexcept>
@@ -156,6 +157,21 @@ void PurchaseOrdersScreenTest::threeStatesWithRetry() {
         auto* action = mwtest::child<QPushButton>(&screen, "emptyStateAction");
         QVERIFY(action);
         QCOMPARE(action->text(), QString("New purchase order"));
+    }
+    // In Urdu the empty state is Urdu.
+    if (!mwtest::commaShopRun()) {
+        mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("ur"));
+        QStringList shown;
+        {
+            mw::PurchaseOrdersScreen screen;
+            QVERIFY(mwtest::showOrdersPage(screen));
+            for (const char* name : {"emptyStateTitle", "emptyStateMessage"})
+                if (auto* label = screen.findChild<QLabel*>(QString::fromLatin1(name)))
+                    shown << label->text();
+            shown << mwtest::child<QPushButton>(&screen, "emptyStateAction")->text();
+        }
+        mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
+        QCOMPARE(shown.filter(QRegularExpression(QStringLiteral("[A-Za-z]"))), QStringList());
     }
 
     env.signInAs("owner");

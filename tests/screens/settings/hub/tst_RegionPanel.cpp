@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 using mw::Json;
@@ -25,6 +26,12 @@ QStringList itemTexts(QComboBox* combo) {
     for (int i = 0; i < combo->count(); ++i)
         out << combo->itemText(i);
     return out;
+}
+
+// The preview as read: its amounts' direction marks left out.
+QString previewOf(const mw::RegionSettingsPanel& panel) {
+    QString text = panel.previewText();
+    return text.remove(QChar(0x2066)).remove(QChar(0x2069));
 }
 
 QStringList rateButtons(QWidget* panel) {
@@ -45,6 +52,7 @@ class RegionPanelTest : public QObject {
     void separatorsStayApart();
     void rateAndSymbolRules();
     void narrowSpaceSeparatorIsStored();
+    void urduShowsNoEnglish();
 };
 
 void RegionPanelTest::startsWithDollarsAndFillsFromACountry() {
@@ -53,7 +61,7 @@ void RegionPanelTest::startsWithDollarsAndFillsFromACountry() {
     mw::RegionSettings settings;
     mw::RegionSettingsPanel panel(settings);
     panel.show();
-    QCOMPARE(panel.previewText(), QStringLiteral("Preview:  $1,234,567.89   ·   -$45.50"));
+    QCOMPARE(previewOf(panel), QStringLiteral("Preview:  $1,234,567.89   ·   -$45.50"));
 
     settings.applyCountry("IN");
     QCOMPARE(settings.currencyCode, QStringLiteral("INR"));
@@ -63,7 +71,7 @@ void RegionPanelTest::startsWithDollarsAndFillsFromACountry() {
     QCOMPARE(settings.decimals, 2);
     QVERIFY(settings.lakhGrouping && !settings.symbolAfter && !settings.symbolSpace);
     QCOMPARE(rateButtons(&panel), (QStringList{"40%", "18%", "5%", "0%"}));
-    QVERIFY(panel.previewText().startsWith(QStringLiteral("Preview:  ₹12,34,567.89")));
+    QVERIFY(previewOf(panel).startsWith(QStringLiteral("Preview:  ₹12,34,567.89")));
     QCOMPARE(mwtest::child<QLabel>(&panel, "regionSummary")->text(),
              QStringLiteral("Indian Rupee (INR) · ₹12,34,567.50 · GST 18%"));
     QCOMPARE(mwtest::child<QComboBox>(&panel, "regionCurrency")->currentData().toString(),
@@ -101,7 +109,7 @@ void RegionPanelTest::separatorsStayApart() {
     QCOMPARE(group->currentData().toString(), QStringLiteral("."));
     QVERIFY(!itemTexts(group).contains(QStringLiteral("Comma  1,234")));
     QCOMPARE(itemTexts(group).size(), 4);
-    QCOMPARE(panel.previewText(), QStringLiteral("Preview:  $1.234.567,89   ·   -$45,50"));
+    QCOMPARE(previewOf(panel), QStringLiteral("Preview:  $1.234.567,89   ·   -$45,50"));
 }
 
 void RegionPanelTest::rateAndSymbolRules() {
@@ -146,6 +154,31 @@ void RegionPanelTest::narrowSpaceSeparatorIsStored() {
     const Json profile = env.call("GET", "/shop-profile")["data"];
     QCOMPARE(QString::fromStdString(profile["group_sep"].get<std::string>()), QString(QChar(0x202F)));
     QCOMPARE(profile["decimal_sep"], Json(","));
+}
+
+// The preview, the separators' names and the tax note in Urdu: no English word is left.
+void RegionPanelTest::urduShowsNoEnglish() {
+    if (mwtest::commaShopRun())
+        QSKIP("not about numbers");
+    mwtest::ScreenTestEnv env({.seedCatalog = false});
+    env.signInAs("owner");
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("ur"));
+    QStringList english;
+    {
+        mw::RegionSettings settings;
+        mw::RegionSettingsPanel panel(settings);
+        panel.show();
+        QStringList shown{panel.previewText(), mwtest::child<QLabel>(&panel, "regionTaxNote")->text()};
+        for (const char* box : {"regionDecimalSep", "regionGroupSep"})
+            shown << itemTexts(mwtest::child<QComboBox>(&panel, box));
+        for (const QString& text : shown)
+            for (const QString& word :
+                 text.split(QRegularExpression(QStringLiteral("[^A-Za-z]+")), Qt::SkipEmptyParts))
+                english << word;
+    }
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
+    english.removeDuplicates();
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char(' '))));
 }
 
 MIRROWEN_QTEST_MAIN(RegionPanelTest)

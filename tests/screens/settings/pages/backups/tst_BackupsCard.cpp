@@ -10,6 +10,7 @@
 
 #include "screens/settings/pages/backups/BackupsCard.h"
 
+#include "app/i18n/TextRuns.h"
 #include "app/jobs/JobRunner.h"
 #include "app/state/AppState.h"
 #include "core/db/Db.h"
@@ -17,6 +18,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -131,8 +133,32 @@ void BackupsCardTest::showsTheFiveNewest() {
     QCOMPARE(mwtest::child<QLabel>(&card, "backupsLast")->text(),
              QStringLiteral("Last backup: 2026-12-22 09:02"));
     QCOMPARE(mwtest::child<QLabel>(&card, "backupsFolder")->text(),
-             QStringLiteral("Saved in: /data/backups"));
+             QStringLiteral("Saved in: ") + mw::leftToRightRun(QStringLiteral("/data/backups")));
     QVERIFY(card.findChildren<QLabel*>("backupMadeAs").isEmpty());
+
+    // In Urdu the lines are Urdu, with or without backups: no English word is left in them.
+    if (!mwtest::commaShopRun()) {
+        mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("ur"));
+        QStringList english;
+        for (const bool any : {true, false}) {
+            if (!any)
+                env.calls().failing = {"GET /backups"};
+            mw::BackupsCard urdu;
+            urdu.show();
+            urdu.loadBackups();
+            QVERIFY(listed(urdu, any ? 12 : 0));
+            for (const char* name : {"backupsLast", "backupsFolder"}) {
+                const QString text = mwtest::child<QLabel>(&urdu, name)->text();
+                for (const QString& word :
+                     text.split(QRegularExpression(QStringLiteral("[^A-Za-z]+")), Qt::SkipEmptyParts))
+                    if (word != QStringLiteral("data") && word != QStringLiteral("backups"))
+                        english << word;
+            }
+        }
+        env.calls().failing = {};
+        mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char(' '))));
+    }
 
     // A list that fails leaves an empty card; the folder stays as it was.
     env.calls().rewrite = {};
@@ -335,7 +361,8 @@ void BackupsCardTest::restoreAsksStagesAndCloses() {
     });
     mwtest::click(&card, "backupRestore");
     QVERIFY(cancel.ran());
-    QVERIFY2(asked.startsWith("Everything entered after \"" + name + "\" was made"), qPrintable(asked));
+    QVERIFY2(asked.startsWith("Everything entered after \"" + mw::leftToRightRun(name) + "\" was made"),
+             qPrintable(asked));
     QTest::qWait(20);
     QCOMPARE(env.calls().count("POST", "/backups/" + name.toStdString() + "/restore"), 0);
 
