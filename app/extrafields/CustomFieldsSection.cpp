@@ -95,12 +95,34 @@ QString CustomFieldsSection::inputName(const std::string& key) {
     return QStringLiteral("customField_") + QString::fromStdString(key);
 }
 
+void CustomFieldsSection::setFieldHidden(const std::string& key, bool hidden) {
+    if (hidden)
+        hidden_.insert(key);
+    else
+        hidden_.erase(key);
+    showFields();
+}
+
+void CustomFieldsSection::showFields() {
+    bool any = false;
+    for (int i = 0; i < fields_->count(); ++i) {
+        QWidget* box = fields_->itemAt(i)->widget();
+        if (!box)
+            continue;
+        const bool shown = !hidden_.count(box->property("fieldKey").toString().toStdString());
+        box->setVisible(shown);
+        any = any || shown;
+    }
+    setVisible(any);
+}
+
 void CustomFieldsSection::rebuild() {
     const Json defs = controller_ ? controller_->definitions() : Json::array();
     setVisible(!defs.empty());
     const std::string signature = defs.dump();
     if (signature == builtFor_) {
         refresh();
+        showFields();
         return;
     }
     builtFor_ = signature;
@@ -116,6 +138,7 @@ void CustomFieldsSection::rebuild() {
         const std::string type = RecordJson::looseText(d, "type");
         const QString caption = qtext(d, "label") + (isRequired(d) ? QStringLiteral(" *") : QString());
         auto* box = new QWidget(this);
+        box->setProperty("fieldKey", QString::fromStdString(key));
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(6);
@@ -190,6 +213,7 @@ void CustomFieldsSection::rebuild() {
         fields_->addWidget(box);
     }
     refresh();
+    showFields();
 }
 
 void CustomFieldsSection::refresh() {

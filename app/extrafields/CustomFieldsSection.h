@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <set>
 #include <string>
 
 class QVBoxLayout;
@@ -20,15 +21,20 @@ class CustomFieldsSection : public QWidget {
 
     // The input of a field: "customField_<key>".
     static QString inputName(const std::string& key);
+    // Hides a field that the form shows in a part of its own for now (its value is kept and
+    // saved as it stands); the section hides when no field is left to show.
+    void setFieldHidden(const std::string& key, bool hidden);
 
   private:
     void rebuild();
     void refresh();
     void pickDate(const std::string& key);
+    void showFields();
 
     QPointer<CustomFieldsController> controller_;
     QVBoxLayout* fields_ = nullptr;
     std::string builtFor_;  // the definitions the inputs were made for
+    std::set<std::string> hidden_;
 };
 
 }  // namespace mw

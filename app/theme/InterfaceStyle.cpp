@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace mw {
 
@@ -31,6 +32,24 @@ void InterfaceStyle::drawItemText(QPainter* painter, const QRect& rect, int flag
     flags &= ~(Qt::TextForceLeftToRight | Qt::TextForceRightToLeft);
     flags |= direction == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
     QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+}
+
+void InterfaceStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                   const QWidget* widget) const {
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (element != PE_IndicatorCheckBox || !painter || !option)
+        return;
+    // Fusion edges the box in a shade of the window colour: on a dark card an unticked box all
+    // but vanishes. The keyboard focus keeps its own edge.
+    if ((option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange))
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->translate(0.5, 0.5);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(option->palette.color(QPalette::PlaceholderText), 1));
+    painter->drawRect(QRectF(option->rect.adjusted(0, 0, -1, -1)));
+    painter->restore();
 }
 
 }  // namespace mw

@@ -108,7 +108,8 @@ QWidget* leadingRow(QWidget* parent, std::initializer_list<QWidget*> widgets) {
     return row;
 }
 
-QWidget* labelledDropDown(const QString& label, QComboBox* combo, const QString& name, QWidget* parent) {
+QWidget* labelledDropDown(const QString& label, QComboBox* combo, const QString& name, QWidget* parent,
+                          QWidget* besideIt) {
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -123,7 +124,16 @@ QWidget* labelledDropDown(const QString& label, QComboBox* combo, const QString&
     combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     title->setBuddy(combo);
     column->addWidget(title);
-    column->addWidget(combo);
+    if (!besideIt) {
+        column->addWidget(combo);
+        return box;
+    }
+    auto* line = new QHBoxLayout;
+    line->setSpacing(8);
+    line->addWidget(combo, 1);
+    besideIt->setParent(box);
+    line->addWidget(besideIt, 0, Qt::AlignVCenter);
+    column->addLayout(line);
     return box;
 }
 

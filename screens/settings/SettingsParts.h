@@ -33,8 +33,10 @@ QWidget* sideBySide(QWidget* parent, std::initializer_list<QWidget*> widgets,
 // A widget that keeps the button at the leading end of its own row.
 QWidget* leadingRow(QWidget* parent, std::initializer_list<QWidget*> widgets);
 
-// A drop-down with its label over it; the drop-down gets the name and fills the width.
-QWidget* labelledDropDown(const QString& label, QComboBox* combo, const QString& name, QWidget* parent);
+// A drop-down with its label over it; the drop-down gets the name and fills the width, less
+// the room of a button that acts on it (optional), which stands level with it on its line.
+QWidget* labelledDropDown(const QString& label, QComboBox* combo, const QString& name, QWidget* parent,
+                          QWidget* besideIt = nullptr);
 // Selects the entry holding the value (none when no entry holds it), telling nobody.
 void selectData(QComboBox* combo, const QVariant& value);
 // The text under the key of a JSON map; the fallback when it is missing or not a text.

@@ -2,13 +2,45 @@
 
 #include "app/theme/Theme.h"
 
+#include <algorithm>
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
 namespace mw {
+
+namespace {
+
+// What a user presses or types into: a message over it would hide it for seconds.
+bool isControl(const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+}
+
+// The parts of the window's controls that are on screen now, in the window's coordinates.
+QList<QRect> controlsShown(QWidget* window, const QList<const QWidget*>& own) {
+    QList<QRect> out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (own.contains(w) || !isControl(w) || !w->isVisibleTo(window) || !w->isEnabled())
+            continue;
+        const QRect seen = w->visibleRegion().boundingRect();
+        if (!seen.isEmpty())
+            out << QRect(w->mapTo(window, seen.topLeft()), seen.size());
+    }
+    return out;
+}
+
+}  // namespace
 
 SnackBar::SnackBar(QWidget* window) : QObject(window), window_(window) {
     setObjectName(QStringLiteral("snackBar"));
@@ -90,7 +122,20 @@ void SnackBar::place() {
     label_->setFixedWidth(qMax(80, width - buttonWidth));
     label_->adjustSize();
     const int x = (window_->width() - width) / 2;
-    label_->move(x, window_->height() - label_->height() - 24);
+    // At the foot of the window, or as near it as it covers no control (a dialog's buttons
+    // stay pressable while a message shows); where every place covers one, at the foot.
+    const int foot = window_->height() - label_->height() - 24;
+    int y = foot;
+    const QList<QRect> controls = controlsShown(window_, {label_, button_});
+    for (int top = foot; top >= 8; top -= 4) {
+        const QRect area(x, top, width, label_->height());
+        if (std::none_of(controls.begin(), controls.end(),
+                         [&](const QRect& c) { return c.intersects(area); })) {
+            y = top;
+            break;
+        }
+    }
+    label_->move(x, y);
     if (buttonWidth > 0) {
         button_->adjustSize();
         button_->move(x + label_->width() + 8, label_->y() + (label_->height() - button_->height()) / 2);

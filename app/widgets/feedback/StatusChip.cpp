@@ -22,6 +22,12 @@ StatusChip::StatusChip(const QString& label, Tone tone, const QIcon& icon, QWidg
     setAccessibleName(label);
 }
 
+void StatusChip::setIcon(const QIcon& icon) {
+    icon_ = icon;
+    updateGeometry();
+    update();
+}
+
 QFont StatusChip::chipFont() const {
     QFont f = font();
     f.setBold(true);
@@ -77,7 +83,8 @@ int StatusChip::heightForWidth(int width) const {
 void StatusChip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = toneColor(tone_);
+    // The deep tones are hard to read on a dark card: the theme's text shade of the tone.
+    const QColor colour = toneTextColor(tone_);
     QColor fill = colour;
     fill.setAlphaF(0.12);
     const QFontMetrics fm(chipFont());

@@ -1,6 +1,7 @@
 #pragma once
-// A status label in its tone's colour on the tone at 12 % opacity, with round ends; an
-// optional icon before it; at most two lines, the rest cut with an ellipsis.
+// A status label in its tone's text colour of the theme shown now, on that colour at 12 %
+// opacity, with round ends; an optional icon before it; at most two lines, the rest cut with an
+// ellipsis.
 #include "app/theme/Tone.h"
 
 #include <QIcon>
@@ -16,6 +17,8 @@ class StatusChip : public QWidget {
 
     QString label() const { return label_; }
     Tone tone() const { return tone_; }
+    // An icon drawn in a theme's colour is given again after a theme switch.
+    void setIcon(const QIcon& icon);
     // The lines the label takes at the current width (at most two, the second elided).
     QStringList visibleLines() const;
 

@@ -17,10 +17,21 @@ namespace mw {
 
 namespace {
 
-QString firstGrapheme(const QString& text) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    const qsizetype end = finder.toNextBoundary();
-    return text.left(end > 0 ? end : 1);
+// The word's first whole character that can stand as an initial: a letter, a digit or a
+// picture sign; never a dash, bracket or "&" ("Bread & Butter" is "BB", not "B&").
+QString firstInitial(const QString& word) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
+    qsizetype start = 0;
+    while (start < word.size()) {
+        qsizetype end = finder.toNextBoundary();
+        if (end <= start)
+            end = start + 1;
+        const char32_t first = word.mid(start, end - start).toUcs4().value(0);
+        if (QChar::isLetterOrNumber(first) || QChar::category(first) == QChar::Symbol_Other)
+            return word.mid(start, end - start);
+        start = end;
+    }
+    return {};
 }
 
 PictureStore* storeOrNull() {
@@ -47,10 +58,17 @@ QString EntityAvatar::initialsOf(const QString& name) {
     const QStringList words = name.trimmed().split(blanks, Qt::SkipEmptyParts);
     if (words.isEmpty())
         return QStringLiteral("?");
-    QString out = firstGrapheme(words[0]);
-    if (words.size() >= 2)
-        out += firstGrapheme(words[1]);
-    return out.toUpper();
+    QString out;
+    int taken = 0;
+    for (const QString& word : words) {
+        const QString initial = firstInitial(word);
+        if (initial.isEmpty())
+            continue;
+        out += initial;
+        if (++taken == 2)
+            break;
+    }
+    return out.isEmpty() ? QStringLiteral("?") : out.toUpper();
 }
 
 QColor EntityAvatar::colorFor(std::int64_t id, const QString& name) {

@@ -11,6 +11,7 @@
 #include "app/i18n/Translation.h"
 #include "app/kit/FormDialog.h"
 #include "app/kit/ScreenCall.h"
+#include "app/records/RecordJson.h"
 #include "app/state/AppState.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/feedback/SnackBar.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -346,6 +348,7 @@ void ProductsScreen::showProductDialog(const std::optional<CatalogProduct>& prod
                 }
             });
 
+        auto* moreDetails = new CustomFieldsSection(fields);
         if (moduleOn("serials")) {
             auto* serial = new QWidget(&dialog);
             auto* serialColumn = new QVBoxLayout(serial);
@@ -365,23 +368,39 @@ void ProductsScreen::showProductDialog(const std::optional<CatalogProduct>& prod
             warrantyColumn->addWidget(mutedLine(mw::tr("Empty for no warranty"), warrantyBox));
             serialColumn->addWidget(warrantyBox);
             warrantyBox->setVisible(false);
-            connect(track, &QCheckBox::toggled, warrantyBox, &QWidget::setVisible);
+            // A shop whose extra fields hold a warranty of their own (the phone shop's starters)
+            // sees one "Warranty (months)": while units are tracked, the serial one, which the
+            // extra field then follows.
+            const std::string sameField = "warranty_months";
+            const bool hasSameField =
+                std::any_of(fields->definitions().begin(), fields->definitions().end(),
+                            [&](const Json& d) { return RecordJson::looseText(d, "key") == sameField; });
+            connect(track, &QCheckBox::toggled, warrantyBox, [=](bool on) {
+                warrantyBox->setVisible(on);
+                if (!hasSameField)
+                    return;
+                moreDetails->setFieldHidden(sameField, on);
+                if (on && warranty->text().trimmed().isEmpty())
+                    warranty->edit()->setText(fields->inputText(sameField).trimmed());
+            });
             dialog.addPart(
                 serial,
                 [track, warranty, extrasOf] {
                     const Json extras = extrasOf();
-                    track->setChecked(extras.value("track_serial", Json()) == Json(true));
                     const Json months = extras.value("warranty_months", Json());
                     const long long m = months.is_number_integer() ? months.get<long long>() : 0;
                     warranty->edit()->setText(m > 0 ? QString::number(m) : QString());
+                    track->setChecked(extras.value("track_serial", Json()) == Json(true));
                 },
-                [track, warranty](Json& body) {
+                [track, warranty, fields, hasSameField, sameField](Json& body) {
+                    if (hasSameField && track->isChecked())
+                        fields->setInputText(sameField, warranty->text().trimmed());
                     body["serials"] = Json{{"track_serial", track->isChecked()},
                                            {"warranty_months", warrantyMonthsOf(warranty->text())}};
                 });
         }
 
-        dialog.addPart(new CustomFieldsSection(fields), {}, [fields](Json&) {
+        dialog.addPart(moreDetails, {}, [fields](Json&) {
             if (const auto missing = fields->missingRequiredMessage())
                 throw std::invalid_argument(missing->toStdString());
         });

@@ -223,9 +223,8 @@ ProductRowCells ProductsScreenState::productRowCells(const CatalogProduct& produ
     } else {
         cells.margin = QStringLiteral("-");
     }
-    const double onHand = product.stockOnHand.value_or(0.0);
-    const double whole = std::round(onHand);
-    cells.stock = QString::fromStdString(fixedText(whole == 0 ? 0.0 : whole, 0));
+    // Stock sold by weight or length keeps its decimals: 1.5 kg left is not 2.
+    cells.stock = QString::fromStdString(quantityText(product.stockOnHand.value_or(0.0)));
     if (product.stockOnHand && *product.stockOnHand <= 0)
         cells.stockState = ProductRowCells::Stock::Out;
     else if (product.isLowStock())

@@ -54,10 +54,9 @@ bool showAdjustStockDialog(const CatalogProduct& product, QWidget* parent) {
                       mw::tr("Adjust stock") + QStringLiteral(" — ") + QString::fromStdString(product.name),
                       mw::tr("Save"), parent);
 
-    const double onHand = std::round(product.stockOnHand.value_or(0.0));
-    auto* figure =
-        plainLine(mw::tr("On hand now: ") + QString::fromStdString(fixedText(onHand == 0 ? 0.0 : onHand, 0)),
-                  &dialog, "adjustOnHand");
+    auto* figure = plainLine(
+        mw::tr("On hand now: ") + QString::fromStdString(quantityText(product.stockOnHand.value_or(0.0))),
+        &dialog, "adjustOnHand");
     dialog.addPart(figure, {}, {});
 
     auto* choice = new QWidget(&dialog);

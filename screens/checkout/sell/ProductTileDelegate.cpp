@@ -11,6 +11,7 @@
 #include "app/theme/SurfaceColors.h"
 #include "app/widgets/feedback/Pill.h"
 #include "app/widgets/pictures/EntityAvatar.h"
+#include "core/values/NumberText.h"
 #include "screens/checkout/sell/ProductGridModel.h"
 
 #include <QAbstractItemView>
@@ -147,7 +148,8 @@ QString ProductTileDelegate::badgeText(const CatalogProduct& product, bool outOf
         return brief ? mw::tr("Sold out") : mw::tr("Out of stock");
     if (!product.isLowStock())
         return {};
-    const long long left = std::llround(*product.stockOnHand);
+    // 1.5 kg left is not "2 left".
+    const std::string left = quantityText(*product.stockOnHand);
     return brief ? mw::tr("{n} left", {{"n", left}}) : mw::tr("Low · {n} left", {{"n", left}});
 }
 

@@ -34,6 +34,11 @@ QString money(const Json& map, const char* key) {
     return formatMoney(TillFigures::figure(map, key));
 }
 
+// An amount taken away, with its minus; one that rounds to nothing shows without it.
+QString minusMoney(const Json& map, const char* key) {
+    return formatMoney(-TillFigures::figure(map, key));
+}
+
 QString countOf(const Json& map, const char* key) {
     return docvalues::printedText(docvalues::fieldOf(map, key));
 }
@@ -65,7 +70,7 @@ TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent)
     addRow(mw::tr("Sales ({n})", {{"n", countOf(summary, "sales_count").toStdString()}}),
            money(summary, "sales_total"));
     addRow(mw::tr("Returns ({n})", {{"n", countOf(summary, "returns_count").toStdString()}}),
-           QStringLiteral("-") + money(summary, "returns_total"));
+           minusMoney(summary, "returns_total"));
     addRow(mw::tr("Net sales"), money(summary, "net_sales"), true);
     addDivider();
     // An empty list stands for a till without payments, as an empty map does.
@@ -80,12 +85,12 @@ TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent)
     }
     addDivider();
     addRow(mw::tr("Cash paid in"), money(summary, "cash_in"));
-    addRow(mw::tr("Cash paid out"), QStringLiteral("-") + money(summary, "cash_out"));
+    addRow(mw::tr("Cash paid out"), minusMoney(summary, "cash_out"));
     const Json& movements = docvalues::fieldOf(shift, "movements");
     if (movements.is_array()) {
         for (const Json& m : movements) {
             const bool in = docvalues::fieldOf(m, "type") == Json("in");
-            addGreyLine((in ? QStringLiteral("+") : QStringLiteral("-")) + money(m, "amount") +
+            addGreyLine((in ? QStringLiteral("+") + money(m, "amount") : minusMoney(m, "amount")) +
                             QStringLiteral(" · ") + docvalues::printedText(docvalues::fieldOf(m, "reason")),
                         "tillReportMovement", 12);
         }

@@ -22,10 +22,6 @@ long long wholeCount(const Json& value) {
     return std::isfinite(d) && std::fabs(d) < 9e18 ? static_cast<long long>(std::trunc(d)) : 0;
 }
 
-QString countText(long long n, const char* words) {
-    return QString::number(n) + QLatin1Char(' ') + mw::tr(words);
-}
-
 }  // namespace
 
 Json DashboardScreenState::load(ApiClient& api, std::vector<AttentionItem>& attention) {
@@ -39,7 +35,8 @@ std::vector<AttentionItem> DashboardScreenState::attentionItems(ApiClient& api, 
     AppState& app = AppState::instance();
     const long long low = lowStock(reply);
     if (low > 0 && app.canOpen(QStringLiteral("catalog")))
-        items.push_back({DashboardIcons::Inventory, Tone::danger, countText(low, "items low on stock"),
+        items.push_back({DashboardIcons::Inventory, Tone::danger,
+                         mw::trCount(low, "{n} item low on stock", "{n} items low on stock"),
                          QStringLiteral("Inventory")});
 
     if (app.hasModule(QStringLiteral("batches_expiry")) && app.canOpen(QStringLiteral("reports"))) {
@@ -48,11 +45,13 @@ std::vector<AttentionItem> DashboardScreenState::attentionItems(ApiClient& api, 
             const long long expired = wholeCount(replyField(totals, "expired_count"));
             const long long expiring = wholeCount(replyField(totals, "expiring_count"));
             if (expired > 0)
-                items.push_back({DashboardIcons::Warning, Tone::danger, countText(expired, "batches expired"),
+                items.push_back({DashboardIcons::Warning, Tone::danger,
+                                 mw::trCount(expired, "{n} batch expired", "{n} batches expired"),
                                  QStringLiteral("Reports")});
             if (expiring > 0)
                 items.push_back({DashboardIcons::Hourglass, Tone::warning,
-                                 countText(expiring, "batches expire within 30 days"),
+                                 mw::trCount(expiring, "{n} batch expires within 30 days",
+                                             "{n} batches expire within 30 days"),
                                  QStringLiteral("Reports")});
         } catch (const std::exception&) {
             // A notice that could not be worked out is left out; the dashboard still shows.

@@ -115,12 +115,12 @@ QWidget* KpiTile::build() {
     if (figure_.changePercent && std::isfinite(*figure_.changePercent)) {
         const bool up = *figure_.changePercent >= 0;
         const Tone tone = up ? Tone::success : Tone::danger;
-        auto* badge =
-            new StatusChip(changeText(*figure_.changePercent), tone,
-                           DashboardIcons::icon(up ? DashboardIcons::ArrowUp : DashboardIcons::ArrowDown, 14,
-                                                toneColor(tone)),
-                           body);
+        auto* badge = new StatusChip(changeText(*figure_.changePercent), tone, QIcon(), body);
         badge->setObjectName(QStringLiteral("kpiChange"));
+        onThemeChange(badge, [badge, up, tone](const Theme&) {
+            badge->setIcon(DashboardIcons::icon(up ? DashboardIcons::ArrowUp : DashboardIcons::ArrowDown, 14,
+                                                toneTextColor(tone)));
+        });
         // A short figure in a small face, shown whole, never cut to an ellipsis.
         badge->setFont(dashboardFont(12, QFont::Bold));
         badge->setMinimumWidth(badge->sizeHint().width());

@@ -16,9 +16,14 @@ Json shiftField(const Json& map, const char* key) {
     return map.is_object() ? map.value(key, Json()) : Json();
 }
 
-// A figure in its plain form; a missing one reads as 0.
-QString tillFigure(const Json& value) {
+// A count in its plain form; a missing one reads as 0.
+QString tillCount(const Json& value) {
     return value.is_null() ? QStringLiteral("0") : placeholderText(value);
+}
+
+// An amount as the shop writes money (a number or a decimal text; a missing one reads as 0).
+QString tillMoney(const Json& value) {
+    return formatMoney(toDouble(value));
 }
 
 }  // namespace
@@ -31,11 +36,11 @@ LogCard TillsReportState::buildRow(const Json& shift) {
                  LogCardModel::localTimeText(shiftField(shift, "opened_at"));
     const Json summary = shiftField(shift, "summary");
     const bool closed = !shiftField(shift, "closed_at").is_null();
-    card.detail = tillFigure(shiftField(summary, "sales_count")) + QStringLiteral(" sales \u00B7 net ") +
-                  tillFigure(shiftField(summary, "net_sales")) + QStringLiteral(" \u00B7 expected ") +
-                  tillFigure(shiftField(summary, "expected_cash"));
+    card.detail = tillCount(shiftField(summary, "sales_count")) + QStringLiteral(" sales \u00B7 net ") +
+                  tillMoney(shiftField(summary, "net_sales")) + QStringLiteral(" \u00B7 expected ") +
+                  tillMoney(shiftField(summary, "expected_cash"));
     if (closed)
-        card.detail += QStringLiteral(" \u00B7 counted ") + tillFigure(shiftField(shift, "counted_cash"));
+        card.detail += QStringLiteral(" \u00B7 counted ") + tillMoney(shiftField(shift, "counted_cash"));
 
     // A closed till without a recorded difference reads as even: nothing says it was off.
     const double variance = toDouble(shiftField(shift, "variance"));

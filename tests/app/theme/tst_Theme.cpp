@@ -1,15 +1,19 @@
 // The look by language and brightness, and the stored light/dark choice.
-#include "support/QtTestRegistry.h"
 #include "app/AppTestBackend.h"
 #include "app/state/PreferenceStore.h"
 #include "app/theme/Theme.h"
+#include "support/Contrast.h"
+#include "support/QtTestRegistry.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QSignalSpy>
 #include <QtTest>
 
 class TestTheme : public QObject {
@@ -81,6 +85,34 @@ class TestTheme : public QObject {
                 QCOMPARE(focused.pixelColor(edge), ring);
                 QVERIFY2(unfocused.pixelColor(edge) != ring, variant);
             }
+        }
+        mw::applyTheme(*qApp, mw::buildTheme(mw::ThemeBrightness::Light, QStringLiteral("en")));
+    }
+
+    // An unticked box is seen on a card in both brightnesses: its edge stands at least 3 : 1
+    // against the card, as a control's outline must.
+    void uncheckedBoxShowsOnACard() {
+        for (const auto brightness : {mw::ThemeBrightness::Light, mw::ThemeBrightness::Dark}) {
+            const mw::Theme theme = mw::buildTheme(brightness, QStringLiteral("en"));
+            mw::applyTheme(*qApp, theme);
+            QFrame card;
+            card.setProperty("card", true);
+            auto* column = new QVBoxLayout(&card);
+            auto* box = new QCheckBox(QStringLiteral("Track serial numbers"), &card);
+            column->addWidget(box);
+            card.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&card));
+            QStyleOptionButton option;
+            option.initFrom(box);
+            const QRect mark = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+            QVERIFY(!mark.isEmpty());
+            const double contrast = mwtest::strongestContrast(
+                card.grab().toImage(), mark.translated(box->pos()), theme.colors.surface);
+            QVERIFY2(contrast >= 3.0,
+                     qPrintable(QStringLiteral("%1 : 1 in %2")
+                                    .arg(contrast)
+                                    .arg(brightness == mw::ThemeBrightness::Dark ? QStringLiteral("dark")
+                                                                                 : QStringLiteral("light"))));
         }
         mw::applyTheme(*qApp, mw::buildTheme(mw::ThemeBrightness::Light, QStringLiteral("en")));
     }

@@ -27,10 +27,12 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -359,6 +361,21 @@ class TestSharedViews : public QObject {
         QTest::newRow("accent as two code points")
             << QString::fromUtf8("e\u0301clair x") << QString::fromUtf8("E\u0301X");
         QTest::newRow("emoji") << QString::fromUtf8("\U0001F600 shop") << QString::fromUtf8("\U0001F600S");
+        // Initials come from letters, digits and picture signs, never from marks between words.
+        QTest::newRow("dash between words") << "Tea - green"
+                                            << "TG";
+        QTest::newRow("ampersand") << "Bread & Butter"
+                                   << "BB";
+        QTest::newRow("bracket before a word") << "Soap (large)"
+                                               << "SL";
+        QTest::newRow("quote before a word") << "\"Best\" Rice"
+                                             << "BR";
+        QTest::newRow("digits") << "2 Brothers"
+                                << "2B";
+        QTest::newRow("urdu") << QString::fromUtf8("\u0686\u0627\u0626\u06D2 - \u062E\u0627\u0646\u06C1")
+                              << QString::fromUtf8("\u0686\u062E");
+        QTest::newRow("marks only") << "- & -"
+                                    << "?";
     }
 
     void avatarInitialsAndColours() {
@@ -549,6 +566,57 @@ class TestSharedViews : public QObject {
         QCOMPARE(bar.queued(), 1);
         auto* label = window.findChild<QLabel*>(QStringLiteral("snackBarMessage"));
         QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    // A message covers no control: in a dialog it stands above the buttons at its foot; in a
+    // window with nothing at its foot it stays there; where no place is free, at the foot.
+    void snackBarsLeaveTheControlsFree() {
+        const auto placed = [](QWidget& window) {
+            window.show();
+            if (!QTest::qWaitForWindowExposed(&window))
+                return QRect();
+            mw::SnackBar::show(&window, QStringLiteral("Customer saved."));
+            return window.findChild<QLabel*>(QStringLiteral("snackBarMessage"))->geometry();
+        };
+        QDialog dialog;
+        dialog.resize(420, 360);
+        auto* column = new QVBoxLayout(&dialog);
+        column->addWidget(new QLineEdit(&dialog));
+        column->addStretch(1);
+        auto* buttons = new QHBoxLayout;
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+        auto* save = new QPushButton(QStringLiteral("Save"), &dialog);
+        buttons->addWidget(cancel);
+        buttons->addWidget(save);
+        column->addLayout(buttons);
+        const QRect inDialog = placed(dialog);
+        QVERIFY(!inDialog.isEmpty());
+        for (QWidget* control : {static_cast<QWidget*>(cancel), static_cast<QWidget*>(save),
+                                 static_cast<QWidget*>(dialog.findChild<QLineEdit*>())})
+            QVERIFY2(!inDialog.intersects(control->geometry()),
+                     qPrintable(QStringLiteral("message %1,%2 %3x%4 over a control at %5,%6")
+                                    .arg(inDialog.x())
+                                    .arg(inDialog.y())
+                                    .arg(inDialog.width())
+                                    .arg(inDialog.height())
+                                    .arg(control->x())
+                                    .arg(control->y())));
+        QVERIFY(inDialog.bottom() < save->geometry().top());
+
+        QWidget plain;
+        plain.resize(800, 600);
+        QCOMPARE(placed(plain).bottom(), plain.height() - 24 - 1);
+
+        QWidget full;
+        full.resize(500, 300);
+        auto* grid = new QVBoxLayout(&full);
+        for (int i = 0; i < 5; ++i) {
+            auto* tile = new QPushButton(QStringLiteral("Tile %1").arg(i), &full);
+            tile->setFixedHeight(50);
+            grid->addWidget(tile);
+        }
+        const QRect atTheFoot = placed(full);
+        QCOMPARE(atTheFoot.bottom(), full.height() - 24 - 1);
     }
 
     void screenshots() {

@@ -16,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,7 +71,9 @@ QWidget* PrinterSettingsScreen::buildForm() {
     type_ = new QComboBox;
     type_->setObjectName(key("Type"));
     type_->addItem(mw::tr("None (screen and PDF only)"), QStringLiteral("none"));
-    type_->addItem(mw::tr("A printer installed in Windows (USB, Bluetooth...)"), QStringLiteral("windows"));
+    // "windows" is the stored name of the kind: the printers the system itself knows.
+    type_->addItem(mw::tr("A printer set up on this computer (USB, Bluetooth...)"),
+                   QStringLiteral("windows"));
     type_->addItem(mw::tr("A network printer (IP address)"), QStringLiteral("network"));
     column->addWidget(labelledDropDown(kitchen ? mw::tr("Kitchen printer") : mw::tr("Receipt printer"), type_,
                                        type_->objectName(), form));
@@ -81,12 +82,8 @@ QWidget* PrinterSettingsScreen::buildForm() {
     auto* systemColumn = new QVBoxLayout(systemRow_);
     systemColumn->setContentsMargins(0, 0, 0, 0);
     systemColumn->setSpacing(4);
-    auto* systemLine = new QHBoxLayout;
-    systemLine->setSpacing(8);
     printerName_ = new QComboBox;
     printerName_->setObjectName(key("Name"));
-    systemLine->addWidget(
-        labelledDropDown(mw::tr("Printer"), printerName_, printerName_->objectName(), systemRow_), 1);
     lookAgain_ = new QToolButton(systemRow_);
     lookAgain_->setObjectName(key("LookAgain"));
     lookAgain_->setToolTip(mw::tr("Look again"));
@@ -94,10 +91,11 @@ QWidget* PrinterSettingsScreen::buildForm() {
     lookAgain_->setIconSize(QSize(20, 20));
     onThemeChange(lookAgain_,
                   [this](const Theme& t) { lookAgain_->setIcon(SettingsIcons::refresh(20, t.colors.text)); });
-    systemLine->addWidget(lookAgain_, 0, Qt::AlignBottom);
-    systemColumn->addLayout(systemLine);
-    noPrinters_ = greyNote(QStringLiteral("No printers found. Install the printer in Windows first."),
-                           systemRow_, key("NoPrinters"));
+    systemColumn->addWidget(labelledDropDown(mw::tr("Printer"), printerName_, printerName_->objectName(),
+                                             systemRow_, lookAgain_));
+    noPrinters_ =
+        greyNote(mw::tr("No printers found. First add the printer in this computer's printer settings."),
+                 systemRow_, key("NoPrinters"));
     systemColumn->addWidget(noPrinters_);
     column->addWidget(systemRow_);
 

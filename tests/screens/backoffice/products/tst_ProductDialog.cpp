@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <functional>
+
 using mw::Json;
 
 namespace {
@@ -61,6 +63,20 @@ QString dec(const char* text) {
     return QString(text).replace('.', mw::MoneyFormat::current().decimalSeparator);
 }
 
+// Fills the new-product dialog, which is closed when the filling fails; what failed, or nothing.
+QString addThroughTheDialog(mw::ProductsScreen& screen, const std::function<void(QDialog*)>& fill) {
+    auto create = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        try {
+            fill(d);
+        } catch (...) {
+            d->reject();
+            throw;
+        }
+    });
+    QTest::mouseClick(mwtest::child<QPushButton>(&screen, "addProduct"), Qt::LeftButton);
+    return create.ran() ? create.failure() : QStringLiteral("the dialog did not open");
+}
+
 Json productRow(mwtest::ScreenTestEnv& env, const std::string& name) {
     const Json products = env.call("GET", "/products")["data"];
     for (const Json& p : products)
@@ -80,6 +96,7 @@ class ProductDialogTest : public QObject {
     void unreadExtrasAreNeverWrittenBack_data();
     void unreadExtrasAreNeverWrittenBack();
     void aRefusalStaysUnderTheForm();
+    void oneWarrantyFieldWithSerials();
     void startsFromTheListedRowWithoutReadingTheListAgain();
     void recipeEditorReadsTheCatalogueWhenItOpens();
     void recipeEditorReadsItsLines();
@@ -98,8 +115,8 @@ void ProductDialogTest::createAndEditWithEveryPart() {
     screen.show();
     QVERIFY(dialogScreenLoaded(screen));
 
-    auto create = mwtest::whenModal<QDialog>([&](QDialog* d) {
-        try {
+    const QString failed =
+        addThroughTheDialog(screen, [&](QDialog* d) {
             retype(d, "productNameEdit", "  Power Bank ");
             pick(d, "productCategory", "Drinks");
             pick(d, "product_vendor", "Acme");
@@ -131,14 +148,8 @@ void ProductDialogTest::createAndEditWithEveryPart() {
             auto* save = mwtest::child<QPushButton>(d, "product_ok");
             QTest::mouseDClick(save, Qt::LeftButton);
             QTest::mouseClick(save, Qt::LeftButton);
-        } catch (...) {
-            d->reject();
-            throw;
-        }
-    });
-    QTest::mouseClick(mwtest::child<QPushButton>(&screen, "addProduct"), Qt::LeftButton);
-    QVERIFY(create.ran());
-    QVERIFY2(create.failure().isEmpty(), qPrintable(create.failure()));
+        });
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     QCOMPARE(env.calls().count("POST", "/products"), 1);
 
     const Json stored = productRow(env, "Power Bank");
@@ -307,6 +318,52 @@ void ProductDialogTest::unreadExtrasAreNeverWrittenBack() {
     QCOMPARE(extras["track_serial"], Json(true));
     QCOMPARE(extras["warranty_months"], Json(12));
     QVERIFY(productRow(env, "Phone Charger USB-C").contains("id"));
+}
+
+// A shop with serials and an extra field "Warranty (months)" (the phone shop's starters) sees
+// one such field: the extra one while units are not tracked, the serial one, started from it,
+// while they are; both keep the warranty that was saved.
+void ProductDialogTest::oneWarrantyFieldWithSerials() {
+    mwtest::ScreenTestEnv env;
+    env.setModules({"serials"});
+    env.call("POST", "/custom-fields",
+             Json{{"entity", "product"}, {"label", "Warranty (months)"}, {"field_type", "number"}});
+    env.signInAs("owner");
+    mw::ProductsScreen screen;
+    screen.resize(1200, 700);
+    screen.show();
+    QVERIFY(dialogScreenLoaded(screen));
+
+    const auto warrantyFieldsShown = [](QWidget* d) {
+        int shown = 0;
+        for (QLabel* label : d->findChildren<QLabel*>())
+            shown += label->text().startsWith(QStringLiteral("Warranty (months)")) && label->isVisibleTo(d);
+        return shown;
+    };
+    QList<int> counts;
+    QString startedWith;
+    const QString failed = addThroughTheDialog(screen, [&](QDialog* d) {
+        retype(d, "productNameEdit", "Phone X");
+        retype(d, "productSaleEdit", dec("250"));
+        counts << warrantyFieldsShown(d);
+        retype(d, "customField_warranty_months", "24");
+        mwtest::child<QCheckBox>(d, "track_serial")->setChecked(true);
+        counts << warrantyFieldsShown(d);
+        startedWith = mwtest::child<QLineEdit>(d, "warranty_monthsEdit")->text();
+        retype(d, "warranty_monthsEdit", "12");
+        QTest::mouseClick(mwtest::child<QPushButton>(d, "product_ok"), Qt::LeftButton);
+        (void)QTest::qWaitFor([d] { return !d->isVisible(); }, 5000);
+        if (d->isVisible())
+            throw std::runtime_error(mwtest::child<QLabel>(d, "productError")->text().toStdString());
+    });
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QCOMPARE(counts, (QList<int>{1, 1}));
+    QCOMPARE(startedWith, QStringLiteral("24"));
+    const std::string id = std::to_string(productRow(env, "Phone X")["id"].get<std::int64_t>());
+    QCOMPARE(env.call("GET", "/product-extras")["data"][id]["warranty_months"], Json(12));
+    const Json values = env.call("GET", "/custom-values/product/" + id)["data"];
+    QCOMPARE(QString::fromStdString(values.value("warranty_months", Json()).dump()),
+             QStringLiteral("\"12\""));
 }
 
 void ProductDialogTest::aRefusalStaysUnderTheForm() {

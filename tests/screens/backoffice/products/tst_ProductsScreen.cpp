@@ -105,7 +105,17 @@ void ProductsScreenTest::rowCells_data() {
     QTest::newRow("never low without a reorder level")
         << variant("9", nullptr, "3", "1") << 2.5 << -1.0 << "9"
         << "67%"
-        << "3" << int(S::InStock);
+        << "2.5" << int(S::InStock);
+    // Stock sold by weight keeps its decimals, as the till writes quantities.
+    QTest::newRow("a part left, low") << variant("9", nullptr, "3", "1") << 1.5 << 2.0 << "9"
+                                      << "67%"
+                                      << "1.5" << int(S::Low);
+    QTest::newRow("a third") << variant("9", nullptr, "3", "1") << 1.0 / 3 << -1.0 << "9"
+                             << "67%"
+                             << "0.333" << int(S::InStock);
+    QTest::newRow("below nothing") << variant("9", nullptr, "3", "1") << -0.5 << -1.0 << "9"
+                                   << "67%"
+                                   << "-0.5" << int(S::Out);
     QTest::newRow("no variant") << Json::array() << 1.0 << -1.0 << "no barcode"
                                 << "-"
                                 << "1" << int(S::InStock);

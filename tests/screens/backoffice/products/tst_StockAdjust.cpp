@@ -86,7 +86,7 @@ void StockAdjustTest::quantitiesRead() {
 
 void StockAdjustTest::addAndRemove() {
     mwtest::ScreenTestEnv env;
-    env.setStock("Cheddar 200g", -9.5);  // 2.5 on hand: shown as 3
+    env.setStock("Cheddar 200g", -9.5);  // 2.5 on hand, shown with its half
     env.signInAs("owner");
     mw::ProductsScreen screen;
     screen.resize(1200, 700);
@@ -106,7 +106,7 @@ void StockAdjustTest::addAndRemove() {
     screen.openStockCorrection(*productNamed(screen, "Cheddar 200g"));
     QVERIFY(add.ran());
     QVERIFY2(add.failure().isEmpty(), qPrintable(add.failure()));
-    QCOMPARE(onHandLine, QString("On hand now: 3"));
+    QCOMPARE(onHandLine, QString("On hand now: 2.5"));
     QCOMPARE(env.calls().count("POST", "/stock/adjust"), 1);
     QCOMPARE(onHand(env, "Cheddar 200g"), 5.0);
     // The table reloads with the new figure.

@@ -306,7 +306,7 @@ void TestTillScreens::cashInAndOutMoveTheXReport() {
     // By hand: 100 + 10 - 5.25 = 104.75; no sales, so no payments.
     QCOMPARE(x.rows,
              QStringList({"Cashier = Cashier cashier", "Opening float = " + money(100),
-                          "Sales (0) = " + money(0), "Returns (0) = -" + money(0), "Net sales = " + money(0),
+                          "Sales (0) = " + money(0), "Returns (0) = " + money(0), "Net sales = " + money(0),
                           "Cash paid in = " + money(10), "Cash paid out = -" + money(5.25),
                           "Cash that should be in the drawer = " + money(104.75)}));
     QCOMPARE(x.greyLines, QStringList({"No payments yet.", "-" + money(5.25) + " · supplier paid",

@@ -111,12 +111,13 @@ class ActivityTillsReportsTest : public QObject {
         page.show();
         QVERIFY(loaded(page));
         QVERIFY(page.findChild<mw::LogCardList*>());
-        QCOMPARE(rows(page.rows()),
-                 (QStringList{cashier + dot() + "Dec 15, 08:30 | 1 sales" + dot() + "net 2.5" + dot() +
-                                  "expected 12.5 | [Open]",
-                              owner + dot() + "Dec 14, 09:00 | 1 sales" + dot() + "net 9.9" + dot() +
-                                  "expected 34.9" + dot() + "counted 30.0 | [Short " + mw::formatAmount(4.9) +
-                                  "]"}));
+        QCOMPARE(
+            rows(page.rows()),
+            (QStringList{cashier + dot() + "Dec 15, 08:30 | 1 sales" + dot() + "net " + mw::formatMoney(2.5) +
+                             dot() + "expected " + mw::formatMoney(12.5) + " | [Open]",
+                         owner + dot() + "Dec 14, 09:00 | 1 sales" + dot() + "net " + mw::formatMoney(9.9) +
+                             dot() + "expected " + mw::formatMoney(34.9) + dot() + "counted " +
+                             mw::formatMoney(30) + " | [Short " + mw::formatAmount(4.9) + "]"}));
         QCOMPARE(page.rows()[0].pillColour, mw::toneColor(mw::Tone::success));
         QCOMPARE(page.rows()[1].pillColour, mw::toneColor(mw::Tone::danger));
     }
@@ -257,9 +258,16 @@ class ActivityTillsReportsTest : public QObject {
                 "counted_cash":1345.0,"variance":-5.0,
                 "summary":{"sales_count":3,"net_sales":1250.0,"expected_cash":1350.0}})"));
         QCOMPARE(card.title, "Ayesha" + dot());
-        QCOMPARE(card.detail,
-                 "3 sales" + dot() + "net 1250.0" + dot() + "expected 1350.0" + dot() + "counted 1345.0");
+        // Amounts as the shop writes money, whether they come as numbers or decimal texts.
+        QCOMPARE(card.detail, "3 sales" + dot() + "net " + mw::formatMoney(1250) + dot() + "expected " +
+                                  mw::formatMoney(1350) + dot() + "counted " + mw::formatMoney(1345));
         QCOMPARE(card.pill, "Short " + mw::formatAmount(5));
+        const LogCard texts = TillsReportState::buildRow(Json::parse(
+            R"({"cashier":"Ayesha","opened_at":null,"closed_at":"2026-12-14T18:00:00.000000Z",
+                "counted_cash":"11320.0","variance":0,
+                "summary":{"sales_count":41,"net_sales":"36686.2","expected_cash":null}})"));
+        QCOMPARE(texts.detail, "41 sales" + dot() + "net " + mw::formatMoney(36686.2) + dot() + "expected " +
+                                   mw::formatMoney(0) + dot() + "counted " + mw::formatMoney(11320));
     }
 };
 

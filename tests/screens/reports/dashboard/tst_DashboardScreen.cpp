@@ -5,6 +5,7 @@
 #include "screens/support/DrawnTexts.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
+#include "support/Contrast.h"
 #include "support/QtTestRegistry.h"
 
 #include "app/i18n/MoneyFormat.h"
@@ -401,6 +402,53 @@ class DashboardScreenTest : public QObject {
         auto* chip = tile.findChild<mw::StatusChip*>(QStringLiteral("kpiChange"));
         QVERIFY(chip);
         QCOMPARE(chip->tone(), percent >= 0 ? mw::Tone::success : mw::Tone::danger);
+    }
+
+    // A count and its words are one text in the count's number, in every language.
+    void noticeCountsTakeTheirNumber() {
+        mwtest::ScreenTestEnv env;
+        env.signInAs("owner");
+        const auto lowNotice = [&](int n) {
+            const auto items =
+                DashboardScreenState::attentionItems(env.calls(), Json{{"low_stock_items", n}});
+            return items.empty() ? QStringLiteral("<none>") : items.front().text;
+        };
+        QCOMPARE(lowNotice(1), QStringLiteral("1 item low on stock"));
+        QCOMPARE(lowNotice(3), QStringLiteral("3 items low on stock"));
+        mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("es"));
+        QCOMPARE(lowNotice(1), QString::fromUtf8("1 artículo con poco stock"));
+        QCOMPARE(lowNotice(2), QString::fromUtf8("2 artículos con poco stock"));
+        mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
+    }
+
+    // The change reads on the dark card: the badge's text stands at least 4.5 : 1 against the
+    // badge's own fill over the card, also after a live switch from light.
+    void changeBadgeReadsOnTheDarkCard() {
+        if (qEnvironmentVariableIsSet("MIRROWEN_TEST_COMMA_SHOP"))
+            QSKIP("colours, not numbers");
+        KpiTile::Figure f;
+        f.label = QStringLiteral("Today's sales");
+        f.value = mw::formatMoney(12.40);
+        for (const double percent : {24.0, -8.0}) {
+            f.changePercent = percent;
+            mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
+            KpiTile tile(f);
+            tile.resize(280, 180);
+            tile.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&tile));
+            mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Dark, QStringLiteral("en"));
+            auto* chip = tile.findChild<mw::StatusChip*>(QStringLiteral("kpiChange"));
+            QVERIFY(chip);
+            const QImage image = tile.grab().toImage();
+            const QRect at(chip->mapTo(&tile, QPoint(0, 0)), chip->size());
+            // The fill beside the icon, then the text after it.
+            const QColor fill = image.pixelColor(at.left() + 5, at.center().y());
+            const QRect text = at.adjusted(12 + 14 + 6, 4, -8, -4);
+            const double contrast = mwtest::strongestContrast(image, text, fill);
+            QVERIFY2(contrast >= 4.5,
+                     qPrintable(QStringLiteral("%1: %2 : 1").arg(chip->label()).arg(contrast)));
+        }
+        mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
     }
 
     // The last line: the trend only with a value above 0, otherwise the note.

@@ -41,6 +41,7 @@ void SettingsShots::settings() {
                             {"loyalty.enabled", "1"},
                             {"printer.type", "network"},
                             {"printer.host", "192.168.1.50"},
+                            {"kitchen.type", "windows"},
                             {"backup.auto", "1"}});
     env.call("POST", "/backups");
     mw::registerSettingsScreens();

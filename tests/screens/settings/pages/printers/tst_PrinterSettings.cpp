@@ -29,6 +29,7 @@ class PrinterSettingsTest : public QObject {
     void kindsShowTheirFields();
     void testPageGoesToTheNetworkPrinterOnce();
     void aFailedLoadNeverOverwritesThePrinter();
+    void systemPrinterRowInEveryLanguage();
 };
 
 void PrinterSettingsTest::loadsAndStoresUnderItsPrefix() {
@@ -178,6 +179,46 @@ void PrinterSettingsTest::aFailedLoadNeverOverwritesThePrinter() {
     mwtest::click(&panel, "errorRetryButton");
     QVERIFY(mwtest::pageLoaded(panel.page()));
     QCOMPARE(mwtest::fieldEdit(&panel, "printerHost")->text(), QStringLiteral("10.2.2.2"));
+}
+
+// The system's printers are named as what they are on any computer, in every language, and
+// "Look again" stands level with the drop-down it refreshes.
+void PrinterSettingsTest::systemPrinterRowInEveryLanguage() {
+    if (qEnvironmentVariableIsSet("MIRROWEN_TEST_COMMA_SHOP"))
+        QSKIP("texts and places, not numbers");
+    mwtest::ScreenTestEnv env({.seedCatalog = false});
+    env.setAppSettings(Json{{"printer.type", "windows"}});
+    env.signInAs("owner");
+    for (const char* language : {"en", "ur", "es", "hi", "bn"}) {
+        mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QString::fromLatin1(language));
+        mw::PrinterSettingsScreen panel("Corner Shop", "printer");
+        panel.resize(760, 560);
+        panel.show();
+        QVERIFY(mwtest::pageLoaded(panel.page()));
+        auto* type = mwtest::child<QComboBox>(&panel, "printerType");
+        const QString kind = type->itemText(type->findData(QStringLiteral("windows")));
+        QVERIFY2(!kind.contains(QStringLiteral("Windows")) && !kind.contains(QString::fromUtf8("ونڈوز")),
+                 qPrintable(kind));
+        const QString none = mwtest::child<QLabel>(&panel, "printerNoPrinters")->text();
+        QVERIFY2(!none.contains(QStringLiteral("Windows")), qPrintable(none));
+        if (QByteArray(language) != "en") {
+            QVERIFY2(!none.startsWith(QStringLiteral("No printers")), qPrintable(none));
+            QVERIFY2(!kind.startsWith(QStringLiteral("A printer")), qPrintable(kind));
+        }
+        auto* name = mwtest::child<QComboBox>(&panel, "printerName");
+        auto* again = mwtest::child<QWidget>(&panel, "printerLookAgain");
+        QVERIFY(name->isVisible() && again->isVisible());
+        const QRect box(name->mapTo(&panel, QPoint(0, 0)), name->size());
+        const QRect button(again->mapTo(&panel, QPoint(0, 0)), again->size());
+        QVERIFY2(std::abs(box.center().y() - button.center().y()) <= 1,
+                 qPrintable(QStringLiteral("%1: drop-down %2..%3, Look again %4..%5")
+                                .arg(QLatin1String(language))
+                                .arg(box.top())
+                                .arg(box.bottom())
+                                .arg(button.top())
+                                .arg(button.bottom())));
+    }
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
 }
 
 MIRROWEN_QTEST_MAIN(PrinterSettingsTest)
