@@ -11,7 +11,7 @@
 #include "app/start/RegionPresetSummary.h"
 #include "app/i18n/Translation.h"
 #include "core/api/ApiError.h"
-#include "core/db/RegionTables.h"
+#include "core/reference/RegionTables.h"
 
 #include <QCoreApplication>
 #include <QFrame>
