@@ -41,9 +41,6 @@ class RecordTable : public QFrame {
 
     QSize sizeHint() const override;
 
-  signals:
-    void rowActivated(int row);
-
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
