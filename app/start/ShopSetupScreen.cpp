@@ -9,6 +9,7 @@
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/forms/LanguagePicker.h"
 #include "app/start/RegionPresetSummary.h"
+#include "app/start/StartFormFeedback.h"
 #include "app/i18n/Translation.h"
 #include "core/api/ApiError.h"
 #include "core/reference/RegionTables.h"
@@ -259,15 +260,12 @@ void ShopSetupScreen::send() {
 
 void ShopSetupScreen::setBusy(bool busy) {
     busy_ = busy;
-    button_->setEnabled(!busy);
-    button_->setText(busy ? QString() : mw::tr("Create My Shop"));
-    spinner_->setVisible(busy);
+    showSubmitBusy(button_, spinner_, mw::tr("Create My Shop"), busy);
 }
 
 void ShopSetupScreen::setError(const QString& error) {
     error_ = error;
-    errorLabel_->setText(error);
-    errorLabel_->setVisible(!error.isEmpty());
+    showFormError(errorLabel_, errorLabel_, error);
 }
 
 }  // namespace mw

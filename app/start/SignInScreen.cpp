@@ -4,6 +4,7 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/state/AppState.h"
 #include "app/theme/Assets.h"
+#include "app/start/StartFormFeedback.h"
 #include "app/widgets/feedback/BusySpinner.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/theme/LineIcons.h"
@@ -235,15 +236,12 @@ void SignInScreen::togglePasswordVisibility() {
 
 void SignInScreen::setBusy(bool busy) {
     busy_ = busy;
-    button_->setEnabled(!busy);
-    button_->setText(busy ? QString() : mw::tr("Sign in"));
-    spinner_->setVisible(busy);
+    showSubmitBusy(button_, spinner_, mw::tr("Sign in"), busy);
 }
 
 void SignInScreen::setError(const QString& error) {
     error_ = error;
-    errorText_->setText(error);
-    errorBox_->setVisible(!error.isEmpty());
+    showFormError(errorText_, errorBox_, error);
 }
 
 void SignInScreen::submit() {
