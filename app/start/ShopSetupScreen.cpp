@@ -154,20 +154,12 @@ ShopSetupScreen::ShopSetupScreen(std::function<void()> onDone, QWidget* parent)
     button_ = new QPushButton(mw::tr("Create My Shop"), card);
     button_->setObjectName(QStringLiteral("createShopButton"));
     button_->setMinimumHeight(46);
-    auto* buttonLayout = new QHBoxLayout(button_);
-    buttonLayout->setContentsMargins(0, 0, 0, 0);
-    spinner_ = new BusySpinner(theme.colors.onPrimary, 18, button_);
-    buttonLayout->addWidget(spinner_, 0, Qt::AlignCenter);
-    spinner_->hide();
+    spinner_ = addButtonSpinner(button_, theme.colors.onPrimary);
     connect(button_, &QPushButton::clicked, this, [this] { submit(); });
     form->addWidget(button_);
 
     // The card takes the width it may have, up to 520 pixels, centred.
-    auto* centred = new QHBoxLayout();
-    centred->addStretch(1);
-    centred->addWidget(card, 1000);
-    centred->addStretch(1);
-    pageLayout->addLayout(centred);
+    pageLayout->addLayout(centredRow(card));
     pageLayout->addStretch(1);
     scroll->setWidget(page);
 

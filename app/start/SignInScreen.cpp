@@ -191,20 +191,12 @@ QWidget* SignInScreen::makeFormPanel() {
     button_ = new QPushButton(mw::tr("Sign in"), formBox);
     button_->setObjectName(QStringLiteral("signInButton"));
     button_->setMinimumHeight(46);
-    auto* buttonLayout = new QHBoxLayout(button_);
-    buttonLayout->setContentsMargins(0, 0, 0, 0);
-    spinner_ = new BusySpinner(Qt::white, 18, button_);
-    buttonLayout->addWidget(spinner_, 0, Qt::AlignCenter);
-    spinner_->hide();
+    spinner_ = addButtonSpinner(button_, Qt::white);
     connect(button_, &QPushButton::clicked, this, [this] { submit(); });
     form->addWidget(button_);
 
     // The column takes the width it may have, up to 380 pixels, centred.
-    auto* centred = new QHBoxLayout();
-    centred->addStretch(1);
-    centred->addWidget(formBox, 1000);
-    centred->addStretch(1);
-    outer->addLayout(centred);
+    outer->addLayout(centredRow(formBox));
     outer->addStretch(1);
     formBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     scroll->setWidget(inner);
