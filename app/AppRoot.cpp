@@ -78,7 +78,6 @@ void AppRoot::becomeReadyWhenDue() {
         layout_->addWidget(failure);
         failure->show();
         if (splash_) splash_->hide();
-        bootMs_ = clock_.elapsed();
         emit ready();
         return;
     }
@@ -87,7 +86,6 @@ void AppRoot::becomeReadyWhenDue() {
         splash_->hide();
         splash_->deleteLater();
     }
-    bootMs_ = clock_.elapsed();
     emit ready();
 }
 

@@ -28,8 +28,6 @@ public:
     ShopApp* shopApp() const { return shopApp_; }
     SplashScreen* splash() const;
     StartupController& controller() { return controller_; }
-    // Milliseconds from the boot to the ready flag; negative until ready.
-    qint64 bootMs() const { return bootMs_; }
 
 signals:
     void ready();
@@ -51,7 +49,6 @@ private:
     bool booted_ = false;
     bool startupDone_ = false;
     bool ready_ = false;
-    qint64 bootMs_ = -1;
     std::optional<QString> errorText_;
 };
 

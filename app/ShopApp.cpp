@@ -122,8 +122,6 @@ void ShopApp::rebuild() {
     layout_->addWidget(home);
     home->show();
     home_ = home;
-    ++buildCount_;
-    emit rebuilt();
 }
 
 }  // namespace mw

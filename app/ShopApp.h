@@ -29,10 +29,6 @@ public:
     QWidget* home() const { return home_; }
     // "app-" followed by the language code of the current build.
     QString identity() const;
-    int buildCount() const { return buildCount_; }
-
-signals:
-    void rebuilt();
 
 private:
     void applyLook();
@@ -46,7 +42,6 @@ private:
     QTranslator* qtTranslator_ = nullptr;
     QString builtLanguage_;
     bool rebuildPending_ = false;
-    int buildCount_ = 0;
 };
 
 }  // namespace mw

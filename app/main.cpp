@@ -1,7 +1,7 @@
 // The shop program: the window, the start-up behind its progress screen, then the shop.
 #include "app/AppRoot.h"
 #include "app/start/StartupController.h"
-#include "core/db/HeapReuse.h"
+#include "core/memory/HeapReuse.h"
 #include "screens/backoffice/BackofficeScreens.h"
 #include "screens/checkout/CheckoutScreens.h"
 #include "screens/reports/ReportsScreens.h"

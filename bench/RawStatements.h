@@ -1,7 +1,7 @@
 #pragma once
 // The raw floor of the sale benchmarks: each statement prepared once, then bound, stepped to the
 // end with every column read by its type, and reset, as the program's statement cache does.
-#include "core/db/HeapReuse.h"
+#include "core/memory/HeapReuse.h"
 #include "core/db/OpenDb.h"
 #include "core/values/Clock.h"
 #include "core/values/Json.h"

@@ -4,7 +4,7 @@
 #include "core/db/backup/BackupFormat.h"
 #include "core/db/backup/BackupService.h"
 #include "core/db/DataPaths.h"
-#include "core/db/HeapReuse.h"
+#include "core/memory/HeapReuse.h"
 #include "core/db/OpenDb.h"
 
 #include <benchmark/benchmark.h>

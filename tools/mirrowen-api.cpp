@@ -4,7 +4,7 @@
 #include "core/api/ApiDispatcher.h"
 #include "core/api/ApiError.h"
 #include "core/api/input/Input.h"
-#include "core/db/HeapReuse.h"
+#include "core/memory/HeapReuse.h"
 #include "tools/BoundedJsonReader.h"
 #include "tools/ToolShop.h"
 

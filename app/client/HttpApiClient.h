@@ -30,15 +30,12 @@ class HttpApiClient : public ApiClient {
     // A reply's status and body to the decoded value; throws ApiError outside 200..299.
     static Json checkResponse(int status, const QByteArray& body);
 
-    // Milliseconds a call may take before it fails; 30 s unless changed.
-    void setTimeoutMs(int ms) { timeoutMs_ = ms; }
-
   private:
     Json send(const QByteArray& verb, const std::string& path, const Json* body);
 
     std::string baseUrl_;
     std::optional<std::string> token_;
-    int timeoutMs_ = 30000;
+    static constexpr int timeoutMs_ = 30000;  // what a call may take before it fails
     std::unique_ptr<QNetworkAccessManager> network_;
 };
 

@@ -92,7 +92,6 @@ NavigationFrame::NavigationFrame(AppState& state, std::function<void()> signOutA
     setObjectName(QStringLiteral("navigationFrame"));
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
-    sections_ = sectionList();
 
     auto* root = new QHBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);

@@ -74,7 +74,6 @@ class NavigationFrame : public QWidget {
 
     AppState& state_;
     std::function<void()> signOut_;
-    std::vector<NavSection> sections_;
     std::vector<NavSection> allowed_;
     int selected_ = 0;
     bool wide_ = true;

@@ -33,10 +33,6 @@ void ScreenRegistry::clearFactory(const QString& label) {
     factories().remove(label);
 }
 
-bool ScreenRegistry::hasFactory(const QString& label) {
-    return factories().contains(label);
-}
-
 QWidget* ScreenRegistry::make(const QString& label, const OpenSection& openSection) {
     auto it = factories().constFind(label);
     if (it == factories().constEnd())

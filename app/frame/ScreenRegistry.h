@@ -22,7 +22,6 @@ class ScreenRegistry {
     static void setOpeningFactory(const QString& label, OpeningFactory factory);
     // Forgets the maker of the label (tests).
     static void clearFactory(const QString& label);
-    static bool hasFactory(const QString& label);
 
     // The screen of the label, or nullptr when no maker is registered or the maker gave none.
     static QWidget* make(const QString& label, const OpenSection& openSection);

@@ -1,9 +1,10 @@
 #pragma once
-// Long work off the window's thread: printing, and later exports and backups. The work runs on
-// a worker thread and must touch no widget and no database; what it ended with comes back on
-// the window's thread, to a continuation that runs only while its owner still exists (a closed
-// dialog hears nothing). A button that starts a job stays disabled, showing the busy cursor,
-// until the job has ended, so a second press starts nothing.
+// Long work off the window's thread: printing, PDF documents, exports, label sheets, backups and
+// the slow steps of the start-up. The work runs on a worker thread and must touch no widget and
+// not the window's database connection (a backup opens one of its own); what it ended with comes
+// back on the window's thread, to a continuation that runs only while its owner still exists (a
+// closed dialog hears nothing). A button that starts a job stays disabled, showing the busy
+// cursor, until the job has ended, so a second press starts nothing.
 #include <QObject>
 #include <QPointer>
 

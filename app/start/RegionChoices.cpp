@@ -1,6 +1,6 @@
 #include "app/start/RegionChoices.h"
 
-#include "core/db/RegionTables.h"
+#include "core/reference/RegionTables.h"
 
 #include <algorithm>
 

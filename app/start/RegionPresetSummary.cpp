@@ -7,7 +7,7 @@
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
 #include "core/values/NumberText.h"
-#include "core/db/RegionTables.h"
+#include "core/reference/RegionTables.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

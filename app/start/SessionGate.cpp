@@ -145,7 +145,6 @@ void SessionGate::setView(View view) {
         }
         previous_.reset();
     }
-    emit viewChanged(view);
 }
 
 }  // namespace mw

@@ -44,9 +44,6 @@ public:
     // The frame's sign-out: signs out, then shows the sign-in.
     void signOut();
 
-signals:
-    void viewChanged(mw::SessionGate::View view);
-
 protected:
     void showEvent(QShowEvent* event) override;
 

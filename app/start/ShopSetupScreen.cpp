@@ -9,9 +9,10 @@
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/forms/LanguagePicker.h"
 #include "app/start/RegionPresetSummary.h"
+#include "app/start/StartFormFeedback.h"
 #include "app/i18n/Translation.h"
 #include "core/api/ApiError.h"
-#include "core/db/RegionTables.h"
+#include "core/reference/RegionTables.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -153,20 +154,12 @@ ShopSetupScreen::ShopSetupScreen(std::function<void()> onDone, QWidget* parent)
     button_ = new QPushButton(mw::tr("Create My Shop"), card);
     button_->setObjectName(QStringLiteral("createShopButton"));
     button_->setMinimumHeight(46);
-    auto* buttonLayout = new QHBoxLayout(button_);
-    buttonLayout->setContentsMargins(0, 0, 0, 0);
-    spinner_ = new BusySpinner(theme.colors.onPrimary, 18, button_);
-    buttonLayout->addWidget(spinner_, 0, Qt::AlignCenter);
-    spinner_->hide();
+    spinner_ = addButtonSpinner(button_, theme.colors.onPrimary);
     connect(button_, &QPushButton::clicked, this, [this] { submit(); });
     form->addWidget(button_);
 
     // The card takes the width it may have, up to 520 pixels, centred.
-    auto* centred = new QHBoxLayout();
-    centred->addStretch(1);
-    centred->addWidget(card, 1000);
-    centred->addStretch(1);
-    pageLayout->addLayout(centred);
+    pageLayout->addLayout(centredRow(card));
     pageLayout->addStretch(1);
     scroll->setWidget(page);
 
@@ -259,15 +252,12 @@ void ShopSetupScreen::send() {
 
 void ShopSetupScreen::setBusy(bool busy) {
     busy_ = busy;
-    button_->setEnabled(!busy);
-    button_->setText(busy ? QString() : mw::tr("Create My Shop"));
-    spinner_->setVisible(busy);
+    showSubmitBusy(button_, spinner_, mw::tr("Create My Shop"), busy);
 }
 
 void ShopSetupScreen::setError(const QString& error) {
     error_ = error;
-    errorLabel_->setText(error);
-    errorLabel_->setVisible(!error.isEmpty());
+    showFormError(errorLabel_, errorLabel_, error);
 }
 
 }  // namespace mw

@@ -4,6 +4,7 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/state/AppState.h"
 #include "app/theme/Assets.h"
+#include "app/start/StartFormFeedback.h"
 #include "app/widgets/feedback/BusySpinner.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/theme/LineIcons.h"
@@ -190,20 +191,12 @@ QWidget* SignInScreen::makeFormPanel() {
     button_ = new QPushButton(mw::tr("Sign in"), formBox);
     button_->setObjectName(QStringLiteral("signInButton"));
     button_->setMinimumHeight(46);
-    auto* buttonLayout = new QHBoxLayout(button_);
-    buttonLayout->setContentsMargins(0, 0, 0, 0);
-    spinner_ = new BusySpinner(Qt::white, 18, button_);
-    buttonLayout->addWidget(spinner_, 0, Qt::AlignCenter);
-    spinner_->hide();
+    spinner_ = addButtonSpinner(button_, Qt::white);
     connect(button_, &QPushButton::clicked, this, [this] { submit(); });
     form->addWidget(button_);
 
     // The column takes the width it may have, up to 380 pixels, centred.
-    auto* centred = new QHBoxLayout();
-    centred->addStretch(1);
-    centred->addWidget(formBox, 1000);
-    centred->addStretch(1);
-    outer->addLayout(centred);
+    outer->addLayout(centredRow(formBox));
     outer->addStretch(1);
     formBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     scroll->setWidget(inner);
@@ -235,15 +228,12 @@ void SignInScreen::togglePasswordVisibility() {
 
 void SignInScreen::setBusy(bool busy) {
     busy_ = busy;
-    button_->setEnabled(!busy);
-    button_->setText(busy ? QString() : mw::tr("Sign in"));
-    spinner_->setVisible(busy);
+    showSubmitBusy(button_, spinner_, mw::tr("Sign in"), busy);
 }
 
 void SignInScreen::setError(const QString& error) {
     error_ = error;
-    errorText_->setText(error);
-    errorBox_->setVisible(!error.isEmpty());
+    showFormError(errorText_, errorBox_, error);
 }
 
 void SignInScreen::submit() {

@@ -25,7 +25,6 @@ public:
 
     bool isBusy() const { return busy_; }
     QString error() const { return error_; }
-    bool passwordHidden() const { return hidePassword_; }
     bool brandPanelShown() const;
 
     // Sends the form; the request runs once the busy state has painted.

@@ -30,7 +30,6 @@ public:
 
     bool isCompact() const { return isCompactFor(size()); }
     double shownValue() const { return shownValue_; }
-    double targetValue() const { return target_; }
     QString caption() const { return caption_; }
     QString percentText() const { return percentText(shownValue_); }
     double clock() const { return t_; }

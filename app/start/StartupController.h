@@ -42,8 +42,6 @@ public:
     // succeeded, else with the first error's text (no later step runs). A second run
     // finishes with an error.
     void run();
-    bool isRunning() const { return running_; }
-    bool hasRun() const { return ran_; }
 
 signals:
     void finished(const QString& errorText);

@@ -1,6 +1,6 @@
 #include "app/state/CommonTaxRates.h"
 
-#include "core/db/RegionTables.h"
+#include "core/reference/RegionTables.h"
 
 #include <optional>
 #include <string>

@@ -89,7 +89,6 @@ RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::function<v
             return;
         // Inside a guarded list the press acts once, on the row pressed.
         RowActionGuard::press(view_, [this, row = index.row()] {
-            emit rowActivated(row);
             if (rowAction_)
                 rowAction_(row);
         });

@@ -46,9 +46,6 @@ class RecordTable : public QFrame {
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-  signals:
-    void rowActivated(int row);
-
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -77,11 +77,6 @@ Qt::Alignment InterfaceDirection::leadingEdge(const QWidget* widget) {
     return (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
 }
 
-Qt::Alignment InterfaceDirection::trailingEdge(const QWidget* widget) {
-    const bool rtl = (widget ? widget->layoutDirection() : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
-    return (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute;
-}
-
 QTextOption InterfaceDirection::paragraphOption(const QWidget* widget, Qt::Alignment alignment) {
     QTextOption option(alignment ? alignment : leadingEdge(widget));
     option.setTextDirection(widget ? widget->layoutDirection() : QGuiApplication::layoutDirection());

@@ -22,10 +22,9 @@ class InterfaceDirection : public QObject {
     static void install();
     // Makes one label follow its widget's direction now (the filter does this on its own).
     static void apply(QLabel* label);
-    // For painters: the alignment of the leading or trailing edge in the widget's direction,
-    // and a text option whose paragraphs run in it.
+    // For painters: the alignment of the leading edge in the widget's direction, and a text
+    // option whose paragraphs run in it.
     static Qt::Alignment leadingEdge(const QWidget* widget);
-    static Qt::Alignment trailingEdge(const QWidget* widget);
     static QTextOption paragraphOption(const QWidget* widget, Qt::Alignment alignment = {});
     // The direction a paragraph of `text` runs in under an interface of `interface` direction:
     // the interface's, except that a text without one right-to-left letter (a word left in

@@ -25,7 +25,7 @@
 #include "core/api/ApiDispatcher.h"
 #include "core/db/DataPaths.h"
 #include "core/db/Db.h"
-#include "core/db/HeapReuse.h"
+#include "core/memory/HeapReuse.h"
 #include "core/db/OpenDb.h"
 #include "core/values/Clock.h"
 #include "core/values/LocalDays.h"

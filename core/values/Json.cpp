@@ -211,8 +211,4 @@ Json decodeJson(const std::string& text) {
     return Json::parse(text);
 }
 
-Json deepCopyJson(const Json& value) {
-    return decodeJson(encodeJson(value));
-}
-
 }  // namespace mw

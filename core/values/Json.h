@@ -19,7 +19,5 @@ Json decodeJson(const std::string& text);
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above
 // U+10FFFF): the texts the library reads and writes unchanged.
 bool wellFormedUtf8(const unsigned char* s, std::size_t n);
-// A copy that shares nothing with the original (decode of the encoding).
-Json deepCopyJson(const Json& value);
 
 }  // namespace mw

@@ -25,8 +25,6 @@ class PdfFontSet {
 
     // The font for text of that size in points, with the fallbacks behind it.
     QFont font(qreal pointSize, bool bold) const;
-    const QString& regularFamily() const { return regularFamily_; }
-    const QString& boldFamily() const { return boldFamily_; }
     const QStringList& fallbackFamilies() const { return fallbackFamilies_; }
 
   private:

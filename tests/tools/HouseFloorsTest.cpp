@@ -22,16 +22,18 @@ struct Floor {
 
 const std::vector<Floor>& houseFloors() {
     static const std::vector<Floor> floors{
-        {"core/values/", 0},   // numbers, money text, times, JSON
-        {"core/db/", 1},       // the database, its key, schema and backups
-        {"core/api/", 2},      // dispatcher, validation, auth and settings
-        {"backend/", 3},       // catalogue and sales controllers, the route table
-        {"app/i18n/", 4},      // translations and the money format, no widgets
-        {"output/", 5},        // documents, printers and exports, no windows
-        {"tools/", 6},         // developer commands: documents and the API, no windows
-        {"app/", 7},           // the frame, the screen kit and what all screens share
-        {"screens/", 8},       // checkout, back-office, reports, settings
-        {"app/main.cpp", 9},   // the program itself
+        {"core/values/", 0},     // numbers, money text, times, JSON
+        {"core/memory/", 0},     // the heap settings of the process
+        {"core/reference/", 0},  // countries, currencies and their taxes: constant data
+        {"core/db/", 1},         // the database, its key, schema and backups
+        {"core/api/", 2},        // dispatcher, validation, auth and settings
+        {"backend/", 3},         // catalogue and sales controllers, the route table
+        {"app/i18n/", 4},        // translations and the money format, no widgets
+        {"output/", 5},          // documents, printers and exports, no windows
+        {"tools/", 6},           // developer commands: documents and the API, no windows
+        {"app/", 7},             // the frame, the screen kit and what all screens share
+        {"screens/", 8},         // checkout, back-office, reports, settings
+        {"app/main.cpp", 9},     // the program itself
     };
     return floors;
 }

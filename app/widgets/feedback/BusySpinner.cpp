@@ -17,10 +17,6 @@ BusySpinner::BusySpinner(const QColor& colour, int size, QWidget* parent) : QWid
     });
 }
 
-bool BusySpinner::isSpinning() const {
-    return timer_->isActive();
-}
-
 void BusySpinner::setColour(const QColor& colour) {
     colour_ = colour;
     update();

@@ -46,10 +46,6 @@ QString FormField::text() const {
     return edit_->text();
 }
 
-void FormField::setLeadingIcon(const QIcon& icon) {
-    edit_->addAction(icon, QLineEdit::LeadingPosition);
-}
-
 void FormField::setError(const QString& message) {
     error_->setText(message);
     error_->setVisible(!message.isEmpty());

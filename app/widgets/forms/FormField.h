@@ -17,7 +17,6 @@ public:
 
     QLineEdit* edit() const { return edit_; }
     QString text() const;
-    void setLeadingIcon(const QIcon& icon);
     // Shown under the field in the error colour; an empty text hides the line.
     void setError(const QString& message);
     QString error() const;

@@ -3,7 +3,7 @@
 #include "core/api/auth/Permissions.h"
 #include "core/db/Db.h"
 #include "core/values/Numbers.h"
-#include "core/db/RegionTables.h"
+#include "core/reference/RegionTables.h"
 
 #include <sodium.h>
 

@@ -7,7 +7,7 @@
 #include "core/api/settings/ShopProfileController.h"
 #include "core/db/Db.h"
 #include "core/values/NumberText.h"
-#include "core/db/RegionTables.h"
+#include "core/reference/RegionTables.h"
 
 
 namespace mw {

@@ -7,7 +7,7 @@
 #include "core/api/input/ValueText.h"
 #include "core/db/Db.h"
 #include "core/values/Numbers.h"
-#include "core/db/RegionTables.h"
+#include "core/reference/RegionTables.h"
 #include "core/values/Times.h"
 
 #include <algorithm>

@@ -110,13 +110,6 @@ std::size_t readChunk(int fd, std::uint8_t* buffer, std::size_t n) {
     return got;
 }
 
-std::vector<std::uint8_t> randomBytes(std::size_t n) {
-    initSodium();
-    std::vector<std::uint8_t> out(n);
-    if (n > 0)
-        randombytes_buf(out.data(), n);
-    return out;
-}
 
 std::array<std::uint8_t, 32> hkdfSha256(std::string_view inputKeyMaterial, std::string_view info,
                                         std::string_view salt) {

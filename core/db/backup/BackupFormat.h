@@ -60,6 +60,5 @@ std::array<std::uint8_t, 8> backupSalt(const std::string& shopName);
 // Reads until n bytes or the end of the file; fewer than n only at the end. Throws
 // std::system_error when a read fails.
 std::size_t readChunk(int fd, std::uint8_t* buffer, std::size_t n);
-std::vector<std::uint8_t> randomBytes(std::size_t n);
 
 }  // namespace mw

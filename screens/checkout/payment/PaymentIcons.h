@@ -1,6 +1,8 @@
 #pragma once
 // The line icons of the ways to pay: banknotes, a bank card, a phone for a mobile wallet and a
 // wrapped gift for a gift card (the store credit's wallet is CustomerIcons::wallet).
+#include "app/widgets/pictures/IconShapes.h"
+
 #include <QColor>
 #include <QIcon>
 
@@ -8,10 +10,17 @@ namespace mw {
 
 class PaymentIcons {
   public:
-    static QIcon banknotes(int size, const QColor& colour);
-    static QIcon card(int size, const QColor& colour);
-    static QIcon phone(int size, const QColor& colour);
-    static QIcon giftCard(int size, const QColor& colour);
+    enum Icon { Banknotes, Card, Phone, GiftCard };
+    // The shapes of each icon, in the order of Icon (the letters are IconShapes').
+    static const char* const shapes[];
+    static QIcon icon(Icon icon, int size, const QColor& colour) {
+        return IconShapes::icon(shapes[icon], size, colour);
+    }
+
+    static QIcon banknotes(int size, const QColor& colour) { return icon(Banknotes, size, colour); }
+    static QIcon card(int size, const QColor& colour) { return icon(Card, size, colour); }
+    static QIcon phone(int size, const QColor& colour) { return icon(Phone, size, colour); }
+    static QIcon giftCard(int size, const QColor& colour) { return icon(GiftCard, size, colour); }
 };
 
 }  // namespace mw

@@ -101,8 +101,6 @@ class SellScreen : public QWidget {
     ProductGridModel* model_ = nullptr;
     ProductTileDelegate* delegate_ = nullptr;
     CartPanel* cart_ = nullptr;
-    const void* modelCatalog_ = nullptr;
-    std::size_t modelCatalogSize_ = 0;
 };
 
 }  // namespace mw

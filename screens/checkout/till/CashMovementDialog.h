@@ -19,7 +19,6 @@ class CashMovementDialog : public QDialog {
   public:
     CashMovementDialog(AppState& appState, const QString& currencySymbol, QWidget* parent = nullptr);
 
-    QString movementType() const { return type_; }  // "out" or "in"
 
   protected:
     void showEvent(QShowEvent* event) override;

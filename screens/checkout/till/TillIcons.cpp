@@ -1,40 +1,19 @@
 #include "screens/checkout/till/TillIcons.h"
 
-#include "app/theme/LineIcons.h"
-
-#include <QPainter>
+#include <iterator>
 
 namespace mw {
 
-QIcon TillIcons::openLock(int size, const QColor& colour) {
-    return LineIcons::stroked(size, colour, [](QPainter& p) {
-        p.drawRoundedRect(QRectF(5, 11, 14, 10), 2, 2);
-        // The shackle lifted out on one side.
-        p.drawArc(QRectF(8, 3, 8, 9), 0, 180 * 16);
-        p.drawLine(QPointF(8, 7.5), QPointF(8, 11));
-        p.drawPoint(QPointF(12, 16));
-    });
-}
-
-QIcon TillIcons::play(int size, const QColor& colour) {
-    return LineIcons::stroked(size, colour, [&](QPainter& p) {
-        p.setBrush(colour);
-        p.drawPolygon(QPolygonF{{8, 5}, {19, 12}, {8, 19}});
-    });
-}
-
-QIcon TillIcons::arrowUpRight(int size, const QColor& colour) {
-    return LineIcons::stroked(size, colour, [](QPainter& p) {
-        p.drawLine(QPointF(6, 18), QPointF(18, 6));
-        p.drawPolyline(QPolygonF{{9, 6}, {18, 6}, {18, 15}});
-    });
-}
-
-QIcon TillIcons::arrowDownLeft(int size, const QColor& colour) {
-    return LineIcons::stroked(size, colour, [](QPainter& p) {
-        p.drawLine(QPointF(18, 6), QPointF(6, 18));
-        p.drawPolyline(QPolygonF{{6, 9}, {6, 18}, {15, 18}});
-    });
-}
+const char* const TillIcons::shapes[] = {
+    // OpenLock: the shackle lifted out on one side.
+    "R 5 11 14 10 2 2  A 8 3 8 9 0 180  L 8 7.5 8 11  D 12 16",
+    // Play
+    "F  G 8 5 19 12 8 19",
+    // ArrowUpRight
+    "L 6 18 18 6  P 9 6 18 6 18 15",
+    // ArrowDownLeft
+    "L 18 6 6 18  P 6 9 6 18 15 18",
+};
+static_assert(std::size(TillIcons::shapes) == TillIcons::ArrowDownLeft + 1);
 
 }  // namespace mw

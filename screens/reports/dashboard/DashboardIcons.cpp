@@ -1,115 +1,55 @@
 #include "screens/reports/dashboard/DashboardIcons.h"
 
 #include "app/frame/NavIcons.h"
-#include "app/theme/LineIcons.h"
+#include "app/widgets/pictures/IconShapes.h"
 
-#include <QPainter>
-#include <QPainterPath>
+#include <iterator>
 
 namespace mw {
 
-namespace {
-
-// On the 24 by 24 grid of LineIcons::stroked, with its 2-unit round pen.
-void draw(QPainter& p, DashboardIcons::Icon icon, const QColor& c) {
-    switch (icon) {
-        case DashboardIcons::Payments:
-            p.drawRoundedRect(QRectF(2, 6, 20, 12), 2, 2);
-            p.drawEllipse(QPointF(12, 12), 2.5, 2.5);
-            p.drawLine(QPointF(5.5, 9.5), QPointF(5.5, 9.5));
-            p.drawLine(QPointF(18.5, 14.5), QPointF(18.5, 14.5));
-            break;
-        case DashboardIcons::Receipt:
-            p.drawPolyline(
-                QPolygonF{{5, 3}, {5, 21}, {8, 19}, {10.5, 21}, {13.5, 19}, {16, 21}, {19, 19}, {19, 3}});
-            p.drawLine(QPointF(5, 3), QPointF(19, 3));
-            p.drawLine(QPointF(9, 8), QPointF(15, 8));
-            p.drawLine(QPointF(9, 12), QPointF(15, 12));
-            break;
-        case DashboardIcons::TrendingUp:
-            p.drawPolyline(QPolygonF{{3, 17}, {9, 11}, {13, 15}, {21, 7}});
-            p.drawPolyline(QPolygonF{{15, 7}, {21, 7}, {21, 13}});
-            break;
-        case DashboardIcons::Warning:
-            p.drawPolygon(QPolygonF{{12, 3}, {22, 20}, {2, 20}});
-            p.drawLine(QPointF(12, 9), QPointF(12, 14));
-            p.drawPoint(QPointF(12, 17));
-            break;
-        case DashboardIcons::Hourglass:
-            p.drawLine(QPointF(6, 3), QPointF(18, 3));
-            p.drawLine(QPointF(6, 21), QPointF(18, 21));
-            p.drawPolyline(QPolygonF{{7, 3}, {7, 7}, {12, 12}, {7, 17}, {7, 21}});
-            p.drawPolyline(QPolygonF{{17, 3}, {17, 7}, {12, 12}, {17, 17}, {17, 21}});
-            break;
-        case DashboardIcons::Chevron:
-            p.drawPolyline(QPolygonF{{9, 6}, {15, 12}, {9, 18}});
-            break;
-        case DashboardIcons::CheckCircle:
-            p.drawEllipse(QPointF(12, 12), 9, 9);
-            p.drawPolyline(QPolygonF{{8, 12.5}, {11, 15.5}, {16.5, 9}});
-            break;
-        case DashboardIcons::BarChart:
-            p.drawLine(QPointF(6, 20), QPointF(6, 12));
-            p.drawLine(QPointF(12, 20), QPointF(12, 5));
-            p.drawLine(QPointF(18, 20), QPointF(18, 9));
-            break;
-        case DashboardIcons::ArrowUp:
-            p.drawLine(QPointF(12, 20), QPointF(12, 4));
-            p.drawPolyline(QPolygonF{{6, 10}, {12, 4}, {18, 10}});
-            break;
-        case DashboardIcons::ArrowDown:
-            p.drawLine(QPointF(12, 4), QPointF(12, 20));
-            p.drawPolyline(QPolygonF{{6, 14}, {12, 20}, {18, 14}});
-            break;
-        case DashboardIcons::Undo: {
-            QPainterPath path(QPointF(5, 10));
-            path.lineTo(15, 10);
-            path.cubicTo(QPointF(21, 10), QPointF(21, 19), QPointF(15, 19));
-            path.lineTo(9, 19);
-            p.drawPath(path);
-            p.drawPolyline(QPolygonF{{9, 6}, {5, 10}, {9, 14}});
-            break;
-        }
-        case DashboardIcons::LockOpen:
-            p.drawRoundedRect(QRectF(5, 11, 14, 10), 2, 2);
-            p.drawArc(QRectF(7, 2, 8, 9), 0, 180 * 16);
-            p.drawLine(QPointF(15, 6.5), QPointF(15, 8));
-            p.drawLine(QPointF(7, 6.5), QPointF(7, 11));
-            break;
-        case DashboardIcons::LockClosed:
-            p.drawRoundedRect(QRectF(5, 11, 14, 10), 2, 2);
-            p.drawArc(QRectF(8, 3, 8, 10), 0, 180 * 16);
-            p.drawLine(QPointF(8, 8), QPointF(8, 11));
-            p.drawLine(QPointF(16, 8), QPointF(16, 11));
-            break;
-        case DashboardIcons::ArrowDownLeft:
-            p.drawLine(QPointF(18, 6), QPointF(6, 18));
-            p.drawPolyline(QPolygonF{{6, 10}, {6, 18}, {14, 18}});
-            break;
-        case DashboardIcons::ArrowUpRight:
-            p.drawLine(QPointF(6, 18), QPointF(18, 6));
-            p.drawPolyline(QPolygonF{{10, 6}, {18, 6}, {18, 14}});
-            break;
-        case DashboardIcons::Sliders:
-            p.drawLine(QPointF(4, 7), QPointF(20, 7));
-            p.drawLine(QPointF(4, 17), QPointF(20, 17));
-            p.setBrush(c);
-            p.drawEllipse(QPointF(9, 7), 2.2, 2.2);
-            p.drawEllipse(QPointF(15, 17), 2.2, 2.2);
-            break;
-        case DashboardIcons::History:
-            p.drawArc(QRectF(3, 3, 18, 18), 200 * 16, -320 * 16);
-            p.drawPolyline(QPolygonF{{2.5, 6.5}, {3.6, 10.2}, {7.2, 9.2}});
-            p.drawPolyline(QPolygonF{{12, 7}, {12, 12}, {15.5, 14}});
-            break;
-        case DashboardIcons::Inventory:
-        case DashboardIcons::Truck:
-        case DashboardIcons::PointOfSale:
-            break;
-    }
-}
-
-}  // namespace
+const char* const DashboardIcons::shapes[] = {
+    // Payments
+    "R 2 6 20 12 2 2  C 12 12 2.5 2.5  L 5.5 9.5 5.5 9.5  L 18.5 14.5 18.5 14.5",
+    // Receipt
+    "P 5 3 5 21 8 19 10.5 21 13.5 19 16 21 19 19 19 3  L 5 3 19 3  L 9 8 15 8  L 9 12 15 12",
+    // TrendingUp
+    "P 3 17 9 11 13 15 21 7  P 15 7 21 7 21 13",
+    // Inventory: drawn by the frame
+    nullptr,
+    // Warning
+    "G 12 3 22 20 2 20  L 12 9 12 14  D 12 17",
+    // Hourglass
+    "L 6 3 18 3  L 6 21 18 21  P 7 3 7 7 12 12 7 17 7 21  P 17 3 17 7 12 12 17 17 17 21",
+    // Truck: drawn by the frame
+    nullptr,
+    // Chevron
+    "P 9 6 15 12 9 18",
+    // CheckCircle
+    "C 12 12 9 9  P 8 12.5 11 15.5 16.5 9",
+    // BarChart
+    "L 6 20 6 12  L 12 20 12 5  L 18 20 18 9",
+    // ArrowUp
+    "L 12 20 12 4  P 6 10 12 4 18 10",
+    // ArrowDown
+    "L 12 4 12 20  P 6 14 12 20 18 14",
+    // Undo
+    "m 5 10  l 15 10  c 21 10 21 19 15 19  l 9 19  S  P 9 6 5 10 9 14",
+    // LockOpen
+    "R 5 11 14 10 2 2  A 7 2 8 9 0 180  L 15 6.5 15 8  L 7 6.5 7 11",
+    // LockClosed
+    "R 5 11 14 10 2 2  A 8 3 8 10 0 180  L 8 8 8 11  L 16 8 16 11",
+    // ArrowDownLeft
+    "L 18 6 6 18  P 6 10 6 18 14 18",
+    // ArrowUpRight
+    "L 6 18 18 6  P 10 6 18 6 18 14",
+    // Sliders
+    "L 4 7 20 7  L 4 17 20 17  F  C 9 7 2.2 2.2  C 15 17 2.2 2.2",
+    // History
+    "A 3 3 18 18 200 -320  P 2.5 6.5 3.6 10.2 7.2 9.2  P 12 7 12 12 15.5 14",
+    // PointOfSale: drawn by the frame
+    nullptr,
+};
+static_assert(std::size(DashboardIcons::shapes) == DashboardIcons::PointOfSale + 1);
 
 QIcon DashboardIcons::icon(Icon icon, int size, const QColor& colour) {
     // The frame's own drawings of the sections these lead to.
@@ -121,7 +61,7 @@ QIcon DashboardIcons::icon(Icon icon, int size, const QColor& colour) {
         case PointOfSale:
             return NavIcons::icon(NavIcons::PointOfSale, size, colour);
         default:
-            return LineIcons::stroked(size, colour, [icon, colour](QPainter& p) { draw(p, icon, colour); });
+            return IconShapes::icon(shapes[icon], size, colour);
     }
 }
 

@@ -31,6 +31,9 @@ class DashboardIcons {
         PointOfSale
     };
 
+    // The shapes of each icon, in the order of Icon (the letters are IconShapes'); none for those
+    // the frame draws.
+    static const char* const shapes[];
     static QIcon icon(Icon icon, int size, const QColor& colour);
 };
 

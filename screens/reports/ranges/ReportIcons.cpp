@@ -1,169 +1,61 @@
 #include "screens/reports/ranges/ReportIcons.h"
 
-#include "app/theme/LineIcons.h"
-
 #include <QCoreApplication>
 #include <QHash>
-#include <QPainter>
-#include <QPainterPath>
 
-#include <functional>
+#include <iterator>
 
 namespace mw {
 
-namespace {
+const char* const ReportIcons::shapes[] = {
+    // Download
+    "L 12 4 12 15  P 7.5 10.5 12 15 16.5 10.5  P 5 15 5 19 19 19 19 15",
+    // DateRange
+    "R 4 5.5 16 14.5 2 2  L 4 10 20 10  L 8.5 3.5 8.5 7  L 15.5 3.5 15.5 7  L 8 14.5 16 14.5",
+    // Calendar
+    "R 4 5.5 16 14.5 2 2  L 4 10 20 10  L 8.5 3.5 8.5 7  L 15.5 3.5 15.5 7  D 8.5 14.5  D 12 14.5  "
+    "D 15.5 14.5",
+    // Bin
+    "L 4.5 6.5 19.5 6.5  P 9 6.5 9.5 4 14.5 4 15 6.5  P 6.5 6.5 7.5 20 16.5 20 17.5 6.5  "
+    "L 10.5 10 10.5 16.5  L 13.5 10 13.5 16.5",
+    // Warning
+    "m 12 3.5  l 21 19.5  l 3 19.5  z  S  L 12 9.5 12 13.5  D 12 16.8",
+    // Hourglass
+    "L 6 3.5 18 3.5  L 6 20.5 18 20.5  P 7.5 3.5 7.5 7 12 12 7.5 17 7.5 20.5  "
+    "P 16.5 3.5 16.5 7 12 12 16.5 17 16.5 20.5",
+    // Wallet
+    "R 3.5 6.5 17 13 2 2  P 5 6.5 15.5 3.5 16.5 6.5  R 14 11 6.5 4 1.5 1.5",
+    // Payments
+    "R 2.5 6.5 16 10 1.5 1.5  C 10.5 11.5 2.2 2.2  P 5.5 19.5 21.5 19.5 21.5 9.5",
+    // Bag
+    "G 5 8 19 8 20 20.5 4 20.5  A 8.5 3.5 7 8 0 180",
+    // TrendingUp
+    "P 3 17.5 9.5 11 13.5 15 21 7.5  P 15.5 7.5 21 7.5 21 13",
+    // Insights
+    "L 5 20 5 13  L 10 20 10 8  L 15 20 15 11  L 20 20 20 4.5",
+    // Factory
+    "G 3.5 20.5 3.5 10 9 13.5 9 10 14.5 13.5 14.5 4 20.5 4 20.5 20.5  L 7 17 8.5 17  L 12 17 13.5 17",
+    // Receipt
+    "G 5.5 3.5 18.5 3.5 18.5 20.5 16 19 13.5 20.5 10.5 19 8 20.5 5.5 19  L 9 8.5 15 8.5  L 9 12 15 12  "
+    "L 9 15.5 12.5 15.5",
+    // EventAvailable
+    "R 4 5.5 16 14.5 2 2  L 4 10 20 10  L 8.5 3.5 8.5 7  L 15.5 3.5 15.5 7  P 9 14.5 11 16.5 15 12.5",
+};
+static_assert(std::size(ReportIcons::shapes) == ReportIcons::EventAvailable + 1);
 
-// The report pages build their cards again on every range change, so each icon is drawn once
-// for each size and colour and kept until the program ends.
-QIcon strokedOnce(const char* name, int size, const QColor& colour,
-                  const std::function<void(QPainter&)>& draw) {
+QIcon ReportIcons::icon(Icon icon, int size, const QColor& colour) {
+    // The report pages build their cards again on every range change, so each icon is drawn once
+    // for each size and colour and kept until the program ends.
     static QHash<QString, QIcon>* icons = [] {
         auto* made = new QHash<QString, QIcon>;
         qAddPostRoutine([] { icons->clear(); });
         return made;
     }();
-    const QString key =
-        QStringLiteral("%1 %2 %3").arg(QLatin1String(name)).arg(size).arg(colour.name(QColor::HexArgb));
+    const QString key = QStringLiteral("%1 %2 %3").arg(int(icon)).arg(size).arg(colour.name(QColor::HexArgb));
     auto found = icons->constFind(key);
     if (found == icons->constEnd())
-        found = icons->insert(key, LineIcons::stroked(size, colour, draw));
+        found = icons->insert(key, IconShapes::icon(shapes[icon], size, colour));
     return *found;
-}
-
-// A calendar page with its two rings, which the date icons draw their marks on.
-void calendarFrame(QPainter& p) {
-    p.drawRoundedRect(QRectF(4, 5.5, 16, 14.5), 2, 2);
-    p.drawLine(QPointF(4, 10), QPointF(20, 10));
-    p.drawLine(QPointF(8.5, 3.5), QPointF(8.5, 7));
-    p.drawLine(QPointF(15.5, 3.5), QPointF(15.5, 7));
-}
-
-}  // namespace
-
-QIcon ReportIcons::download(int size, const QColor& colour) {
-    return strokedOnce(__func__, size, colour, [](QPainter& p) {
-        p.drawLine(QPointF(12, 4), QPointF(12, 15));
-        p.drawPolyline(QPolygonF({QPointF(7.5, 10.5), QPointF(12, 15), QPointF(16.5, 10.5)}));
-        p.drawPolyline(QPolygonF({QPointF(5, 15), QPointF(5, 19), QPointF(19, 19), QPointF(19, 15)}));
-    });
-}
-
-QIcon ReportIcons::dateRange(int size, const QColor& colour) {
-    return strokedOnce(__func__, size, colour, [](QPainter& p) {
-        calendarFrame(p);
-        p.drawLine(QPointF(8, 14.5), QPointF(16, 14.5));
-    });
-}
-
-QIcon ReportIcons::calendar(int size, const QColor& colour) {
-    return strokedOnce(__func__, size, colour, [](QPainter& p) {
-        calendarFrame(p);
-        p.drawPoint(QPointF(8.5, 14.5));
-        p.drawPoint(QPointF(12, 14.5));
-        p.drawPoint(QPointF(15.5, 14.5));
-    });
-}
-
-QIcon ReportIcons::bin(int size, const QColor& colour) {
-    return strokedOnce(__func__, size, colour, [](QPainter& p) {
-        p.drawLine(QPointF(4.5, 6.5), QPointF(19.5, 6.5));
-        p.drawPolyline(QPolygonF({QPointF(9, 6.5), QPointF(9.5, 4), QPointF(14.5, 4), QPointF(15, 6.5)}));
-        p.drawPolyline(
-            QPolygonF({QPointF(6.5, 6.5), QPointF(7.5, 20), QPointF(16.5, 20), QPointF(17.5, 6.5)}));
-        p.drawLine(QPointF(10.5, 10), QPointF(10.5, 16.5));
-        p.drawLine(QPointF(13.5, 10), QPointF(13.5, 16.5));
-    });
-}
-
-QIcon ReportIcons::warning(int size, const QColor& colour) {
-    return strokedOnce(__func__, size, colour, [](QPainter& p) {
-        QPainterPath sign;
-        sign.moveTo(12, 3.5);
-        sign.lineTo(21, 19.5);
-        sign.lineTo(3, 19.5);
-        sign.closeSubpath();
-        p.drawPath(sign);
-        p.drawLine(QPointF(12, 9.5), QPointF(12, 13.5));
-        p.drawPoint(QPointF(12, 16.8));
-    });
-}
-
-QIcon ReportIcons::hourglass(int size, const QColor& colour) {
-    return strokedOnce(__func__, size, colour, [](QPainter& p) {
-        p.drawLine(QPointF(6, 3.5), QPointF(18, 3.5));
-        p.drawLine(QPointF(6, 20.5), QPointF(18, 20.5));
-        p.drawPolyline(QPolygonF(
-            {QPointF(7.5, 3.5), QPointF(7.5, 7), QPointF(12, 12), QPointF(7.5, 17), QPointF(7.5, 20.5)}));
-        p.drawPolyline(QPolygonF(
-            {QPointF(16.5, 3.5), QPointF(16.5, 7), QPointF(12, 12), QPointF(16.5, 17), QPointF(16.5, 20.5)}));
-    });
-}
-
-QIcon ReportIcons::wallet(int size, const QColor& colour) {
-    return strokedOnce(__func__, size, colour, [](QPainter& p) {
-        p.drawRoundedRect(QRectF(3.5, 6.5, 17, 13), 2, 2);
-        p.drawPolyline(QPolygonF({QPointF(5, 6.5), QPointF(15.5, 3.5), QPointF(16.5, 6.5)}));
-        p.drawRoundedRect(QRectF(14, 11, 6.5, 4), 1.5, 1.5);
-    });
-}
-
-QIcon ReportIcons::payments(int size, const QColor& colour) {
-    return strokedOnce(__func__, size, colour, [](QPainter& p) {
-        p.drawRoundedRect(QRectF(2.5, 6.5, 16, 10), 1.5, 1.5);
-        p.drawEllipse(QPointF(10.5, 11.5), 2.2, 2.2);
-        p.drawPolyline(QPolygonF({QPointF(5.5, 19.5), QPointF(21.5, 19.5), QPointF(21.5, 9.5)}));
-    });
-}
-
-QIcon ReportIcons::bag(int size, const QColor& colour) {
-    return strokedOnce(__func__, size, colour, [](QPainter& p) {
-        p.drawPolygon(QPolygonF({QPointF(5, 8), QPointF(19, 8), QPointF(20, 20.5), QPointF(4, 20.5)}));
-        p.drawArc(QRectF(8.5, 3.5, 7, 8), 0, 180 * 16);
-    });
-}
-
-QIcon ReportIcons::trendingUp(int size, const QColor& colour) {
-    return strokedOnce(__func__, size, colour, [](QPainter& p) {
-        p.drawPolyline(QPolygonF({QPointF(3, 17.5), QPointF(9.5, 11), QPointF(13.5, 15), QPointF(21, 7.5)}));
-        p.drawPolyline(QPolygonF({QPointF(15.5, 7.5), QPointF(21, 7.5), QPointF(21, 13)}));
-    });
-}
-
-QIcon ReportIcons::insights(int size, const QColor& colour) {
-    return strokedOnce(__func__, size, colour, [](QPainter& p) {
-        p.drawLine(QPointF(5, 20), QPointF(5, 13));
-        p.drawLine(QPointF(10, 20), QPointF(10, 8));
-        p.drawLine(QPointF(15, 20), QPointF(15, 11));
-        p.drawLine(QPointF(20, 20), QPointF(20, 4.5));
-    });
-}
-
-QIcon ReportIcons::factory(int size, const QColor& colour) {
-    return strokedOnce(__func__, size, colour, [](QPainter& p) {
-        p.drawPolygon(
-            QPolygonF({QPointF(3.5, 20.5), QPointF(3.5, 10), QPointF(9, 13.5), QPointF(9, 10),
-                       QPointF(14.5, 13.5), QPointF(14.5, 4), QPointF(20.5, 4), QPointF(20.5, 20.5)}));
-        p.drawLine(QPointF(7, 17), QPointF(8.5, 17));
-        p.drawLine(QPointF(12, 17), QPointF(13.5, 17));
-    });
-}
-
-QIcon ReportIcons::receipt(int size, const QColor& colour) {
-    return strokedOnce(__func__, size, colour, [](QPainter& p) {
-        p.drawPolygon(
-            QPolygonF({QPointF(5.5, 3.5), QPointF(18.5, 3.5), QPointF(18.5, 20.5), QPointF(16, 19),
-                       QPointF(13.5, 20.5), QPointF(10.5, 19), QPointF(8, 20.5), QPointF(5.5, 19)}));
-        p.drawLine(QPointF(9, 8.5), QPointF(15, 8.5));
-        p.drawLine(QPointF(9, 12), QPointF(15, 12));
-        p.drawLine(QPointF(9, 15.5), QPointF(12.5, 15.5));
-    });
-}
-
-QIcon ReportIcons::eventAvailable(int size, const QColor& colour) {
-    return strokedOnce(__func__, size, colour, [](QPainter& p) {
-        calendarFrame(p);
-        p.drawPolyline(QPolygonF({QPointF(9, 14.5), QPointF(11, 16.5), QPointF(15, 12.5)}));
-    });
 }
 
 }  // namespace mw

@@ -1,27 +1,14 @@
 #pragma once
 // The newest entries of the shop's activity log.
-#include "screens/reports/reports/LogCardModel.h"
-
-#include <QWidget>
-
-#include <vector>
+#include "screens/reports/reports/LogCardReport.h"
 
 namespace mw {
 
-class ListPage;
-
-class ActivityReport : public QWidget {
+class ActivityReport : public LogCardReport {
     Q_OBJECT
 
   public:
     explicit ActivityReport(QWidget* parent = nullptr);
-
-    ListPage* page() const { return page_; }
-    const std::vector<LogCard>& rows() const { return rows_; }
-
-  private:
-    ListPage* page_ = nullptr;
-    std::vector<LogCard> rows_;
 };
 
 }  // namespace mw

@@ -1,17 +1,13 @@
 #include "screens/reports/reports/TillsReport.h"
 
-#include "screens/reports/reports/LogCardList.h"
 #include "screens/reports/reports/TillsReportState.h"
-
-#include <QVBoxLayout>
 
 namespace mw {
 
-TillsReport::TillsReport(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("TillsReport"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    // The till figures are read as the backend writes them: these texts stay in English.
+namespace {
+
+// The till figures are read as the backend writes them: these texts stay in English.
+LogCardList::Source tillsSource() {
     LogCardList::Source source;
     source.bodyName = QStringLiteral("tillsBody");
     source.path = "/reports/shifts";
@@ -21,8 +17,12 @@ TillsReport::TillsReport(QWidget* parent) : QWidget(parent) {
     source.emptyTitle = QStringLiteral("No tills yet");
     source.emptyMessage = QStringLiteral(
         "Each time a cashier opens and closes a till it appears here with the cash difference.");
-    page_ = LogCardList::loadingPage(this, std::move(source), rows_);
-    column->addWidget(page_);
+    return source;
 }
+
+}  // namespace
+
+TillsReport::TillsReport(QWidget* parent)
+    : LogCardReport(QStringLiteral("TillsReport"), tillsSource(), parent) {}
 
 }  // namespace mw

@@ -1,27 +1,14 @@
 #pragma once
 // The latest till sessions with their counted cash.
-#include "screens/reports/reports/LogCardModel.h"
-
-#include <QWidget>
-
-#include <vector>
+#include "screens/reports/reports/LogCardReport.h"
 
 namespace mw {
 
-class ListPage;
-
-class TillsReport : public QWidget {
+class TillsReport : public LogCardReport {
     Q_OBJECT
 
   public:
     explicit TillsReport(QWidget* parent = nullptr);
-
-    ListPage* page() const { return page_; }
-    const std::vector<LogCard>& rows() const { return rows_; }
-
-  private:
-    ListPage* page_ = nullptr;
-    std::vector<LogCard> rows_;
 };
 
 }  // namespace mw

@@ -82,16 +82,10 @@ void RolesScreen::reload() {
 }
 
 QWidget* RolesScreen::listView() {
-    auto* view = new QWidget(this);
-    auto* layout = new QVBoxLayout(view);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-
-    auto* header = new QHBoxLayout;
+    const StaffTabPage page = staffTabPage(mw::tr("Roles"), this);
+    QWidget* view = page.view;
+    QHBoxLayout* header = page.header;
     header->setSpacing(10);
-    auto* title = plainLine(mw::tr("Roles"), view);
-    title->setFont(ActiveTheme::get().textFont(TextRole::TitleMedium));
-    header->addWidget(title, 1);
     auto* starters = new QPushButton(mw::tr("Add starter roles"), view);
     starters->setObjectName(QStringLiteral("roleStarters"));
     starters->setProperty("variant", QStringLiteral("outlined"));
@@ -105,15 +99,10 @@ QWidget* RolesScreen::listView() {
     onThemeChange(add, [add](const Theme& t) { add->setIcon(ViewIcons::plus(18, t.colors.onPrimary)); });
     connect(add, &QPushButton::clicked, this, [this] { showRoleEditor(Json()); });
     header->addWidget(add);
-    layout->addLayout(header);
-
-    QVBoxLayout* cardColumn = nullptr;
-    QScrollArea* scroll = staffCardList(QStringLiteral("rolesList"), 12, view, &cardColumn);
-    for (const Json& role : state_.roles)
-        cardColumn->addWidget(roleCard(role, cardColumn->parentWidget()));
-    cardColumn->addStretch();
-    layout->addWidget(scroll, 1);
-    return view;
+    return finishStaffTabPage(page, QStringLiteral("rolesList"), 12, [this](QVBoxLayout* column) {
+        for (const Json& role : state_.roles)
+            column->addWidget(roleCard(role, column->parentWidget()));
+    });
 }
 
 QWidget* RolesScreen::roleCard(const Json& role, QWidget* parent) {

@@ -1,6 +1,11 @@
 #include "screens/settings/staff/StaffCardList.h"
 
+#include "app/theme/ActiveTheme.h"
+#include "app/widgets/forms/FormField.h"
+
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,6 +39,31 @@ QToolButton* staffCardButton(const QString& name, const QString& tip, QWidget* p
     button->setAutoRaise(true);
     button->setIconSize(QSize(20, 20));
     return button;
+}
+
+StaffTabPage staffTabPage(const QString& title, QWidget* parent) {
+    StaffTabPage page;
+    page.view = new QWidget(parent);
+    auto* layout = new QVBoxLayout(page.view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    page.header = new QHBoxLayout;
+    QLabel* heading = plainLine(title, page.view);
+    heading->setFont(ActiveTheme::get().textFont(TextRole::TitleMedium));
+    page.header->addWidget(heading, 1);
+    return page;
+}
+
+QWidget* finishStaffTabPage(const StaffTabPage& page, const QString& name, int spacing,
+                            const std::function<void(QVBoxLayout* column)>& addCards) {
+    auto* layout = static_cast<QVBoxLayout*>(page.view->layout());
+    layout->addLayout(page.header);
+    QVBoxLayout* column = nullptr;
+    QScrollArea* scroll = staffCardList(name, spacing, page.view, &column);
+    addCards(column);
+    column->addStretch();
+    layout->addWidget(scroll, 1);
+    return page.view;
 }
 
 }  // namespace mw

@@ -112,29 +112,17 @@ void StaffScreen::reload() {
 }
 
 QWidget* StaffScreen::listView() {
-    auto* view = new QWidget(this);
-    auto* layout = new QVBoxLayout(view);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    auto* header = new QHBoxLayout;
-    auto* title = plainLine(mw::tr("Staff"), view);
-    title->setFont(ActiveTheme::get().textFont(TextRole::TitleMedium));
-    header->addWidget(title, 1);
-    auto* add = new QPushButton(mw::tr("Add staff"), view);
+    const StaffTabPage page = staffTabPage(mw::tr("Staff"), this);
+    auto* add = new QPushButton(mw::tr("Add staff"), page.view);
     add->setObjectName(QStringLiteral("staffAdd"));
     onThemeChange(add,
                   [add](const Theme& t) { add->setIcon(StaffIcons::personAdd(18, t.colors.onPrimary)); });
     connect(add, &QPushButton::clicked, this, [this] { saveStaffMember(std::nullopt); });
-    header->addWidget(add);
-    layout->addLayout(header);
-
-    QVBoxLayout* cardColumn = nullptr;
-    QScrollArea* scroll = staffCardList(QStringLiteral("staffList"), 10, view, &cardColumn);
-    for (const StaffMember& member : state_.members)
-        cardColumn->addWidget(memberCard(member, cardColumn->parentWidget()));
-    cardColumn->addStretch();
-    layout->addWidget(scroll, 1);
-    return view;
+    page.header->addWidget(add);
+    return finishStaffTabPage(page, QStringLiteral("staffList"), 10, [this](QVBoxLayout* column) {
+        for (const StaffMember& member : state_.members)
+            column->addWidget(memberCard(member, column->parentWidget()));
+    });
 }
 
 QWidget* StaffScreen::memberCard(const StaffMember& member, QWidget* parent) {

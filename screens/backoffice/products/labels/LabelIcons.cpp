@@ -1,32 +1,17 @@
 #include "screens/backoffice/products/labels/LabelIcons.h"
 
-#include "app/theme/LineIcons.h"
-
-#include <QPainter>
+#include <iterator>
 
 namespace mw {
 
-QIcon LabelIcons::printer(int size, const QColor& colour) {
-    return LineIcons::stroked(size, colour, [](QPainter& p) {
-        p.drawPolyline(QPolygonF({{7, 9}, {7, 3.5}, {17, 3.5}, {17, 9}}));
-        p.drawRoundedRect(QRectF(3.5, 9, 17, 8), 1.5, 1.5);
-        p.drawRect(QRectF(7, 14, 10, 6.5));
-    });
-}
-
-QIcon LabelIcons::minusCircle(int size, const QColor& colour) {
-    return LineIcons::stroked(size, colour, [](QPainter& p) {
-        p.drawEllipse(QRectF(3, 3, 18, 18));
-        p.drawLine(QPointF(8, 12), QPointF(16, 12));
-    });
-}
-
-QIcon LabelIcons::plusCircle(int size, const QColor& colour) {
-    return LineIcons::stroked(size, colour, [](QPainter& p) {
-        p.drawEllipse(QRectF(3, 3, 18, 18));
-        p.drawLine(QPointF(8, 12), QPointF(16, 12));
-        p.drawLine(QPointF(12, 8), QPointF(12, 16));
-    });
-}
+const char* const LabelIcons::shapes[] = {
+    // Printer
+    "P 7 9 7 3.5 17 3.5 17 9  R 3.5 9 17 8 1.5 1.5  B 7 14 10 6.5",
+    // MinusCircle
+    "E 3 3 18 18  L 8 12 16 12",
+    // PlusCircle
+    "E 3 3 18 18  L 8 12 16 12  L 12 8 12 16",
+};
+static_assert(std::size(LabelIcons::shapes) == LabelIcons::PlusCircle + 1);
 
 }  // namespace mw

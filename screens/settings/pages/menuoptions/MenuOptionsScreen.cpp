@@ -70,9 +70,8 @@ QWidget* MenuOptionsScreen::rows() {
                     mw::tr("It is taken off every item that uses it. Past sales keep what was chosen.")) ||
                 !self)
                 return;
-            SettingsPageParts::removeThen(
-                this, pressed,
-                "/modifier-groups/" + std::to_string(group.value("id", Json(0)).get<std::int64_t>()), page_);
+            SettingsPageParts::removeThen(this, pressed,
+                                          SettingsPageParts::recordPath("/modifier-groups", group), page_);
         };
         out.push_back(SettingsPageParts::row(QStringLiteral("optionGroup"), row));
     }
@@ -80,14 +79,10 @@ QWidget* MenuOptionsScreen::rows() {
 }
 
 void MenuOptionsScreen::editGroup(const std::optional<Json>& group) {
-    QPointer<MenuOptionsScreen> self(this);
-    bool saved = false;
-    {
+    SettingsPageParts::editThenReload(this, page_, [&] {
         OptionGroupEditor editor(group, this);
-        saved = editor.exec() == QDialog::Accepted;
-    }
-    if (self && saved)
-        page_->reload();
+        return editor.exec() == QDialog::Accepted;
+    });
 }
 
 }  // namespace mw

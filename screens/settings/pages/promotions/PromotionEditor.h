@@ -28,7 +28,6 @@ class PromotionEditor : public FormDialog {
     QString kind() const;
     QString scope() const;
     std::optional<QDate> startDate() const { return start_; }
-    std::optional<QDate> endDate() const { return end_; }
     void pickStartDate();
     void pickEndDate();
 

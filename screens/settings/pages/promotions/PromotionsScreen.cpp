@@ -10,7 +10,6 @@
 #include "screens/settings/pages/shared/SettingsPageParts.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QToolButton>
@@ -90,9 +89,8 @@ QWidget* PromotionsScreen::rows() {
         row.removeTip = mw::tr("Delete");
         row.edit = [this, promotion] { editPromotion(promotion); };
         row.remove = [this, promotion](QToolButton* button) {
-            SettingsPageParts::removeThen(
-                this, button,
-                "/promotions/" + std::to_string(promotion.value("id", Json(0)).get<std::int64_t>()), page_);
+            SettingsPageParts::removeThen(this, button,
+                                          SettingsPageParts::recordPath("/promotions", promotion), page_);
         };
         out.push_back(SettingsPageParts::row(QStringLiteral("promotion"), row));
     }
@@ -100,14 +98,10 @@ QWidget* PromotionsScreen::rows() {
 }
 
 void PromotionsScreen::editPromotion(const std::optional<Json>& promotion) {
-    QPointer<PromotionsScreen> self(this);
-    bool saved = false;
-    {
+    SettingsPageParts::editThenReload(this, page_, [&] {
         PromotionEditor editor(promotion, this);
-        saved = editor.exec() == QDialog::Accepted;
-    }
-    if (self && saved)
-        page_->reload();
+        return editor.exec() == QDialog::Accepted;
+    });
 }
 
 }  // namespace mw

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -202,6 +203,16 @@ void SettingsPageParts::removeThen(QWidget* owner, QWidget* button, const std::s
     ScreenCall::start(
         owner, button, [path] { return AppState::instance().api().del(path); },
         [page](const Json&) { page->reload(); });
+}
+
+std::string SettingsPageParts::recordPath(const std::string& collection, const Json& record) {
+    return collection + "/" + std::to_string(record.value("id", Json(0)).get<std::int64_t>());
+}
+
+void SettingsPageParts::editThenReload(QWidget* owner, ListPage* page, const std::function<bool()>& edit) {
+    QPointer<QWidget> self(owner);
+    if (edit() && self)
+        page->reload();
 }
 
 bool SettingsPageParts::confirmRemoval(QWidget* parent, const QString& title, const QString& text) {

@@ -72,6 +72,11 @@ class SettingsPageParts {
     // Sends DELETE to path; on success the page loads again; a refusal shows in the snack bar of
     // the owner's window for its 4 seconds and the list stays as it is.
     static void removeThen(QWidget* owner, QWidget* button, const std::string& path, ListPage* page);
+    // The path of a listed record: its collection's path and its id ("/promotions/7").
+    static std::string recordPath(const std::string& collection, const Json& record);
+    // Runs an editor dialog (edit answers whether it saved) and, after a save, loads the page
+    // again; nothing more happens when the owner went while the dialog was open.
+    static void editThenReload(QWidget* owner, ListPage* page, const std::function<bool()>& edit);
     // A question with "Cancel" and "Remove"; answers true only for "Remove".
     static bool confirmRemoval(QWidget* parent, const QString& title, const QString& text);
 

@@ -392,10 +392,10 @@ void SettingsHubTest::aLanguageChangeKeepsThePageAndWhatWasTyped() {
     bar->setValue(300);
 
     for (const char* code : {"ur", "en"}) {
-        const int builds = app.root->shopApp()->buildCount();
         auto* language = mwtest::child<QComboBox>(screen, "languageCombo");
         emit language->activated(language->findData(code));
-        QTRY_VERIFY(app.root->shopApp()->buildCount() > builds);
+        // The app is built again, in the chosen language.
+        QTRY_COMPARE(app.root->shopApp()->identity(), QStringLiteral("app-") + code);
         QVERIFY(app.waitView(mw::SessionGate::View::Home));
         QCOMPARE(mw::currentLanguageCode(), QString(code));
         screen = settingsShown();

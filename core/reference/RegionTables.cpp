@@ -1,6 +1,6 @@
-#include "core/db/RegionTables.h"
+#include "core/reference/RegionTables.h"
 
-#include "core/db/RegionTableData.h"
+#include "core/reference/RegionTableData.h"
 
 #include <algorithm>
 #include <charconv>

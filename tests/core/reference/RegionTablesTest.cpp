@@ -1,6 +1,6 @@
 // The built-in country, currency and number-style tables and the defaults a country gives a
 // shop.
-#include "core/db/RegionTables.h"
+#include "core/reference/RegionTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The built-in country and currency tables as text, one row a line, fields separated by "|".
 // RegionTables parses them once; nothing else should read them.
-#include "core/db/RegionTables.h"
+#include "core/reference/RegionTables.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "core/db/HeapReuse.h"
+#include "core/memory/HeapReuse.h"
 
 #include <cstdlib>  // defines __GLIBC__ where glibc is the C library
 
