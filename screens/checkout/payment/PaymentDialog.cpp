@@ -205,7 +205,8 @@ PaymentDialog::PaymentDialog(ApiClient& api, QString currencySymbol, double cash
         const QString key = QString::fromLatin1(m.key);
         tile->setObjectName(QStringLiteral("pay_method_") + key);
         tile->setProperty("method", key);
-        tile->setMinimumHeight(compact_ ? 52 : 64);
+        // Compact tiles are as tall as their icon and label ask, never squeezed below that.
+        tile->setMinimumHeight(compact_ ? 0 : 64);
         tile->setMinimumWidth(0);
         tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         connect(tile, &QToolButton::clicked, this, [this, key] {
