@@ -99,14 +99,15 @@ void SellScreenShots::tillSizes() {
     auto* screen = qobject_cast<SellScreen*>(frame.currentScreen());
     QVERIFY(screen);
     QVERIFY(QTest::qWaitFor([&] { return screen->view() == SellScreen::View::Selling; }, 5000));
-    for (const char* name : {"Bread Loaf", "Cheddar 200g", "Croissant", "Orange Juice",
-                             "Chicken Biryani (family pack, serves four to five)"})
-        QVERIFY(mwtest::tapProduct(*screen, name));
+    // The customer first, so the price check the taps start is for this very cart and its
+    // figures show in the picture.
     mw::Customer priya;
     priya.id = env.shop().customers.at("Ayesha Khan");
     priya.name = "Priya Gupta";
     screen->state().customer = priya;
-    screen->state().update();
+    for (const char* name : {"Bread Loaf", "Cheddar 200g", "Croissant", "Orange Juice",
+                             "Chicken Biryani (family pack, serves four to five)"})
+        QVERIFY(mwtest::tapProduct(*screen, name));
     mwtest::waitPastPreviewDelay();
     QVERIFY(!mwtest::saveScreenshot(&frame, "sell", "till-" + mwtest::sizeTag(size), look).isEmpty());
     const QString clipped = mwtest::whyTextClipped(screen);
