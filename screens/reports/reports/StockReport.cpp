@@ -27,8 +27,7 @@ QWidget* StockReport::buildBody(const SharedJson& reply, QWidget* parent) {
             const bool low = isLow(item);
             return {textAt(item, "product_name"), numberAt(item, "quantity_on_hand"),
                     numberAt(item, "reorder_level"),
-                    RecordTableCell::pill(low ? QStringLiteral("Low") : QStringLiteral("OK"),
-                                          low ? danger : success)};
+                    RecordTableCell::pill(low ? mw::tr("Low") : mw::tr("OK"), low ? danger : success)};
         });
     std::vector<RecordTableColumn> columns{
         RecordTableColumn(mw::tr("Product"), 3), ReportCards::numeric(mw::tr("On Hand")),
