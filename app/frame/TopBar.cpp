@@ -5,6 +5,7 @@
 #include "app/frame/NavIcons.h"
 #include "app/theme/Theme.h"
 #include "app/theme/ThemeHooks.h"
+#include "app/i18n/RoleName.h"
 #include "app/i18n/Translation.h"
 
 #include <QFrame>
@@ -213,7 +214,7 @@ void TopBar::setTitle(const QString& title) {
 
 void TopBar::setUser(const QString& userName, const QString& roleName) {
     userLabel_->setText(userName);
-    roleLabel_->setText(roleName);
+    roleLabel_->setText(roleDisplayName(roleName));
     initial_->setText(initialOf(userName));
 }
 

@@ -67,6 +67,13 @@ const std::vector<TranslationRow>& settingsPagesTranslationRows() {
         {"until", "hasta", "تک", "तक", "পর্যন্ত"},
         // Extra fields.
         {"Extra fields", "Campos extra", "اضافی خانے", "अतिरिक्त फ़ील्ड", "অতিরিক্ত ঘর"},
+        {"Text", "Texto", "متن", "टेक्स्ट", "লেখা"},
+        {"Number", "Número", "نمبر", "संख्या", "সংখ্যা"},
+        {"Yes / No", "Sí / No", "ہاں / نہیں", "हाँ / नहीं", "হ্যাঁ / না"},
+        {"Choice from a list", "Elección de una lista", "فہرست میں سے انتخاب", "सूची में से चुनाव",
+         "তালিকা থেকে বাছাই"},
+        {"required", "obligatorio", "لازمی", "अनिवार्य", "আবশ্যক"},
+        {"on receipt", "en el recibo", "رسید پر", "रसीद पर", "রসিদে"},
         {"Add field", "Añadir campo", "خانہ شامل کریں", "फ़ील्ड जोड़ें", "ঘর যোগ করুন"},
         {"These appear when you add or edit a record, and can be printed on the receipt.",
          "Aparecen al añadir o editar un registro y pueden imprimirse en el recibo.",

@@ -266,8 +266,9 @@ const std::vector<TranslationRow>& settingsTranslationRows() {
          "USB ড্রাইভ বা নেটওয়ার্ক ফোল্ডার ব্যবহার করুন, যাতে এই কম্পিউটার নষ্ট হলেও কপি থাকে।"},
         {"Use the usual set", "Usar el conjunto habitual", "معمول کا سیٹ استعمال کریں", "सामान्य सेट इस्तेमाल करें",
          "সাধারণ সেট ব্যবহার করুন"},
-        {"Use the usual set for", "Usar el conjunto habitual de",
-         "اس کا معمول کا سیٹ استعمال کریں:", "इसका सामान्य सेट इस्तेमाल करें:", "এর সাধারণ সেট ব্যবহার করুন:"},
+        {"Use the usual set for {business}", "Usar el conjunto habitual de {business}",
+         "{business} کا معمول کا سیٹ استعمال کریں", "{business} का सामान्य सेट इस्तेमाल करें",
+         "{business}-এর সাধারণ সেট ব্যবহার করুন"},
         {"VAT, NTN or GSTIN: printed on receipts and invoices. In Saudi Arabia it also adds the tax invoice "
          "QR code.",
          "IVA, NTN o GSTIN: se imprime en recibos y facturas. En Arabia Saudí también añade el código QR de "

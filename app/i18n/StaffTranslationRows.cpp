@@ -16,6 +16,12 @@ const std::vector<TranslationRow>& staffTranslationRows() {
          "কে সাইন ইন করতে পারেন, আর প্রত্যেকে কী করতে পারেন"},
         {"Staff", "Personal", "عملہ", "कर्मचारी", "কর্মী"},
         {"Roles", "Roles", "کردار", "भूमिकाएँ", "ভূমিকা"},
+        // The names of the roles the program creates ("Cashier" is with the documents' texts).
+        {"Owner", "Propietario", "مالک", "मालिक", "মালিক"},
+        {"Manager", "Encargado", "مینیجر", "मैनेजर", "ম্যানেজার"},
+        {"Stock keeper", "Responsable de existencias", "اسٹاک کیپر", "स्टॉक कीपर", "স্টক কিপার"},
+        {"Accountant", "Contable", "اکاؤنٹنٹ", "लेखाकार", "হিসাবরক্ষক"},
+        {"Waiter", "Camarero", "ویٹر", "वेटर", "ওয়েটার"},
         {"Add staff", "Añadir personal", "عملہ شامل کریں", "कर्मचारी जोड़ें", "কর্মী যোগ করুন"},
         {"Deactivate", "Desactivar", "غیر فعال کریں", "निष्क्रिय करें", "নিষ্ক্রিয় করুন"},
         {"Full Name", "Nombre completo", "پورا نام", "पूरा नाम", "পুরো নাম"},

@@ -278,8 +278,13 @@ QWidget* SupplierAccountPane::ledgerTab(const Json& account) {
     for (const Json& entry : ledger) {
         RecordTableModel::Row row;
         row.emplace_back(localDayText(supplierText(entry, "date")));
-        row.emplace_back(ledgerEntryName(supplierText(entry, "kind")));
-        row.emplace_back(joinedDetails({supplierText(entry, "reference"), supplierText(entry, "note")}));
+        const QString kind = supplierText(entry, "kind");
+        row.emplace_back(ledgerEntryName(kind));
+        // The opening line's stored note only repeats its entry name, in English.
+        QString note = supplierText(entry, "note");
+        if (kind == QLatin1String("opening") && note == QLatin1String("Opening balance"))
+            note.clear();
+        row.emplace_back(joinedDetails({supplierText(entry, "reference"), note}));
         const double amount = supplierNumber(entry, "amount");
         RecordTableCell amountCell(formatMoney(amount));
         if (amount < 0)

@@ -1,6 +1,7 @@
 #include "screens/checkout/payment/SplitPaymentDialog.h"
 
 #include "app/i18n/MoneyFormat.h"
+#include "app/i18n/PaymentMethodLabel.h"
 #include "app/i18n/Translation.h"
 #include "app/kit/FocusOrder.h"
 #include "app/theme/Tone.h"
@@ -67,7 +68,7 @@ SplitPaymentDialog::SplitPaymentDialog(std::vector<Json>& payments, double saleT
     method_ = new QComboBox(this);
     method_->setObjectName(QStringLiteral("splitMethod"));
     for (const char* key : methods())
-        method_->addItem(QString::fromLatin1(key));
+        method_->addItem(paymentMethodLabel(QString::fromLatin1(key)), QString::fromLatin1(key));
     entry->addWidget(method_, 1);
     amount_ = new QLineEdit(this);
     amount_->setObjectName(QStringLiteral("splitAmount"));
@@ -98,7 +99,8 @@ void SplitPaymentDialog::add() {
     const auto amount = parseMoney(amount_->text());
     if (!amount || !(*amount > 0))
         return;
-    payments_.push_back(Json{{"method", method_->currentText().toStdString()}, {"amount", *amount}});
+    payments_.push_back(
+        Json{{"method", method_->currentData().toString().toStdString()}, {"amount", *amount}});
     amount_->clear();
     redraw();
 }
@@ -127,7 +129,8 @@ void SplitPaymentDialog::redraw() {
         row->setProperty(rowIndexProperty, static_cast<int>(i));
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(4, 4, 4, 4);
-        auto* key = new QLabel(QString::fromStdString(payments_[i].value("method", std::string())), row);
+        auto* key = new QLabel(
+            paymentMethodLabel(QString::fromStdString(payments_[i].value("method", std::string()))), row);
         key->setTextFormat(Qt::PlainText);
         h->addWidget(key, 1);
         h->addWidget(new QLabel(formatMoney(toDouble(payments_[i].at("amount"))), row));

@@ -85,9 +85,9 @@ void FeaturesPanel::redraw() {
         box->setChecked(enabled.contains(key));
     }
     const BusinessPreset* preset = findPreset(businessType_.toStdString());
-    usual_->setText(preset
-                        ? mw::tr("Use the usual set for") + QLatin1Char(' ') + mw::tr(preset->label.c_str())
-                        : mw::tr("Use the usual set"));
+    usual_->setText(preset ? mw::tr("Use the usual set for {business}",
+                                    Json{{"business", mw::tr(preset->label.c_str()).toStdString()}})
+                           : mw::tr("Use the usual set"));
 }
 
 void FeaturesPanel::flip(const QString& key, bool on) {

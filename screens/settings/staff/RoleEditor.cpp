@@ -1,6 +1,7 @@
 #include "screens/settings/staff/RoleEditor.h"
 
 #include "app/i18n/MoneyFormat.h"
+#include "app/i18n/RoleName.h"
 #include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
@@ -105,7 +106,7 @@ RoleEditor::RoleEditor(const RolesScreenState& matrix, const Json& role, QWidget
     column->addWidget(buildSingles(content));
 
     addPart(content, {}, [this](Json& body) {
-        body["name"] = name_->text().trimmed().toStdString();
+        body["name"] = roleNameToStore(name_->text().trimmed(), storedRoleNameOf(role_)).toStdString();
         Json keys = Json::array();
         for (const QString& key : selected_)
             keys.push_back(key.toStdString());

@@ -1,5 +1,6 @@
 #include "screens/settings/staff/RolesScreenState.h"
 
+#include "app/i18n/RoleName.h"
 #include "app/i18n/Translation.h"
 #include "core/values/NumberText.h"
 
@@ -51,8 +52,12 @@ std::optional<std::int64_t> roleIdOf(const Json& role) {
     return id.get<std::int64_t>();
 }
 
-QString roleNameOf(const Json& role) {
+QString storedRoleNameOf(const Json& role) {
     return textOf(role, "name");
+}
+
+QString roleNameOf(const Json& role) {
+    return roleDisplayName(storedRoleNameOf(role));
 }
 
 void RolesScreenState::take(const Json& rolesReply, const Json& matrixReply) {

@@ -49,6 +49,8 @@ struct RolesScreenState {
 bool isOwnerRoleMap(const Json& role);
 // The role's id, or none when the map has no integer id.
 std::optional<std::int64_t> roleIdOf(const Json& role);
+// The role's name as stored, and as the interface shows it.
+QString storedRoleNameOf(const Json& role);
 QString roleNameOf(const Json& role);
 
 }  // namespace mw

@@ -1,5 +1,6 @@
 #include "screens/settings/staff/StaffScreen.h"
 
+#include "app/i18n/RoleName.h"
 #include "app/i18n/Translation.h"
 #include "app/kit/FormDialog.h"
 #include "app/kit/ListPage.h"
@@ -146,7 +147,7 @@ QWidget* StaffScreen::memberCard(const StaffMember& member, QWidget* parent) {
         row->addWidget(pin, 0, Qt::AlignVCenter);
     }
     const bool ownerName = member.role && member.role->name.toLower() == QLatin1String("owner");
-    auto* role = new TonePill(member.role ? member.role->name : kStaffNoRole,
+    auto* role = new TonePill(member.role ? roleDisplayName(member.role->name) : kStaffNoRole,
                               ownerName ? Tone::brand : Tone::neutral, content);
     role->setObjectName(QStringLiteral("staffRolePill"));
     row->addWidget(role, 0, Qt::AlignVCenter);
@@ -228,7 +229,7 @@ void StaffScreen::saveStaffMember(const std::optional<StaffMember>& member) {
         for (const RoleOption& option : roles) {
             if (member && member->role && member->role->id == option.id)
                 chosen = roleBox->count();
-            roleBox->addItem(option.name, QVariant::fromValue<qlonglong>(option.id));
+            roleBox->addItem(roleDisplayName(option.name), QVariant::fromValue<qlonglong>(option.id));
         }
         roleBox->setCurrentIndex(roles.empty() ? -1 : chosen);
         roleColumn->addWidget(roleBox);

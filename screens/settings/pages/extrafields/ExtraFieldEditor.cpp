@@ -20,7 +20,7 @@ namespace {
 QString entityLabel(const QString& entity) {
     for (const auto& [key, label] : extraFieldEntityLabels())
         if (key == entity)
-            return label;
+            return mw::tr(label);
     return entity;
 }
 
@@ -57,7 +57,7 @@ ExtraFieldEditor::ExtraFieldEditor(const QString& entity, const std::optional<Js
     typeColumn->setSpacing(4);
     type_ = new QComboBox;
     for (const auto& [key, label] : extraFieldTypeLabels())
-        type_->addItem(label, key);
+        type_->addItem(mw::tr(label), key);
     const QString startType =
         settingsText(start, "type").isEmpty() ? QStringLiteral("text") : settingsText(start, "type");
     const int at = type_->findData(startType);

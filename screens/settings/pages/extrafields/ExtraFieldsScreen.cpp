@@ -49,12 +49,12 @@ QString ExtraFieldsScreen::detailText(const Json& field) {
     QString typeLabel = type;
     for (const auto& [key, label] : extraFieldTypeLabels())
         if (key == type)
-            typeLabel = label;
+            typeLabel = mw::tr(label);
     QStringList pieces{typeLabel};
     if (field.value("required", Json()) == Json(true))
-        pieces << QStringLiteral("required");
+        pieces << mw::tr("required");
     if (field.value("on_receipt", Json()) == Json(true))
-        pieces << QStringLiteral("on receipt");
+        pieces << mw::tr("on receipt");
     return pieces.join(QStringLiteral(" \u00b7 "));
 }
 
@@ -65,7 +65,7 @@ ExtraFieldsScreen::ExtraFieldsScreen(QWidget* parent) : QDialog(parent) {
     page_ = frame.page;
     QStringList labels;
     for (const auto& kind : extraFieldEntityLabels())
-        labels << kind.second;
+        labels << mw::tr(kind.second);
     kinds_ = new SectionTabs(nullptr, labels, QMargins(), this);
     kinds_->setObjectName(QStringLiteral("extraFieldsKinds"));
     frame.top->addWidget(kinds_);

@@ -203,6 +203,7 @@ void SuppliersScreenTest::fromOpeningBalanceToPayables() {
     const QList<QStringList> shown = tableCells(table);
     QCOMPARE(shown.size(), 4);
     QCOMPARE(shown[0][1], QString("Opening balance"));
+    QCOMPARE(shown[0][2], QString());  // the stored note would only repeat the entry name
     QCOMPARE(shown[1][1], QString("Goods received"));
     QCOMPARE(shown[2].mid(1), (QStringList{"Payment", "CHQ-881", moneyText(-100), moneyText(250.5)}));
     QCOMPARE(shown[3].mid(1), (QStringList{"Credit note", "Credit note", moneyText(-30), moneyText(220.5)}));
