@@ -52,14 +52,16 @@ void AppRoot::boot() {
 }
 
 void AppRoot::onStartupFinished(const QString& errorText) {
-    if (!errorText.isEmpty()) errorText_ = errorText;
+    if (!errorText.isEmpty())
+        errorText_ = errorText;
     controller_.progress().set(StartupProgress{0.97, mw::tr("Opening your shop…")});
     startupDone_ = true;
     becomeReadyWhenDue();
 }
 
 void AppRoot::becomeReadyWhenDue() {
-    if (!startupDone_ || minimumDelay_->isActive() || ready_) return;
+    if (!startupDone_ || minimumDelay_->isActive() || ready_)
+        return;
     if (const qint64 left = minimumSplashMs - clock_.elapsed(); left > 0) {
         minimumDelay_->start(static_cast<int>(left));
         return;
@@ -77,7 +79,8 @@ void AppRoot::becomeReadyWhenDue() {
         auto* failure = new StartupErrorScreen(*errorText_, this);
         layout_->addWidget(failure);
         failure->show();
-        if (splash_) splash_->hide();
+        if (splash_)
+            splash_->hide();
         emit ready();
         return;
     }

@@ -18,7 +18,7 @@ class StartupController;
 
 class AppRoot : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int minimumSplashMs = 900;
 
     explicit AppRoot(StartupController& controller, QWidget* parent = nullptr);
@@ -29,13 +29,13 @@ public:
     SplashScreen* splash() const;
     StartupController& controller() { return controller_; }
 
-signals:
+  signals:
     void ready();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void boot();
     void onStartupFinished(const QString& errorText);
     void becomeReadyWhenDue();

@@ -1,12 +1,12 @@
 #include "app/ShopApp.h"
 
-#include "app/theme/ActiveTheme.h"
-#include "app/state/AppState.h"
 #include "app/i18n/CurrentLanguage.h"
+#include "app/i18n/Translation.h"
 #include "app/start/SessionGate.h"
 #include "app/start/StartupErrorScreen.h"
+#include "app/state/AppState.h"
+#include "app/theme/ActiveTheme.h"
 #include "app/theme/Theme.h"
-#include "app/i18n/Translation.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -64,7 +64,8 @@ void ShopApp::applyLook() {
 void ShopApp::scheduleRebuild() {
     // The change may come from a screen's own handler (the language choice), which must
     // finish before its screen goes.
-    if (rebuildPending_) return;
+    if (rebuildPending_)
+        return;
     rebuildPending_ = true;
     QTimer::singleShot(0, this, [this] {
         rebuildPending_ = false;

@@ -19,7 +19,7 @@ class AppState;
 
 class ShopApp : public QWidget {
     Q_OBJECT
-public:
+  public:
     // Exactly one of dispatcher and errorText is given.
     ShopApp(ApiDispatcher* dispatcher, std::optional<QString> errorText, QWidget* parent = nullptr);
     ~ShopApp() override;
@@ -30,7 +30,7 @@ public:
     // "app-" followed by the language code of the current build.
     QString identity() const;
 
-private:
+  private:
     void applyLook();
     void rebuild();
     void scheduleRebuild();

@@ -5,8 +5,8 @@
 #include "core/api/ApiDispatcher.h"
 #include "core/db/DataPaths.h"
 #include "core/db/Db.h"
-#include "core/memory/HeapReuse.h"
 #include "core/db/OpenDb.h"
+#include "core/memory/HeapReuse.h"
 
 #include <stdlib.h>
 
@@ -47,7 +47,8 @@ class BenchShop {
         mw::silenceCipherLog();
         std::string t = (std::filesystem::temp_directory_path() / "mirrowen-bench-XXXXXX").string();
         dir = ::mkdtemp(t.data());
-        db = mw::openShopDb(mw::databasePathOf(dir.string()), "bench-key-aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa=");
+        db =
+            mw::openShopDb(mw::databasePathOf(dir.string()), "bench-key-aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa=");
         api = std::make_unique<mw::ApiDispatcher>(*db, dir.string(), mw::buildRouteTable());
         api->token = api->call("POST", "/setup",
                                mw::Json{{"shop_name", "Bench"},
@@ -55,7 +56,8 @@ class BenchShop {
                                         {"admin_username", "owner"},
                                         {"admin_password", "secret1"}})["token"]
                          .get<std::string>();
-        const mw::Json owner = db->selectOne("SELECT id, tenant_id, branch_id FROM users WHERE username = 'owner'");
+        const mw::Json owner =
+            db->selectOne("SELECT id, tenant_id, branch_id FROM users WHERE username = 'owner'");
         ownerId = owner["id"].get<long long>();
         tenant = owner["tenant_id"].get<long long>();
         branch = owner["branch_id"].get<long long>();

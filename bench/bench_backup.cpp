@@ -1,11 +1,11 @@
 // Backups and restores of a keyed database of about 100 MB against copying the same file with
 // std::filesystem::copy_file, and the peak memory of making and reading a backup.
+#include "core/db/DataPaths.h"
+#include "core/db/OpenDb.h"
 #include "core/db/backup/BackupFiles.h"
 #include "core/db/backup/BackupFormat.h"
 #include "core/db/backup/BackupService.h"
-#include "core/db/DataPaths.h"
 #include "core/memory/HeapReuse.h"
-#include "core/db/OpenDb.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // /customers/{id}/ledger through ApiDispatcher::call against the same SQL stepped raw through
 // SQLite, without and with the index of sales by customer and date.
 #include "BenchShop.h"
-#include "core/values/Json.h"
 #include "core/db/SchemaStatements.h"
+#include "core/values/Json.h"
 
 #include <sqlite3.h>
 
@@ -25,7 +25,7 @@ long long stepAll(sqlite3* h, const char* sql, long long a, long long b) {
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int c = 0; c < sqlite3_column_count(st); ++c)
             n += sqlite3_column_type(st, c) == SQLITE_TEXT ? sqlite3_column_bytes(st, c)
-                                                            : sqlite3_column_int64(st, c);
+                                                           : sqlite3_column_int64(st, c);
     }
     sqlite3_finalize(st);
     return n;
@@ -40,22 +40,24 @@ int main() {
     sqlite3* h = db->handle();
 
     const long long customer =
-        api.call("POST", "/customers", Json{{"name", "Regular"}, {"credit_limit", 500}})["data"]["id"].get<long long>();
+        api.call("POST", "/customers", Json{{"name", "Regular"}, {"credit_limit", 500}})["data"]["id"]
+            .get<long long>();
     const long long other =
         api.call("POST", "/customers", Json{{"name", "Someone else"}})["data"]["id"].get<long long>();
     db->transaction([&] {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h,
-                           "INSERT INTO sales (tenant_id, branch_id, customer_id, cashier_id, invoice_number, "
-                           "grand_total, sale_date, sale_type) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                           -1, &st, nullptr);
+        sqlite3_prepare_v2(
+            h,
+            "INSERT INTO sales (tenant_id, branch_id, customer_id, cashier_id, invoice_number, "
+            "grand_total, sale_date, sale_type) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            -1, &st, nullptr);
         for (int i = 0; i < 200000; ++i) {
             // Every 40th sale is the regular's, spread over two years.
             const bool theirs = i % 40 == 0;
             char number[32], date[32];
             std::snprintf(number, sizeof number, "INV-%07d", i);
-            std::snprintf(date, sizeof date, "%04d-%02d-%02d %02d:%02d:00", 2024 + i / 100000, 1 + (i / 8400) % 12,
-                          1 + (i / 300) % 28, 8 + (i / 60) % 12, i % 60);
+            std::snprintf(date, sizeof date, "%04d-%02d-%02d %02d:%02d:00", 2024 + i / 100000,
+                          1 + (i / 8400) % 12, 1 + (i / 300) % 28, 8 + (i / 60) % 12, i % 60);
             sqlite3_bind_int64(st, 1, shop.tenant);
             sqlite3_bind_int64(st, 2, shop.branch);
             if (i % 3 == 0 && !theirs)
@@ -80,7 +82,8 @@ int main() {
         const double raw = mwbench::perCall(200, [&] {
             stepAll(h, "SELECT * FROM customers WHERE id = ?", customer, 0);
             stepAll(h,
-                    "SELECT id, invoice_number, sale_type, grand_total, sale_date FROM sales WHERE customer_id = ? "
+                    "SELECT id, invoice_number, sale_type, grand_total, sale_date FROM sales WHERE "
+                    "customer_id = ? "
                     "AND tenant_id = ? AND is_deleted = 0 ORDER BY sale_date DESC, id DESC LIMIT 50",
                     customer, shop.tenant);
         });

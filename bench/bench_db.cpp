@@ -1,8 +1,8 @@
 // Db layer against the raw SQLite API on the same kind of keyed database: inserts inside one
 // transaction, reading rows into maps, and the cost of a keyed open. Each pair prints its ratio.
 #define SQLITE_HAS_CODEC 1
-#include "core/memory/HeapReuse.h"
 #include "core/db/OpenDb.h"
+#include "core/memory/HeapReuse.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

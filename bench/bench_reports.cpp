@@ -13,9 +13,9 @@
 #include "core/api/ApiDispatcher.h"
 #include "core/db/DataPaths.h"
 #include "core/db/Db.h"
-#include "core/memory/HeapReuse.h"
 #include "core/db/OpenDb.h"
 #include "core/db/SchemaStatements.h"
+#include "core/memory/HeapReuse.h"
 #include "core/values/Clock.h"
 #include "core/values/LocalDays.h"
 #include "core/values/Times.h"
@@ -412,9 +412,11 @@ int main(int argc, char** argv) {
     if (db->scalar("SELECT COUNT(*) FROM vendors").get<long long>() == 0) {
         db->transaction([&] {
             for (int v = 1; v <= 40; ++v)
-                db->insert("vendors", Json{{"tenant_id", shop.tenant}, {"name", "Vendor " + std::to_string(v)}});
+                db->insert("vendors",
+                           Json{{"tenant_id", shop.tenant}, {"name", "Vendor " + std::to_string(v)}});
             db->execute(
-                "INSERT OR IGNORE INTO product_extra (product_id, vendor_id) SELECT p.id, (SELECT MIN(id) FROM "
+                "INSERT OR IGNORE INTO product_extra (product_id, vendor_id) SELECT p.id, (SELECT MIN(id) "
+                "FROM "
                 "vendors) + p.id % 40 FROM products p WHERE p.id % 10 <> 0");
         });
     }
@@ -640,7 +642,8 @@ int main(int argc, char** argv) {
         {"GET /reports/vendors, 3 months", "/reports/vendors?from=2026-04-01&to=2026-06-30"},
     };
     constexpr double kAimMs = 100;
-    std::printf("\nkept sums (per UTC day, month, block of months and all time) against reading every line\n");
+    std::printf(
+        "\nkept sums (per UTC day, month, block of months and all time) against reading every line\n");
     for (const Aim& aim : aims) {
         const auto [kept, scan] = fastestPair(
             3, [&] { api.call("GET", aim.path); },
@@ -667,8 +670,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 3; ++i) {
         db->execute("UPDATE products SET name = ? WHERE id = ?",
                     Json::array({name.get<std::string>() + (i % 2 ? "" : " renamed"), product}));
-        firstAfterWrite = std::min(
-            firstAfterWrite, seconds([&] { api.call("GET", "/reports/sales?from=2025-07-01&to=2026-06-30"); }));
+        firstAfterWrite =
+            std::min(firstAfterWrite,
+                     seconds([&] { api.call("GET", "/reports/sales?from=2025-07-01&to=2026-06-30"); }));
     }
     db->execute("UPDATE products SET name = ? WHERE id = ?", Json::array({name, product}));
     std::printf("  %-34s kept %8.1f ms\n", "sales, a year, after a product edit", firstAfterWrite * 1e3);

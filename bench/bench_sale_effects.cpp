@@ -12,9 +12,9 @@
 #include "core/api/ApiDispatcher.h"
 #include "core/db/DataPaths.h"
 #include "core/db/Db.h"
-#include "core/memory/HeapReuse.h"
 #include "core/db/OpenDb.h"
 #include "core/db/SchemaStatements.h"
+#include "core/memory/HeapReuse.h"
 #include "core/values/Clock.h"
 #include "core/values/Times.h"
 

@@ -20,8 +20,8 @@ QByteArray exportDocument(const std::vector<std::string>& args, std::istream& in
         throw DocsUsageError("export takes a format (csv, xlsx or pdf) and a title");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const Json table = Json::parse(text, nullptr, false);
-    if (!table.is_object() || !table.contains("columns") || !table["columns"].is_array() || !table.contains("rows") ||
-        !table["rows"].is_array())
+    if (!table.is_object() || !table.contains("columns") || !table["columns"].is_array() ||
+        !table.contains("rows") || !table["rows"].is_array())
         throw std::runtime_error(tableShape);
     QStringList headers;
     for (const Json& column : table["columns"]) {

@@ -16,14 +16,17 @@ namespace {
 
 mw::Json errorBody(const mw::ApiError& e) {
     mw::Json body{{"message", e.message}};
-    if (!e.errors.is_null()) body["errors"] = e.errors;
-    if (e.code) body["code"] = *e.code;
+    if (!e.errors.is_null())
+        body["errors"] = e.errors;
+    if (e.code)
+        body["code"] = *e.code;
     return body;
 }
 
 mw::Json answer(mw::ApiDispatcher& api, const std::string& line) {
     const mw::BoundedJsonReader::Result read = mw::BoundedJsonReader::read(line);
-    if (read.tooDeep) return {{"status", 400}, {"body", {{"message", "The request body is nested too deeply."}}}};
+    if (read.tooDeep)
+        return {{"status", 400}, {"body", {{"message", "The request body is nested too deeply."}}}};
     const mw::Json& request = read.value;
     if (!read.valid || !request.is_object()) {
         return {{"status", 400}, {"body", {{"message", "Each line must be one JSON object."}}}};
@@ -31,7 +34,8 @@ mw::Json answer(mw::ApiDispatcher& api, const std::string& line) {
     const mw::Json method = request.value("method", mw::Json());
     const mw::Json path = request.value("path", mw::Json());
     if (!method.is_string() || !path.is_string()) {
-        return {{"status", 400}, {"body", {{"message", "A request needs a text \"method\" and a text \"path\"."}}}};
+        return {{"status", 400},
+                {"body", {{"message", "A request needs a text \"method\" and a text \"path\"."}}}};
     }
     const mw::Json token = request.value("token", mw::Json());
     if (!token.is_null() && !token.is_string()) {
@@ -74,7 +78,8 @@ int main(int argc, char** argv) {
     std::string line;
     std::ios::sync_with_stdio(false);
     while (std::getline(std::cin, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            continue;
         std::cout << answer(api, line).dump(-1, ' ', false, mw::Json::error_handler_t::replace) << "\n";
         std::cout.flush();
     }

@@ -76,7 +76,8 @@ void receiptText(mw::ApiDispatcher& api, const Args& args) {
 
 void receiptJob(mw::ApiDispatcher& api, const Args& args) {
     const std::int64_t id = saleIdOf(args);
-    mw::PrinterSettings settings = mw::printerSettingsFrom(api.call("GET", "/app-settings").value("data", mw::Json()));
+    mw::PrinterSettings settings =
+        mw::printerSettingsFrom(api.call("GET", "/app-settings").value("data", mw::Json()));
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "58" || args[i] == "80")
             settings.paper = std::stoi(args[i]);
@@ -89,14 +90,18 @@ void receiptJob(mw::ApiDispatcher& api, const Args& args) {
     std::cout.write(job.constData(), job.size());
 }
 
-void writeBytes(const QByteArray& bytes) { std::cout.write(bytes.constData(), bytes.size()); }
+void writeBytes(const QByteArray& bytes) {
+    std::cout.write(bytes.constData(), bytes.size());
+}
 
 void exportTableDocument(mw::ApiDispatcher& api, const Args& args) {
     applyShopProfile(api);
     writeBytes(mw::exportDocument(args, std::cin));
 }
 
-void pictureFile(mw::ApiDispatcher&, const Args& args) { writeBytes(mw::pictureDocument(args)); }
+void pictureFile(mw::ApiDispatcher&, const Args& args) {
+    writeBytes(mw::pictureDocument(args));
+}
 
 void invoicePdf(mw::ApiDispatcher& api, const Args& args) {
     if (args.size() != 1)
@@ -126,31 +131,29 @@ void labelsPdf(mw::ApiDispatcher& api, const Args& args) {
 
 const std::map<std::string, std::function<void(mw::ApiDispatcher&, const Args&)>>& documents() {
     static const std::map<std::string, std::function<void(mw::ApiDispatcher&, const Args&)>> table = {
-        {"receipt-text", receiptText},
-        {"receipt-job", receiptJob},
-        {"export", exportTableDocument},
-        {"picture", pictureFile},
-        {"invoice-pdf", invoicePdf},
-        {"quotation-pdf", quotationPdf},
-        {"receipt-pdf", receiptPdf},
-        {"labels-pdf", labelsPdf},
+        {"receipt-text", receiptText}, {"receipt-job", receiptJob}, {"export", exportTableDocument},
+        {"picture", pictureFile},      {"invoice-pdf", invoicePdf}, {"quotation-pdf", quotationPdf},
+        {"receipt-pdf", receiptPdf},   {"labels-pdf", labelsPdf},
     };
     return table;
 }
 
 void usage() {
-    std::cerr << "usage: mirrowen-docs DATA_FOLDER TOKEN WHAT ARGS...\n"
-                 "  receipt-text SALE_ID [32|40|48]                the receipt as text (40 columns unless told)\n"
-                 "  receipt-job SALE_ID [58|80] [auto|text|graphic]  the receipt printer's bytes\n"
-                 "  export csv|xlsx|pdf TITLE                      a table read as JSON on standard input\n"
-                 "                                                 ({\"columns\": [...], \"rows\": [[...], ...]})\n"
-                 "  picture FILE                                   the picture as the picture field keeps it\n"
-                 "  invoice-pdf SALE_ID                            the sale's A4 invoice\n"
-                 "  quotation-pdf                                  the A4 quotation of a cart read as JSON on standard\n"
-                 "                                                 input ({\"lines\": [{\"product_variant_id\": 1,\n"
-                 "                                                 \"quantity\": 2}], \"discount_total\": 0})\n"
-                 "  receipt-pdf SALE_ID                            the sale's receipt as an 80 mm PDF roll\n"
-                 "  labels-pdf 2|3|4 VARIANT_ID:COUNT...           an A4 sheet of barcode labels\n";
+    std::cerr
+        << "usage: mirrowen-docs DATA_FOLDER TOKEN WHAT ARGS...\n"
+           "  receipt-text SALE_ID [32|40|48]                the receipt as text (40 columns unless told)\n"
+           "  receipt-job SALE_ID [58|80] [auto|text|graphic]  the receipt printer's bytes\n"
+           "  export csv|xlsx|pdf TITLE                      a table read as JSON on standard input\n"
+           "                                                 ({\"columns\": [...], \"rows\": [[...], ...]})\n"
+           "  picture FILE                                   the picture as the picture field keeps it\n"
+           "  invoice-pdf SALE_ID                            the sale's A4 invoice\n"
+           "  quotation-pdf                                  the A4 quotation of a cart read as JSON on "
+           "standard\n"
+           "                                                 input ({\"lines\": [{\"product_variant_id\": "
+           "1,\n"
+           "                                                 \"quantity\": 2}], \"discount_total\": 0})\n"
+           "  receipt-pdf SALE_ID                            the sale's receipt as an 80 mm PDF roll\n"
+           "  labels-pdf 2|3|4 VARIANT_ID:COUNT...           an A4 sheet of barcode labels\n";
 }
 
 }  // namespace
@@ -172,8 +175,9 @@ int main(int argc, char** argv) {
         // Qt has taken the machine's locale; numbers are read and written the same everywhere.
         std::setlocale(LC_NUMERIC, "C");
         if (qEnvironmentVariableIsEmpty("MIRROWEN_ASSETS_DIR"))
-            qputenv("MIRROWEN_ASSETS_DIR",
-                    QDir(QCoreApplication::applicationDirPath() + "/../app/assets").absolutePath().toLocal8Bit());
+            qputenv(
+                "MIRROWEN_ASSETS_DIR",
+                QDir(QCoreApplication::applicationDirPath() + "/../app/assets").absolutePath().toLocal8Bit());
     }
     const std::unique_ptr<mw::ToolShop> shop = mw::ToolShop::open(argv[1]);
     if (!shop)

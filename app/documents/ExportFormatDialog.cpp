@@ -22,12 +22,12 @@ ExportFormatDialog::ExportFormatDialog(QWidget* parent) : QDialog(parent) {
     font.setBold(true);
     heading->setFont(font);
     layout->addWidget(heading);
-    addChoice(QStringLiteral("xlsx"), style()->standardIcon(QStyle::SP_FileDialogDetailedView), mw::tr("Excel"),
-              QStringLiteral(".xlsx"));
+    addChoice(QStringLiteral("xlsx"), style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+              mw::tr("Excel"), QStringLiteral(".xlsx"));
     addChoice(QStringLiteral("pdf"), style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("PDF"),
               mw::tr("To print or send"));
-    addChoice(QStringLiteral("csv"), style()->standardIcon(QStyle::SP_FileDialogListView), QStringLiteral("CSV"),
-              mw::tr("Plain table for any program"));
+    addChoice(QStringLiteral("csv"), style()->standardIcon(QStyle::SP_FileDialogListView),
+              QStringLiteral("CSV"), mw::tr("Plain table for any program"));
 }
 
 void ExportFormatDialog::addChoice(const QString& key, const QIcon& icon, const QString& title,

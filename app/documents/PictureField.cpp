@@ -133,7 +133,8 @@ void PictureField::refresh() {
         preview_ = label;
     } else {
         const std::int64_t shownId = id_ && !edit_.removalRequested() ? *id_ : 0;
-        preview_ = new EntityAvatar(entity_, shownId, name_, size_, cornerRadius, AvatarFit::Cover, previewHolder_);
+        preview_ =
+            new EntityAvatar(entity_, shownId, name_, size_, cornerRadius, AvatarFit::Cover, previewHolder_);
     }
     previewHolder_->layout()->addWidget(preview_);
     preview_->show();

@@ -21,8 +21,8 @@ class PictureField : public QWidget {
 
   public:
     // label is the English caption, translated when shown. id is none for a record not saved yet.
-    PictureField(PictureEdit& edit, QString entity, std::optional<std::int64_t> id, QString name, QString label,
-                 int size = 84, QWidget* parent = nullptr);
+    PictureField(PictureEdit& edit, QString entity, std::optional<std::int64_t> id, QString name,
+                 QString label, int size = 84, QWidget* parent = nullptr);
 
     // Whether the field shows a picture now (the chosen one or the stored one).
     bool showsPicture() const;

@@ -1,10 +1,10 @@
 #include "app/documents/ReceiptDialog.h"
 
+#include "app/documents/ReceiptFlow.h"
+#include "app/documents/ReceiptPdfActions.h"
 #include "app/i18n/Translation.h"
 #include "app/kit/FocusOrder.h"
 #include "app/widgets/forms/DialogActions.h"
-#include "app/documents/ReceiptFlow.h"
-#include "app/documents/ReceiptPdfActions.h"
 #include "output/fonts/FontAssets.h"
 
 #include <QFontMetricsF>
@@ -52,8 +52,9 @@ QTextEdit* paperView(const QStringList& lines, QWidget* parent) {
     view->setLineWrapMode(QTextEdit::WidgetWidth);
     view->setFont(receiptFont(view));
     // Paper stays paper in the dark theme too.
-    view->setStyleSheet(QStringLiteral("QTextEdit#receiptText { background: #fbf8f0; color: #1f1f1f;"
-                                       " border: 1px solid #c9c9c9; border-radius: 8px; padding: 8px; }"));
+    view->setStyleSheet(
+        QStringLiteral("QTextEdit#receiptText { background: #fbf8f0; color: #1f1f1f;"
+                       " border: 1px solid #c9c9c9; border-radius: 8px; padding: 8px; }"));
     // The columns are made of blanks, so every line runs left to right whatever its first letter
     // and whatever the interface direction; the texts of a line that need their own direction
     // come isolated in it.
@@ -75,7 +76,10 @@ QTextEdit* paperView(const QStringList& lines, QWidget* parent) {
 }  // namespace
 
 ReceiptDialog::ReceiptDialog(Json receiptData, PrinterSettings settings, QStringList lines, QWidget* parent)
-    : QDialog(parent), data_(std::move(receiptData)), settings_(std::move(settings)), lines_(std::move(lines)) {
+    : QDialog(parent),
+      data_(std::move(receiptData)),
+      settings_(std::move(settings)),
+      lines_(std::move(lines)) {
     setObjectName(QStringLiteral("receiptDialog"));
     FocusOrder::follow(this);
     setWindowTitle(mw::tr("Receipt"));
@@ -104,8 +108,9 @@ ReceiptDialog::ReceiptDialog(Json receiptData, PrinterSettings settings, QString
 
     // Tall enough for the whole receipt up to most of the screen; beyond that the paper scrolls.
     const QFontMetricsF metrics(paper->font());
-    const int textHeight = static_cast<int>(std::ceil(lines_.size() * metrics.lineSpacing() * kLineHeightPercent / 100.0)) +
-                           2 * static_cast<int>(paper->document()->documentMargin()) + 24;
+    const int textHeight =
+        static_cast<int>(std::ceil(lines_.size() * metrics.lineSpacing() * kLineHeightPercent / 100.0)) +
+        2 * static_cast<int>(paper->document()->documentMargin()) + 24;
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const int room = screen ? screen->availableGeometry().height() * 7 / 10 : 560;
     paper->setMinimumHeight(std::min(textHeight, room));

@@ -1,11 +1,11 @@
 #include "app/documents/ReceiptFlow.h"
 
+#include "app/documents/ReceiptDialog.h"
+#include "app/documents/ShopLogo.h"
 #include "app/i18n/Translation.h"
 #include "app/jobs/JobRunner.h"
 #include "app/state/AppState.h"
 #include "app/widgets/feedback/SnackBar.h"
-#include "app/documents/ReceiptDialog.h"
-#include "app/documents/ShopLogo.h"
 #include "output/printer/PrintError.h"
 #include "output/printing/ReceiptPrinting.h"
 #include "output/receipt/ReceiptText.h"

@@ -16,7 +16,8 @@ void printInvoicePdf(QWidget* parent, const Json& receiptData) {
 }
 
 void printReceiptPdf(QWidget* parent, const Json& receiptData, const QStringList& lines) {
-    sharePdf(parent, receiptJobName(receiptData), [lines] { return buildReceiptPdf(lines, currentShopLogo()); });
+    sharePdf(parent, receiptJobName(receiptData),
+             [lines] { return buildReceiptPdf(lines, currentShopLogo()); });
 }
 
 }  // namespace mw

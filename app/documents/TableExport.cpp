@@ -1,9 +1,9 @@
 #include "app/documents/TableExport.h"
 
+#include "app/documents/ExportFormatDialog.h"
 #include "app/i18n/Translation.h"
 #include "app/jobs/JobRunner.h"
 #include "app/widgets/feedback/SnackBar.h"
-#include "app/documents/ExportFormatDialog.h"
 #include "output/exports/DesktopOpener.h"
 #include "output/exports/ExportFolder.h"
 #include "output/exports/TableDocument.h"
@@ -54,8 +54,10 @@ SnackBar::Notice savedNotice(const QString& format, qsizetype rowCount, const QS
 }
 
 SnackBar::Notice failedNotice(const std::exception& e) {
-    return {mw::tr("Could not save the file") + QStringLiteral(": ") + QString::fromUtf8(e.what()), failedNoticeMs,
-            QString(), {}};
+    return {mw::tr("Could not save the file") + QStringLiteral(": ") + QString::fromUtf8(e.what()),
+            failedNoticeMs,
+            QString(),
+            {}};
 }
 
 void startExport(QAbstractButton* button, TableExportJob job) {

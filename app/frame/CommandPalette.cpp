@@ -1,9 +1,9 @@
 #include "app/frame/CommandPalette.h"
 
-#include "app/theme/ActiveTheme.h"
-#include "app/theme/ThemeHooks.h"
 #include "app/frame/NavIcons.h"
 #include "app/i18n/Translation.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -41,7 +41,9 @@ CommandPalette::CommandPalette(QStringList labels, QWidget* window)
     field_->setObjectName(QStringLiteral("paletteField"));
     field_->setPlaceholderText(mw::tr("Go to..."));
     QAction* glass = field_->addAction(QIcon(), QLineEdit::LeadingPosition);
-    onThemeChange(glass, [glass](const Theme& t) { glass->setIcon(NavIcons::icon(NavIcons::Search, 18, t.colors.muted)); });
+    onThemeChange(glass, [glass](const Theme& t) {
+        glass->setIcon(NavIcons::icon(NavIcons::Search, 18, t.colors.muted));
+    });
     field_->installEventFilter(this);
     column->addWidget(field_);
 
@@ -59,7 +61,8 @@ CommandPalette::CommandPalette(QStringList labels, QWidget* window)
         const auto& c = t.colors;
         return QStringLiteral(
                    "QListWidget { background: transparent; outline: none; }"
-                   "QListWidget::item { padding-left: 12px; padding-right: 12px; border-radius: 10px; color: %1; }"
+                   "QListWidget::item { padding-left: 12px; padding-right: 12px; border-radius: 10px; color: "
+                   "%1; }"
                    "QListWidget::item:hover { background: %2; }"
                    "QListWidget::item:selected { background: rgba(%3, %4, %5, 0.14); color: %6; }")
             .arg(c.text.name(), c.background.name())
@@ -78,7 +81,8 @@ CommandPalette::CommandPalette(QStringList labels, QWidget* window)
     nothing_->setObjectName(QStringLiteral("paletteNothing"));
     nothing_->setAlignment(Qt::AlignCenter);
     nothing_->setMinimumHeight(56);
-    setThemedStyleSheet(nothing_, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
+    setThemedStyleSheet(
+        nothing_, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
     column->addWidget(nothing_);
 
     connect(field_, &QLineEdit::textChanged, this, [this] { refresh(); });

@@ -1,8 +1,8 @@
 #include "app/frame/NavRail.h"
 
-#include "app/theme/ActiveTheme.h"
 #include "app/frame/NavTile.h"
 #include "app/i18n/Translation.h"
+#include "app/theme/ActiveTheme.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -47,7 +47,8 @@ NavRail::NavRail(QWidget* parent) : QWidget(parent) {
     scroll->setStyleSheet(QStringLiteral(
         "QScrollArea, QScrollArea > #qt_scrollarea_viewport, #navRailList { background: transparent; }"
         "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
-        "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 0.22); border-radius: 3px; min-height: 28px; }"
+        "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 0.22); border-radius: 3px; "
+        "min-height: 28px; }"
         "QScrollBar::handle:vertical:hover { background: rgba(255, 255, 255, 0.36); }"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));

@@ -1,12 +1,12 @@
-#include "app/theme/Tone.h"
 #include "app/frame/TopBar.h"
+#include "app/theme/Tone.h"
 
-#include "app/theme/ActiveTheme.h"
 #include "app/frame/NavIcons.h"
-#include "app/theme/Theme.h"
-#include "app/theme/ThemeHooks.h"
 #include "app/i18n/RoleName.h"
 #include "app/i18n/Translation.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/Theme.h"
+#include "app/theme/ThemeHooks.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -163,7 +163,8 @@ TopBar::TopBar(std::function<void()> logOut, std::function<void()> goTo, QWidget
         searchIcon->setPixmap(NavIcons::pixmap(NavIcons::Search, 18, c.muted, devicePixelRatioF()));
         goToText->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(c.muted.name()));
         hint->setStyleSheet(
-            QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 6px; padding: 1px 6px;")
+            QStringLiteral(
+                "color: %1; background: %2; border: 1px solid %3; border-radius: 6px; padding: 1px 6px;")
                 .arg(c.muted.name(), c.surface.name(), c.border.name()));
         divider_->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(c.border.name()));
         initial_->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 18px;")

@@ -31,7 +31,8 @@ const std::vector<TranslationRow>& navigationTranslationRows() {
         {"Log out", "Cerrar sesión", "لاگ آؤٹ", "लॉग आउट", "লগ আউট"},
         {"Nothing matches.", "No hay coincidencias.", "کچھ نہیں ملا۔", "कुछ नहीं मिला।", "কিছুই মেলেনি।"},
         {"User manual", "Manual de usuario", "ہدایت نامہ", "उपयोगकर्ता मैनुअल", "ব্যবহারকারী ম্যানুয়াল"},
-        {"Search the manual", "Buscar en el manual", "ہدایت نامے میں تلاش کریں", "मैनुअल में खोजें", "ম্যানুয়ালে খুঁজুন"},
+        {"Search the manual", "Buscar en el manual", "ہدایت نامے میں تلاش کریں", "मैनुअल में खोजें",
+         "ম্যানুয়ালে খুঁজুন"},
         {"No matches", "Sin coincidencias", "کوئی نتیجہ نہیں", "कोई मेल नहीं", "কোনো মিল নেই"},
         {"Close", "Cerrar", "بند کریں", "बंद करें", "বন্ধ করুন"},
     };

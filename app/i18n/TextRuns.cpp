@@ -33,6 +33,8 @@ QString ownDirectionRun(const QString& text) {
     return lines.join(QLatin1Char('\n'));
 }
 
-QString leftToRightRun(const QString& text) { return QChar(kLeftToRightIsolate) + text + QChar(kPopIsolate); }
+QString leftToRightRun(const QString& text) {
+    return QChar(kLeftToRightIsolate) + text + QChar(kPopIsolate);
+}
 
 }  // namespace mw

@@ -10,13 +10,14 @@ constexpr std::pair<const char*, std::size_t> rowColumns[] = {{"es", 1}, {"ur", 
 const TranslationTables& TranslationTables::instance() {
     static const TranslationTables tables(translationFixedMaps(), [] {
         std::vector<TranslationRow> rows = translationRows();
-        for (const auto* more : {&navigationTranslationRows(), &sellTranslationRows(), &customerTranslationRows(),
-                                  &tablesTranslationRows(), &paymentTranslationRows(), &salesHistoryTranslationRows(),
-                                  &openBillTranslationRows(), &tillTranslationRows(), &documentTranslationRows(),
-                                  &setupTranslationRows(), &inventoryTranslationRows(), &purchasingTranslationRows(),
-                                  &suppliersTranslationRows(), &productToolsTranslationRows(), &dashboardTranslationRows(),
-                                  &reportsTranslationRows(), &staffTranslationRows(), &settingsPagesTranslationRows(),
-                                  &settingsTranslationRows()})
+        for (const auto* more :
+             {&navigationTranslationRows(), &sellTranslationRows(), &customerTranslationRows(),
+              &tablesTranslationRows(), &paymentTranslationRows(), &salesHistoryTranslationRows(),
+              &openBillTranslationRows(), &tillTranslationRows(), &documentTranslationRows(),
+              &setupTranslationRows(), &inventoryTranslationRows(), &purchasingTranslationRows(),
+              &suppliersTranslationRows(), &productToolsTranslationRows(), &dashboardTranslationRows(),
+              &reportsTranslationRows(), &staffTranslationRows(), &settingsPagesTranslationRows(),
+              &settingsTranslationRows()})
             rows.insert(rows.end(), more->begin(), more->end());
         return rows;
     }());

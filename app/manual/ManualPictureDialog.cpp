@@ -1,8 +1,8 @@
 #include "app/manual/ManualPictureDialog.h"
 
+#include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
-#include "app/i18n/Translation.h"
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -52,7 +52,8 @@ ManualPictureDialog::ManualPictureDialog(const QPixmap& picture, const QString& 
     auto* text = new QLabel(caption, this);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
-    setThemedStyleSheet(text, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
+    setThemedStyleSheet(
+        text, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
     column->addWidget(text);
     auto* close = new QPushButton(mw::tr("Close"), this);
     close->setObjectName(QStringLiteral("manualPictureClose"));

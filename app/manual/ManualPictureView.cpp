@@ -1,9 +1,9 @@
 #include "app/manual/ManualPictureView.h"
 
+#include "app/frame/NavIcons.h"
+#include "app/manual/ManualPictureDialog.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/Assets.h"
-#include "app/manual/ManualPictureDialog.h"
-#include "app/frame/NavIcons.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,13 +1,13 @@
 #include "app/manual/ManualScreen.h"
 
-#include "app/theme/ActiveTheme.h"
-#include "app/theme/ThemeHooks.h"
+#include "app/i18n/Translation.h"
 #include "app/manual/ManualIndexView.h"
 #include "app/manual/ManualSearch.h"
 #include "app/manual/ManualTables.h"
 #include "app/manual/ManualTopicView.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/ThemeHooks.h"
 #include "app/widgets/lists/PageHeader.h"
-#include "app/i18n/Translation.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -39,7 +39,8 @@ ManualScreen::ManualScreen(QWidget* parent)
     noMatches_ = new QLabel(mw::tr("No matches"), topicArea_);
     noMatches_->setObjectName(QStringLiteral("manualNoMatches"));
     noMatches_->setAlignment(Qt::AlignCenter);
-    setThemedStyleSheet(noMatches_, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
+    setThemedStyleSheet(
+        noMatches_, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
     noMatches_->setFont(ActiveTheme::get().textFont(TextRole::BodyLarge));
     topicLayout_->addWidget(noMatches_);
     body_->addWidget(topicArea_, 1);

@@ -1,10 +1,10 @@
-#include "app/theme/Tone.h"
 #include "app/manual/ManualTopicView.h"
+#include "app/theme/Tone.h"
 
+#include "app/frame/NavIcons.h"
+#include "app/manual/ManualPictureView.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
-#include "app/manual/ManualPictureView.h"
-#include "app/frame/NavIcons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -58,7 +58,8 @@ QWidget* stepsView(const QStringList& steps, QWidget* parent) {
         nf.setWeight(QFont::Bold);
         number->setFont(nf);
         setThemedStyleSheet(number, [](const Theme& t) {
-            return QStringLiteral("background: %1; color: #FFFFFF; border-radius: 13px;").arg(t.colors.primary.name());
+            return QStringLiteral("background: %1; color: #FFFFFF; border-radius: 13px;")
+                .arg(t.colors.primary.name());
         });
         row->addWidget(number, 0, Qt::AlignTop);
         row->addWidget(bodyText(steps[i], box), 1);

@@ -3,10 +3,10 @@
 #include "app/i18n/Translation.h"
 
 #include "app/theme/ActiveTheme.h"
-#include "app/theme/ThemeHooks.h"
-#include "app/widgets/lists/FlowLayout.h"
-#include "app/widgets/forms/FormField.h"
 #include "app/theme/LineIcons.h"
+#include "app/theme/ThemeHooks.h"
+#include "app/widgets/forms/FormField.h"
+#include "app/widgets/lists/FlowLayout.h"
 #include "core/api/settings/BusinessPresets.h"
 
 #include <QLabel>
@@ -19,28 +19,36 @@ namespace mw {
 namespace {
 
 bool iconFor(const std::string& key, LineIcons::Icon* icon) {
-    if (key == "grocery") *icon = LineIcons::Basket;
-    else if (key == "restaurant") *icon = LineIcons::Restaurant;
-    else if (key == "food_vendor") *icon = LineIcons::FastFood;
-    else if (key == "general") *icon = LineIcons::Storefront;
-    else return false;
+    if (key == "grocery")
+        *icon = LineIcons::Basket;
+    else if (key == "restaurant")
+        *icon = LineIcons::Restaurant;
+    else if (key == "food_vendor")
+        *icon = LineIcons::FastFood;
+    else if (key == "general")
+        *icon = LineIcons::Storefront;
+    else
+        return false;
     return true;
 }
 
 }  // namespace
 
-BusinessTypeChooser::BusinessTypeChooser(const QString& selectedKey, std::function<void(const QString&)> onPick,
-                                         QWidget* parent)
+BusinessTypeChooser::BusinessTypeChooser(const QString& selectedKey,
+                                         std::function<void(const QString&)> onPick, QWidget* parent)
     : QWidget(parent), onPick_(std::move(onPick)) {
     setObjectName(QStringLiteral("businessTypeChooser"));
     const Theme& theme = ActiveTheme::get();
     // A chip reached with Tab shows a ring in the primary colour.
     setThemedStyleSheet(this, [](const Theme& t) {
         const Theme::Colors& c = t.colors;
-        return QStringLiteral("QToolButton[chip=\"true\"] { border: 1px solid %1; border-radius: 16px; padding: 6px 12px;"
-                              " background: %2; color: %3; }"
-                              "QToolButton[chip=\"true\"][selected=\"true\"] { background: %4; color: %5; border-color: %4; }"
-                              "QToolButton[chip=\"true\"]:focus { border: 2px solid %6; padding: 5px 11px; }")
+        return QStringLiteral(
+                   "QToolButton[chip=\"true\"] { border: 1px solid %1; border-radius: 16px; padding: 6px "
+                   "12px;"
+                   " background: %2; color: %3; }"
+                   "QToolButton[chip=\"true\"][selected=\"true\"] { background: %4; color: %5; border-color: "
+                   "%4; }"
+                   "QToolButton[chip=\"true\"]:focus { border: 2px solid %6; padding: 5px 11px; }")
             .arg(c.border.name(), c.surface.name(), c.text.name(), c.primary.name(), c.onPrimary.name(),
                  t.brightness == ThemeBrightness::Light ? QStringLiteral("#F59E0B") : c.text.name());
     });
@@ -76,7 +84,8 @@ BusinessTypeChooser::BusinessTypeChooser(const QString& selectedKey, std::functi
         }
         connect(chip, &QToolButton::clicked, this, [this, key] {
             try {
-                if (onPick_) onPick_(key);
+                if (onPick_)
+                    onPick_(key);
             } catch (...) {
                 // A choice that cannot be kept leaves the chips as they are.
             }
@@ -88,8 +97,8 @@ BusinessTypeChooser::BusinessTypeChooser(const QString& selectedKey, std::functi
 
     description_ = mutedLine(QString(), this, "businessDescription");
     column->addWidget(description_);
-    column->addWidget(
-        mutedLine(mw::tr("Starter units and categories are added for you. You can change all of them later."), this));
+    column->addWidget(mutedLine(
+        mw::tr("Starter units and categories are added for you. You can change all of them later."), this));
     connect(&ThemeChanges::instance(), &ThemeChanges::changed, this, [this] { setSelectedKey(selected_); });
     setSelectedKey(selectedKey);
     fitChips();
@@ -105,7 +114,8 @@ void BusinessTypeChooser::resizeEvent(QResizeEvent* event) {
 void BusinessTypeChooser::fitChips() {
     if (QLayout* flow = chipBox_->layout()) {
         const int height = flow->heightForWidth(width());
-        if (height > 0 && chipBox_->minimumHeight() != height) chipBox_->setMinimumHeight(height);
+        if (height > 0 && chipBox_->minimumHeight() != height)
+            chipBox_->setMinimumHeight(height);
     }
 }
 
@@ -117,7 +127,8 @@ void BusinessTypeChooser::setSelectedKey(const QString& key) {
         const bool selected = it.key() == key;
         chip->setProperty("selected", selected);
         LineIcons::Icon icon;
-        if (iconFor(it.key().toStdString(), &icon)) chip->setIcon(LineIcons::icon(icon, 18, selected ? c.onPrimary : c.text));
+        if (iconFor(it.key().toStdString(), &icon))
+            chip->setIcon(LineIcons::icon(icon, 18, selected ? c.onPrimary : c.text));
         chip->style()->unpolish(chip);
         chip->style()->polish(chip);
     }

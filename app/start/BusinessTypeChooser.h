@@ -12,7 +12,7 @@ namespace mw {
 
 class BusinessTypeChooser : public QWidget {
     Q_OBJECT
-public:
+  public:
     BusinessTypeChooser(const QString& selectedKey, std::function<void(const QString&)> onPick,
                         QWidget* parent = nullptr);
 
@@ -21,10 +21,10 @@ public:
     void setSelectedKey(const QString& key);
     QString description() const;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void fitChips();
 
     std::function<void(const QString&)> onPick_;

@@ -1,9 +1,9 @@
 #include "app/start/DataFolderTakeover.h"
 
-#include "core/db/backup/BackupFiles.h"
 #include "core/db/DataPaths.h"
 #include "core/db/OpenDb.h"
 #include "core/db/ShopDataError.h"
+#include "core/db/backup/BackupFiles.h"
 
 #include <cerrno>
 #include <cstring>
@@ -24,10 +24,11 @@ namespace mw {
 namespace {
 
 class Fd {
-public:
+  public:
     explicit Fd(int fd) : fd_(fd) {}
     ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -38,21 +39,24 @@ public:
         return fd;
     }
 
-private:
+  private:
     int fd_;
 };
 
 [[noreturn]] void copyFailed(const std::string& source, const std::string& target, int err) {
-    throw ShopDataError("Could not copy the older shop data " + source + " to " + target + ": " +
-                        std::error_code(err, std::generic_category()).message() +
-                        ". Check that there is free space and that your user account may write to that folder.");
+    throw ShopDataError(
+        "Could not copy the older shop data " + source + " to " + target + ": " +
+        std::error_code(err, std::generic_category()).message() +
+        ". Check that there is free space and that your user account may write to that folder.");
 }
 
 // A regular file itself, not a link to one.
 bool isFile(const std::string& path, std::uintmax_t* size = nullptr) {
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (size) *size = static_cast<std::uintmax_t>(st.st_size);
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if (size)
+        *size = static_cast<std::uintmax_t>(st.st_size);
     return true;
 }
 
@@ -69,7 +73,8 @@ bool exists(const std::string& path) {
 void makeFolder(const std::string& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (!ec && !fs::is_directory(folder, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+    if (!ec && !fs::is_directory(folder, ec))
+        ec = std::make_error_code(std::errc::not_a_directory);
     if (ec)
         throw ShopDataError("Could not create the folder " + folder + ": " + ec.message() +
                             ". Check that your user account may write there.");
@@ -89,7 +94,8 @@ std::string DataFolderTakeover::olderBackupsFolder() const {
 }
 
 std::string DataFolderTakeover::olderRestorePending() const {
-    return joinPath(joinPath(joinPath(joinPath(installFolder_, "backend"), "storage"), "app"), "restore.pending");
+    return joinPath(joinPath(joinPath(joinPath(installFolder_, "backend"), "storage"), "app"),
+                    "restore.pending");
 }
 
 namespace {
@@ -99,13 +105,17 @@ void copyInto(const std::string& source, const std::string& temp, const std::str
     // O_NONBLOCK keeps a FIFO put in the file's place from stalling the start-up; the check
     // below then refuses it.
     Fd in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (in.get() < 0) copyFailed(source, target, errno);
+    if (in.get() < 0)
+        copyFailed(source, target, errno);
     struct stat st;
-    if (::fstat(in.get(), &st) != 0) copyFailed(source, target, errno);
-    if (!S_ISREG(st.st_mode)) copyFailed(source, target, EINVAL);
+    if (::fstat(in.get(), &st) != 0)
+        copyFailed(source, target, errno);
+    if (!S_ISREG(st.st_mode))
+        copyFailed(source, target, EINVAL);
     ::unlink(temp.c_str());
     Fd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (out.get() < 0) copyFailed(source, target, errno);
+    if (out.get() < 0)
+        copyFailed(source, target, errno);
 
     auto fail = [&](int err) {
         ::close(out.release());
@@ -116,21 +126,25 @@ void copyInto(const std::string& source, const std::string& temp, const std::str
     for (;;) {
         const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
         if (got < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             fail(errno);
         }
-        if (got == 0) break;
+        if (got == 0)
+            break;
         ssize_t done = 0;
         while (done < got) {
             const ssize_t put = ::write(out.get(), buffer.data() + done, static_cast<size_t>(got - done));
             if (put < 0) {
-                if (errno == EINTR) continue;
+                if (errno == EINTR)
+                    continue;
                 fail(errno);
             }
             done += put;
         }
     }
-    if (::fsync(out.get()) != 0) fail(errno);
+    if (::fsync(out.get()) != 0)
+        fail(errno);
     if (::close(out.release()) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
@@ -166,14 +180,16 @@ std::string partialPathOf(const std::string& target) {
 }
 
 void removeWithSideFiles(const std::string& path) {
-    for (const char* side : {"", "-wal", "-shm", "-journal"}) ::unlink((path + side).c_str());
+    for (const char* side : {"", "-wal", "-shm", "-journal"})
+        ::unlink((path + side).c_str());
 }
 
 // Copies the older database with what its side files still hold. Committed transactions that
 // sit only in "-wal" (not yet checkpointed) and the undo record of an interrupted one in
 // "-journal" are copied beside the copy, which SQLite then opens and folds into one file.
 bool copyDatabaseIfAbsent(const std::string& source, const std::string& target) {
-    if (exists(target)) return false;
+    if (exists(target))
+        return false;
     const std::string temp = partialPathOf(target);
     removeWithSideFiles(temp);
     try {
@@ -181,7 +197,8 @@ bool copyDatabaseIfAbsent(const std::string& source, const std::string& target) 
         bool sideFiles = false;
         for (const char* side : {"-wal", "-journal"}) {
             std::uintmax_t size = 0;
-            if (!isFile(source + side, &size) || size == 0) continue;
+            if (!isFile(source + side, &size) || size == 0)
+                continue;
             copyInto(source + side, temp + side, target);
             sideFiles = true;
         }
@@ -203,7 +220,8 @@ bool copyDatabaseIfAbsent(const std::string& source, const std::string& target) 
                 throw;
             }
             sqlite3_close_v2(h);
-            for (const char* side : {"-wal", "-shm", "-journal"}) ::unlink((temp + side).c_str());
+            for (const char* side : {"-wal", "-shm", "-journal"})
+                ::unlink((temp + side).c_str());
             syncFile(temp);
         }
     } catch (...) {
@@ -216,7 +234,8 @@ bool copyDatabaseIfAbsent(const std::string& source, const std::string& target) 
 }  // namespace
 
 bool DataFolderTakeover::copyIfAbsent(const std::string& source, const std::string& target) {
-    if (exists(target)) return false;
+    if (exists(target))
+        return false;
     const std::string temp = partialPathOf(target);
     copyInto(source, temp, target);
     return placeIfAbsent(temp, source, target);
@@ -231,13 +250,16 @@ void DataFolderTakeover::removeOlderDatabase(const std::string& path) {
 
 std::optional<std::string> DataFolderTakeover::run() const {
     const std::string database = databasePathOf(dataPath_);
-    if (exists(database)) return std::nullopt;
+    if (exists(database))
+        return std::nullopt;
     std::uintmax_t size = 0;
     const std::string older = olderDatabase();
     if (isLink(older))
-        throw ShopDataError("The older shop database " + older +
-                            " is a link to another file. Put the database file itself there, then start again.");
-    if (!isFile(older, &size) || size == 0) return std::nullopt;
+        throw ShopDataError(
+            "The older shop database " + older +
+            " is a link to another file. Put the database file itself there, then start again.");
+    if (!isFile(older, &size) || size == 0)
+        return std::nullopt;
 
     const std::string olderBackups = olderBackupsFolder();
     std::error_code ec;
@@ -246,19 +268,23 @@ std::optional<std::string> DataFolderTakeover::run() const {
         makeFolder(backups);
         fs::directory_iterator it(olderBackups, ec);
         if (ec)
-            throw ShopDataError("Could not read the older backups folder " + olderBackups + ": " + ec.message() + ".");
+            throw ShopDataError("Could not read the older backups folder " + olderBackups + ": " +
+                                ec.message() + ".");
         for (; it != fs::directory_iterator(); it.increment(ec)) {
             std::error_code fileEc;
-            if (!fs::is_regular_file(it->symlink_status(fileEc))) continue;  // links and folders stay behind
+            if (!fs::is_regular_file(it->symlink_status(fileEc)))
+                continue;  // links and folders stay behind
             const std::string name = it->path().filename().string();
             copyIfAbsent(it->path().string(), joinPath(backups, name));
         }
         if (ec)
-            throw ShopDataError("Could not read the older backups folder " + olderBackups + ": " + ec.message() + ".");
+            throw ShopDataError("Could not read the older backups folder " + olderBackups + ": " +
+                                ec.message() + ".");
     }
 
     const std::string olderPending = olderRestorePending();
-    if (isFile(olderPending)) copyIfAbsent(olderPending, restorePendingPathOf(dataPath_));
+    if (isFile(olderPending))
+        copyIfAbsent(olderPending, restorePendingPathOf(dataPath_));
 
     copyDatabaseIfAbsent(older, database);
     return older;

@@ -7,7 +7,7 @@
 namespace mw {
 
 class DataFolderTakeover {
-public:
+  public:
     DataFolderTakeover(std::string dataPath, std::string installFolder);
 
     // Copies what there is to take over and answers the older database file, which the caller
@@ -31,7 +31,7 @@ public:
     // are removed everywhere: overwritten, with its "-wal" and "-journal", then deleted. Never throws.
     static void removeOlderDatabase(const std::string& path);
 
-private:
+  private:
     std::string dataPath_;
     std::string installFolder_;
 };

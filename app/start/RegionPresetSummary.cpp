@@ -2,12 +2,12 @@
 
 #include "app/start/RegionChoices.h"
 
-#include "app/theme/ActiveTheme.h"
-#include "app/widgets/forms/FormField.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
-#include "core/values/NumberText.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/widgets/forms/FormField.h"
 #include "core/reference/RegionTables.h"
+#include "core/values/NumberText.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -22,12 +22,14 @@ namespace mw {
 
 namespace {
 
-QString shortestNumber(double value) { return QString::fromStdString(shortestText(value)); }
+QString shortestNumber(double value) {
+    return QString::fromStdString(shortestText(value));
+}
 
 }  // namespace
 
-RegionPresetSummary::RegionPresetSummary(const QString& countryCode, std::function<void(const QString&)> onChanged,
-                                         QWidget* parent)
+RegionPresetSummary::RegionPresetSummary(const QString& countryCode,
+                                         std::function<void(const QString&)> onChanged, QWidget* parent)
     : QWidget(parent), onChanged_(std::move(onChanged)) {
     setObjectName(QStringLiteral("regionPresetSummary"));
     const Theme& theme = ActiveTheme::get();
@@ -65,7 +67,8 @@ RegionPresetSummary::RegionPresetSummary(const QString& countryCode, std::functi
     // Text typed that names no country goes back to the chosen one.
     connect(combo_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         const int index = combo_->findData(code_);
-        if (index >= 0 && combo_->currentText() != combo_->itemText(index)) combo_->setEditText(combo_->itemText(index));
+        if (index >= 0 && combo_->currentText() != combo_->itemText(index))
+            combo_->setEditText(combo_->itemText(index));
     });
 
     summary_ = mutedLine(QString(), this, "regionSummary");
@@ -82,17 +85,21 @@ RegionPresetSummary::RegionPresetSummary(const QString& countryCode, std::functi
 }
 
 void RegionPresetSummary::chooseIndex(int index) {
-    if (index < 0) return;
+    if (index < 0)
+        return;
     const QString code = combo_->itemData(index).toString();
-    if (code.isEmpty()) return;
-    if (onChanged_) onChanged_(code);
+    if (code.isEmpty())
+        return;
+    if (onChanged_)
+        onChanged_(code);
 }
 
 void RegionPresetSummary::setCountryCode(const QString& code) {
     code_ = code;
     const int index = combo_->findData(code);
     combo_->setCurrentIndex(index);
-    if (index < 0) combo_->setEditText(QString());
+    if (index < 0)
+        combo_->setEditText(QString());
     summary_->setText(summaryFor(code));
     const RegionPreset preset = regionPresetFor(code.toStdString());
     note_->setText(preset.note ? QString::fromStdString(*preset.note) : QString());
@@ -111,10 +118,11 @@ QString RegionPresetSummary::summaryFor(const QString& countryCode) {
     const RegionPreset preset = regionPresetFor(countryCode.toStdString());
     const MoneyFormat format = presetMoneyFormat(countryCode);
     const QString dot = QStringLiteral(" · ");
-    const QString tax = preset.defaultRate == 0 ? mw::tr("not preset") : shortestNumber(preset.defaultRate) + QLatin1Char('%');
+    const QString tax = preset.defaultRate == 0 ? mw::tr("not preset")
+                                                : shortestNumber(preset.defaultRate) + QLatin1Char('%');
     return QString::fromStdString(preset.currency.name) + QStringLiteral(" (") +
-           QString::fromStdString(preset.currency.code) + QLatin1Char(')') + dot + format.format(1234567.5) + dot +
-           QString::fromStdString(preset.taxName) + QLatin1Char(' ') + tax;
+           QString::fromStdString(preset.currency.code) + QLatin1Char(')') + dot + format.format(1234567.5) +
+           dot + QString::fromStdString(preset.taxName) + QLatin1Char(' ') + tax;
 }
 
 }  // namespace mw

@@ -12,7 +12,7 @@ namespace mw {
 
 class RegionPresetSummary : public QWidget {
     Q_OBJECT
-public:
+  public:
     RegionPresetSummary(const QString& countryCode, std::function<void(const QString&)> onChanged,
                         QWidget* parent = nullptr);
 
@@ -26,7 +26,7 @@ public:
     // "Pakistani Rupee (PKR) · Rs 1,234,567.50 · GST 18%", or "… · VAT not preset".
     static QString summaryFor(const QString& countryCode);
 
-private:
+  private:
     void chooseIndex(int index);
 
     std::function<void(const QString&)> onChanged_;

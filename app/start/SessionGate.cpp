@@ -1,12 +1,12 @@
 #include "app/start/SessionGate.h"
 
-#include "app/state/AppState.h"
 #include "app/frame/NavigationFrame.h"
 #include "app/i18n/Translation.h"
 #include "app/start/ShopSetupScreen.h"
 #include "app/start/SignInScreen.h"
 #include "app/start/SplashScreen.h"
 #include "app/start/StartupProgressValue.h"
+#include "app/state/AppState.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -41,7 +41,8 @@ std::optional<SessionGate::HandOver> SessionGate::handOver() const {
 
 void SessionGate::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (chosen_) return;
+    if (chosen_)
+        return;
     chosen_ = true;
     // The loading view paints before the first requests run.
     QTimer::singleShot(0, this, [this] { chooseFirstView(); });
@@ -104,23 +105,33 @@ void SessionGate::signOut() {
 QWidget* SessionGate::makeScreen(View view) {
     QPointer<SessionGate> self(this);
     switch (view) {
-    case View::Loading:
-        return new SplashScreen(loadingProgress_, this);
-    case View::Setup:
-        return new ShopSetupScreen([self] {
-            if (self) self->showHome();
-        }, this);
-    case View::Login:
-        return new SignInScreen([self] {
-            if (self) self->showHome();
-        }, this);
-    case View::Home: {
-        const QString section =
-            previous_ && previous_->view == View::Home ? previous_->sectionKey : QString();
-        return new NavigationFrame(AppState::instance(), [self] {
-            if (self) self->signOut();
-        }, this, section);
-    }
+        case View::Loading:
+            return new SplashScreen(loadingProgress_, this);
+        case View::Setup:
+            return new ShopSetupScreen(
+                [self] {
+                    if (self)
+                        self->showHome();
+                },
+                this);
+        case View::Login:
+            return new SignInScreen(
+                [self] {
+                    if (self)
+                        self->showHome();
+                },
+                this);
+        case View::Home: {
+            const QString section =
+                previous_ && previous_->view == View::Home ? previous_->sectionKey : QString();
+            return new NavigationFrame(
+                AppState::instance(),
+                [self] {
+                    if (self)
+                        self->signOut();
+                },
+                this, section);
+        }
     }
     return new QWidget(this);
 }

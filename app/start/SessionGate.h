@@ -18,7 +18,7 @@ class StartupProgressValue;
 
 class SessionGate : public QWidget {
     Q_OBJECT
-public:
+  public:
     enum class View { Loading, Setup, Login, Home };
     Q_ENUM(View)
 
@@ -44,10 +44,10 @@ public:
     // The frame's sign-out: signs out, then shows the sign-in.
     void signOut();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void chooseFirstView();
     void setView(View view);
     QWidget* makeScreen(View view);

@@ -1,16 +1,16 @@
 #include "app/start/ShopSetupScreen.h"
 
-#include "app/theme/ActiveTheme.h"
-#include "app/theme/ThemeHooks.h"
-#include "app/state/AppState.h"
-#include "app/theme/Assets.h"
+#include "app/i18n/Translation.h"
 #include "app/start/BusinessTypeChooser.h"
+#include "app/start/RegionPresetSummary.h"
+#include "app/start/StartFormFeedback.h"
+#include "app/state/AppState.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/Assets.h"
+#include "app/theme/ThemeHooks.h"
 #include "app/widgets/feedback/BusySpinner.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/forms/LanguagePicker.h"
-#include "app/start/RegionPresetSummary.h"
-#include "app/start/StartFormFeedback.h"
-#include "app/i18n/Translation.h"
 #include "core/api/ApiError.h"
 #include "core/reference/RegionTables.h"
 
@@ -29,9 +29,7 @@
 
 namespace mw {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 QString ShopSetupScreen::firstCountry(const QString& localeName) {
     // language[_script][_COUNTRY][.charset][@modifier], with "_" or "-".
@@ -40,7 +38,8 @@ QString ShopSetupScreen::firstCountry(const QString& localeName) {
     const QStringList parts = name.split(QRegularExpression(QStringLiteral("[_-]")), Qt::SkipEmptyParts);
     QString country;
     for (int i = 1; i < parts.size(); ++i) {
-        if (parts[i].size() == 2 && parts[i][0].isLetter() && parts[i][1].isLetter()) country = parts[i].toUpper();
+        if (parts[i].size() == 2 && parts[i][0].isLetter() && parts[i][1].isLetter())
+            country = parts[i].toUpper();
     }
     static const QHash<QString, QString> successors{
         {QStringLiteral("BU"), QStringLiteral("MM")}, {QStringLiteral("DD"), QStringLiteral("DE")},
@@ -48,7 +47,8 @@ QString ShopSetupScreen::firstCountry(const QString& localeName) {
         {QStringLiteral("YD"), QStringLiteral("YE")}, {QStringLiteral("ZR"), QStringLiteral("CD")},
     };
     country = successors.value(country, country);
-    if (!country.isEmpty() && countryByCode(country.toStdString())) return country;
+    if (!country.isEmpty() && countryByCode(country.toStdString()))
+        return country;
     return QStringLiteral("US");
 }
 
@@ -83,7 +83,8 @@ ShopSetupScreen::ShopSetupScreen(std::function<void()> onDone, QWidget* parent)
     if (!logo.isNull()) {
         auto* logoLabel = new QLabel(card);
         logoLabel->setObjectName(QStringLiteral("setupLogo"));
-        QPixmap scaled = logo.scaledToHeight(static_cast<int>(56 * devicePixelRatioF()), Qt::SmoothTransformation);
+        QPixmap scaled =
+            logo.scaledToHeight(static_cast<int>(56 * devicePixelRatioF()), Qt::SmoothTransformation);
         scaled.setDevicePixelRatio(devicePixelRatioF());
         logoLabel->setPixmap(scaled);
         logoLabel->setAlignment(Qt::AlignCenter);
@@ -103,7 +104,8 @@ ShopSetupScreen::ShopSetupScreen(std::function<void()> onDone, QWidget* parent)
     auto* once = plainLabel(mw::tr("This only happens once on this PC."), card, "setupOnce");
     once->setAlignment(Qt::AlignCenter);
     once->setFont(theme.textFont(TextRole::BodySmall));
-    setThemedStyleSheet(once, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
+    setThemedStyleSheet(
+        once, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
     form->addWidget(once);
 
     language_ = new LanguagePicker({}, card);
@@ -115,18 +117,26 @@ ShopSetupScreen::ShopSetupScreen(std::function<void()> onDone, QWidget* parent)
     form->addWidget(address_);
 
     QPointer<ShopSetupScreen> self(this);
-    country_ = new RegionPresetSummary(countryCode_, [self](const QString& code) {
-        if (!self) return;
-        self->countryCode_ = code;
-        self->country_->setCountryCode(code);
-    }, card);
+    country_ = new RegionPresetSummary(
+        countryCode_,
+        [self](const QString& code) {
+            if (!self)
+                return;
+            self->countryCode_ = code;
+            self->country_->setCountryCode(code);
+        },
+        card);
     form->addWidget(country_);
 
-    business_ = new BusinessTypeChooser(businessProfile_, [self](const QString& key) {
-        if (!self) return;
-        self->businessProfile_ = key;
-        self->business_->setSelectedKey(key);
-    }, card);
+    business_ = new BusinessTypeChooser(
+        businessProfile_,
+        [self](const QString& key) {
+            if (!self)
+                return;
+            self->businessProfile_ = key;
+            self->business_->setSelectedKey(key);
+        },
+        card);
     form->addWidget(business_);
 
     auto* owner = plainLabel(mw::tr("Owner / Admin Account"), card, "ownerHeading");
@@ -147,7 +157,8 @@ ShopSetupScreen::ShopSetupScreen(std::function<void()> onDone, QWidget* parent)
     form->addWidget(confirm_);
 
     errorLabel_ = plainLabel(QString(), card, "setupError");
-    setThemedStyleSheet(errorLabel_, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.error.name()); });
+    setThemedStyleSheet(
+        errorLabel_, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.error.name()); });
     errorLabel_->hide();
     form->addWidget(errorLabel_);
 
@@ -203,15 +214,19 @@ void ShopSetupScreen::showFirstError() {
             break;
         }
     }
-    if (!first && errorLabel_->isVisibleTo(this)) first = errorLabel_;
-    if (!first) return;
+    if (!first && errorLabel_->isVisibleTo(this))
+        first = errorLabel_;
+    if (!first)
+        return;
     // The message lines just shown must have their place before the page can scroll to them.
-    for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     scroll_->ensureWidgetVisible(first, 0, 16);
 }
 
 void ShopSetupScreen::submit() {
-    if (busy_) return;
+    if (busy_)
+        return;
     if (!checkFields()) {
         showFirstError();
         return;
@@ -225,29 +240,37 @@ void ShopSetupScreen::send() {
     QPointer<ShopSetupScreen> self(this);
     const QString address = address_->text().trimmed();
     try {
-        AppState::instance().createShop(shopName_->text().trimmed(),
-                                        address.isEmpty() ? std::nullopt : std::optional<QString>(address),
-                                        ownerName_->text().trimmed(), username_->text().trimmed(), password_->text(),
-                                        countryCode_, businessProfile_, currentLanguageCode());
-        if (onDone_) onDone_();
+        AppState::instance().createShop(
+            shopName_->text().trimmed(), address.isEmpty() ? std::nullopt : std::optional<QString>(address),
+            ownerName_->text().trimmed(), username_->text().trimmed(), password_->text(), countryCode_,
+            businessProfile_, currentLanguageCode());
+        if (onDone_)
+            onDone_();
     } catch (const ApiError& e) {
-        if (!self) return;
+        if (!self)
+            return;
         setError(QString::fromStdString(e.message));
-        const std::pair<FormField*, const char*> fields[] = {{shopName_, "shop_name"},       {address_, "address"},
-                                                             {ownerName_, "admin_name"},     {username_, "admin_username"},
+        const std::pair<FormField*, const char*> fields[] = {{shopName_, "shop_name"},
+                                                             {address_, "address"},
+                                                             {ownerName_, "admin_name"},
+                                                             {username_, "admin_username"},
                                                              {password_, "admin_password"}};
-        for (const auto& [field, key] : fields) field->setError(firstFieldError(e.errors, key));
+        for (const auto& [field, key] : fields)
+            field->setError(firstFieldError(e.errors, key));
         showFirstError();
     } catch (const std::exception& e) {
-        if (!self) return;
+        if (!self)
+            return;
         setError(mw::tr("Setup failed: ") + QString::fromStdString(e.what()));
         showFirstError();
     } catch (...) {
-        if (!self) return;
+        if (!self)
+            return;
         setError(mw::tr("Setup failed: ") + mw::tr("unknown error"));
         showFirstError();
     }
-    if (self) setBusy(false);
+    if (self)
+        setBusy(false);
 }
 
 void ShopSetupScreen::setBusy(bool busy) {

@@ -20,7 +20,7 @@ class RegionPresetSummary;
 
 class ShopSetupScreen : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit ShopSetupScreen(std::function<void()> onDone, QWidget* parent = nullptr);
 
     // The country part of a locale name ("en_GB", "de-AT.UTF-8") when the region tables know
@@ -35,10 +35,10 @@ public:
     // Checks the fields; when they pass, sends the form once the busy state has painted.
     void submit();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     bool checkFields();
     // Scrolls the page to the first field with a message (or the message under the form).
     void showFirstError();

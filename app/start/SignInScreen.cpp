@@ -1,14 +1,14 @@
 #include "app/start/SignInScreen.h"
 
-#include "app/theme/ActiveTheme.h"
-#include "app/theme/ThemeHooks.h"
-#include "app/state/AppState.h"
-#include "app/theme/Assets.h"
+#include "app/i18n/Translation.h"
 #include "app/start/StartFormFeedback.h"
+#include "app/state/AppState.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/Assets.h"
+#include "app/theme/LineIcons.h"
+#include "app/theme/ThemeHooks.h"
 #include "app/widgets/feedback/BusySpinner.h"
 #include "app/widgets/forms/FormField.h"
-#include "app/theme/LineIcons.h"
-#include "app/i18n/Translation.h"
 #include "core/api/ApiError.h"
 
 #include <QAction>
@@ -53,16 +53,19 @@ SignInScreen::SignInScreen(std::function<void()> onSignedIn, QWidget* parent)
 void SignInScreen::restyle(const Theme& theme) {
     const auto& c = theme.colors;
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, theme.brightness == ThemeBrightness::Light ? QColor(Qt::white) : c.surface);
+    pal.setColor(QPalette::Window,
+                 theme.brightness == ThemeBrightness::Light ? QColor(Qt::white) : c.surface);
     setPalette(pal);
     subtitle_->setStyleSheet(QStringLiteral("color: %1;").arg(c.muted.name()));
     usernameIcon_->setIcon(LineIcons::icon(LineIcons::Person, 18, c.muted));
     passwordIcon_->setIcon(LineIcons::icon(LineIcons::Lock, 18, c.muted));
-    passwordToggle_->setIcon(LineIcons::icon(hidePassword_ ? LineIcons::Eye : LineIcons::EyeOff, 18, c.muted));
-    errorBox_->setStyleSheet(QStringLiteral("QFrame#signInErrorBox { background: rgba(%1, %2, %3, 20); border-radius: 10px; }")
-                                 .arg(c.error.red())
-                                 .arg(c.error.green())
-                                 .arg(c.error.blue()));
+    passwordToggle_->setIcon(
+        LineIcons::icon(hidePassword_ ? LineIcons::Eye : LineIcons::EyeOff, 18, c.muted));
+    errorBox_->setStyleSheet(
+        QStringLiteral("QFrame#signInErrorBox { background: rgba(%1, %2, %3, 20); border-radius: 10px; }")
+            .arg(c.error.red())
+            .arg(c.error.green())
+            .arg(c.error.blue()));
     errorIcon_->setPixmap(LineIcons::pixmap(LineIcons::Error, 18, c.error, devicePixelRatioF()));
     errorText_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(c.error.name()));
 }
@@ -70,9 +73,10 @@ void SignInScreen::restyle(const Theme& theme) {
 QWidget* SignInScreen::makeBrandPanel() {
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("signInBrandPanel"));
-    panel->setStyleSheet(QStringLiteral(
-        "QFrame#signInBrandPanel { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0B5A54, stop:1 #0F766E); }"
-        "QFrame#signInBrandPanel QLabel { color: white; background: transparent; }"));
+    panel->setStyleSheet(
+        QStringLiteral("QFrame#signInBrandPanel { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 "
+                       "#0B5A54, stop:1 #0F766E); }"
+                       "QFrame#signInBrandPanel QLabel { color: white; background: transparent; }"));
 
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(56, 40, 56, 40);
@@ -83,10 +87,12 @@ QWidget* SignInScreen::makeBrandPanel() {
     auto* logoBox = new QLabel(panel);
     logoBox->setObjectName(QStringLiteral("signInLogo"));
     if (!logo.isNull()) {
-        QPixmap scaled = logo.scaledToHeight(static_cast<int>(56 * devicePixelRatioF()), Qt::SmoothTransformation);
+        QPixmap scaled =
+            logo.scaledToHeight(static_cast<int>(56 * devicePixelRatioF()), Qt::SmoothTransformation);
         scaled.setDevicePixelRatio(devicePixelRatioF());
         logoBox->setPixmap(scaled);
-        logoBox->setStyleSheet(QStringLiteral("QLabel#signInLogo { background: white; border-radius: 16px; padding: 10px; }"));
+        logoBox->setStyleSheet(
+            QStringLiteral("QLabel#signInLogo { background: white; border-radius: 16px; padding: 10px; }"));
         logoBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     } else {
         logoBox->setFixedHeight(56);
@@ -237,7 +243,8 @@ void SignInScreen::setError(const QString& error) {
 }
 
 void SignInScreen::submit() {
-    if (busy_) return;
+    if (busy_)
+        return;
     setBusy(true);
     setError(QString());
     const QString username = username_->text().trimmed();
@@ -249,16 +256,20 @@ void SignInScreen::send(const QString& username, const QString& password) {
     QPointer<SignInScreen> self(this);
     try {
         AppState::instance().signIn(username, password);
-        if (onSignedIn_) onSignedIn_();
+        if (onSignedIn_)
+            onSignedIn_();
     } catch (const ApiError& e) {
-        if (!self) return;
+        if (!self)
+            return;
         // The red box holds the message; the fields carry none of their own.
         setError(QString::fromStdString(e.message));
     } catch (...) {
-        if (!self) return;
+        if (!self)
+            return;
         setError(mw::tr("Could not reach the server. Is the backend running?"));
     }
-    if (self) setBusy(false);
+    if (self)
+        setBusy(false);
 }
 
 }  // namespace mw

@@ -18,7 +18,7 @@ class FormField;
 
 class SignInScreen : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int wideFrom = 860;
 
     explicit SignInScreen(std::function<void()> onSignedIn, QWidget* parent = nullptr);
@@ -31,10 +31,10 @@ public:
     void submit();
     void togglePasswordVisibility();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     QWidget* makeBrandPanel();
     QWidget* makeFormPanel();
     void send(const QString& username, const QString& password);

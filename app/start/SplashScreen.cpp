@@ -1,8 +1,8 @@
 #include "app/start/SplashScreen.h"
 
-#include "app/theme/Assets.h"
-#include "app/start/StartupProgressValue.h"
 #include "app/i18n/Translation.h"
+#include "app/start/StartupProgressValue.h"
+#include "app/theme/Assets.h"
 
 #include <QEasingCurve>
 #include <QImage>
@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <functional>
+#include <numbers>
 
 namespace mw {
 
@@ -68,7 +68,8 @@ void paintBarcode(QPainter& p, const QRectF& strip) {
     double pen = 0;
     bool bar = true;
     for (double w : kBarcodeWidths) {
-        if (pen > strip.width()) break;
+        if (pen > strip.width())
+            break;
         const double width = w * 1.6;
         if (bar) {
             p.fillRect(QRectF(strip.left() + pen, strip.top(), width, strip.height()), QColor("#111111"));
@@ -102,7 +103,8 @@ void glassCard(QPainter& p, const QRectF& r) {
 
 }  // namespace
 
-SplashScreen::SplashScreen(StartupProgressValue* progress, QWidget* parent) : QWidget(parent), progress_(progress) {
+SplashScreen::SplashScreen(StartupProgressValue* progress, QWidget* parent)
+    : QWidget(parent), progress_(progress) {
     setObjectName(QStringLiteral("splashScreen"));
     // A brand page drawn the same way in every language.
     setLayoutDirection(Qt::LeftToRight);
@@ -137,13 +139,15 @@ SplashScreen::SplashScreen(StartupProgressValue* progress, QWidget* parent) : QW
 }
 
 SplashScreen::~SplashScreen() {
-    if (progress_) progress_->setWatched(false);
+    if (progress_)
+        progress_->setWatched(false);
     clockAnimation_->stop();
     valueAnimation_->stop();
 }
 
 bool SplashScreen::isCompactFor(const QSize& size) {
-    if (size.width() < 760 || size.height() <= 0) return true;
+    if (size.width() < 760 || size.height() <= 0)
+        return true;
     return static_cast<double>(size.width()) / size.height() < 1.2;
 }
 
@@ -184,8 +188,10 @@ void SplashScreen::onProgress(const StartupProgress& progress) {
 QPixmap SplashScreen::picture(const QString& key, QSizeF size, double margin, double scale,
                               const std::function<void(QPainter&, const QRectF&)>& draw) const {
     const QString id = key + QLatin1Char('@') + QString::number(scale, 'f', 3);
-    if (auto it = pictures_.constFind(id); it != pictures_.constEnd()) return *it;
-    if (pictures_.size() > 24) pictures_.clear();  // a window resized many times
+    if (auto it = pictures_.constFind(id); it != pictures_.constEnd())
+        return *it;
+    if (pictures_.size() > 24)
+        pictures_.clear();  // a window resized many times
     const QSizeF full(size.width() + 2 * margin, size.height() + 2 * margin);
     QPixmap pm(std::max(1, static_cast<int>(std::ceil(full.width() * scale))),
                std::max(1, static_cast<int>(std::ceil(full.height() * scale))));
@@ -212,12 +218,14 @@ QFont SplashScreen::pixelFont(double px, int weight) const {
 
 void SplashScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (progress_) progress_->setWatched(true);
+    if (progress_)
+        progress_->setWatched(true);
 }
 
 void SplashScreen::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (progress_) progress_->setWatched(false);
+    if (progress_)
+        progress_->setWatched(false);
 }
 
 void SplashScreen::paintEvent(QPaintEvent*) {
@@ -232,7 +240,8 @@ void SplashScreen::paintEvent(QPaintEvent*) {
         else
             paintWide(p);
     }
-    if (progress_) progress_->notePainted(caption_);
+    if (progress_)
+        progress_->notePainted(caption_);
 }
 
 void SplashScreen::paintBackground(QPainter& p) const {
@@ -241,8 +250,8 @@ void SplashScreen::paintBackground(QPainter& p) const {
     // The glows are soft, so they are drawn at a quarter of the size and scaled up: the same
     // picture at a fraction of the cost of a frame.
     constexpr int kShrink = 4;
-    QImage glow(std::max(1, (width() + kShrink - 1) / kShrink), std::max(1, (height() + kShrink - 1) / kShrink),
-                QImage::Format_RGB32);
+    QImage glow(std::max(1, (width() + kShrink - 1) / kShrink),
+                std::max(1, (height() + kShrink - 1) / kShrink), QImage::Format_RGB32);
     glow.fill(QColor("#070B1F"));
     {
         QPainter g(&glow);
@@ -270,8 +279,10 @@ void SplashScreen::paintBackground(QPainter& p) const {
     p.drawImage(QRectF(0, 0, glow.width() * kShrink, glow.height() * kShrink), glow);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(white(0.04), 1));
-    for (int x = 0; x < width(); x += 44) p.drawLine(QPointF(x + 0.5, 0), QPointF(x + 0.5, h));
-    for (int y = 0; y < height(); y += 44) p.drawLine(QPointF(0, y + 0.5), QPointF(w, y + 0.5));
+    for (int x = 0; x < width(); x += 44)
+        p.drawLine(QPointF(x + 0.5, 0), QPointF(x + 0.5, h));
+    for (int y = 0; y < height(); y += 44)
+        p.drawLine(QPointF(0, y + 0.5), QPointF(w, y + 0.5));
 }
 
 void SplashScreen::paintMark(QPainter& p, QPointF at, double emblem, double fontPx) const {
@@ -291,7 +302,8 @@ void SplashScreen::paintMark(QPainter& p, QPointF at, double emblem, double font
 }
 
 void SplashScreen::paintName(QPainter& p, QPointF at, double fontPx, bool centred, double width) const {
-    const QStringList words = QStringLiteral("Mirrowen").split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, 3);
+    const QStringList words =
+        QStringLiteral("Mirrowen").split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, 3);
     const QFont f = pixelFont(fontPx, QFont::ExtraBold);
     p.setFont(f);
     const QFontMetricsF fm(f);
@@ -352,8 +364,9 @@ void SplashScreen::paintPicture(QPainter& p, QPointF origin) const {
     {
         const QRectF disc(origin.x() + 55, origin.y() + 40 + 5 * wave(t_, 0), 330, 330);
         const double margin = 110;  // the glow
-        drawTilted(p, disc, 0, picture(QStringLiteral("disc"), disc.size(), margin, scale,
-                                       [this](QPainter& p, const QRectF& c) { paintLogoDisc(p, c, 230, true); }),
+        drawTilted(p, disc, 0,
+                   picture(QStringLiteral("disc"), disc.size(), margin, scale,
+                           [this](QPainter& p, const QRectF& c) { paintLogoDisc(p, c, 230, true); }),
                    margin);
     }
     const QFont label = [this] {
@@ -366,108 +379,127 @@ void SplashScreen::paintPicture(QPainter& p, QPointF origin) const {
     {
         const double w = 170, h = 140;
         const QRectF r(origin.x() - 30, origin.y() + 60 + 8 * wave(t_, 0.15), w, h);
-        drawTilted(p, r, -0.105, picture(QStringLiteral("today"), r.size(), 2, scale, [&](QPainter& p, const QRectF& c) {
-            glassCard(p, c);
-            p.setFont(label);
-            p.setPen(white(0.75));
-            p.drawText(QRectF(16, 14, c.width() - 32, 16), Qt::AlignLeft | Qt::AlignVCenter, mw::tr("TODAY"));
-            p.setFont(pixelFont(26, QFont::Bold));
-            p.setPen(Qt::white);
-            p.drawText(QRectF(16, 32, c.width() - 32, 34), Qt::AlignLeft | Qt::AlignVCenter,
-                       QStringLiteral("$ 4,820"));
-            const double heights[] = {0.35, 0.55, 0.42, 0.75, 0.6, 1.0};
-            const double gap = 8;
-            const double barWidth = (c.width() - 32 - 5 * gap) / 6;
-            const double bottom = c.height() - 16;
-            p.setPen(Qt::NoPen);
-            for (int i = 0; i < 6; ++i) {
-                const double bh = heights[i] * 44;
-                const QRectF bar(16 + i * (barWidth + gap), bottom - bh, barWidth, bh);
-                QLinearGradient g(bar.topLeft(), bar.bottomLeft());
-                g.setColorAt(0, QColor("#35E0D0"));
-                g.setColorAt(1, QColor("#5B8CFF"));
-                QPainterPath path;
-                path.addRoundedRect(bar, 3, 3);
-                p.fillPath(path, g);
-            }
-        }), 2);
+        drawTilted(p, r, -0.105,
+                   picture(QStringLiteral("today"), r.size(), 2, scale,
+                           [&](QPainter& p, const QRectF& c) {
+                               glassCard(p, c);
+                               p.setFont(label);
+                               p.setPen(white(0.75));
+                               p.drawText(QRectF(16, 14, c.width() - 32, 16),
+                                          Qt::AlignLeft | Qt::AlignVCenter, mw::tr("TODAY"));
+                               p.setFont(pixelFont(26, QFont::Bold));
+                               p.setPen(Qt::white);
+                               p.drawText(QRectF(16, 32, c.width() - 32, 34),
+                                          Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("$ 4,820"));
+                               const double heights[] = {0.35, 0.55, 0.42, 0.75, 0.6, 1.0};
+                               const double gap = 8;
+                               const double barWidth = (c.width() - 32 - 5 * gap) / 6;
+                               const double bottom = c.height() - 16;
+                               p.setPen(Qt::NoPen);
+                               for (int i = 0; i < 6; ++i) {
+                                   const double bh = heights[i] * 44;
+                                   const QRectF bar(16 + i * (barWidth + gap), bottom - bh, barWidth, bh);
+                                   QLinearGradient g(bar.topLeft(), bar.bottomLeft());
+                                   g.setColorAt(0, QColor("#35E0D0"));
+                                   g.setColorAt(1, QColor("#5B8CFF"));
+                                   QPainterPath path;
+                                   path.addRoundedRect(bar, 3, 3);
+                                   p.fillPath(path, g);
+                               }
+                           }),
+                   2);
     }
     // A receipt.
     {
         const double w = 150, h = 150;
         const QRectF r(origin.x() + box + 20 - w, origin.y() + 20 - 8 * wave(t_, 0.5), w, h);
-        drawTilted(p, r, 0.12, picture(QStringLiteral("receipt"), r.size(), 2, scale, [&](QPainter& p, const QRectF& c) {
-            glassCard(p, c);
-            p.setFont(label);
-            p.setPen(white(0.75));
-            p.drawText(QRectF(14, 12, c.width() - 28, 16), Qt::AlignLeft | Qt::AlignVCenter, mw::tr("RECEIPT"));
-            p.setFont(pixelFont(12, QFont::Normal));
-            p.setPen(white(0.9));
-            const char* lines[][2] = {{"Milk 1L", "2.40"}, {"Bread", "1.80"}, {"Coffee", "6.50"}};
-            double y = 36;
-            for (const auto& line : lines) {
-                const QRectF row(14, y, c.width() - 28, 18);
-                p.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(line[0]));
-                p.drawText(row, Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8(line[1]));
-                y += 20;
-            }
-            p.setPen(QPen(white(0.35), 1));
-            p.drawLine(QPointF(14, y + 4), QPointF(c.width() - 14, y + 4));
-            p.setFont(pixelFont(13, QFont::Bold));
-            p.setPen(Qt::white);
-            const QRectF total(14, y + 10, c.width() - 28, 20);
-            p.drawText(total, Qt::AlignLeft | Qt::AlignVCenter, mw::tr("Total"));
-            p.drawText(total, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("10.70"));
-        }), 2);
+        drawTilted(
+            p, r, 0.12,
+            picture(QStringLiteral("receipt"), r.size(), 2, scale,
+                    [&](QPainter& p, const QRectF& c) {
+                        glassCard(p, c);
+                        p.setFont(label);
+                        p.setPen(white(0.75));
+                        p.drawText(QRectF(14, 12, c.width() - 28, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                                   mw::tr("RECEIPT"));
+                        p.setFont(pixelFont(12, QFont::Normal));
+                        p.setPen(white(0.9));
+                        const char* lines[][2] = {{"Milk 1L", "2.40"}, {"Bread", "1.80"}, {"Coffee", "6.50"}};
+                        double y = 36;
+                        for (const auto& line : lines) {
+                            const QRectF row(14, y, c.width() - 28, 18);
+                            p.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(line[0]));
+                            p.drawText(row, Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8(line[1]));
+                            y += 20;
+                        }
+                        p.setPen(QPen(white(0.35), 1));
+                        p.drawLine(QPointF(14, y + 4), QPointF(c.width() - 14, y + 4));
+                        p.setFont(pixelFont(13, QFont::Bold));
+                        p.setPen(Qt::white);
+                        const QRectF total(14, y + 10, c.width() - 28, 20);
+                        p.drawText(total, Qt::AlignLeft | Qt::AlignVCenter, mw::tr("Total"));
+                        p.drawText(total, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("10.70"));
+                    }),
+            2);
     }
     // A barcode label.
     {
         const double w = 150, h = 92;
         const double fromBottom = 30 + 7 * wave(t_, 0.8);
         const QRectF r(origin.x() + 10, origin.y() + box - fromBottom - h, w, h);
-        drawTilted(p, r, 0.09, picture(QStringLiteral("barcode"), r.size(), 12, scale, [&](QPainter& p, const QRectF& c) {
-            QPainterPath shadow;
-            shadow.addRoundedRect(c.translated(0, 8), 14, 14);
-            p.fillPath(shadow, QColor(0, 0, 0, 90));
-            QPainterPath card;
-            card.addRoundedRect(c, 14, 14);
-            p.fillPath(card, Qt::white);
-            paintBarcode(p, QRectF(14, 14, c.width() - 28, 44));
-            QFont digits = pixelFont(11, QFont::DemiBold);
-            digits.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-            p.setFont(digits);
-            p.setPen(QColor("#374151"));
-            p.drawText(QRectF(14, 62, c.width() - 28, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                       QStringLiteral("5 012345 678900"));
-        }), 12);
+        drawTilted(p, r, 0.09,
+                   picture(QStringLiteral("barcode"), r.size(), 12, scale,
+                           [&](QPainter& p, const QRectF& c) {
+                               QPainterPath shadow;
+                               shadow.addRoundedRect(c.translated(0, 8), 14, 14);
+                               p.fillPath(shadow, QColor(0, 0, 0, 90));
+                               QPainterPath card;
+                               card.addRoundedRect(c, 14, 14);
+                               p.fillPath(card, Qt::white);
+                               paintBarcode(p, QRectF(14, 14, c.width() - 28, 44));
+                               QFont digits = pixelFont(11, QFont::DemiBold);
+                               digits.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+                               p.setFont(digits);
+                               p.setPen(QColor("#374151"));
+                               p.drawText(QRectF(14, 62, c.width() - 28, 18),
+                                          Qt::AlignLeft | Qt::AlignVCenter,
+                                          QStringLiteral("5 012345 678900"));
+                           }),
+                   12);
     }
     // Paid.
     {
         const double w = 190, h = 70;
         const double fromBottom = 20 - 7 * wave(t_, 0.35);
         const QRectF r(origin.x() + box - 10 - w, origin.y() + box - fromBottom - h, w, h);
-        drawTilted(p, r, -0.07, picture(QStringLiteral("paid"), r.size(), 2, scale, [&](QPainter& p, const QRectF& c) {
-            glassCard(p, c);
-            const QRectF square(14, (c.height() - 42) / 2, 42, 42);
-            QLinearGradient g(square.topLeft(), square.bottomRight());
-            g.setColorAt(0, QColor("#FFB020"));
-            g.setColorAt(1, QColor("#FF5D8F"));
-            QPainterPath sq;
-            sq.addRoundedRect(square, 10, 10);
-            p.fillPath(sq, g);
-            // A white payment card.
-            const QRectF icon(square.left() + 10, square.top() + 13, 22, 16);
-            p.setPen(QPen(Qt::white, 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(icon, 3, 3);
-            p.drawLine(QPointF(icon.left(), icon.top() + 5), QPointF(icon.right(), icon.top() + 5));
-            p.setFont(label);
-            p.setPen(white(0.75));
-            p.drawText(QRectF(68, 16, c.width() - 80, 16), Qt::AlignLeft | Qt::AlignVCenter, mw::tr("PAID"));
-            p.setFont(pixelFont(15, QFont::Bold));
-            p.setPen(Qt::white);
-            p.drawText(QRectF(68, 34, c.width() - 80, 20), Qt::AlignLeft | Qt::AlignVCenter, mw::tr("Card · Cash"));
-        }), 2);
+        drawTilted(p, r, -0.07,
+                   picture(QStringLiteral("paid"), r.size(), 2, scale,
+                           [&](QPainter& p, const QRectF& c) {
+                               glassCard(p, c);
+                               const QRectF square(14, (c.height() - 42) / 2, 42, 42);
+                               QLinearGradient g(square.topLeft(), square.bottomRight());
+                               g.setColorAt(0, QColor("#FFB020"));
+                               g.setColorAt(1, QColor("#FF5D8F"));
+                               QPainterPath sq;
+                               sq.addRoundedRect(square, 10, 10);
+                               p.fillPath(sq, g);
+                               // A white payment card.
+                               const QRectF icon(square.left() + 10, square.top() + 13, 22, 16);
+                               p.setPen(QPen(Qt::white, 2));
+                               p.setBrush(Qt::NoBrush);
+                               p.drawRoundedRect(icon, 3, 3);
+                               p.drawLine(QPointF(icon.left(), icon.top() + 5),
+                                          QPointF(icon.right(), icon.top() + 5));
+                               p.setFont(label);
+                               p.setPen(white(0.75));
+                               p.drawText(QRectF(68, 16, c.width() - 80, 16),
+                                          Qt::AlignLeft | Qt::AlignVCenter, mw::tr("PAID"));
+                               p.setFont(pixelFont(15, QFont::Bold));
+                               p.setPen(Qt::white);
+                               p.drawText(QRectF(68, 34, c.width() - 80, 20),
+                                          Qt::AlignLeft | Qt::AlignVCenter, mw::tr("Card · Cash"));
+                           }),
+                   2);
     }
 }
 
@@ -614,9 +646,9 @@ void SplashScreen::paintCompact(QPainter& p) const {
     p.setFont(pixelFont(12, QFont::Normal));
     p.setPen(white(0.55));
     p.drawText(footer, Qt::AlignCenter,
-               QFontMetricsF(p.font()).elidedText(mw::tr("Desktop · Works offline") + QStringLiteral(" · ") +
-                                                      mw::tr("Version 8.0"),
-                                                  Qt::ElideLeft, footer.width()));
+               QFontMetricsF(p.font()).elidedText(
+                   mw::tr("Desktop · Works offline") + QStringLiteral(" · ") + mw::tr("Version 8.0"),
+                   Qt::ElideLeft, footer.width()));
 }
 
 }  // namespace mw

@@ -19,7 +19,7 @@ class StartupProgressValue;
 
 class SplashScreen : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit SplashScreen(StartupProgressValue* progress, QWidget* parent = nullptr);
     ~SplashScreen() override;
 
@@ -37,12 +37,12 @@ public:
     // Stops the animation clock at t, for pictures that must not change between runs.
     void freezeClock(double t);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
-private:
+  private:
     void onProgress(const StartupProgress& progress);
     void paintBackground(QPainter& p) const;
     void paintWide(QPainter& p) const;

@@ -19,7 +19,8 @@ namespace {
 
 template <class T>
 void setOnce(std::optional<T>& field, T value, const char* name) {
-    if (field) throw std::logic_error(std::string("The start-up already set its ") + name + ".");
+    if (field)
+        throw std::logic_error(std::string("The start-up already set its ") + name + ".");
     field = std::move(value);
 }
 
@@ -34,7 +35,8 @@ StartupController::StartupController(QString dataPath, QString installFolder, QO
       plannedDataPath_(std::move(dataPath)),
       installFolder_(std::move(installFolder)),
       shop_(std::make_unique<ShopStart>(plannedDataPath_.toStdString())) {
-    if (installFolder_.isEmpty()) installFolder_ = QFileInfo(plannedDataPath_).absolutePath();
+    if (installFolder_.isEmpty())
+        installFolder_ = QFileInfo(plannedDataPath_).absolutePath();
 }
 
 StartupController::~StartupController() = default;
@@ -49,7 +51,8 @@ ApiDispatcher* StartupController::dispatcher() const {
 
 QString StartupController::defaultDataPath() {
     const QString overridden = qEnvironmentVariable("MIRROWEN_DATA_DIR");
-    if (!overridden.isEmpty()) return QDir::cleanPath(QDir(overridden).absolutePath());
+    if (!overridden.isEmpty())
+        return QDir::cleanPath(QDir(overridden).absolutePath());
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("shop-data"));
 }
 
@@ -67,7 +70,8 @@ std::vector<StartupController::Step> StartupController::steps() {
 void StartupController::run() {
     if (ran_ || running_) {
         // Everything the steps make is set once per process.
-        QTimer::singleShot(0, this, [this] { emit finished(QStringLiteral("The start-up has already run.")); });
+        QTimer::singleShot(0, this,
+                           [this] { emit finished(QStringLiteral("The start-up has already run.")); });
         return;
     }
     running_ = true;
@@ -124,14 +128,16 @@ void StartupController::finish(const QString& errorText) {
     ran_ = true;
     shop_->forgetKey();
     // A failed start-up opens nothing more, so the data is free for the next start.
-    if (!errorText.isEmpty()) shop_->releaseLock();
+    if (!errorText.isEmpty())
+        shop_->releaseLock();
     emit finished(errorText);
 }
 
 void StartupController::prepareFiles() {
     shop_->prepareFolder();
     auto older = DataFolderTakeover(shop_->dataFolder(), installFolder_.toStdString()).run();
-    if (older) setOnce(oldDatabaseFile_, *older, "older database");
+    if (older)
+        setOnce(oldDatabaseFile_, *older, "older database");
 }
 
 void StartupController::openDatabase() {

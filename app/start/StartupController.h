@@ -22,7 +22,7 @@ class ShopStart;
 
 class StartupController : public QObject {
     Q_OBJECT
-public:
+  public:
     // The data folder "shop-data" beside the executable, or the folder named by the
     // environment variable MIRROWEN_DATA_DIR. An older installation is looked for beside it.
     explicit StartupController(QObject* parent = nullptr);
@@ -43,10 +43,10 @@ public:
     // finishes with an error.
     void run();
 
-signals:
+  signals:
     void finished(const QString& errorText);
 
-private:
+  private:
     struct Step {
         const char* caption;
         double fraction;

@@ -1,11 +1,11 @@
 #include "app/start/StartupErrorScreen.h"
 
+#include "app/i18n/Translation.h"
 #include "app/theme/LineIcons.h"
 #include "app/theme/ThemeHooks.h"
-#include "app/i18n/Translation.h"
 
-#include <QLabel>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace mw {
@@ -15,7 +15,8 @@ StartupErrorScreen::StartupErrorScreen(const QString& errorText, QWidget* parent
     auto* symbol = new QLabel(this);
     symbol->setObjectName(QStringLiteral("startupErrorSymbol"));
     onThemeChange(symbol, [symbol](const Theme& t) {
-        symbol->setPixmap(LineIcons::pixmap(LineIcons::Error, 56, t.colors.error, symbol->devicePixelRatioF()));
+        symbol->setPixmap(
+            LineIcons::pixmap(LineIcons::Error, 56, t.colors.error, symbol->devicePixelRatioF()));
     });
     symbol->setAlignment(Qt::AlignCenter);
 

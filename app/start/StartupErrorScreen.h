@@ -9,12 +9,12 @@ namespace mw {
 
 class StartupErrorScreen : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit StartupErrorScreen(const QString& errorText, QWidget* parent = nullptr);
 
     QString errorText() const;
 
-private:
+  private:
     QLabel* message_ = nullptr;
 };
 

@@ -18,11 +18,13 @@ void StartupProgressValue::set(StartupProgress progress) {
 void StartupProgressValue::setWatched(bool watched) {
     watched_ = watched;
     // Nothing will paint any more: what waits for a paint goes on.
-    if (!watched_ && pending_) QTimer::singleShot(0, this, &StartupProgressValue::runPending);
+    if (!watched_ && pending_)
+        QTimer::singleShot(0, this, &StartupProgressValue::runPending);
 }
 
 void StartupProgressValue::notePainted(const QString& caption) {
-    if (!pending_ || caption != value_.caption) return;
+    if (!pending_ || caption != value_.caption)
+        return;
     fallback_.stop();
     // After the paint event returns, so the frame reaches the screen before the work blocks.
     QTimer::singleShot(0, this, &StartupProgressValue::runPending);
@@ -40,12 +42,14 @@ void StartupProgressValue::whenShown(QObject* context, std::function<void()> the
 }
 
 void StartupProgressValue::runPending() {
-    if (!pending_) return;
+    if (!pending_)
+        return;
     fallback_.stop();
     auto then = std::exchange(pending_, nullptr);
     const bool contextGone = !pendingContext_;
     pendingContext_ = nullptr;
-    if (!contextGone) then();
+    if (!contextGone)
+        then();
 }
 
 }  // namespace mw

@@ -14,7 +14,7 @@ namespace mw {
 
 class StartupProgressValue : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit StartupProgressValue(StartupProgress initial, QObject* parent = nullptr);
 
     const StartupProgress& value() const { return value_; }
@@ -31,10 +31,10 @@ public:
     // a minimised window never paints. A newer call replaces one still waiting.
     void whenShown(QObject* context, std::function<void()> then, int fallbackMs = 500);
 
-signals:
+  signals:
     void changed(const mw::StartupProgress& progress);
 
-private:
+  private:
     void runPending();
 
     StartupProgress value_;

@@ -263,8 +263,9 @@ void AppState::openTill(double openingFloat) {
 }
 
 void AppState::recordCashMovement(const QString& type, double amount, const QString& reason) {
-    currentShift_ = shiftOfReply(api_->post(
-        "/shifts/cash-movement", Json{{"type", type.toStdString()}, {"amount", amount}, {"reason", reason.toStdString()}}));
+    currentShift_ = shiftOfReply(
+        api_->post("/shifts/cash-movement",
+                   Json{{"type", type.toStdString()}, {"amount", amount}, {"reason", reason.toStdString()}}));
     emit changed();
 }
 
@@ -314,7 +315,8 @@ std::optional<HeldSale> AppState::takeHeldSale(const std::string& id) {
     std::optional<HeldSale> taken;
     for (auto it = heldSales_.begin(); it != heldSales_.end();) {
         if (it->id == id) {
-            if (!taken) taken = std::move(*it);
+            if (!taken)
+                taken = std::move(*it);
             it = heldSales_.erase(it);
         } else {
             ++it;

@@ -307,7 +307,8 @@ void RecordTable::restyle() {
                        " QTableView#recordTableView QHeaderView { background: %3; border: none;"
                        " border-top-left-radius: %6px; border-top-right-radius: %6px; }")
             .arg(c.card.name(), c.border.name(), c.subtle.name(), theme.colors.muted.name(),
-                 QString::number(cornerRadius), QString::number(cornerRadius - 1), QString::number(kHeaderPadding)));
+                 QString::number(cornerRadius), QString::number(cornerRadius - 1),
+                 QString::number(kHeaderPadding)));
     const std::vector<CardShadow> shadows = cardShadowsOf(this);
     setGraphicsEffect(shadows.empty() ? nullptr : new RecordTableShadow(shadows.back(), cornerRadius, this));
     // After the style sheet, which would otherwise put the inherited font back on the header.

@@ -1,9 +1,9 @@
 #include "app/tables/RecordTableDelegate.h"
 
-#include "app/theme/ActiveTheme.h"
-#include "app/widgets/feedback/Pill.h"
 #include "app/tables/RecordTableModel.h"
+#include "app/theme/ActiveTheme.h"
 #include "app/theme/SurfaceColors.h"
+#include "app/widgets/feedback/Pill.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -17,7 +17,8 @@ std::optional<Theme>& slot() {
 
 const Theme& ActiveTheme::get() {
     auto& theme = slot();
-    if (!theme) theme = buildTheme(brightnessFor(themeModeNotifier().mode()), currentLanguageCode());
+    if (!theme)
+        theme = buildTheme(brightnessFor(themeModeNotifier().mode()), currentLanguageCode());
     return *theme;
 }
 

@@ -6,7 +6,7 @@
 namespace mw {
 
 class ActiveTheme {
-public:
+  public:
     static const Theme& get();
     static void set(const Theme& theme);
 };

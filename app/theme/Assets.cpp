@@ -18,7 +18,8 @@ QPixmap Assets::logo() {
     const QString file = path(QStringLiteral("branding/logo.png"));
     QPixmap pixmap;
     if (!QPixmapCache::find(file, &pixmap)) {
-        if (pixmap.load(file)) QPixmapCache::insert(file, pixmap);
+        if (pixmap.load(file))
+            QPixmapCache::insert(file, pixmap);
     }
     return pixmap;
 }

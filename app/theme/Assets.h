@@ -7,7 +7,7 @@
 namespace mw {
 
 class Assets {
-public:
+  public:
     static QString folder();
     // The full path of an asset, given relative to the assets folder ("branding/logo.png").
     static QString path(const QString& relative);

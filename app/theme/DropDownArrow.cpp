@@ -32,11 +32,15 @@ bool drawArrow(const QColor& colour, int scale, const QString& path) {
 QString dropDownArrowFile(const QColor& colour) {
     static QTemporaryDir folder;  // mode 0700, removed at exit
     static QHash<QRgb, QString> made;
-    if (!folder.isValid()) return {};
-    if (auto it = made.constFind(colour.rgba()); it != made.constEnd()) return *it;
-    const QString stem = folder.filePath(QStringLiteral("arrow-%1").arg(colour.rgba(), 8, 16, QLatin1Char('0')));
+    if (!folder.isValid())
+        return {};
+    if (auto it = made.constFind(colour.rgba()); it != made.constEnd())
+        return *it;
+    const QString stem =
+        folder.filePath(QStringLiteral("arrow-%1").arg(colour.rgba(), 8, 16, QLatin1Char('0')));
     // The @2x picture is the one a high-density screen takes.
-    if (!drawArrow(colour, 1, stem + QStringLiteral(".png")) || !drawArrow(colour, 2, stem + QStringLiteral("@2x.png")))
+    if (!drawArrow(colour, 1, stem + QStringLiteral(".png")) ||
+        !drawArrow(colour, 2, stem + QStringLiteral("@2x.png")))
         return {};
     return made.insert(colour.rgba(), stem + QStringLiteral(".png")).value();
 }

@@ -73,7 +73,8 @@ void InterfaceDirection::apply(QLabel* label) {
 }
 
 Qt::Alignment InterfaceDirection::leadingEdge(const QWidget* widget) {
-    const bool rtl = (widget ? widget->layoutDirection() : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
+    const bool rtl =
+        (widget ? widget->layoutDirection() : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
     return (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
 }
 
@@ -83,7 +84,8 @@ QTextOption InterfaceDirection::paragraphOption(const QWidget* widget, Qt::Align
     return option;
 }
 
-Qt::LayoutDirection InterfaceDirection::paragraphDirection(const QString& text, Qt::LayoutDirection interface) {
+Qt::LayoutDirection InterfaceDirection::paragraphDirection(const QString& text,
+                                                           Qt::LayoutDirection interface) {
     if (interface != Qt::RightToLeft)
         return interface;
     for (const QChar c : text) {

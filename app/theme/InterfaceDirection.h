@@ -36,7 +36,8 @@ class InterfaceDirection : public QObject {
     static void keepOwnDirection(QWidget* label);
     // The direction a paragraph of `text` drawn by `widget` runs in: the text's own for a label
     // marked by keepOwnDirection, else paragraphDirection's.
-    static Qt::LayoutDirection directionOf(const QWidget* widget, const QString& text, Qt::LayoutDirection interface);
+    static Qt::LayoutDirection directionOf(const QWidget* widget, const QString& text,
+                                           Qt::LayoutDirection interface);
     // A piece that reads left to right in every language (a date, an amount, a serial) set
     // inside a sentence of the interface language: in a right-to-left interface it is isolated
     // from the words around it, which would otherwise show "2025-03-14" after an Urdu label as

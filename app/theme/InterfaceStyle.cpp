@@ -21,8 +21,8 @@ void InterfaceStyle::drawItemText(QPainter* painter, const QRect& rect, int flag
         direction = QGuiApplication::layoutDirection();
     // QLabel forces the direction its text suggests; the widget's wins (a text without a
     // right-to-left letter keeps running left to right); a data text runs in its own.
-    direction = InterfaceDirection::directionOf(painter ? dynamic_cast<const QWidget*>(painter->device()) : nullptr,
-                                                text, direction);
+    direction = InterfaceDirection::directionOf(
+        painter ? dynamic_cast<const QWidget*>(painter->device()) : nullptr, text, direction);
     // A push button with an icon places its text against the icon itself and names that edge as
     // it stands on the screen; forcing the paragraph's direction below must not mirror it again,
     // which put Urdu text at the far side of the button, away from its icon.

@@ -1,13 +1,13 @@
 #include "app/theme/Theme.h"
 
-#include "app/theme/InterfaceDirection.h"
+#include "app/i18n/Translation.h"
 #include "app/state/PreferenceStore.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/DropDownArrow.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/theme/InterfaceStyle.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/DropDownWheelFilter.h"
-#include "app/i18n/Translation.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -127,17 +127,19 @@ QString styleSheetFor(const Theme::Colors& c) {
         "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 34px;"
         " border: none; background: transparent; }\n");
     if (const QString arrow = dropDownArrowFile(c.muted); !arrow.isEmpty())
-        s += QStringLiteral("QComboBox::down-arrow { image: url(\"%1\"); width: 12px; height: 7px; }\n").arg(arrow);
-    s += QStringLiteral(
-             "QComboBox QAbstractItemView { background: %1; color: %2; border: 1px solid %3; padding: 4px;"
-             " outline: none; }\n"
-             "QComboBox QAbstractItemView::item { min-height: 36px; padding: 0 10px; border: none;"
-             " border-radius: 6px; }\n"
-             "QComboBox QAbstractItemView::item:selected { background: rgba(%4, %5, %6, 0.14); color: %2; }\n")
-             .arg(hex(c.surface), hex(c.text), hex(c.border))
-             .arg(c.primary.red())
-             .arg(c.primary.green())
-             .arg(c.primary.blue());
+        s += QStringLiteral("QComboBox::down-arrow { image: url(\"%1\"); width: 12px; height: 7px; }\n")
+                 .arg(arrow);
+    s +=
+        QStringLiteral(
+            "QComboBox QAbstractItemView { background: %1; color: %2; border: 1px solid %3; padding: 4px;"
+            " outline: none; }\n"
+            "QComboBox QAbstractItemView::item { min-height: 36px; padding: 0 10px; border: none;"
+            " border-radius: 6px; }\n"
+            "QComboBox QAbstractItemView::item:selected { background: rgba(%4, %5, %6, 0.14); color: %2; }\n")
+            .arg(hex(c.surface), hex(c.text), hex(c.border))
+            .arg(c.primary.red())
+            .arg(c.primary.green())
+            .arg(c.primary.blue());
     // Cards, dialogs, menus.
     s += QStringLiteral(
              "QFrame[card=\"true\"] { background: %1; border: 1px solid %2; border-radius: 14px; }\n")

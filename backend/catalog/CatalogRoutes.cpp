@@ -3,8 +3,8 @@
 #include "backend/catalog/products/CategoryController.h"
 #include "backend/catalog/products/ProductController.h"
 #include "backend/catalog/products/StockController.h"
-#include "backend/catalog/purchasing/SupplierController.h"
 #include "backend/catalog/products/UomController.h"
+#include "backend/catalog/purchasing/SupplierController.h"
 #include "core/api/Route.h"
 
 namespace mw {

@@ -31,8 +31,8 @@ struct PricedLine {
     double discount = 0;      // own discount, promotion and share of the sale discount
     double tax = 0;
     double total = 0;
-    double taxRate = 0;       // percent
-    Json modifiersJson;       // JSON text of the chosen options, or null
+    double taxRate = 0;  // percent
+    Json modifiersJson;  // JSON text of the chosen options, or null
     std::vector<RecipeIngredient> ingredients;
     std::vector<std::string> serials;
     int warrantyMonths = 0;

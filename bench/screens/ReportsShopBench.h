@@ -5,8 +5,8 @@
 #include "app/theme/Theme.h"
 #include "core/db/DataPaths.h"
 #include "core/db/Db.h"
-#include "core/memory/HeapReuse.h"
 #include "core/db/OpenDb.h"
+#include "core/memory/HeapReuse.h"
 #include "core/values/Clock.h"
 #include "core/values/Times.h"
 

@@ -9,9 +9,13 @@
 namespace mw {
 
 class ApiError : public std::runtime_error {
-public:
-    ApiError(int status, std::string message, Json errors = nullptr, std::optional<std::string> code = std::nullopt)
-        : std::runtime_error(message), status(status), message(std::move(message)), errors(std::move(errors)),
+  public:
+    ApiError(int status, std::string message, Json errors = nullptr,
+             std::optional<std::string> code = std::nullopt)
+        : std::runtime_error(message),
+          status(status),
+          message(std::move(message)),
+          errors(std::move(errors)),
           code(std::move(code)) {}
     int status;
     std::string message;

@@ -9,10 +9,10 @@ namespace mw {
 
 // One in-process request, as the client hands it to the dispatcher.
 struct ApiRequest {
-    std::string method;                       // upper case
-    std::string path;                         // leading "/", no query, escapes kept
-    std::map<std::string, std::string> query; // decoded
-    Json body = Json::object();               // after normalizeInput
+    std::string method;                        // upper case
+    std::string path;                          // leading "/", no query, escapes kept
+    std::map<std::string, std::string> query;  // decoded
+    Json body = Json::object();                // after normalizeInput
     std::optional<std::string> token;
 };
 

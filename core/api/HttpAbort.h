@@ -10,8 +10,9 @@
 namespace mw {
 
 class HttpAbort : public std::runtime_error {
-public:
-    HttpAbort(int status, std::string message, Json errors = nullptr, std::optional<std::string> code = std::nullopt)
+  public:
+    HttpAbort(int status, std::string message, Json errors = nullptr,
+              std::optional<std::string> code = std::nullopt)
         : std::runtime_error("HttpAbort(" + std::to_string(status) + ", " + message + ")"),
           status_(status),
           message_(std::move(message)),
@@ -24,19 +25,23 @@ public:
     const Json& errors() const { return errors_; }
     const std::optional<std::string>& code() const { return code_; }
 
-private:
+  private:
     int status_;
     std::string message_;
     Json errors_;
     std::optional<std::string> code_;
 };
 
-[[noreturn]] inline void abort(int status, const std::string& message) { throw HttpAbort(status, message); }
+[[noreturn]] inline void abort(int status, const std::string& message) {
+    throw HttpAbort(status, message);
+}
 inline void abortIf(bool condition, int status, const std::string& message) {
-    if (condition) throw HttpAbort(status, message);
+    if (condition)
+        throw HttpAbort(status, message);
 }
 inline void abortUnless(bool condition, int status, const std::string& message) {
-    if (!condition) throw HttpAbort(status, message);
+    if (!condition)
+        throw HttpAbort(status, message);
 }
 
 }  // namespace mw

@@ -15,8 +15,9 @@ class Db;
 
 // What a route handler gets: the request, the database, the signed-in user and helpers.
 class RequestContext {
-public:
-    RequestContext(Db& db, ApiRequest request, std::map<std::string, std::string> params, std::string dataFolder)
+  public:
+    RequestContext(Db& db, ApiRequest request, std::map<std::string, std::string> params,
+                   std::string dataFolder)
         : db(db), request(std::move(request)), params(std::move(params)), dataFolder(std::move(dataFolder)) {}
 
     Db& db;
@@ -40,8 +41,9 @@ public:
     void ensureSameTenant(const Json& row) const;
     Json currentTenant();
     Json timestamps() const;
-    void audit(const std::string& action, const Json& meta = Json::object(), const AuthUser* approver = nullptr,
-               const Json& entityId = nullptr, const Json& entityType = nullptr);
+    void audit(const std::string& action, const Json& meta = Json::object(),
+               const AuthUser* approver = nullptr, const Json& entityId = nullptr,
+               const Json& entityType = nullptr);
     Json validate(const Rules& rules) const;
 };
 

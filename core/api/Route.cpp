@@ -13,16 +13,19 @@ std::vector<std::string> splitPath(const std::string& path) {
     for (;;) {
         const auto slash = path.find('/', start);
         parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos) break;
+        if (slash == std::string::npos)
+            break;
         start = slash + 1;
     }
     return parts;
 }
 
 bool isParamName(const std::string& s) {
-    if (s.empty()) return false;
+    if (s.empty())
+        return false;
     for (unsigned char c : s) {
-        if (!(std::isalnum(c) || c == '_')) return false;
+        if (!(std::isalnum(c) || c == '_'))
+            return false;
     }
     return true;
 }
@@ -37,7 +40,8 @@ Route::Route(std::string m, std::string p, Handler h, std::vector<std::string> p
     // Parameters always fill a whole segment in our routes, so matching by segment is the
     // same as matching "([^/]+)" in place of each parameter.
     for (const auto& part : splitPath(path)) {
-        if (part.size() > 2 && part.front() == '{' && part.back() == '}' && isParamName(part.substr(1, part.size() - 2))) {
+        if (part.size() > 2 && part.front() == '{' && part.back() == '}' &&
+            isParamName(part.substr(1, part.size() - 2))) {
             segments_.push_back({part.substr(1, part.size() - 2), true});
             paramNames.push_back(segments_.back().text);
         } else {
@@ -49,15 +53,19 @@ Route::Route(std::string m, std::string p, Handler h, std::vector<std::string> p
     }
 }
 
-std::optional<std::map<std::string, std::string>> Route::matchPath(const std::string& m, const std::string& p) const {
-    if (m != method) return std::nullopt;
+std::optional<std::map<std::string, std::string>> Route::matchPath(const std::string& m,
+                                                                   const std::string& p) const {
+    if (m != method)
+        return std::nullopt;
     const auto parts = splitPath(p);
-    if (parts.size() != segments_.size()) return std::nullopt;
+    if (parts.size() != segments_.size())
+        return std::nullopt;
     std::map<std::string, std::string> params;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const auto& seg = segments_[i];
         if (seg.param) {
-            if (parts[i].empty()) return std::nullopt;
+            if (parts[i].empty())
+                return std::nullopt;
             params[seg.text] = percentDecode(parts[i], false);
         } else if (parts[i] != seg.text) {
             return std::nullopt;
@@ -81,7 +89,8 @@ void RouteTable::add(const std::string& method, const std::string& path, Handler
 
 std::optional<RouteTable::Match> RouteTable::match(const std::string& method, const std::string& path) const {
     for (const auto& r : routes_) {
-        if (auto params = r.matchPath(method, path)) return Match{&r, std::move(*params)};
+        if (auto params = r.matchPath(method, path))
+            return Match{&r, std::move(*params)};
     }
     return std::nullopt;
 }

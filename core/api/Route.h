@@ -35,7 +35,7 @@ struct Route {
     std::optional<std::map<std::string, std::string>> matchPath(const std::string& method,
                                                                 const std::string& path) const;
 
-private:
+  private:
     // The path split at "/": literal segments and parameter segments ({name}).
     struct Segment {
         std::string text;
@@ -45,7 +45,7 @@ private:
 };
 
 class RouteTable {
-public:
+  public:
     void add(const std::string& method, const std::string& path, Handler handler,
              std::optional<std::string> permission = std::nullopt, bool requiresAuth = true);
     void add(const std::string& method, const std::string& path, Handler handler, AnyPermission anyOf);
@@ -56,7 +56,7 @@ public:
     std::optional<Match> match(const std::string& method, const std::string& path) const;
     const std::vector<Route>& routes() const { return routes_; }
 
-private:
+  private:
     std::vector<Route> routes_;
 };
 

@@ -6,7 +6,7 @@
 namespace mw {
 
 class DataFolderLock {
-public:
+  public:
     // Locks the existing folder. Throws ShopDataError: the already-open message when another
     // program holds it, else why the folder could not be locked.
     explicit DataFolderLock(const std::string& folder);
@@ -16,7 +16,7 @@ public:
 
     static const char* alreadyOpenMessage();
 
-private:
+  private:
     int fd_ = -1;
 };
 

@@ -1,7 +1,7 @@
 #include "core/db/OpenDb.h"
 
-#include "core/values/Numbers.h"
 #include "core/db/ShopDataError.h"
+#include "core/values/Numbers.h"
 
 #include <sqlite3.h>
 
@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 void check(sqlite3* h, int rc) {
-    if (rc != SQLITE_OK) throw SqliteError(rc, h ? sqlite3_errmsg(h) : sqlite3_errstr(rc));
+    if (rc != SQLITE_OK)
+        throw SqliteError(rc, h ? sqlite3_errmsg(h) : sqlite3_errstr(rc));
 }
 
 sqlite3* openConnection(const std::string& path) {
@@ -43,15 +44,19 @@ void applyKey(sqlite3* h, const std::string& key) {
 void fsyncPath(const std::string& path, bool directory) {
     const int fd = ::open(path.c_str(), directory ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
     if (fd < 0) {
-        if (directory) return;  // some file systems do not allow opening folders; nothing to flush
+        if (directory)
+            return;  // some file systems do not allow opening folders; nothing to flush
         throw ShopDataError("Could not open " + path + " to save it.");
     }
     const int rc = ::fsync(fd);
     ::close(fd);
-    if (rc != 0 && !directory) throw ShopDataError("Could not save " + path + " to disk.");
+    if (rc != 0 && !directory)
+        throw ShopDataError("Could not save " + path + " to disk.");
 }
 
-std::string encryptingPathOf(const std::string& path) { return path + ".encrypting"; }
+std::string encryptingPathOf(const std::string& path) {
+    return path + ".encrypting";
+}
 
 void removeLeftovers(const std::string& tmp) {
     std::error_code ec;
@@ -99,7 +104,8 @@ void encryptPlainFile(const std::string& path, const std::string& key) {
 std::string sqlQuote(const std::string& text) {
     std::string out = "'";
     for (char c : text) {
-        if (c == '\'') out += '\'';
+        if (c == '\'')
+            out += '\'';
         out += c;
     }
     out += '\'';
@@ -108,14 +114,18 @@ std::string sqlQuote(const std::string& text) {
 
 bool isPlainSqliteFile(const std::string& path) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
+    if (!fs::is_regular_file(path, ec))
+        return false;
     const auto size = fs::file_size(path, ec);
-    if (ec || size < 16) return false;
+    if (ec || size < 16)
+        return false;
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw ShopDataError("Could not read " + path + ".");
+    if (!in)
+        throw ShopDataError("Could not read " + path + ".");
     char header[15] = {};
     in.read(header, sizeof header);
-    if (in.gcount() != static_cast<std::streamsize>(sizeof header)) return false;
+    if (in.gcount() != static_cast<std::streamsize>(sizeof header))
+        return false;
     return std::string(header, sizeof header) == "SQLite format 3";
 }
 
@@ -123,7 +133,8 @@ void silenceCipherLog() {
     static std::once_flag once;
     std::call_once(once, [] {
         sqlite3* h = nullptr;
-        if (sqlite3_open_v2(":memory:", &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
+        if (sqlite3_open_v2(":memory:", &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+            SQLITE_OK) {
             // The level alone does not quiet this build's ERROR lines; filtering every source does.
             sqlite3_exec(h, "PRAGMA cipher_log_level = NONE", nullptr, nullptr, nullptr);
             sqlite3_exec(h, "PRAGMA cipher_log_source = NONE", nullptr, nullptr, nullptr);
@@ -136,11 +147,13 @@ std::unique_ptr<Db> openShopDb(const std::string& path, const std::string& key) 
     silenceCipherLog();
     // A copy left by an encryption that was cut short is never the database; drop it.
     removeLeftovers(encryptingPathOf(path));
-    if (!key.empty() && isPlainSqliteFile(path)) encryptPlainFile(path, key);
+    if (!key.empty() && isPlainSqliteFile(path))
+        encryptPlainFile(path, key);
 
     auto db = std::make_unique<Db>(openConnection(path), key.empty() ? std::nullopt : std::optional(key));
     // From here the Db owns the connection: any error below closes it as the Db goes.
-    if (!key.empty()) applyKey(db->handle(), key);
+    if (!key.empty())
+        applyKey(db->handle(), key);
     db->execute("PRAGMA foreign_keys = ON");
     db->execute("PRAGMA busy_timeout = 5000");
     // Every page read from the file is decrypted and checked; a cache of 64 MB holds what the
@@ -157,7 +170,8 @@ std::unique_ptr<Db> openShopDb(const std::string& path, const std::string& key) 
 
 sqlite3* openDbFile(const std::string& path, const std::string& key) {
     std::error_code ec;
-    if (!fs::exists(path, ec)) throw ShopDataError("There is no shop set up yet.");
+    if (!fs::exists(path, ec))
+        throw ShopDataError("There is no shop set up yet.");
     silenceCipherLog();
     sqlite3* h = openConnection(path);
     if (!key.empty()) {

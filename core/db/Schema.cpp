@@ -71,8 +71,10 @@ void Db::migrate() {
     for (const AddedColumn& c : addedColumns) {
         addColumnIfMissing(std::string(c.table), std::string(c.column), std::string(c.type));
     }
-    for (std::string_view sql : speedIndexes) execute(std::string(sql));
-    for (std::string_view sql : keptSumsStatements) execute(std::string(sql));
+    for (std::string_view sql : speedIndexes)
+        execute(std::string(sql));
+    for (std::string_view sql : keptSumsStatements)
+        execute(std::string(sql));
     for (std::string_view sql : catalogWritesStatements)
         execute(std::string(sql));
     for (const std::string& sql : catalogWriteTriggers())

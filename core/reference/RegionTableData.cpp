@@ -423,12 +423,9 @@ ZWG|Zimbabwe Gold|ZiG|2
 
 const std::vector<NumberStyle>& numberStyles() {
     static const std::vector<NumberStyle> styles = {
-        {"us", ".", ",", false, false, false},
-        {"eu", ",", ".", false, true, true},
-        {"eu_b", ",", ".", false, false, true},
-        {"fr", ",", "\u202F", false, true, true},
-        {"ch", ".", "\u2019", false, false, true},
-        {"in", ".", ",", true, false, false},
+        {"us", ".", ",", false, false, false},     {"eu", ",", ".", false, true, true},
+        {"eu_b", ",", ".", false, false, true},    {"fr", ",", "\u202F", false, true, true},
+        {"ch", ".", "\u2019", false, false, true}, {"in", ".", ",", true, false, false},
         {"us_a", ".", ",", false, true, true},
     };
     return styles;

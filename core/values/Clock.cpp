@@ -13,7 +13,11 @@ TimePoint now() {
     return fn ? fn() : std::chrono::floor<std::chrono::microseconds>(std::chrono::system_clock::now());
 }
 
-void setClock(std::function<TimePoint()> clock) { clockFn() = std::move(clock); }
-void resetClock() { clockFn() = nullptr; }
+void setClock(std::function<TimePoint()> clock) {
+    clockFn() = std::move(clock);
+}
+void resetClock() {
+    clockFn() = nullptr;
+}
 
 }  // namespace mw

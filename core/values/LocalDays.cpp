@@ -99,8 +99,8 @@ std::string localDayEnd(const std::string& day) {
 }
 
 std::string localDayOf(TimePoint t) {
-    const auto secs = static_cast<std::time_t>(
-        std::chrono::floor<std::chrono::seconds>(t.time_since_epoch()).count());
+    const auto secs =
+        static_cast<std::time_t>(std::chrono::floor<std::chrono::seconds>(t.time_since_epoch()).count());
     std::tm tm{};
     if (!localtime_r(&secs, &tm))
         return dbDateText(t);

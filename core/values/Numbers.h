@@ -11,7 +11,7 @@ namespace mw {
 
 // A text that should have been a number and is not (decimalText).
 class FormatError : public std::runtime_error {
-public:
+  public:
     explicit FormatError(const std::string& message) : std::runtime_error(message) {}
 };
 

@@ -49,32 +49,46 @@ std::string formatUtc(TimePoint t, char sep) {
     return buf;
 }
 
-int num(const std::string& s, std::size_t pos, std::size_t n) { return std::stoi(s.substr(pos, n)); }
+int num(const std::string& s, std::size_t pos, std::size_t n) {
+    return std::stoi(s.substr(pos, n));
+}
 
 }  // namespace
 
 bool digitsAt(const std::string& s, std::size_t pos, std::size_t n) {
-    if (pos + n > s.size()) return false;
+    if (pos + n > s.size())
+        return false;
     for (std::size_t i = 0; i < n; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(s[pos + i]))) return false;
+        if (!std::isdigit(static_cast<unsigned char>(s[pos + i])))
+            return false;
     }
     return true;
 }
 
-std::string dbTimestamp(TimePoint t) { return formatUtc(t, ' '); }
+std::string dbTimestamp(TimePoint t) {
+    return formatUtc(t, ' ');
+}
 
-std::string dbDateText(TimePoint t) { return dbTimestamp(t).substr(0, 10); }
+std::string dbDateText(TimePoint t) {
+    return dbTimestamp(t).substr(0, 10);
+}
 
 Json isoTimestamp(const Json& v) {
-    if (v.is_null()) return Json(nullptr);
+    if (v.is_null())
+        return Json(nullptr);
     std::string s = v.is_string() ? v.get<std::string>() : encodeJson(v);
-    if (s.find('T') != std::string::npos) return Json(s);
-    if (s.size() == 10) s += " 00:00:00";
-    if (auto blank = s.find(' '); blank != std::string::npos) s[blank] = 'T';
+    if (s.find('T') != std::string::npos)
+        return Json(s);
+    if (s.size() == 10)
+        s += " 00:00:00";
+    if (auto blank = s.find(' '); blank != std::string::npos)
+        s[blank] = 'T';
     return Json(s + ".000000Z");
 }
 
-std::string utcIsoText(TimePoint t) { return formatUtc(t, 'T') + "+00:00"; }
+std::string utcIsoText(TimePoint t) {
+    return formatUtc(t, 'T') + "+00:00";
+}
 
 std::optional<TimePoint> parseDateOrNull(const std::string& text) {
     const std::string& s = text;
@@ -85,41 +99,51 @@ std::optional<TimePoint> parseDateOrNull(const std::string& text) {
         ++p;
     }
     std::size_t yearDigits = 0;
-    while (p + yearDigits < s.size() && std::isdigit(static_cast<unsigned char>(s[p + yearDigits]))) ++yearDigits;
+    while (p + yearDigits < s.size() && std::isdigit(static_cast<unsigned char>(s[p + yearDigits])))
+        ++yearDigits;
     // Without separators the year is whatever stands before the last four digits (MMdd).
     bool dashed = p + yearDigits < s.size() && s[p + yearDigits] == '-';
     long long year;
     int month, day;
     if (dashed) {
-        if (yearDigits < 4 || yearDigits > 6) return std::nullopt;
+        if (yearDigits < 4 || yearDigits > 6)
+            return std::nullopt;
         year = std::stoll(s.substr(p, yearDigits));
         p += yearDigits + 1;
-        if (!digitsAt(s, p, 2)) return std::nullopt;
+        if (!digitsAt(s, p, 2))
+            return std::nullopt;
         month = num(s, p, 2);
         p += 2;
-        if (p >= s.size() || s[p] != '-') return std::nullopt;
+        if (p >= s.size() || s[p] != '-')
+            return std::nullopt;
         ++p;
-        if (!digitsAt(s, p, 2)) return std::nullopt;
+        if (!digitsAt(s, p, 2))
+            return std::nullopt;
         day = num(s, p, 2);
         p += 2;
     } else {
-        if (yearDigits < 8 || yearDigits > 10) return std::nullopt;
+        if (yearDigits < 8 || yearDigits > 10)
+            return std::nullopt;
         const std::size_t yd = yearDigits - 4;
         year = std::stoll(s.substr(p, yd));
         month = num(s, p + yd, 2);
         day = num(s, p + yd + 2, 2);
         p += yearDigits;
     }
-    if (negative) year = -year;
-    if (year < 1 || year > 9999) return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+    if (negative)
+        year = -year;
+    if (year < 1 || year > 9999)
+        return std::nullopt;
+    if (month < 1 || month > 12 || day < 1 || day > 31)
+        return std::nullopt;
     // Reject dates that do not exist (31 February).
     {
         long long days = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
         long long y2;
         unsigned m2, d2;
         civilFromDays(days, y2, m2, d2);
-        if (y2 != year || static_cast<int>(m2) != month || static_cast<int>(d2) != day) return std::nullopt;
+        if (y2 != year || static_cast<int>(m2) != month || static_cast<int>(d2) != day)
+            return std::nullopt;
     }
     int hour = 0, minute = 0, second = 0;
     long long micros = 0;
@@ -127,7 +151,8 @@ std::optional<TimePoint> parseDateOrNull(const std::string& text) {
     long long zoneSeconds = 0;
     if (p < s.size() && (s[p] == 'T' || s[p] == 't' || s[p] == ' ')) {
         ++p;
-        if (!digitsAt(s, p, 2)) return std::nullopt;
+        if (!digitsAt(s, p, 2))
+            return std::nullopt;
         hour = num(s, p, 2);
         p += 2;
         auto optionalColon = [&]() {
@@ -148,25 +173,30 @@ std::optional<TimePoint> parseDateOrNull(const std::string& text) {
                     std::size_t n = 0;
                     long long frac = 0;
                     while (p < s.size() && std::isdigit(static_cast<unsigned char>(s[p]))) {
-                        if (n < 6) frac = frac * 10 + (s[p] - '0');
+                        if (n < 6)
+                            frac = frac * 10 + (s[p] - '0');
                         ++n;
                         ++p;
                     }
-                    for (std::size_t i = n; i < 6; ++i) frac *= 10;
+                    for (std::size_t i = n; i < 6; ++i)
+                        frac *= 10;
                     micros = frac;
                 }
             }
         }
-        if (hour > 24 || minute > 59 || second > 59) return std::nullopt;
+        if (hour > 24 || minute > 59 || second > 59)
+            return std::nullopt;
         std::size_t q = p;
-        if (q < s.size() && s[q] == ' ') ++q;
+        if (q < s.size() && s[q] == ' ')
+            ++q;
         if (q < s.size() && (s[q] == 'Z' || s[q] == 'z')) {
             hasZone = true;
             p = q + 1;
         } else if (q < s.size() && (s[q] == '+' || s[q] == '-')) {
             const bool minus = s[q] == '-';
             ++q;
-            if (!digitsAt(s, q, 2)) return std::nullopt;
+            if (!digitsAt(s, q, 2))
+                return std::nullopt;
             int zh = num(s, q, 2);
             q += 2;
             int zm = 0;
@@ -182,7 +212,8 @@ std::optional<TimePoint> parseDateOrNull(const std::string& text) {
             p = q;
         }
     }
-    if (p != s.size()) return std::nullopt;
+    if (p != s.size())
+        return std::nullopt;
     using namespace std::chrono;
     long long days = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
     long long secs = days * 86400 + hour * 3600LL + minute * 60LL + second;
@@ -190,7 +221,8 @@ std::optional<TimePoint> parseDateOrNull(const std::string& text) {
         secs -= zoneSeconds;
         // Stored as UTC, the instant must still have a four-digit year.
         const auto at = TimePoint(seconds(secs));
-        if (at < kFirstStoredTime || at >= kStoredTimesEnd) return std::nullopt;
+        if (at < kFirstStoredTime || at >= kStoredTimesEnd)
+            return std::nullopt;
     } else {
         // Local time: let the C library find the zone's offset for that moment.
         std::tm tm{};

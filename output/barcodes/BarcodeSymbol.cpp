@@ -25,7 +25,8 @@ void BarcodeSymbol::paint(QPainter& painter, const QRectF& box, const QColor& co
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
     for (const QRectF& bar : bars)
-        painter.drawRect(QRectF(box.x() + bar.x() * sx, box.y() + bar.y() * sy, bar.width() * sx, bar.height() * sy));
+        painter.drawRect(
+            QRectF(box.x() + bar.x() * sx, box.y() + bar.y() * sy, bar.width() * sx, bar.height() * sy));
     painter.restore();
 }
 
@@ -40,8 +41,9 @@ std::optional<BarcodeSymbol> encodeBarcode(int symbology, const QByteArray& data
     symbol->show_hrt = 0;
     if (option1 >= 0)
         symbol->option_1 = option1;
-    const int encoded = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()),
-                                        static_cast<int>(data.size()));
+    const int encoded =
+        ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()),
+                        static_cast<int>(data.size()));
     if (encoded >= ZINT_ERROR)
         return std::nullopt;
     if (ZBarcode_Buffer_Vector(symbol.get(), 0) >= ZINT_ERROR || !symbol->vector)

@@ -15,8 +15,8 @@ class QPainter;
 namespace mw {
 
 struct BarcodeSymbol {
-    QSizeF size;                // the whole symbol in zint's units
-    std::vector<QRectF> bars;   // the dark parts, in the same units
+    QSizeF size;               // the whole symbol in zint's units
+    std::vector<QRectF> bars;  // the dark parts, in the same units
 
     // Draws the symbol stretched over the box.
     void paint(QPainter& painter, const QRectF& box, const QColor& color = Qt::black) const;

@@ -12,12 +12,18 @@ constexpr unsigned char ESC = 0x1B;
 constexpr unsigned char GS = 0x1D;
 constexpr int kBandRows = 128;
 
-unsigned char low(qsizetype n) { return static_cast<unsigned char>(n & 0xFF); }
-unsigned char high(qsizetype n) { return static_cast<unsigned char>((n >> 8) & 0xFF); }
+unsigned char low(qsizetype n) {
+    return static_cast<unsigned char>(n & 0xFF);
+}
+unsigned char high(qsizetype n) {
+    return static_cast<unsigned char>((n >> 8) & 0xFF);
+}
 
 }  // namespace
 
-bool EscPosBuilder::fitsQr(const QString& text) { return text.toUtf8().size() <= kQrMaxBytes; }
+bool EscPosBuilder::fitsQr(const QString& text) {
+    return text.toUtf8().size() <= kQrMaxBytes;
+}
 
 EscPosBuilder& EscPosBuilder::put(std::initializer_list<unsigned char> bytes) {
     for (unsigned char b : bytes)
@@ -25,11 +31,17 @@ EscPosBuilder& EscPosBuilder::put(std::initializer_list<unsigned char> bytes) {
     return *this;
 }
 
-EscPosBuilder& EscPosBuilder::initialize() { return put({ESC, 0x40, ESC, 0x74, 0x13}); }
+EscPosBuilder& EscPosBuilder::initialize() {
+    return put({ESC, 0x40, ESC, 0x74, 0x13});
+}
 
-EscPosBuilder& EscPosBuilder::align(int n) { return put({ESC, 0x61, static_cast<unsigned char>(std::clamp(n, 0, 2))}); }
+EscPosBuilder& EscPosBuilder::align(int n) {
+    return put({ESC, 0x61, static_cast<unsigned char>(std::clamp(n, 0, 2))});
+}
 
-EscPosBuilder& EscPosBuilder::bold(bool on) { return put({ESC, 0x45, static_cast<unsigned char>(on ? 1 : 0)}); }
+EscPosBuilder& EscPosBuilder::bold(bool on) {
+    return put({ESC, 0x45, static_cast<unsigned char>(on ? 1 : 0)});
+}
 
 EscPosBuilder& EscPosBuilder::size(int width, int height) {
     const int w = std::clamp(width, 1, 8), h = std::clamp(height, 1, 8);
@@ -56,10 +68,14 @@ EscPosBuilder& EscPosBuilder::feed(int lines) {
     return put({ESC, 0x64, static_cast<unsigned char>(std::clamp(lines, 0, 255))});
 }
 
-EscPosBuilder& EscPosBuilder::cut() { return put({GS, 0x56, 0x42, 0x03}); }
+EscPosBuilder& EscPosBuilder::cut() {
+    return put({GS, 0x56, 0x42, 0x03});
+}
 
 // Pin 2, 50 units on, 250 units off.
-EscPosBuilder& EscPosBuilder::openDrawer() { return put({ESC, 0x70, 0x00, 0x32, 0xFA}); }
+EscPosBuilder& EscPosBuilder::openDrawer() {
+    return put({ESC, 0x70, 0x00, 0x32, 0xFA});
+}
 
 EscPosBuilder& EscPosBuilder::raster(const RasterImage& image) {
     const qsizetype rowBytes = image.bytesPerRow();

@@ -10,28 +10,28 @@
 namespace mw {
 
 class EscPosBuilder {
-public:
+  public:
     // The most data one QR command stores: a version 40 symbol at level M holds 2331 bytes.
     // A longer text would be a command the printer cannot carry out.
     static constexpr qsizetype kQrMaxBytes = 2331;
     static bool fitsQr(const QString& text);
 
-    EscPosBuilder& initialize();              // reset, then code page 19 (858)
-    EscPosBuilder& align(int n);              // 0 left, 1 centre, 2 right
+    EscPosBuilder& initialize();  // reset, then code page 19 (858)
+    EscPosBuilder& align(int n);  // 0 left, 1 centre, 2 right
     EscPosBuilder& bold(bool on);
     EscPosBuilder& size(int width, int height);  // 1 to 8 each
-    EscPosBuilder& text(const QString& s);    // through the character map, "?" for the rest
+    EscPosBuilder& text(const QString& s);       // through the character map, "?" for the rest
     EscPosBuilder& line(const QString& s = QString());
-    EscPosBuilder& feed(int lines);           // 0 to 255
+    EscPosBuilder& feed(int lines);  // 0 to 255
     EscPosBuilder& cut();
     EscPosBuilder& openDrawer();
     EscPosBuilder& raster(const RasterImage& image);  // bands of at most 128 rows
-    EscPosBuilder& qr(const QString& text);   // nothing when the text does not fit (fitsQr)
+    EscPosBuilder& qr(const QString& text);           // nothing when the text does not fit (fitsQr)
 
     const QByteArray& bytes() const { return buf_; }
     QByteArray take() { return std::move(buf_); }
 
-private:
+  private:
     EscPosBuilder& put(std::initializer_list<unsigned char> bytes);
 
     QByteArray buf_;

@@ -40,7 +40,9 @@ void finish(EscPosBuilder& b, const PrinterSettings& settings) {
 
 }  // namespace
 
-int textColumns(const PrinterSettings& settings) { return settings.paper == 58 ? 32 : 48; }
+int textColumns(const PrinterSettings& settings) {
+    return settings.paper == 58 ? 32 : 48;
+}
 
 bool canPrintAsText(const ReceiptDocument& doc, const PrinterSettings& settings) {
     if (settings.mode == QLatin1String("text"))
@@ -69,7 +71,8 @@ QByteArray toEscPosText(const ReceiptDocument& doc, const PrinterSettings& setti
                 b.align(1).line(leftWhole(line.text, w));
                 break;
             case RowKind::pair:
-                b.align(0).line(line.right.isEmpty() ? leftWhole(line.text, w) : padPair(line.text, line.right, w));
+                b.align(0).line(line.right.isEmpty() ? leftWhole(line.text, w)
+                                                     : padPair(line.text, line.right, w));
                 break;
             case RowKind::rule:
                 b.align(0).line(QString(W, QLatin1Char('-')));

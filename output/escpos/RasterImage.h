@@ -7,7 +7,7 @@
 namespace mw {
 
 class RasterImage {
-public:
+  public:
     RasterImage() = default;
     // Fails (std::invalid_argument) when the sizes are negative or data is not height rows.
     RasterImage(int width, int height, QByteArray data);
@@ -22,7 +22,7 @@ public:
     const QByteArray& data() const { return data_; }
     bool isBlack(int x, int y) const;
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     QByteArray data_;

@@ -6,8 +6,8 @@ namespace {
 
 QString quoted(const QString& text) {
     // A carriage return is quoted too: unquoted, spreadsheet programs end the row there.
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\r')))
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text;
     QString inner = text;
     inner.replace(QStringLiteral("\""), QStringLiteral("\"\""));

@@ -37,7 +37,8 @@ QString ExportFolder::safeStem(const QString& stem) {
 QString ExportFolder::filePath(const QString& folder, const QString& stem, const QString& format,
                                const QDateTime& localTime) {
     return QDir(folder).filePath(safeStem(stem) + QLatin1Char('-') +
-                                 localTime.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('.') + format);
+                                 localTime.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('.') +
+                                 format);
 }
 
 void writeExportFile(const QString& path, const QByteArray& bytes) {

@@ -22,11 +22,12 @@ std::vector<QStringList> reportPdfCells(const ExportRows& rows) {
     return cells;
 }
 
-QByteArray buildTablePdf(const std::vector<PdfFont>& scriptFonts, const QStringList& headers, const ExportRows& rows,
-                         bool rightToLeft, const QString& title) {
+QByteArray buildTablePdf(const std::vector<PdfFont>& scriptFonts, const QStringList& headers,
+                         const ExportRows& rows, bool rightToLeft, const QString& title) {
     PdfDocument doc(PdfPageSetup::a4Landscape(28), standardPdfFontSet(scriptFonts), rightToLeft);
     doc.setTitle(title);
-    doc.setPageHeader({std::make_shared<PdfParagraph>(title, PdfTextStyle{18, true}), std::make_shared<PdfGap>(8)});
+    doc.setPageHeader(
+        {std::make_shared<PdfParagraph>(title, PdfTextStyle{18, true}), std::make_shared<PdfGap>(8)});
     PdfTableStyle style;
     style.header = PdfTextStyle{10, true};
     style.cell = PdfTextStyle{9, false};

@@ -12,7 +12,7 @@ namespace mw {
 // has no fraction ("3"), else in its shortest form; anything else by its text form.
 std::vector<QStringList> reportPdfCells(const ExportRows& rows);
 // Throws std::runtime_error when the document cannot be made.
-QByteArray buildTablePdf(const std::vector<PdfFont>& scriptFonts, const QStringList& headers, const ExportRows& rows,
-                         bool rightToLeft, const QString& title);
+QByteArray buildTablePdf(const std::vector<PdfFont>& scriptFonts, const QStringList& headers,
+                         const ExportRows& rows, bool rightToLeft, const QString& title);
 
 }  // namespace mw

@@ -78,7 +78,8 @@ QByteArray zipParts(const std::vector<std::pair<const char*, QByteArray>>& parts
     }
     zip_source_keep(buffer);  // the archive's bytes stay in it after zip_close
     for (const auto& [name, bytes] : parts) {
-        zip_source_t* part = zip_source_buffer(archive, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
+        zip_source_t* part =
+            zip_source_buffer(archive, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
         const zip_int64_t index = part ? zip_file_add(archive, name, part, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (part)
@@ -105,7 +106,8 @@ QByteArray zipParts(const std::vector<std::pair<const char*, QByteArray>>& parts
     const zip_int64_t size = zip_source_tell(buffer);
     zip_source_seek(buffer, 0, SEEK_SET);
     out.resize(static_cast<qsizetype>(qMax<zip_int64_t>(size, 0)));
-    const zip_int64_t read = size > 0 ? zip_source_read(buffer, out.data(), static_cast<zip_uint64_t>(size)) : 0;
+    const zip_int64_t read =
+        size > 0 ? zip_source_read(buffer, out.data(), static_cast<zip_uint64_t>(size)) : 0;
     zip_source_close(buffer);
     zip_source_free(buffer);
     if (read != size)
@@ -152,7 +154,8 @@ void XlsxWriter::writeRow(QString& sheet, int rowNumber, const std::vector<Json>
         const QString reference = columnLetters(static_cast<int>(j)) + QString::number(rowNumber);
         if (cell.is_null() || (cell.is_string() && cell.get_ref<const std::string&>().empty()))
             continue;
-        const bool number = cell.is_number() && (!cell.is_number_float() || std::isfinite(cell.get<double>()));
+        const bool number =
+            cell.is_number() && (!cell.is_number_float() || std::isfinite(cell.get<double>()));
         if (number && !header) {
             sheet += QStringLiteral("<c r=\"") + reference + QStringLiteral("\"><v>") + exportCellText(cell) +
                      QStringLiteral("</v></c>");

@@ -47,9 +47,13 @@ PdfBlockPtr text(const QString& s, PdfTextStyle style, PdfAlign align = PdfAlign
     return std::make_shared<PdfParagraph>(s, style, align);
 }
 
-PdfBlockPtr gap(qreal height) { return std::make_shared<PdfGap>(height); }
+PdfBlockPtr gap(qreal height) {
+    return std::make_shared<PdfGap>(height);
+}
 
-double amountOf(const Json& map, const char* key) { return docvalues::optionalNumberOf(map, key).value_or(0); }
+double amountOf(const Json& map, const char* key) {
+    return docvalues::optionalNumberOf(map, key).value_or(0);
+}
 
 // On a right-to-left page, amounts and quantities keep their left-to-right order ("-$1.00",
 // never "$1.00-"), and the shop's own texts run in the direction of their first letter ("12 Mill
@@ -63,7 +67,9 @@ struct Texts {
     QString own(const QString& s) const { return !rightToLeft || s.isEmpty() ? s : ownDirectionRun(s); }
 };
 
-PdfTextStyle grey10() { return PdfTextStyle{10, false, kGrey}; }
+PdfTextStyle grey10() {
+    return PdfTextStyle{10, false, kGrey};
+}
 
 // The widest of the texts in its style, measured at the PDF's 72 dots to the inch.
 qreal widestText(const PdfFontSet& fonts, const std::vector<std::pair<QString, PdfTextStyle>>& texts) {
@@ -88,7 +94,8 @@ PdfBlockPtr headingRow(const Json& sale, const std::optional<QByteArray>& logo, 
             const QSizeF box(kContentWidth / 3, kLogoHeight);
             const QSizeF fitted = PdfPicture::fitted(picture.size(), box);
             items.push_back(PdfRowItem{{std::make_shared<PdfPicture>(picture, fitted, PdfAlign::Leading)},
-                                       fitted.width() + kLogoSpace, 0});
+                                       fitted.width() + kLogoSpace,
+                                       0});
         }
     }
 
@@ -130,10 +137,12 @@ PdfBlockPtr customerBar(const Json& sale, const Texts& t) {
     PdfBlocks servedBy;
     const Json& cashier = fieldOf(sale, "cashier");
     if (!cashier.is_null())
-        servedBy.push_back(text(mw::tr("Served by") + ": " + t.own(printedText(cashier)), grey10(), PdfAlign::Trailing));
+        servedBy.push_back(
+            text(mw::tr("Served by") + ": " + t.own(printedText(cashier)), grey10(), PdfAlign::Trailing));
     auto row = std::make_shared<PdfRow>(
-        std::vector<PdfRowItem>{PdfRowItem{{text(mw::tr("For") + ": " + who, PdfTextStyle{11, false, kBlack})}, 0, 1},
-                                PdfRowItem{servedBy, 0, 1}},
+        std::vector<PdfRowItem>{
+            PdfRowItem{{text(mw::tr("For") + ": " + who, PdfTextStyle{11, false, kBlack})}, 0, 1},
+            PdfRowItem{servedBy, 0, 1}},
         12);
     return std::make_shared<PdfBand>(PdfBlocks{row}, QColor(0xF5, 0xF5, 0xF5), 10);
 }
@@ -156,7 +165,8 @@ QString itemCell(const Json& line, const Texts& t) {
 PdfBlockPtr linesTable(const Json& sale, const Texts& t) {
     std::vector<QStringList> rows;
     for (const Json& line : listOf(sale, "lines"))
-        rows.push_back({itemCell(line, t), t.isolated(QString::fromStdString(quantityText(amountOf(line, "quantity")))),
+        rows.push_back({itemCell(line, t),
+                        t.isolated(QString::fromStdString(quantityText(amountOf(line, "quantity")))),
                         t.money(amountOf(line, "unit_price")), t.money(amountOf(line, "line_total"))});
     PdfTableStyle style;
     style.header = PdfTextStyle{10, true, kBlack};
@@ -177,11 +187,10 @@ PdfBlockPtr linesTable(const Json& sale, const Texts& t) {
 }
 
 PdfBlocks totalsRow(const QString& label, double amount, PdfTextStyle style, const Texts& t) {
-    auto row = std::make_shared<PdfRow>(std::vector<PdfRowItem>{PdfRowItem{{text(label, style)}, 0, 1},
-                                                                PdfRowItem{{text(t.money(amount), style,
-                                                                                 PdfAlign::Trailing)},
-                                                                           0, 1}},
-                                        8);
+    auto row = std::make_shared<PdfRow>(
+        std::vector<PdfRowItem>{PdfRowItem{{text(label, style)}, 0, 1},
+                                PdfRowItem{{text(t.money(amount), style, PdfAlign::Trailing)}, 0, 1}},
+        8);
     return {gap(2), row, gap(2)};
 }
 
@@ -192,8 +201,9 @@ PdfBlockPtr totalsBlock(const Json& sale, const Texts& t) {
     const double discount = amountOf(sale, "discount");
     if (discount != 0)
         add(totalsRow(mw::tr("Discount"), -discount, rowStyle, t));
-    for (const auto& [key, label] : {std::pair{"service_charge", mw::tr("Service charge")},
-                                     std::pair{"tax", mw::tr("Tax")}, std::pair{"rounding", mw::tr("Rounding")}}) {
+    for (const auto& [key, label] :
+         {std::pair{"service_charge", mw::tr("Service charge")}, std::pair{"tax", mw::tr("Tax")},
+          std::pair{"rounding", mw::tr("Rounding")}}) {
         const double value = amountOf(sale, key);
         if (value != 0)
             add(totalsRow(label, value, rowStyle, t));
@@ -201,7 +211,8 @@ PdfBlockPtr totalsBlock(const Json& sale, const Texts& t) {
     block.push_back(std::make_shared<PdfRule>(16, 1, kRuleGrey));
     add(totalsRow(mw::tr("Total"), invoiceTotal(sale), PdfTextStyle{13, true, kBlack}, t));
     // Against the trailing edge: the right on a left-to-right page, the left on a right-to-left one.
-    return std::make_shared<PdfRow>(std::vector<PdfRowItem>{PdfRowItem{{}, 0, 1}, PdfRowItem{block, kTotalsWidth, 0}});
+    return std::make_shared<PdfRow>(
+        std::vector<PdfRowItem>{PdfRowItem{{}, 0, 1}, PdfRowItem{block, kTotalsWidth, 0}});
 }
 
 PdfBlockPtr qrDrawing(const QString& payload) {
@@ -255,7 +266,8 @@ PdfBlocks invoicePageBody(const Json& sale, const std::optional<QByteArray>& log
     if (!extras.empty()) {
         QStringList parts;
         for (const Json& extra : extras)
-            parts << t.own(printedText(fieldOf(extra, "label")) + ": " + printedText(fieldOf(extra, "value")));
+            parts << t.own(printedText(fieldOf(extra, "label")) + ": " +
+                           printedText(fieldOf(extra, "value")));
         body.push_back(gap(6));
         body.push_back(text(parts.join("    "), grey10()));
     }
@@ -279,7 +291,8 @@ PdfBlocks invoicePageFooter(const Json& sale, int page, int pageCount) {
     PdfBlocks footer;
     const QString text = printedText(fieldOf(fieldOf(sale, "shop"), "footer"));
     if (!text.isEmpty())
-        footer.push_back(std::make_shared<PdfParagraph>(text, PdfTextStyle{9, false, kGrey}, PdfAlign::Center));
+        footer.push_back(
+            std::make_shared<PdfParagraph>(text, PdfTextStyle{9, false, kGrey}, PdfAlign::Center));
     footer.push_back(std::make_shared<PdfGap>(4));
     footer.push_back(std::make_shared<PdfParagraph>(QStringLiteral("%1 / %2").arg(page).arg(pageCount),
                                                     PdfTextStyle{8, false, kGrey}, PdfAlign::Right));
@@ -287,7 +300,8 @@ PdfBlocks invoicePageFooter(const Json& sale, int page, int pageCount) {
 }
 
 QByteArray buildInvoicePdf(const Json& sale, const std::vector<PdfFont>& scriptFonts,
-                           const std::optional<QByteArray>& logo, bool rightToLeft, const InvoiceOptions& options) {
+                           const std::optional<QByteArray>& logo, bool rightToLeft,
+                           const InvoiceOptions& options) {
     PdfDocument doc(PdfPageSetup::a4(36), loadSegoeFonts(scriptFonts), rightToLeft);
     const QString invoice = printedText(fieldOf(sale, "invoice"));
     doc.setTitle(invoice.isEmpty() ? mw::tr(options.title) : mw::tr(options.title) + " " + invoice);

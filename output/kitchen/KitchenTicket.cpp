@@ -21,7 +21,8 @@ QString orderTypeWord(const KitchenTicketLabels& K, const Json& type) {
 }
 
 QString quantityOf(const Json& quantity) {
-    return quantity.is_number() ? QString::fromStdString(quantityText(quantity.get<double>())) : printedText(quantity);
+    return quantity.is_number() ? QString::fromStdString(quantityText(quantity.get<double>()))
+                                : printedText(quantity);
 }
 
 }  // namespace
@@ -40,9 +41,9 @@ ReceiptDocument buildKitchenTicket(const Json& t, const KitchenTicketLabels& K) 
 
     std::vector<ReceiptLine> lines;
     lines.push_back(ReceiptLine::centered(heading, true, true));
-    lines.push_back(ReceiptLine::pair(orderTypeWord(K, fieldOf(t, "order_type")),
-                                      QLatin1Char('#') + printedText(fieldOf(t, "tab_id")) + QLatin1Char('-') +
-                                          QString::number(r)));
+    lines.push_back(ReceiptLine::pair(
+        orderTypeWord(K, fieldOf(t, "order_type")),
+        QLatin1Char('#') + printedText(fieldOf(t, "tab_id")) + QLatin1Char('-') + QString::number(r)));
     if (const auto when = localDateTimeOf(fieldOf(t, "sent_at")))
         lines.push_back(ReceiptLine::pair(when->toString(QStringLiteral("yyyy-MM-dd")),
                                           when->toString(QStringLiteral("HH:mm"))));
@@ -57,7 +58,8 @@ ReceiptDocument buildKitchenTicket(const Json& t, const KitchenTicketLabels& K) 
                                               printedText(fieldOf(line, "name")),
                                           QString(), true, true));
         for (const Json& option : listOf(line, "modifiers"))
-            lines.push_back(ReceiptLine::pair(QStringLiteral("   + ") + printedText(fieldOf(option, "name"))));
+            lines.push_back(
+                ReceiptLine::pair(QStringLiteral("   + ") + printedText(fieldOf(option, "name"))));
         if (const QString note = printedText(fieldOf(line, "note")); !note.isEmpty())
             lines.push_back(ReceiptLine::pair(QStringLiteral("   ! ") + note, QString(), true));
     }

@@ -38,8 +38,7 @@ bool PdfCanvas::atEnd(PdfAlign align) const {
 QRectF PdfCanvas::toPage(const QRectF& logical) const {
     if (!rightToLeft_)
         return logical;
-    return QRectF(pageWidth_ - logical.x() - logical.width(), logical.y(), logical.width(),
-                  logical.height());
+    return QRectF(pageWidth_ - logical.x() - logical.width(), logical.y(), logical.width(), logical.height());
 }
 
 Qt::Alignment PdfCanvas::absolute(PdfAlign align) const {

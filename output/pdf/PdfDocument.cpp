@@ -103,7 +103,8 @@ QByteArray PdfDocument::render() {
     auto sizeOf = [&](const Page& page) {
         if (!setup_.roll)
             return setup_.size;
-        return QSizeF(setup_.size.width(), qMin(maxPageHeight, 2 * margin + header.height + page.used + footerHeight));
+        return QSizeF(setup_.size.width(),
+                      qMin(maxPageHeight, 2 * margin + header.height + page.used + footerHeight));
     };
     writer.setPageSize(QPageSize(sizeOf(pages.front()), QPageSize::Point, QString(), QPageSize::ExactMatch));
     QPainter painter;

@@ -13,7 +13,9 @@ std::vector<PdfSlice> PdfParagraph::slices(const PdfCanvas& canvas, qreal width)
     for (int i = 0; i < text.lineCount(); ++i) {
         PdfSlice slice;
         slice.height = text.lineHeight(i);
-        slice.paint = [text, i](const PdfCanvas& c, qreal x, qreal y, qreal) { c.drawTextLine(text, i, x, y); };
+        slice.paint = [text, i](const PdfCanvas& c, qreal x, qreal y, qreal) {
+            c.drawTextLine(text, i, x, y);
+        };
         out.push_back(std::move(slice));
     }
     return out;

@@ -24,7 +24,8 @@ std::vector<PdfSlice> PdfRow::slices(const PdfCanvas& canvas, qreal width) const
     qreal left = 0;
     PdfSlice slice;
     for (const PdfRowItem& item : items_) {
-        const qreal w = item.fixedWidth > 0 ? item.fixedWidth : (flex > 0 ? rest * qMax<qreal>(item.flex, 0) / flex : 0);
+        const qreal w =
+            item.fixedWidth > 0 ? item.fixedWidth : (flex > 0 ? rest * qMax<qreal>(item.flex, 0) / flex : 0);
         parts.push_back(stackSlice(item.blocks, canvas, w));
         lefts.push_back(left);
         widths.push_back(w);

@@ -12,7 +12,7 @@ class PdfRule : public PdfBlock {
         PdfSlice slice;
         slice.height = bandHeight_;
         slice.paint = [band = bandHeight_, line = lineWidth_, color = color_](const PdfCanvas& c, qreal x,
-                                                                               qreal y, qreal w) {
+                                                                              qreal y, qreal w) {
             c.horizontalLine(x, y + band / 2, w, line, color);
         };
         return {slice};

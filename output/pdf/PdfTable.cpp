@@ -7,7 +7,10 @@ namespace mw {
 
 PdfTable::PdfTable(QStringList headers, std::vector<QStringList> rows, PdfTableStyle style,
                    std::vector<PdfTableColumn> columns)
-    : headers_(std::move(headers)), rows_(std::move(rows)), style_(std::move(style)), columns_(std::move(columns)) {
+    : headers_(std::move(headers)),
+      rows_(std::move(rows)),
+      style_(std::move(style)),
+      columns_(std::move(columns)) {
     std::size_t count = std::max<std::size_t>(columns_.size(), headers_.size());
     for (const QStringList& row : rows_)
         count = std::max<std::size_t>(count, row.size());
@@ -28,7 +31,8 @@ PdfSlice PdfTable::rowSlice(const PdfCanvas& canvas, qreal width, const QStringL
         const qreal share = totalWeight > 0 ? qMax<qreal>(columns_[i].weight, 0) / totalWeight
                                             : 1.0 / static_cast<qreal>(columns_.size());
         const qreal cellWidth = width * share;
-        const QString text = i < static_cast<std::size_t>(cells.size()) ? cells[static_cast<int>(i)] : QString();
+        const QString text =
+            i < static_cast<std::size_t>(cells.size()) ? cells[static_cast<int>(i)] : QString();
         texts.push_back(canvas.layoutText(text, header ? style_.header : style_.cell,
                                           qMax<qreal>(cellWidth - 2 * pad, 1),
                                           header ? columns_[i].headerAlign : columns_[i].align));
@@ -46,7 +50,8 @@ PdfSlice PdfTable::rowSlice(const PdfCanvas& canvas, qreal width, const QStringL
         for (std::size_t i = 0; i < texts.size(); ++i)
             c.drawText(texts[i], x + lefts[i] + style.padding, y + style.padding);
         if (last)
-            c.horizontalLine(x, y + height - style.closingWidth / 2, w, style.closingWidth, style.closingColor);
+            c.horizontalLine(x, y + height - style.closingWidth / 2, w, style.closingWidth,
+                             style.closingColor);
         else if (!header)
             c.horizontalLine(x, y + height - style.ruleWidth / 2, w, style.ruleWidth, style.ruleColor);
     };

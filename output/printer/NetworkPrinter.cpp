@@ -16,7 +16,8 @@ bool flushWithin(QTcpSocket& socket, int timeoutMs) {
     clock.start();
     while (socket.bytesToWrite() > 0) {
         const qint64 left = timeoutMs - clock.elapsed();
-        if (left <= 0 || !socket.waitForBytesWritten(static_cast<int>(left))) return false;
+        if (left <= 0 || !socket.waitForBytesWritten(static_cast<int>(left)))
+            return false;
     }
     return true;
 }
@@ -45,8 +46,10 @@ void NetworkPrinter::send(const QByteArray& job) {
     QString failure;
     for (qint64 done = 0; done < job.size() && failure.isEmpty();) {
         const qint64 n = socket.write(job.constData() + done, job.size() - done);
-        if (n < 0) failure = socket.errorString();
-        else done += n;
+        if (n < 0)
+            failure = socket.errorString();
+        else
+            done += n;
     }
     if (failure.isEmpty() && !flushWithin(socket, writeTimeoutMs_)) {
         failure = socket.error() == QAbstractSocket::SocketTimeoutError ||
@@ -57,7 +60,8 @@ void NetworkPrinter::send(const QByteArray& job) {
 
     if (failure.isEmpty()) {
         socket.disconnectFromHost();
-        if (socket.state() != QAbstractSocket::UnconnectedState) socket.waitForDisconnected(writeTimeoutMs_);
+        if (socket.state() != QAbstractSocket::UnconnectedState)
+            socket.waitForDisconnected(writeTimeoutMs_);
     }
     socket.abort();
     if (!failure.isEmpty())

@@ -7,11 +7,12 @@
 namespace mw {
 
 class PrintError : public std::runtime_error {
-public:
-    explicit PrintError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+  public:
+    explicit PrintError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
     const QString& message() const { return message_; }
 
-private:
+  private:
     QString message_;
 };
 

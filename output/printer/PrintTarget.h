@@ -5,7 +5,7 @@
 namespace mw {
 
 class PrintTarget {
-public:
+  public:
     virtual ~PrintTarget() = default;
     // Delivers the whole job or throws PrintError; never a part job reported as sent.
     virtual void send(const QByteArray& job) = 0;

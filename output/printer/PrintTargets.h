@@ -1,8 +1,8 @@
 #pragma once
 // Where a printer's settings send their jobs: the settings' own target unless a test put a
 // recording one in its place.
-#include "output/printer/PrinterSettings.h"
 #include "output/printer/PrintTarget.h"
+#include "output/printer/PrinterSettings.h"
 
 #include <functional>
 #include <memory>

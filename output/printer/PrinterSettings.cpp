@@ -38,7 +38,8 @@ std::optional<std::string> rawSetting(const Json& settings, const std::string& k
 std::optional<int> intSetting(const Json& settings, const std::string& key) {
     const auto raw = rawSetting(settings, key);
     std::int64_t n = 0;
-    if (!raw || !parseIntText(*raw, n) || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+    if (!raw || !parseIntText(*raw, n) || n < std::numeric_limits<int>::min() ||
+        n > std::numeric_limits<int>::max())
         return std::nullopt;
     return static_cast<int>(n);
 }

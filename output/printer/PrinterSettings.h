@@ -44,7 +44,8 @@ bool isPrinterConfigured(const PrinterSettings& settings);
 PrinterSettings withoutDrawer(const PrinterSettings& settings);
 
 // The settings as stored for the shop; the default record on any failure, never a throw.
-PrinterSettings loadPrinterSettings(const SettingsReply& settingsReply, const std::string& prefix = "printer");
+PrinterSettings loadPrinterSettings(const SettingsReply& settingsReply,
+                                    const std::string& prefix = "printer");
 // The kitchen printer, or the receipt printer when no kitchen printer is set up.
 PrinterSettings loadKitchenPrinterSettings(const SettingsReply& settingsReply);
 

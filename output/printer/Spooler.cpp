@@ -35,18 +35,19 @@ const char* mimeTypeOf(SpoolFormat format) {
 
 // One connection to the print server, closed when it goes out of scope.
 class Connection {
-public:
+  public:
     Connection()
-        : http_(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs,
-                             nullptr)) {}
+        : http_(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                             kConnectTimeoutMs, nullptr)) {}
     ~Connection() {
-        if (http_) httpClose(http_);
+        if (http_)
+            httpClose(http_);
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     http_t* get() const { return http_; }
 
-private:
+  private:
     http_t* http_;
 };
 
@@ -54,7 +55,8 @@ private:
 // connection of its own.
 void cancelJob(const QByteArray& queue, int jobId) {
     Connection connection;
-    if (connection.get()) cupsCancelJob2(connection.get(), queue.constData(), jobId, 0);
+    if (connection.get())
+        cupsCancelJob2(connection.get(), queue.constData(), jobId, 0);
 }
 
 }  // namespace
@@ -64,24 +66,28 @@ QStringList listWindowsPrinters() {
     const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     QStringList names;
     for (int i = 0; i < count; ++i)
-        if (dests[i].name && !dests[i].instance) names.append(QString::fromUtf8(dests[i].name));
+        if (dests[i].name && !dests[i].instance)
+            names.append(QString::fromUtf8(dests[i].name));
     cupsFreeDests(count, dests);
     std::stable_sort(names.begin(), names.end(),
                      [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
     return names;
 }
 
-void sendToSpooler(const QString& name, const QByteArray& document, SpoolFormat format, const QString& title) {
+void sendToSpooler(const QString& name, const QByteArray& document, SpoolFormat format,
+                   const QString& title) {
     const QByteArray queue = name.toUtf8();
     const QByteArray jobTitle = title.toUtf8();
     Connection connection;
     http_t* http = connection.get();
     cups_dest_t* dest = http ? cupsGetNamedDest(http, queue.constData(), nullptr) : nullptr;
-    if (!dest) throw PrintError(openFailure(name));
+    if (!dest)
+        throw PrintError(openFailure(name));
     cupsFreeDests(1, dest);
 
     const int jobId = cupsCreateJob(http, queue.constData(), jobTitle.constData(), 0, nullptr);
-    if (jobId <= 0) throw PrintError(refused(name));
+    if (jobId <= 0)
+        throw PrintError(refused(name));
 
     if (cupsStartDocument(http, queue.constData(), jobId, jobTitle.constData(), mimeTypeOf(format), 1) !=
         HTTP_STATUS_CONTINUE) {

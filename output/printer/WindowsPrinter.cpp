@@ -4,6 +4,8 @@
 
 namespace mw {
 
-void WindowsPrinter::send(const QByteArray& job) { sendRawToSpooler(name_, job); }
+void WindowsPrinter::send(const QByteArray& job) {
+    sendRawToSpooler(name_, job);
+}
 
 }  // namespace mw

@@ -8,12 +8,12 @@
 namespace mw {
 
 class WindowsPrinter : public PrintTarget {
-public:
+  public:
     explicit WindowsPrinter(QString name) : name_(std::move(name)) {}
     const QString& name() const { return name_; }
     void send(const QByteArray& job) override;
 
-private:
+  private:
     QString name_;
 };
 

@@ -19,7 +19,8 @@ QByteArray receiptJob(const Json& receiptData, const PrinterSettings& settings,
         if (auto logo = logoRaster(*logoBytes, paperDots(settings.paper)))
             doc = doc.withLogo(std::move(*logo));
     }
-    return renderForPrinter(doc, settings, PrinterRenderOptions::of(receiptScript(), hasCashPayment(receiptData)));
+    return renderForPrinter(doc, settings,
+                            PrinterRenderOptions::of(receiptScript(), hasCashPayment(receiptData)));
 }
 
 PrintJob receiptPrintJob(const Json& receiptData, const PrinterSettings& settings,

@@ -45,8 +45,8 @@ struct Block {
     qreal height = 0;  // lines × line height
 };
 
-Block layOut(const QString& text, const QFont& font, qreal boxWidth, Qt::Alignment alignment, QPaintDevice* device,
-             Qt::LayoutDirection direction = Qt::LayoutDirectionAuto) {
+Block layOut(const QString& text, const QFont& font, qreal boxWidth, Qt::Alignment alignment,
+             QPaintDevice* device, Qt::LayoutDirection direction = Qt::LayoutDirectionAuto) {
     // A line break inside a text (a footer on two lines) starts a new line in the same box.
     const QString shown = drawnText(text);
     Block block;
@@ -81,9 +81,12 @@ Block layOut(const QString& text, const QFont& font, qreal boxWidth, Qt::Alignme
     return block;
 }
 
-Qt::Alignment absolute(Qt::Alignment side) { return side | Qt::AlignAbsolute; }
+Qt::Alignment absolute(Qt::Alignment side) {
+    return side | Qt::AlignAbsolute;
+}
 
-void drawStrip(QImage& strip, int top, const std::vector<Block>& blocks, const std::vector<qreal>& rules, int width) {
+void drawStrip(QImage& strip, int top, const std::vector<Block>& blocks, const std::vector<qreal>& rules,
+               int width) {
     strip.fill(Qt::white);
     QPainter painter(&strip);
     painter.translate(0, -top);
@@ -105,9 +108,12 @@ void drawStrip(QImage& strip, int top, const std::vector<Block>& blocks, const s
 
 }  // namespace
 
-int paperDots(int paper) { return paper == 58 ? 384 : 576; }
+int paperDots(int paper) {
+    return paper == 58 ? 384 : 576;
+}
 
-QFont receiptLineFont(const ReceiptLine& line, int width, const QString& fontFamily, const QStringList& fallbacks) {
+QFont receiptLineFont(const ReceiptLine& line, int width, const QString& fontFamily,
+                      const QStringList& fallbacks) {
     const QString pinned = FontAssets::registerReceiptFont();
     FontAssets::registerScriptFonts();
     const qreal base = width > 400 ? 26 : 23;
@@ -121,8 +127,8 @@ QFont receiptLineFont(const ReceiptLine& line, int width, const QString& fontFam
     return font;
 }
 
-RasterImage renderImage(const ReceiptDocument& doc, Qt::LayoutDirection direction, const QStringList& fallbacks,
-                        const QString& fontFamily, int width) {
+RasterImage renderImage(const ReceiptDocument& doc, Qt::LayoutDirection direction,
+                        const QStringList& fallbacks, const QString& fontFamily, int width) {
     if (width <= 0)
         throw std::invalid_argument("A receipt picture needs a width.");
     QImage metrics = surface(1, 1);
@@ -139,8 +145,9 @@ RasterImage renderImage(const ReceiptDocument& doc, Qt::LayoutDirection directio
         }
         const QFont font = receiptLineFont(line, width, fontFamily, fallbacks);
         if (line.kind == RowKind::center || line.right.isEmpty()) {
-            const Qt::Alignment side = line.kind == RowKind::center ? Qt::AlignHCenter
-                                                                    : absolute(rtl ? Qt::AlignRight : Qt::AlignLeft);
+            const Qt::Alignment side = line.kind == RowKind::center
+                                           ? Qt::AlignHCenter
+                                           : absolute(rtl ? Qt::AlignRight : Qt::AlignLeft);
             Block b = layOut(line.text, font, D, side, &metrics);
             b.at = QPointF(0, y);
             y += b.height + 2;

@@ -5,7 +5,8 @@
 namespace mw {
 
 const QStringList& receiptScriptFamilies() {
-    static const QStringList families{QStringLiteral("Noto Naskh Arabic"), QStringLiteral("Noto Sans Devanagari"),
+    static const QStringList families{QStringLiteral("Noto Naskh Arabic"),
+                                      QStringLiteral("Noto Sans Devanagari"),
                                       QStringLiteral("Noto Sans Bengali")};
     return families;
 }

@@ -17,7 +17,8 @@ const Json& nullJson() {
 }
 
 [[noreturn]] void damaged(const char* key, const char* what) {
-    throw std::runtime_error(std::string("The document data is damaged: \"") + key + "\" is not " + what + ".");
+    throw std::runtime_error(std::string("The document data is damaged: \"") + key + "\" is not " + what +
+                             ".");
 }
 
 }  // namespace
@@ -29,9 +30,13 @@ const Json& fieldOf(const Json& map, const char* key) {
     return it == map.end() ? nullJson() : *it;
 }
 
-QString printedText(const Json& value) { return QString::fromStdString(valueText(value)); }
+QString printedText(const Json& value) {
+    return QString::fromStdString(valueText(value));
+}
 
-QString trimmedText(const Json& value) { return printedText(value).trimmed(); }
+QString trimmedText(const Json& value) {
+    return printedText(value).trimmed();
+}
 
 double numberOf(const Json& map, const char* key) {
     const Json& v = fieldOf(map, key);

@@ -10,7 +10,9 @@ using namespace docvalues;
 
 namespace {
 
-QString money(double amount) { return MoneyFormat::current().format(amount); }
+QString money(double amount) {
+    return MoneyFormat::current().format(amount);
+}
 
 QString methodName(const ReceiptLabels& labels, const Json& method) {
     const QString key = printedText(method);
@@ -47,17 +49,19 @@ ReceiptDocument buildReceipt(const Json& data, const ReceiptLabels& L) {
     if (const Json& reason = fieldOf(data, "reason"); isReturn && !reason.is_null())
         lines.push_back(ReceiptLine::pair(L.reason, printedText(reason)));
     for (const Json& extra : listOf(data, "extras"))
-        lines.push_back(ReceiptLine::pair(printedText(fieldOf(extra, "label")), printedText(fieldOf(extra, "value"))));
+        lines.push_back(
+            ReceiptLine::pair(printedText(fieldOf(extra, "label")), printedText(fieldOf(extra, "value"))));
     lines.push_back(ReceiptLine::rule());
 
     for (const Json& line : listOf(data, "lines")) {
         lines.push_back(ReceiptLine::pair(printedText(fieldOf(line, "name"))));
-        lines.push_back(ReceiptLine::amountPair(QStringLiteral("  ") +
-                                                    QString::fromStdString(quantityText(numberOf(line, "quantity"))) +
-                                                    QStringLiteral(" x ") + money(numberOf(line, "unit_price")),
-                                                money(numberOf(line, "line_total"))));
+        lines.push_back(ReceiptLine::amountPair(
+            QStringLiteral("  ") + QString::fromStdString(quantityText(numberOf(line, "quantity"))) +
+                QStringLiteral(" x ") + money(numberOf(line, "unit_price")),
+            money(numberOf(line, "line_total"))));
         for (const Json& option : listOf(line, "modifiers"))
-            lines.push_back(ReceiptLine::pair(QStringLiteral("    + ") + printedText(fieldOf(option, "name"))));
+            lines.push_back(
+                ReceiptLine::pair(QStringLiteral("    + ") + printedText(fieldOf(option, "name"))));
         if (const QString note = trimmedText(fieldOf(line, "note")); !note.isEmpty())
             lines.push_back(ReceiptLine::pair(QStringLiteral("  ") + note));
     }
@@ -79,8 +83,9 @@ ReceiptDocument buildReceipt(const Json& data, const ReceiptLabels& L) {
         lines.push_back(ReceiptLine::rule());
         for (const Json& payment : listOf(data, "payments")) {
             const auto tendered = optionalNumberOf(payment, "tendered");
-            lines.push_back(ReceiptLine::amountPair(methodName(L, fieldOf(payment, "method")),
-                                                    money(tendered ? *tendered : numberOf(payment, "amount"))));
+            lines.push_back(
+                ReceiptLine::amountPair(methodName(L, fieldOf(payment, "method")),
+                                        money(tendered ? *tendered : numberOf(payment, "amount"))));
         }
         if (const auto change = optionalNumberOf(data, "change"); change && *change > 0)
             lines.push_back(ReceiptLine::amountPair(L.change, money(*change)));

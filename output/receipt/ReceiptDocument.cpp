@@ -11,7 +11,9 @@ QStringList ReceiptDocument::toTextLines(int columns) const {
         switch (line.kind) {
             case RowKind::center:
                 // A text with a line break counts whole and is padded before its first line.
-                out << (line.text.size() < columns ? QString((columns - line.text.size()) / 2, QLatin1Char(' ')) : QString()) +
+                out << (line.text.size() < columns
+                            ? QString((columns - line.text.size()) / 2, QLatin1Char(' '))
+                            : QString()) +
                            textLineRun(line.text, false);
                 break;
             case RowKind::pair:

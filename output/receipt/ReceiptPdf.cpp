@@ -14,8 +14,8 @@
 namespace mw {
 
 QByteArray buildReceiptPdf(const QStringList& lines, const std::optional<QByteArray>& logo) {
-    PdfDocument doc(PdfPageSetup::strip(kReceiptPdfWidth, kReceiptPdfMargin), receiptPdfFontSet(loadPdfScriptFonts()),
-                    false);
+    PdfDocument doc(PdfPageSetup::strip(kReceiptPdfWidth, kReceiptPdfMargin),
+                    receiptPdfFontSet(loadPdfScriptFonts()), false);
     doc.setTitle(mw::tr("Receipt"));
     if (logo) {
         const QImage picture = QImage::fromData(*logo);

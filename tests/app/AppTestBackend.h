@@ -30,7 +30,8 @@ class AppTestBackend {
     enum class Storage { Plain, Encrypted };
 
     explicit AppTestBackend(Storage storage = Storage::Plain) {
-        const std::string key = storage == Storage::Encrypted ? mw::DbKeyStore(dir.str()).loadOrCreateKey() : "";
+        const std::string key =
+            storage == Storage::Encrypted ? mw::DbKeyStore(dir.str()).loadOrCreateKey() : "";
         db = mw::openShopDb(mw::databasePathOf(dir.str()), key);
         dispatcher = std::make_unique<mw::ApiDispatcher>(*db, dir.str(), mw::buildRouteTable());
     }

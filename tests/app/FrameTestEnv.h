@@ -3,11 +3,11 @@
 // the starter roles, and one user per role made through the routes.
 #include "app/AppTestBackend.h"
 
-#include "app/theme/ActiveTheme.h"
-#include "app/state/AppState.h"
 #include "app/client/DispatcherApiClient.h"
-#include "app/theme/Theme.h"
 #include "app/i18n/Translation.h"
+#include "app/state/AppState.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/Theme.h"
 
 #include <QApplication>
 #include <QCoreApplication>

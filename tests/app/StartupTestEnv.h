@@ -3,12 +3,12 @@
 // "shop-data" is the data folder (MIRROWEN_DATA_DIR), and a configuration folder for the key
 // protector and the preference store (XDG_CONFIG_HOME).
 #include "app/AppRoot.h"
-#include "app/state/AppState.h"
-#include "app/start/SessionGate.h"
 #include "app/ShopApp.h"
-#include "app/start/StartupController.h"
-#include "app/theme/ThemeModeNotifier.h"
 #include "app/i18n/Translation.h"
+#include "app/start/SessionGate.h"
+#include "app/start/StartupController.h"
+#include "app/state/AppState.h"
+#include "app/theme/ThemeModeNotifier.h"
 #include "backend/routes/BuildRouteTable.h"
 #include "core/api/ApiDispatcher.h"
 #include "core/db/DataPaths.h"
@@ -29,7 +29,7 @@
 namespace mwtest {
 
 class StartupEnv {
-public:
+  public:
     StartupEnv() {
         ::setenv("MIRROWEN_DATA_DIR", dataPath().toUtf8().constData(), 1);
         ::setenv("XDG_CONFIG_HOME", config.path().toUtf8().constData(), 1);
@@ -59,7 +59,8 @@ public:
                       {"admin_name", "Olive Owner"},
                       {"admin_username", "owner"},
                       {"admin_password", "secret1"}};
-        for (auto it = extra.begin(); it != extra.end(); ++it) body[it.key()] = it.value();
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            body[it.key()] = it.value();
         api.call("POST", "/setup", body);
     }
 
@@ -69,13 +70,14 @@ public:
 
 // StartupController and AppRoot as main makes them, shown in a window of the given size.
 class RunningApp {
-public:
+  public:
     // The window shows at once unless show is false (to listen to the first step too).
     explicit RunningApp(QSize size = QSize(1100, 760), bool show = true) {
         controller = std::make_unique<mw::StartupController>();
         root = std::make_unique<mw::AppRoot>(*controller);
         root->resize(size);
-        if (show) root->show();
+        if (show)
+            root->show();
     }
     ~RunningApp() {
         root.reset();
@@ -88,11 +90,13 @@ public:
         return QTest::qWaitFor([this] { return root->isReady(); }, ms);
     }
     mw::SessionGate* gate() const {
-        if (!root->shopApp()) return nullptr;
+        if (!root->shopApp())
+            return nullptr;
         return qobject_cast<mw::SessionGate*>(root->shopApp()->home());
     }
     bool waitView(mw::SessionGate::View view, int ms = 10000) {
-        if (!waitReady()) return false;
+        if (!waitReady())
+            return false;
         const bool reached = QTest::qWaitFor([&] { return gate() && gate()->view() == view; }, ms);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return reached;
@@ -100,7 +104,8 @@ public:
     template <class T>
     T* find(const char* name) const {
         mw::SessionGate* g = gate();
-        if (!g || !g->screen()) return nullptr;
+        if (!g || !g->screen())
+            return nullptr;
         return g->screen()->findChild<T*>(QString::fromUtf8(name));
     }
     mw::AppState& state() const { return root->shopApp()->appState(); }

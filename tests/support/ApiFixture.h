@@ -17,22 +17,22 @@
 namespace mwtest {
 
 class ApiFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         db = mw::openShopDb(mw::databasePathOf(dir.str()), "");
         api = std::make_unique<mw::ApiDispatcher>(*db, dir.str(), mw::buildRouteTable());
     }
 
     // Calls with the given token (none when empty), whatever token the dispatcher holds.
-    mw::Json call(const std::string& method, const std::string& path, const mw::Json& body = mw::Json::object(),
-                  const std::string& token = "") {
+    mw::Json call(const std::string& method, const std::string& path,
+                  const mw::Json& body = mw::Json::object(), const std::string& token = "") {
         api->token = token.empty() ? std::nullopt : std::optional<std::string>(token);
         return api->call(method, path, body);
     }
 
     // The refusal of a call that must fail.
-    mw::ApiError refusal(const std::string& method, const std::string& path, const mw::Json& body = mw::Json::object(),
-                         const std::string& token = "") {
+    mw::ApiError refusal(const std::string& method, const std::string& path,
+                         const mw::Json& body = mw::Json::object(), const std::string& token = "") {
         try {
             call(method, path, body, token);
         } catch (const mw::ApiError& e) {
@@ -48,12 +48,14 @@ protected:
                       {"admin_name", "Olive Owner"},
                       {"admin_username", "owner"},
                       {"admin_password", "secret1"}};
-        for (auto it = extra.begin(); it != extra.end(); ++it) body[it.key()] = it.value();
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            body[it.key()] = it.value();
         return call("POST", "/setup", body)["token"].get<std::string>();
     }
 
     // A user with a role holding exactly these permissions; returns the user's token.
-    std::string userWith(const std::string& ownerToken, const std::string& username, const mw::Json& permissions);
+    std::string userWith(const std::string& ownerToken, const std::string& username,
+                         const mw::Json& permissions);
 
     TempDir dir;
     std::unique_ptr<mw::Db> db;
@@ -77,17 +79,19 @@ inline std::string ApiFixture::userWith(const std::string& ownerToken, const std
 
 // A shop set up through the API with its owner signed in, and the ids the tests write rows with.
 class ShopFixture : public ApiFixture {
-protected:
+  protected:
     void SetUp() override {
         ApiFixture::SetUp();
         owner = setupShop();
-        const mw::Json row = db->selectOne("SELECT id, tenant_id, branch_id FROM users WHERE username = 'owner'");
+        const mw::Json row =
+            db->selectOne("SELECT id, tenant_id, branch_id FROM users WHERE username = 'owner'");
         ownerId = row["id"].get<std::int64_t>();
         tenant = row["tenant_id"].get<std::int64_t>();
         branch = row["branch_id"].get<std::int64_t>();
     }
 
-    mw::Json asOwner(const std::string& method, const std::string& path, const mw::Json& body = mw::Json::object()) {
+    mw::Json asOwner(const std::string& method, const std::string& path,
+                     const mw::Json& body = mw::Json::object()) {
         return call(method, path, body, owner);
     }
     mw::ApiError refusedForOwner(const std::string& method, const std::string& path,

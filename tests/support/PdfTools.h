@@ -61,10 +61,12 @@ inline int pdfPageCount(const QString& path) {
 
 // The page's size in points, as its MediaBox says.
 inline QSizeF pdfPageSize(const QString& path, int page = 1) {
-    const ToolRun run = runTool("pdfinfo", {"-f", QString::number(page), "-l", QString::number(page), "-box", path});
-    const auto match = QRegularExpression(QString("^Page\\s+%1 MediaBox:\\s+\\S+\\s+\\S+\\s+(\\S+)\\s+(\\S+)").arg(page),
-                                          QRegularExpression::MultilineOption)
-                           .match(QString::fromUtf8(run.out));
+    const ToolRun run =
+        runTool("pdfinfo", {"-f", QString::number(page), "-l", QString::number(page), "-box", path});
+    const auto match =
+        QRegularExpression(QString("^Page\\s+%1 MediaBox:\\s+\\S+\\s+\\S+\\s+(\\S+)\\s+(\\S+)").arg(page),
+                           QRegularExpression::MultilineOption)
+            .match(QString::fromUtf8(run.out));
     return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
 }
 

@@ -30,12 +30,14 @@ int main(int argc, char** argv) {
     const auto found = argc > 1 ? tests.find(argv[1]) : tests.end();
     if (found == tests.end()) {
         std::fprintf(stderr, "usage: %s CLASS [Qt Test options]\nclasses:\n", argv[0]);
-        for (const auto& [name, run] : tests) std::fprintf(stderr, "  %s\n", name.c_str());
+        for (const auto& [name, run] : tests)
+            std::fprintf(stderr, "  %s\n", name.c_str());
         return 2;
     }
     // The class's own arguments: the program's name, then whatever followed the class name.
     std::vector<char*> args{argv[0]};
-    for (int i = 2; i < argc; ++i) args.push_back(argv[i]);
+    for (int i = 2; i < argc; ++i)
+        args.push_back(argv[i]);
     args.push_back(nullptr);
     return found->second(static_cast<int>(args.size()) - 1, args.data());
 }

@@ -13,19 +13,19 @@ bool registerQtTest(const char* name, QtTestRunner run);
 }  // namespace mwtest
 
 // The runner of one class: MakeApp(TestObject) makes the application object, then the class runs.
-#define MIRROWEN_QTEST_DEFINE_(TestObject, MakeApp)                                                    \
-    namespace {                                                                                        \
-    int mwRun##TestObject(int argc, char** argv) {                                                     \
-        MakeApp(TestObject) TestObject tc;                                                             \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                     \
-        return QTest::qExec(&tc, argc, argv);                                                          \
-    }                                                                                                  \
+#define MIRROWEN_QTEST_DEFINE_(TestObject, MakeApp)                                                  \
+    namespace {                                                                                      \
+    int mwRun##TestObject(int argc, char** argv) {                                                   \
+        MakeApp(TestObject) TestObject tc;                                                           \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                   \
+        return QTest::qExec(&tc, argc, argv);                                                        \
+    }                                                                                                \
     const bool mwRegistered##TestObject = ::mwtest::registerQtTest(#TestObject, &mwRun##TestObject); \
     }
 
-#define MIRROWEN_QTEST_GUI_APP_(TestObject)          \
-    QTest::Internal::callInitMain<TestObject>();     \
-    QApplication app(argc, argv);                    \
+#define MIRROWEN_QTEST_GUI_APP_(TestObject)      \
+    QTest::Internal::callInitMain<TestObject>(); \
+    QApplication app(argc, argv);                \
     app.setAttribute(Qt::AA_Use96Dpi, true);
 #define MIRROWEN_QTEST_CORE_APP_(TestObject)     \
     QTest::Internal::callInitMain<TestObject>(); \

@@ -12,7 +12,8 @@ namespace mwtest {
 
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "mirrowen-test-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    if (!mkdtemp(tmpl.data()))
+        throw std::runtime_error("mkdtemp failed");
     path_ = tmpl;
 }
 
@@ -21,14 +22,19 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-FixedClock::FixedClock(const std::string& utcTimestamp) { set(utcTimestamp); }
+FixedClock::FixedClock(const std::string& utcTimestamp) {
+    set(utcTimestamp);
+}
 
-FixedClock::~FixedClock() { mw::resetClock(); }
+FixedClock::~FixedClock() {
+    mw::resetClock();
+}
 
 ZoneGuard::ZoneGuard(const char* tz) {
     const char* old = std::getenv("TZ");
     had_ = old != nullptr;
-    if (had_) saved_ = old;
+    if (had_)
+        saved_ = old;
     ::setenv("TZ", tz, 1);
     ::tzset();
 }
@@ -44,12 +50,15 @@ ZoneGuard::~ZoneGuard() {
 
 void FixedClock::set(const std::string& utcTimestamp) {
     auto t = mw::parseDateOrNull(utcTimestamp + "Z");
-    if (!t) throw std::invalid_argument("bad timestamp " + utcTimestamp);
+    if (!t)
+        throw std::invalid_argument("bad timestamp " + utcTimestamp);
     t_ = *t;
     mw::setClock([this] { return t_; });
 }
 
-void FixedClock::advanceSeconds(long long s) { t_ += std::chrono::seconds(s); }
+void FixedClock::advanceSeconds(long long s) {
+    t_ += std::chrono::seconds(s);
+}
 
 std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -9,7 +9,7 @@
 namespace mwtest {
 
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -18,31 +18,31 @@ public:
     std::string str() const { return path_.string(); }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // Fixes the backend clock for the life of the object.
 class FixedClock {
-public:
+  public:
     explicit FixedClock(const std::string& utcTimestamp);  // "yyyy-MM-dd HH:mm:ss"
     ~FixedClock();
     void set(const std::string& utcTimestamp);
     void advanceSeconds(long long s);
 
-private:
+  private:
     mw::TimePoint t_;
 };
 
 // Runs the tests of its life under another time zone (TZ) and puts the old one back.
 class ZoneGuard {
-public:
+  public:
     explicit ZoneGuard(const char* tz);
     ~ZoneGuard();
     ZoneGuard(const ZoneGuard&) = delete;
     ZoneGuard& operator=(const ZoneGuard&) = delete;
 
-private:
+  private:
     std::string saved_;
     bool had_ = false;
 };

@@ -1,8 +1,8 @@
 // A restore staged through the API tool is carried out when the tool starts again, over the
 // encrypted database of a real data folder.
 #include "core/db/DataPaths.h"
-#include "core/values/Json.h"
 #include "core/db/OpenDb.h"
+#include "core/values/Json.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

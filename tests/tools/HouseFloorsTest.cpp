@@ -60,7 +60,9 @@ const std::vector<Forbidden>& forbiddenIncludes() {
     return pairs;
 }
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 int floorOf(const std::string& path) {
     int level = -1;
@@ -87,7 +89,8 @@ std::vector<Include> projectIncludes(const fs::path& root) {
     for (const char* top : {"core", "backend", "output", "tools", "app", "screens"}) {
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
             const std::string extension = entry.path().extension().string();
-            if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
+            if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
+                continue;
             const std::string file = fs::relative(entry.path(), root).generic_string();
             std::ifstream in(entry.path());
             std::string text;
@@ -95,7 +98,8 @@ std::vector<Include> projectIncludes(const fs::path& root) {
             while (std::getline(in, text)) {
                 ++number;
                 std::smatch match;
-                if (std::regex_search(text, match, includeLine)) found.push_back({file, number, match[1].str()});
+                if (std::regex_search(text, match, includeLine))
+                    found.push_back({file, number, match[1].str()});
             }
         }
     }
@@ -112,15 +116,18 @@ TEST(HouseFloorsTest, noIncludePointsUpAFloor) {
     std::vector<std::string> upward;
     for (const Include& include : includes) {
         const int target = floorOf(include.target);
-        if (target < 0) continue;  // a generated header or one of the build's own
-        if (target > floorOf(include.file)) upward.push_back(where(include));
+        if (target < 0)
+            continue;  // a generated header or one of the build's own
+        if (target > floorOf(include.file))
+            upward.push_back(where(include));
         for (const Forbidden& pair : forbiddenIncludes())
             if (startsWith(include.file, pair.from) && startsWith(include.target, pair.to))
                 upward.push_back(where(include));
     }
     EXPECT_TRUE(upward.empty()) << [&] {
         std::string list;
-        for (const std::string& line : upward) list += "\n  " + line;
+        for (const std::string& line : upward)
+            list += "\n  " + line;
         return list;
     }();
 }
@@ -130,14 +137,17 @@ TEST(HouseFloorsTest, theLowerFloorsUseNoQt) {
     std::vector<std::string> found;
     for (const char* top : {"core", "backend"}) {
         for (const auto& entry : fs::recursive_directory_iterator(fs::path(MIRROWEN_SOURCE_DIR) / top)) {
-            if (!entry.is_regular_file()) continue;
+            if (!entry.is_regular_file())
+                continue;
             std::ifstream in(entry.path());
             std::string text;
             while (std::getline(in, text))
-                if (std::regex_search(text, qtInclude)) found.push_back(entry.path().generic_string() + ": " + text);
+                if (std::regex_search(text, qtInclude))
+                    found.push_back(entry.path().generic_string() + ": " + text);
         }
     }
-    EXPECT_TRUE(found.empty()) << found.size() << " Qt includes, the first: " << (found.empty() ? "" : found.front());
+    EXPECT_TRUE(found.empty()) << found.size()
+                               << " Qt includes, the first: " << (found.empty() ? "" : found.front());
 }
 
 }  // namespace

@@ -23,16 +23,18 @@ std::vector<Json> runTool(const mwtest::TempDir& dir, const std::vector<std::str
     const auto out = dir / "out.jsonl";
     {
         std::ofstream f(in);
-        for (const auto& l : lines) f << l << "\n";
+        for (const auto& l : lines)
+            f << l << "\n";
     }
-    const std::string cmd = std::string("XDG_CONFIG_HOME='") + (dir / "config").string() + "' '" + MIRROWEN_API_BIN +
-                            "' '" + (dir / "shop-data").string() + "' < '" + in.string() + "' > '" + out.string() +
-                            "' 2> '" + (dir / "err.txt").string() + "'";
+    const std::string cmd = std::string("XDG_CONFIG_HOME='") + (dir / "config").string() + "' '" +
+                            MIRROWEN_API_BIN + "' '" + (dir / "shop-data").string() + "' < '" + in.string() +
+                            "' > '" + out.string() + "' 2> '" + (dir / "err.txt").string() + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << mwtest::readFile(dir / "err.txt");
     std::vector<Json> replies;
     std::ifstream f(out);
     std::string line;
-    while (std::getline(f, line)) replies.push_back(Json::parse(line));
+    while (std::getline(f, line))
+        replies.push_back(Json::parse(line));
     return replies;
 }
 
@@ -42,18 +44,22 @@ TEST(MirrowenApi, FreshFolderSetupSignInAndRefusals) {
     mwtest::TempDir dir;
     Json setup{{"method", "POST"},
                {"path", "/setup"},
-               {"body", {{"shop_name", "Corner"}, {"admin_name", "Olive"}, {"admin_username", "owner"},
-                         {"admin_password", "secret1"}}}};
-    auto r = runTool(dir, {
-                              R"({"method":"GET","path":"/health"})",
-                              R"({"method":"POST","path":"/setup","body":{}})",
-                              setup.dump(),
-                              "not json",
-                              "[1,2]",
-                              R"({"method":"POST","path":"/auth/login","body":{"username":"owner","password":"nope!!"}})",
-                              R"({"method":"GET","path":"/nowhere"})",
-                              R"({"method":"GET","path":"/auth/me"})",
-                          });
+               {"body",
+                {{"shop_name", "Corner"},
+                 {"admin_name", "Olive"},
+                 {"admin_username", "owner"},
+                 {"admin_password", "secret1"}}}};
+    auto r = runTool(
+        dir, {
+                 R"({"method":"GET","path":"/health"})",
+                 R"({"method":"POST","path":"/setup","body":{}})",
+                 setup.dump(),
+                 "not json",
+                 "[1,2]",
+                 R"({"method":"POST","path":"/auth/login","body":{"username":"owner","password":"nope!!"}})",
+                 R"({"method":"GET","path":"/nowhere"})",
+                 R"({"method":"GET","path":"/auth/me"})",
+             });
     ASSERT_EQ(r.size(), 8u);
     EXPECT_EQ(r[0]["status"], 200);
     EXPECT_EQ(r[0]["body"]["needs_setup"], true);
@@ -101,7 +107,8 @@ TEST(MirrowenApi, ADeeplyNestedBodyIsRefusedAndTheToolCarriesOn) {
 
 TEST(MirrowenApi, BodiesPastTheirBoundsAreRefusedAtOnce) {
     mwtest::TempDir dir;
-    const auto repeated = [](const std::string& item, int n, const std::string& open, const std::string& close) {
+    const auto repeated = [](const std::string& item, int n, const std::string& open,
+                             const std::string& close) {
         std::string text = open;
         for (int i = 0; i < n; ++i)
             text += (i ? "," : "") + item;
@@ -115,7 +122,8 @@ TEST(MirrowenApi, BodiesPastTheirBoundsAreRefusedAtOnce) {
         std::string line;
         std::string message;
     } cases[] = {
-        {post + "{\"lines\":" + repeated(R"({"product_variant_id":1,"quantity":1})", 100'000, "[", "]") + "}}",
+        {post + "{\"lines\":" + repeated(R"({"product_variant_id":1,"quantity":1})", 100'000, "[", "]") +
+             "}}",
          "The lines field must not have more than 10000 items."},
         {post + "{" + keys + "}}", "The request body must not have more than 1000 keys."},
         {post + "{\"x\":{" + keys + "}}}", "The x field must not have more than 1000 keys."},
@@ -129,7 +137,8 @@ TEST(MirrowenApi, BodiesPastTheirBoundsAreRefusedAtOnce) {
     const auto started = std::chrono::steady_clock::now();
     const auto r = runTool(dir, lines);
     // The tool's own start included; read in full, the first line alone took minutes.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5) * mwtest::kSanitizedSlowdown);
+    EXPECT_LT(std::chrono::steady_clock::now() - started,
+              std::chrono::seconds(5) * mwtest::kSanitizedSlowdown);
     ASSERT_EQ(r.size(), std::size(cases) + 1);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(r[i]["status"], 422) << i;
@@ -148,12 +157,14 @@ TEST(MirrowenApi, RefusesADataFolderThatIsAlreadyOpen) {
     std::string cmd;
     {
         const mw::DataFolderLock held((dir / "shop-data").string());  // the program has it open
-        cmd = std::string("XDG_CONFIG_HOME='") + (dir / "config").string() + "' '" + MIRROWEN_API_BIN + "' '" +
-              (dir / "shop-data").string() + "' < /dev/null > /dev/null 2> '" + (dir / "err.txt").string() + "'";
+        cmd = std::string("XDG_CONFIG_HOME='") + (dir / "config").string() + "' '" + MIRROWEN_API_BIN +
+              "' '" + (dir / "shop-data").string() + "' < /dev/null > /dev/null 2> '" +
+              (dir / "err.txt").string() + "'";
         const int rc = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(rc));
         EXPECT_EQ(WEXITSTATUS(rc), 1);
-        EXPECT_NE(mwtest::readFile(dir / "err.txt").find("already open in another window"), std::string::npos);
+        EXPECT_NE(mwtest::readFile(dir / "err.txt").find("already open in another window"),
+                  std::string::npos);
         EXPECT_EQ(mwtest::readFile(snapshot), "being written");  // the start-up clean-up did not run
     }
     // Once the other program is gone the folder opens again.
@@ -181,9 +192,10 @@ TEST(ToolShop, RefusesAnEncryptedDatabaseWhoseKeyFileIsMissing) {
         ASSERT_TRUE(WIFEXITED(rc)) << tool;
         EXPECT_EQ(WEXITSTATUS(rc), 1) << tool;
         const std::string said = mwtest::readFile(dir / "err.txt");
-        EXPECT_NE(said.find("db.key is missing, so the shop database beside it cannot be opened. Put back the "
-                            "db.key that was made with this database, or restore your latest backup."),
-                  std::string::npos)
+        EXPECT_NE(
+            said.find("db.key is missing, so the shop database beside it cannot be opened. Put back the "
+                      "db.key that was made with this database, or restore your latest backup."),
+            std::string::npos)
             << tool << ": " << said;
         EXPECT_FALSE(std::filesystem::exists(data / "db.key")) << tool;
         EXPECT_EQ(mwtest::readFile(data / "database.sqlite"), database) << tool;

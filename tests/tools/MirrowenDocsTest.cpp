@@ -35,7 +35,9 @@ struct DocsRun {
     std::string out, err;
 };
 
-std::string quoted(const std::string& s) { return std::string("'").append(s).append("'"); }
+std::string quoted(const std::string& s) {
+    return std::string("'").append(s).append("'");
+}
 
 // One shell command from its pieces, each quoted.
 std::string command(std::initializer_list<std::string> words) {
@@ -46,39 +48,47 @@ std::string command(std::initializer_list<std::string> words) {
 }
 
 class MirrowenDocs : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const Json setup{{"method", "POST"},
                          {"path", "/setup"},
-                         {"body", {{"shop_name", "Corner Shop"}, {"admin_name", "Olive Owner"},
-                                   {"admin_username", "owner"}, {"admin_password", "secret1"}}}};
+                         {"body",
+                          {{"shop_name", "Corner Shop"},
+                           {"admin_name", "Olive Owner"},
+                           {"admin_username", "owner"},
+                           {"admin_password", "secret1"}}}};
         mwtest::writeFile(dir / "in.jsonl", setup.dump() + "\n");
-        const std::string cmd = command({env(), quoted(MIRROWEN_API_BIN), quoted(folder()), "<",
-                                         quoted((dir / "in.jsonl").string()), ">",
-                                         quoted((dir / "out.jsonl").string())});
+        const std::string cmd =
+            command({env(), quoted(MIRROWEN_API_BIN), quoted(folder()), "<",
+                     quoted((dir / "in.jsonl").string()), ">", quoted((dir / "out.jsonl").string())});
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         token = Json::parse(mwtest::readFile(dir / "out.jsonl"))["body"]["token"].get<std::string>();
     }
 
     // One request through mirrowen-api as the owner; answers the reply's body.
     Json api(const std::string& method, const std::string& path, const Json& body = Json::object()) {
-        mwtest::writeFile(dir / "in.jsonl",
-                          Json{{"method", method}, {"path", path}, {"body", body}, {"token", token}}.dump() + "\n");
-        const std::string cmd = command({env(), quoted(MIRROWEN_API_BIN), quoted(folder()), "<",
-                                         quoted((dir / "in.jsonl").string()), ">",
-                                         quoted((dir / "out.jsonl").string())});
+        mwtest::writeFile(
+            dir / "in.jsonl",
+            Json{{"method", method}, {"path", path}, {"body", body}, {"token", token}}.dump() + "\n");
+        const std::string cmd =
+            command({env(), quoted(MIRROWEN_API_BIN), quoted(folder()), "<",
+                     quoted((dir / "in.jsonl").string()), ">", quoted((dir / "out.jsonl").string())});
         EXPECT_EQ(std::system(cmd.c_str()), 0);
         return Json::parse(mwtest::readFile(dir / "out.jsonl"))["body"];
     }
 
-    std::string env() const { return std::string("XDG_CONFIG_HOME=").append(quoted((dir / "config").string())); }
+    std::string env() const {
+        return std::string("XDG_CONFIG_HOME=").append(quoted((dir / "config").string()));
+    }
     std::string folder() const { return (dir / "shop-data").string(); }
 
     // A real stored sale (on the open till) of two packets of a product, paid in cash; answers its id.
     std::string sellOne(const std::string& productName) {
-        const Json made = api("POST", "/products", {{"name", productName}, {"cost_price", 1}, {"sale_price", 2.5}});
+        const Json made =
+            api("POST", "/products", {{"name", productName}, {"cost_price", 1}, {"sale_price", 2.5}});
         const Json variant = made["data"]["variants"][0]["id"];
-        api("POST", "/stock/adjust", {{"product_variant_id", variant}, {"quantity_delta", 10}, {"reason", "Count"}});
+        api("POST", "/stock/adjust",
+            {{"product_variant_id", variant}, {"quantity_delta", 10}, {"reason", "Count"}});
         const Json sale = api("POST", "/sales",
                               {{"lines", Json::array({{{"product_variant_id", variant}, {"quantity", 2}}})},
                                {"payments", Json::array({{{"method", "cash"}, {"amount", 20}}})}});
@@ -141,10 +151,12 @@ TEST_F(MirrowenDocs, WrongCommandLinesShowTheUsage) {
 }
 
 TEST_F(MirrowenDocs, ExportsATableReadFromStandardInputInEachFormat) {
-    const std::string table = R"({"columns": ["Name", "Qty"], "rows": [["Tea, \"green\"", 3], ["چائے", 2.5], [null, ""]]})";
+    const std::string table =
+        R"({"columns": ["Name", "Qty"], "rows": [["Tea, \"green\"", 3], ["چائے", 2.5], [null, ""]]})";
     const DocsRun csv = docs({folder(), token, "export", "csv", "Stock"}, table);
     ASSERT_EQ(csv.exitCode, 0) << csv.err;
-    EXPECT_EQ(csv.out, "\xEF\xBB\xBFName,Qty\n\"Tea, \"\"green\"\"\",3\n\xda\x86\xd8\xa7\xd8\xa6\xdb\x92,2.5\n,\n");
+    EXPECT_EQ(csv.out,
+              "\xEF\xBB\xBFName,Qty\n\"Tea, \"\"green\"\"\",3\n\xda\x86\xd8\xa7\xd8\xa6\xdb\x92,2.5\n,\n");
     const DocsRun xlsx = docs({folder(), token, "export", "xlsx", "Stock"}, table);
     ASSERT_EQ(xlsx.exitCode, 0) << xlsx.err;
     EXPECT_EQ(xlsx.out.substr(0, 2), "PK");
@@ -160,7 +172,8 @@ TEST_F(MirrowenDocs, ExportsATableReadFromStandardInputInEachFormat) {
 }
 
 TEST_F(MirrowenDocs, PictureIsReencodedOrRefusedWithTheFieldsMessage) {
-    const DocsRun logo = docs({folder(), token, "picture", std::string(MIRROWEN_SOURCE_DIR) + "/assets/branding/logo.png"});
+    const DocsRun logo =
+        docs({folder(), token, "picture", std::string(MIRROWEN_SOURCE_DIR) + "/assets/branding/logo.png"});
     ASSERT_EQ(logo.exitCode, 0) << logo.err;
     EXPECT_EQ(logo.out.substr(1, 3), "PNG");
 
@@ -190,20 +203,22 @@ TEST_F(MirrowenDocs, ReceiptsOfARealSaleAndItsReturn) {
     const auto request = [&t](const std::string& method, const std::string& path, const Json& body) {
         return Json{{"method", method}, {"path", path}, {"token", t}, {"body", body}}.dump() + "\n";
     };
-    mwtest::writeFile(dir / "till.jsonl",
-                      request("POST", "/products", Json{{"name", "Green Tea"}, {"cost_price", 1}, {"sale_price", 2.5}}) +
-                          request("POST", "/stock/adjust",
-                                  Json{{"product_variant_id", 1}, {"quantity_delta", 10}, {"reason", "count"}}) +
-                          request("POST", "/shifts/open", Json{{"opening_float", 20}}) +
-                          request("POST", "/sales",
-                                  Json{{"lines", {{{"product_variant_id", 1}, {"quantity", 2}}}},
-                                       {"payments", {{{"method", "cash"}, {"amount", 10}}}}}) +
-                          request("POST", "/sales/1/returns",
-                                  Json{{"lines", {{{"sale_line_id", 1}, {"quantity", 1}}}}, {"reason", "changed mind"}}) +
-                          Json{{"method", "GET"}, {"path", "/sales/1/receipt"}, {"token", t}}.dump() + "\n" +
-                          Json{{"method", "GET"}, {"path", "/shifts/current"}, {"token", t}}.dump() + "\n");
-    const std::string cmd = command({env(), quoted(MIRROWEN_API_BIN), quoted(folder()), "<",
-                                     quoted((dir / "till.jsonl").string()), ">", quoted((dir / "till.out").string())});
+    mwtest::writeFile(
+        dir / "till.jsonl",
+        request("POST", "/products", Json{{"name", "Green Tea"}, {"cost_price", 1}, {"sale_price", 2.5}}) +
+            request("POST", "/stock/adjust",
+                    Json{{"product_variant_id", 1}, {"quantity_delta", 10}, {"reason", "count"}}) +
+            request("POST", "/shifts/open", Json{{"opening_float", 20}}) +
+            request("POST", "/sales",
+                    Json{{"lines", {{{"product_variant_id", 1}, {"quantity", 2}}}},
+                         {"payments", {{{"method", "cash"}, {"amount", 10}}}}}) +
+            request("POST", "/sales/1/returns",
+                    Json{{"lines", {{{"sale_line_id", 1}, {"quantity", 1}}}}, {"reason", "changed mind"}}) +
+            Json{{"method", "GET"}, {"path", "/sales/1/receipt"}, {"token", t}}.dump() + "\n" +
+            Json{{"method", "GET"}, {"path", "/shifts/current"}, {"token", t}}.dump() + "\n");
+    const std::string cmd =
+        command({env(), quoted(MIRROWEN_API_BIN), quoted(folder()), "<",
+                 quoted((dir / "till.jsonl").string()), ">", quoted((dir / "till.out").string())});
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::vector<Json> replies;
     std::istringstream lines(mwtest::readFile(dir / "till.out"));
@@ -259,9 +274,11 @@ TEST_F(MirrowenDocs, ReceiptsOfARealSaleAndItsReturn) {
 }
 
 TEST_F(MirrowenDocs, InvoiceQuotationAndReceiptPdfsOfARealSale) {
-    const Json product = api("POST", "/products", {{"name", "Espresso beans"}, {"cost_price", 5}, {"sale_price", 12.5}});
+    const Json product =
+        api("POST", "/products", {{"name", "Espresso beans"}, {"cost_price", 5}, {"sale_price", 12.5}});
     const auto variant = product["data"]["variants"][0]["id"].get<std::int64_t>();
-    api("POST", "/stock/adjust", {{"product_variant_id", variant}, {"quantity_delta", 50}, {"reason", "Delivery"}});
+    api("POST", "/stock/adjust",
+        {{"product_variant_id", variant}, {"quantity_delta", 50}, {"reason", "Delivery"}});
     api("POST", "/shifts/open", {{"opening_float", 0}});
     const Json sale = api("POST", "/sales",
                           {{"lines", Json::array({{{"product_variant_id", variant}, {"quantity", 2}}})},
@@ -276,7 +293,8 @@ TEST_F(MirrowenDocs, InvoiceQuotationAndReceiptPdfsOfARealSale) {
     const auto saved = [&](const DocsRun& run, const std::string& name) {
         // MIRROWEN_KEEP_PDF names a folder where a person can look at them afterwards.
         const QString kept = qEnvironmentVariable("MIRROWEN_KEEP_PDF");
-        const std::filesystem::path path = kept.isEmpty() ? dir / name : std::filesystem::path(kept.toStdString()) / name;
+        const std::filesystem::path path =
+            kept.isEmpty() ? dir / name : std::filesystem::path(kept.toStdString()) / name;
         mwtest::writeFile(path, run.out);
         return QString::fromStdString(path.string());
     };
@@ -326,17 +344,20 @@ TEST_F(MirrowenDocs, InvoiceQuotationAndReceiptPdfsOfARealSale) {
 TEST_F(MirrowenDocs, LabelSheetOfCatalogueVariantsScansBackAndRefusesWhatItCannotPrint) {
     // Two products through the API: one with an EAN-13 barcode, one known by its SKU only.
     std::string lines;
-    for (const Json& body : {Json{{"name", "Green Tea"}, {"barcode", "4006381333931"}, {"cost_price", 1}, {"sale_price", 2.5}},
-                             Json{{"name", "Loose Sugar"}, {"sku", "SUGAR-1KG"}, {"cost_price", 1}, {"sale_price", 3}}})
-        lines += Json{{"method", "POST"}, {"path", "/products"}, {"token", token}, {"body", body}}.dump() + "\n";
+    for (const Json& body :
+         {Json{{"name", "Green Tea"}, {"barcode", "4006381333931"}, {"cost_price", 1}, {"sale_price", 2.5}},
+          Json{{"name", "Loose Sugar"}, {"sku", "SUGAR-1KG"}, {"cost_price", 1}, {"sale_price", 3}}})
+        lines +=
+            Json{{"method", "POST"}, {"path", "/products"}, {"token", token}, {"body", body}}.dump() + "\n";
     lines += Json{{"method", "GET"}, {"path", "/products"}, {"token", token}}.dump() + "\n";
     mwtest::writeFile(dir / "catalogue.jsonl", lines);
-    const std::string cmd = command({env(), quoted(MIRROWEN_API_BIN), quoted(folder()), "<",
-                                     quoted((dir / "catalogue.jsonl").string()), ">",
-                                     quoted((dir / "catalogue.out").string())});
+    const std::string cmd =
+        command({env(), quoted(MIRROWEN_API_BIN), quoted(folder()), "<",
+                 quoted((dir / "catalogue.jsonl").string()), ">", quoted((dir / "catalogue.out").string())});
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const std::string replies = mwtest::readFile(dir / "catalogue.out");
-    const Json products = Json::parse(replies.substr(replies.rfind("\n", replies.size() - 2) + 1))["body"]["data"];
+    const Json products =
+        Json::parse(replies.substr(replies.rfind("\n", replies.size() - 2) + 1))["body"]["data"];
     ASSERT_EQ(products.size(), 2u) << replies;
     const std::string tea = std::to_string(products[0]["variants"][0]["id"].get<std::int64_t>());
     const std::string sugar = std::to_string(products[1]["variants"][0]["id"].get<std::int64_t>());
@@ -346,10 +367,13 @@ TEST_F(MirrowenDocs, LabelSheetOfCatalogueVariantsScansBackAndRefusesWhatItCanno
     ASSERT_EQ(sheet.out.substr(0, 5), "%PDF-");
     const std::string pdf = (dir / "labels.pdf").string();
     mwtest::writeFile(dir / "labels.pdf", sheet.out);
-    ASSERT_EQ(std::system(command({"pdftoppm -r 200 -png -singlefile", quoted(pdf), quoted((dir / "labels").string())}).c_str()), 0);
+    ASSERT_EQ(std::system(command({"pdftoppm -r 200 -png -singlefile", quoted(pdf),
+                                   quoted((dir / "labels").string())})
+                              .c_str()),
+              0);
     // zbarimg names each different symbol once; the code under the bars counts the copies.
-    mwtest::writeFile(dir / "scan.sh", "zbarimg -q --nodbus '" + (dir / "labels.png").string() + "' | sort > '" +
-                                           (dir / "codes.txt").string() + "'");
+    mwtest::writeFile(dir / "scan.sh", "zbarimg -q --nodbus '" + (dir / "labels.png").string() +
+                                           "' | sort > '" + (dir / "codes.txt").string() + "'");
     std::system(command({"sh", quoted((dir / "scan.sh").string())}).c_str());
     EXPECT_EQ(mwtest::readFile(dir / "codes.txt"), "CODE-128:SUGAR-1KG\nEAN-13:4006381333931\n");
     mwtest::writeFile(dir / "text.sh", "pdftotext '" + pdf + "' '" + (dir / "labels.txt").string() + "'");
@@ -361,11 +385,17 @@ TEST_F(MirrowenDocs, LabelSheetOfCatalogueVariantsScansBackAndRefusesWhatItCanno
 
     const DocsRun unknown = docs({folder(), token, "labels-pdf", "3", "999999:1"});
     EXPECT_EQ(unknown.exitCode, 1);
-    EXPECT_NE(unknown.err.find("The shop has no product variant 999999.\n"), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("The shop has no product variant 999999.\n"), std::string::npos)
+        << unknown.err;
     EXPECT_EQ(unknown.out, "");
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"labels-pdf", "3"}, {"labels-pdf", "5", tea + ":1"}, {"labels-pdf", "3", tea}, {"labels-pdf", "3", tea + ":0"},
-             {"labels-pdf", "3", tea + ":-2"}, {"labels-pdf", "3", "x:1"}, {"labels-pdf", "3", tea + ":10001"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"labels-pdf", "3"},
+                                               {"labels-pdf", "5", tea + ":1"},
+                                               {"labels-pdf", "3", tea},
+                                               {"labels-pdf", "3", tea + ":0"},
+                                               {"labels-pdf", "3", tea + ":-2"},
+                                               {"labels-pdf", "3", "x:1"},
+                                               {"labels-pdf", "3", tea + ":10001"}}) {
         std::vector<std::string> all{folder(), token};
         all.insert(all.end(), args.begin(), args.end());
         const DocsRun r = docs(all);

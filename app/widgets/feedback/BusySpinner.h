@@ -9,18 +9,18 @@ namespace mw {
 
 class BusySpinner : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit BusySpinner(const QColor& colour, int size = 18, QWidget* parent = nullptr);
 
     // For a theme hook: the arc's colour after a light/dark switch.
     void setColour(const QColor& colour);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
-private:
+  private:
     QColor colour_;
     QTimer* timer_ = nullptr;
     int angle_ = 0;

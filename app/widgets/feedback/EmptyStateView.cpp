@@ -43,12 +43,14 @@ EmptyStateView::EmptyStateView(const QIcon& icon, const QString& title, const st
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
         text->setMinimumWidth(280);
-        setThemedStyleSheet(text, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
+        setThemedStyleSheet(
+            text, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
         column->addWidget(text);
     }
     if (actionLabel && action) {
         auto* button = new QPushButton(*actionLabel, this);
-        onThemeChange(button, [button](const Theme& t) { button->setIcon(ViewIcons::plus(18, t.colors.onPrimary)); });
+        onThemeChange(button,
+                      [button](const Theme& t) { button->setIcon(ViewIcons::plus(18, t.colors.onPrimary)); });
         button->setObjectName(QStringLiteral("emptyStateAction"));
         connect(button, &QPushButton::clicked, this, [action] {
             try {

@@ -33,7 +33,9 @@ void ErrorRetryView::build(const QString& message, std::function<void()> retry) 
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("errorRetryIcon"));
-    onThemeChange(icon, [icon](const Theme& t) { icon->setPixmap(ViewIcons::cloudOff(48, t.colors.muted, icon->devicePixelRatioF())); });
+    onThemeChange(icon, [icon](const Theme& t) {
+        icon->setPixmap(ViewIcons::cloudOff(48, t.colors.muted, icon->devicePixelRatioF()));
+    });
     column->addWidget(icon, 0, Qt::AlignHCenter);
 
     auto* text = new QLabel(message, this);
@@ -46,7 +48,8 @@ void ErrorRetryView::build(const QString& message, std::function<void()> retry) 
     if (!offersRetry_)
         return;
     auto* button = new QPushButton(mw::tr("Retry"), this);
-    onThemeChange(button, [button](const Theme& t) { button->setIcon(ViewIcons::refresh(18, t.colors.onPrimary)); });
+    onThemeChange(button,
+                  [button](const Theme& t) { button->setIcon(ViewIcons::refresh(18, t.colors.onPrimary)); });
     button->setObjectName(QStringLiteral("errorRetryButton"));
     connect(button, &QPushButton::clicked, this, [retry = std::move(retry)] {
         try {

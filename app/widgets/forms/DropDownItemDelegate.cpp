@@ -25,7 +25,8 @@ void DropDownItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
             row.rect.setRight(row.rect.right() - kMarkRoom);
     }
     QStyledItemDelegate::paint(painter, row, index);
-    if (!current) return;
+    if (!current)
+        return;
 
     const QRect r = option.rect;
     const double side = 12;

@@ -13,7 +13,8 @@ class DropDownItemDelegate : public QStyledItemDelegate {
   public:
     explicit DropDownItemDelegate(QComboBox* combo);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
   private:
     QComboBox* combo_;

@@ -24,11 +24,13 @@ bool DropDownWheelFilter::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Polish:
             if (auto* combo = qobject_cast<QComboBox*>(watched)) {
                 // A drop-down takes the focus from a click or Tab, never from the wheel passing over.
-                if (combo->focusPolicy() == Qt::WheelFocus) combo->setFocusPolicy(Qt::StrongFocus);
+                if (combo->focusPolicy() == Qt::WheelFocus)
+                    combo->setFocusPolicy(Qt::StrongFocus);
                 // Qt's own row painters (not one a screen chose) give way to the one that marks
                 // the current choice.
-                const QByteArray kind = combo->itemDelegate() ? QByteArray(combo->itemDelegate()->metaObject()->className())
-                                                              : QByteArray();
+                const QByteArray kind = combo->itemDelegate()
+                                            ? QByteArray(combo->itemDelegate()->metaObject()->className())
+                                            : QByteArray();
                 if (kind == "QComboBoxDelegate" || kind == "QComboMenuDelegate")
                     combo->setItemDelegate(new DropDownItemDelegate(combo));
             } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(watched);

@@ -1,8 +1,8 @@
 #include "app/widgets/forms/FormField.h"
 
+#include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
-#include "app/i18n/Translation.h"
 
 #include <QAction>
 #include <QLabel>
@@ -30,7 +30,8 @@ FormField::FormField(const QString& name, const QString& label, QWidget* parent)
     error_->setObjectName(name + QStringLiteral("Error"));
     error_->setTextFormat(Qt::PlainText);
     error_->setWordWrap(true);
-    setThemedStyleSheet(error_, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.error.name()); });
+    setThemedStyleSheet(
+        error_, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.error.name()); });
     error_->setFont(theme.textFont(TextRole::BodySmall));
     error_->hide();
 
@@ -59,7 +60,8 @@ QLabel* plainLabel(const QString& text, QWidget* parent, const char* name) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    if (name) label->setObjectName(QString::fromUtf8(name));
+    if (name)
+        label->setObjectName(QString::fromUtf8(name));
     return label;
 }
 
@@ -74,17 +76,21 @@ QLabel* mutedLine(const QString& text, QWidget* parent, const char* name) {
     QFont f = label->font();
     f.setPixelSize(12);
     label->setFont(f);
-    setThemedStyleSheet(label, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
+    setThemedStyleSheet(
+        label, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
     return label;
 }
 
 QString firstFieldError(const Json& errors, const char* field) {
-    if (!errors.is_object()) return {};
+    if (!errors.is_object())
+        return {};
     auto it = errors.find(field);
-    if (it == errors.end()) return {};
+    if (it == errors.end())
+        return {};
     if (it->is_array() && !it->empty() && it->front().is_string())
         return QString::fromStdString(it->front().get<std::string>());
-    if (it->is_string()) return QString::fromStdString(it->get<std::string>());
+    if (it->is_string())
+        return QString::fromStdString(it->get<std::string>());
     return {};
 }
 

@@ -11,7 +11,7 @@ namespace mw {
 
 class FormField : public QWidget {
     Q_OBJECT
-public:
+  public:
     // name: the objectName stem; the edit is "<name>Edit", the message "<name>Error".
     FormField(const QString& name, const QString& label, QWidget* parent = nullptr);
 
@@ -21,7 +21,7 @@ public:
     void setError(const QString& message);
     QString error() const;
 
-private:
+  private:
     QLabel* label_ = nullptr;
     QLineEdit* edit_ = nullptr;
     QLabel* error_ = nullptr;

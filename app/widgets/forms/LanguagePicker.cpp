@@ -1,9 +1,9 @@
 #include "app/widgets/forms/LanguagePicker.h"
 
-#include "app/theme/ActiveTheme.h"
-#include "app/theme/ThemeHooks.h"
-#include "app/theme/LineIcons.h"
 #include "app/i18n/Translation.h"
+#include "app/theme/ActiveTheme.h"
+#include "app/theme/LineIcons.h"
+#include "app/theme/ThemeHooks.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -22,7 +22,8 @@ LanguagePicker::LanguagePicker(std::function<void(const QString&)> onChanged, QW
     label->setFont(theme.textFont(TextRole::TitleSmall));
     auto* icon = new QLabel(this);
     onThemeChange(icon, [icon](const Theme& t) {
-        icon->setPixmap(LineIcons::pixmap(LineIcons::Translate, 18, t.colors.muted, icon->devicePixelRatioF()));
+        icon->setPixmap(
+            LineIcons::pixmap(LineIcons::Translate, 18, t.colors.muted, icon->devicePixelRatioF()));
     });
 
     combo_ = new QComboBox(this);
@@ -31,7 +32,8 @@ LanguagePicker::LanguagePicker(std::function<void(const QString&)> onChanged, QW
     const QString current = currentLanguageCode();
     for (const LanguageInfo& language : supportedLanguages()) {
         combo_->addItem(language.nativeName, language.code);
-        if (language.code == current) combo_->setCurrentIndex(combo_->count() - 1);
+        if (language.code == current)
+            combo_->setCurrentIndex(combo_->count() - 1);
     }
     label->setBuddy(combo_);
     connect(combo_, &QComboBox::activated, this, [this](int index) {
@@ -55,10 +57,12 @@ LanguagePicker::LanguagePicker(std::function<void(const QString&)> onChanged, QW
 
 void LanguagePicker::choose(const QString& code) {
     const int index = combo_->findData(code);
-    if (index < 0) return;
+    if (index < 0)
+        return;
     combo_->setCurrentIndex(index);
     applyUiLanguage(code);
-    if (onChanged_) onChanged_(code);
+    if (onChanged_)
+        onChanged_(code);
 }
 
 }  // namespace mw

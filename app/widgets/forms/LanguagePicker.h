@@ -11,14 +11,14 @@ namespace mw {
 
 class LanguagePicker : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit LanguagePicker(std::function<void(const QString&)> onChanged = {}, QWidget* parent = nullptr);
 
     QComboBox* combo() const { return combo_; }
     // Chooses the language as the user would.
     void choose(const QString& code);
 
-private:
+  private:
     std::function<void(const QString&)> onChanged_;
     QComboBox* combo_ = nullptr;
 };

@@ -11,7 +11,8 @@ FlowLayout::FlowLayout(QWidget* parent, int spacing) : QLayout(parent), gap_(spa
 }
 
 FlowLayout::~FlowLayout() {
-    while (QLayoutItem* item = takeAt(0)) delete item;
+    while (QLayoutItem* item = takeAt(0))
+        delete item;
 }
 
 void FlowLayout::addItem(QLayoutItem* item) {
@@ -44,7 +45,8 @@ int FlowLayout::heightForWidth(int width) const {
 
 QSize FlowLayout::minimumSize() const {
     QSize size;
-    for (const QLayoutItem* item : items_) size = size.expandedTo(item->minimumSize());
+    for (const QLayoutItem* item : items_)
+        size = size.expandedTo(item->minimumSize());
     const QMargins m = contentsMargins();
     return size + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
@@ -66,7 +68,8 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
     int y = area.y();
     int lineHeight = 0;
     for (QLayoutItem* item : items_) {
-        if (item->isEmpty()) continue;
+        if (item->isEmpty())
+            continue;
         const QSize hint = item->sizeHint();
         if (x + hint.width() > area.right() + 1 && lineHeight > 0) {
             x = area.x();
@@ -75,7 +78,8 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
         }
         if (apply) {
             QRect place(QPoint(x, y), hint);
-            if (mirrored) place.moveLeft(area.left() + area.right() - place.right());
+            if (mirrored)
+                place.moveLeft(area.left() + area.right() - place.right());
             item->setGeometry(place);
         }
         x += hint.width() + gap_;

@@ -68,7 +68,9 @@ PageHeader::PageHeader(const QString& title, const QString& subtitle, const QLis
     subtitleLabel->setObjectName(QStringLiteral("pageHeaderSubtitle"));
     subtitleLabel->setTextFormat(Qt::PlainText);
     subtitleLabel->setWordWrap(true);
-    setThemedStyleSheet(subtitleLabel, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
+    setThemedStyleSheet(subtitleLabel, [](const Theme& t) {
+        return QStringLiteral("color: %1;").arg(t.colors.muted.name());
+    });
     texts->addWidget(subtitleLabel);
     row->addLayout(texts, 1);
 

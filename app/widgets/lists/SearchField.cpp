@@ -14,7 +14,8 @@ SearchField::SearchField(const QString& hint, std::function<void(const QString&)
     setClearButtonEnabled(true);
     if (width > 0)
         setFixedWidth(width);
-    QAction* glass = addAction(ViewIcons::search(18, ActiveTheme::get().colors.muted), QLineEdit::LeadingPosition);
+    QAction* glass =
+        addAction(ViewIcons::search(18, ActiveTheme::get().colors.muted), QLineEdit::LeadingPosition);
     onThemeChange(glass, [glass](const Theme& t) { glass->setIcon(ViewIcons::search(18, t.colors.muted)); });
     connect(this, &QLineEdit::textChanged, this, [onChange](const QString& text) {
         try {

@@ -104,7 +104,7 @@ void EntityAvatar::paintAvatar(QPainter& p, const QRectF& box, const QString& en
     if (!image.isNull()) {
         const QSizeF scaled =
             image.size().scaled(box.size().toSize(), fit == AvatarFit::Cover ? Qt::KeepAspectRatioByExpanding
-                                                                              : Qt::KeepAspectRatio);
+                                                                             : Qt::KeepAspectRatio);
         const QRectF target(box.center().x() - scaled.width() / 2, box.center().y() - scaled.height() / 2,
                             scaled.width(), scaled.height());
         p.drawImage(target, image);

@@ -1,8 +1,8 @@
 #include "app/widgets/pictures/PictureEdit.h"
 
+#include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
 #include "app/state/PictureStore.h"
-#include "app/i18n/Translation.h"
 #include "output/pictures/PictureReencoding.h"
 
 #include <QFileDialog>
@@ -17,11 +17,11 @@ void PictureEdit::pick(QWidget* parent, std::function<QString()> chooseFile) {
     error_.reset();
     QString path;
     try {
-        path = chooseFile ? chooseFile()
-                          : QFileDialog::getOpenFileName(
-                                parent, mw::tr("Choose a picture"), QString(),
-                                mw::tr("Pictures") +
-                                    QStringLiteral(" (*.jpg *.jpeg *.png *.webp *.gif *.bmp)"));
+        path = chooseFile
+                   ? chooseFile()
+                   : QFileDialog::getOpenFileName(
+                         parent, mw::tr("Choose a picture"), QString(),
+                         mw::tr("Pictures") + QStringLiteral(" (*.jpg *.jpeg *.png *.webp *.gif *.bmp)"));
     } catch (const std::exception& e) {
         error_ = QString::fromUtf8(e.what());
         emit changed();

@@ -1,7 +1,7 @@
 #include "backend/catalog/pricing/ModifierGroupController.h"
 
-#include "backend/catalog/products/CatalogRows.h"
 #include "backend/catalog/InputText.h"
+#include "backend/catalog/products/CatalogRows.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"

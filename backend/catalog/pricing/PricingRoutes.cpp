@@ -1,9 +1,9 @@
 #include "backend/catalog/CatalogRoutes.h"
 
-#include "backend/catalog/products/ProductSettingsController.h"
 #include "backend/catalog/pricing/PromotionController.h"
 #include "backend/catalog/pricing/RecipeController.h"
 #include "backend/catalog/pricing/TaxClassController.h"
+#include "backend/catalog/products/ProductSettingsController.h"
 #include "core/api/Route.h"
 
 namespace mw {

@@ -1,8 +1,8 @@
 #include "backend/catalog/pricing/PromotionController.h"
 
-#include "backend/catalog/products/CatalogRows.h"
 #include "backend/catalog/DateInput.h"
 #include "backend/catalog/InputText.h"
+#include "backend/catalog/products/CatalogRows.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/api/input/Validation.h"

@@ -2,8 +2,8 @@
 
 #include "backend/catalog/products/PictureKinds.h"
 #include "core/api/HttpAbort.h"
-#include "core/api/auth/Permissions.h"
 #include "core/api/RequestContext.h"
+#include "core/api/auth/Permissions.h"
 #include "core/db/Db.h"
 #include "core/values/Numbers.h"
 #include "core/values/Times.h"

@@ -1,7 +1,7 @@
 #include "backend/catalog/products/StockController.h"
 
-#include "backend/catalog/products/CatalogRows.h"
 #include "backend/catalog/QuantityText.h"
+#include "backend/catalog/products/CatalogRows.h"
 #include "backend/catalog/products/StockBatches.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"

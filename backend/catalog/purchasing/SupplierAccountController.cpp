@@ -86,8 +86,8 @@ Json storeEntry(RequestContext& ctx, const std::string& kind, const Rules& rules
             }
         }
         // A credit lowers the balance: it may not run it past the bound the other way.
-        requireWithinBound(SupplierAccountController::balanceOwed(ctx.db, tenant, supplierId) - amount, "amount",
-                           "balance with this supplier");
+        requireWithinBound(SupplierAccountController::balanceOwed(ctx.db, tenant, supplierId) - amount,
+                           "amount", "balance with this supplier");
         const std::string stamp = dbTimestamp(now());
         Json note = input.value("note", Json());
         if (kind == "credit" && note.is_null())
@@ -256,8 +256,10 @@ Json SupplierAccountController::updateMeta(RequestContext& ctx) {
         const Json existing = ctx.db.scalar(
             "SELECT id FROM supplier_ledger WHERE tenant_id = ? AND supplier_id = ? AND kind = 'opening'",
             Json::array({tenant, supplierId}));
-        const double before = existing.is_null() ? 0.0 : toDouble(ctx.db.scalar(
-            "SELECT amount FROM supplier_ledger WHERE id = ?", Json::array({existing})));
+        const double before = existing.is_null()
+                                  ? 0.0
+                                  : toDouble(ctx.db.scalar("SELECT amount FROM supplier_ledger WHERE id = ?",
+                                                           Json::array({existing})));
         requireWithinBound(balanceOwed(ctx.db, tenant, supplierId) - before + amount, "opening_balance",
                            "balance with this supplier");
         if (!existing.is_null()) {

@@ -1,8 +1,8 @@
 #include "backend/catalog/purchasing/SupplierController.h"
 
 #include "backend/catalog/products/CatalogRows.h"
-#include "core/api/casts/CastRow.h"
 #include "core/api/RequestContext.h"
+#include "core/api/casts/CastRow.h"
 #include "core/db/Db.h"
 #include "core/values/Times.h"
 

@@ -120,7 +120,8 @@ Json ReportController::dashboard(RequestContext& ctx) {
         const auto order = SaleLineTotals::largestFirst(units);
         for (std::size_t i = 0; i < order.size() && i < 5; ++i) {
             const auto& product = products[order[i]];
-            topSellers.push_back(Json{{"name", product.name}, {"units_sold", product.figures.quantity.value()}});
+            topSellers.push_back(
+                Json{{"name", product.name}, {"units_sold", product.figures.quantity.value()}});
         }
     }
 

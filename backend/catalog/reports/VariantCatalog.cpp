@@ -30,7 +30,8 @@ Kept& kept() {
 
 }  // namespace
 
-std::shared_ptr<const VariantCatalog> VariantCatalog::current(Db& db, const std::vector<std::int64_t>& wanted) {
+std::shared_ptr<const VariantCatalog> VariantCatalog::current(Db& db,
+                                                              const std::vector<std::int64_t>& wanted) {
     std::shared_ptr<const VariantCatalog> out;
     // The token and the rows in one read, so that the copy is the catalogue the token names.
     db.reading([&] {

@@ -41,7 +41,8 @@ Rules checkoutRules(bool preview) {
         {"tab_id", "nullable|integer"},
         {"discount_total", "nullable|numeric|min:0"},
         {"payments", preview ? "nullable|array" : "required|array|min:1"},
-        {"payments.*.method", "required|string|in:cash,card,mobile_wallet,store_credit,loyalty_points,gift_card"},
+        {"payments.*.method",
+         "required|string|in:cash,card,mobile_wallet,store_credit,loyalty_points,gift_card"},
         {"payments.*.reference", "nullable|string|max:60"},
         {"payments.*.amount", "required|numeric|min:0.01"},
         {"cash", "nullable|boolean"},
@@ -49,11 +50,14 @@ Rules checkoutRules(bool preview) {
 }
 
 void applyDiscountLimit(RequestContext& ctx, CheckoutState& state) {
-    if (ctx.authUser().can("pos.discount.unlimited")) return;
+    if (ctx.authUser().can("pos.discount.unlimited"))
+        return;
     const double limit = roleDiscountLimit(ctx);
-    if (!manualDiscountAboveLimit(state, limit)) return;
+    if (!manualDiscountAboveLimit(state, limit))
+        return;
     state.figures.needsApproval = true;
-    if (state.preview) return;
+    if (state.preview)
+        return;
     state.approver = requireManagerApproval(ctx, "pos.discount.unlimited",
                                             "discount is above the " + formatLimitNumber(limit) + "% limit");
 }
@@ -89,17 +93,20 @@ void insertLine(RequestContext& ctx, std::int64_t saleId, const PricedLine& line
              {"discount_amount", line.discount},
              {"tax_amount", line.tax},
              {"line_total", line.total}};
-    if (!line.modifiersJson.is_null()) row["modifiers"] = line.modifiersJson;
+    if (!line.modifiersJson.is_null())
+        row["modifiers"] = line.modifiersJson;
     ctx.db.insert("sale_lines", row);
 }
 
-void insertPayment(RequestContext& ctx, std::int64_t saleId, const PaymentEntry& p, const std::string& timestamp) {
+void insertPayment(RequestContext& ctx, std::int64_t saleId, const PaymentEntry& p,
+                   const std::string& timestamp) {
     // Only a gift card's code is kept as the reference.
     Json reference = nullptr;
     if (p.method == "gift_card" && p.reference.is_string()) {
         const std::string& code = p.reference.get_ref<const std::string&>();
         const auto b = code.find_first_not_of(" \t\r\n\f\v");
-        reference = b == std::string::npos ? "" : code.substr(b, code.find_last_not_of(" \t\r\n\f\v") - b + 1);
+        reference =
+            b == std::string::npos ? "" : code.substr(b, code.find_last_not_of(" \t\r\n\f\v") - b + 1);
     }
     ctx.db.insert("payments", Json{{"sale_id", saleId},
                                    {"method", p.method},
@@ -118,17 +125,20 @@ std::int64_t checkoutTransaction(RequestContext& ctx, CheckoutState& state) {
     std::set<std::string> serialsSeen;  // one serial number is sold once per sale, across its lines
     for (std::size_t i = 0; i < lines.size(); ++i) {
         PricedLine line = priceLine(ctx, state, lines[i], static_cast<int>(i + 1));
-        if (!state.preview) checkLineSerials(ctx, line, lines[i], static_cast<int>(i + 1), serialsSeen);
+        if (!state.preview)
+            checkLineSerials(ctx, line, lines[i], static_cast<int>(i + 1), serialsSeen);
         state.lines.push_back(std::move(line));
     }
-    if (!state.preview) checkStockNeeds(ctx, state);
+    if (!state.preview)
+        checkStockNeeds(ctx, state);
 
     workOutNet(state);
     applyDiscountLimit(ctx, state);
     spreadSaleDiscount(state);
     addServiceCharge(ctx, state);
     applyCashRounding(ctx, state);
-    if (state.preview) throw PricePreview(previewJson(state));
+    if (state.preview)
+        throw PricePreview(previewJson(state));
 
     checkPaymentsCoverDue(state);
     checkGiftCardPayments(ctx, state);
@@ -141,15 +151,17 @@ std::int64_t checkoutTransaction(RequestContext& ctx, CheckoutState& state) {
     for (const PricedLine& line : state.lines) {
         insertLine(ctx, saleId, line);
         if (!line.serials.empty())
-            recordSoldSerials(ctx, state.customerId, timestamp, line.productId, saleId, line.serials, line.variantId,
-                              line.warrantyMonths);
+            recordSoldSerials(ctx, state.customerId, timestamp, line.productId, saleId, line.serials,
+                              line.variantId, line.warrantyMonths);
         takeLineStock(ctx, line, timestamp);
     }
     if (const Json tab = state.input.value("tab_id", Json()); !tab.is_null())
-        ctx.db.execute("DELETE FROM open_tabs WHERE id = ? AND tenant_id = ?", Json::array({toInt(tab), ctx.tenantId()}));
+        ctx.db.execute("DELETE FROM open_tabs WHERE id = ? AND tenant_id = ?",
+                       Json::array({toInt(tab), ctx.tenantId()}));
     for (const PaymentEntry& payment : state.payments) {
         insertPayment(ctx, saleId, payment, timestamp);
-        if (payment.method == "gift_card") redeemGiftCard(ctx, payment.reference, saleId, timestamp, payment.amount);
+        if (payment.method == "gift_card")
+            redeemGiftCard(ctx, payment.reference, saleId, timestamp, payment.amount);
     }
     return saleId;
 }
@@ -163,8 +175,9 @@ Json checkout(RequestContext& ctx, bool preview) {
     state.canOverridePrice = ctx.authUser().can("pos.price_override");
     if (const Json customer = state.input.value("customer_id", Json()); !customer.is_null()) {
         state.customerId = toInt(customer);
-        abortIf(ctx.db.scalar("SELECT 1 FROM customers WHERE id = ? AND tenant_id = ?",
-                              Json::array({state.customerId, ctx.tenantId()}))
+        abortIf(ctx.db
+                    .scalar("SELECT 1 FROM customers WHERE id = ? AND tenant_id = ?",
+                            Json::array({state.customerId, ctx.tenantId()}))
                     .is_null(),
                 422, "Unknown customer.");
     }

@@ -8,7 +8,8 @@ namespace mw {
 
 double roleDiscountLimit(RequestContext& ctx) {
     const Json role = ctx.authUser().user.value("role_id", Json());
-    const auto text = readAppSetting(ctx, "role." + (role.is_null() ? std::string() : asText(role)) + ".discount_percent");
+    const auto text =
+        readAppSetting(ctx, "role." + (role.is_null() ? std::string() : asText(role)) + ".discount_percent");
     double limit = 0;
     return text && parseDoubleText(*text, limit) ? limit : 10.0;
 }

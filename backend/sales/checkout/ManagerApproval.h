@@ -12,6 +12,7 @@ class RequestContext;
 // who holds it: none sent gives 403 "approval_required" with the reason, a PIN nobody with
 // the permission has gives 403 "invalid_pin". Answers the approving user. The PIN is only
 // compared, never kept, logged or put in a message.
-AuthUser requireManagerApproval(RequestContext& ctx, const std::string& permission, const std::string& reason);
+AuthUser requireManagerApproval(RequestContext& ctx, const std::string& permission,
+                                const std::string& reason);
 
 }  // namespace mw

@@ -61,7 +61,8 @@ Json CustomerController::index(RequestContext& ctx) {
                                        : asText(ctx.request.body.value("search", Json()));
         const Json pattern = likeAnywhere(ctx.db, search);
         rows = ctx.db.select(
-            "SELECT * FROM customers WHERE tenant_id = ? AND is_deleted = 0 AND (name LIKE ? OR phone LIKE ?) "
+            "SELECT * FROM customers WHERE tenant_id = ? AND is_deleted = 0 AND (name LIKE ? OR phone LIKE "
+            "?) "
             "ORDER BY name",
             Json::array({ctx.tenantId(), pattern, pattern}));
     } else {
@@ -109,7 +110,8 @@ Json CustomerController::ledger(RequestContext& ctx) {
     const Json account = castRow("customers", customer);
     const Json sales = ctx.db.select(
         "SELECT id, invoice_number, sale_type, grand_total, sale_date FROM sales "
-        "WHERE customer_id = ? AND tenant_id = ? AND is_deleted = 0 ORDER BY sale_date DESC, id DESC LIMIT 50",
+        "WHERE customer_id = ? AND tenant_id = ? AND is_deleted = 0 ORDER BY sale_date DESC, id DESC LIMIT "
+        "50",
         Json::array({customer["id"], ctx.tenantId()}));
     return Json{{"data", Json{{"credit_limit", account["credit_limit"]},
                               {"credit_balance", account["credit_balance"]},

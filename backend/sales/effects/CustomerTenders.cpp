@@ -1,9 +1,9 @@
 #include "backend/sales/effects/CustomerTenders.h"
 
-#include "core/api/input/Validation.h"
 #include "backend/sales/pricing/SaleSettings.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
+#include "core/api/input/Validation.h"
 #include "core/db/Db.h"
 #include "core/values/Numbers.h"
 #include "core/values/Times.h"
@@ -18,7 +18,8 @@ double paidBy(const CheckoutState& state, const std::string& method, bool& any) 
     double sum = 0;
     any = false;
     for (const PaymentEntry& p : state.payments) {
-        if (p.method != method) continue;
+        if (p.method != method)
+            continue;
         any = true;
         sum += p.amount;
     }
@@ -27,14 +28,18 @@ double paidBy(const CheckoutState& state, const std::string& method, bool& any) 
 
 }  // namespace
 
-bool isLoyaltyEnabled(RequestContext& ctx) { return readAppSetting(ctx, "loyalty.enabled").value_or("") == "1"; }
+bool isLoyaltyEnabled(RequestContext& ctx) {
+    return readAppSetting(ctx, "loyalty.enabled").value_or("") == "1";
+}
 
 void bookStoreCredit(RequestContext& ctx, const CheckoutState& state) {
     bool any = false;
     const double credit = paidBy(state, "store_credit", any);
-    if (!any) return;
+    if (!any)
+        return;
     abortIf(state.customerId.is_null(), 422, "Store credit needs a customer attached to the sale.");
-    if (!(credit > 0)) return;
+    if (!(credit > 0))
+        return;
     const Json customer = ctx.db.selectOne(
         "SELECT id, credit_limit, credit_balance FROM customers WHERE id = ? AND tenant_id = ?",
         Json::array({state.customerId, ctx.tenantId()}));
@@ -55,7 +60,8 @@ LoyaltyPoints workOutLoyalty(RequestContext& ctx, const CheckoutState& state) {
     const bool enabled = isLoyaltyEnabled(ctx);
     // Points are a tender only while the shop gives them a value: without it they would pay for
     // goods with nothing.
-    static const std::string unbacked = "Paying with points needs loyalty switched on and a point value above zero.";
+    static const std::string unbacked =
+        "Paying with points needs loyalty switched on and a point value above zero.";
     if (!enabled || state.customerId.is_null()) {
         abortIf(paysWithPoints && enabled, 422, "Paying with points needs a customer attached to the sale.");
         abortIf(paysWithPoints, 422, unbacked);
@@ -94,9 +100,12 @@ LoyaltyPoints workOutLoyalty(RequestContext& ctx, const CheckoutState& state) {
 
 void applyLoyalty(RequestContext& ctx, const CheckoutState& state, const LoyaltyPoints& points,
                   const std::string& timestamp) {
-    if (points.redeemed == 0 && points.earned == 0) return;
-    ctx.db.execute("UPDATE customers SET loyalty_points = loyalty_points - ? + ?, updated_at = ? WHERE id = ? AND tenant_id = ?",
-                   Json::array({points.redeemed, points.earned, timestamp, state.customerId, ctx.tenantId()}));
+    if (points.redeemed == 0 && points.earned == 0)
+        return;
+    ctx.db.execute(
+        "UPDATE customers SET loyalty_points = loyalty_points - ? + ?, updated_at = ? WHERE id = ? AND "
+        "tenant_id = ?",
+        Json::array({points.redeemed, points.earned, timestamp, state.customerId, ctx.tenantId()}));
 }
 
 }  // namespace mw

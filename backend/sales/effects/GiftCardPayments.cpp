@@ -28,12 +28,14 @@ Json activeCardOrFail(RequestContext& ctx, const Json& code) {
 void checkGiftCardBalance(RequestContext& ctx, const Json& code, double amount) {
     const Json card = activeCardOrFail(ctx, code);
     const double balance = toDouble(card["balance"]);
-    if (amount > balance + 0.004) overspent(code, balance);
+    if (amount > balance + 0.004)
+        overspent(code, balance);
 }
 
 void checkGiftCardPayments(RequestContext& ctx, const CheckoutState& state) {
     for (const PaymentEntry& p : state.payments)
-        if (p.method == "gift_card") checkGiftCardBalance(ctx, p.reference, p.amount);
+        if (p.method == "gift_card")
+            checkGiftCardBalance(ctx, p.reference, p.amount);
 }
 
 void redeemGiftCard(RequestContext& ctx, const Json& code, std::int64_t saleId, const std::string& timestamp,
@@ -41,7 +43,8 @@ void redeemGiftCard(RequestContext& ctx, const Json& code, std::int64_t saleId, 
     const Json card = activeCardOrFail(ctx, code);
     const double balance = toDouble(card["balance"]);
     const double left = roundMoney(balance - amount);
-    if (left < -0.004) overspent(code, balance);
+    if (left < -0.004)
+        overspent(code, balance);
     ctx.db.execute("UPDATE gift_cards SET balance = ?, updated_at = ? WHERE id = ?",
                    Json::array({left < 0 ? 0.0 : left, timestamp, card["id"]}));
     ctx.db.insert("gift_card_moves", Json{{"card_id", card["id"]},

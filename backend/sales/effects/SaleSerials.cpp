@@ -16,17 +16,21 @@ namespace mw {
 namespace {
 
 std::string serialText(const Json& item) {
-    if (item.is_string()) return trimmedText(item);
-    if (item.is_null()) return "";
+    if (item.is_string())
+        return trimmedText(item);
+    if (item.is_null())
+        return "";
     return trimmedText(Json(encodeJson(item)));
 }
 
 }  // namespace
 
 SerialSettings productSerialSettings(RequestContext& ctx, std::int64_t productId) {
-    const Json row = ctx.db.selectOne("SELECT track_serial, warranty_months FROM product_extra WHERE product_id = ?",
-                                      Json::array({productId}));
-    if (row.is_null()) return {};
+    const Json row =
+        ctx.db.selectOne("SELECT track_serial, warranty_months FROM product_extra WHERE product_id = ?",
+                         Json::array({productId}));
+    if (row.is_null())
+        return {};
     return {toInt(row["track_serial"]) == 1, static_cast<int>(toInt(row["warranty_months"]))};
 }
 
@@ -37,10 +41,12 @@ std::vector<std::string> validateSerials(RequestContext& ctx, int n, const Json&
     if (serials.is_array()) {
         for (const Json& item : serials) {
             std::string text = serialText(item);
-            if (!text.empty()) out.push_back(std::move(text));
+            if (!text.empty())
+                out.push_back(std::move(text));
         }
     }
-    abortIf(std::floor(quantity) != quantity, 422, label + "an item with serial numbers is sold one at a time.");
+    abortIf(std::floor(quantity) != quantity, 422,
+            label + "an item with serial numbers is sold one at a time.");
     abortIf(static_cast<double>(out.size()) != quantity, 422,
             label + "enter " + std::to_string(static_cast<long long>(quantity)) +
                 " serial number(s), one for each item.");
@@ -49,27 +55,33 @@ std::vector<std::string> validateSerials(RequestContext& ctx, int n, const Json&
         abortIf(!inLine.insert(serial).second || earlier.count(serial) > 0, 422,
                 label + "the same serial number is entered twice.");
     for (const std::string& serial : out)
-        abortIf(!ctx.db.scalar("SELECT 1 FROM serial_numbers WHERE tenant_id = ? AND serial = ? AND status = 'sold'",
-                               Json::array({ctx.tenantId(), serial}))
-                     .is_null(),
-                422, "The serial number " + serial + " has already been sold.");
+        abortIf(
+            !ctx.db
+                 .scalar(
+                     "SELECT 1 FROM serial_numbers WHERE tenant_id = ? AND serial = ? AND status = 'sold'",
+                     Json::array({ctx.tenantId(), serial}))
+                 .is_null(),
+            422, "The serial number " + serial + " has already been sold.");
     return out;
 }
 
 void checkLineSerials(RequestContext& ctx, PricedLine& line, const Json& requestLine, int n,
                       std::set<std::string>& seen) {
     const SerialSettings settings = productSerialSettings(ctx, line.productId);
-    if (!settings.tracksSerials) return;
+    if (!settings.tracksSerials)
+        return;
     line.serials = validateSerials(ctx, n, lineSerials(requestLine), line.quantity, seen);
     line.warrantyMonths = settings.warrantyMonths;
     seen.insert(line.serials.begin(), line.serials.end());
 }
 
 Json warrantyUntil(const std::string& saleTimestamp, int months) {
-    if (months < 1) return nullptr;
+    if (months < 1)
+        return nullptr;
     const std::string day = localDayOfStored(saleTimestamp).value_or(saleTimestamp.substr(0, 10));
     int year = 0, month = 0, dayOfMonth = 0;
-    if (std::sscanf(day.c_str(), "%d-%d-%d", &year, &month, &dayOfMonth) != 3) return nullptr;
+    if (std::sscanf(day.c_str(), "%d-%d-%d", &year, &month, &dayOfMonth) != 3)
+        return nullptr;
     const long long monthIndex = static_cast<long long>(year) * 12 + (month - 1) + months;
     char first[32];
     std::snprintf(first, sizeof first, "%04lld-%02lld-01", monthIndex / 12, monthIndex % 12 + 1);

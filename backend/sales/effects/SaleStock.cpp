@@ -15,9 +15,11 @@ namespace {
 // expire first give up the same quantity.
 void takeStock(RequestContext& ctx, std::int64_t variantId, double quantity, const std::string& timestamp) {
     const Json branch = ctx.branchId();
-    if (branch.is_null()) return;
+    if (branch.is_null())
+        return;
     ctx.db.execute(
-        "UPDATE stock_levels SET quantity_on_hand = quantity_on_hand - ? WHERE branch_id = ? AND product_variant_id = ?",
+        "UPDATE stock_levels SET quantity_on_hand = quantity_on_hand - ? WHERE branch_id = ? AND "
+        "product_variant_id = ?",
         Json::array({quantity, branch, variantId}));
     drawFromBatches(ctx.db, toInt(branch), variantId, timestamp, quantity);
 }
@@ -37,7 +39,8 @@ void checkStockAvailable(RequestContext& ctx, std::int64_t variantId, double nee
 }
 
 void checkStockNeeds(RequestContext& ctx, const CheckoutState& state) {
-    for (const auto& [variantId, needed] : state.stockNeeds.items()) checkStockAvailable(ctx, variantId, needed);
+    for (const auto& [variantId, needed] : state.stockNeeds.items())
+        checkStockAvailable(ctx, variantId, needed);
 }
 
 void takeLineStock(RequestContext& ctx, const PricedLine& line, const std::string& timestamp) {

@@ -18,8 +18,9 @@ namespace mw {
 namespace {
 
 bool codeTaken(RequestContext& ctx, const std::string& code) {
-    return !ctx.db.scalar("SELECT id FROM gift_cards WHERE tenant_id = ? AND code = ?",
-                          Json::array({ctx.tenantId(), code}))
+    return !ctx.db
+                .scalar("SELECT id FROM gift_cards WHERE tenant_id = ? AND code = ?",
+                        Json::array({ctx.tenantId(), code}))
                 .is_null();
 }
 
@@ -92,12 +93,14 @@ Json GiftCardController::store(RequestContext& ctx) {
                                                              {"issued_by", ctx.userId()},
                                                              {"created_at", stamp},
                                                              {"updated_at", stamp}});
-        ctx.db.insert("gift_card_moves",
-                      Json{{"card_id", cardId}, {"kind", "issue"}, {"amount", amount}, {"created_at", stamp}});
+        ctx.db.insert(
+            "gift_card_moves",
+            Json{{"card_id", cardId}, {"kind", "issue"}, {"amount", amount}, {"created_at", stamp}});
         // Cash taken for the card belongs in the till it went into.
         if (paidBy == "cash")
             addCashToOpenTill(ctx, amount, "Gift card sold " + code, stamp);
-        ctx.audit("giftcard.issue", Json{{"amount", amount}, {"paid_by", paidBy}}, nullptr, cardId, "gift_card");
+        ctx.audit("giftcard.issue", Json{{"amount", amount}, {"paid_by", paidBy}}, nullptr, cardId,
+                  "gift_card");
         return cardId;
     });
     return Json{{"data", giftCardJson(ctx.db.find("gift_cards", id))}};

@@ -10,9 +10,12 @@ namespace {
 
 // Shortest round-trip digits; below a millionth the shortest form is the exponent form.
 std::string wholeOrShortest(double x) {
-    if (!std::isfinite(x) || x == 0) return "0";  // never "-0"
-    if (std::trunc(x) == x) return fixedText(x, 0);
-    if (std::fabs(x) < 1e-6) return shortestText(x);
+    if (!std::isfinite(x) || x == 0)
+        return "0";  // never "-0"
+    if (std::trunc(x) == x)
+        return fixedText(x, 0);
+    if (std::fabs(x) < 1e-6)
+        return shortestText(x);
     return shortestFixedText(x);
 }
 
@@ -23,6 +26,8 @@ std::string formatPlainNumber(double x) {
     return s.find('e') == std::string::npos ? s : fixedText(x, 10);
 }
 
-std::string formatLimitNumber(double x) { return wholeOrShortest(x); }
+std::string formatLimitNumber(double x) {
+    return wholeOrShortest(x);
+}
 
 }  // namespace mw

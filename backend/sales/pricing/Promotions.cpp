@@ -19,13 +19,15 @@ Json activePromotions(RequestContext& ctx) {
         Json::array({ctx.tenantId(), today, today}));
 }
 
-double bestPromotionDiscount(const Json& promotions, const Json& categoryId, std::int64_t productId, double unitPrice,
-                             double quantity) {
+double bestPromotionDiscount(const Json& promotions, const Json& categoryId, std::int64_t productId,
+                             double unitPrice, double quantity) {
     double best = 0;
     for (const Json& p : promotions) {
         const std::string scope = p["scope"].is_string() ? p["scope"].get<std::string>() : std::string();
-        if (scope == "product" && toInt(p["product_id"]) != productId) continue;
-        if (scope == "category" && (categoryId.is_null() || toInt(p["category_id"]) != toInt(categoryId))) continue;
+        if (scope == "product" && toInt(p["product_id"]) != productId)
+            continue;
+        if (scope == "category" && (categoryId.is_null() || toInt(p["category_id"]) != toInt(categoryId)))
+            continue;
         const double gross = quantity * unitPrice;
         const std::string kind = p["kind"].is_string() ? p["kind"].get<std::string>() : std::string();
         const double value = toDouble(p["value"]);
@@ -37,10 +39,12 @@ double bestPromotionDiscount(const Json& promotions, const Json& categoryId, std
         } else if (kind == "buy_x_get_y") {
             const std::int64_t buy = toInt(p["buy_qty"]), get = toInt(p["get_qty"]);
             if (buy >= 1 && get >= 1)
-                discount = static_cast<double>(get) * std::floor(quantity / static_cast<double>(buy + get)) * unitPrice;
+                discount = static_cast<double>(get) * std::floor(quantity / static_cast<double>(buy + get)) *
+                           unitPrice;
         }
         discount = std::min(discount, gross);
-        if (discount > best + 1e-9) best = discount;
+        if (discount > best + 1e-9)
+            best = discount;
     }
     return roundMoney(best);
 }

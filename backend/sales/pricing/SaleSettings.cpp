@@ -10,7 +10,8 @@ namespace mw {
 std::optional<std::string> readAppSetting(RequestContext& ctx, const std::string& key) {
     const Json v = ctx.db.scalar("SELECT value FROM app_settings WHERE tenant_id = ? AND key = ?",
                                  Json::array({ctx.tenantId(), key}));
-    if (v.is_null()) return std::nullopt;
+    if (v.is_null())
+        return std::nullopt;
     return asText(v);
 }
 

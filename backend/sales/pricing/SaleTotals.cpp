@@ -138,7 +138,8 @@ void applyCashRounding(RequestContext& ctx, CheckoutState& state) {
     bool cash = false;
     if (!state.payments.empty()) {
         cash = true;
-        for (const PaymentEntry& p : state.payments) cash = cash && p.method == "cash";
+        for (const PaymentEntry& p : state.payments)
+            cash = cash && p.method == "cash";
     } else {
         cash = booleanInput(state.input.value("cash", Json()));
     }

@@ -23,11 +23,14 @@ bool sequenceOf(const Json& number, std::int64_t& sequence) {
         sequence = 0;
         return true;
     }
-    if (!number.is_string()) return false;
+    if (!number.is_string())
+        return false;
     const std::string& t = number.get_ref<const std::string&>();
-    if (t.size() < 18 || t.size() > 30 || t.compare(0, 4, "INV-") != 0 || t[12] != '-') return false;
+    if (t.size() < 18 || t.size() > 30 || t.compare(0, 4, "INV-") != 0 || t[12] != '-')
+        return false;
     for (std::size_t i = 4; i < t.size(); ++i)
-        if (i != 12 && !std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+        if (i != 12 && !std::isdigit(static_cast<unsigned char>(t[i])))
+            return false;
     return parseIntText(t.substr(13), sequence);
 }
 
@@ -41,13 +44,16 @@ std::string nextInvoiceNumber(RequestContext& ctx) {
     // sequence is the count; reading it is one index step where counting a shop's million
     // sales reads them all. Only a newest number of another form (older data) is counted.
     const Json newest =
-        ctx.db.scalar("SELECT invoice_number FROM sales WHERE tenant_id = ? ORDER BY id DESC LIMIT 1", Json::array({tenant}));
+        ctx.db.scalar("SELECT invoice_number FROM sales WHERE tenant_id = ? ORDER BY id DESC LIMIT 1",
+                      Json::array({tenant}));
     std::int64_t sequence = 0;
     if (!sequenceOf(newest, sequence))
-        sequence = toInt(ctx.db.scalar("SELECT COUNT(*) FROM sales WHERE tenant_id = ?", Json::array({tenant})));
+        sequence =
+            toInt(ctx.db.scalar("SELECT COUNT(*) FROM sales WHERE tenant_id = ?", Json::array({tenant})));
     ++sequence;
-    while (!ctx.db.scalar("SELECT 1 FROM sales WHERE tenant_id = ? AND invoice_number = ?",
-                          Json::array({tenant, prefix + padded(sequence)}))
+    while (!ctx.db
+                .scalar("SELECT 1 FROM sales WHERE tenant_id = ? AND invoice_number = ?",
+                        Json::array({tenant, prefix + padded(sequence)}))
                 .is_null())
         ++sequence;
     return prefix + padded(sequence);

@@ -21,16 +21,19 @@ namespace {
 
 std::string queryText(const RequestContext& ctx, const std::string& key) {
     const auto it = ctx.request.query.find(key);
-    if (it != ctx.request.query.end()) return it->second;
+    if (it != ctx.request.query.end())
+        return it->second;
     return ctx.request.body.is_object() ? asText(ctx.request.body.value(key, Json(""))) : std::string();
 }
 
 // The shop's local day a filter names: a bare date as written, a date and time by the local
 // day of that moment; nothing when it does not read as a date.
 std::optional<std::string> queryDay(const RequestContext& ctx, const std::string& key) {
-    if (!ctx.filled(key)) return std::nullopt;
+    if (!ctx.filled(key))
+        return std::nullopt;
     const auto t = parseDateOrNull(queryText(ctx, key));
-    if (!t) return std::nullopt;
+    if (!t)
+        return std::nullopt;
     const std::string day = localDayOf(*t);
     return isDayText(day) ? std::optional<std::string>(day) : std::nullopt;
 }
@@ -42,15 +45,16 @@ Json SaleController::posConfig(RequestContext& ctx) {
     const Json rate = tenant.value("default_tax_rate", Json());
     const double limit = roleDiscountLimit(ctx);
     const bool whole = std::trunc(limit) == limit && std::fabs(limit) < 9e15;
-    return Json{{"data",
-                 {{"shop_name", tenant["name"]},
-                  {"currency_symbol", tenant.value("currency_symbol", Json())},
-                  {"currency_code", tenant.value("currency_code", Json())},
-                  {"default_tax_rate",
-                   rate.is_null() || (rate.is_string() && rate.get<std::string>().empty()) ? Json(nullptr)
-                                                                                           : decimalText(rate, 2)},
-                  {"max_cashier_discount_percent", whole ? Json(static_cast<std::int64_t>(limit)) : Json(limit)},
-                  {"can_discount_unlimited", ctx.authUser().can("pos.discount.unlimited")}}}};
+    return Json{
+        {"data",
+         {{"shop_name", tenant["name"]},
+          {"currency_symbol", tenant.value("currency_symbol", Json())},
+          {"currency_code", tenant.value("currency_code", Json())},
+          {"default_tax_rate", rate.is_null() || (rate.is_string() && rate.get<std::string>().empty())
+                                   ? Json(nullptr)
+                                   : decimalText(rate, 2)},
+          {"max_cashier_discount_percent", whole ? Json(static_cast<std::int64_t>(limit)) : Json(limit)},
+          {"can_discount_unlimited", ctx.authUser().can("pos.discount.unlimited")}}}};
 }
 
 Json SaleController::customerSearch(RequestContext& ctx) {
@@ -114,9 +118,13 @@ Json SaleController::show(RequestContext& ctx) {
     return Json{{"data", saleJson(ctx, sale, options)}};
 }
 
-Json SaleController::storeReturn(RequestContext& ctx) { return storeSaleReturn(ctx); }
+Json SaleController::storeReturn(RequestContext& ctx) {
+    return storeSaleReturn(ctx);
+}
 
-Json SaleController::store(RequestContext& ctx) { return checkout(ctx, false); }
+Json SaleController::store(RequestContext& ctx) {
+    return checkout(ctx, false);
+}
 
 Json SaleController::preview(RequestContext& ctx) {
     try {

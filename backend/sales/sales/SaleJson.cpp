@@ -21,7 +21,8 @@ using RowsByOwner = std::unordered_map<std::int64_t, Json>;  // owner id -> list
 std::string idList(const Json& rows, const char* column) {
     Json ids = Json::array();
     for (const Json& row : rows) {
-        if (row.contains(column) && !row[column].is_null()) ids.push_back(toInt(row[column]));
+        if (row.contains(column) && !row[column].is_null())
+            ids.push_back(toInt(row[column]));
     }
     return ids.dump();
 }
@@ -41,7 +42,8 @@ RowsByOwner rowsByOwner(Db& db, const std::string& table, const std::string& col
                                    " IN (SELECT value FROM json_each(?)) ORDER BY id",
                                Json::array({ids}))) {
         Json& list = out[toInt(row[column])];
-        if (list.is_null()) list = Json::array();
+        if (list.is_null())
+            list = Json::array();
         list.push_back(std::move(row));
     }
     return out;
@@ -53,7 +55,8 @@ Json listOf(const RowsByOwner& rows, std::int64_t owner) {
 }
 
 Json castOrNull(const RowsById& rows, const Json& id, const char* table) {
-    if (id.is_null()) return nullptr;
+    if (id.is_null())
+        return nullptr;
     const auto it = rows.find(toInt(id));
     return it == rows.end() ? Json(nullptr) : castRow(table, it->second);
 }
@@ -72,10 +75,12 @@ Json saleJsonList(RequestContext& ctx, const Json& sales, const SaleJsonOptions&
         if (o.withLineProducts) {
             Json all = Json::array();
             for (const auto& [sale, list] : linesBySale)
-                for (const Json& line : list) all.push_back(line);
+                for (const Json& line : list)
+                    all.push_back(line);
             variants = rowsById(db, "product_variants", idList(all, "product_variant_id"));
             Json variantRows = Json::array();
-            for (const auto& [id, v] : variants) variantRows.push_back(v);
+            for (const auto& [id, v] : variants)
+                variantRows.push_back(v);
             products = rowsById(db, "products", idList(variantRows, "product_id"));
         }
     }
@@ -92,10 +97,14 @@ Json saleJsonList(RequestContext& ctx, const Json& sales, const SaleJsonOptions&
             list.push_back(std::move(row));
         }
     }
-    if (o.withPayments) paymentsBySale = rowsByOwner(db, "payments", "sale_id", saleIds);
-    if (o.withCustomer) customers = rowsById(db, "customers", idList(sales, "customer_id"));
-    if (o.withCashier) cashiers = rowsById(db, "users", idList(sales, "cashier_id"));
-    if (o.withReturns) returnsBySale = rowsByOwner(db, "sales", "parent_sale_id", saleIds);
+    if (o.withPayments)
+        paymentsBySale = rowsByOwner(db, "payments", "sale_id", saleIds);
+    if (o.withCustomer)
+        customers = rowsById(db, "customers", idList(sales, "customer_id"));
+    if (o.withCashier)
+        cashiers = rowsById(db, "users", idList(sales, "cashier_id"));
+    if (o.withReturns)
+        returnsBySale = rowsByOwner(db, "sales", "parent_sale_id", saleIds);
 
     Json out = Json::array();
     for (const Json& sale : sales) {
@@ -127,10 +136,14 @@ Json saleJsonList(RequestContext& ctx, const Json& sales, const SaleJsonOptions&
             }
             item["lines"] = std::move(list);
         }
-        if (o.withPayments) item["payments"] = castRows("payments", listOf(paymentsBySale, id));
-        if (o.withCustomer) item["customer"] = castOrNull(customers, sale.value("customer_id", Json()), "customers");
-        if (o.withCashier) item["cashier"] = castOrNull(cashiers, sale.value("cashier_id", Json()), "users");
-        if (o.withReturns) item["returns"] = castRows("sales", listOf(returnsBySale, id));
+        if (o.withPayments)
+            item["payments"] = castRows("payments", listOf(paymentsBySale, id));
+        if (o.withCustomer)
+            item["customer"] = castOrNull(customers, sale.value("customer_id", Json()), "customers");
+        if (o.withCashier)
+            item["cashier"] = castOrNull(cashiers, sale.value("cashier_id", Json()), "users");
+        if (o.withReturns)
+            item["returns"] = castRows("sales", listOf(returnsBySale, id));
         out.push_back(std::move(item));
     }
     return out;
@@ -148,7 +161,8 @@ Json saleJson(RequestContext& ctx, const Json& sale, const SaleJsonOptions& opti
     return saleJsonList(ctx, Json::array({sale}), options).at(0);
 }
 
-Json saleSubset(RequestContext& ctx, std::int64_t saleId, const std::vector<std::string>& columns, bool withPayments) {
+Json saleSubset(RequestContext& ctx, std::int64_t saleId, const std::vector<std::string>& columns,
+                bool withPayments) {
     const Json row = ctx.db.find("sales", saleId);
     Json reduced = Json::object();
     for (auto it = row.begin(); it != row.end(); ++it) {
@@ -167,16 +181,20 @@ Json saleSubset(RequestContext& ctx, std::int64_t saleId, const std::vector<std:
 
 const std::vector<std::string>& storedSaleColumns() {
     static const std::vector<std::string> columns{
-        "id",           "tenant_id", "branch_id",  "customer_id",    "cashier_id", "shift_id",
-        "invoice_number", "order_type", "sale_type", "status",       "subtotal",   "tax_total",
-        "discount_total", "grand_total", "sale_date", "created_at",   "updated_at"};
+        "id",         "tenant_id",      "branch_id",      "customer_id", "cashier_id",
+        "shift_id",   "invoice_number", "order_type",     "sale_type",   "status",
+        "subtotal",   "tax_total",      "discount_total", "grand_total", "sale_date",
+        "created_at", "updated_at"};
     return columns;
 }
 
-Json findSaleOrFail(RequestContext& ctx, const Json& id) { return ctx.findOrFail("sales", "Sale", id); }
+Json findSaleOrFail(RequestContext& ctx, const Json& id) {
+    return ctx.findOrFail("sales", "Sale", id);
+}
 
 void ensureSaleTenant(RequestContext& ctx, const Json& sale) {
-    if (toInt(sale.value("tenant_id", Json())) != ctx.tenantId()) abort(403, "This action is unauthorized.");
+    if (toInt(sale.value("tenant_id", Json())) != ctx.tenantId())
+        abort(403, "This action is unauthorized.");
 }
 
 }  // namespace mw

@@ -18,11 +18,14 @@ namespace {
 // Amounts in the reply are numbers: whole ones without a fraction.
 Json numberJson(const Json& v) {
     const double d = toDouble(v);
-    if (std::trunc(d) == d && std::fabs(d) < 9e15) return Json(static_cast<std::int64_t>(d));
+    if (std::trunc(d) == d && std::fabs(d) < 9e15)
+        return Json(static_cast<std::int64_t>(d));
     return Json(d);
 }
 
-Json moneyJson(double x) { return numberJson(Json(roundPlaces(moneyPlaces(), x))); }
+Json moneyJson(double x) {
+    return numberJson(Json(roundPlaces(moneyPlaces(), x)));
+}
 
 // The extra fields of one entity that go on receipts and hold a value, in their order.
 Json receiptFields(RequestContext& ctx, const std::string& entity, const Json& entityId) {
@@ -45,7 +48,8 @@ Json receiptLineJson(RequestContext& ctx, const Json& line) {
     out["quantity"] = numberJson(line["quantity"]);
     out["unit_price"] = numberJson(line["unit_price"]);
     out["line_total"] = numberJson(line["line_total"]);
-    if (Json note = lineCustomFieldText(ctx, line); !note.is_null()) out["note"] = std::move(note);
+    if (Json note = lineCustomFieldText(ctx, line); !note.is_null())
+        out["note"] = std::move(note);
     const Json modifiers = storedModifierList(line.value("modifiers", Json()));
     if (modifiers.is_array() && !modifiers.empty()) {
         Json list = Json::array();
@@ -60,20 +64,25 @@ Json receiptLineJson(RequestContext& ctx, const Json& line) {
 
 std::string lineItemName(RequestContext& ctx, const Json& line) {
     const Json productId = productIdOfLine(ctx, line);
-    if (productId.is_null()) return "Item";
+    if (productId.is_null())
+        return "Item";
     const Json name = ctx.db.scalar("SELECT name FROM products WHERE id = ?", Json::array({productId}));
-    if (name.is_null()) return "Item";
+    if (name.is_null())
+        return "Item";
     return asText(name);
 }
 
 Json lineCustomFieldText(RequestContext& ctx, const Json& line) {
     const Json productId = productIdOfLine(ctx, line);
-    if (productId.is_null()) return Json();
+    if (productId.is_null())
+        return Json();
     const Json fields = receiptFields(ctx, "product", productId);
-    if (fields.empty()) return Json();
+    if (fields.empty())
+        return Json();
     std::string text;
     for (const Json& f : fields) {
-        if (!text.empty()) text += ", ";
+        if (!text.empty())
+            text += ", ";
         text += asText(f["label"]) + ": " + asText(f["value"]);
     }
     return Json(text);
@@ -84,15 +93,16 @@ void appendTlvField(std::vector<std::uint8_t>& bytes, std::uint8_t tag, const st
     if (kept > 255) {
         kept = 255;
         // Step back over continuation bytes so the cut falls before a character's first byte.
-        while (kept > 0 && (static_cast<unsigned char>(value[kept]) & 0xC0) == 0x80) --kept;
+        while (kept > 0 && (static_cast<unsigned char>(value[kept]) & 0xC0) == 0x80)
+            --kept;
     }
     bytes.push_back(tag);
     bytes.push_back(static_cast<std::uint8_t>(kept));
     bytes.insert(bytes.end(), value.begin(), value.begin() + static_cast<std::ptrdiff_t>(kept));
 }
 
-std::string eInvoiceQrPayload(const std::string& seller, const std::string& timestamp, const std::string& taxNumber,
-                              const Json& total, const Json& tax) {
+std::string eInvoiceQrPayload(const std::string& seller, const std::string& timestamp,
+                              const std::string& taxNumber, const Json& total, const Json& tax) {
     std::vector<std::uint8_t> bytes;
     appendTlvField(bytes, 1, seller);
     appendTlvField(bytes, 2, taxNumber);
@@ -105,8 +115,10 @@ std::string eInvoiceQrPayload(const std::string& seller, const std::string& time
 Json saleReceiptJson(RequestContext& ctx, const Json& sale) {
     const Json saleId = sale["id"];
     const Json shop = ctx.db.find("tenants", sale["tenant_id"]);
-    const Json lines = ctx.db.select("SELECT * FROM sale_lines WHERE sale_id = ? ORDER BY id", Json::array({saleId}));
-    const Json payments = ctx.db.select("SELECT * FROM payments WHERE sale_id = ? ORDER BY id", Json::array({saleId}));
+    const Json lines =
+        ctx.db.select("SELECT * FROM sale_lines WHERE sale_id = ? ORDER BY id", Json::array({saleId}));
+    const Json payments =
+        ctx.db.select("SELECT * FROM payments WHERE sale_id = ? ORDER BY id", Json::array({saleId}));
     const Json cashier = sale["cashier_id"].is_null() ? Json() : ctx.db.find("users", sale["cashier_id"]);
     const Json customerId = sale.value("customer_id", Json());
     const Json customer = customerId.is_null() ? Json() : ctx.db.find("customers", customerId);
@@ -117,7 +129,9 @@ Json saleReceiptJson(RequestContext& ctx, const Json& sale) {
                                        Json::array({sale["tenant_id"]}));
     const bool isSale = asText(sale["sale_type"]) == "sale";
     const Json date = isoTimestamp(sale["sale_date"]);
-    const auto field = [](const Json& row, const char* key) { return row.is_object() ? row.value(key, Json()) : Json(); };
+    const auto field = [](const Json& row, const char* key) {
+        return row.is_object() ? row.value(key, Json()) : Json();
+    };
 
     Json out = Json::object();
     out["shop"] = Json{{"name", field(shop, "name")},
@@ -125,11 +139,13 @@ Json saleReceiptJson(RequestContext& ctx, const Json& sale) {
                        {"currency_symbol", field(shop, "currency_symbol")},
                        {"header", field(shop, "receipt_header")},
                        {"footer", field(shop, "receipt_footer")}};
-    if (!extras.empty()) out["extras"] = extras;
-    if (!taxNumber.empty()) out["tax_number"] = taxNumber;
+    if (!extras.empty())
+        out["extras"] = extras;
+    if (!taxNumber.empty())
+        out["tax_number"] = taxNumber;
     if (!country.is_null() && asText(country) == "SA" && !taxNumber.empty() && isSale)
-        out["qr"] = eInvoiceQrPayload(asText(field(shop, "name")), date.is_null() ? "" : asText(date), taxNumber,
-                                      sale["grand_total"], sale["tax_total"]);
+        out["qr"] = eInvoiceQrPayload(asText(field(shop, "name")), date.is_null() ? "" : asText(date),
+                                      taxNumber, sale["grand_total"], sale["tax_total"]);
     out["invoice"] = sale["invoice_number"];
     out["type"] = sale["sale_type"];
     out["reason"] = sale.value("return_reason", Json());
@@ -137,14 +153,16 @@ Json saleReceiptJson(RequestContext& ctx, const Json& sale) {
     out["cashier"] = field(cashier, "name");
     out["customer"] = field(customer, "name");
     Json lineList = Json::array();
-    for (const Json& line : lines) lineList.push_back(receiptLineJson(ctx, line));
+    for (const Json& line : lines)
+        lineList.push_back(receiptLineJson(ctx, line));
     out["lines"] = std::move(lineList);
     out["subtotal"] = numberJson(sale["subtotal"]);
     out["discount"] = numberJson(sale["discount_total"]);
     out["tax"] = numberJson(sale["tax_total"]);
     out["total"] = numberJson(sale["grand_total"]);
     const double serviceCharge = toDouble(sale.value("service_charge", Json(0)));
-    if (serviceCharge != 0) out["service_charge"] = numberJson(Json(serviceCharge));
+    if (serviceCharge != 0)
+        out["service_charge"] = numberJson(Json(serviceCharge));
     const double rounding = toDouble(sale.value("rounding", Json(0)));
     if (rounding != 0) {
         out["rounding"] = numberJson(Json(rounding));

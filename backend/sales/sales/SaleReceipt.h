@@ -21,7 +21,7 @@ Json lineCustomFieldText(RequestContext& ctx, const Json& line);
 // that fits, and the length byte gives the bytes kept.
 void appendTlvField(std::vector<std::uint8_t>& bytes, std::uint8_t tag, const std::string& value);
 // The simplified e-invoice QR text: seller, tax number, time, total and tax as TLV, in Base64.
-std::string eInvoiceQrPayload(const std::string& seller, const std::string& timestamp, const std::string& taxNumber,
-                              const Json& total, const Json& tax);
+std::string eInvoiceQrPayload(const std::string& seller, const std::string& timestamp,
+                              const std::string& taxNumber, const Json& total, const Json& tax);
 
 }  // namespace mw

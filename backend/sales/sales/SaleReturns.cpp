@@ -10,8 +10,8 @@
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/api/input/Validation.h"
-#include "core/values/Clock.h"
 #include "core/db/Db.h"
+#include "core/values/Clock.h"
 #include "core/values/Numbers.h"
 #include "core/values/Times.h"
 
@@ -24,14 +24,19 @@ namespace mw {
 namespace {
 
 std::int64_t lineIdOf(const Json& v) {
-    if (v.is_number_integer()) return v.get<std::int64_t>();
-    if (v.is_number()) return static_cast<std::int64_t>(v.get<double>());
+    if (v.is_number_integer())
+        return v.get<std::int64_t>();
+    if (v.is_number())
+        return static_cast<std::int64_t>(v.get<double>());
     std::int64_t id = 0;
-    if (v.is_string() && parseIntText(v.get<std::string>(), id)) return id;
+    if (v.is_string() && parseIntText(v.get<std::string>(), id))
+        return id;
     return 0;
 }
 
-std::string variantKey(const Json& v) { return asText(v); }
+std::string variantKey(const Json& v) {
+    return asText(v);
+}
 
 // What a sold line refunds once `quantity` of it has come back, over all its returns together.
 // Each return refunds the difference between these figures after and before it, so the shares
@@ -104,8 +109,8 @@ std::map<std::int64_t, double> returnedBySoldLine(const Json& soldLines, const J
     return out;
 }
 
-void restockBatchesForReturn(RequestContext& ctx, const Json& branchId, const Json& variantId, double quantity,
-                             const std::string& time) {
+void restockBatchesForReturn(RequestContext& ctx, const Json& branchId, const Json& variantId,
+                             double quantity, const std::string& time) {
     const Json batches = ctx.db.select(
         "SELECT id, quantity_received, quantity_remaining FROM stock_batches WHERE branch_id = ? AND "
         "product_variant_id = ? AND is_deleted = 0 AND quantity_remaining < quantity_received "
@@ -113,7 +118,8 @@ void restockBatchesForReturn(RequestContext& ctx, const Json& branchId, const Js
         Json::array({branchId, variantId}));
     double left = quantity;
     for (const Json& b : batches) {
-        if (!(left > 0.0005)) break;
+        if (!(left > 0.0005))
+            break;
         const double room = toDouble(b["quantity_received"]) - toDouble(b["quantity_remaining"]);
         const double put = std::min(room, left);
         ctx.db.execute("UPDATE stock_batches SET quantity_remaining = ?, updated_at = ? WHERE id = ?",
@@ -212,10 +218,12 @@ std::int64_t applyReturn(RequestContext& ctx, const Json& sale, const Json& inpu
         totalSum = roundMoney(totalSum + r.refund.total);
         const Json productId = ctx.db.scalar("SELECT product_id FROM product_variants WHERE id = ?",
                                              Json::array({line["product_variant_id"]}));
-        if (!productId.is_null() && !recipeIngredients(ctx, toInt(productId)).empty()) continue;
-        ctx.db.execute("UPDATE stock_levels SET quantity_on_hand = quantity_on_hand + ? "
-                       "WHERE branch_id = ? AND product_variant_id = ?",
-                       Json::array({quantity, sale["branch_id"], line["product_variant_id"]}));
+        if (!productId.is_null() && !recipeIngredients(ctx, toInt(productId)).empty())
+            continue;
+        ctx.db.execute(
+            "UPDATE stock_levels SET quantity_on_hand = quantity_on_hand + ? "
+            "WHERE branch_id = ? AND product_variant_id = ?",
+            Json::array({quantity, sale["branch_id"], line["product_variant_id"]}));
         restockBatchesForReturn(ctx, sale["branch_id"], line["product_variant_id"], quantity, stamp);
     }
 
@@ -248,13 +256,15 @@ Json storeSaleReturn(RequestContext& ctx) {
     const Json sale = findSaleOrFail(ctx, ctx.routeInt("sale"));
     ensureSaleTenant(ctx, sale);
     abortIf(asText(sale["sale_type"]) != "sale", 422, "Only a sale can be returned.");
-    const Json input = ctx.validate(Rules{{"lines", "required|array|min:1"},
-                                          {"lines.*.sale_line_id", "required|integer"},
-                                          {"lines.*.quantity", "required|numeric|min:0.001|max:1000000000000"},
-                                          {"reason", "required|string|min:3|max:255"}});
+    const Json input =
+        ctx.validate(Rules{{"lines", "required|array|min:1"},
+                           {"lines.*.sale_line_id", "required|integer"},
+                           {"lines.*.quantity", "required|numeric|min:0.001|max:1000000000000"},
+                           {"reason", "required|string|min:3|max:255"}});
     const Json shift = findOpenShift(ctx);
     abortIf(shift.is_null(), 409, "Open the till before processing a return.");
-    const AuthUser approver = requireManagerApproval(ctx, "pos.return.unrestricted", "returns need a manager");
+    const AuthUser approver =
+        requireManagerApproval(ctx, "pos.return.unrestricted", "returns need a manager");
     const std::int64_t id = ctx.db.transaction([&] {
         const std::int64_t returnId = applyReturn(ctx, sale, input, shift);
         const Json row = ctx.db.find("sales", returnId);

@@ -19,7 +19,7 @@ std::int64_t applyReturn(RequestContext& ctx, const Json& sale, const Json& inpu
 // its variant: it fills the sale's lines of that variant in their order, any excess on the last.
 std::map<std::int64_t, double> returnedBySoldLine(const Json& soldLines, const Json& returnLines);
 // Puts returned goods back into the variant's partly drawn batches, newest first.
-void restockBatchesForReturn(RequestContext& ctx, const Json& branchId, const Json& variantId, double quantity,
-                             const std::string& time);
+void restockBatchesForReturn(RequestContext& ctx, const Json& branchId, const Json& variantId,
+                             double quantity, const std::string& time);
 
 }  // namespace mw

@@ -19,14 +19,15 @@ constexpr const char* kTabOfTable =
 
 Json tableForm(const Json& row) {
     const Json tab = row.value("tab_id", Json());
-    return Json{{"id", row["id"]},         {"name", row["name"]}, {"seats", row["seats"]},
-                {"area", row["area"]},     {"tab_id", tab},       {"occupied", !tab.is_null()}};
+    return Json{{"id", row["id"]},     {"name", row["name"]}, {"seats", row["seats"]},
+                {"area", row["area"]}, {"tab_id", tab},       {"occupied", !tab.is_null()}};
 }
 
 // Names are unique among the shop's live tables; a deleted table's name is free again.
 void refuseTakenName(RequestContext& ctx, const std::string& name, const Json& exceptId) {
     const Json clash = ctx.db.scalar(
-        "SELECT id FROM dining_tables WHERE tenant_id = ? AND is_deleted = 0 AND name = ? AND id <> ? LIMIT 1",
+        "SELECT id FROM dining_tables WHERE tenant_id = ? AND is_deleted = 0 AND name = ? AND id <> ? LIMIT "
+        "1",
         Json::array({ctx.tenantId(), name, exceptId.is_null() ? Json(-1) : exceptId}));
     if (!clash.is_null())
         abort(422, "There is already a table with that name.");
@@ -51,9 +52,9 @@ Json DiningTableController::findDiningTable(RequestContext& ctx) {
 }
 
 Json DiningTableController::diningTableJson(Db& db, const Json& table) {
-    const Json row = db.selectOne(std::string("SELECT t.*, ") + kTabOfTable +
-                                      " AS tab_id FROM dining_tables t WHERE t.id = ?",
-                                  Json::array({table["id"]}));
+    const Json row = db.selectOne(
+        std::string("SELECT t.*, ") + kTabOfTable + " AS tab_id FROM dining_tables t WHERE t.id = ?",
+        Json::array({table["id"]}));
     return tableForm(row);
 }
 
@@ -104,11 +105,13 @@ Json DiningTableController::update(RequestContext& ctx) {
 Json DiningTableController::destroy(RequestContext& ctx) {
     const Json table = findDiningTable(ctx);
     ctx.db.transaction([&] {
-        const Json tab = ctx.db.scalar("SELECT id FROM open_tabs WHERE tenant_id = ? AND table_id = ? LIMIT 1",
-                                       Json::array({ctx.tenantId(), table["id"]}));
+        const Json tab =
+            ctx.db.scalar("SELECT id FROM open_tabs WHERE tenant_id = ? AND table_id = ? LIMIT 1",
+                          Json::array({ctx.tenantId(), table["id"]}));
         if (!tab.is_null())
             abort(422, "That table has an open bill. Close it first.");
-        ctx.db.update("dining_tables", table["id"], Json{{"is_deleted", 1}, {"updated_at", dbTimestamp(now())}});
+        ctx.db.update("dining_tables", table["id"],
+                      Json{{"is_deleted", 1}, {"updated_at", dbTimestamp(now())}});
     });
     return Json{{"message", "Table deleted."}};
 }

@@ -6,11 +6,13 @@
 namespace mw {
 
 Json findOpenShift(RequestContext& ctx) {
-    return ctx.db.selectOne("SELECT * FROM shifts WHERE user_id = ? AND closed_at IS NULL ORDER BY id DESC LIMIT 1",
-                            Json::array({ctx.userId()}));
+    return ctx.db.selectOne(
+        "SELECT * FROM shifts WHERE user_id = ? AND closed_at IS NULL ORDER BY id DESC LIMIT 1",
+        Json::array({ctx.userId()}));
 }
 
-void addCashToOpenTill(RequestContext& ctx, double amount, const std::string& reason, const std::string& stamp) {
+void addCashToOpenTill(RequestContext& ctx, double amount, const std::string& reason,
+                       const std::string& stamp) {
     const Json shift = findOpenShift(ctx);
     if (shift.is_null())
         return;

@@ -13,6 +13,7 @@ Json findOpenShift(RequestContext& ctx);
 
 // Cash taken at the counter for something other than a sale (a gift card, a payment on a
 // customer's account) goes into the user's open till as a movement "in"; nothing without one.
-void addCashToOpenTill(RequestContext& ctx, double amount, const std::string& reason, const std::string& stamp);
+void addCashToOpenTill(RequestContext& ctx, double amount, const std::string& reason,
+                       const std::string& stamp);
 
 }  // namespace mw

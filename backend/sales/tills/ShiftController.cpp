@@ -13,7 +13,9 @@ namespace mw {
 
 namespace {
 
-Json numberOrNull(const Json& v) { return v.is_null() ? Json(nullptr) : Json(toDouble(v)); }
+Json numberOrNull(const Json& v) {
+    return v.is_null() ? Json(nullptr) : Json(toDouble(v));
+}
 
 }  // namespace
 
@@ -21,10 +23,11 @@ Json ShiftController::shiftSummary(RequestContext& ctx, const Json& shift) {
     const Json shiftId = shift["id"];
     std::int64_t salesCount = 0, returnsCount = 0;
     double salesTotal = 0, returnsTotal = 0;
-    for (const Json& row : ctx.db.select("SELECT sale_type, COUNT(*) AS n, TOTAL(grand_total) AS total FROM sales "
-                                         "WHERE shift_id = ? AND is_deleted = 0 AND sale_type IN ('sale', 'return') "
-                                         "GROUP BY sale_type",
-                                         Json::array({shiftId}))) {
+    for (const Json& row :
+         ctx.db.select("SELECT sale_type, COUNT(*) AS n, TOTAL(grand_total) AS total FROM sales "
+                       "WHERE shift_id = ? AND is_deleted = 0 AND sale_type IN ('sale', 'return') "
+                       "GROUP BY sale_type",
+                       Json::array({shiftId}))) {
         if (row["sale_type"] == "sale") {
             salesCount = toInt(row["n"]);
             salesTotal = toDouble(row["total"]);
@@ -39,7 +42,8 @@ Json ShiftController::shiftSummary(RequestContext& ctx, const Json& shift) {
     double cash = 0;
     const Json methods = ctx.db.select(
         "SELECT p.method AS method, TOTAL(p.amount) AS total FROM payments p "
-        "WHERE p.sale_id IN (SELECT id FROM sales WHERE shift_id = ? AND is_deleted = 0 AND sale_type = 'sale') "
+        "WHERE p.sale_id IN (SELECT id FROM sales WHERE shift_id = ? AND is_deleted = 0 AND sale_type = "
+        "'sale') "
         "GROUP BY p.method",
         Json::array({shiftId}));
     if (!methods.empty()) {
@@ -47,7 +51,8 @@ Json ShiftController::shiftSummary(RequestContext& ctx, const Json& shift) {
         for (const Json& row : methods) {
             const double total = roundMoney(toDouble(row["total"]));
             byMethod[asText(row["method"])] = total;
-            if (row["method"] == "cash") cash = total;
+            if (row["method"] == "cash")
+                cash = total;
         }
     }
 
@@ -55,8 +60,10 @@ Json ShiftController::shiftSummary(RequestContext& ctx, const Json& shift) {
     for (const Json& row : ctx.db.select(
              "SELECT type, TOTAL(amount) AS total FROM cash_movements WHERE shift_id = ? GROUP BY type",
              Json::array({shiftId}))) {
-        if (row["type"] == "in") cashIn = roundMoney(toDouble(row["total"]));
-        if (row["type"] == "out") cashOut = roundMoney(toDouble(row["total"]));
+        if (row["type"] == "in")
+            cashIn = roundMoney(toDouble(row["total"]));
+        if (row["type"] == "out")
+            cashOut = roundMoney(toDouble(row["total"]));
     }
 
     const double roundedReturns = roundMoney(returnsTotal);
@@ -74,7 +81,8 @@ Json ShiftController::shiftSummary(RequestContext& ctx, const Json& shift) {
 }
 
 Json ShiftController::shiftJson(RequestContext& ctx, const Json& shift) {
-    const Json cashier = ctx.db.scalar("SELECT name FROM users WHERE id = ?", Json::array({shift["user_id"]}));
+    const Json cashier =
+        ctx.db.scalar("SELECT name FROM users WHERE id = ?", Json::array({shift["user_id"]}));
     const Json movements = ctx.db.select(
         "SELECT type, amount, reason, created_at FROM cash_movements WHERE shift_id = ? ORDER BY id DESC",
         Json::array({shift["id"]}));
@@ -92,7 +100,8 @@ Json ShiftController::shiftJson(RequestContext& ctx, const Json& shift) {
 Json ShiftController::index(RequestContext& ctx) {
     Json out = Json::array();
     for (const Json& shift :
-         ctx.db.select("SELECT * FROM shifts WHERE tenant_id = ? ORDER BY id DESC LIMIT 50", Json::array({ctx.tenantId()})))
+         ctx.db.select("SELECT * FROM shifts WHERE tenant_id = ? ORDER BY id DESC LIMIT 50",
+                       Json::array({ctx.tenantId()})))
         out.push_back(shiftJson(ctx, shift));
     return Json{{"data", std::move(out)}};
 }
@@ -107,15 +116,17 @@ Json ShiftController::open(RequestContext& ctx) {
     const Json shift = ctx.db.transaction([&] {
         abortUnless(findOpenShift(ctx).is_null(), 422, "You already have an open till.");
         const std::string t = dbTimestamp(now());
-        const auto id = ctx.db.insert("shifts", Json{{"tenant_id", ctx.tenantId()},
-                                                     {"branch_id", ctx.branchId()},
-                                                     {"user_id", ctx.userId()},
-                                                     {"opened_at", t},
-                                                     {"opening_float", roundMoney(toDouble(input["opening_float"]))},
-                                                     {"created_at", t},
-                                                     {"updated_at", t}});
+        const auto id =
+            ctx.db.insert("shifts", Json{{"tenant_id", ctx.tenantId()},
+                                         {"branch_id", ctx.branchId()},
+                                         {"user_id", ctx.userId()},
+                                         {"opened_at", t},
+                                         {"opening_float", roundMoney(toDouble(input["opening_float"]))},
+                                         {"created_at", t},
+                                         {"updated_at", t}});
         Json row = ctx.db.find("shifts", id);
-        ctx.audit("shift.open", Json{{"opening_float", toDouble(row["opening_float"])}}, nullptr, id, "shift");
+        ctx.audit("shift.open", Json{{"opening_float", toDouble(row["opening_float"])}}, nullptr, id,
+                  "shift");
         return row;
     });
     return Json{{"data", shiftJson(ctx, shift)}};
@@ -137,7 +148,8 @@ Json ShiftController::cashMovement(RequestContext& ctx) {
                  {"user_id", ctx.userId()}};
         row.update(ctx.timestamps());
         ctx.db.insert("cash_movements", row);
-        ctx.audit("cash." + type, Json{{"amount", amount}, {"reason", input["reason"]}}, nullptr, open["id"], "shift");
+        ctx.audit("cash." + type, Json{{"amount", amount}, {"reason", input["reason"]}}, nullptr, open["id"],
+                  "shift");
         return open;
     });
     return Json{{"data", shiftJson(ctx, shift)}};
@@ -152,12 +164,13 @@ Json ShiftController::close(RequestContext& ctx) {
         const double expected = toDouble(shiftSummary(ctx, open)["expected_cash"]);
         const double counted = roundMoney(toDouble(input["counted_cash"]));
         const std::string t = dbTimestamp(now());
-        ctx.db.update("shifts", open["id"], Json{{"closed_at", t},
-                                                 {"expected_cash", expected},
-                                                 {"counted_cash", counted},
-                                                 {"variance", roundMoney(counted - expected)},
-                                                 {"close_note", input.value("note", Json())},
-                                                 {"updated_at", t}});
+        ctx.db.update("shifts", open["id"],
+                      Json{{"closed_at", t},
+                           {"expected_cash", expected},
+                           {"counted_cash", counted},
+                           {"variance", roundMoney(counted - expected)},
+                           {"close_note", input.value("note", Json())},
+                           {"updated_at", t}});
         Json row = ctx.db.find("shifts", open["id"]);
         ctx.audit("shift.close",
                   Json{{"expected", toDouble(row["expected_cash"])},

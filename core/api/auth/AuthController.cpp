@@ -1,13 +1,13 @@
 #include "core/api/auth/AuthController.h"
 
 #include "core/api/CoreRoutes.h"
-#include "core/api/casts/CastRow.h"
 #include "core/api/HttpAbort.h"
-#include "core/api/auth/Passwords.h"
 #include "core/api/RequestContext.h"
 #include "core/api/Route.h"
-#include "core/api/settings/SetupHooks.h"
+#include "core/api/auth/Passwords.h"
+#include "core/api/casts/CastRow.h"
 #include "core/api/input/Validation.h"
+#include "core/api/settings/SetupHooks.h"
 #include "core/db/Db.h"
 #include "core/values/Numbers.h"
 #include "core/values/Times.h"
@@ -39,14 +39,18 @@ std::string isoNowWithFraction(TimePoint t) {
 
 std::string randomTokenSecret() {
     static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    if (sodium_init() < 0) throw std::runtime_error("the random source is not available");
+    if (sodium_init() < 0)
+        throw std::runtime_error("the random source is not available");
     std::string s(40, ' ');
-    for (auto& c : s) c = alphabet[randombytes_uniform(62)];
+    for (auto& c : s)
+        c = alphabet[randombytes_uniform(62)];
     return s;
 }
 
 // Passwords are hashed by bcrypt, which stops at a NUL character; such texts are refused.
-std::int64_t tenantCount(Db& db) { return toInt(db.scalar("SELECT COUNT(*) FROM tenants")); }
+std::int64_t tenantCount(Db& db) {
+    return toInt(db.scalar("SELECT COUNT(*) FROM tenants"));
+}
 
 }  // namespace
 
@@ -65,7 +69,8 @@ std::string issueToken(Db& db, std::int64_t userId, TimePoint t) {
 }
 
 void revokeToken(Db& db, const std::optional<std::string>& token) {
-    if (!token) return;
+    if (!token)
+        return;
     db.execute("DELETE FROM personal_access_tokens WHERE token = ?", Json::array({tokenHash(*token)}));
 }
 
@@ -76,7 +81,8 @@ void revokeOtherTokens(Db& db, const Json& userId, const std::optional<std::stri
 
 Json userJson(const AuthUser& u) {
     Json perms = Json::array();
-    for (const auto& p : u.permissions) perms.push_back(p);
+    for (const auto& p : u.permissions)
+        perms.push_back(p);
     return Json{{"id", u.user["id"]},
                 {"tenant_id", u.user["tenant_id"]},
                 {"branch_id", u.user["branch_id"]},
@@ -87,15 +93,18 @@ Json userJson(const AuthUser& u) {
 }
 
 double cashRoundingFor(const Json& countryCode) {
-    if (!countryCode.is_string()) return 0;
+    if (!countryCode.is_string())
+        return 0;
     std::string code = countryCode.get<std::string>();
     std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::toupper(c); });
     static const std::pair<const char*, double> steps[] = {
-        {"CH", 0.05}, {"CA", 0.05}, {"AU", 0.05}, {"NZ", 0.1}, {"DK", 0.5}, {"SE", 1.0}, {"NO", 1.0}, {"HU", 5.0},
-        {"IL", 0.1},  {"MY", 0.05}, {"SG", 0.05}, {"NL", 0.05}, {"BE", 0.05}, {"FI", 0.05}, {"IE", 0.05}, {"IT", 0.05},
+        {"CH", 0.05}, {"CA", 0.05}, {"AU", 0.05}, {"NZ", 0.1},  {"DK", 0.5},  {"SE", 1.0},
+        {"NO", 1.0},  {"HU", 5.0},  {"IL", 0.1},  {"MY", 0.05}, {"SG", 0.05}, {"NL", 0.05},
+        {"BE", 0.05}, {"FI", 0.05}, {"IE", 0.05}, {"IT", 0.05},
     };
     for (const auto& [c, step] : steps) {
-        if (code == c) return step;
+        if (code == c)
+            return step;
     }
     return 0;
 }
@@ -115,7 +124,8 @@ Json AuthController::health(RequestContext& ctx) {
 }
 
 Json AuthController::setup(RequestContext& ctx) {
-    if (tenantCount(ctx.db) > 0) throw HttpAbort(403, "This installation is already set up.");
+    if (tenantCount(ctx.db) > 0)
+        throw HttpAbort(403, "This installation is already set up.");
     Json input = ctx.validate(Rules{
         {"shop_name", "required|string|max:255"},
         {"address", "nullable|string|max:255"},
@@ -155,34 +165,40 @@ Json AuthController::setup(RequestContext& ctx) {
                                     {"permissions", "[\"pos.sell\",\"pos.return\"]"},
                                     {"created_at", stamp},
                                     {"updated_at", stamp}});
-        ctx.db.insert("uoms", Json{{"tenant_id", tenantId}, {"name", "Piece"}, {"created_at", stamp}, {"updated_at", stamp}});
+        ctx.db.insert(
+            "uoms",
+            Json{{"tenant_id", tenantId}, {"name", "Piece"}, {"created_at", stamp}, {"updated_at", stamp}});
         seedSetupRegion(ctx.db, tenantId, region, input, stamp);
-        return ctx.db.insert("users", Json{{"tenant_id", tenantId},
-                                           {"branch_id", branchId},
-                                           {"role_id", ownerRole},
-                                           {"name", input["admin_name"]},
-                                           {"username", input["admin_username"]},
-                                           {"password", hashPassword(input["admin_password"].get<std::string>())},
-                                           {"created_at", stamp},
-                                           {"updated_at", stamp}});
+        return ctx.db.insert("users",
+                             Json{{"tenant_id", tenantId},
+                                  {"branch_id", branchId},
+                                  {"role_id", ownerRole},
+                                  {"name", input["admin_name"]},
+                                  {"username", input["admin_username"]},
+                                  {"password", hashPassword(input["admin_password"].get<std::string>())},
+                                  {"created_at", stamp},
+                                  {"updated_at", stamp}});
     });
     auto owner = loadAuthUser(ctx.db, userId);
-    if (!owner) throw std::runtime_error("the new owner could not be read back");
+    if (!owner)
+        throw std::runtime_error("the new owner could not be read back");
     const std::string token = issueToken(ctx.db, userId, now());
     return Json{{"token", token}, {"user", userJson(*owner)}};
 }
 
 Json AuthController::login(RequestContext& ctx) {
     Json input = ctx.validate(Rules{{"username", "required|string"}, {"password", "required|string"}});
-    Json row = ctx.db.selectOne("SELECT id, password FROM users WHERE username = ? AND is_deleted = 0 LIMIT 1",
-                                Json::array({input["username"]}));
+    Json row =
+        ctx.db.selectOne("SELECT id, password FROM users WHERE username = ? AND is_deleted = 0 LIMIT 1",
+                         Json::array({input["username"]}));
     if (row.is_null() || !verifyPassword(input["password"].get<std::string>(), row["password"])) {
         const std::string message = "Invalid username or password.";
         throw HttpAbort(422, message, Json{{"username", Json::array({message})}});
     }
     auto user = loadAuthUser(ctx.db, row["id"]);
-    if (!user) throw HttpAbort(422, "Invalid username or password.",
-                               Json{{"username", Json::array({"Invalid username or password."})}});
+    if (!user)
+        throw HttpAbort(422, "Invalid username or password.",
+                        Json{{"username", Json::array({"Invalid username or password."})}});
     const std::string token = issueToken(ctx.db, user->id(), now());
     return Json{{"token", token}, {"user", userJson(*user)}};
 }
@@ -192,9 +208,13 @@ Json AuthController::logout(RequestContext& ctx) {
     return Json{{"message", "Logged out."}};
 }
 
-Json AuthController::me(RequestContext& ctx) { return userJson(ctx.authUser()); }
+Json AuthController::me(RequestContext& ctx) {
+    return userJson(ctx.authUser());
+}
 
-Json AuthController::user(RequestContext& ctx) { return castRow("users", ctx.authUser().user); }
+Json AuthController::user(RequestContext& ctx) {
+    return castRow("users", ctx.authUser().user);
+}
 
 void registerAuthRoutes(RouteTable& t) {
     t.add("GET", "/health", AuthController::health, std::nullopt, false);

@@ -15,7 +15,7 @@ class RouteTable;
 
 // Health, first-run setup, sign-in and sign-out, and the signed-in user.
 class AuthController {
-public:
+  public:
     static Json health(RequestContext& ctx);
     static Json setup(RequestContext& ctx);
     static Json login(RequestContext& ctx);

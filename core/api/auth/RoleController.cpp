@@ -1,9 +1,9 @@
 #include "core/api/auth/RoleController.h"
 
-#include "core/api/casts/CastRow.h"
 #include "core/api/HttpAbort.h"
-#include "core/api/auth/PermissionCatalogue.h"
 #include "core/api/RequestContext.h"
+#include "core/api/auth/PermissionCatalogue.h"
+#include "core/api/casts/CastRow.h"
 #include "core/db/Db.h"
 #include "core/values/Numbers.h"
 

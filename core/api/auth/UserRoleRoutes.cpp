@@ -1,7 +1,7 @@
 #include "core/api/CoreRoutes.h"
 
-#include "core/api/auth/RoleController.h"
 #include "core/api/Route.h"
+#include "core/api/auth/RoleController.h"
 #include "core/api/auth/UserController.h"
 
 namespace mw {

@@ -2,11 +2,11 @@
 
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
-#include "core/db/backup/BackupFiles.h"
-#include "core/db/backup/BackupService.h"
 #include "core/db/DataPaths.h"
 #include "core/db/Db.h"
 #include "core/db/ShopDataError.h"
+#include "core/db/backup/BackupFiles.h"
+#include "core/db/backup/BackupService.h"
 
 #include <filesystem>
 

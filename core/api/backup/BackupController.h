@@ -1,6 +1,6 @@
 #pragma once
-#include "core/values/Json.h"
 #include "core/db/backup/BackupResult.h"
+#include "core/values/Json.h"
 
 #include <exception>
 

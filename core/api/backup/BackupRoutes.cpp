@@ -1,6 +1,6 @@
-#include "core/api/backup/BackupController.h"
 #include "core/api/CoreRoutes.h"
 #include "core/api/Route.h"
+#include "core/api/backup/BackupController.h"
 
 namespace mw {
 

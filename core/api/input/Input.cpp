@@ -12,39 +12,50 @@ namespace {
 // Length of the UTF-8 white-space character at s[i], or 0.
 std::size_t spaceAt(const std::string& s, std::size_t i) {
     const auto c = static_cast<unsigned char>(s[i]);
-    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
+    if (c == ' ' || (c >= 0x09 && c <= 0x0D))
+        return 1;
     auto at = [&](std::size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0; };
-    if (c == 0xC2 && (at(1) == 0x85 || at(1) == 0xA0)) return 2;
-    if (c == 0xE1 && at(1) == 0x9A && at(2) == 0x80) return 3;  // U+1680
+    if (c == 0xC2 && (at(1) == 0x85 || at(1) == 0xA0))
+        return 2;
+    if (c == 0xE1 && at(1) == 0x9A && at(2) == 0x80)
+        return 3;  // U+1680
     if (c == 0xE2 && at(1) == 0x80) {
         const auto d = at(2);
-        if ((d >= 0x80 && d <= 0x8A) || d == 0xA8 || d == 0xA9 || d == 0xAF) return 3;  // U+2000-200A, 2028, 2029, 202F
+        if ((d >= 0x80 && d <= 0x8A) || d == 0xA8 || d == 0xA9 || d == 0xAF)
+            return 3;  // U+2000-200A, 2028, 2029, 202F
     }
-    if (c == 0xE2 && at(1) == 0x81 && at(2) == 0x9F) return 3;  // U+205F
-    if (c == 0xE3 && at(1) == 0x80 && at(2) == 0x80) return 3;  // U+3000
+    if (c == 0xE2 && at(1) == 0x81 && at(2) == 0x9F)
+        return 3;  // U+205F
+    if (c == 0xE3 && at(1) == 0x80 && at(2) == 0x80)
+        return 3;  // U+3000
     return 0;
 }
 
 // Length of the white-space character that ends at s[end-1], or 0.
 std::size_t spaceBefore(const std::string& s, std::size_t begin, std::size_t end) {
     for (std::size_t len = 1; len <= 3 && len <= end - begin; ++len) {
-        if (spaceAt(s, end - len) == len) return len;
+        if (spaceAt(s, end - len) == len)
+            return len;
     }
     return 0;
 }
 
 // U+00A0, U+2007 or U+202F at s[i]: spaces that are meant, as a thousands separator is.
 std::size_t noBreakSpaceAt(const std::string& s, std::size_t i) {
-    if (s.compare(i, 2, "\xC2\xA0") == 0) return 2;
-    if (s.compare(i, 3, "\xE2\x80\xAF") == 0 || s.compare(i, 3, "\xE2\x80\x87") == 0) return 3;
+    if (s.compare(i, 2, "\xC2\xA0") == 0)
+        return 2;
+    if (s.compare(i, 3, "\xE2\x80\xAF") == 0 || s.compare(i, 3, "\xE2\x80\x87") == 0)
+        return 3;
     return 0;
 }
 
 bool onlyNoBreakSpaces(const std::string& s) {
-    if (s.empty()) return false;
+    if (s.empty())
+        return false;
     for (std::size_t i = 0; i < s.size();) {
         const auto n = noBreakSpaceAt(s, i);
-        if (n == 0) return false;
+        if (n == 0)
+            return false;
         i += n;
     }
     return true;
@@ -52,27 +63,33 @@ bool onlyNoBreakSpaces(const std::string& s) {
 
 Json normalizeText(const std::string& s) {
     // A text of nothing but no-break spaces is a chosen separator ("1 234"), not a blank field.
-    if (onlyNoBreakSpaces(s)) return Json(s);
+    if (onlyNoBreakSpaces(s))
+        return Json(s);
     std::size_t b = 0, e = s.size();
     while (b < e) {
         const auto n = spaceAt(s, b);
-        if (n == 0) break;
+        if (n == 0)
+            break;
         b += n;
     }
     while (e > b) {
         const auto n = spaceBefore(s, b, e);
-        if (n == 0) break;
+        if (n == 0)
+            break;
         e -= n;
     }
-    if (b >= e) return Json(nullptr);
+    if (b >= e)
+        return Json(nullptr);
     return Json(s.substr(b, e - b));
 }
 
 }  // namespace
 
 Json normalizeInput(const Json& value) {
-    if (value.is_string()) return normalizeText(value.get_ref<const std::string&>());
-    if (!value.is_array() && !value.is_object()) return value;
+    if (value.is_string())
+        return normalizeText(value.get_ref<const std::string&>());
+    if (!value.is_array() && !value.is_object())
+        return value;
     Json root = value.is_array() ? Json::array() : Json::object();
     // Work list of (source, destination) containers.
     std::vector<std::pair<const Json*, Json*>> work{{&value, &root}};
@@ -142,14 +159,17 @@ std::optional<BodyRefusal> refusedBody(const Json& body) {
         if (c.value->is_object() && size > kMaxBodyKeys) {
             if (c.path.empty()) {
                 return BodyRefusal{
-                    422, "The request body must not have more than " + std::to_string(kMaxBodyKeys) + " keys.", Json()};
+                    422,
+                    "The request body must not have more than " + std::to_string(kMaxBodyKeys) + " keys.",
+                    Json()};
             }
             return tooMany(c.path, kMaxBodyKeys, "keys");
         }
         values += size;
         if (values > kMaxBodyValues) {
             return BodyRefusal{
-                422, "The request body must not hold more than " + std::to_string(kMaxBodyValues) + " values.",
+                422,
+                "The request body must not hold more than " + std::to_string(kMaxBodyValues) + " values.",
                 Json()};
         }
         std::size_t index = 0;

@@ -4,9 +4,12 @@ namespace mw {
 
 namespace {
 int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 }  // namespace
@@ -35,13 +38,15 @@ std::map<std::string, std::string> decodeQuery(const std::string& query) {
     std::size_t start = 0;
     while (start <= query.size()) {
         std::size_t amp = query.find('&', start);
-        if (amp == std::string::npos) amp = query.size();
+        if (amp == std::string::npos)
+            amp = query.size();
         const std::string part = query.substr(start, amp - start);
         if (!part.empty()) {
             const auto eq = part.find('=');
             const std::string key = percentDecode(part.substr(0, eq), true);
             const std::string value = eq == std::string::npos ? "" : percentDecode(part.substr(eq + 1), true);
-            if (!key.empty()) out[key] = value;
+            if (!key.empty())
+                out[key] = value;
         }
         start = amp + 1;
     }

@@ -453,8 +453,9 @@ std::string amountBoundText(double bound) {
 void requireWithinBound(double value, const std::string& key, const std::string& name) {
     if (std::isfinite(value) && std::fabs(value) <= kLargestAmount)
         return;
-    const std::string message = value < 0 ? "The " + name + " must be at least " + amountBoundText(-kLargestAmount) + "."
-                                          : "The " + name + " must not be greater than " + amountBoundText(kLargestAmount) + ".";
+    const std::string message =
+        value < 0 ? "The " + name + " must be at least " + amountBoundText(-kLargestAmount) + "."
+                  : "The " + name + " must not be greater than " + amountBoundText(kLargestAmount) + ".";
     throw HttpAbort(422, message, Json{{key, Json::array({message})}});
 }
 

@@ -13,8 +13,8 @@
 // the others, and the messages by path (of the first hundred failures).
 #include "core/values/Json.h"
 
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>

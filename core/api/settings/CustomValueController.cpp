@@ -1,10 +1,10 @@
 #include "core/api/settings/CustomValueController.h"
 
-#include "core/api/settings/CustomFieldController.h"
 #include "core/api/HttpAbort.h"
-#include "core/api/auth/Permissions.h"
 #include "core/api/RequestContext.h"
+#include "core/api/auth/Permissions.h"
 #include "core/api/input/ValueText.h"
+#include "core/api/settings/CustomFieldController.h"
 #include "core/db/Db.h"
 #include "core/values/Numbers.h"
 #include "core/values/Times.h"

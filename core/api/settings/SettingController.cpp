@@ -1,7 +1,7 @@
 #include "core/api/settings/SettingController.h"
 
-#include "core/api/casts/CastRow.h"
 #include "core/api/RequestContext.h"
+#include "core/api/casts/CastRow.h"
 #include "core/db/Db.h"
 #include "core/db/backup/ShopNames.h"
 #include "core/values/Numbers.h"

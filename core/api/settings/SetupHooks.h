@@ -11,8 +11,8 @@ namespace mw {
 class Db;
 
 struct SetupRegion {
-    std::string countryCode;    // upper case, "" when none was given
-    std::string businessType;   // "" when none was given
+    std::string countryCode;   // upper case, "" when none was given
+    std::string businessType;  // "" when none was given
     std::string currencySymbol = "$";
     std::string currencyCode = "USD";
     double defaultRate = 0;

@@ -1,14 +1,13 @@
 #include "core/api/input/ValueText.h"
 #include "core/api/settings/SetupHooks.h"
 
+#include "core/api/HttpAbort.h"
 #include "core/api/auth/AuthController.h"
 #include "core/api/settings/BusinessPresets.h"
-#include "core/api/HttpAbort.h"
 #include "core/api/settings/ShopProfileController.h"
 #include "core/db/Db.h"
-#include "core/values/NumberText.h"
 #include "core/reference/RegionTables.h"
-
+#include "core/values/NumberText.h"
 
 namespace mw {
 

@@ -1,13 +1,13 @@
 #include "core/api/settings/ShopProfileController.h"
 
-#include "core/api/auth/AuthUser.h"
-#include "core/api/settings/BusinessPresets.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
+#include "core/api/auth/AuthUser.h"
 #include "core/api/input/ValueText.h"
+#include "core/api/settings/BusinessPresets.h"
 #include "core/db/Db.h"
-#include "core/values/Numbers.h"
 #include "core/reference/RegionTables.h"
+#include "core/values/Numbers.h"
 #include "core/values/Times.h"
 
 #include <algorithm>
@@ -189,9 +189,10 @@ Json ShopProfileController::update(RequestContext& ctx) {
                 "UPDATE shop_profile SET country_code = ?, language = ?, tax_name = ?, decimals = ?, "
                 "decimal_sep = ?, group_sep = ?, group_style = ?, symbol_position = ?, symbol_space = ?, "
                 "updated_at = ? WHERE tenant_id = ?",
-                Json::array({values["country_code"], values["language"], values["tax_name"], values["decimals"],
-                             values["decimal_sep"], values["group_sep"], values["group_style"],
-                             values["symbol_position"], values["symbol_space"], stamp, tenantId}));
+                Json::array({values["country_code"], values["language"], values["tax_name"],
+                             values["decimals"], values["decimal_sep"], values["group_sep"],
+                             values["group_style"], values["symbol_position"], values["symbol_space"], stamp,
+                             tenantId}));
         }
         auditTenant(ctx, "shop_profile.update");
     });

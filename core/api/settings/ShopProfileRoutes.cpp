@@ -1,9 +1,9 @@
 #include "core/api/CoreRoutes.h"
 
+#include "core/api/Route.h"
 #include "core/api/settings/AppSettingController.h"
 #include "core/api/settings/CustomFieldController.h"
 #include "core/api/settings/CustomValueController.h"
-#include "core/api/Route.h"
 #include "core/api/settings/ShopProfileController.h"
 #include "core/api/settings/UomMetaController.h"
 

@@ -1,5 +1,5 @@
-#include "core/db/PrivateFile.h"
 #include "core/db/backup/BackupFiles.h"
+#include "core/db/PrivateFile.h"
 
 #include "core/db/DataPaths.h"
 #include "core/values/Times.h"
@@ -148,7 +148,8 @@ void syncFolder(const std::string& folder) {
 }
 
 void replaceFileWith(const std::string& path, const std::string& text) {
-    const std::string tmp = writeTempBeside(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    const std::string tmp =
+        writeTempBeside(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         const int err = errno;
         ::unlink(tmp.c_str());

@@ -1,8 +1,8 @@
-#include "core/db/PrivateFile.h"
 #include "core/db/backup/BackupFormat.h"
+#include "core/db/PrivateFile.h"
 
-#include "core/db/backup/BackupFiles.h"
 #include "core/db/ShopDataError.h"
+#include "core/db/backup/BackupFiles.h"
 
 #include <sodium.h>
 
@@ -109,7 +109,6 @@ std::size_t readChunk(int fd, std::uint8_t* buffer, std::size_t n) {
     }
     return got;
 }
-
 
 std::array<std::uint8_t, 32> hkdfSha256(std::string_view inputKeyMaterial, std::string_view info,
                                         std::string_view salt) {

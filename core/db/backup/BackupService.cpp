@@ -1,12 +1,12 @@
 #include "core/db/backup/BackupService.h"
 
-#include "core/db/backup/BackupFiles.h"
-#include "core/db/backup/BackupFormat.h"
 #include "core/db/DataPaths.h"
 #include "core/db/Db.h"
 #include "core/db/OpenDb.h"
 #include "core/db/PrivateFile.h"
 #include "core/db/ShopDataError.h"
+#include "core/db/backup/BackupFiles.h"
+#include "core/db/backup/BackupFormat.h"
 #include "core/values/Times.h"
 
 #include <sqlite3.h>
@@ -450,7 +450,8 @@ std::optional<std::string> BackupService::applyPendingRestore(const std::string&
         if (pending.is_object() && pending.contains("name") && pending["name"].is_string())
             name = pending["name"].get<std::string>();
         connection.reset(openExisting(databasePath, key));
-        run(connection.get(), "SELECT COUNT(*) FROM sqlite_master");  // a wrong key shows here, in its own words
+        run(connection.get(),
+            "SELECT COUNT(*) FROM sqlite_master");  // a wrong key shows here, in its own words
         const ShopNames shopNames = shopNamesOf(connection.get());
         if (!shopNames.current)
             throw ShopDataError("There is no shop set up yet.");

@@ -1,5 +1,6 @@
 #include "screens/backoffice/lists/NamedListScreen.h"
 
+#include "app/documents/PictureField.h"
 #include "app/i18n/Translation.h"
 #include "app/kit/FormDialog.h"
 #include "app/kit/ListPage.h"
@@ -9,13 +10,12 @@
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/ViewIcons.h"
-#include "app/widgets/lists/ElidedLabel.h"
 #include "app/widgets/feedback/EmptyStateView.h"
-#include "app/widgets/pictures/EntityAvatar.h"
 #include "app/widgets/forms/FormField.h"
-#include "app/widgets/pictures/PictureEdit.h"
+#include "app/widgets/lists/ElidedLabel.h"
 #include "app/widgets/lists/SearchField.h"
-#include "app/documents/PictureField.h"
+#include "app/widgets/pictures/EntityAvatar.h"
+#include "app/widgets/pictures/PictureEdit.h"
 #include "screens/backoffice/BackofficeIcons.h"
 
 #include <QHBoxLayout>

@@ -18,14 +18,13 @@ namespace mw {
 
 CartController::CartController(SellScreen& screen, OpenBillController& bill)
     : QObject(&screen), screen_(&screen), state_(screen.state()), bill_(bill) {
-    preview_ = new LivePreview(state_.appState().api(),
-                               {[this] { return state_.cart.empty(); },
-                                [this] { return state_.cartSignature(); },
-                                [this] {
-                                    return previewBody(state_.cart, state_.saleDiscount, state_.customerId(),
-                                                       state_.orderType());
-                                }},
-                               this);
+    preview_ = new LivePreview(
+        state_.appState().api(),
+        {[this] { return state_.cart.empty(); }, [this] { return state_.cartSignature(); },
+         [this] {
+             return previewBody(state_.cart, state_.saleDiscount, state_.customerId(), state_.orderType());
+         }},
+        this);
     preview_->storeIn(state_.preview, state_.previewSignature);
     state_.previewTimer = preview_->timer();
     connect(preview_, &LivePreview::changed, &state_, &SellScreenState::update);

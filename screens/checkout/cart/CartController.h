@@ -53,7 +53,8 @@ class CartController : public QObject {
 
     // The kitchen-note question of open bills: the note typed (trimmed), or nothing when
     // cancelled. While none is set, the rows show no note button.
-    std::function<std::optional<QString>(QWidget* parent, const QString& lineName, const QString& note)> kitchenNote;
+    std::function<std::optional<QString>(QWidget* parent, const QString& lineName, const QString& note)>
+        kitchenNote;
 
   private:
     const CartCatalog& catalog();

@@ -1,12 +1,12 @@
 #include "screens/checkout/complete/PaymentController.h"
 
+#include "app/documents/ReceiptFlow.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/widgets/feedback/SnackBar.h"
 #include "core/values/Numbers.h"
-#include "app/documents/ReceiptFlow.h"
 #include "screens/checkout/cart/CartController.h"
 #include "screens/checkout/complete/SaleCompleteDialog.h"
 #include "screens/checkout/payment/PaymentDialog.h"
@@ -176,7 +176,8 @@ void PaymentController::completeSale() {
                 }
                 throw;
             } catch (const std::exception& e) {
-                throw std::runtime_error((mw::tr("Sale failed: ") + QString::fromUtf8(e.what())).toStdString());
+                throw std::runtime_error(
+                    (mw::tr("Sale failed: ") + QString::fromUtf8(e.what())).toStdString());
             }
         },
         [this, busy](const Json& sale) { takeStoredSale(sale); },
@@ -193,14 +194,16 @@ void PaymentController::takeStoredSale(const Json& sale) {
     try {
         refreshShift(app);
     } catch (const std::exception& e) {
-        showMessage(mw::tr("The sale is stored, but the till could not be refreshed: ") + QString::fromUtf8(e.what()));
+        showMessage(mw::tr("The sale is stored, but the till could not be refreshed: ") +
+                    QString::fromUtf8(e.what()));
     }
     if (screenShown()) {
         const double change = storedChange(sale);
         const std::int64_t saleId = storedNumber(sale.value("id", Json())) > 0 ? toInt(sale.at("id")) : 0;
         QPointer<SellScreen> screen = screen_;
         showSaleCompleteDialog(
-            screen_, change > 0 ? formatMoney(change) : QString(), paymentTextOf(sale.value("invoice_number", Json())),
+            screen_, change > 0 ? formatMoney(change) : QString(),
+            paymentTextOf(sale.value("invoice_number", Json())),
             [screen, saleId] {
                 if (screen && saleId > 0)
                     showSaleReceipt(screen, saleId);

@@ -1,8 +1,8 @@
 #include "screens/checkout/complete/SaleCompleteDialog.h"
 
+#include "app/i18n/Translation.h"
 #include "app/kit/FocusOrder.h"
 #include "app/theme/InterfaceDirection.h"
-#include "app/i18n/Translation.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 #include "screens/checkout/history/HistoryIcons.h"
@@ -11,8 +11,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace mw {
 
@@ -79,12 +79,14 @@ void showSaleCompleteDialog(QWidget* context, const QString& changeText, const Q
     title->setFont(titleFont);
     column->addWidget(title);
 
-    auto* invoiceLabel = centred(mw::tr("Invoice") + QLatin1Char(' ') + invoice, &dialog, QStringLiteral("saleCompleteInvoice"));
+    auto* invoiceLabel = centred(mw::tr("Invoice") + QLatin1Char(' ') + invoice, &dialog,
+                                 QStringLiteral("saleCompleteInvoice"));
     invoiceLabel->setStyleSheet(QStringLiteral("color: %1;").arg(toneTextColor(Tone::neutral).name()));
     column->addWidget(invoiceLabel);
 
     // The amounts read left to right, their symbol on the shop's side in every language.
-    auto* total = centred(InterfaceDirection::leftToRightRun(totalText), &dialog, QStringLiteral("saleCompleteTotal"));
+    auto* total =
+        centred(InterfaceDirection::leftToRightRun(totalText), &dialog, QStringLiteral("saleCompleteTotal"));
     QFont totalFont = total->font();
     totalFont.setBold(true);
     totalFont.setPointSizeF(totalFont.pointSizeF() * 2.0);
@@ -92,8 +94,10 @@ void showSaleCompleteDialog(QWidget* context, const QString& changeText, const Q
     column->addWidget(total);
 
     if (!changeText.isEmpty()) {
-        auto* change = centred(mw::tr("Give change: {amount}", {{"amount", InterfaceDirection::leftToRightRun(changeText).toStdString()}}), &dialog,
-                               QStringLiteral("saleCompleteChange"));
+        auto* change =
+            centred(mw::tr("Give change: {amount}",
+                           {{"amount", InterfaceDirection::leftToRightRun(changeText).toStdString()}}),
+                    &dialog, QStringLiteral("saleCompleteChange"));
         QFont f = change->font();
         f.setBold(true);
         f.setPointSizeF(f.pointSizeF() * 1.2);
@@ -109,7 +113,8 @@ void showSaleCompleteDialog(QWidget* context, const QString& changeText, const Q
     receipt->setProperty("variant", QStringLiteral("outlined"));
     receipt->setAutoDefault(false);
     receipt->setIconSize(QSize(20, 20));
-    onThemeChange(receipt, [receipt](const Theme& t) { receipt->setIcon(HistoryIcons::receipt(20, t.colors.text)); });
+    onThemeChange(receipt,
+                  [receipt](const Theme& t) { receipt->setIcon(HistoryIcons::receipt(20, t.colors.text)); });
     QObject::connect(receipt, &QPushButton::clicked, &dialog, [onViewReceipt] {
         if (onViewReceipt)
             onViewReceipt();

@@ -16,13 +16,13 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 #include "app/theme/ViewIcons.h"
-#include "app/widgets/lists/ElidedLabel.h"
 #include "app/widgets/feedback/EmptyStateView.h"
-#include "app/widgets/pictures/EntityAvatar.h"
+#include "app/widgets/feedback/SnackBar.h"
 #include "app/widgets/forms/FormField.h"
+#include "app/widgets/lists/ElidedLabel.h"
 #include "app/widgets/lists/PageHeader.h"
 #include "app/widgets/lists/SearchField.h"
-#include "app/widgets/feedback/SnackBar.h"
+#include "app/widgets/pictures/EntityAvatar.h"
 #include "screens/checkout/customers/CustomerIcons.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 #include "screens/checkout/sell/RefreshShift.h"
@@ -48,7 +48,9 @@ namespace {
 
 constexpr int kRowHeight = 62;
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // An amount of the ledger reply, a number or a decimal text alike; 0 when it is neither.
 double amountOf(const Json& value) {
@@ -112,10 +114,11 @@ CustomersScreen::CustomersScreen(QWidget* parent) : QWidget(parent) {
         mw::tr("Could not load customers."),
         [this]() -> QWidget* {
             // Offered to everyone: the server decides whether the save is allowed.
-            return new EmptyStateView(NavIcons::icon(NavIcons::People, 44, ActiveTheme::get().colors.muted),
-                                      mw::tr("No customers yet"),
-                                      mw::tr("Add customers to track their purchases and store credit."),
-                                      mw::tr("Add customer"), [this] { saveCustomer(std::nullopt); }, this);
+            return new EmptyStateView(
+                NavIcons::icon(NavIcons::People, 44, ActiveTheme::get().colors.muted),
+                mw::tr("No customers yet"),
+                mw::tr("Add customers to track their purchases and store credit."), mw::tr("Add customer"),
+                [this] { saveCustomer(std::nullopt); }, this);
         },
         [this] { return listPage(); });
     connect(page_, &ListPage::statusChanged, this, [this](ListPage::Status status) {
@@ -138,7 +141,9 @@ CustomersScreen::CustomersScreen(QWidget* parent) : QWidget(parent) {
     reloadCustomers();
 }
 
-void CustomersScreen::reloadCustomers() { page_->reload(); }
+void CustomersScreen::reloadCustomers() {
+    page_->reload();
+}
 
 bool CustomersScreen::takeCustomers(const Json& reply) {
     if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_array())
@@ -181,9 +186,9 @@ QWidget* CustomersScreen::listPage() {
         connect(add, &QPushButton::clicked, this, [this] { saveCustomer(std::nullopt); });
         actions << add;
     }
-    layout->addWidget(new PageHeader(mw::tr("Customers"),
-                                     QString::number(state_.customers.size()) + QLatin1Char(' ') + mw::tr("customers"),
-                                     actions, page));
+    layout->addWidget(new PageHeader(
+        mw::tr("Customers"),
+        QString::number(state_.customers.size()) + QLatin1Char(' ') + mw::tr("customers"), actions, page));
 
     std::vector<RecordTableColumn> columns{
         {mw::tr("Customer"), 4},
@@ -227,9 +232,9 @@ void CustomersScreen::refreshRows() {
     for (const Customer* c : shown) {
         RecordTableModel::Row row;
         row.emplace_back(QString());  // the avatar and name stand in a widget of their own
-        RecordTableCell phone(qs(c->phone && !c->phone->empty() ? *c->phone
+        RecordTableCell phone(qs(c->phone && !c->phone->empty()   ? *c->phone
                                  : c->email && !c->email->empty() ? *c->email
-                                                                   : std::string("-")));
+                                                                  : std::string("-")));
         phone.muted = true;
         row.push_back(phone);
         if (c->creditBalance > 0) {
@@ -281,10 +286,12 @@ void CustomersScreen::refreshRows() {
             buttonRow->addWidget(b);
             return b;
         };
-        QToolButton* ledger = iconButton(mw::tr("Ledger"), QStringLiteral("customerLedger"), CustomerIcons::wallet);
+        QToolButton* ledger =
+            iconButton(mw::tr("Ledger"), QStringLiteral("customerLedger"), CustomerIcons::wallet);
         RowActionGuard::onClick(ledger, [this, customer] { loadCustomerLedger(customer); });
         if (canEdit) {
-            QToolButton* edit = iconButton(mw::tr("Edit"), QStringLiteral("customerEdit"), CustomerIcons::pencil);
+            QToolButton* edit =
+                iconButton(mw::tr("Edit"), QStringLiteral("customerEdit"), CustomerIcons::pencil);
             RowActionGuard::onClick(edit, [this, customer] { saveCustomer(customer); });
         }
         view->setIndexWidget(table_->model()->index(r, actionColumn), buttons);
@@ -295,7 +302,8 @@ void CustomersScreen::refreshRows() {
 void CustomersScreen::loadCustomerLedger(const Customer& customer) {
     Json data;
     try {
-        const Json reply = AppState::instance().api().get("/customers/" + std::to_string(customer.id) + "/ledger");
+        const Json reply =
+            AppState::instance().api().get("/customers/" + std::to_string(customer.id) + "/ledger");
         if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_object())
             return;
         data = reply["data"];
@@ -314,10 +322,15 @@ void CustomersScreen::loadCustomerLedger(const Customer& customer) {
     auto* layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(8);
-    addDialogHeading(&dialog, layout, qs(customer.name) + QStringLiteral(" — ") + mw::tr("Ledger"), QStringLiteral("ledgerTitle"));
-    layout->addWidget(line(mw::tr("Credit limit") + QStringLiteral(": ") + formatMoney(amountOf(data.value("credit_limit", Json()))), &dialog));
+    addDialogHeading(&dialog, layout, qs(customer.name) + QStringLiteral(" — ") + mw::tr("Ledger"),
+                     QStringLiteral("ledgerTitle"));
+    layout->addWidget(line(mw::tr("Credit limit") + QStringLiteral(": ") +
+                               formatMoney(amountOf(data.value("credit_limit", Json()))),
+                           &dialog));
     layout->addWidget(line(mw::tr("Credit balance") + QStringLiteral(": ") + formatMoney(balance), &dialog));
-    layout->addWidget(line(mw::tr("Loyalty points") + QStringLiteral(": ") + pointsText(data.value("loyalty_points", Json())), &dialog));
+    layout->addWidget(line(
+        mw::tr("Loyalty points") + QStringLiteral(": ") + pointsText(data.value("loyalty_points", Json())),
+        &dialog));
     layout->addWidget(divider(&dialog));
     layout->addWidget(line(mw::tr("Recent sales"), &dialog, true));
 
@@ -396,7 +409,8 @@ void CustomersScreen::recordCustomerPayment(const Customer& customer, double bal
         layout->setSpacing(12);
         addDialogHeading(&dialog, layout, mw::tr("Payment from {name}", {{"name", customer.name}}),
                          QStringLiteral("paymentTitle"));
-        layout->addWidget(line(mw::tr("Owes {amount}", {{"amount", formatMoney(balance).toStdString()}}), &dialog));
+        layout->addWidget(
+            line(mw::tr("Owes {amount}", {{"amount", formatMoney(balance).toStdString()}}), &dialog));
         auto* amount = new FormField(QStringLiteral("paymentAmount"), mw::tr("Amount received"), &dialog);
         amount->edit()->setText(moneyInputText(balance));
         amount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -408,7 +422,8 @@ void CustomersScreen::recordCustomerPayment(const Customer& customer, double bal
         methods->addItem(mw::tr("Card"), QStringLiteral("card"));
         methods->addItem(mw::tr("Mobile wallet"), QStringLiteral("mobile_wallet"));
         layout->addWidget(methods);
-        QPushButton* ok = addDialogButtons(&dialog, layout, QStringLiteral("payment"), mw::tr("Record payment"));
+        QPushButton* ok =
+            addDialogButtons(&dialog, layout, QStringLiteral("payment"), mw::tr("Record payment"));
         // The dialog stays up, its button busy, until the payment is recorded or refused: a
         // second press records nothing more.
         connect(ok, &QPushButton::clicked, &dialog, [&, ok, amount, methods] {
@@ -448,7 +463,8 @@ void CustomersScreen::saveCustomer(const std::optional<Customer>& customer) {
         fields->dispose();
         fields->deleteLater();
     };
-    fields->load(AppState::instance().api(), customer ? std::optional<std::int64_t>(customer->id) : std::nullopt);
+    fields->load(AppState::instance().api(),
+                 customer ? std::optional<std::int64_t>(customer->id) : std::nullopt);
     if (!self)
         return;
 

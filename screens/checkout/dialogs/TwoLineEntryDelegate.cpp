@@ -1,7 +1,7 @@
 #include "screens/checkout/dialogs/TwoLineEntryDelegate.h"
 
-#include "app/theme/InterfaceDirection.h"
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/InterfaceDirection.h"
 
 #include <QPainter>
 
@@ -27,7 +27,8 @@ QSize TwoLineEntryDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
     return QSize(option.rect.width(), 12 + title.height() + 2 + sub.height() + 12);
 }
 
-void TwoLineEntryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void TwoLineEntryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
     const Theme& theme = ActiveTheme::get();
     p->save();
     if (option.state & (QStyle::State_MouseOver | QStyle::State_Selected)) {

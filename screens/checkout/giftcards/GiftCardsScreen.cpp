@@ -1,16 +1,16 @@
 #include "screens/checkout/giftcards/GiftCardsScreen.h"
 
-#include "app/kit/FocusOrder.h"
-#include "app/widgets/forms/FormField.h"
-#include "app/theme/InterfaceDirection.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/FocusOrder.h"
 #include "app/records/LocalDayText.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/forms/DialogFit.h"
+#include "app/widgets/forms/FormField.h"
 #include "app/widgets/forms/MoneyLineEdit.h"
 #include "screens/checkout/giftcards/GiftCardsScreenState.h"
 #include "screens/checkout/payment/PaymentIcons.h"
@@ -234,7 +234,8 @@ void GiftCardsScreen::fillList() {
         auto* subtitle = plainLine(localDayText(textOf(card, "created_at")), row);
         subtitle->setObjectName(QStringLiteral("gift_card_day"));
         subtitle->setFont(theme.textFont(TextRole::BodySmall));
-        setThemedStyleSheet(subtitle, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
+        setThemedStyleSheet(
+            subtitle, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
         texts->addWidget(subtitle);
         line->addLayout(texts, 1);
         const bool active = card.is_object() && card.value("active", Json(false)) == Json(true);

@@ -35,8 +35,9 @@ QString returnQuantityText(double quantity) {
 }  // namespace
 
 const QStringList& ReturnDialog::reasons() {
-    static const QStringList list{QStringLiteral("Customer changed mind"), QStringLiteral("Damaged or faulty"),
-                                  QStringLiteral("Wrong item"), QStringLiteral("Expired"), QStringLiteral("Other")};
+    static const QStringList list{QStringLiteral("Customer changed mind"),
+                                  QStringLiteral("Damaged or faulty"), QStringLiteral("Wrong item"),
+                                  QStringLiteral("Expired"), QStringLiteral("Other")};
     return list;
 }
 

@@ -80,7 +80,8 @@ SaleCard::SaleCard(const SaleRecord& sale, std::function<void()> onReceipt, std:
     titleRow->addStretch(1);
     texts->addLayout(titleRow);
     auto* subtitle = textLabel(subtitleText(sale), this, "saleSubtitle");
-    setThemedStyleSheet(subtitle, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
+    setThemedStyleSheet(
+        subtitle, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
 
@@ -100,7 +101,8 @@ SaleCard::SaleCard(const SaleRecord& sale, std::function<void()> onReceipt, std:
     receipt->setAccessibleName(mw::tr("Receipt"));
     receipt->setAutoRaise(true);
     receipt->setIconSize(QSize(22, 22));
-    onThemeChange(receipt, [receipt](const Theme& t) { receipt->setIcon(HistoryIcons::receipt(22, t.colors.muted)); });
+    onThemeChange(receipt,
+                  [receipt](const Theme& t) { receipt->setIcon(HistoryIcons::receipt(22, t.colors.muted)); });
     connect(receipt, &QToolButton::clicked, this, [onReceipt = std::move(onReceipt)] {
         if (onReceipt)
             onReceipt();

@@ -71,7 +71,8 @@ SaleRecord SaleRecord::fromJson(const Json& sale) {
         throw std::invalid_argument("The sale has no valid invoice_number.");
     r.invoiceNumber = QString::fromStdString(invoice.get<std::string>());
     if (const Json& type = valueOf(sale, "sale_type"); !type.is_null())
-        r.saleType = type.is_string() ? QString::fromStdString(type.get<std::string>()) : QString::fromStdString(type.dump());
+        r.saleType = type.is_string() ? QString::fromStdString(type.get<std::string>())
+                                      : QString::fromStdString(type.dump());
     r.grandTotal = decimalOf(valueOf(sale, "grand_total"));
 
     const Json& date = valueOf(sale, "sale_date");
@@ -88,7 +89,8 @@ SaleRecord SaleRecord::fromJson(const Json& sale) {
     const Json& lines = valueOf(sale, "lines");
     if (!lines.is_null()) {
         if (!lines.is_array())
-            throw std::invalid_argument("The sale " + invoice.get<std::string>() + " has an unexpected lines value.");
+            throw std::invalid_argument("The sale " + invoice.get<std::string>() +
+                                        " has an unexpected lines value.");
         for (const Json& line : lines)
             r.lines.push_back(SaleLineRecord::fromJson(line));
     }
@@ -107,7 +109,8 @@ std::vector<SaleRecord> saleRecordsFromReply(const Json& reply) {
 }
 
 QString saleDateText(const QDateTime& saleDate) {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(saleDate.toLocalTime(), QStringLiteral("MMM d, HH:mm"));
+    return QLocale(QLocale::English, QLocale::UnitedStates)
+        .toString(saleDate.toLocalTime(), QStringLiteral("MMM d, HH:mm"));
 }
 
 }  // namespace mw

@@ -1,5 +1,6 @@
 #include "screens/checkout/history/SalesHistoryScreen.h"
 
+#include "app/documents/ReceiptFlow.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
@@ -9,7 +10,6 @@
 #include "app/widgets/feedback/EmptyStateView.h"
 #include "app/widgets/feedback/SnackBar.h"
 #include "core/values/Numbers.h"
-#include "app/documents/ReceiptFlow.h"
 #include "screens/checkout/history/HistoryIcons.h"
 #include "screens/checkout/history/ReturnDialog.h"
 #include "screens/checkout/history/SaleCard.h"
@@ -52,10 +52,10 @@ SalesHistoryScreen::SalesHistoryScreen(QWidget* parent) : QWidget(parent) {
     page_->setViews(
         mw::tr("Could not load sales."),
         [this]() -> QWidget* {
-            return new EmptyStateView(HistoryIcons::receipt(44, ActiveTheme::get().colors.muted),
-                                      mw::tr("No sales yet"),
-                                      mw::tr("Completed sales appear here, and you can return items from them."),
-                                      std::nullopt, {}, this);
+            return new EmptyStateView(
+                HistoryIcons::receipt(44, ActiveTheme::get().colors.muted), mw::tr("No sales yet"),
+                mw::tr("Completed sales appear here, and you can return items from them."), std::nullopt, {},
+                this);
         },
         [this] { return listPage(); });
     connect(page_, &ListPage::statusChanged, this, [this](ListPage::Status status) {
@@ -84,15 +84,18 @@ void SalesHistoryScreen::showEvent(QShowEvent* event) {
         reload();
 }
 
-void SalesHistoryScreen::reload() { page_->reload(); }
+void SalesHistoryScreen::reload() {
+    page_->reload();
+}
 
 QWidget* SalesHistoryScreen::listPage() {
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > #qt_scrollarea_viewport, #salesHistoryList { background: transparent; }"));
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > #qt_scrollarea_viewport, #salesHistoryList { background: "
+                       "transparent; }"));
     auto* page = new QWidget(scroll);
     page->setObjectName(QStringLiteral("salesHistoryList"));
     auto* layout = new QVBoxLayout(page);
@@ -101,7 +104,8 @@ QWidget* SalesHistoryScreen::listPage() {
     for (const SaleRecord& sale : state_.sales) {
         const std::int64_t id = sale.id;
         auto* card = new SaleCard(
-            sale, [this, id] { showSaleReceipt(this, id); }, [this, sale, page] { processReturn(sale, page); }, page);
+            sale, [this, id] { showSaleReceipt(this, id); },
+            [this, sale, page] { processReturn(sale, page); }, page);
         layout->addWidget(card);
     }
     layout->addStretch();

@@ -1,8 +1,8 @@
 #include "screens/checkout/openbill/OpenBillController.h"
 
 #include "app/i18n/Translation.h"
-#include "app/kit/ScreenCall.h"
 #include "app/jobs/JobRunner.h"
+#include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/widgets/feedback/SnackBar.h"
 #include "output/kitchen/KitchenTicketPrinting.h"
@@ -37,7 +37,8 @@ std::string tabPath(const Json& tab) {
 // Clears the sending flag however the send ends, unless the screen went with it.
 class OpenBillController::SendingGuard {
   public:
-    SendingGuard(SellScreenState& state, QPointer<SellScreen> screen) : state_(state), screen_(std::move(screen)) {
+    SendingGuard(SellScreenState& state, QPointer<SellScreen> screen)
+        : state_(state), screen_(std::move(screen)) {
         state_.sendingToKitchen = true;
         state_.update();
     }
@@ -125,8 +126,8 @@ void OpenBillController::saveBeforeLeaving() {
             return;
         QWidget* parent = screen_->isVisible() ? screen_->window() : nullptr;
         QMessageBox ask(QMessageBox::Warning, mw::tr("Open bill"),
-                        mw::tr("The bill could not be saved") + QStringLiteral(": ") + lastSaveError_, QMessageBox::NoButton,
-                        parent);
+                        mw::tr("The bill could not be saved") + QStringLiteral(": ") + lastSaveError_,
+                        QMessageBox::NoButton, parent);
         ask.setObjectName(QStringLiteral("billSaveFailed"));
         ask.setTextFormat(Qt::PlainText);
         QPushButton* retry = ask.addButton(mw::tr("Retry"), QMessageBox::AcceptRole);

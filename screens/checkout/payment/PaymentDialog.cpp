@@ -1,18 +1,18 @@
 #include "screens/checkout/payment/PaymentDialog.h"
 
-#include "app/kit/FocusOrder.h"
-#include "app/widgets/forms/FormField.h"
 #include "app/client/ApiClient.h"
 #include "app/client/EncodePathSegment.h"
-#include "app/theme/InterfaceDirection.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/FocusOrder.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/theme/SurfaceColors.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/forms/DialogFit.h"
+#include "app/widgets/forms/FormField.h"
 #include "core/values/Numbers.h"
 #include "screens/checkout/customers/CustomerIcons.h"
 #include "screens/checkout/payment/PaymentIcons.h"
@@ -182,8 +182,9 @@ PaymentDialog::PaymentDialog(ApiClient& api, QString currencySymbol, double cash
     middle->setObjectName(QStringLiteral("pay_middle"));
     // The tiles, quick amounts and keys share the dialog's width: the app's wide button minimum
     // would push the row past the dialog's edge.
-    middle->setStyleSheet(QStringLiteral("QWidget#pay_middle { background: transparent; }"
-                                         " QPushButton { min-width: 0; padding: 0 4px; }"));
+    middle->setStyleSheet(
+        QStringLiteral("QWidget#pay_middle { background: transparent; }"
+                       " QPushButton { min-width: 0; padding: 0 4px; }"));
     auto* column = new QVBoxLayout(middle);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(gap);
@@ -348,7 +349,8 @@ QWidget* PaymentDialog::makeCashPart() {
         } else {
             // The point key shows the shop's own decimal separator, which it types.
             b->setText(key == QLatin1String(".") ? MoneyFormat::current().decimalSeparator : key);
-            b->setObjectName(key == QLatin1String(".") ? QStringLiteral("pay_key_dot") : QStringLiteral("pay_key_") + key);
+            b->setObjectName(key == QLatin1String(".") ? QStringLiteral("pay_key_dot")
+                                                       : QStringLiteral("pay_key_") + key);
             connect(b, &QPushButton::clicked, this, [this, key] { pressKey(key); });
         }
         keypad->addWidget(b, i / 3, i % 3);
@@ -477,8 +479,9 @@ void PaymentDialog::refresh() {
         QColor tint = accent;
         tint.setAlpha(40);
         tile->setStyleSheet(
-            chosen ? QStringLiteral("QToolButton { background: rgba(%1,%2,%3,%4); border: 2px solid %5; color: %5; "
-                                    "border-radius: 8px; font-weight: normal; padding: 4px 2px; }")
+            chosen ? QStringLiteral(
+                         "QToolButton { background: rgba(%1,%2,%3,%4); border: 2px solid %5; color: %5; "
+                         "border-radius: 8px; font-weight: normal; padding: 4px 2px; }")
                          .arg(tint.red())
                          .arg(tint.green())
                          .arg(tint.blue())
@@ -486,7 +489,8 @@ void PaymentDialog::refresh() {
                          .arg(accent.name())
                    : QStringLiteral("QToolButton { background: %1; border: 1px solid %2; color: %3; "
                                     "border-radius: 8px; font-weight: normal; padding: 4px 2px; }")
-                         .arg(surfaces.card.name(), surfaces.border.name(), ActiveTheme::get().colors.text.name()));
+                         .arg(surfaces.card.name(), surfaces.border.name(),
+                              ActiveTheme::get().colors.text.name()));
     }
 
     changeBox_->setVisible(state_.method == QLatin1String("cash"));
@@ -494,7 +498,8 @@ void PaymentDialog::refresh() {
         parts_->setCurrentIndex(0);
         MoneyFormat typedFormat = MoneyFormat::current();
         typedFormat.symbol = symbol_;
-        received_->setText(shown(state_.typed.isEmpty() ? formatMoney(0) : typedFormat.withSymbol(state_.typed)));
+        received_->setText(
+            shown(state_.typed.isEmpty() ? formatMoney(0) : typedFormat.withSymbol(state_.typed)));
         const auto amounts = state_.quickCashAmounts();
         for (std::size_t i = 0; i < quick_.size(); ++i) {
             quick_[i]->setVisible(i < amounts.size());
@@ -516,26 +521,28 @@ void PaymentDialog::refresh() {
             QString text = mw::tr("Balance") + QStringLiteral(": ") +
                            InterfaceDirection::leftToRightRun(formatMoney(balance));
             if (!enough)
-                text += QStringLiteral(" - ") + mw::tr("not enough. Use Split payment to add another method.");
+                text +=
+                    QStringLiteral(" - ") + mw::tr("not enough. Use Split payment to add another method.");
             giftBalance_->setText(text);
             giftBalance_->setStyleSheet(
-                QStringLiteral("color: %1;").arg(toneTextColor(enough ? Tone::success : Tone::danger).name()));
+                QStringLiteral("color: %1;")
+                    .arg(toneTextColor(enough ? Tone::success : Tone::danger).name()));
         }
     } else {
         parts_->setCurrentIndex(2);
         charge_->setText(chargeText(state_.method, formatMoney(due)));
         // The padding lives in the style sheet: a sheet on a label replaces its contents margins.
-        charge_->setStyleSheet(
-            QStringLiteral("background: %1; border-radius: 8px; padding: 20px 16px;").arg(surfaces.subtle.name()));
+        charge_->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; padding: 20px 16px;")
+                                   .arg(surfaces.subtle.name()));
     }
     complete_->setEnabled(state_.canComplete());
 }
 
-std::optional<PaymentResult> openPaymentDialog(QWidget* context, const QString& currencySymbol, double cashDue,
-                                               double total) {
+std::optional<PaymentResult> openPaymentDialog(QWidget* context, const QString& currencySymbol,
+                                               double cashDue, double total) {
     AppState& app = AppState::instance();
-    PaymentDialog dialog(app.api(), currencySymbol, cashDue, total, app.hasModule(QStringLiteral("gift_cards")),
-                         context);
+    PaymentDialog dialog(app.api(), currencySymbol, cashDue, total,
+                         app.hasModule(QStringLiteral("gift_cards")), context);
     dialog.exec();
     return dialog.result();
 }

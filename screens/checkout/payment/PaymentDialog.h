@@ -71,7 +71,7 @@ class PaymentDialog : public QDialog {
 };
 
 // Shows the dialog modally and waits: the payment taken, or none when it was dismissed.
-std::optional<PaymentResult> openPaymentDialog(QWidget* context, const QString& currencySymbol, double cashDue,
-                                               double total);
+std::optional<PaymentResult> openPaymentDialog(QWidget* context, const QString& currencySymbol,
+                                               double cashDue, double total);
 
 }  // namespace mw

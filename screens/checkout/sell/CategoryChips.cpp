@@ -23,7 +23,8 @@ QFont chipFont(const QFont& base) {
 
 QColor mix(const QColor& a, const QColor& b, qreal t) {
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+                            a.blueF() + (b.blueF() - a.blueF()) * t,
+                            a.alphaF() + (b.alphaF() - a.alphaF()) * t);
 }
 
 }  // namespace
@@ -118,7 +119,8 @@ void CategoryChips::setCategories(const QStringList& categories, const std::opti
         return;
     }
     for (int i = 0; i < chips_.size(); ++i) {
-        const std::optional<QString> value = i == 0 ? std::nullopt : std::optional<QString>(categories_[i - 1]);
+        const std::optional<QString> value =
+            i == 0 ? std::nullopt : std::optional<QString>(categories_[i - 1]);
         chips_[i]->setSelected(value == selected);
     }
 }

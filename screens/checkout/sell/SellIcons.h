@@ -8,8 +8,20 @@ namespace mw {
 class SellIcons {
   public:
     enum Icon {
-        Scanner, Grid, GridFilled, Basket, PersonAdd, Close, Pause, History, PriceTag, Split, Quote, Table,
-        Kitchen, Exit
+        Scanner,
+        Grid,
+        GridFilled,
+        Basket,
+        PersonAdd,
+        Close,
+        Pause,
+        History,
+        PriceTag,
+        Split,
+        Quote,
+        Table,
+        Kitchen,
+        Exit
     };
     static QIcon icon(Icon icon, int size, const QColor& colour);
     static QPixmap pixmap(Icon icon, int size, const QColor& colour, qreal dpr = 2.0);

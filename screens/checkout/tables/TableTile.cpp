@@ -1,8 +1,8 @@
 #include "screens/checkout/tables/TableTile.h"
 
-#include "app/theme/InterfaceDirection.h"
 #include "app/i18n/TextRuns.h"
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/InterfaceDirection.h"
 
 #include <QEnterEvent>
 #include <QFontMetrics>
@@ -44,8 +44,9 @@ TileLines wrapped(const QString& text, const QFont& font, int width, int maxLine
                   bool dataText = false) {
     TileLines out;
     out.option = InterfaceDirection::paragraphOption(tile);
-    out.option.setTextDirection(dataText ? ownDirection(text)
-                                         : InterfaceDirection::paragraphDirection(text, tile->layoutDirection()));
+    out.option.setTextDirection(dataText
+                                    ? ownDirection(text)
+                                    : InterfaceDirection::paragraphDirection(text, tile->layoutDirection()));
     out.option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     out.lineHeight = QFontMetrics(font).height();
     if (text.isEmpty() || maxLines < 1)
@@ -64,7 +65,8 @@ TileLines wrapped(const QString& text, const QFont& font, int width, int maxLine
     for (std::size_t i = 0; i < ranges.size() && static_cast<int>(i) < maxLines; ++i) {
         const bool cut = static_cast<int>(i) + 1 == maxLines && i + 1 < ranges.size();
         const QString piece = cut ? text.mid(ranges[i].first) : text.mid(ranges[i].first, ranges[i].second);
-        out.lines.push_back(cut ? metrics.elidedText(piece.simplified(), Qt::ElideRight, width) : piece.trimmed());
+        out.lines.push_back(cut ? metrics.elidedText(piece.simplified(), Qt::ElideRight, width)
+                                : piece.trimmed());
     }
     out.option.setWrapMode(QTextOption::NoWrap);
     return out;
@@ -84,7 +86,10 @@ void drawLines(QPainter& p, const TileLines& t, int x, int y, int width) {
 }  // namespace
 
 TableTile::TableTile(QString name, QString status, QString foot, bool occupied, QWidget* parent)
-    : QAbstractButton(parent), name_(std::move(name)), status_(std::move(status)), foot_(std::move(foot)),
+    : QAbstractButton(parent),
+      name_(std::move(name)),
+      status_(std::move(status)),
+      foot_(std::move(foot)),
       occupied_(occupied) {
     setFixedSize(kWidth, kHeight);
     setCursor(Qt::PointingHandCursor);
@@ -119,7 +124,8 @@ void TableTile::paintEvent(QPaintEvent*) {
         fill = fill.darker(112);
     else if (hovered_)
         fill = fill.darker(104);
-    const QColor edge = hasFocus() ? ActiveTheme::get().colors.primary : (occupied_ ? kOccupiedEdge : kFreeEdge);
+    const QColor edge =
+        hasFocus() ? ActiveTheme::get().colors.primary : (occupied_ ? kOccupiedEdge : kFreeEdge);
     QPainterPath path;
     path.addRoundedRect(box, 10, 10);
     p.fillPath(path, fill);

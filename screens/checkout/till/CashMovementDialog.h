@@ -19,7 +19,6 @@ class CashMovementDialog : public QDialog {
   public:
     CashMovementDialog(AppState& appState, const QString& currencySymbol, QWidget* parent = nullptr);
 
-
   protected:
     void showEvent(QShowEvent* event) override;
 

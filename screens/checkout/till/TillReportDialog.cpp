@@ -48,8 +48,7 @@ QString countOf(const Json& map, const char* key) {
 TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("tillReportDialog"));
     FocusOrder::follow(this);
-    const QString title =
-        mw::tr(isZ ? "Till closed (Z report)" : "Till so far (X report)");
+    const QString title = mw::tr(isZ ? "Till closed (Z report)" : "Till so far (X report)");
     setFixedWidth(400);
 
     auto* outer = new QVBoxLayout(this);

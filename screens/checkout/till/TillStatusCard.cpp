@@ -114,7 +114,7 @@ TillStatusCard::TillStatusCard(const Json& shift, TillStatusActions actions, QWi
     flow->setContentsMargins(0, 0, 0, 0);
     row->addWidget(buttons_);
     const auto addButton = [this, flow](const char* name, const QString& label,
-                                       const std::function<void()>& action, bool danger) {
+                                        const std::function<void()>& action, bool danger) {
         if (!action)
             return;
         auto* button = new QPushButton(label, this);

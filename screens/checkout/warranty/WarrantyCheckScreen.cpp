@@ -1,14 +1,14 @@
 #include "screens/checkout/warranty/WarrantyCheckScreen.h"
 
-#include "app/kit/FocusOrder.h"
-#include "app/widgets/forms/FormField.h"
-#include "app/theme/InterfaceDirection.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/FocusOrder.h"
 #include "app/records/LocalDayText.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
+#include "app/widgets/forms/FormField.h"
 #include "screens/checkout/till/TillFormParts.h"
 #include "screens/checkout/warranty/WarrantyCheckScreenState.h"
 
@@ -59,7 +59,8 @@ QWidget* resultBox(const Json& unit, QWidget* parent) {
     statusFont.setWeight(QFont::ExtraBold);
     status->setFont(statusFont);
     setThemedStyleSheet(status, [inWarranty](const Theme&) {
-        return QStringLiteral("color: %1;").arg(toneTextColor(inWarranty ? Tone::success : Tone::danger).name());
+        return QStringLiteral("color: %1;")
+            .arg(toneTextColor(inWarranty ? Tone::success : Tone::danger).name());
     });
     column->addWidget(status);
     column->addSpacing(6);
@@ -81,12 +82,13 @@ QWidget* resultBox(const Json& unit, QWidget* parent) {
     const auto run = [](const QString& text) { return InterfaceDirection::leftToRightRun(text); };
     addLine("warranty_serial", mw::tr("Serial") + sep + run(warrantyTextOf(unit, "serial")));
     const QString invoice = isSet(unit, "invoice") ? warrantyTextOf(unit, "invoice") : QStringLiteral("-");
-    addLine("warranty_sale", mw::tr("Invoice") + sep + run(invoice) + QStringLiteral("   ") + mw::tr("Sold") + sep +
-                                 run(localDayText(warrantyTextOf(unit, "sold_at"))));
+    addLine("warranty_sale", mw::tr("Invoice") + sep + run(invoice) + QStringLiteral("   ") + mw::tr("Sold") +
+                                 sep + run(localDayText(warrantyTextOf(unit, "sold_at"))));
     if (isSet(unit, "customer"))
         addLine("warranty_customer", mw::tr("Customer") + sep + warrantyTextOf(unit, "customer"));
     if (isSet(unit, "warranty_until"))
-        addLine("warranty_until", mw::tr("Warranty until") + sep + run(warrantyTextOf(unit, "warranty_until")));
+        addLine("warranty_until",
+                mw::tr("Warranty until") + sep + run(warrantyTextOf(unit, "warranty_until")));
     return box;
 }
 

@@ -1,11 +1,11 @@
 // Signing in, resuming the stored sign-in and signing out against a real backend, and the
 // preference store that keeps the token.
-#include "support/QtTestRegistry.h"
 #include "app/AppTestBackend.h"
 #include "app/client/AuthSession.h"
 #include "app/client/DispatcherApiClient.h"
 #include "app/client/HttpApiClient.h"
 #include "app/state/PreferenceStore.h"
+#include "support/QtTestRegistry.h"
 
 #include <QFileInfo>
 #include <QTcpServer>

@@ -1,7 +1,7 @@
 // The HTTP client against a tiny server on the loopback address: what it sends, and how it
 // reads each kind of reply.
-#include "support/QtTestRegistry.h"
 #include "app/client/HttpApiClient.h"
+#include "support/QtTestRegistry.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

@@ -1,12 +1,12 @@
 // The picture field's states offscreen: a new record, a chosen picture, a stored picture
 // removed, and a file that is no picture.
-#include "support/QtTestRegistry.h"
 #include "app/FrameTestEnv.h"
+#include "support/QtTestRegistry.h"
 
+#include "app/documents/PictureField.h"
 #include "app/state/PictureStore.h"
 #include "app/widgets/pictures/EntityAvatar.h"
 #include "app/widgets/pictures/PictureEdit.h"
-#include "app/documents/PictureField.h"
 #include "output/pictures/PictureReencoding.h"
 
 #include <QBuffer>
@@ -40,7 +40,9 @@ class TestPictureField : public QObject {
     Q_OBJECT
 
   private:
-    static QPushButton* button(QWidget& field, const char* name) { return field.findChild<QPushButton*>(name); }
+    static QPushButton* button(QWidget& field, const char* name) {
+        return field.findChild<QPushButton*>(name);
+    }
     static QLabel* error(QWidget& field) { return field.findChild<QLabel*>("picture_error"); }
 
   private slots:
@@ -95,7 +97,8 @@ class TestPictureField : public QObject {
         store.loadNow("shop");
         store.upload("shop", shop, mw::PickedPicture{png(40, 40), "image/png"});
         mw::PictureEdit edit;
-        mw::PictureField field(edit, "shop", shop, "Corner Shop", "Shop logo (receipts, invoices and the menu bar)");
+        mw::PictureField field(edit, "shop", shop, "Corner Shop",
+                               "Shop logo (receipts, invoices and the menu bar)");
         field.show();
         QVERIFY(field.showsPicture());
         QCOMPARE(button(field, "pick_picture")->text(), QString("Change"));

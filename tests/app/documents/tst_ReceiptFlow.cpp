@@ -2,15 +2,15 @@
 // the receipt dialog; nothing at all once the screen is gone; every failure as a message; a
 // printer that takes the connection and never reads leaves the dialog live, its button busy.
 // Pictures of the dialog (light, dark, Urdu) are written under $MIRROWEN_SHOTS_DIR/receipt.
+#include "app/documents/PdfShareDialog.h"
+#include "app/documents/ReceiptDialog.h"
+#include "app/documents/ReceiptFlow.h"
 #include "app/i18n/Translation.h"
 #include "app/jobs/JobRunner.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/Theme.h"
 #include "app/widgets/feedback/SnackBar.h"
-#include "app/documents/PdfShareDialog.h"
-#include "app/documents/ReceiptDialog.h"
-#include "app/documents/ReceiptFlow.h"
 #include "output/printer/NetworkPrinter.h"
 #include "output/printer/PrintError.h"
 #include "output/printer/PrintTargets.h"
@@ -22,13 +22,13 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QImage>
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
-#include <QFileInfo>
 #include <QTimer>
 #include <QtTest>
 
@@ -169,8 +169,8 @@ class TestReceiptFlow : public QObject {
 
     void automaticPrintRunsOnceWithoutASuccessMessage() {
         usePrinter("network", true);
-        const QByteArray expected = mw::receiptJob(mwtest::saleReceiptData(), mw::PrinterSettings::defaults(),
-                                                   std::nullopt);
+        const QByteArray expected =
+            mw::receiptJob(mwtest::saleReceiptData(), mw::PrinterSettings::defaults(), std::nullopt);
         QString shownText;
         const bool shown = withDialog(
             [&] { mw::showSaleReceipt(screen_.get(), 7); },
@@ -191,18 +191,19 @@ class TestReceiptFlow : public QObject {
         usePrinter("network", false);
         QString message;
         std::size_t beforePress = 99;
-        QVERIFY(withDialog([&] { mw::showSaleReceipt(screen_.get(), 7); }, [&](mw::ReceiptDialog& d) {
-            QTest::qWait(30);
-            beforePress = target_->jobs.size();
-            auto* print = d.findChild<QPushButton*>("receiptPrinter");
-            print->click();
-            print->click();  // still busy: no second receipt
-            QTRY_VERIFY(!mw::SnackBar::of(&d).current().isEmpty());
-            message = mw::SnackBar::of(&d).current();
-            QVERIFY(print->isEnabled());
-            print->click();
-            QTRY_COMPARE(target_->sends.load(), 2);
-        }));
+        QVERIFY(withDialog([&] { mw::showSaleReceipt(screen_.get(), 7); },
+                           [&](mw::ReceiptDialog& d) {
+                               QTest::qWait(30);
+                               beforePress = target_->jobs.size();
+                               auto* print = d.findChild<QPushButton*>("receiptPrinter");
+                               print->click();
+                               print->click();  // still busy: no second receipt
+                               QTRY_VERIFY(!mw::SnackBar::of(&d).current().isEmpty());
+                               message = mw::SnackBar::of(&d).current();
+                               QVERIFY(print->isEnabled());
+                               print->click();
+                               QTRY_COMPARE(target_->sends.load(), 2);
+                           }));
         QCOMPARE(beforePress, std::size_t(0));
         QVERIFY(mw::JobRunner::waitForIdle(5000));
         QCOMPARE(target_->jobs.size(), std::size_t(2));
@@ -272,10 +273,11 @@ class TestReceiptFlow : public QObject {
         usePrinter("network", true);
         target_->failWith = "The printer at 127.0.0.1:9100 did not answer.";
         QString message;
-        QVERIFY(withDialog([&] { mw::showSaleReceipt(screen_.get(), 7); }, [&](mw::ReceiptDialog&) {
-            QTRY_VERIFY(!screenMessage().isEmpty());
-            message = screenMessage();
-        }));
+        QVERIFY(withDialog([&] { mw::showSaleReceipt(screen_.get(), 7); },
+                           [&](mw::ReceiptDialog&) {
+                               QTRY_VERIFY(!screenMessage().isEmpty());
+                               message = screenMessage();
+                           }));
         QCOMPARE(message, "Could not print: The printer at 127.0.0.1:9100 did not answer.");
     }
 
@@ -287,7 +289,8 @@ class TestReceiptFlow : public QObject {
         buffer.open(QIODevice::WriteOnly);
         QVERIFY(logo.save(&buffer, "PNG"));
         api_->replies["/media/shop"] =
-            Json{{"data", Json{{"4", Json{{"data", "AAAA"}}}, {"5", Json{{"data", png.toBase64().toStdString()}}}}}};
+            Json{{"data",
+                  Json{{"4", Json{{"data", "AAAA"}}}, {"5", Json{{"data", png.toBase64().toStdString()}}}}}};
         state_->setUser(Json{{"id", 1}, {"tenant_id", 5}, {"name", "Olive Owner"}});
 
         mw::PrinterSettings printer;
@@ -306,13 +309,14 @@ class TestReceiptFlow : public QObject {
     void withoutAPrinterTheDialogOffersNoReceiptPrinter() {
         usePrinter("none", true);
         QStringList visible;
-        QVERIFY(withDialog([&] { mw::showSaleReceipt(screen_.get(), 7); }, [&](mw::ReceiptDialog& d) {
-            QTest::qWait(30);
-            for (auto* button : d.findChildren<QPushButton*>())
-                if (button->isVisible())
-                    visible << button->objectName();
-            QCOMPARE(d.windowTitle(), "Receipt");
-        }));
+        QVERIFY(withDialog([&] { mw::showSaleReceipt(screen_.get(), 7); },
+                           [&](mw::ReceiptDialog& d) {
+                               QTest::qWait(30);
+                               for (auto* button : d.findChildren<QPushButton*>())
+                                   if (button->isVisible())
+                                       visible << button->objectName();
+                               QCOMPARE(d.windowTitle(), "Receipt");
+                           }));
         QCOMPARE(visible, (QStringList{"receiptClose", "invoice_a4", "receiptPdf"}));
         QVERIFY(target_->jobs.empty());
         QCOMPARE(screenMessage(), QString());
@@ -323,8 +327,12 @@ class TestReceiptFlow : public QObject {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("file");
-        QTest::newRow("invoice") << "invoice_a4" << "Invoice INV-20250319-0001" << "Invoice-INV-20250319-0001.pdf";
-        QTest::newRow("receipt") << "receiptPdf" << "Receipt INV-20250319-0001" << "Receipt-INV-20250319-0001.pdf";
+        QTest::newRow("invoice") << "invoice_a4"
+                                 << "Invoice INV-20250319-0001"
+                                 << "Invoice-INV-20250319-0001.pdf";
+        QTest::newRow("receipt") << "receiptPdf"
+                                 << "Receipt INV-20250319-0001"
+                                 << "Receipt-INV-20250319-0001.pdf";
     }
     void documentButtonsShareTheirPdf() {
         QFETCH(QString, button);
@@ -359,9 +367,8 @@ class TestReceiptFlow : public QObject {
             dialog->close();
         });
         share.start();
-        QVERIFY(withDialog([&] { mw::showSaleReceipt(screen_.get(), 7); }, [&](mw::ReceiptDialog& d) {
-            d.findChild<QPushButton*>(button)->click();
-        }));
+        QVERIFY(withDialog([&] { mw::showSaleReceipt(screen_.get(), 7); },
+                           [&](mw::ReceiptDialog& d) { d.findChild<QPushButton*>(button)->click(); }));
         QVERIFY(mw::JobRunner::waitForIdle(5000));
         mw::PdfShareDialog::setPlatform(previous);
         QCOMPARE(shareTitle, name);
@@ -397,10 +404,14 @@ class TestReceiptFlow : public QObject {
     void loadFailuresShowTheirMessageAndNoDialog_data() {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("message");
-        QTest::newRow("refused") << "refused" << "Could not load the receipt: Sale not found.";
-        QTest::newRow("connection") << "connection" << "Could not load the receipt: connection lost";
-        QTest::newRow("damaged data") << "damaged" << "Could not load the receipt: ";
-        QTest::newRow("no data") << "empty" << "Could not load the receipt: The reply holds no receipt.";
+        QTest::newRow("refused") << "refused"
+                                 << "Could not load the receipt: Sale not found.";
+        QTest::newRow("connection") << "connection"
+                                    << "Could not load the receipt: connection lost";
+        QTest::newRow("damaged data") << "damaged"
+                                      << "Could not load the receipt: ";
+        QTest::newRow("no data") << "empty"
+                                 << "Could not load the receipt: The reply holds no receipt.";
     }
     void loadFailuresShowTheirMessageAndNoDialog() {
         QFETCH(QString, failure);
@@ -429,9 +440,12 @@ class TestReceiptFlow : public QObject {
     void pictures_data() {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QString>("language");
-        QTest::newRow("light-en") << "light" << "en";
-        QTest::newRow("dark-en") << "dark" << "en";
-        QTest::newRow("light-ur") << "light" << "ur";
+        QTest::newRow("light-en") << "light"
+                                  << "en";
+        QTest::newRow("dark-en") << "dark"
+                                 << "en";
+        QTest::newRow("light-ur") << "light"
+                                  << "ur";
     }
     void pictures() {
         QFETCH(QString, theme);
@@ -442,8 +456,8 @@ class TestReceiptFlow : public QObject {
         const QString folder = base + "/receipt";
         QVERIFY(QDir().mkpath(folder));
         mw::applyUiLanguage(language);
-        const mw::Theme look =
-            mw::buildTheme(theme == "dark" ? mw::ThemeBrightness::Dark : mw::ThemeBrightness::Light, language);
+        const mw::Theme look = mw::buildTheme(
+            theme == "dark" ? mw::ThemeBrightness::Dark : mw::ThemeBrightness::Light, language);
         mw::ActiveTheme::set(look);
         mw::applyTheme(*qApp, look);
 

@@ -1,9 +1,9 @@
 // The logo documents draw: fetched when the picture store has not loaded the shop pictures yet.
-#include "support/QtTestRegistry.h"
 #include "app/FrameTestEnv.h"
+#include "support/QtTestRegistry.h"
 
-#include "app/state/PictureStore.h"
 #include "app/documents/ShopLogo.h"
+#include "app/state/PictureStore.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
 // The extra fields of a record's form against a real backend: what is loaded, the required
 // check, what is saved, and that a form which could not load the values never writes them.
-#include "support/QtTestRegistry.h"
 #include "app/AppTestBackend.h"
 #include "app/CountingApiClient.h"
+#include "app/client/DispatcherApiClient.h"
 #include "app/extrafields/CustomFieldsController.h"
 #include "app/extrafields/CustomFieldsSection.h"
-#include "app/client/DispatcherApiClient.h"
+#include "support/QtTestRegistry.h"
 
 #include <QAction>
 #include <QCheckBox>

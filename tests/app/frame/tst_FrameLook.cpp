@@ -1,7 +1,7 @@
 // The frame's look where a run of the program showed faults: the narrow bar labels every
 // destination, and the command palette is a rounded card over a dimmed window.
-#include "support/QtTestRegistry.h"
 #include "../FrameTestEnv.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/frame/CommandPalette.h"
 #include "app/frame/NavigationFrame.h"

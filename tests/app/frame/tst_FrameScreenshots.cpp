@@ -7,9 +7,9 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/frame/CommandPalette.h"
-#include "app/manual/ManualScreen.h"
 #include "app/frame/NavigationFrame.h"
 #include "app/frame/ScreenRegistry.h"
+#include "app/manual/ManualScreen.h"
 
 #include <QLineEdit>
 #include <QPainter>

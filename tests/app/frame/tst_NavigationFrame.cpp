@@ -1,16 +1,16 @@
 // The navigation frame over a real backend: the entries each starter role sees, the layout
 // breakpoints and shortcuts, the till status, the command palette, and a screen's own state
 // surviving changes of the app state.
-#include "support/QtTestRegistry.h"
 #include "app/FrameTestEnv.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/frame/CommandPalette.h"
-#include "app/manual/ManualScreen.h"
 #include "app/frame/NavRail.h"
 #include "app/frame/NavTile.h"
 #include "app/frame/NavigationFrame.h"
 #include "app/frame/ScreenRegistry.h"
 #include "app/frame/TopBar.h"
+#include "app/manual/ManualScreen.h"
 
 #include <QLabel>
 #include <QLineEdit>

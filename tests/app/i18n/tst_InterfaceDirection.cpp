@@ -1,8 +1,8 @@
 // In a right-to-left interface every label lines up at the leading (right) edge and its
 // paragraphs run right to left, whatever letter the text begins with.
-#include "support/QtTestRegistry.h"
 #include "app/i18n/Translation.h"
 #include "app/theme/Theme.h"
+#include "support/QtTestRegistry.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -124,8 +124,10 @@ void InterfaceDirectionTest::buttonTextStaysBesideItsIcon() {
     }
     QVERIFY(iconRight >= 0 && textRight >= 0);
     const int gap = direction == Qt::RightToLeft ? iconLeft - textRight : textLeft - iconRight;
-    QVERIFY2(gap > 0 && gap <= 12, qPrintable(QString("icon %1-%2, text %3-%4")
-                                                  .arg(iconLeft).arg(iconRight).arg(textLeft).arg(textRight)));
+    QVERIFY2(
+        gap > 0 && gap <= 12,
+        qPrintable(
+            QString("icon %1-%2, text %3-%4").arg(iconLeft).arg(iconRight).arg(textLeft).arg(textRight)));
 }
 
 MIRROWEN_QTEST_MAIN(InterfaceDirectionTest)

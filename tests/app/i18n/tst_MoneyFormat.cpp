@@ -1,8 +1,8 @@
 // Showing and reading money: grouping, rounding, symbols, the shop profile's settings and
 // the amounts people type.
+#include "app/i18n/MoneyFormat.h"
 #include "support/CommaLocale.h"
 #include "support/QtTestRegistry.h"
-#include "app/i18n/MoneyFormat.h"
 
 #include <QtTest>
 
@@ -98,15 +98,21 @@ class TestMoneyFormat : public QObject {
         QTest::newRow("minus inside") << "12-3" << dot << none;
         QTest::newRow("point alone") << "." << dot << none;
         // In a comma shop a point is still a decimal point: a cashier types 0.125 kg or 1.250.
-        QTest::newRow("comma shop, point before three digits") << "0.125" << comma << std::optional<double>(0.125);
+        QTest::newRow("comma shop, point before three digits")
+            << "0.125" << comma << std::optional<double>(0.125);
         QTest::newRow("comma shop, point in a whole") << "1.250" << comma << std::optional<double>(1.25);
         QTest::newRow("comma shop, one point") << "12.5" << comma << std::optional<double>(12.5);
-        QTest::newRow("comma shop, repeated points group") << "1.234.567" << comma << std::optional<double>(1234567);
-        QTest::newRow("comma shop, point before its comma") << "1.234,5" << comma << std::optional<double>(1234.5);
-        QTest::newRow("comma shop, comma before a point") << "1,234.5" << comma << std::optional<double>(1234.5);
+        QTest::newRow("comma shop, repeated points group")
+            << "1.234.567" << comma << std::optional<double>(1234567);
+        QTest::newRow("comma shop, point before its comma")
+            << "1.234,5" << comma << std::optional<double>(1234.5);
+        QTest::newRow("comma shop, comma before a point")
+            << "1,234.5" << comma << std::optional<double>(1234.5);
         QTest::newRow("comma shop, its own mark") << "1,250" << comma << std::optional<double>(1.25);
-        QTest::newRow("comma shop, repeated commas group") << "1,234,567" << comma << std::optional<double>(1234567);
-        QTest::newRow("dot shop, point before three digits") << "0.125" << dot << std::optional<double>(0.125);
+        QTest::newRow("comma shop, repeated commas group")
+            << "1,234,567" << comma << std::optional<double>(1234567);
+        QTest::newRow("dot shop, point before three digits")
+            << "0.125" << dot << std::optional<double>(0.125);
     }
     void parse() {
         QFETCH(QString, typed);

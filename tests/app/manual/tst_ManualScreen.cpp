@@ -1,7 +1,7 @@
 // The built-in manual: the five tables share one shape, the search rules, and the screen's
 // choice of topic, language, direction, layout and picture placeholder.
-#include "support/QtTestRegistry.h"
 #include "app/FrameTestEnv.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/manual/ManualIndexView.h"
 #include "app/manual/ManualPictureView.h"

@@ -1,18 +1,18 @@
 // The records screens share (catalogue rows, cart lines, held sales) in both directions, and
 // the picture store with a form's pending picture change, against a real backend.
-#include "support/CommaLocale.h"
-#include "app/records/RecordJson.h"
-#include "support/QtTestRegistry.h"
 #include "app/AppTestBackend.h"
 #include "app/CountingApiClient.h"
-#include "app/state/AppState.h"
+#include "app/client/DispatcherApiClient.h"
 #include "app/records/CartLine.h"
 #include "app/records/CatalogProduct.h"
-#include "app/client/DispatcherApiClient.h"
-#include "app/state/HeldSale.h"
 #include "app/records/IdName.h"
-#include "app/widgets/pictures/PictureEdit.h"
+#include "app/records/RecordJson.h"
+#include "app/state/AppState.h"
+#include "app/state/HeldSale.h"
 #include "app/state/PictureStore.h"
+#include "app/widgets/pictures/PictureEdit.h"
+#include "support/CommaLocale.h"
+#include "support/QtTestRegistry.h"
 
 #include <QBuffer>
 #include <QImage>

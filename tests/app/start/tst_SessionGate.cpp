@@ -1,14 +1,14 @@
 // The session gate over the real program: first-run setup through to the signed-in state,
 // sign-in and its refusals, a stored sign-in resumed, sign-out, and a change of language.
-#include "support/QtTestRegistry.h"
 #include "app/StartupTestEnv.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/client/AuthSession.h"
-#include "app/widgets/forms/LanguagePicker.h"
-#include "app/state/PreferenceStore.h"
 #include "app/start/RegionPresetSummary.h"
 #include "app/start/ShopSetupScreen.h"
 #include "app/start/SignInScreen.h"
+#include "app/state/PreferenceStore.h"
+#include "app/widgets/forms/LanguagePicker.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,7 +56,7 @@ void signInWith(RunningApp& app, const QString& username, const QString& passwor
 class SessionGateTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void firstStartSetsUpTheShopAndSignsTheOwnerIn();
     void setupChecksItsFieldsAndShowsRefusals();
     void signInShowsTheBackendsRefusals();
@@ -207,7 +207,8 @@ void SessionGateTest::storedSignInResumesAndSignOutReturnsToSignIn() {
 void SessionGateTest::refusedStoredTokenLeadsToSignIn() {
     StartupEnv env;
     env.seedShop();
-    mw::PreferenceStore(env.preferencesFile()).setValue(mw::AuthSession::tokenKey, "1|" + QString(40, QChar('x')));
+    mw::PreferenceStore(env.preferencesFile())
+        .setValue(mw::AuthSession::tokenKey, "1|" + QString(40, QChar('x')));
     RunningApp app;
     QVERIFY(app.waitView(View::Login));
     QVERIFY(!app.state().preferences().contains(mw::AuthSession::tokenKey));
@@ -271,16 +272,26 @@ void SessionGateTest::signInShowsTheBrandPanelFrom860() {
 void SessionGateTest::firstCountryComesFromTheLocale_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("country");
-    QTest::newRow("known") << "en_GB" << "GB";
-    QTest::newRow("with charset") << "de_AT.UTF-8" << "AT";
-    QTest::newRow("dash and script") << "sr-Latn-RS" << "RS";
-    QTest::newRow("lower case") << "ur_pk" << "PK";
-    QTest::newRow("no country") << "C" << "US";
-    QTest::newRow("language only") << "fr" << "US";
-    QTest::newRow("region number") << "es_419" << "US";
-    QTest::newRow("unknown") << "en_QQ" << "US";
-    QTest::newRow("outdated Zaire") << "fr_ZR" << "CD";
-    QTest::newRow("outdated Burma") << "my_BU" << "MM";
+    QTest::newRow("known") << "en_GB"
+                           << "GB";
+    QTest::newRow("with charset") << "de_AT.UTF-8"
+                                  << "AT";
+    QTest::newRow("dash and script") << "sr-Latn-RS"
+                                     << "RS";
+    QTest::newRow("lower case") << "ur_pk"
+                                << "PK";
+    QTest::newRow("no country") << "C"
+                                << "US";
+    QTest::newRow("language only") << "fr"
+                                   << "US";
+    QTest::newRow("region number") << "es_419"
+                                   << "US";
+    QTest::newRow("unknown") << "en_QQ"
+                             << "US";
+    QTest::newRow("outdated Zaire") << "fr_ZR"
+                                    << "CD";
+    QTest::newRow("outdated Burma") << "my_BU"
+                                    << "MM";
 }
 
 void SessionGateTest::firstCountryComesFromTheLocale() {

@@ -1,7 +1,7 @@
 // The first-run form as a person meets it in a small window: a refused submit brings the first
 // message into view, whole; a narrow window shrinks the card instead of scrolling sideways.
-#include "support/QtTestRegistry.h"
 #include "app/StartupTestEnv.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/start/ShopSetupScreen.h"
 #include "app/theme/Theme.h"
@@ -40,12 +40,13 @@ void SetupScreenTest::refusedSubmitShowsTheFirstMessage_data() {
     QTest::addColumn<QStringList>("typed");  // field stem=text, for the fields filled in
     QTest::addColumn<QString>("firstError");
     QTest::addColumn<QString>("message");
-    QTest::newRow("nothing typed")
-        << QStringList{} << "shopNameError" << "Required";
+    QTest::newRow("nothing typed") << QStringList{} << "shopNameError"
+                                   << "Required";
     QTest::newRow("only the passwords differ")
         << QStringList{"shopName=Corner", "ownerName=Olive", "setupUsername=owner", "setupPassword=secret1",
                        "confirmPassword=secret2"}
-        << "confirmPasswordError" << "Passwords do not match";
+        << "confirmPasswordError"
+        << "Passwords do not match";
 }
 
 void SetupScreenTest::refusedSubmitShowsTheFirstMessage() {
@@ -88,7 +89,8 @@ void SetupScreenTest::refusedSubmitShowsTheFirstMessage() {
 
 void SetupScreenTest::narrowWindowShrinksTheCard_data() {
     QTest::addColumn<int>("width");
-    for (int w : {470, 420, 360}) QTest::newRow(qPrintable(QString::number(w))) << w;
+    for (int w : {470, 420, 360})
+        QTest::newRow(qPrintable(QString::number(w))) << w;
 }
 
 void SetupScreenTest::narrowWindowShrinksTheCard() {

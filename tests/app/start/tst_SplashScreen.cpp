@@ -1,8 +1,8 @@
 // The start-up progress screen: its layout choice, the shown percentage and how it moves,
 // and the bar's fill.
-#include "support/QtTestRegistry.h"
 #include "app/start/SplashScreen.h"
 #include "app/start/StartupProgressValue.h"
+#include "support/QtTestRegistry.h"
 
 #include <QAbstractAnimation>
 #include <QElapsedTimer>
@@ -17,7 +17,7 @@ namespace {
 
 // Drives every animation by hand while it lives: time moves only when the test steps it.
 class SteppedAnimationDriver : public QAnimationDriver {
-public:
+  public:
     SteppedAnimationDriver() { install(); }
     ~SteppedAnimationDriver() override { uninstall(); }
     qint64 elapsed() const override { return now_; }
@@ -28,7 +28,7 @@ public:
         advance();
     }
 
-private:
+  private:
     qint64 now_ = 0;
 };
 
@@ -37,7 +37,7 @@ private:
 class SplashScreenTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void layoutFollowsTheSpace_data();
     void layoutFollowsTheSpace();
     void shownValueIsClampedAndRounded_data();
@@ -101,12 +101,15 @@ void SplashScreenTest::percentageCountsUpToTheNewFraction() {
     for (int elapsed = 0; elapsed < 700; elapsed += 15) {
         driver.step(15);
         const int p = splash.percentText().chopped(1).toInt();
-        if (seen.isEmpty() || seen.last() != p) seen.append(p);
+        if (seen.isEmpty() || seen.last() != p)
+            seen.append(p);
     }
     QCOMPARE(seen.last(), 55);
-    for (int i = 1; i < seen.size(); ++i) QVERIFY(seen[i] > seen[i - 1]);
+    for (int i = 1; i < seen.size(); ++i)
+        QVERIFY(seen[i] > seen[i - 1]);
     int between = 0;
-    for (int p : seen) between += p > 35 && p < 55;
+    for (int p : seen)
+        between += p > 35 && p < 55;
     QVERIFY2(between >= 3, qPrintable(QString::number(between)));
 }
 
@@ -190,7 +193,8 @@ void SplashScreenTest::finishedStepsCountAtOnce() {
     // Quick steps follow one another without a turn of the event loop for the animation.
     mw::StartupProgressValue value({0.04, "Starting up…"});
     mw::SplashScreen splash(&value);
-    for (double f : {0.08, 0.2, 0.35}) value.set({f, "a quick step"});
+    for (double f : {0.08, 0.2, 0.35})
+        value.set({f, "a quick step"});
     value.set({0.55, "Checking your database…"});
     QCOMPARE(splash.percentText(), QString("35%"));  // the way to 55% is still to come
     QTRY_COMPARE(splash.percentText(), QString("55%"));

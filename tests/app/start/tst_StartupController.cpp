@@ -1,14 +1,14 @@
 // The start-up: its steps in order, the take-over of an older installation's data, what a
 // failed step leaves behind and shows, and the progress screen's minimum time.
-#include "support/QtTestRegistry.h"
 #include "app/StartupTestEnv.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/start/DataFolderTakeover.h"
 #include "app/start/SplashScreen.h"
 #include "app/start/StartupErrorScreen.h"
 #include "core/api/ApiError.h"
-#include "core/db/ShopDataError.h"
 #include "core/db/OpenDb.h"
+#include "core/db/ShopDataError.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -31,8 +31,8 @@ namespace {
 
 using Steps = QList<QPair<double, QString>>;
 
-const Steps kSteps{{0.08, "Checking your files…"},    {0.2, "Securing your data…"},
-                   {0.35, "Checking your backups…"},  {0.55, "Checking your database…"},
+const Steps kSteps{{0.08, "Checking your files…"},      {0.2, "Securing your data…"},
+                   {0.35, "Checking your backups…"},    {0.55, "Checking your database…"},
                    {0.85, "Starting the shop engine…"}, {0.94, "Shop engine is ready"}};
 
 void write(const fs::path& p, const std::string& bytes) {
@@ -51,7 +51,9 @@ void makeOlderDatabase(const fs::path& path) {
     auto db = mw::openShopDb(path.string(), "");
     mw::ApiDispatcher api(*db, path.parent_path().string(), mw::buildRouteTable());
     api.call("POST", "/setup",
-             mw::Json{{"shop_name", "Old Shop"}, {"admin_name", "Olive"}, {"admin_username", "owner"},
+             mw::Json{{"shop_name", "Old Shop"},
+                      {"admin_name", "Olive"},
+                      {"admin_username", "owner"},
                       {"admin_password", "secret1"}});
 }
 
@@ -63,7 +65,9 @@ struct Run {
 Run runController(mw::StartupController& controller) {
     Run run;
     QObject::connect(&controller.progress(), &mw::StartupProgressValue::changed,
-                     [&](const mw::StartupProgress& p) { run.steps.append({p.fraction, p.caption}); });
+                     [&](const mw::StartupProgress& p) {
+                         run.steps.append({p.fraction, p.caption});
+                     });
     QSignalSpy finished(&controller, &mw::StartupController::finished);
     controller.run();
     if (!finished.wait(20000)) {
@@ -79,7 +83,7 @@ Run runController(mw::StartupController& controller) {
 class StartupControllerTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void firstStartRunsEveryStepInOrder();
     void secondStartOnTheSameDataTouchesNothing();
     void takesOverAnOlderInstallation();
@@ -184,7 +188,8 @@ void StartupControllerTest::takesOverAnOlderInstallation() {
 
     auto& api = *controller.dispatcher();
     QCOMPARE(api.call("GET", "/health")["needs_setup"], mw::Json(false));
-    QCOMPARE(api.call("POST", "/auth/login", mw::Json{{"username", "owner"}, {"password", "secret1"}})["user"]["name"],
+    QCOMPARE(api.call("POST", "/auth/login",
+                      mw::Json{{"username", "owner"}, {"password", "secret1"}})["user"]["name"],
              mw::Json("Olive"));
 }
 
@@ -202,7 +207,8 @@ void StartupControllerTest::takeOverCopiesOnlyWhatIsMissing() {
     write(data / "restore.pending", "{\"newer\":true}");
 
     const mw::DataFolderTakeover takeover(data.string(), root.string());
-    QCOMPARE(takeover.run(), std::optional<std::string>((root / "backend" / "database" / "database.sqlite").string()));
+    QCOMPARE(takeover.run(),
+             std::optional<std::string>((root / "backend" / "database" / "database.sqlite").string()));
     QCOMPARE(read(data / "database.sqlite"), std::string("SQLite format 3 older bytes"));
     QCOMPARE(read(data / "backups" / "a.sqlite"), std::string("newer a"));  // never overwritten
     QCOMPARE(read(data / "backups" / "b.qrva"), std::string("older b"));
@@ -234,7 +240,9 @@ void StartupControllerTest::takeOverKeepsWhatOnlyTheWalHolds() {
         db->execute("PRAGMA wal_autocheckpoint = 0");
         mw::ApiDispatcher api(*db, scratch.string(), mw::buildRouteTable());
         api.call("POST", "/setup",
-                 mw::Json{{"shop_name", "Old Shop"}, {"admin_name", "Olive"}, {"admin_username", "owner"},
+                 mw::Json{{"shop_name", "Old Shop"},
+                          {"admin_name", "Olive"},
+                          {"admin_username", "owner"},
                           {"admin_password", "secret1"}});
         QVERIFY(fs::file_size(scratch / "database.sqlite-wal") > 0);
         for (const char* name : {"database.sqlite", "database.sqlite-wal"})
@@ -248,7 +256,8 @@ void StartupControllerTest::takeOverKeepsWhatOnlyTheWalHolds() {
     QCOMPARE(runController(controller).error, QString());
     auto& api = *controller.dispatcher();
     QCOMPARE(api.call("GET", "/health")["needs_setup"], mw::Json(false));
-    QCOMPARE(api.call("POST", "/auth/login", mw::Json{{"username", "owner"}, {"password", "secret1"}})["user"]["name"],
+    QCOMPARE(api.call("POST", "/auth/login",
+                      mw::Json{{"username", "owner"}, {"password", "secret1"}})["user"]["name"],
              mw::Json("Olive"));
     // The older plain files are overwritten before they go, the "-wal" too.
     QVERIFY(!fs::exists(older / "database.sqlite"));
@@ -327,14 +336,23 @@ void StartupControllerTest::failedStepsSayWhatToDo_data() {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("failedCaption");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("data folder blocked by a file") << "blocked" << "Checking your files…"
+    QTest::newRow("data folder blocked by a file") << "blocked"
+                                                   << "Checking your files…"
                                                    << "Could not create the data folder";
-    QTest::newRow("damaged key file") << "key" << "Securing your data…" << "empty or damaged";
-    QTest::newRow("key of another database") << "wrong-key" << "Checking your database…"
+    QTest::newRow("damaged key file") << "key"
+                                      << "Securing your data…"
+                                      << "empty or damaged";
+    QTest::newRow("key of another database") << "wrong-key"
+                                             << "Checking your database…"
                                              << "does not belong to it";
-    QTest::newRow("key file missing") << "no-key" << "Securing your data…" << "is missing";
-    QTest::newRow("damaged database") << "database" << "Checking your database…" << "Restore your latest backup";
-    QTest::newRow("folder without write access") << "read-only" << "Securing your data…"
+    QTest::newRow("key file missing") << "no-key"
+                                      << "Securing your data…"
+                                      << "is missing";
+    QTest::newRow("damaged database") << "database"
+                                      << "Checking your database…"
+                                      << "Restore your latest backup";
+    QTest::newRow("folder without write access") << "read-only"
+                                                 << "Securing your data…"
                                                  << "Could not write the database key file";
 }
 
@@ -361,24 +379,28 @@ void StartupControllerTest::failedStepsSayWhatToDo() {
         fs::remove(data / "database.sqlite-shm");
         write(data / "database.sqlite", std::string(4096, '\x5a'));
     } else if (damage == "read-only") {
-        if (::geteuid() == 0) QSKIP("file modes do not bind the superuser");
+        if (::geteuid() == 0)
+            QSKIP("file modes do not bind the superuser");
         fs::create_directories(data);
         ::chmod(data.c_str(), 0500);
     }
 
     mw::StartupController controller;
     const Run run = runController(controller);
-    if (damage == "read-only") ::chmod(data.c_str(), 0700);
+    if (damage == "read-only")
+        ::chmod(data.c_str(), 0700);
     QVERIFY2(run.error.contains(expected), qPrintable(run.error));
     QVERIFY(!run.error.contains("PRAGMA"));
     QCOMPARE(run.steps.last().second, failedCaption);  // no later step ran
     QVERIFY(!controller.database());
     QVERIFY(!controller.dispatcher());
-    if (damage == "no-key") QVERIFY(!fs::exists(data / "db.key"));  // no useless new key
+    if (damage == "no-key")
+        QVERIFY(!fs::exists(data / "db.key"));  // no useless new key
     if (damage == "key" || damage == "blocked") {
         // Nothing half-made for the next start to misread.
         QVERIFY(!fs::exists(data / "database.sqlite"));
-        if (damage == "key") QCOMPARE(read(data / "db.key"), std::string("Xnot a key"));
+        if (damage == "key")
+            QCOMPARE(read(data / "db.key"), std::string("Xnot a key"));
     }
     if (damage == "blocked") {
         // Once the cause is mended the next start goes through.
@@ -402,7 +424,8 @@ void StartupControllerTest::failureScreenShowsAfterTheMinimum() {
     QVERIFY(!app.gate());
     auto* screen = qobject_cast<mw::StartupErrorScreen*>(app.root->shopApp()->home());
     QVERIFY(screen);
-    QCOMPARE(screen->findChild<QLabel*>("startupErrorTitle")->text(), QString("Could not open the shop data."));
+    QCOMPARE(screen->findChild<QLabel*>("startupErrorTitle")->text(),
+             QString("Could not open the shop data."));
     QCOMPARE(screen->errorText(), *app.root->errorText());
     QVERIFY(screen->errorText().contains("database.sqlite"));
     QCOMPARE(screen->findChild<QLabel*>("startupErrorText")->textFormat(), Qt::PlainText);
@@ -451,11 +474,11 @@ void StartupControllerTest::progressStaysUpForTheMinimum() {
 
 // Records the caption of every frame the progress screen paints.
 class PaintedCaptions : public QObject {
-public:
+  public:
     explicit PaintedCaptions(mw::SplashScreen* splash) : splash_(splash) { splash->installEventFilter(this); }
     QStringList captions;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == splash_ && event->type() == QEvent::Paint &&
             (captions.isEmpty() || captions.last() != splash_->caption()))
@@ -463,7 +486,7 @@ protected:
         return false;
     }
 
-private:
+  private:
     mw::SplashScreen* splash_;
 };
 
@@ -474,19 +497,21 @@ void StartupControllerTest::everyCaptionIsPaintedBeforeItsStepRuns() {
     // A step runs between its caption and the next one; by then its caption must be on screen.
     QStringList missed;
     QString previous;
-    QObject::connect(&app.controller->progress(), &mw::StartupProgressValue::changed,
-                     [&](const mw::StartupProgress& p) {
-                         if (!previous.isEmpty() && (painted.captions.isEmpty() || painted.captions.last() != previous))
-                             missed.append(previous);
-                         previous = p.caption;
-                     });
+    QObject::connect(
+        &app.controller->progress(), &mw::StartupProgressValue::changed, [&](const mw::StartupProgress& p) {
+            if (!previous.isEmpty() && (painted.captions.isEmpty() || painted.captions.last() != previous))
+                missed.append(previous);
+            previous = p.caption;
+        });
     app.root->show();
     QVERIFY(app.waitReady());
     QVERIFY2(missed.isEmpty(), qPrintable("not painted before the step ran: " + missed.join(", ") +
                                           "; painted: " + painted.captions.join(", ")));
     QStringList captions;
-    for (const auto& step : kSteps) captions.append(step.second);
-    for (const QString& caption : captions) QVERIFY2(painted.captions.contains(caption), qPrintable(caption));
+    for (const auto& step : kSteps)
+        captions.append(step.second);
+    for (const QString& caption : captions)
+        QVERIFY2(painted.captions.contains(caption), qPrintable(caption));
 }
 
 // Milliseconds since this process started, from the kernel's start time.
@@ -494,12 +519,14 @@ double msSinceProcessStart() {
     std::ifstream stat("/proc/self/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), {});
     const auto close = text.rfind(')');
-    if (close == std::string::npos) return -1;
+    if (close == std::string::npos)
+        return -1;
     std::istringstream fields(text.substr(close + 2));
     std::string field;
     unsigned long long startTicks = 0;
     for (int i = 3; i <= 22 && fields >> field; ++i)
-        if (i == 22) startTicks = std::stoull(field);
+        if (i == 22)
+            startTicks = std::stoull(field);
     double uptime = 0;
     std::ifstream("/proc/uptime") >> uptime;
     return uptime * 1000.0 - startTicks * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
@@ -507,11 +534,13 @@ double msSinceProcessStart() {
 
 // Run by hand: MIRROWEN_TIMINGS=1 ./tst_StartupController startupTimings
 void StartupControllerTest::startupTimings() {
-    if (qEnvironmentVariableIsEmpty("MIRROWEN_TIMINGS")) QSKIP("set MIRROWEN_TIMINGS=1 to print the start-up figures");
+    if (qEnvironmentVariableIsEmpty("MIRROWEN_TIMINGS"))
+        QSKIP("set MIRROWEN_TIMINGS=1 to print the start-up figures");
     const double beforeFirst = msSinceProcessStart();
     for (const bool firstStart : {true, false}) {
         StartupEnv env;
-        if (!firstStart) env.seedShop();
+        if (!firstStart)
+            env.seedShop();
         QElapsedTimer clock;
         QList<QPair<QString, qint64>> marks;
         qint64 ready = 0;
@@ -519,7 +548,9 @@ void StartupControllerTest::startupTimings() {
         {
             RunningApp app(QSize(1100, 760), false);
             QObject::connect(&app.controller->progress(), &mw::StartupProgressValue::changed,
-                             [&](const mw::StartupProgress& p) { marks.append({p.caption, clock.nsecsElapsed()}); });
+                             [&](const mw::StartupProgress& p) {
+                                 marks.append({p.caption, clock.nsecsElapsed()});
+                             });
             QObject::connect(app.root.get(), &mw::AppRoot::ready, [&] { ready = clock.nsecsElapsed(); });
             clock.start();
             app.root->show();
@@ -540,18 +571,22 @@ void StartupControllerTest::startupTimings() {
         auto ms = [](qint64 ns) { return QString::number(ns / 1e6, 'f', 1); };
         qInfo().noquote() << (firstStart ? "First start (new shop, ends on the setup screen):"
                                          : "Later start (ends on the sign-in screen):");
-        if (firstStart) qInfo().noquote() << "  process start to this window:" << QString::number(beforeFirst, 'f', 0) << "ms";
+        if (firstStart)
+            qInfo().noquote() << "  process start to this window:" << QString::number(beforeFirst, 'f', 0)
+                              << "ms";
         qInfo().noquote() << "  window shown to first step:" << ms(marks.first().second) << "ms";
         for (int i = 0; i + 1 < marks.size(); ++i)
-            qInfo().noquote() << "  " << marks[i].first.leftJustified(28) << ms(marks[i + 1].second - marks[i].second) << "ms";
+            qInfo().noquote() << "  " << marks[i].first.leftJustified(28)
+                              << ms(marks[i + 1].second - marks[i].second) << "ms";
         const qint64 steps = marks.last().second - marks.first().second;
         const qint64 gate = shown - ready;
         qInfo().noquote() << "  all steps" << ms(steps) << "ms; floor (keyed open + schema check)"
-                          << QString::number(floorMs, 'f', 1) << "ms; ratio" << QString::number(steps / 1e6 / floorMs, 'f', 2);
-        qInfo().noquote() << "  waiting out the 0.9 s minimum" << ms(ready - marks.last().second) << "ms; gate to first view"
-                          << ms(gate) << "ms";
-        qInfo().noquote() << "  window shown to first view without the minimum:" << ms(marks.last().second + gate)
-                          << "ms (with it" << ms(shown) << "ms)";
+                          << QString::number(floorMs, 'f', 1) << "ms; ratio"
+                          << QString::number(steps / 1e6 / floorMs, 'f', 2);
+        qInfo().noquote() << "  waiting out the 0.9 s minimum" << ms(ready - marks.last().second)
+                          << "ms; gate to first view" << ms(gate) << "ms";
+        qInfo().noquote() << "  window shown to first view without the minimum:"
+                          << ms(marks.last().second + gate) << "ms (with it" << ms(shown) << "ms)";
     }
 }
 

@@ -5,9 +5,9 @@
 #include "screens/support/ScreenActions.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/state/PreferenceStore.h"
 #include "app/start/SplashScreen.h"
 #include "app/start/StartupProgressValue.h"
+#include "app/state/PreferenceStore.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -24,19 +24,20 @@ using View = mw::SessionGate::View;
 class StartupScreenshots : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void screens_data();
     void screens();
 
-private:
+  private:
     bool save(QWidget* widget, const QString& name);
     QString folder_;
 };
 
 void StartupScreenshots::initTestCase() {
     const QString base = qEnvironmentVariable("MIRROWEN_SHOTS_DIR");
-    if (base.isEmpty()) QSKIP("MIRROWEN_SHOTS_DIR is not set");
+    if (base.isEmpty())
+        QSKIP("MIRROWEN_SHOTS_DIR is not set");
     folder_ = base + "/startup";
     QVERIFY(QDir().mkpath(folder_));
 }
@@ -81,7 +82,8 @@ void StartupScreenshots::screens() {
             mw::SplashScreen splash(&value);
             splash.resize(size);
             splash.freezeClock(0.2);
-            QVERIFY(save(&splash, QString("progress-%1-%2x%3").arg(tag).arg(size.width()).arg(size.height())));
+            QVERIFY(
+                save(&splash, QString("progress-%1-%2x%3").arg(tag).arg(size.width()).arg(size.height())));
         }
     }
     {

@@ -1,14 +1,14 @@
 // The shared app state against a real backend: permissions and modules, signing in and out,
 // the shop profile it loads, and the automatic backup with its 20-hour rule and second copy.
-#include "support/QtTestRegistry.h"
 #include "app/AppTestBackend.h"
 #include "app/CountingApiClient.h"
-#include "app/jobs/JobRunner.h"
-#include "app/state/AppState.h"
 #include "app/client/DispatcherApiClient.h"
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "app/jobs/JobRunner.h"
+#include "app/state/AppState.h"
 #include "core/db/DataPaths.h"
+#include "support/QtTestRegistry.h"
 
 #include <QSignalSpy>
 #include <QTimer>
@@ -56,10 +56,13 @@ class TestAppState : public QObject {
 
     // A cashier of the shop ("cashier" / "secret1") signed in, with English messages.
     void signInAsCashier() {
-        const Json role = backend->call("POST", "/roles", Json{{"name", "Till"}, {"permissions", {"pos.sell"}}}, owner);
+        const Json role =
+            backend->call("POST", "/roles", Json{{"name", "Till"}, {"permissions", {"pos.sell"}}}, owner);
         cashierId = backend
                         ->call("POST", "/users",
-                               Json{{"name", "Cas"}, {"username", "cashier"}, {"password", "secret1"},
+                               Json{{"name", "Cas"},
+                                    {"username", "cashier"},
+                                    {"password", "secret1"},
                                     {"role_id", role["data"]["id"]}},
                                owner)["data"]["id"]
                         .get<std::int64_t>();
@@ -384,7 +387,8 @@ class TestAppState : public QObject {
     // Cashiers lack "settings.manage", which the backup routes ask for; the program's own backup
     // runs whoever is signed in, and says who in the activity log.
     void automaticBackupUnderACashier() {
-        setSettings(Json{{"backup.auto", "1"}, {"backup.copy_dir", (backend->dir.path() / "copies").string()}});
+        setSettings(
+            Json{{"backup.auto", "1"}, {"backup.copy_dir", (backend->dir.path() / "copies").string()}});
         signInAsCashier();
         runBackupCheck();
         QVERIFY2(status().startsWith(QStringLiteral("Backup copied to ")), qPrintable(status()));

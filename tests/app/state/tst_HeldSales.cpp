@@ -1,9 +1,9 @@
 // Held sales live per user in the preference store: they come back at the next sign-in, a
 // damaged list is dropped whole, and taking a sale removes every copy of it.
-#include "support/QtTestRegistry.h"
 #include "app/AppTestBackend.h"
-#include "app/state/AppState.h"
 #include "app/client/DispatcherApiClient.h"
+#include "app/state/AppState.h"
+#include "support/QtTestRegistry.h"
 
 #include <QtTest>
 
@@ -39,7 +39,8 @@ class TestHeldSales : public QObject {
         config = std::make_unique<mwtest::TempConfigHome>();
         backend = std::make_unique<mwtest::AppTestBackend>();
         backend->setupShop();
-        state = std::make_unique<mw::AppState>(std::make_unique<mw::DispatcherApiClient>(*backend->dispatcher));
+        state =
+            std::make_unique<mw::AppState>(std::make_unique<mw::DispatcherApiClient>(*backend->dispatcher));
     }
     void cleanup() {
         state.reset();

@@ -1,7 +1,7 @@
 // A switch of light and dark while screens are open: what is already shown takes the new
 // theme's colours, sampled from the pixels the screens paint.
-#include "support/QtTestRegistry.h"
 #include "../FrameTestEnv.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/frame/NavigationFrame.h"
 #include "app/start/SignInScreen.h"
@@ -141,7 +141,8 @@ void LiveTheme::shownScreensFollowTheSwitch() {
     // The start-up failure screen's symbol.
     auto* symbol = failure.findChild<QLabel*>("startupErrorSymbol");
     QVERIFY(symbol);
-    QVERIFY2(hasInk(symbol, c.error, 30) && !hasInk(symbol, oldError, 30), "the failure symbol keeps the old colour");
+    QVERIFY2(hasInk(symbol, c.error, 30) && !hasInk(symbol, oldError, 30),
+             "the failure symbol keeps the old colour");
 }
 
 MIRROWEN_QTEST_MAIN(LiveTheme)

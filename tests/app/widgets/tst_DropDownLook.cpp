@@ -1,8 +1,8 @@
 // How a drop-down looks and opens, in both themes and both directions: its face is the field's
 // own with one clear chevron (no bevelled button), and its list opens with every choice in
 // view and the current one marked.
-#include "support/QtTestRegistry.h"
 #include "app/StartupTestEnv.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/start/ShopSetupScreen.h"
 #include "app/theme/ActiveTheme.h"
@@ -60,8 +60,9 @@ void DropDownLook::cases_data() {
 
 void DropDownLook::prepare(const QString& theme, const QString& language) {
     mw::applyUiLanguage(language);
-    mw::applyTheme(*qApp, mw::buildTheme(theme == "light" ? mw::ThemeBrightness::Light : mw::ThemeBrightness::Dark,
-                                         language));
+    mw::applyTheme(
+        *qApp,
+        mw::buildTheme(theme == "light" ? mw::ThemeBrightness::Light : mw::ThemeBrightness::Dark, language));
 }
 
 void DropDownLook::faceIsFlatWithOneChevron() {
@@ -80,7 +81,8 @@ void DropDownLook::faceIsFlatWithOneChevron() {
         const QImage face = box->grab().toImage();
         // The arrow's end of the field, inside its rounded border.
         const bool rtl = box->layoutDirection() == Qt::RightToLeft;
-        const QRect end = rtl ? QRect(3, 4, 40, face.height() - 8) : QRect(face.width() - 43, 4, 40, face.height() - 8);
+        const QRect end =
+            rtl ? QRect(3, 4, 40, face.height() - 8) : QRect(face.width() - 43, 4, 40, face.height() - 8);
         int count = 0;
         const QRect arrow = markedBox(face, end, fill, &count);
         const QString seen = QString("%1: %2 pixels in %3x%4 at %5,%6")
@@ -91,7 +93,8 @@ void DropDownLook::faceIsFlatWithOneChevron() {
                                  .arg(arrow.x())
                                  .arg(arrow.y());
         // A bevelled button draws edges the whole height of the field; a small arrow is under 9 wide.
-        QVERIFY2(count > 8 && arrow.width() >= 10 && arrow.width() <= 16 && arrow.height() <= 10, qPrintable(seen));
+        QVERIFY2(count > 8 && arrow.width() >= 10 && arrow.width() <= 16 && arrow.height() <= 10,
+                 qPrintable(seen));
         QVERIFY2(std::abs(arrow.center().y() - face.height() / 2) <= 3, qPrintable(seen));
     }
 }
@@ -117,7 +120,11 @@ void DropDownLook::listShowsEveryChoiceAndMarksTheCurrent() {
     const QRect viewport = list->viewport()->rect();
     for (int row = 0; row < box->count(); ++row) {
         const QRect r = list->visualRect(list->model()->index(row, box->modelColumn()));
-        QVERIFY2(viewport.contains(r), qPrintable(QString("row %1 at %2..%3 of %4").arg(row).arg(r.top()).arg(r.bottom()).arg(viewport.height())));
+        QVERIFY2(viewport.contains(r), qPrintable(QString("row %1 at %2..%3 of %4")
+                                                      .arg(row)
+                                                      .arg(r.top())
+                                                      .arg(r.bottom())
+                                                      .arg(viewport.height())));
     }
 
     // The current row, and only it, carries the mark in the primary colour at its trailing end.
@@ -125,11 +132,13 @@ void DropDownLook::listShowsEveryChoiceAndMarksTheCurrent() {
     const QColor primary = mw::ActiveTheme::get().colors.primary;
     auto marked = [&](int row) {
         const QRect r = list->visualRect(list->model()->index(row, box->modelColumn()));
-        const QRect end = list->layoutDirection() == Qt::RightToLeft ? QRect(r.left(), r.top(), 32, r.height())
-                                                                    : QRect(r.right() - 31, r.top(), 32, r.height());
+        const QRect end = list->layoutDirection() == Qt::RightToLeft
+                              ? QRect(r.left(), r.top(), 32, r.height())
+                              : QRect(r.right() - 31, r.top(), 32, r.height());
         int near = 0;
         for (int y = end.top(); y <= end.bottom(); ++y)
-            for (int x = end.left(); x <= end.right(); ++x) near += colourDistance(picture.pixelColor(x, y), primary) < 60;
+            for (int x = end.left(); x <= end.right(); ++x)
+                near += colourDistance(picture.pixelColor(x, y), primary) < 60;
         return near;
     };
     for (int row = 0; row < box->count(); ++row) {

@@ -1,24 +1,24 @@
 // Drop-downs change only when the user opens them or moves through them with the keyboard:
 // a wheel turned over a closed drop-down scrolls the page under it instead. Spin boxes keep the
 // same rule.
-#include "support/QtTestRegistry.h"
 #include "app/StartupTestEnv.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/start/ShopSetupScreen.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/Theme.h"
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QSpinBox>
-#include <QVBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QVBoxLayout>
 #include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
 namespace {

@@ -3,7 +3,8 @@
 // one: a changed key order, an integer turned real, a lost escape or a dropped row all show here.
 //
 // When a reply changes on purpose, write the new text with
-//   MIRROWEN_WRITE_GOLDEN=tests/backend/routes/golden/large-replies.txt build/tests/backend/routes/test_backend_routes
+//   MIRROWEN_WRITE_GOLDEN=tests/backend/routes/golden/large-replies.txt
+//   build/tests/backend/routes/test_backend_routes
 // and check the difference by eye before committing it.
 #include "core/db/Db.h"
 #include "support/ApiFixture.h"
@@ -48,8 +49,8 @@ class LargeRepliesTest : public ShopFixture {
         const std::vector<P> products{
             {"Tea", drinks, nullptr, "5000001", 1.1, 2.2},
             {"Rusk \\ slash", bakery, kg, "5000002", 0.335, 0.675},
-            {"Zeytin y\xC4\xB1\xC4\x9F\xC4\xB1 \xD8\xB2\xDB\x8C\xD8\xAA\xD9\x88\xD9\x86", nullptr, kg, "5000003", 2.675,
-             4.445},
+            {"Zeytin y\xC4\xB1\xC4\x9F\xC4\xB1 \xD8\xB2\xDB\x8C\xD8\xAA\xD9\x88\xD9\x86", nullptr, kg,
+             "5000003", 2.675, 4.445},
             {"apple\ttab\nline", drinks, nullptr, "", 0, 0.1},
             {"Bread", bakery, nullptr, "5000005", 1000000.5, 1234567.895},
             {"Coffee", drinks, kg, "5000006", 0.1, 0.3},
@@ -77,22 +78,25 @@ class LargeRepliesTest : public ShopFixture {
                                                                   {"updated_at", "2025-01-02 03:04:05"}});
         teaLargeVariant = teaLarge;
         db->insert("products", Json{{"tenant_id", tenant}, {"name", "Empty shell"}});
-        const auto gone = db->insert("products", Json{{"tenant_id", tenant}, {"name", "Gone"}, {"is_deleted", 1}});
+        const auto gone =
+            db->insert("products", Json{{"tenant_id", tenant}, {"name", "Gone"}, {"is_deleted", 1}});
         db->insert("product_variants", Json{{"product_id", gone}, {"cost_price", 1}});
         const auto other = db->insert("tenants", Json{{"name", "Other Shop"}});
         db->insert("products", Json{{"tenant_id", other}, {"name", "Foreign"}});
 
         for (std::size_t i = 0; i < ids.size(); ++i) {
-            const Json variant = db->selectOne("SELECT id FROM product_variants WHERE product_id = ? ORDER BY id",
-                                               Json::array({ids[i]}));
+            const Json variant = db->selectOne(
+                "SELECT id FROM product_variants WHERE product_id = ? ORDER BY id", Json::array({ids[i]}));
             variantIds.push_back(variant["id"].get<std::int64_t>());
         }
         // Stock in thirds and tenths, so sums meet float noise.
-        const std::vector<std::pair<double, double>> levels{{0.1, 0.2}, {10.333, 3}, {0.3, 5}, {-2, 0},
-                                                            {7.5, 7.5}, {1e6, 12.125}};
+        const std::vector<std::pair<double, double>> levels{{0.1, 0.2}, {10.333, 3}, {0.3, 5},
+                                                            {-2, 0},    {7.5, 7.5},  {1e6, 12.125}};
         for (std::size_t i = 0; i < levels.size(); ++i) {
-            db->execute("UPDATE stock_levels SET quantity_on_hand = ?, reorder_level = ? WHERE product_variant_id = ?",
-                        Json::array({levels[i].first, levels[i].second, variantIds[i]}));
+            db->execute(
+                "UPDATE stock_levels SET quantity_on_hand = ?, reorder_level = ? WHERE product_variant_id = "
+                "?",
+                Json::array({levels[i].first, levels[i].second, variantIds[i]}));
         }
     }
 
@@ -102,10 +106,11 @@ class LargeRepliesTest : public ShopFixture {
                           {"name", "Cashier"},
                           {"permissions", Json::array({"pos.sell", "catalog.view", "reports.view"}).dump()}});
         for (const char* name : {"Zed", "Amy", "B\xC3\xA9la", "Carl"}) {
-            asOwner("POST", "/users", Json{{"name", name},
-                                           {"username", std::string("u-") + name},
-                                           {"password", "secret1"},
-                                           {"role_id", cashierRole}});
+            asOwner("POST", "/users",
+                    Json{{"name", name},
+                         {"username", std::string("u-") + name},
+                         {"password", "secret1"},
+                         {"role_id", cashierRole}});
         }
         // A user whose role has gone, one with a PIN and one deactivated.
         db->execute("UPDATE users SET role_id = NULL WHERE name = 'B\xC3\xA9la'");
@@ -116,7 +121,8 @@ class LargeRepliesTest : public ShopFixture {
     void seedPurchasing() {
         const auto acme = idOf(asOwner("POST", "/suppliers", Json{{"name", "Acme"}}));
         const auto zeta = idOf(asOwner("POST", "/suppliers", Json{{"name", "Zeta & Sons"}}));
-        const auto order = [&](std::int64_t supplier, const std::vector<std::pair<std::size_t, double>>& lines) {
+        const auto order = [&](std::int64_t supplier,
+                               const std::vector<std::pair<std::size_t, double>>& lines) {
             Json body{{"supplier_id", supplier}, {"lines", Json::array()}};
             for (const auto& [v, qty] : lines) {
                 body["lines"].push_back(Json{{"product_variant_id", variantIds[v]},
@@ -131,15 +137,19 @@ class LargeRepliesTest : public ShopFixture {
         clock.advanceSeconds(3600);
         order(acme, {{5, 1}});
         // Receive part of the first order with an expiry date, so payables and expiry have rows.
-        const std::string path = "/purchase-orders/" + std::to_string(first["id"].get<std::int64_t>()) + "/receive";
-        asOwner("POST", path,
-                Json{{"lines", Json::array({Json{{"line_id", first["lines"][0]["id"]},
-                                                 {"quantity", 6},
-                                                 {"expiry_date", "2025-07-01"}},
-                                            Json{{"line_id", first["lines"][1]["id"]}, {"quantity", 2.5}}})}});
+        const std::string path =
+            "/purchase-orders/" + std::to_string(first["id"].get<std::int64_t>()) + "/receive";
+        asOwner(
+            "POST", path,
+            Json{{"lines", Json::array({Json{{"line_id", first["lines"][0]["id"]},
+                                             {"quantity", 6},
+                                             {"expiry_date", "2025-07-01"}},
+                                        Json{{"line_id", first["lines"][1]["id"]}, {"quantity", 2.5}}})}});
         asOwner("POST", "/supplier-accounts/" + std::to_string(acme) + "/payments", Json{{"amount", 3.3}});
-        asOwner("POST", "/expenses", Json{{"category", "Rent"}, {"amount", 250.5}, {"expense_date", "2025-06-10"}});
-        asOwner("POST", "/expenses", Json{{"category", "Power"}, {"amount", 19.99}, {"expense_date", "2025-06-14"}});
+        asOwner("POST", "/expenses",
+                Json{{"category", "Rent"}, {"amount", 250.5}, {"expense_date", "2025-06-10"}});
+        asOwner("POST", "/expenses",
+                Json{{"category", "Power"}, {"amount", 19.99}, {"expense_date", "2025-06-14"}});
         firstOrder = first["id"].get<std::int64_t>();
         (void)second;
     }
@@ -172,7 +182,8 @@ class LargeRepliesTest : public ShopFixture {
                                               {"tax_amount", 0.1 * qty},
                                               {"line_total", qty * (1.25 + static_cast<double>(v))}});
             }
-            db->insert("payments", Json{{"sale_id", id}, {"method", method}, {"amount", grand}, {"paid_at", at}});
+            db->insert("payments",
+                       Json{{"sale_id", id}, {"method", method}, {"amount", grand}, {"paid_at", at}});
         };
         sale("2025-06-01 09:00:00", "sale", {{0, 3}, {1, 0.5}}, "cash");
         sale("2025-06-10 18:30:00", "sale", {{2, 1}, {0, 1}, {5, 2}}, "card");
@@ -245,9 +256,9 @@ TEST_F(LargeRepliesTest, RepliesMatchTheKeptText) {
             std::size_t i = 0;
             while (i < entry.size() && i < keptEntry.size() && entry[i] == keptEntry[i])
                 ++i;
-            ADD_FAILURE() << "GET " << path << " differs from the kept reply at byte " << i << ":\n  kept: "
-                          << keptEntry.substr(i > 60 ? i - 60 : 0, 160) << "\n  now:  "
-                          << entry.substr(i > 60 ? i - 60 : 0, 160);
+            ADD_FAILURE() << "GET " << path << " differs from the kept reply at byte " << i
+                          << ":\n  kept: " << keptEntry.substr(i > 60 ? i - 60 : 0, 160)
+                          << "\n  now:  " << entry.substr(i > 60 ? i - 60 : 0, 160);
             return;
         }
         at += entry.size();

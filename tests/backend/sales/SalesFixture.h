@@ -33,11 +33,13 @@ class SalesFixture : public ShopFixture {
     std::int64_t stocked(const std::string& name, double price, const mw::Json& product = mw::Json::object(),
                          const mw::Json& variantColumns = mw::Json::object()) {
         const auto id = variant(name, price, product, variantColumns);
-        db->insert("stock_levels", mw::Json{{"branch_id", branch}, {"product_variant_id", id}, {"quantity_on_hand", 1e6}});
+        db->insert("stock_levels",
+                   mw::Json{{"branch_id", branch}, {"product_variant_id", id}, {"quantity_on_hand", 1e6}});
         return id;
     }
     std::int64_t productOf(std::int64_t variantId) {
-        return db->scalar("SELECT product_id FROM product_variants WHERE id = ?", mw::Json::array({variantId}))
+        return db
+            ->scalar("SELECT product_id FROM product_variants WHERE id = ?", mw::Json::array({variantId}))
             .get<std::int64_t>();
     }
 
@@ -50,7 +52,8 @@ class SalesFixture : public ShopFixture {
         return call("POST", "/shifts/open", mw::Json{{"opening_float", openingFloat}}, token)["data"];
     }
 
-    static mw::Json line(std::int64_t variantId, double quantity, const mw::Json& extra = mw::Json::object()) {
+    static mw::Json line(std::int64_t variantId, double quantity,
+                         const mw::Json& extra = mw::Json::object()) {
         mw::Json l{{"product_variant_id", variantId}, {"quantity", quantity}};
         l.update(extra);
         return l;
@@ -61,13 +64,15 @@ class SalesFixture : public ShopFixture {
     // Row counts of every table a sale or a till writes.
     std::map<std::string, std::int64_t> counts() {
         std::map<std::string, std::int64_t> out;
-        for (const char* t : {"sales", "sale_lines", "payments", "audit_logs", "open_tabs", "shifts", "cash_movements"})
+        for (const char* t :
+             {"sales", "sale_lines", "payments", "audit_logs", "open_tabs", "shifts", "cash_movements"})
             out[t] = db->scalar(std::string("SELECT COUNT(*) FROM ") + t).get<std::int64_t>();
         return out;
     }
 
     std::int64_t idOf(const std::string& username) {
-        return db->scalar("SELECT id FROM users WHERE username = ?", mw::Json::array({username})).get<std::int64_t>();
+        return db->scalar("SELECT id FROM users WHERE username = ?", mw::Json::array({username}))
+            .get<std::int64_t>();
     }
 
     FixedClock clock{"2025-03-20 10:00:00"};

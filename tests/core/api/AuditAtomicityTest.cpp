@@ -32,11 +32,13 @@ struct WriteCase {
 };
 
 TEST_F(AuditAtomicity, RefusedAuditRowRollsTheWriteBack) {
-    const Json product = asOwner("POST", "/products", Json{{"name", "Tea"}, {"cost_price", 1}, {"sale_price", 2}});
+    const Json product =
+        asOwner("POST", "/products", Json{{"name", "Tea"}, {"cost_price", 1}, {"sale_price", 2}});
     const auto variant = product["data"]["variants"][0]["id"].get<std::int64_t>();
     const auto supplier = db->insert("suppliers", Json{{"tenant_id", tenant}, {"name", "Acme"}});
-    const Json expense = asOwner("POST", "/expenses", Json{{"expense_date", "2025-03-11"}, {"category", "Rent"},
-                                                           {"amount", 90}})["data"];
+    const Json expense =
+        asOwner("POST", "/expenses",
+                Json{{"expense_date", "2025-03-11"}, {"category", "Rent"}, {"amount", 90}})["data"];
     const std::string expensePath = "/expenses/" + std::to_string(expense["id"].get<std::int64_t>());
     asOwner("PUT", "/shop-profile/features", Json{{"modules", {"loyalty"}}});
     db->insert("app_settings", Json{{"tenant_id", tenant}, {"key", "loyalty.enabled"}, {"value", "1"}});
@@ -45,23 +47,35 @@ TEST_F(AuditAtomicity, RefusedAuditRowRollsTheWriteBack) {
         {"POST", "/expenses", {{"expense_date", "2025-03-12"}, {"category", "Water"}, {"amount", 5}}},
         {"PUT", expensePath, {{"expense_date", "2025-03-12"}, {"category", "Rent"}, {"amount", 95}}},
         {"DELETE", expensePath, Json::object()},
-        {"POST", "/stock/adjust", {{"product_variant_id", variant}, {"quantity_delta", 2}, {"reason", "Broken"}}},
-        {"PUT", "/settings",
+        {"POST",
+         "/stock/adjust",
+         {{"product_variant_id", variant}, {"quantity_delta", 2}, {"reason", "Broken"}}},
+        {"PUT",
+         "/settings",
          {{"name", "Renamed"}, {"currency_symbol", "Rs"}, {"currency_code", "PKR"}, {"default_tax_rate", 5}}},
         {"POST", "/roles/starters", Json::object()},
-        {"PUT", "/shop-profile",
-         {{"language", "ur"}, {"tax_name", "GST"}, {"decimals", 0}, {"decimal_sep", "."}, {"group_sep", ","},
-          {"group_style", "lakh"}, {"symbol_position", "after"}, {"symbol_space", true}}},
+        {"PUT",
+         "/shop-profile",
+         {{"language", "ur"},
+          {"tax_name", "GST"},
+          {"decimals", 0},
+          {"decimal_sep", "."},
+          {"group_sep", ","},
+          {"group_style", "lakh"},
+          {"symbol_position", "after"},
+          {"symbol_space", true}}},
         {"POST", "/shop-profile/apply-preset", {{"profile", "restaurant"}}},
         {"PUT", "/shop-profile/features", {{"modules", Json::array()}}},
-        {"PUT", "/supplier-accounts/" + std::to_string(supplier) + "/meta",
+        {"PUT",
+         "/supplier-accounts/" + std::to_string(supplier) + "/meta",
          {{"contact_person", "Ann"}, {"opening_balance", 40}}},
         {"POST", "/supplier-accounts/" + std::to_string(supplier) + "/credits", {{"amount", 10}}},
         {"POST", "/roles", {{"name", "Till"}, {"permissions", {"pos.sell"}}}},
     };
 
-    db->execute("CREATE TEMP TRIGGER refuse_audit BEFORE INSERT ON main.audit_logs "
-                "BEGIN SELECT RAISE(ABORT, 'audit refused'); END");
+    db->execute(
+        "CREATE TEMP TRIGGER refuse_audit BEFORE INSERT ON main.audit_logs "
+        "BEGIN SELECT RAISE(ABORT, 'audit refused'); END");
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + c.path);
         const std::string before = contents();

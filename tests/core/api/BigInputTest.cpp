@@ -75,13 +75,13 @@ TEST_F(BigInput, EachIsAnsweredAtOnce) {
          "The permissions field must not have more than 10000 items."},
         {"a body of 50,000 keys", "POST", "/customers", mapOfKeys(50'000), 422,
          "The request body must not have more than 1000 keys."},
-        {"a map of 50,000 keys inside a body", "PUT", "/app-settings", Json{{"values", mapOfKeys(50'000)}}, 422,
-         "The values field must not have more than 1000 keys."},
+        {"a map of 50,000 keys inside a body", "PUT", "/app-settings", Json{{"values", mapOfKeys(50'000)}},
+         422, "The values field must not have more than 1000 keys."},
         {"lists within their bound holding a million values", "POST", "/sales",
          Json{{"lines", listOf(10'000, Json{{"modifier_ids", listOf(100, 1)}})}}, 422,
          "The request body must not hold more than 200000 values."},
-        {"a customer search longer than any pattern", "GET", "/customers?search=" + longText, Json::object(), 200,
-         ""},
+        {"a customer search longer than any pattern", "GET", "/customers?search=" + longText, Json::object(),
+         200, ""},
         {"a till's customer search", "GET", "/pos/customers?search=" + longText, Json::object(), 200, ""},
         {"an invoice number", "GET", "/sales?invoice_number=" + longText, Json::object(), 200, ""},
         {"an audit action, escaped to twice its length", "GET", "/audit?action=" + std::string(25'001, '%'),
@@ -107,13 +107,15 @@ TEST_F(BigInput, ARefusedBodyNamesTheFieldAndOnlyTheFirstFailuresAreKept) {
     const auto refusal = mw::refusedBody(nested);
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->status, 422);
-    EXPECT_EQ(refusal->errors, (Json{{"lines.0.modifier_ids",
-                                      Json::array({"The lines.0.modifier_ids field must not have more than "
-                                                   "10000 items."})}}));
+    EXPECT_EQ(
+        refusal->errors,
+        (Json{{"lines.0.modifier_ids", Json::array({"The lines.0.modifier_ids field must not have more than "
+                                                    "10000 items."})}}));
     // Bounds are kept, not reached: the largest body they allow passes.
     EXPECT_FALSE(mw::refusedBody(Json{{"lines", listOf(10'000, 1)}, {"map", mapOfKeys(1'000)}}));
 
-    const Answer wrong = answer("POST", "/roles", Json{{"name", "Wrong"}, {"permissions", listOf(500, "no.such")}});
+    const Answer wrong =
+        answer("POST", "/roles", Json{{"name", "Wrong"}, {"permissions", listOf(500, "no.such")}});
     EXPECT_EQ(wrong.message, "The selected permissions.0 is invalid. (and 499 more errors)");
     EXPECT_EQ(wrong.reply.size(), 100u);
     EXPECT_EQ(wrong.reply["permissions.99"], Json::array({"The selected permissions.99 is invalid."}));

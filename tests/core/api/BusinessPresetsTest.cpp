@@ -1,7 +1,7 @@
 // The built-in business presets, units and features, and seeding a preset into a shop.
 #include "core/api/settings/BusinessPresets.h"
-#include "core/values/Numbers.h"
 #include "core/db/OpenDb.h"
+#include "core/values/Numbers.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "core/api/ApiDispatcher.h"
 #include "core/api/HttpAbort.h"
-#include "core/api/input/Input.h"
-#include "core/api/auth/Permissions.h"
 #include "core/api/RequestContext.h"
+#include "core/api/auth/Permissions.h"
+#include "core/api/input/Input.h"
 #include "core/api/input/UrlText.h"
 #include "core/db/Db.h"
 #include "core/values/Numbers.h"
@@ -16,23 +16,35 @@ namespace {
 
 // A dispatcher over a small table of echo routes, to see what a handler receives.
 class EchoDispatcher : public mwtest::ApiFixture {
-protected:
+  protected:
     void SetUp() override {
         ApiFixture::SetUp();
         mw::RouteTable t;
         auto echo = [](mw::RequestContext& ctx) {
             Json params = Json::object();
-            for (const auto& [k, v] : ctx.params) params[k] = v;
+            for (const auto& [k, v] : ctx.params)
+                params[k] = v;
             Json query = Json::object();
-            for (const auto& [k, v] : ctx.request.query) query[k] = v;
-            return Json{{"path", ctx.request.path}, {"params", params}, {"query", query}, {"body", ctx.request.body}};
+            for (const auto& [k, v] : ctx.request.query)
+                query[k] = v;
+            return Json{
+                {"path", ctx.request.path}, {"params", params}, {"query", query}, {"body", ctx.request.body}};
         };
-        t.add("GET", "/roles/permissions", [](mw::RequestContext&) { return Json{{"route", "permissions"}}; },
-              std::nullopt, false);
+        t.add(
+            "GET", "/roles/permissions",
+            [](mw::RequestContext&) {
+                return Json{{"route", "permissions"}};
+            },
+            std::nullopt, false);
         t.add("PUT", "/roles/{role}", echo);
         t.add("GET", "/items/{item}", echo, std::nullopt, false);
         t.add("POST", "/items", echo, std::nullopt, false);
-        t.add("GET", "/wrapped", [](mw::RequestContext&) { return Json{{"data", {{"x", 1}}}}; }, std::nullopt, false);
+        t.add(
+            "GET", "/wrapped",
+            [](mw::RequestContext&) {
+                return Json{{"data", {{"x", 1}}}};
+            },
+            std::nullopt, false);
         echoApi = std::make_unique<mw::ApiDispatcher>(*db, dir.str(), std::move(t));
     }
     std::unique_ptr<mw::ApiDispatcher> echoApi;
@@ -43,8 +55,12 @@ protected:
 TEST_F(EchoDispatcher, MatchingIsExactAndFirstRouteWins) {
     EXPECT_EQ(echoApi->call("GET", "/roles/permissions")["route"], "permissions");
     EXPECT_EQ(echoApi->call("GET", "/items/7")["params"]["item"], "7");
-    for (auto [method, path] : {std::pair{"GET", "/items/7/"}, {"GET", "/Items/7"}, {"get", "/items/7"},
-                                {"GET", "/items/"}, {"DELETE", "/items/7"}, {"GET", "/nowhere"}}) {
+    for (auto [method, path] : {std::pair{"GET", "/items/7/"},
+                                {"GET", "/Items/7"},
+                                {"get", "/items/7"},
+                                {"GET", "/items/"},
+                                {"DELETE", "/items/7"},
+                                {"GET", "/nowhere"}}) {
         try {
             echoApi->call(method, path);
             ADD_FAILURE() << method << " " << path;
@@ -65,11 +81,21 @@ TEST_F(EchoDispatcher, PathParametersQueryAndBodyArriveDecodedAndNormalised) {
     EXPECT_EQ(r["path"], "/items/1");
     EXPECT_EQ(r["query"], (Json{{"flag", ""}, {"search", "tea bags"}, {"x", "1 2"}}));
 
-    Json body = echoApi->call("POST", "/items", Json{{"name", "  "}, {"tags", {" a ", ""}}, {"n", 0},
-                                                      {"nbsp", "\u202F x \u00A0"}, {"sep", "\u202F"},
-                                                      {"seps", "\u00A0\u202F"}, {"mixed", " \u202F"}})["body"];
-    EXPECT_EQ(body, (Json{{"name", nullptr}, {"tags", {"a", nullptr}}, {"n", 0}, {"nbsp", "x"}, {"sep", "\u202F"},
-                          {"seps", "\u00A0\u202F"}, {"mixed", nullptr}}));
+    Json body = echoApi->call("POST", "/items",
+                              Json{{"name", "  "},
+                                   {"tags", {" a ", ""}},
+                                   {"n", 0},
+                                   {"nbsp", "\u202F x \u00A0"},
+                                   {"sep", "\u202F"},
+                                   {"seps", "\u00A0\u202F"},
+                                   {"mixed", " \u202F"}})["body"];
+    EXPECT_EQ(body, (Json{{"name", nullptr},
+                          {"tags", {"a", nullptr}},
+                          {"n", 0},
+                          {"nbsp", "x"},
+                          {"sep", "\u202F"},
+                          {"seps", "\u00A0\u202F"},
+                          {"mixed", nullptr}}));
     // A handler's {data: ...} reply reaches the caller as the whole map.
     EXPECT_EQ(echoApi->call("GET", "/wrapped"), (Json{{"data", {{"x", 1}}}}));
 }
@@ -100,7 +126,8 @@ TEST_F(EchoDispatcher, SignInIsCheckedBeforeThePermission) {
 TEST_F(EchoDispatcher, BodiesNestedTooDeeplyAreRefused) {
     auto nested = [](int depth) {  // {"x": [[…]]} nesting `depth` deep in all
         Json inner = Json::array();
-        for (int i = 2; i < depth; ++i) inner = Json::array({std::move(inner)});
+        for (int i = 2; i < depth; ++i)
+            inner = Json::array({std::move(inner)});
         return Json{{"x", std::move(inner)}};
     };
     EXPECT_FALSE(mw::refusedBody(nested(512)));
@@ -124,7 +151,8 @@ TEST(NormalizeInput, DeepNestingDoesNotExhaustTheStack) {
     cur->push_back("  x ");
     Json out = mw::normalizeInput(deep);
     const Json* p = &out;
-    for (int i = 0; i < 20000; ++i) p = &(*p)[0];
+    for (int i = 0; i < 20000; ++i)
+        p = &(*p)[0];
     EXPECT_EQ((*p)[0], "x");
     // Tear both down iteratively too: the library's destructor is recursive.
     for (Json* j : {&deep, &out}) {
@@ -134,7 +162,8 @@ TEST(NormalizeInput, DeepNestingDoesNotExhaustTheStack) {
             Json v = std::move(stack.back());
             stack.pop_back();
             if (v.is_array()) {
-                for (auto& item : v) stack.push_back(std::move(item));
+                for (auto& item : v)
+                    stack.push_back(std::move(item));
             }
         }
     }
@@ -178,7 +207,8 @@ TEST_F(EchoDispatcher, ShopDecimalsAreClampedAndDefaultToTwo) {
     db->insert("tenants", Json{{"name", "T"}});
     EXPECT_EQ(mw::shopDecimals(*db, 1), 2);
     for (auto [stored, expected] : {std::pair{7, 4}, {-1, 0}, {3, 3}}) {
-        db->execute("INSERT OR REPLACE INTO shop_profile (tenant_id, decimals) VALUES (1, ?)", Json::array({stored}));
+        db->execute("INSERT OR REPLACE INTO shop_profile (tenant_id, decimals) VALUES (1, ?)",
+                    Json::array({stored}));
         EXPECT_EQ(mw::shopDecimals(*db, 1), expected);
     }
 }

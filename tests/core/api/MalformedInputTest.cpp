@@ -14,51 +14,111 @@ using mw::Json;
 
 namespace {
 
-const char* kFields[] = {"name", "username", "password", "role_id", "permissions", "pin", "discount_percent",
-                         "shop_name", "admin_name", "admin_username", "admin_password", "country_code",
-                         "business_profile", "language", "address", "lines", "quantity", "id", "value", "key",
-                         "entries", "email", "price", "is_active", "code", "type", "amount", "note",
-                         "product_variant_id", "quantity_delta", "reason", "cost_price", "sale_price",
-                         "supplier_id", "category_id", "uom_id", "vendor_id", "opening_balance", "credit_limit",
-                         "quantity_ordered", "unit_cost", "rate", "reorder_level", "wholesale_price",
-                         "expense_date", "category", "group_ids", "price_delta"};
+const char* kFields[] = {"name",
+                         "username",
+                         "password",
+                         "role_id",
+                         "permissions",
+                         "pin",
+                         "discount_percent",
+                         "shop_name",
+                         "admin_name",
+                         "admin_username",
+                         "admin_password",
+                         "country_code",
+                         "business_profile",
+                         "language",
+                         "address",
+                         "lines",
+                         "quantity",
+                         "id",
+                         "value",
+                         "key",
+                         "entries",
+                         "email",
+                         "price",
+                         "is_active",
+                         "code",
+                         "type",
+                         "amount",
+                         "note",
+                         "product_variant_id",
+                         "quantity_delta",
+                         "reason",
+                         "cost_price",
+                         "sale_price",
+                         "supplier_id",
+                         "category_id",
+                         "uom_id",
+                         "vendor_id",
+                         "opening_balance",
+                         "credit_limit",
+                         "quantity_ordered",
+                         "unit_cost",
+                         "rate",
+                         "reorder_level",
+                         "wholesale_price",
+                         "expense_date",
+                         "category",
+                         "group_ids",
+                         "price_delta"};
 
 Json randomValue(std::mt19937& rng, int depth) {
     switch (std::uniform_int_distribution<int>(0, 19)(rng)) {
-        case 0: return nullptr;
-        case 1: return std::uniform_int_distribution<int>(-5, 5)(rng);
-        case 2: return 1e308 * 10;  // inf
-        case 3: return std::numeric_limits<double>::quiet_NaN();
-        case 4: return "nan";
-        case 5: return "1e999";
-        case 6: return std::string(100000, 'a') + "@b.c";
-        case 7: return std::string("\0x\xff\xfe", 4);
-        case 8: return "  ";
-        case 9: return true;
-        case 10: return -9223372036854775807LL - 1;
+        case 0:
+            return nullptr;
+        case 1:
+            return std::uniform_int_distribution<int>(-5, 5)(rng);
+        case 2:
+            return 1e308 * 10;  // inf
+        case 3:
+            return std::numeric_limits<double>::quiet_NaN();
+        case 4:
+            return "nan";
+        case 5:
+            return "1e999";
+        case 6:
+            return std::string(100000, 'a') + "@b.c";
+        case 7:
+            return std::string("\0x\xff\xfe", 4);
+        case 8:
+            return "  ";
+        case 9:
+            return true;
+        case 10:
+            return -9223372036854775807LL - 1;
         // Finite numbers no amount, quantity or id can be.
-        case 14: return 1e308;
-        case 15: return -1e308;
-        case 16: return 1e20;
-        case 17: return "1e20";
-        case 18: return 9007199254740993LL;
-        case 19: return 1;  // a real id or a small amount, so that later checks are reached
+        case 14:
+            return 1e308;
+        case 15:
+            return -1e308;
+        case 16:
+            return 1e20;
+        case 17:
+            return "1e20";
+        case 18:
+            return 9007199254740993LL;
+        case 19:
+            return 1;  // a real id or a small amount, so that later checks are reached
         case 11: {
             Json list = Json::array();
             if (depth < 3) {
-                for (int i = 0; i < 3; ++i) list.push_back(randomValue(rng, depth + 1));
+                for (int i = 0; i < 3; ++i)
+                    list.push_back(randomValue(rng, depth + 1));
             }
             return list;
         }
         case 12: {
             Json map = Json::object();
-            if (depth < 3) map[kFields[rng() % std::size(kFields)]] = randomValue(rng, depth + 1);
+            if (depth < 3)
+                map[kFields[rng() % std::size(kFields)]] = randomValue(rng, depth + 1);
             return map;
         }
         default: {
             // Deep nesting.
             Json deep = Json::array();
-            for (int i = 0; i < 200; ++i) deep = Json::array({deep});
+            for (int i = 0; i < 200; ++i)
+                deep = Json::array({deep});
             return deep;
         }
     }
@@ -104,18 +164,21 @@ TEST_F(MalformedInput, EveryRouteAnswersSuccessOrRefusal) {
     const char* pathValues[] = {"1", "999999", "abc", "-1", "%00", "1.5", "%E2%82%AC"};
     int calls = 0;
     for (const auto& route : api->routeTable().routes()) {
-        if (route.path == "/auth/logout") continue;  // would end the owner's session for the rest
+        if (route.path == "/auth/logout")
+            continue;  // would end the owner's session for the rest
         for (int round = 0; round < 12; ++round) {
             Json body = Json::object();
             const int fields = std::uniform_int_distribution<int>(0, 5)(rng);
-            for (int f = 0; f < fields; ++f) body[kFields[rng() % std::size(kFields)]] = randomValue(rng, 0);
+            for (int f = 0; f < fields; ++f)
+                body[kFields[rng() % std::size(kFields)]] = randomValue(rng, 0);
             const std::string path = fillParams(route.path, pathValues[round % std::size(pathValues)]);
             try {
                 call(route.method, path, body, owner);
             } catch (const mw::ApiError&) {
                 // A refusal is a fine answer.
             } catch (const std::exception& e) {
-                ADD_FAILURE() << route.method << " " << path << " with " << body.dump(-1, ' ', false, Json::error_handler_t::replace).substr(0, 300)
+                ADD_FAILURE() << route.method << " " << path << " with "
+                              << body.dump(-1, ' ', false, Json::error_handler_t::replace).substr(0, 300)
                               << " raised: " << e.what();
             }
             ++calls;
@@ -134,15 +197,16 @@ TEST_F(MalformedInput, EveryRouteAnswersSuccessOrRefusal) {
 TEST_F(MalformedInput, HugeNumbersAndIdsAreRefusedOnEveryRoute) {
     const std::string owner = setupShop();
     const auto id = [](const Json& reply) { return reply["data"]["id"].get<std::int64_t>(); };
-    const auto product = call("POST", "/products", Json{{"name", "Tea"}, {"cost_price", 1}, {"sale_price", 2}}, owner);
+    const auto product =
+        call("POST", "/products", Json{{"name", "Tea"}, {"cost_price", 1}, {"sale_price", 2}}, owner);
     const std::int64_t variant = product["data"]["variants"][0]["id"].get<std::int64_t>();
     const std::int64_t supplier = id(call("POST", "/suppliers", Json{{"name", "Acme"}}, owner));
-    const Json order = call("POST", "/purchase-orders",
-                            Json{{"supplier_id", supplier},
-                                 {"lines", Json::array({Json{{"product_variant_id", variant},
-                                                             {"quantity_ordered", 5},
-                                                             {"unit_cost", 1}}})}},
-                            owner);
+    const Json order = call(
+        "POST", "/purchase-orders",
+        Json{{"supplier_id", supplier},
+             {"lines", Json::array({Json{
+                           {"product_variant_id", variant}, {"quantity_ordered", 5}, {"unit_cost", 1}}})}},
+        owner);
     const Json line = order["data"]["lines"][0]["id"];
     const Json role = db->scalar("SELECT role_id FROM users WHERE username = 'owner'");
     const Json base{{"name", "Name"},
@@ -179,7 +243,8 @@ TEST_F(MalformedInput, HugeNumbersAndIdsAreRefusedOnEveryRoute) {
             call(route.method, fillParams(route.path, "1"), body, owner);
         } catch (const mw::ApiError&) {
         } catch (const std::exception& e) {
-            ADD_FAILURE() << route.method << " " << route.path << " with " << body.dump() << " raised: " << e.what();
+            ADD_FAILURE() << route.method << " " << route.path << " with " << body.dump()
+                          << " raised: " << e.what();
         }
     };
     for (const auto& route : api->routeTable().routes()) {
@@ -191,7 +256,8 @@ TEST_F(MalformedInput, HugeNumbersAndIdsAreRefusedOnEveryRoute) {
                 body[key] = value;
                 attempt(route, body);
             }
-            for (const char* key : {"line_id", "quantity", "quantity_ordered", "unit_cost", "product_variant_id"}) {
+            for (const char* key :
+                 {"line_id", "quantity", "quantity_ordered", "unit_cost", "product_variant_id"}) {
                 Json body = base;
                 body["lines"][0][key] = value;
                 attempt(route, body);
@@ -201,8 +267,8 @@ TEST_F(MalformedInput, HugeNumbersAndIdsAreRefusedOnEveryRoute) {
     // Sums of numbers that are each allowed are held to the same bound: with a trillion on
     // hand, one more would take the stock beyond it.
     const auto adjust = [&](double delta) {
-        call("POST", "/stock/adjust", Json{{"product_variant_id", variant}, {"quantity_delta", delta}, {"reason", "count"}},
-             owner);
+        call("POST", "/stock/adjust",
+             Json{{"product_variant_id", variant}, {"quantity_delta", delta}, {"reason", "count"}}, owner);
     };
     adjust(1e12 - db->scalar("SELECT quantity_on_hand FROM stock_levels WHERE product_variant_id = ?",
                              Json::array({variant}))

@@ -84,7 +84,8 @@ TEST_F(RoutePermissionTable, EveryRouteHasItsRowAndAnswersAsItSays) {
             EXPECT_FALSE(refused(answer(outsider))) << key << " refused a signed-in user";
             continue;
         }
-        EXPECT_EQ(answer(outsider), (std::pair<int, std::string>{403, "Missing permission: " + permission})) << key;
+        EXPECT_EQ(answer(outsider), (std::pair<int, std::string>{403, "Missing permission: " + permission}))
+            << key;
         // "a or b": a holder of either one is let through.
         for (const std::string& name : anyOf(permission)) {
             auto holder = holders.find(name);

@@ -415,7 +415,8 @@ TEST_F(ShopProfileRoutes, FeaturesAndLanguageCreateTheRowWhenMissing) {
             {"language", "en"}, {"business_profile", "general"}, {"modules", "[\"gift_cards\",\"core\"]"}}));
 
     // The row they make keeps the decimals the shop had from its currency.
-    const Json yen{{"name", "Corner Shop"}, {"currency_symbol", "¥"}, {"currency_code", "JPY"}, {"default_tax_rate", 0}};
+    const Json yen{
+        {"name", "Corner Shop"}, {"currency_symbol", "¥"}, {"currency_code", "JPY"}, {"default_tax_rate", 0}};
     for (const std::string path : {"/shop-profile/language", "/shop-profile/features"}) {
         SCOPED_TRACE(path);
         freshDatabase();

@@ -124,7 +124,9 @@ TEST_F(UsersRoles, RoleStoreRefusals) {
         {{{"name", "X"}, {"permissions", {"pos.sell", " "}}},
          "permissions.1",
          "The permissions.1 field is required."},
-        {{{"name", "X"}, {"permissions", {nullptr}}}, "permissions.0", "The permissions.0 field is required."},
+        {{{"name", "X"}, {"permissions", {nullptr}}},
+         "permissions.0",
+         "The permissions.0 field is required."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body.dump());
@@ -133,7 +135,8 @@ TEST_F(UsersRoles, RoleStoreRefusals) {
         EXPECT_EQ(e.message, c.message);
         EXPECT_TRUE(e.errors.contains(c.key));
         if (c.key != "name") {
-            EXPECT_EQ(refusal("PUT", "/roles/" + std::to_string(cashierRole), c.body, owner).message, c.message);
+            EXPECT_EQ(refusal("PUT", "/roles/" + std::to_string(cashierRole), c.body, owner).message,
+                      c.message);
         }
     }
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM roles"), 2);
@@ -261,8 +264,9 @@ TEST_F(UsersRoles, UserStoreAndIndexShapes) {
         call("POST", "/users",
              Json{{"name", "Zed"}, {"username", "zed"}, {"password", "secret1"}, {"role_id", cashierRole}},
              owner)["data"];
-    EXPECT_EQ(roleKeysOf(made), (std::vector<std::string>{"id", "name", "created_at", "updated_at", "tenant_id",
-                                                      "branch_id", "role_id", "username", "role"}));
+    EXPECT_EQ(roleKeysOf(made),
+              (std::vector<std::string>{"id", "name", "created_at", "updated_at", "tenant_id", "branch_id",
+                                        "role_id", "username", "role"}));
     EXPECT_EQ(made["branch_id"], 1);
     EXPECT_EQ(made["role"]["name"], "Cashier");
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM audit_logs"), auditsBefore);
@@ -272,8 +276,8 @@ TEST_F(UsersRoles, UserStoreAndIndexShapes) {
     const Json list = call("GET", "/users", Json::object(), owner)["data"];
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]["username"], "owner");  // "Olive Owner" before "Zed"
-    EXPECT_EQ(roleKeysOf(list[1]), (std::vector<std::string>{"id", "tenant_id", "branch_id", "role_id", "name",
-                                                         "username", "has_pin", "role"}));
+    EXPECT_EQ(roleKeysOf(list[1]), (std::vector<std::string>{"id", "tenant_id", "branch_id", "role_id",
+                                                             "name", "username", "has_pin", "role"}));
     EXPECT_EQ(list[1]["has_pin"], false);
     EXPECT_EQ(list[0]["role"]["permissions"], (Json{"*"}));
 
@@ -338,8 +342,7 @@ TEST_F(UsersRoles, PinIsStoredOnlyWhenValid) {
     // "0" keeps the stored PIN and writes no audit row.
     call("PUT", path, body("0"), owner);
     EXPECT_EQ(db->find("users", sam)["pin"], firstHash);
-    for (const Json& pin :
-         {Json("123"), Json("12a4"), Json("123456789"), Json(kNul.substr(0, 5))}) {
+    for (const Json& pin : {Json("123"), Json("12a4"), Json("123456789"), Json(kNul.substr(0, 5))}) {
         SCOPED_TRACE(pin.dump());
         const auto e = refusal("PUT", path, body(pin), owner);
         EXPECT_EQ(e.status, 422);
@@ -398,7 +401,9 @@ TEST_F(UsersRoles, PasswordChangesOnlyWhenGiven) {
 
     login("sam", "another1");
     call("DELETE", path, Json::object(), owner);
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM personal_access_tokens WHERE tokenable_id = ?", Json::array({sam})), 0);
+    EXPECT_EQ(
+        db->scalar("SELECT COUNT(*) FROM personal_access_tokens WHERE tokenable_id = ?", Json::array({sam})),
+        0);
 }
 
 TEST_F(UsersRoles, DeactivationHidesTheUserButKeepsTheName) {

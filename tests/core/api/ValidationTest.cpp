@@ -166,7 +166,10 @@ TEST(Validation, EveryNumberIsBoundedAndIdsStayWithinExactWholeNumbers) {
         {"amount", "required|numeric|min:0.01", 1e12, {}},
         {"amount", "required|numeric|min:0.01", 1e308, {"The amount field " + tooBig}},
         {"amount", "required|numeric|min:0.01", "1e20", {"The amount field " + tooBig}},
-        {"quantity_delta", "required|numeric", -1e13, {"The quantity delta field must be at least -1000000000000."}},
+        {"quantity_delta",
+         "required|numeric",
+         -1e13,
+         {"The quantity delta field must be at least -1000000000000."}},
         {"quantity_delta", "required|numeric", -1e12, {}},
         // A written bound speaks for itself: one message, not two.
         {"rate", "numeric|min:0|max:100", 1e20, {"The rate field must not be greater than 100."}},
@@ -187,10 +190,12 @@ TEST(Validation, EveryNumberIsBoundedAndIdsStayWithinExactWholeNumbers) {
         EXPECT_EQ(errors, expected) << c.key << " " << c.rule << " over " << c.value.dump();
     }
     // List items: ids of "..._ids" lists and "..._id" keys of items, amounts of items.
-    const Json errors = errorsOf(
-        Json{{"group_ids", Json::array({1, 1e18})},
-             {"lines", Json::array({Json{{"variant_id", 1e19}, {"quantity", 1e13}}})}},
-        Rules{{"group_ids.*", "integer"}, {"lines.*.variant_id", "required|integer"}, {"lines.*.quantity", "numeric"}});
+    const Json errors =
+        errorsOf(Json{{"group_ids", Json::array({1, 1e18})},
+                      {"lines", Json::array({Json{{"variant_id", 1e19}, {"quantity", 1e13}}})}},
+                 Rules{{"group_ids.*", "integer"},
+                       {"lines.*.variant_id", "required|integer"},
+                       {"lines.*.quantity", "numeric"}});
     EXPECT_EQ(errors, Json::parse(R"({"group_ids.1": ["The selected group_ids.1 is invalid."],
         "lines.0.variant_id": ["The selected lines.0.variant_id is invalid."],
         "lines.0.quantity": ["The lines.0.quantity field must not be greater than 1000000000000."]})"));
@@ -299,14 +304,17 @@ TEST(Validation, EveryFailureIsCountedButOnlyTheFirstHundredAreKept) {
     Json lines = Json::array();
     lines.get_ref<Json::array_t&>().assign(50'000, Json::object());
     const auto started = std::chrono::steady_clock::now();
-    const auto failure = failureOf(Json{{"lines", std::move(lines)}},
-                                   Rules{{"lines", "required|array"}, {"lines.*.quantity", "required|numeric"}});
+    const auto failure =
+        failureOf(Json{{"lines", std::move(lines)}},
+                  Rules{{"lines", "required|array"}, {"lines.*.quantity", "required|numeric"}});
     // Keeping every message searched the map of messages once for each: seconds, then minutes.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2) * mwtest::kSanitizedSlowdown);
+    EXPECT_LT(std::chrono::steady_clock::now() - started,
+              std::chrono::seconds(2) * mwtest::kSanitizedSlowdown);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->message(), "The lines.0.quantity field is required. (and 49999 more errors)");
     EXPECT_EQ(failure->errors().size(), 100u);
-    EXPECT_EQ(failure->errors()["lines.99.quantity"], Json::array({"The lines.99.quantity field is required."}));
+    EXPECT_EQ(failure->errors()["lines.99.quantity"],
+              Json::array({"The lines.99.quantity field is required."}));
 }
 
 TEST(Validation, LongEmailTextsAreJudgedQuickly) {

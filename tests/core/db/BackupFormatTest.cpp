@@ -1,10 +1,10 @@
 // The protected backup file: its layout, its key derivation, and a reader that refuses every
 // damaged, changed, cut or foreign file without leaving a plain copy behind.
-#include "core/db/backup/BackupFormat.h"
-#include "core/db/backup/BackupService.h"
 #include "core/db/DataPaths.h"
 #include "core/db/OpenDb.h"
 #include "core/db/ShopDataError.h"
+#include "core/db/backup/BackupFormat.h"
+#include "core/db/backup/BackupService.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

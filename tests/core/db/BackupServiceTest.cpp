@@ -1,12 +1,12 @@
 // Making, listing and staging backups, the start-up conversion of old plain backups, and
 // applying a staged restore, also when the process is killed in the middle of it.
+#include "core/db/DataPaths.h"
+#include "core/db/OpenDb.h"
+#include "core/db/ShopDataError.h"
 #include "core/db/backup/BackupFiles.h"
 #include "core/db/backup/BackupFormat.h"
 #include "core/db/backup/BackupService.h"
 #include "core/db/backup/ShopNames.h"
-#include "core/db/DataPaths.h"
-#include "core/db/OpenDb.h"
-#include "core/db/ShopDataError.h"
 #include "support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -30,7 +30,7 @@ using mw::Json;
 namespace {
 
 const BackupSecrets kServiceSecrets{"fedcba9876543210fedcba9876543210fedcba9876543210fedcba9876543210",
-                             "service-test"};
+                                    "service-test"};
 const std::string kServiceShop = "Corner Shop";
 // A raw key: the database is encrypted, without the key derivation of a passphrase.
 const std::string kRawKey = "x'2DD29CA851E7B56E4697B0E1F08507293D761A05CE4D1B628663F411A8086D99'";
@@ -211,8 +211,8 @@ TEST_F(BackupServiceTest, StagesARestoreOnlyForAGoodBackupOfThisShop) {
     protect("shop-20250101-000002.qrva", [](mw::Db& d) { d.execute("DROP TABLE tenants"); });
     protect("shop-20250101-000003.qrva", [](mw::Db&) {});  // no shop row
     mwtest::writeFile(dir / "junk", std::string(5000, 'j'));
-    mw::protectBackupFile((dir / "junk").string(), backups() + "/shop-20250101-000004.qrva", kServiceShop, mw::now(),
-                          kServiceSecrets);
+    mw::protectBackupFile((dir / "junk").string(), backups() + "/shop-20250101-000004.qrva", kServiceShop,
+                          mw::now(), kServiceSecrets);
     mw::protectBackupFile((dir / "junk").string(), backups() + "/shop-20250101-000005.qrva", "Other",
                           mw::now(), kServiceSecrets);
 
@@ -227,9 +227,12 @@ TEST_F(BackupServiceTest, StagesARestoreOnlyForAGoodBackupOfThisShop) {
         {good.name, std::nullopt, "There is no shop set up yet."},
         {good.name, std::string("Other"), "This backup belongs to a different shop."},
         {"shop-20250101-000005.qrva", kServiceShop, "This backup belongs to a different shop."},
-        {"shop-20250101-000001.qrva", kServiceShop, "That backup file is damaged or belongs to a different shop."},
-        {"shop-20250101-000002.qrva", kServiceShop, "That backup file is damaged or belongs to a different shop."},
-        {"shop-20250101-000003.qrva", kServiceShop, "That backup file is damaged or belongs to a different shop."},
+        {"shop-20250101-000001.qrva", kServiceShop,
+         "That backup file is damaged or belongs to a different shop."},
+        {"shop-20250101-000002.qrva", kServiceShop,
+         "That backup file is damaged or belongs to a different shop."},
+        {"shop-20250101-000003.qrva", kServiceShop,
+         "That backup file is damaged or belongs to a different shop."},
         {"shop-20250101-000004.qrva", kServiceShop, "That backup file is damaged and cannot be restored."},
     };
     for (const auto& c : cases) {
@@ -335,9 +338,9 @@ TEST_F(BackupServiceTest, ARestoredEncryptedDatabaseIsNeverPlainOnDisk) {
 
     // With another key the database cannot be read: the restore is dropped.
     service().stageRestore(backup.name, 1, kServiceShop);
-    EXPECT_THROW(
-        service().runStartupTasks("x'00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF'", dbPath),
-        mw::ShopDataError);
+    EXPECT_THROW(service().runStartupTasks(
+                     "x'00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF'", dbPath),
+                 mw::ShopDataError);
     EXPECT_FALSE(fs::exists(mw::restorePendingPathOf(data)));
     open(kRawKey);
     EXPECT_EQ(mark(), "after");

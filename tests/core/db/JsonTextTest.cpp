@@ -19,15 +19,48 @@ using mw::Json;
 TEST(JsonText, MatchesTheLibraryOnChosenValues) {
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<Json> values{
-        nullptr, true, false, 0, -1, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
-        std::numeric_limits<std::uint64_t>::max(), 0.0, -0.0, 2.0, 0.1 + 0.2, 1e21, 1e-7, 123456789.125, -2.675,
-        std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(), inf, -inf,
-        std::nan(""), "", "plain", "quote \" back \\ slash / ", std::string("nul\0in", 6), "\b\f\n\r\t\x01\x1f\x7f",
+        nullptr,
+        true,
+        false,
+        0,
+        -1,
+        std::numeric_limits<std::int64_t>::min(),
+        std::numeric_limits<std::int64_t>::max(),
+        std::numeric_limits<std::uint64_t>::max(),
+        0.0,
+        -0.0,
+        2.0,
+        0.1 + 0.2,
+        1e21,
+        1e-7,
+        123456789.125,
+        -2.675,
+        std::numeric_limits<double>::denorm_min(),
+        std::numeric_limits<double>::max(),
+        inf,
+        -inf,
+        std::nan(""),
+        "",
+        "plain",
+        "quote \" back \\ slash / ",
+        std::string("nul\0in", 6),
+        "\b\f\n\r\t\x01\x1f\x7f",
         "Zeytin y\xC4\xB1\xC4\x9F\xC4\xB1 \xD8\xB2\xDB\x8C\xD8\xAA\xD9\x88\xD9\x86 \xF0\x9F\x98\x80",
-        "\xC3\x28", "\xE2\x82", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC0\xAF", "\xF0\x8F\xBF\xBF", "\xFF", "ok\xE2",
-        Json::array(), Json::object(), Json::array({1, "a", nullptr, Json::array({Json::object()})}),
+        "\xC3\x28",
+        "\xE2\x82",
+        "\xED\xA0\x80",
+        "\xF4\x90\x80\x80",
+        "\xC0\xAF",
+        "\xF0\x8F\xBF\xBF",
+        "\xFF",
+        "ok\xE2",
+        Json::array(),
+        Json::object(),
+        Json::array({1, "a", nullptr, Json::array({Json::object()})}),
         Json{{"b", 1}, {"a", Json{{"z", 2.5}, {"\"k\"\n", Json::array()}}}},
-        Json::binary({1, 2, 255}), Json::binary({}, 7), Json::binary({9}, 0)};
+        Json::binary({1, 2, 255}),
+        Json::binary({}, 7),
+        Json::binary({9}, 0)};
     for (const Json& v : values)
         EXPECT_EQ(mw::encodeJson(v), mw::libraryEncodeJson(v)) << mw::libraryEncodeJson(v);
 }
@@ -43,7 +76,8 @@ TEST(JsonText, MatchesTheLibraryOnEveryShortByteSequence) {
             if (a >= 0xE0 && a <= 0xF7) {
                 for (const char* tail : {"\x80", "\x80\x80", "\xBF\xBF", "A", ""}) {
                     const std::string longer = two + tail;
-                    ASSERT_EQ(mw::encodeJson(longer), mw::libraryEncodeJson(longer)) << a << " " << b << " " << tail;
+                    ASSERT_EQ(mw::encodeJson(longer), mw::libraryEncodeJson(longer))
+                        << a << " " << b << " " << tail;
                 }
             }
         }
@@ -93,9 +127,21 @@ class RandomValues {
   private:
     int pick(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
     std::string text() {
-        static const std::vector<std::string> pieces{"a", "Z", " ", "\"", "\\", "\n", "\x01", "\x7f", "\xC3\xA9",
-                                                     "\xD8\xB2", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xED\x9F\xBF",
-                                                     "\xEE\x80\x80", "\xF4\x8F\xBF\xBF"};
+        static const std::vector<std::string> pieces{"a",
+                                                     "Z",
+                                                     " ",
+                                                     "\"",
+                                                     "\\",
+                                                     "\n",
+                                                     "\x01",
+                                                     "\x7f",
+                                                     "\xC3\xA9",
+                                                     "\xD8\xB2",
+                                                     "\xE2\x82\xAC",
+                                                     "\xF0\x9F\x98\x80",
+                                                     "\xED\x9F\xBF",
+                                                     "\xEE\x80\x80",
+                                                     "\xF4\x8F\xBF\xBF"};
         std::string s;
         for (int i = pick(12); i > 0; --i) {
             // Mostly well-formed pieces, now and then a raw byte that may break the sequence.

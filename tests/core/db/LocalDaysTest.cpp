@@ -103,7 +103,8 @@ TEST(LocalDays, TheFirstAndLastDaysOfTheCalendarHaveBounds) {
         EXPECT_EQ(mw::localDayStart("9999-12-31"), start) << zoneName;
         EXPECT_EQ(mw::localDayEnd("9999-12-31"), end) << zoneName;
         EXPECT_EQ(mw::localDayEnd("2300-01-01"), mw::localDayStart("2300-01-02")) << zoneName;
-        EXPECT_EQ(mw::localDayOfStored(mw::localDayStart("2300-01-01")).value_or("-"), "2300-01-01") << zoneName;
+        EXPECT_EQ(mw::localDayOfStored(mw::localDayStart("2300-01-01")).value_or("-"), "2300-01-01")
+            << zoneName;
         // East of UTC the first day begins in year 0 there: a bound that sorts before every stored time.
         EXPECT_LT(mw::localDayStart("0001-01-01"), "0001-01-01 23:59:59") << zoneName;
         EXPECT_EQ(mw::addDays("9999-12-30", 1), "9999-12-31");

@@ -21,16 +21,16 @@ TEST_F(NumberText, ReadsPlainDecimalsWhateverTheLocale) {
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"0.05", 0.05},   {"12.5", 12.5},   {"0.01", 0.01},     {"12.50", 12.5}, {"0.001", 0.001},
-        {"-3", -3.0},     {"+2.5", 2.5},    {".5", 0.5},        {"5.", 5.0},     {"1e-3", 0.001},
-        {"2E+2", 200.0},  {"1e-400", 0.0},  {"1e400", {}},      {"1,5", {}},     {"", {}},
-        {"-", {}},        {".", {}},        {" 1", {}},         {"1e", {}},      {"inf", {}},
-        {"nan", {}},      {"0x10", {}},     {"1.2.3", {}},      {"--1", {}},
+        {"0.05", 0.05}, {"12.5", 12.5}, {"0.01", 0.01}, {"12.50", 12.5}, {"0.001", 0.001}, {"-3", -3.0},
+        {"+2.5", 2.5},  {".5", 0.5},    {"5.", 5.0},    {"1e-3", 0.001}, {"2E+2", 200.0},  {"1e-400", 0.0},
+        {"1e400", {}},  {"1,5", {}},    {"", {}},       {"-", {}},       {".", {}},        {" 1", {}},
+        {"1e", {}},     {"inf", {}},    {"nan", {}},    {"0x10", {}},    {"1.2.3", {}},    {"--1", {}},
     };
     for (const Case& c : cases) {
         double out = -99;
         EXPECT_EQ(mw::readDecimal(c.text, out), c.value.has_value()) << c.text;
-        if (c.value) EXPECT_EQ(out, *c.value) << c.text;
+        if (c.value)
+            EXPECT_EQ(out, *c.value) << c.text;
     }
     // Stored and typed texts go through it: a customer balance of 12.50 stays 12.50.
     EXPECT_EQ(mw::toDouble(mw::Json(" 12.50 ")), 12.5);
@@ -62,10 +62,11 @@ TEST_F(NumberText, QuantitiesKeepThreeDecimalsAtMost) {
         double quantity;
         const char* text;
     };
-    const Case cases[] = {{3, "3"},        {0.5, "0.5"},        {0.1 + 0.2, "0.3"},       {0.3333, "0.333"},
-                          {2.0004, "2"},   {-1.25, "-1.25"},    {0.0004, "0"},            {1e15, "1000000000000000"},
-                          {NAN, "0"},      {INFINITY, "0"},     {1234.5678, "1234.568"}};
-    for (const Case& c : cases) EXPECT_EQ(mw::quantityText(c.quantity), c.text) << c.quantity;
+    const Case cases[] = {{3, "3"},      {0.5, "0.5"},     {0.1 + 0.2, "0.3"},     {0.3333, "0.333"},
+                          {2.0004, "2"}, {-1.25, "-1.25"}, {0.0004, "0"},          {1e15, "1000000000000000"},
+                          {NAN, "0"},    {INFINITY, "0"},  {1234.5678, "1234.568"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(mw::quantityText(c.quantity), c.text) << c.quantity;
 }
 
 TEST_F(NumberText, GroupsDigitsByThreesOrLakh) {
@@ -76,11 +77,20 @@ TEST_F(NumberText, GroupsDigitsByThreesOrLakh) {
         const char* text;
     };
     const Case cases[] = {
-        {"1234567", ",", false, "1,234,567"}, {"123456", ",", false, "123,456"}, {"123", ",", false, "123"},
-        {"1234567", ",", true, "12,34,567"},  {"123456", ",", true, "1,23,456"}, {"1234", ".", true, "1.234"},
-        {"1234567", "", false, "1234567"},    {"1234567", "\xC2\xA0", false, "1\xC2\xA0" "234\xC2\xA0" "567"},
+        {"1234567", ",", false, "1,234,567"},
+        {"123456", ",", false, "123,456"},
+        {"123", ",", false, "123"},
+        {"1234567", ",", true, "12,34,567"},
+        {"123456", ",", true, "1,23,456"},
+        {"1234", ".", true, "1.234"},
+        {"1234567", "", false, "1234567"},
+        {"1234567", "\xC2\xA0", false,
+         "1\xC2\xA0"
+         "234\xC2\xA0"
+         "567"},
     };
-    for (const Case& c : cases) EXPECT_EQ(mw::groupDigits(c.digits, c.separator, c.lakh), c.text) << c.digits;
+    for (const Case& c : cases)
+        EXPECT_EQ(mw::groupDigits(c.digits, c.separator, c.lakh), c.text) << c.digits;
     EXPECT_EQ(mw::groupedFixedText(1234567.891, 2, ".", ",", false), "1.234.567,89");
 }
 

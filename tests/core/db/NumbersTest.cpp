@@ -20,9 +20,9 @@ TEST(Numbers, RoundPlacesIsHalfAwayFromZeroWithGuard) {
         double x, expected;
     };
     const Case cases[] = {
-        {2, 2.675, 2.68}, {2, 0.125, 0.13}, {2, -1.005, -1.01}, {0, 2.5, 3},    {0, -2.5, -3},
-        {2, 1.004, 1.0},  {2, 0.0, 0.0},    {3, 1.0005, 1.001}, {0, 0.49, 0.0}, {4, 12.34565, 12.3457},
-        {-1, 2.5, 3},
+        {2, 2.675, 2.68}, {2, 0.125, 0.13},       {2, -1.005, -1.01}, {0, 2.5, 3},
+        {0, -2.5, -3},    {2, 1.004, 1.0},        {2, 0.0, 0.0},      {3, 1.0005, 1.001},
+        {0, 0.49, 0.0},   {4, 12.34565, 12.3457}, {-1, 2.5, 3},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(mw::roundPlaces(c.places, c.x), c.expected) << c.places << " " << c.x;
@@ -41,16 +41,22 @@ TEST(Numbers, RoundMoneyUsesMoneyPlaces) {
 
 TEST(Numbers, ToIntAndToDouble) {
     const std::pair<Json, std::int64_t> ints[] = {
-        {"12", 12}, {" 12 ", 12}, {12.9, 12}, {"12.9", 0}, {"abc", 0}, {-3.7, -3}, {"-4", -4},
-        {nullptr, 0}, {Json::array(), 0}, {std::numeric_limits<double>::infinity(), 0}, {1e300, INT64_MAX},
+        {"12", 12},         {" 12 ", 12},
+        {12.9, 12},         {"12.9", 0},
+        {"abc", 0},         {-3.7, -3},
+        {"-4", -4},         {nullptr, 0},
+        {Json::array(), 0}, {std::numeric_limits<double>::infinity(), 0},
+        {1e300, INT64_MAX},
     };
-    for (const auto& [v, expected] : ints) EXPECT_EQ(mw::toInt(v), expected) << v.dump();
+    for (const auto& [v, expected] : ints)
+        EXPECT_EQ(mw::toInt(v), expected) << v.dump();
 
     const std::pair<Json, double> doubles[] = {
-        {nullptr, 0}, {"3.5", 3.5}, {"x", 0}, {" 2.25 ", 2.25}, {7, 7}, {"nan", 0}, {"inf", 0},
-        {"1e999", 0}, {"-infinity", 0}, {"0x10", 0}, {"1e3", 1000},
+        {nullptr, 0}, {"3.5", 3.5}, {"x", 0},         {" 2.25 ", 2.25}, {7, 7},        {"nan", 0},
+        {"inf", 0},   {"1e999", 0}, {"-infinity", 0}, {"0x10", 0},      {"1e3", 1000},
     };
-    for (const auto& [v, expected] : doubles) EXPECT_DOUBLE_EQ(mw::toDouble(v), expected) << v.dump();
+    for (const auto& [v, expected] : doubles)
+        EXPECT_DOUBLE_EQ(mw::toDouble(v), expected) << v.dump();
     EXPECT_DOUBLE_EQ(mw::sumValues(Json::array({1, "2.5", "x", nullptr})), 3.5);
 }
 
@@ -78,7 +84,8 @@ TEST(Numbers, GroupedNumberText) {
 }
 
 TEST(Numbers, IsTruthyAndAsText) {
-    for (const Json& v : {Json(1), Json("1"), Json(true), Json(1.0)}) EXPECT_TRUE(mw::isTruthy(v)) << v.dump();
+    for (const Json& v : {Json(1), Json("1"), Json(true), Json(1.0)})
+        EXPECT_TRUE(mw::isTruthy(v)) << v.dump();
     for (const Json& v : {Json(0), Json("0"), Json("true"), Json(nullptr), Json(2)}) {
         EXPECT_FALSE(mw::isTruthy(v)) << v.dump();
     }

@@ -1,13 +1,13 @@
 #define SQLITE_HAS_CODEC 1
 #include "core/db/OpenDb.h"
 
-#include "core/values/Numbers.h"
 #include "core/db/ShopDataError.h"
+#include "core/values/Numbers.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,7 +26,8 @@ const std::string kKey = "k3y-with-'quote'-aaaaaaaaaaaaaaaaaaaaaaaaaa=";
 // its id must never come back.
 void makePlainDb(const std::string& path, int rows) {
     sqlite3* h = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
     mw::Db db(h, std::nullopt);
     db.execute("PRAGMA journal_mode = WAL");
     db.prepareSchema();
@@ -39,7 +40,9 @@ void makePlainDb(const std::string& path, int rows) {
     db.execute("DELETE FROM categories WHERE id = ?", Json::array({rows}));
 }
 
-std::int64_t countCategories(mw::Db& db) { return mw::toInt(db.scalar("SELECT COUNT(*) FROM categories")); }
+std::int64_t countCategories(mw::Db& db) {
+    return mw::toInt(db.scalar("SELECT COUNT(*) FROM categories"));
+}
 
 }  // namespace
 
@@ -169,7 +172,8 @@ TEST(OpenDb, KilledEncryptionNeverLosesTheDatabase) {
     fs::copy_file(templ, path);
     const auto start = std::chrono::steady_clock::now();
     mw::openShopDb(path, kKey).reset();
-    const auto full = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const auto full =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
 
     int plainSurvivors = 0, encryptedSurvivors = 0;
     // Kills the take-over after `delay`; whatever it leaves must open with every row.

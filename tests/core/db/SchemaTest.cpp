@@ -160,14 +160,20 @@ const std::map<std::string, Columns>& expectedTables() {
     return tables;
 }
 
-const std::set<std::string> kLaterTables = {
-    "vendors",         "product_extra",   "serial_numbers",   "gift_cards",
-    "gift_card_moves", "supplier_meta",   "supplier_ledger",  "media",
-    "shop_profile",    "uom_meta",        "custom_fields",    "custom_field_values",
-    "app_settings",    "modifier_groups", "modifier_options", "product_modifier_groups",
-    "dining_tables",   "open_tabs",       "expenses",         "tax_classes",
-    "promotions",      "recipes",         "kept_sums",        "kept_sums_queue",
-    "kept_sums_state", "tenant_former_names", "catalog_writes"};
+const std::set<std::string> kLaterTables = {"vendors",          "product_extra",
+                                            "serial_numbers",   "gift_cards",
+                                            "gift_card_moves",  "supplier_meta",
+                                            "supplier_ledger",  "media",
+                                            "shop_profile",     "uom_meta",
+                                            "custom_fields",    "custom_field_values",
+                                            "app_settings",     "modifier_groups",
+                                            "modifier_options", "product_modifier_groups",
+                                            "dining_tables",    "open_tabs",
+                                            "expenses",         "tax_classes",
+                                            "promotions",       "recipes",
+                                            "kept_sums",        "kept_sums_queue",
+                                            "kept_sums_state",  "tenant_former_names",
+                                            "catalog_writes"};
 
 struct ExpectedIndex {
     std::string name;

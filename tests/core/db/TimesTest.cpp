@@ -79,7 +79,8 @@ TEST(Times, DatesReadInTheWholeRangeOfFourDigitYears) {
     }
     // Without a zone a time is the machine's local time (the suite runs in several zones): it
     // reads back as the day and time written.
-    for (const char* local : {"0001-01-01 00:00:00", "2300-01-01 10:00:00", "9999-12-31 23:59:59", "9999-12-31"}) {
+    for (const char* local :
+         {"0001-01-01 00:00:00", "2300-01-01 10:00:00", "9999-12-31 23:59:59", "9999-12-31"}) {
         const auto t = mw::parseDateOrNull(local);
         ASSERT_TRUE(t) << local;
         const std::time_t secs = std::chrono::floor<std::chrono::seconds>(t->time_since_epoch()).count();
@@ -90,9 +91,9 @@ TEST(Times, DatesReadInTheWholeRangeOfFourDigitYears) {
                       tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
         EXPECT_EQ(std::string(back).substr(0, std::strlen(local)), local);
     }
-    for (const char* outside : {"0000-12-31", "0000-01-01T00:00:00Z", "10000-01-01", "+010000-01-01T00:00:00Z",
-                                "-0001-01-01", "100000101", "9999-12-31T24:00:00Z", "9999-12-31T23:00:00-05:00",
-                                "0001-01-01T00:00:00+01:00"}) {
+    for (const char* outside :
+         {"0000-12-31", "0000-01-01T00:00:00Z", "10000-01-01", "+010000-01-01T00:00:00Z", "-0001-01-01",
+          "100000101", "9999-12-31T24:00:00Z", "9999-12-31T23:00:00-05:00", "0001-01-01T00:00:00+01:00"}) {
         EXPECT_FALSE(mw::parseDateOrNull(outside)) << outside;
     }
 }

@@ -10,9 +10,13 @@ using mw::RasterImage;
 
 namespace {
 
-QByteArray hex(const char* spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
+QByteArray hex(const char* spaced) {
+    return QByteArray::fromHex(QByteArray(spaced).replace(' ', ""));
+}
 
-std::string hexOf(const QByteArray& b) { return b.toHex(' ').toUpper().toStdString(); }
+std::string hexOf(const QByteArray& b) {
+    return b.toHex(' ').toUpper().toStdString();
+}
 
 }  // namespace
 
@@ -62,7 +66,8 @@ TEST(EscPosBuilder, QrDataLengthIsItsUtf8BytesAndTooLongATextIsLeftOff) {
     EscPosBuilder fits;
     fits.qr(longest);
     const qsizetype n = longest.size() + 3;
-    EXPECT_TRUE(fits.bytes().contains(QByteArray("\x1D\x28\x6B") + char(n & 0xFF) + char(n >> 8) + "\x31\x50\x30"));
+    EXPECT_TRUE(
+        fits.bytes().contains(QByteArray("\x1D\x28\x6B") + char(n & 0xFF) + char(n >> 8) + "\x31\x50\x30"));
     EscPosBuilder tooLong;
     tooLong.qr(longest + "A");
     EXPECT_TRUE(tooLong.bytes().isEmpty());
@@ -79,14 +84,14 @@ TEST(ReceiptCharMap, EveryCharacterOfTheTablePrintsAsItsByte) {
         "ÊËÈ€ÍÎÏÌ"
         "ÓßÔÒõÕµÚÛÙýÝ°·²"
         "\u00A0\u202F\u2019\u2013\u2014");
-    const QByteArray bytes = hex(
-        "81 82 83 84 85 86 87 88 89 8A 8B 8C 8D 8E 8F"
-        "90 91 93 94 95 96 97 98 99 9A 9B 9C 9D 9E"
-        "A0 A1 A2 A3 A4 A5 A6 A7 A8 A9 AA AB AC AD AE AF"
-        "B5 B6 B7 B8 BD BE C6 C7 CF"
-        "D2 D3 D4 D5 D6 D7 D8 DE"
-        "E0 E1 E2 E3 E4 E5 E6 E9 EA EB EC ED F8 FA FD"
-        "20 20 27 2D 2D");
+    const QByteArray bytes =
+        hex("81 82 83 84 85 86 87 88 89 8A 8B 8C 8D 8E 8F"
+            "90 91 93 94 95 96 97 98 99 9A 9B 9C 9D 9E"
+            "A0 A1 A2 A3 A4 A5 A6 A7 A8 A9 AA AB AC AD AE AF"
+            "B5 B6 B7 B8 BD BE C6 C7 CF"
+            "D2 D3 D4 D5 D6 D7 D8 DE"
+            "E0 E1 E2 E3 E4 E5 E6 E9 EA EB EC ED F8 FA FD"
+            "20 20 27 2D 2D");
     ASSERT_EQ(chars.size(), 82);
     ASSERT_EQ(bytes.size(), 82);
     EXPECT_EQ(mw::receiptCharMap().size(), 82u);
@@ -103,11 +108,11 @@ TEST(ReceiptCharMap, CharactersOutsideTheTablePrintOneQuestionMarkEach) {
         const char* bytes;
     };
     for (const Case& c : std::vector<Case>{
-             {"Ç", "3F"},             // in code page 858, but not in our table
+             {"Ç", "3F"},  // in code page 858, but not in our table
              {"Æƒ╬", "3F 3F 3F"},
              {"a\tb\rc", "61 3F 62 3F 63"},
              {"नमस्ते", "3F 3F 3F 3F 3F 3F"},  // one per character, not per UTF-8 byte
-             {"😀x", "3F 78"},         // a surrogate pair is one character
+             {"😀x", "3F 78"},                // a surrogate pair is one character
              {"~\x7F", "7E 3F"},
              {"two\nlines", "74 77 6F 0A 6C 69 6E 65 73"},
          }) {
@@ -124,8 +129,8 @@ TEST(RasterImage, FromRgbaThresholdsAndBitOrder) {
     // Ten pixels in one row: transparent black, then luminance 159 (black) and 160 (white),
     // pure colours, and black at the last dot.
     const std::vector<std::array<unsigned char, 4>> px = {
-        {0, 0, 0, 0},       {159, 159, 159, 1}, {160, 160, 160, 255}, {255, 0, 0, 255}, {0, 255, 0, 255},
-        {0, 0, 255, 255},   {255, 255, 255, 255}, {200, 200, 200, 255}, {100, 100, 100, 255}, {0, 0, 0, 255}};
+        {0, 0, 0, 0},     {159, 159, 159, 1},   {160, 160, 160, 255}, {255, 0, 0, 255},     {0, 255, 0, 255},
+        {0, 0, 255, 255}, {255, 255, 255, 255}, {200, 200, 200, 255}, {100, 100, 100, 255}, {0, 0, 0, 255}};
     QByteArray rgba;
     for (const auto& p : px)
         rgba.append(reinterpret_cast<const char*>(p.data()), 4);

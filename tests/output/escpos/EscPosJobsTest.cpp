@@ -26,7 +26,8 @@ PrinterSettings printer(int paper = 80, bool cut = true, bool drawer = false, co
 
 ReceiptDocument smallReceipt() {
     ReceiptDocument doc;
-    doc.lines = {ReceiptLine::centered("Shop", true, true), ReceiptLine::pair("Tea", "$1.00"), ReceiptLine::rule()};
+    doc.lines = {ReceiptLine::centered("Shop", true, true), ReceiptLine::pair("Tea", "$1.00"),
+                 ReceiptLine::rule()};
     return doc;
 }
 
@@ -36,7 +37,9 @@ mwtest::EscPosJob read(const QByteArray& job) {
     return decoded;
 }
 
-Commands tail(const Commands& all, std::size_t n) { return Commands(all.end() - std::min(n, all.size()), all.end()); }
+Commands tail(const Commands& all, std::size_t n) {
+    return Commands(all.end() - std::min(n, all.size()), all.end());
+}
 
 }  // namespace
 
@@ -59,7 +62,7 @@ TEST(EscPosTextJob, DrawerAndCutFollowTheSettings) {
     };
     for (const Case& c : std::vector<Case>{
              {true, true, true, true, {"feed 4", "cut"}},
-             {true, false, true, false, {"feed 4", "cut"}},   // asked, but the printer has no drawer
+             {true, false, true, false, {"feed 4", "cut"}},       // asked, but the printer has no drawer
              {false, true, false, false, {"align 0", "feed 6"}},  // drawer set up, not asked
              {true, true, false, true, {"align 0", "feed 6"}},
          }) {
@@ -87,14 +90,14 @@ TEST(EscPosTextJob, FiftyEightMillimetrePaperHas32ColumnsAndLargeLinesHalfAsMany
                  ReceiptLine::centered(QString(20, 'A') + "\n" + QString(20, 'B')),
                  bigRule};
     const auto job = read(mw::toEscPosText(doc, printer(58), false));
-    EXPECT_EQ(job.lines, (QStringList{"TOTAL  $1,234.50", "GRAND  $1,234.50", "Tea" + QString(24, ' ') + "$1.00",
-                                      QString(32, 'n'),
+    EXPECT_EQ(job.lines, (QStringList{"TOTAL  $1,234.50", "GRAND  $1,234.50",
+                                      "Tea" + QString(24, ' ') + "$1.00", QString(32, 'n'),
                                       // a line break inside a centred text goes as it is and counts as one
                                       QString(20, 'A'), QString(11, 'B'), QString(32, '-')}));
-    EXPECT_EQ(job.only("size"), (Commands{"size 2x2", "size 2x2", "size 1x1", "size 1x1", "size 1x1", "size 2x2",
-                                          "size 1x1"}));
-    EXPECT_EQ(job.only("bold"), (Commands{"bold on", "bold on", "bold off", "bold off", "bold off", "bold off",
-                                          "bold off"}));
+    EXPECT_EQ(job.only("size"),
+              (Commands{"size 2x2", "size 2x2", "size 1x1", "size 1x1", "size 1x1", "size 2x2", "size 1x1"}));
+    EXPECT_EQ(job.only("bold"),
+              (Commands{"bold on", "bold on", "bold off", "bold off", "bold off", "bold off", "bold off"}));
     const auto wide = read(mw::toEscPosText(doc, printer(80), false));
     EXPECT_EQ(wide.lines[0], "TOTAL" + QString(10, ' ') + "$1,234.50");
     EXPECT_EQ(wide.lines.back(), QString(48, '-'));
@@ -105,11 +108,15 @@ TEST(EscPosTextJob, CharactersPrintThroughTheMapAndTheQrFollowsTheLines) {
     doc.lines = {ReceiptLine::pair(QString::fromUtf8("Jalapeño"), QString::fromUtf8("€3\u202F000"))};
     doc.qr = "QR-PAYLOAD";
     const QByteArray bytes = mw::toEscPosText(doc, printer(), false);
-    EXPECT_TRUE(bytes.contains(QByteArray("Jalape\xA4" "o") + QByteArray(48 - 8 - 6, ' ') + "\xD5" "3 000\n"));
+    EXPECT_TRUE(bytes.contains(QByteArray("Jalape\xA4"
+                                          "o") +
+                               QByteArray(48 - 8 - 6, ' ') +
+                               "\xD5"
+                               "3 000\n"));
     const auto job = read(bytes);
-    EXPECT_EQ(tail(job.commands, 14),
-              (Commands{"bold off", "size 1x1", "align 1", "qr model 2", "qr size 6", "qr ecc M",
-                        "qr store QR-PAYLOAD", "qr print", "line", "bold off", "size 1x1", "align 0", "feed 4", "cut"}));
+    EXPECT_EQ(tail(job.commands, 14), (Commands{"bold off", "size 1x1", "align 1", "qr model 2", "qr size 6",
+                                                "qr ecc M", "qr store QR-PAYLOAD", "qr print", "line",
+                                                "bold off", "size 1x1", "align 0", "feed 4", "cut"}));
 
     doc.qr = QString(mw::EscPosBuilder::kQrMaxBytes + 1, 'Q');  // no QR command could hold it
     const auto without = read(mw::toEscPosText(doc, printer(), false));
@@ -137,11 +144,13 @@ TEST(EscPosTextJob, WhichDocumentsCanPrintAsText) {
         ReceiptDocument doc;
         doc.lines = {ReceiptLine::pair(QString::fromUtf8(c.left), QString::fromUtf8(c.right))};
         doc.qr = QString::fromUtf8("ق");  // the QR is never looked at
-        EXPECT_EQ(mw::canPrintAsText(doc, printer(80, true, false, c.mode)), c.text) << c.mode << " " << c.left;
+        EXPECT_EQ(mw::canPrintAsText(doc, printer(80, true, false, c.mode)), c.text)
+            << c.mode << " " << c.left;
     }
     ReceiptDocument hindi;
     hindi.lines = {ReceiptLine::centered(QString::fromUtf8("नमस्ते Çelik"))};
-    EXPECT_EQ(read(mw::toEscPosText(hindi, printer(80, true, false, "text"), false)).lines[0], "?????? ?elik");
+    EXPECT_EQ(read(mw::toEscPosText(hindi, printer(80, true, false, "text"), false)).lines[0],
+              "?????? ?elik");
 }
 
 TEST(EscPosGraphicJob, LogoPictureAndQrWithoutTextCommands) {
@@ -149,14 +158,16 @@ TEST(EscPosGraphicJob, LogoPictureAndQrWithoutTextCommands) {
     const mw::RasterImage logo(8, 2, QByteArray("\x81\x7E", 2));
     const auto job = read(mw::escPosGraphicJob(receipt, printer(58, true, true), true, logo, QString("Q")));
     EXPECT_EQ(job.commands,
-              (Commands{"init", "codepage 19", "drawer", "align 1", "raster 1x2", "line", "align 0", "raster 2x3",
-                        "align 1", "qr model 2", "qr size 6", "qr ecc M", "qr store Q", "qr print", "line", "align 0",
-                        "feed 4", "cut"}));
+              (Commands{"init", "codepage 19", "drawer", "align 1", "raster 1x2", "line", "align 0",
+                        "raster 2x3", "align 1", "qr model 2", "qr size 6", "qr ecc M", "qr store Q",
+                        "qr print", "line", "align 0", "feed 4", "cut"}));
     ASSERT_EQ(job.pictures.size(), 2u);
     EXPECT_EQ(job.pictures[1].size(), QSize(16, 3));
 
-    const auto plain = read(mw::escPosGraphicJob(receipt, printer(80, false, true), false, std::nullopt, std::nullopt));
-    EXPECT_EQ(plain.commands, (Commands{"init", "codepage 19", "align 0", "raster 2x3", "align 0", "feed 6"}));
+    const auto plain =
+        read(mw::escPosGraphicJob(receipt, printer(80, false, true), false, std::nullopt, std::nullopt));
+    EXPECT_EQ(plain.commands,
+              (Commands{"init", "codepage 19", "align 0", "raster 2x3", "align 0", "feed 6"}));
     const auto longQr = read(mw::escPosGraphicJob(receipt, printer(), false, std::nullopt,
                                                   QString(mw::EscPosBuilder::kQrMaxBytes + 1, 'Q')));
     EXPECT_TRUE(longQr.only("qr").empty());

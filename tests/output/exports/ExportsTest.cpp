@@ -22,8 +22,8 @@
 
 namespace {
 
-using mwtest::EnvGuard;
 using mw::Json;
+using mwtest::EnvGuard;
 
 QString tempPath(const mwtest::TempDir& dir, const char* name) {
     return QString::fromStdString((dir / name).string());
@@ -96,8 +96,8 @@ TEST(CsvExportTest, ASpreadsheetProgramOpensFormulaTextsAsTextAndNumbersAsNumber
 }
 
 TEST(XlsxWriterTest, ColumnLettersAndSheetNames) {
-    const std::pair<int, const char*> letters[] = {{0, "A"}, {2, "C"}, {25, "Z"}, {26, "AA"}, {27, "AB"},
-                                                   {701, "ZZ"}, {702, "AAA"}};
+    const std::pair<int, const char*> letters[] = {{0, "A"},   {2, "C"},    {25, "Z"},   {26, "AA"},
+                                                   {27, "AB"}, {701, "ZZ"}, {702, "AAA"}};
     for (const auto& [index, text] : letters)
         EXPECT_EQ(mw::XlsxWriter::columnLetters(index), text) << index;
 
@@ -142,41 +142,50 @@ TEST_F(WorkbookTest, FivePartsInOrderWithTheFixedTextsAndTheCells) {
 
     const auto listing = mwtest::runTool("unzip", {"-Z1", path});
     EXPECT_EQ(QString::fromUtf8(listing.out).split('\n', Qt::SkipEmptyParts),
-              (QStringList{"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
-                           "xl/worksheets/sheet1.xml"}));
+              (QStringList{"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml",
+                           "xl/_rels/workbook.xml.rels", "xl/worksheets/sheet1.xml"}));
     const auto verbose = QString::fromUtf8(mwtest::runTool("unzip", {"-v", path}).out);
     EXPECT_EQ(verbose.count("Defl:"), 5) << verbose.toStdString();
-    EXPECT_TRUE(unzipPart(path, "[Content_Types].xml").startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><Types"));
-    EXPECT_EQ(unzipPart(path, "xl/workbook.xml"),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><workbook "
-              "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-              "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets><sheet "
-              "name=\"Sales  May\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    EXPECT_TRUE(unzipPart(path, "[Content_Types].xml")
+                    .startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><Types"));
+    EXPECT_EQ(
+        unzipPart(path, "xl/workbook.xml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><workbook "
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets><sheet "
+        "name=\"Sales  May\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
     const QByteArray sheet = unzipPart(path, "xl/worksheets/sheet1.xml");
-    EXPECT_TRUE(sheet.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><worksheet "
-                                 "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\">"));
-    EXPECT_TRUE(sheet.contains("<c r=\"A1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">Item &amp; kind</t></is></c>"));
-    EXPECT_TRUE(sheet.contains("<c r=\"AA1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">c26</t></is></c>"));
-    EXPECT_TRUE(sheet.contains("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t xml:space=\"preserve\">Tea</t></is></c>"
-                               "<c r=\"B2\"><v>12.5</v></c><c r=\"C2\" t=\"inlineStr\"><is><t "
-                               "xml:space=\"preserve\">12.5</t></is></c></row>"));
-    EXPECT_TRUE(sheet.contains("<row r=\"3\"><c r=\"B3\"><v>3</v></c></row>"));  // null and empty text: no cell
+    EXPECT_TRUE(sheet.startsWith(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><worksheet "
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\">"));
+    EXPECT_TRUE(sheet.contains(
+        "<c r=\"A1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">Item &amp; kind</t></is></c>"));
+    EXPECT_TRUE(
+        sheet.contains("<c r=\"AA1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">c26</t></is></c>"));
+    EXPECT_TRUE(sheet.contains(
+        "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t xml:space=\"preserve\">Tea</t></is></c>"
+        "<c r=\"B2\"><v>12.5</v></c><c r=\"C2\" t=\"inlineStr\"><is><t "
+        "xml:space=\"preserve\">12.5</t></is></c></row>"));
+    EXPECT_TRUE(
+        sheet.contains("<row r=\"3\"><c r=\"B3\"><v>3</v></c></row>"));  // null and empty text: no cell
     EXPECT_TRUE(sheet.endsWith("</sheetData></worksheet>"));
 }
 
 TEST_F(WorkbookTest, ASpreadsheetProgramReadsTheSameValuesNumbersAsNumbers) {
-    const QString path = write({"Item", QString::fromUtf8("نام"), "Qty"},
-                               {{Json("Tea, green"), Json("چائے"), Json(2)},
-                                {Json("Milk \"fresh\""), Json(nullptr), Json(0.75)},
-                                {Json(QString(QChar(0xFFFF)).toStdString() + "Sugar\x01"), Json("x"), Json(1e3)}},
-                               QString::fromUtf8("فروخت"));
+    const QString path =
+        write({"Item", QString::fromUtf8("نام"), "Qty"},
+              {{Json("Tea, green"), Json("چائے"), Json(2)},
+               {Json("Milk \"fresh\""), Json(nullptr), Json(0.75)},
+               {Json(QString(QChar(0xFFFF)).toStdString() + "Sugar\x01"), Json("x"), Json(1e3)}},
+              QString::fromUtf8("فروخت"));
     const QString csv = tempPath(dir, "back.csv");
     const auto run = mwtest::runTool("ssconvert", {path, csv});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString back = QString::fromUtf8(file.readAll());
-    EXPECT_EQ(back, QString::fromUtf8("Item,نام,Qty\n\"Tea, green\",چائے,2\n\"Milk \"\"fresh\"\"\",,0.75\nSugar,x,1000\n"));
+    EXPECT_EQ(back, QString::fromUtf8(
+                        "Item,نام,Qty\n\"Tea, green\",چائے,2\n\"Milk \"\"fresh\"\"\",,0.75\nSugar,x,1000\n"));
 
     const QString native = tempPath(dir, "back.gnumeric");
     ASSERT_EQ(mwtest::runTool("ssconvert", {path, native}).exitCode, 0);
@@ -185,7 +194,8 @@ TEST_F(WorkbookTest, ASpreadsheetProgramReadsTheSameValuesNumbersAsNumbers) {
     EXPECT_TRUE(xml.contains("Row=\"2\" Col=\"2\" ValueType=\"40\">0.75<")) << xml.left(3000).toStdString();
     EXPECT_TRUE(xml.contains("Row=\"1\" Col=\"2\" ValueType=\"40\">2<"));
     EXPECT_TRUE(xml.contains("Row=\"1\" Col=\"1\" ValueType=\"60\">"));
-    EXPECT_TRUE(xml.contains(QString::fromUtf8("name=\"فروخت\"").toUtf8()) || xml.contains(QString::fromUtf8(">فروخت<").toUtf8()));
+    EXPECT_TRUE(xml.contains(QString::fromUtf8("name=\"فروخت\"").toUtf8()) ||
+                xml.contains(QString::fromUtf8(">فروخت<").toUtf8()));
 }
 
 class TablePdfTest : public ::testing::Test {
@@ -200,7 +210,8 @@ TEST_F(TablePdfTest, EightyRowsRunOverLandscapePagesWithTitleHeaderAndPageNumber
         rows.push_back({Json(QString("item%1").arg(i).toStdString()), Json(3.0), Json(2.5), Json(nullptr)});
     const QString path = mwtest::writeFile(
         tempPath(dir, "table.pdf"),
-        mw::buildTablePdf(mw::loadPdfScriptFonts(), {"Name", "Whole", "Half", "Fish & chips"}, rows, false, "Stock report"));
+        mw::buildTablePdf(mw::loadPdfScriptFonts(), {"Name", "Whole", "Half", "Fish & chips"}, rows, false,
+                          "Stock report"));
     const int pages = mwtest::pdfPageCount(path);
     ASSERT_GE(pages, 2);
     const QSizeF size = mwtest::pdfPageSize(path);
@@ -240,7 +251,8 @@ TEST_F(TablePdfTest, RightToLeftTitleAndCellsStandAtTheRight) {
         }
     }
     EXPECT_TRUE(sawTitle && sawCell);
-    EXPECT_FALSE(mwtest::pdfFonts(path).filter("NotoNaskhArabic").isEmpty()) << mwtest::pdfFonts(path).join(",").toStdString();
+    EXPECT_FALSE(mwtest::pdfFonts(path).filter("NotoNaskhArabic").isEmpty())
+        << mwtest::pdfFonts(path).join(",").toStdString();
 }
 
 TEST(ExportFolderTest, FolderFollowsUserProfileThenHomeThenTheWorkingFolder) {
@@ -265,7 +277,8 @@ TEST(ExportFolderTest, FileNamesKeepOnlySafeStemCharacters) {
                                                  {QString::fromUtf8("فروخت"), QString::fromUtf8("فروخت")},
                                                  {"", "export"}};
     for (const auto& [stem, safe] : stems)
-        EXPECT_EQ(mw::ExportFolder::filePath("/x/exports", stem, "csv", when), "/x/exports/" + safe + "-20240501-090507.csv")
+        EXPECT_EQ(mw::ExportFolder::filePath("/x/exports", stem, "csv", when),
+                  "/x/exports/" + safe + "-20240501-090507.csv")
             << stem.toStdString();
 }
 

@@ -45,9 +45,15 @@ TEST_F(PdfFontsTest, UiSetTakesTheWindowsFilesThatExistAndElseTheStandIns) {
     };
     const Case cases[] = {
         {"no Windows fonts", "", "", {"LiberationSans", "LiberationSans-Bold"}, {"NotoSans-Regular"}},
-        {"regular only: bold text in the regular face", "NotoSans-Regular.ttf", "", {"NotoSans-Regular"},
+        {"regular only: bold text in the regular face",
+         "NotoSans-Regular.ttf",
+         "",
+         {"NotoSans-Regular"},
          {"LiberationSans-Bold", "NotoSans-Bold", "LiberationSans"}},
-        {"both", "NotoSans-Regular.ttf", "NotoSans-Bold.ttf", {"NotoSans-Regular", "NotoSans-Bold"},
+        {"both",
+         "NotoSans-Regular.ttf",
+         "NotoSans-Bold.ttf",
+         {"NotoSans-Regular", "NotoSans-Bold"},
          {"LiberationSans", "LiberationSans-Bold"}},
     };
     for (const Case& c : cases) {
@@ -66,9 +72,11 @@ TEST_F(PdfFontsTest, UiSetTakesTheWindowsFilesThatExistAndElseTheStandIns) {
         ::setenv("WINDIR", windows.str().c_str(), 1);
         const QStringList fonts = mwtest::pdfFonts(fontsIn(windows, mw::loadSegoeFonts({}), "text"));
         for (const QString& name : c.embedded)
-            EXPECT_TRUE(fonts.contains(name)) << name.toStdString() << " in " << fonts.join(",").toStdString();
+            EXPECT_TRUE(fonts.contains(name))
+                << name.toStdString() << " in " << fonts.join(",").toStdString();
         for (const QString& name : c.notEmbedded)
-            EXPECT_FALSE(fonts.contains(name)) << name.toStdString() << " in " << fonts.join(",").toStdString();
+            EXPECT_FALSE(fonts.contains(name))
+                << name.toStdString() << " in " << fonts.join(",").toStdString();
     }
 }
 
@@ -78,7 +86,8 @@ TEST_F(PdfFontsTest, WithoutWindirTheDefaultWindowsFolderIsLookedUp) {
     EXPECT_FALSE(mw::findWindowsFont("segoeui.ttf").has_value());
     mwtest::TempDir windows;
     QDir().mkpath(QString::fromStdString((windows / "Fonts").string()));
-    QFile::copy(systemNoto + "NotoSans-Regular.ttf", QString::fromStdString((windows / "Fonts/segoeui.ttf").string()));
+    QFile::copy(systemNoto + "NotoSans-Regular.ttf",
+                QString::fromStdString((windows / "Fonts/segoeui.ttf").string()));
     ::setenv("WINDIR", windows.str().c_str(), 1);
     const auto found = mw::findWindowsFont("segoeui.ttf");
     ASSERT_TRUE(found.has_value());
@@ -110,9 +119,8 @@ TEST_F(PdfFontsTest, TextInEveryScriptIsDrawnWithItsFallbackFont) {
     mwtest::TempDir dir;
     EnvGuard guard("WINDIR");
     ::setenv("WINDIR", dir.str().c_str(), 1);
-    const QStringList fonts = mwtest::pdfFonts(fontsIn(
-        dir, mw::loadSegoeFonts(mw::loadPdfScriptFonts()),
-        QString::fromUtf8("کل رقم हिन्दी বাংলা")));
+    const QStringList fonts = mwtest::pdfFonts(
+        fontsIn(dir, mw::loadSegoeFonts(mw::loadPdfScriptFonts()), QString::fromUtf8("کل رقم हिन्दी বাংলা")));
     for (const char* name : {"LiberationSans", "NotoNaskhArabic-Regular", "NotoSansDevanagari-Regular",
                              "NotoSansBengali-Regular"})
         EXPECT_TRUE(fonts.contains(name)) << name << " in " << fonts.join(",").toStdString();
@@ -120,8 +128,8 @@ TEST_F(PdfFontsTest, TextInEveryScriptIsDrawnWithItsFallbackFont) {
 
 TEST_F(PdfFontsTest, ReceiptSetIsTheMonospaceStandIn) {
     mwtest::TempDir dir;
-    const QStringList fonts = mwtest::pdfFonts(fontsIn(dir, mw::receiptPdfFontSet(mw::loadPdfScriptFonts()),
-                                                       QString::fromUtf8("رسید")));
+    const QStringList fonts = mwtest::pdfFonts(
+        fontsIn(dir, mw::receiptPdfFontSet(mw::loadPdfScriptFonts()), QString::fromUtf8("رسید")));
     EXPECT_TRUE(fonts.contains("LiberationMono")) << fonts.join(",").toStdString();
     EXPECT_TRUE(fonts.contains("NotoNaskhArabic-Regular")) << fonts.join(",").toStdString();
     EXPECT_FALSE(fonts.contains("LiberationSans"));

@@ -29,7 +29,9 @@ namespace {
 using mw::Json;
 
 // The saved pages are kept for a person to look at when MIRROWEN_KEEP_PDF names a folder.
-QString keptFolder() { return qEnvironmentVariable("MIRROWEN_KEEP_PDF"); }
+QString keptFolder() {
+    return qEnvironmentVariable("MIRROWEN_KEEP_PDF");
+}
 
 QByteArray logoPng() {
     QImage image(120, 60, QImage::Format_RGB32);
@@ -57,7 +59,9 @@ Json saudiSale() {
 }
 
 Json lineOf(const QString& name, double quantity, double price) {
-    return Json{{"name", name.toStdString()}, {"quantity", quantity}, {"unit_price", price},
+    return Json{{"name", name.toStdString()},
+                {"quantity", quantity},
+                {"unit_price", price},
                 {"line_total", quantity * price}};
 }
 
@@ -73,8 +77,8 @@ class InvoicePdfTest : public ::testing::Test {
 
     QString save(const QByteArray& pdf, const QString& name) {
         const QString kept = keptFolder();
-        const QString path = kept.isEmpty() ? QString::fromStdString((dir / name.toStdString()).string())
-                                            : kept + "/" + name;
+        const QString path =
+            kept.isEmpty() ? QString::fromStdString((dir / name.toStdString()).string()) : kept + "/" + name;
         return mwtest::writeFile(path, pdf);
     }
     QString invoice(const Json& sale, const QString& name, bool rightToLeft = false,
@@ -133,7 +137,8 @@ std::vector<ShopCase> shopCases() {
 // option was charged), so the two amounts of a line cannot be told apart by their value.
 Json twoLanguageSale() {
     Json sale = mwtest::saleReceiptData();
-    sale["lines"] = Json::array({lineOf("All-Purpose Flour", 2, 12.5), lineOf(QString::fromUtf8("دودھ"), 1, 3)});
+    sale["lines"] =
+        Json::array({lineOf("All-Purpose Flour", 2, 12.5), lineOf(QString::fromUtf8("دودھ"), 1, 3)});
     sale["lines"][0]["line_total"] = 28.75;
     sale["customer"] = QString::fromUtf8("علی احمد").toStdString();
     return sale;
@@ -179,7 +184,8 @@ bool showsCells(const std::vector<QStringList>& shown, const QStringList& cells)
 
 // The amounts whose number has the nearest piece of the shop's symbol on its line on the wrong
 // side of it (before the number in a shop that writes it after), or none at all.
-QStringList symbolsOnTheWrongSide(const QString& pdf, const mw::MoneyFormat& money, const std::vector<double>& amounts) {
+QStringList symbolsOnTheWrongSide(const QString& pdf, const mw::MoneyFormat& money,
+                                  const std::vector<double>& amounts) {
     const auto words = mwtest::pdfWords(pdf);
     const QString symbolLetters = lettersOf(money.symbol);
     QStringList wrong;
@@ -192,8 +198,10 @@ QStringList symbolsOnTheWrongSide(const QString& pdf, const mw::MoneyFormat& mon
             qreal distance = 0;
             for (const mwtest::PdfWord& v : words) {
                 const QString letters = lettersOf(v.text);
-                if (&v == &w || v.page != w.page || v.yMin >= w.yMax || v.yMax <= w.yMin || letters.isEmpty() ||
-                    std::any_of(letters.begin(), letters.end(), [&](QChar c) { return !symbolLetters.contains(c); }))
+                if (&v == &w || v.page != w.page || v.yMin >= w.yMax || v.yMax <= w.yMin ||
+                    letters.isEmpty() || std::any_of(letters.begin(), letters.end(), [&](QChar c) {
+                        return !symbolLetters.contains(c);
+                    }))
                     continue;
                 const qreal d = std::min(std::abs(v.xMin - w.xMax), std::abs(w.xMin - v.xMax));
                 if (!nearest || d < distance) {
@@ -249,7 +257,8 @@ TEST_F(InvoicePdfTest, SaleInvoiceShowsEveryPartOfTheReceiptDataAndAReadableQr) 
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("Service charge"));
 
-    EXPECT_EQ(codesOn(pdf, 1), QStringList{"QR-Code:" + QString::fromStdString(sale["qr"].get<std::string>())});
+    EXPECT_EQ(codesOn(pdf, 1),
+              QStringList{"QR-Code:" + QString::fromStdString(sale["qr"].get<std::string>())});
 
     // The logo stands in the top-left corner of the page, left of the shop's name.
     const QImage page = mwtest::pdfPageImage(pdf, 1, 72, QString::fromStdString(dir.str()));
@@ -272,17 +281,23 @@ TEST_F(InvoicePdfTest, TotalsShowOnlyTheirNonZeroRowsAndTheAmountDue) {
         QStringList absent;
     };
     const std::vector<Case> cases = {
-        {"all zero", Json{{"subtotal", 10}, {"discount", 0}, {"tax", 0}, {"total", 10}},
-         {"Subtotal $10.00", "Total $10.00"}, {"Discount", "Service charge", "Tax", "Rounding"}},
+        {"all zero",
+         Json{{"subtotal", 10}, {"discount", 0}, {"tax", 0}, {"total", 10}},
+         {"Subtotal $10.00", "Total $10.00"},
+         {"Discount", "Service charge", "Tax", "Rounding"}},
         {"discount 3.5 and a service charge",
          Json{{"subtotal", 20}, {"discount", 3.5}, {"service_charge", 1.65}, {"tax", 0}, {"total", 18.15}},
-         {"Discount -$3.50", "Service charge $1.65", "Total $18.15"}, {"Rounding"}},
+         {"Discount -$3.50", "Service charge $1.65", "Total $18.15"},
+         {"Rounding"}},
         // Cash rounding: the total at the foot is what the customer pays, rounding included.
         {"rounding with the amount due",
          Json{{"subtotal", 10.03}, {"tax", 0}, {"total", 10.03}, {"rounding", -0.03}, {"amount_due", 10.0}},
-         {"Rounding -$0.03", "Total $10.00"}, {"$10.03 Total"}},
-        {"rounding without the amount due", Json{{"subtotal", 9.98}, {"total", 9.98}, {"rounding", 0.02}},
-         {"Rounding $0.02", "Total $10.00"}, {}},
+         {"Rounding -$0.03", "Total $10.00"},
+         {"$10.03 Total"}},
+        {"rounding without the amount due",
+         Json{{"subtotal", 9.98}, {"total", 9.98}, {"rounding", 0.02}},
+         {"Rounding $0.02", "Total $10.00"},
+         {}},
     };
     for (const Case& c : cases) {
         Json sale = c.figures;
@@ -344,7 +359,8 @@ TEST_F(InvoicePdfTest, LongInvoiceGoesOnOverPagesUnderTheHeaderRow) {
     for (int page = 1; page <= pages; ++page) {
         EXPECT_EQ(countOf(words, "Item", page), 1) << page;
         EXPECT_EQ(countOf(words, "Qty", page), 1) << page;
-        EXPECT_TRUE(mwtest::pdfText(pdf, page).simplified().endsWith(QString("%1/%2").arg(page).arg(pages))) << page;
+        EXPECT_TRUE(mwtest::pdfText(pdf, page).simplified().endsWith(QString("%1/%2").arg(page).arg(pages)))
+            << page;
         // The header row stands above every line of its page.
         const auto* header = wordOn(words, "Item", page);
         ASSERT_NE(header, nullptr);
@@ -440,13 +456,16 @@ TEST_F(InvoicePdfTest, EveryAmountStaysWholeInItsColumnOnTheInvoiceAndTheQuotati
         const bool rightToLeft = mw::currentLanguageInfo().rightToLeft;
         const Json sale = twoLanguageSale();
         Json quotation = sale;
-        for (const char* key : {"invoice", "payments", "paid", "change", "loyalty_points", "rounding", "amount_due"})
+        for (const char* key :
+             {"invoice", "payments", "paid", "change", "loyalty_points", "rounding", "amount_due"})
             quotation.erase(key);
         for (const auto& [document, options] :
-             {std::pair{sale, mw::InvoiceOptions{}}, std::pair{quotation, mw::InvoiceOptions{"Quotation", "2025-03-09"}}}) {
+             {std::pair{sale, mw::InvoiceOptions{}},
+              std::pair{quotation, mw::InvoiceOptions{"Quotation", "2025-03-09"}}}) {
             SCOPED_TRACE(options.title.toStdString());
-            const QString pdf = invoice(document, QString("%1-%2.pdf").arg(options.title, shop.name).replace(' ', '-').remove(','),
-                                        rightToLeft, options);
+            const QString pdf = invoice(
+                document, QString("%1-%2.pdf").arg(options.title, shop.name).replace(' ', '-').remove(','),
+                rightToLeft, options);
             const std::vector<QStringList> shown = columnsShown(pdf);
             // The cells of a row as they stand on the page from left to right.
             const auto expectRow = [&](QStringList cells) {
@@ -464,8 +483,9 @@ TEST_F(InvoicePdfTest, EveryAmountStaysWholeInItsColumnOnTheInvoiceAndTheQuotati
             expectRow({mw::tr("Tax"), mw::formatMoney(document["tax"].get<double>())});
             expectRow({mw::tr("Total"), mw::formatMoney(mw::invoiceTotal(document))});
             const QStringList wrong =
-                symbolsOnTheWrongSide(pdf, shop.money, {12.5, 28.75, 3, document["subtotal"].get<double>(),
-                                                        -document["discount"].get<double>(), mw::invoiceTotal(document)});
+                symbolsOnTheWrongSide(pdf, shop.money,
+                                      {12.5, 28.75, 3, document["subtotal"].get<double>(),
+                                       -document["discount"].get<double>(), mw::invoiceTotal(document)});
             EXPECT_TRUE(wrong.isEmpty()) << wrong.join(", ").toStdString();
         }
     }
@@ -511,7 +531,8 @@ TEST_F(ReceiptPdfTest, LongReceiptGoesOnOnASecondPageAndScriptsKeepTheirLetters)
     for (int i : {1, 900, 1800})
         EXPECT_EQ(countOf(words, QString("Line%1").arg(i)), 1) << i;
     const QStringList fonts = mwtest::pdfFonts(pdf);
-    for (const char* font : {"LiberationMono", "NotoNaskhArabic-Regular", "NotoSansDevanagari-Regular", "NotoSansBengali-Regular"})
+    for (const char* font : {"LiberationMono", "NotoNaskhArabic-Regular", "NotoSansDevanagari-Regular",
+                             "NotoSansBengali-Regular"})
         EXPECT_TRUE(fonts.contains(font)) << font << " in " << fonts.join(",").toStdString();
 }
 
@@ -526,11 +547,13 @@ TEST_F(ReceiptPdfTest, EveryAmountStaysWholeInItsColumnBesideAnyCurrencySymbol) 
         const std::vector<QStringList> shown = columnsShown(pdf);
         int checked = 0;
         for (const mw::ReceiptLine& line : mw::buildReceipt(sale, mw::receiptLabels()).lines) {
-            if (line.kind != mw::RowKind::pair || line.right.isEmpty() || line.text.size() + line.right.size() > 38)
+            if (line.kind != mw::RowKind::pair || line.right.isEmpty() ||
+                line.text.size() + line.right.size() > 38)
                 continue;
             // The label in the first column, the whole value in the second: never the line
             // total beside the unit price with its symbol alone at the edge.
-            EXPECT_TRUE(showsCells(shown, {line.text, line.right})) << mw::padPair(line.text, line.right).toStdString();
+            EXPECT_TRUE(showsCells(shown, {line.text, line.right}))
+                << mw::padPair(line.text, line.right).toStdString();
             ++checked;
         }
         EXPECT_GE(checked, 14);

@@ -17,7 +17,7 @@ using mw::Json;
 namespace {
 
 class KitchenTicketPrinting : public mwtest::TablesFixture {
-protected:
+  protected:
     // Stores the printer under the prefix the way the settings page does.
     void storePrinter(const std::string& prefix, int port, bool drawer) {
         mw::PrinterSettings s;
@@ -88,7 +88,8 @@ TEST_F(KitchenTicketPrinting, NoPrinterAtAllIsNamedInTheError) {
 
 TEST_F(KitchenTicketPrinting, InUrduTheTicketIsAPictureAndStillNoDrawerPulse) {
     mwtest::guiApp();
-    const Json tab = openTab(Json{{"table_id", makeTable("T9")["id"]}, {"lines", Json::array({line("Burger", 1, 5)})}});
+    const Json tab =
+        openTab(Json{{"table_id", makeTable("T9")["id"]}, {"lines", Json::array({line("Burger", 1, 5)})}});
     const Json ticket = asOwner("POST", tabPath(tab, "/send"))["data"];
     mw::PrinterSettings kitchen;
     kitchen.type = "network";

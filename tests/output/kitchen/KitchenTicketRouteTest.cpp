@@ -12,7 +12,7 @@ using mw::Json;
 namespace {
 
 class KitchenTicketRoute : public mwtest::TablesFixture {
-protected:
+  protected:
     mwtest::FixedClock clock{"2026-03-01 18:30:00"};
     mwtest::ZoneGuard zone{"Asia/Karachi"};
 };
@@ -32,19 +32,13 @@ TEST_F(KitchenTicketRoute, EachSendBuildsItsOwnTicket) {
     clock.set("2026-03-01 19:05:00");
     const Json first = asOwner("POST", tabPath(tab, "/send"))["data"];
     const mw::ReceiptDocument doc = mw::buildKitchenTicket(first, mw::kitchenTicketLabels());
-    EXPECT_EQ(doc.toTextLines(), (QStringList{QString(16, ' ') + "Table T4",
-                                              mw::padPair("Dine in", QString::fromStdString(number + "-1")),
-                                              mw::padPair("2026-03-02", "00:05"),  // local time in Karachi
-                                              mw::padPair("Guests", "2"),
-                                              mw::padPair("By", "Olive Owner"),
-                                              QString(40, '-'),
-                                              "2 x Burger",
-                                              "   + Extra cheese",
-                                              "   ! No onions",
-                                              "1.5 x Cola",
-                                              QString(40, '-'),
-                                              "Note: Birthday",
-                                              QString(40, '-')}));
+    EXPECT_EQ(doc.toTextLines(),
+              (QStringList{QString(16, ' ') + "Table T4",
+                           mw::padPair("Dine in", QString::fromStdString(number + "-1")),
+                           mw::padPair("2026-03-02", "00:05"),  // local time in Karachi
+                           mw::padPair("Guests", "2"), mw::padPair("By", "Olive Owner"), QString(40, '-'),
+                           "2 x Burger", "   + Extra cheese", "   ! No onions", "1.5 x Cola",
+                           QString(40, '-'), "Note: Birthday", QString(40, '-')}));
 
     // On an 80 mm kitchen printer with a drawer: never a pulse, item lines big and bold.
     mw::PrinterSettings kitchen;

@@ -22,7 +22,9 @@ Json tableTicket() {
     })");
 }
 
-QStringList textOf(const mw::ReceiptDocument& doc) { return doc.toTextLines(); }
+QStringList textOf(const mw::ReceiptDocument& doc) {
+    return doc.toTextLines();
+}
 
 }  // namespace
 
@@ -65,8 +67,8 @@ TEST(KitchenTicket, TakeawayWithoutTableOrLabelAndMissingValues) {
       "lines": [{"name": null, "quantity": 1, "note": null, "modifiers": null}, {"name": "Fries", "quantity": "2"}]
     })");
     const QStringList text = textOf(mw::buildKitchenTicket(ticket, mw::kitchenTicketLabels()));
-    EXPECT_EQ(text, (QStringList{QString(17, ' ') + "Order", mw::padPair("Takeaway", "#7-1"), QString(40, '-'),
-                                 "1 x ", "2 x Fries", QString(40, '-')}));
+    EXPECT_EQ(text, (QStringList{QString(17, ' ') + "Order", mw::padPair("Takeaway", "#7-1"),
+                                 QString(40, '-'), "1 x ", "2 x Fries", QString(40, '-')}));
     EXPECT_FALSE(text.join('\n').contains("null"));
 }
 

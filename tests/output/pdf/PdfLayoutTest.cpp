@@ -23,7 +23,8 @@ using mw::PdfAlign;
 using mw::PdfBlocks;
 using mw::PdfTextStyle;
 
-std::shared_ptr<mw::PdfParagraph> text(const QString& s, PdfAlign align = PdfAlign::Leading, qreal size = 10) {
+std::shared_ptr<mw::PdfParagraph> text(const QString& s, PdfAlign align = PdfAlign::Leading,
+                                       qreal size = 10) {
     return std::make_shared<mw::PdfParagraph>(s, PdfTextStyle{size, false}, align);
 }
 
@@ -73,7 +74,8 @@ TEST_F(PdfLayoutTest, LongTableRepeatsItsHeaderNeverSplitsARowAndNumbersThePages
         headerTop[page] = header->yMin;
         // pdftotext closes up the thin blanks around the slash.
         const QString pageText = mwtest::pdfText(path, page).remove(' ');
-        EXPECT_TRUE(pageText.contains(QRegularExpression(QString("(^|\\D)%1/%2(\\D|$)").arg(page).arg(pages))))
+        EXPECT_TRUE(
+            pageText.contains(QRegularExpression(QString("(^|\\D)%1/%2(\\D|$)").arg(page).arg(pages))))
             << "page " << page;
     }
     EXPECT_EQ(find(all, "Heading", 2), nullptr);  // only the header row repeats
@@ -102,7 +104,8 @@ TEST_F(PdfLayoutTest, HeaderRowIsNeverLeftAloneAtTheFootOfAPage) {
         for (int i = 0; i < lines; ++i)
             filler << QString("filler%1").arg(i);
         doc.add(text(filler.join('\n')));
-        doc.add(std::make_shared<mw::PdfTable>(QStringList{"Head"}, std::vector<QStringList>{{"first"}, {"second"}}));
+        doc.add(std::make_shared<mw::PdfTable>(QStringList{"Head"},
+                                               std::vector<QStringList>{{"first"}, {"second"}}));
         const auto all = words(save(doc));
         const auto* head = find(all, "Head");
         const auto* first = find(all, "first");
@@ -131,8 +134,8 @@ TEST_F(PdfLayoutTest, RightToLeftPagesMirrorPositionsButNotAbsoluteAlignments) {
         doc.add(std::make_shared<mw::PdfTable>(QStringList{"firstcol", "secondcol"},
                                                std::vector<QStringList>{{"a1", "b1"}}));
         // A 230-point box pushed to the trailing end by an empty flexible item.
-        doc.add(std::make_shared<mw::PdfRow>(
-            std::vector<mw::PdfRowItem>{{{}, 0, 1}, {{text("boxword")}, 230}}));
+        doc.add(
+            std::make_shared<mw::PdfRow>(std::vector<mw::PdfRowItem>{{{}, 0, 1}, {{text("boxword")}, 230}}));
         const auto all = words(save(doc));
         const double middle = 595.0 / 2;
         auto centre = [&](const char* w) {

@@ -49,7 +49,8 @@ QByteArray pngHeaderOnly(quint32 width, quint32 height) {
         const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
         return QByteArray(bytes, 4);
     };
-    const QByteArray ihdr = QByteArray("IHDR") + be(width) + be(height) + QByteArray("\x08\x06\x00\x00\x00", 5);
+    const QByteArray ihdr =
+        QByteArray("IHDR") + be(width) + be(height) + QByteArray("\x08\x06\x00\x00\x00", 5);
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + be(13) + ihdr + be(crc32(ihdr));
 }
 
@@ -71,7 +72,9 @@ TEST_F(PictureReencodingTest, SizesAndFormats) {
         {"4000 x 3000 photo", encoded(filled(4000, 3000, Qt::darkGreen), "JPG"), {320, 240}, "image/jpeg"},
         {"1000 x 2000 scan", encoded(filled(1000, 2000, Qt::white), "PNG"), {160, 320}, "image/jpeg"},
         {"1000 x 3000 rounds", encoded(filled(1000, 3000, Qt::gray), "PNG"), {107, 320}, "image/jpeg"},
-        {"opaque 200 x 100 PNG", encoded(filled(200, 100, Qt::red, QImage::Format_ARGB32), "PNG"), {200, 100},
+        {"opaque 200 x 100 PNG",
+         encoded(filled(200, 100, Qt::red, QImage::Format_ARGB32), "PNG"),
+         {200, 100},
          "image/jpeg"},
         {"one half-transparent pixel", encoded(halfClear, "PNG"), {300, 200}, "image/png"},
         {"square", encoded(filled(900, 900, Qt::blue), "BMP"), {320, 320}, "image/jpeg"},

@@ -28,7 +28,8 @@ TEST(NetworkPrinter, DeliversEveryByteAndClosesTheConnection) {
     // Every byte value, and a job larger than the socket buffers, arrive unchanged; the listener
     // only ends its read when the printer side has closed.
     QByteArray job;
-    for (int i = 0; i < 3 * 1024 * 1024; ++i) job.append(static_cast<char>((i * 7 + i / 256) & 0xff));
+    for (int i = 0; i < 3 * 1024 * 1024; ++i)
+        job.append(static_cast<char>((i * 7 + i / 256) & 0xff));
     LoopbackListener listener;
     auto received = listener.readOneConnection();
     NetworkPrinter printer(QStringLiteral("127.0.0.1"), listener.port());
@@ -68,8 +69,8 @@ TEST(NetworkPrinter, APrinterThatStopsReadingCannotHoldTheTill) {
     clock.start();
     const QString message = failureOf(printer, QByteArray(64 * 1024 * 1024, 'A'));
     EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_TRUE(message.startsWith(QStringLiteral("The printer at 127.0.0.1:%1 did not take the whole job (")
-                                       .arg(listener.port())))
+    EXPECT_TRUE(message.startsWith(
+        QStringLiteral("The printer at 127.0.0.1:%1 did not take the whole job (").arg(listener.port())))
         << message.toStdString();
 }
 

@@ -13,8 +13,8 @@ using mw::PrinterSettings;
 
 namespace {
 
-PrinterSettings record(const char* type, const char* name, const char* host, int port, int paper, const char* mode,
-                       bool cut, bool drawer, bool autoprint) {
+PrinterSettings record(const char* type, const char* name, const char* host, int port, int paper,
+                       const char* mode, bool cut, bool drawer, bool autoprint) {
     PrinterSettings s;
     s.type = type;
     s.name = name;
@@ -77,14 +77,16 @@ TEST(PrinterSettings, OddStoredTextsReadAsTheShopMeantOrFallBack) {
         {"host", "  ", with([](auto& s) { s.host = "  "; })},
     };
     for (const Case& c : cases) {
-        const Json settings{{std::string("printer.") + c.key, c.value}, {std::string("kitchen.") + c.key, "ignored"}};
+        const Json settings{{std::string("printer.") + c.key, c.value},
+                            {std::string("kitchen.") + c.key, "ignored"}};
         EXPECT_EQ(mw::printerSettingsFrom(settings), c.expected) << c.key << " = " << c.value.dump();
     }
 }
 
 TEST(PrinterSettings, ATextFieldHoldingANumberIsRefused) {
     EXPECT_THROW(mw::printerSettingsFrom(Json{{"printer.type", 5}}), std::invalid_argument);
-    EXPECT_THROW(mw::printerSettingsFrom(Json{{"kitchen.host", Json::array()}}, "kitchen"), std::invalid_argument);
+    EXPECT_THROW(mw::printerSettingsFrom(Json{{"kitchen.host", Json::array()}}, "kitchen"),
+                 std::invalid_argument);
 }
 
 TEST(PrinterSettings, SettingsMapHoldsNineKeysInOrderAndReadsBackTheSameRecord) {
@@ -100,10 +102,12 @@ TEST(PrinterSettings, SettingsMapHoldsNineKeysInOrderAndReadsBackTheSameRecord) 
                          {"kitchen.drawer", "1"},
                          {"kitchen.autoprint", "1"}}));
     for (const PrinterSettings& r :
-         {s, PrinterSettings::defaults(), record("windows", "Front desk", "", -1, 80, "graphic", true, true, false),
+         {s, PrinterSettings::defaults(),
+          record("windows", "Front desk", "", -1, 80, "graphic", true, true, false),
           record("none", "x", "y", 0, 58, "auto", false, false, true)}) {
         EXPECT_EQ(mw::printerSettingsFrom(r.toSettingsMap("printer"), "printer"), r);
-        EXPECT_EQ(mw::printerSettingsFrom(r.toSettingsMap("kitchen"), "printer"), PrinterSettings::defaults());
+        EXPECT_EQ(mw::printerSettingsFrom(r.toSettingsMap("kitchen"), "printer"),
+                  PrinterSettings::defaults());
     }
 }
 
@@ -145,7 +149,7 @@ TEST(PrinterSettings, WithoutDrawerKeepsEverythingElse) {
 }
 
 class PrinterSettingsLoading : public mwtest::ShopFixture {
-protected:
+  protected:
     void store(const Json& values) { asOwner("PUT", "/app-settings", Json{{"values", values}}); }
     mw::DispatcherApiClient client() {
         api->token = owner;
@@ -154,7 +158,8 @@ protected:
 };
 
 TEST_F(PrinterSettingsLoading, SavedSettingsComeBackThroughTheSettingsRoute) {
-    const PrinterSettings receipt = record("network", "", "192.168.1.50", 9100, 58, "graphic", false, true, true);
+    const PrinterSettings receipt =
+        record("network", "", "192.168.1.50", 9100, 58, "graphic", false, true, true);
     const PrinterSettings kitchen = record("windows", "Kitchen", "", 9100, 80, "text", true, false, false);
     store(receipt.toSettingsMap("printer"));
     store(kitchen.toSettingsMap("kitchen"));
@@ -170,7 +175,8 @@ TEST_F(PrinterSettingsLoading, KitchenWithoutAUsablePrinterFallsBackToTheReceipt
     store(Json{{"kitchen.type", "network"}, {"kitchen.paper", "58"}});  // no host
     auto api = client();
     EXPECT_EQ(mw::loadKitchenPrinterSettings(mw::appSettingsReply(api)), receipt);
-    EXPECT_EQ(mw::loadPrinterSettings(mw::appSettingsReply(api), "kitchen").paper, 58);  // the settings page sees its own
+    EXPECT_EQ(mw::loadPrinterSettings(mw::appSettingsReply(api), "kitchen").paper,
+              58);  // the settings page sees its own
 }
 
 TEST_F(PrinterSettingsLoading, FailuresGiveTheDefaultRecordAndNeverThrow) {
@@ -189,7 +195,9 @@ TEST_F(PrinterSettingsLoading, FailuresGiveTheDefaultRecordAndNeverThrow) {
     for (const Json& reply : {Json{{"data", "nope"}}, Json::object(), Json::array(),
                               Json{{"data", {{"printer.type", "windows"}, {"printer.name", 7}}}}}) {
         canned.reply = reply;
-        EXPECT_EQ(mw::loadPrinterSettings(mw::appSettingsReply(canned)), PrinterSettings::defaults()) << reply.dump();
-        EXPECT_EQ(mw::loadKitchenPrinterSettings(mw::appSettingsReply(canned)), PrinterSettings::defaults()) << reply.dump();
+        EXPECT_EQ(mw::loadPrinterSettings(mw::appSettingsReply(canned)), PrinterSettings::defaults())
+            << reply.dump();
+        EXPECT_EQ(mw::loadKitchenPrinterSettings(mw::appSettingsReply(canned)), PrinterSettings::defaults())
+            << reply.dump();
     }
 }

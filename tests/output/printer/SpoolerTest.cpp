@@ -1,8 +1,8 @@
 // The system's print queue, played by a CUPS server the test starts for itself: its raw queues
 // hand the jobs to a local listener standing in for the receipt printer.
 #include "output/printer/PrintError.h"
-#include "output/printer/Spooler.h"
 #include "output/printer/PrinterSettings.h"
+#include "output/printer/Spooler.h"
 #include "output/support/LoopbackListener.h"
 #include "output/support/PrivateCupsServer.h"
 
@@ -21,11 +21,14 @@ namespace {
 constexpr int kJobCompleted = 9;  // IPP job states
 constexpr int kJobCancelled = 7;
 
-std::string socketUri(int port) { return "socket://127.0.0.1:" + std::to_string(port); }
+std::string socketUri(int port) {
+    return "socket://127.0.0.1:" + std::to_string(port);
+}
 
 QByteArray everyByteValue(int size) {
     QByteArray bytes;
-    for (int i = 0; i < size; ++i) bytes.append(static_cast<char>((i * 7 + i / 256) & 0xff));
+    for (int i = 0; i < size; ++i)
+        bytes.append(static_cast<char>((i * 7 + i / 256) & 0xff));
     return bytes;
 }
 
@@ -40,7 +43,7 @@ QString failureOf(Send send) {
 }
 
 class Spooler : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         server_ = std::make_unique<PrivateCupsServer>();
         ASSERT_TRUE(server_->running()) << "the test's CUPS server did not start: " << server_->failure();
@@ -68,7 +71,8 @@ TEST_F(Spooler, ReceiptJobReachesThePrinterUnchangedAsShopReceipt) {
     settings.name = "Counter";
     settings.target()->send(job);
 
-    ASSERT_EQ(received.wait_for(std::chrono::seconds(30)), std::future_status::ready) << server_->errorLogTail();
+    ASSERT_EQ(received.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+        << server_->errorLogTail();
     EXPECT_TRUE(received.get() == job);
     const auto jobs = server_->jobs("Counter");
     ASSERT_EQ(jobs.size(), 1u);
@@ -85,7 +89,8 @@ TEST_F(Spooler, PdfDocumentGoesAsOneJobUnderItsTitle) {
 
     mw::sendToSpooler("Office", pdf, SpoolFormat::pdf, "Invoice INV-0042");
 
-    ASSERT_EQ(received.wait_for(std::chrono::seconds(30)), std::future_status::ready) << server_->errorLogTail();
+    ASSERT_EQ(received.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+        << server_->errorLogTail();
     EXPECT_TRUE(received.get() == pdf);
     const auto jobs = server_->jobs("Office");
     ASSERT_EQ(jobs.size(), 1u);
@@ -104,7 +109,8 @@ TEST_F(Spooler, RefusedJobsSayWhyAndLeaveNothingQueued) {
         QString message;
     };
     const Case cases[] = {
-        {"Nowhere", "Windows cannot open the printer \"Nowhere\". Check that it is installed and switched on."},
+        {"Nowhere",
+         "Windows cannot open the printer \"Nowhere\". Check that it is installed and switched on."},
         {"", "Windows cannot open the printer \"\". Check that it is installed and switched on."},
         {"Paused", "The printer \"Paused\" did not accept the job."},
     };
@@ -129,8 +135,7 @@ TEST_F(Spooler, PrinterListIsSortedByLowerCaseNamesAndKeepsEveryScript) {
     // CUPS itself orders names by their bytes, which puts "Ärger" before "äpfel".
     for (const char* name : {"Kasse", "Ärger", "bar", "äpfel", "Кухня", "Zebra"})
         addQueue(name, socketUri(LoopbackListener::closedPort()));
-    EXPECT_EQ(mw::listWindowsPrinters(),
-              QStringList({"bar", "Kasse", "Zebra", "äpfel", "Ärger", "Кухня"}));
+    EXPECT_EQ(mw::listWindowsPrinters(), QStringList({"bar", "Kasse", "Zebra", "äpfel", "Ärger", "Кухня"}));
 }
 
 // A server that takes requests of at most 100 000 bytes stops the job part-way.
@@ -140,7 +145,8 @@ TEST(SpoolerPartWay, AJobCutOffPartWaySaysHowFarItGotAndIsCancelled) {
     server.useForThisThread();
     ASSERT_EQ(server.addRawQueue("Counter", socketUri(LoopbackListener::closedPort())), "");
 
-    const QString message = failureOf([] { mw::sendRawToSpooler("Counter", everyByteValue(16 * 1024 * 1024)); });
+    const QString message =
+        failureOf([] { mw::sendRawToSpooler("Counter", everyByteValue(16 * 1024 * 1024)); });
 
     EXPECT_TRUE(message.startsWith("Sending to \"Counter\" failed after ")) << message.toStdString();
     EXPECT_TRUE(message.endsWith(" of 16777216 bytes.")) << message.toStdString();

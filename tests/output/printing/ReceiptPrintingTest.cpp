@@ -47,9 +47,8 @@ class RecordingTarget : public mw::PrintTarget {
 // Every settings record resolves to one recording target for the life of the object.
 struct RecordedPrints {
     RecordedPrints() {
-        previous = mw::PrintTargets::setResolver([this](const mw::PrinterSettings& s) {
-            return s.target() ? target : nullptr;
-        });
+        previous = mw::PrintTargets::setResolver(
+            [this](const mw::PrinterSettings& s) { return s.target() ? target : nullptr; });
     }
     ~RecordedPrints() { mw::PrintTargets::setResolver(previous); }
     std::shared_ptr<RecordingTarget> target = std::make_shared<RecordingTarget>();
@@ -70,8 +69,8 @@ TEST(ReceiptJob, DrawerOnlyForCashAndOnlyWhenTheSettingsAllowIt) {
                           {{}, true, false},
                           {{"cash"}, false, false}};
     for (const Case& c : cases) {
-        const mwtest::EscPosJob job =
-            mwtest::decodeEscPos(mw::receiptJob(paidWith(c.methods), networkPrinter(c.drawerSetting), std::nullopt));
+        const mwtest::EscPosJob job = mwtest::decodeEscPos(
+            mw::receiptJob(paidWith(c.methods), networkPrinter(c.drawerSetting), std::nullopt));
         ASSERT_TRUE(job.ok()) << job.error.toStdString();
         EXPECT_EQ(job.only("drawer").size(), c.pulse ? 1u : 0u)
             << c.methods.size() << " payments, drawer setting " << c.drawerSetting;
@@ -99,7 +98,8 @@ TEST(ReceiptJob, PrintReceiptSendsOneJobAndNamesAMissingPrinter) {
     RecordedPrints prints;
     mw::printReceipt(mwtest::saleReceiptData(), networkPrinter(), std::nullopt);
     ASSERT_EQ(prints.target->jobs.size(), 1u);
-    EXPECT_EQ(prints.target->jobs[0], mw::receiptJob(mwtest::saleReceiptData(), networkPrinter(), std::nullopt));
+    EXPECT_EQ(prints.target->jobs[0],
+              mw::receiptJob(mwtest::saleReceiptData(), networkPrinter(), std::nullopt));
 
     for (const char* type : {"none", "windows", "network"}) {
         mw::PrinterSettings unnamed;
@@ -162,7 +162,8 @@ TEST(ReceiptJob, LogoPrintsAboveTheReceiptAndUnreadableBytesLeaveItOff) {
     ASSERT_TRUE(withLogo.ok()) << withLogo.error.toStdString();
     ASSERT_EQ(withLogo.pictures.size(), 1u);
     EXPECT_EQ(withLogo.pictures[0].size(), QSize(104, 50));  // never enlarged; rows padded to whole bytes
-    const auto firstRaster = std::find(withLogo.commands.begin(), withLogo.commands.end(), withLogo.only("raster")[0]);
+    const auto firstRaster =
+        std::find(withLogo.commands.begin(), withLogo.commands.end(), withLogo.only("raster")[0]);
     const auto firstLine = std::find_if(withLogo.commands.begin(), withLogo.commands.end(),
                                         [](const std::string& c) { return c.rfind("line ", 0) == 0; });
     EXPECT_LT(firstRaster, firstLine);
@@ -177,8 +178,10 @@ TEST(ReceiptJob, UrduInterfacePrintsAPictureEvenInTextModeAndKeepsTheDrawerRule)
     mw::applyUiLanguage("ur");
     mw::PrinterSettings settings = networkPrinter(true);
     settings.mode = "text";
-    const mwtest::EscPosJob cash = mwtest::decodeEscPos(mw::receiptJob(paidWith({"cash"}), settings, std::nullopt));
-    const mwtest::EscPosJob card = mwtest::decodeEscPos(mw::receiptJob(paidWith({"card"}), settings, std::nullopt));
+    const mwtest::EscPosJob cash =
+        mwtest::decodeEscPos(mw::receiptJob(paidWith({"cash"}), settings, std::nullopt));
+    const mwtest::EscPosJob card =
+        mwtest::decodeEscPos(mw::receiptJob(paidWith({"card"}), settings, std::nullopt));
     mw::applyUiLanguage("en");
     ASSERT_TRUE(cash.ok()) << cash.error.toStdString();
     EXPECT_TRUE(cash.lines.isEmpty());

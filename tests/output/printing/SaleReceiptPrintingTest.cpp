@@ -15,8 +15,8 @@ namespace {
 class SaleReceiptPrinting : public mwtest::SalesFixture {
   protected:
     Json receiptOfSale(const Json& payments) {
-        const Json sale =
-            asOwner("POST", "/sales", Json{{"lines", Json::array({line(tea, 2)})}, {"payments", payments}})["data"];
+        const Json sale = asOwner(
+            "POST", "/sales", Json{{"lines", Json::array({line(tea, 2)})}, {"payments", payments}})["data"];
         return asOwner("GET", "/sales/" + sale["id"].dump() + "/receipt")["data"];
     }
     mwtest::EscPosJob printed(const Json& receipt) {
@@ -46,7 +46,8 @@ TEST_F(SaleReceiptPrinting, CashSaleArrivesWithItsLinesAndOpensTheDrawer) {
     const mwtest::EscPosJob job = printed(receipt);
     ASSERT_TRUE(job.ok()) << job.error.toStdString();
     const QString text = job.lines.join('\n');
-    EXPECT_TRUE(text.contains(QString::fromStdString(receipt["invoice"].get<std::string>()))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(receipt["invoice"].get<std::string>())))
+        << text.toStdString();
     EXPECT_TRUE(text.contains("Green tea")) << text.toStdString();
     EXPECT_EQ(job.only("drawer").size(), 1u);
     EXPECT_EQ(job.only("cut").size(), 1u);

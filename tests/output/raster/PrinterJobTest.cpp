@@ -41,12 +41,14 @@ mwtest::EscPosJob read(const QByteArray& job) {
 }
 
 // Columns holding ink, left and right bound; {-1, -1} for a blank picture (or column).
-std::pair<int, int> inkColumns(const mw::RasterImage& img, int fromRow = 0, int toRow = -1, int onlyColumn = -1) {
+std::pair<int, int> inkColumns(const mw::RasterImage& img, int fromRow = 0, int toRow = -1,
+                               int onlyColumn = -1) {
     int first = -1, last = -1;
     if (toRow < 0)
         toRow = img.height();
     for (int y = fromRow; y < toRow; ++y)
-        for (int x = onlyColumn < 0 ? 0 : onlyColumn; x < (onlyColumn < 0 ? img.width() : onlyColumn + 1); ++x)
+        for (int x = onlyColumn < 0 ? 0 : onlyColumn; x < (onlyColumn < 0 ? img.width() : onlyColumn + 1);
+             ++x)
             if (img.isBlack(x, y)) {
                 first = first < 0 ? x : std::min(first, x);
                 last = std::max(last, x);
@@ -69,7 +71,7 @@ PrinterRenderOptions options(Qt::LayoutDirection direction, bool drawerWanted = 
 }
 
 class PrinterJob : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { mwtest::guiApp(); }
 };
 
@@ -78,7 +80,8 @@ protected:
 TEST_F(PrinterJob, TextOrPictureByDirectionModeAndCharacters) {
     const auto english = receiptOf({ReceiptLine::centered("Corner Shop"), ReceiptLine::pair("Tea", "$1.00")});
     const auto spanish = receiptOf({ReceiptLine::pair("Señor Núñez"), ReceiptLine::pair("Total", "€1,00")});
-    const auto cedilla = receiptOf({ReceiptLine::pair("Cliente: Çelik"), ReceiptLine::pair("Total", "€1,00")});
+    const auto cedilla =
+        receiptOf({ReceiptLine::pair("Cliente: Çelik"), ReceiptLine::pair("Total", "€1,00")});
     const auto hindi = receiptOf({ReceiptLine::pair(u8"चाय", "1.00")});
     const auto urdu = receiptOf({ReceiptLine::pair(u8"چائے", "1.00")});
     struct Case {
@@ -194,7 +197,8 @@ TEST_F(PrinterJob, InkFollowsTheDirection) {
     const QString label = u8"کل رقم";
     for (const Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
         const bool rtl = dir == Qt::RightToLeft;
-        const auto start = mw::renderImage(receiptOf({ReceiptLine::pair(label)}), dir, {"Noto Naskh Arabic"}, "", 576);
+        const auto start =
+            mw::renderImage(receiptOf({ReceiptLine::pair(label)}), dir, {"Noto Naskh Arabic"}, "", 576);
         const auto [first, last] = inkColumns(start);
         ASSERT_GE(first, 0);
         // A lone text keeps to the start side: the right half right to left.
@@ -206,7 +210,8 @@ TEST_F(PrinterJob, InkFollowsTheDirection) {
             EXPECT_LE(first, 6);
         }
         // A pair puts its label at the start edge and its amount at the other one.
-        const auto pair = mw::renderImage(receiptOf({ReceiptLine::pair(label, "1")}), dir, {"Noto Naskh Arabic"}, "", 576);
+        const auto pair =
+            mw::renderImage(receiptOf({ReceiptLine::pair(label, "1")}), dir, {"Noto Naskh Arabic"}, "", 576);
         const auto amount = inkColumns(pair, 0, pair.height());
         const auto labelOnly = inkColumns(start);
         if (rtl) {
@@ -236,9 +241,10 @@ TEST_F(PrinterJob, AnAmountKeepsItsSymbolAfterItsNumberOnEveryLine) {
     const QString symbol = u8" ر.س";
     const QStringList fonts{"Noto Naskh Arabic"};
     for (const Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
-        const auto bare = mw::renderImage(receiptOf({ReceiptLine::amountPair("2 x", "12.50")}), dir, fonts, "", 576);
-        const auto withSymbol =
-            mw::renderImage(receiptOf({ReceiptLine::amountPair("2 x", "12.50" + symbol)}), dir, fonts, "", 576);
+        const auto bare =
+            mw::renderImage(receiptOf({ReceiptLine::amountPair("2 x", "12.50")}), dir, fonts, "", 576);
+        const auto withSymbol = mw::renderImage(receiptOf({ReceiptLine::amountPair("2 x", "12.50" + symbol)}),
+                                                dir, fonts, "", 576);
         ASSERT_EQ(bare.height(), withSymbol.height());
         const bool rtl = dir == Qt::RightToLeft;
         // The columns of the bare number at its edge: the right one, or the left one right to left.
@@ -258,7 +264,8 @@ TEST_F(PrinterJob, AnAmountKeepsItsSymbolAfterItsNumberOnEveryLine) {
         for (int x = from; x <= to; ++x)
             differing += inkColumns(bare, 0, -1, x) != inkColumns(withSymbol, 0, -1, x);
         if (rtl)
-            EXPECT_EQ(differing, 0) << "right to left the number stands at the left edge, the symbol after it";
+            EXPECT_EQ(differing, 0)
+                << "right to left the number stands at the left edge, the symbol after it";
         else
             EXPECT_GT(differing, 5) << "left to right the symbol takes the right edge";
     }
@@ -282,13 +289,17 @@ TEST_F(PrinterJob, ControlCharactersInATextDrawAsNothing) {
 }
 
 TEST_F(PrinterJob, LongTextsWrapInAPictureAndRulesAreDashed) {
-    const QString longName = QString("Extra long espresso beans from the hills, ground for filter ").repeated(2);
-    const auto shortPic = mw::renderImage(receiptOf({ReceiptLine::pair("Beans", "$1.00")}), Qt::LeftToRight, {}, "", 384);
-    const auto longPic = mw::renderImage(receiptOf({ReceiptLine::pair(longName, "$1.00")}), Qt::LeftToRight, {}, "", 384);
+    const QString longName =
+        QString("Extra long espresso beans from the hills, ground for filter ").repeated(2);
+    const auto shortPic =
+        mw::renderImage(receiptOf({ReceiptLine::pair("Beans", "$1.00")}), Qt::LeftToRight, {}, "", 384);
+    const auto longPic =
+        mw::renderImage(receiptOf({ReceiptLine::pair(longName, "$1.00")}), Qt::LeftToRight, {}, "", 384);
     // Line height 1.25 × 23: the long name takes at least three lines instead of one.
     EXPECT_GE(longPic.height() - shortPic.height(), int(2 * 1.25 * 23));
     // The text job cuts it instead.
-    const auto text = read(mw::renderForPrinter(receiptOf({ReceiptLine::pair(longName, "$1.00")}), printer(58)));
+    const auto text =
+        read(mw::renderForPrinter(receiptOf({ReceiptLine::pair(longName, "$1.00")}), printer(58)));
     ASSERT_EQ(text.lines.size(), 1);
     EXPECT_EQ(text.lines[0].size(), 32);
 

@@ -70,7 +70,7 @@ std::pair<QStringList, bool> glyphsOf(const QString& text, const QFont& font) {
 }
 
 class ScriptReceipts : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { mwtest::guiApp(); }
     void TearDown() override { mw::applyUiLanguage("en"); }
 };
@@ -108,7 +108,8 @@ TEST_F(ScriptReceipts, EachScriptPrintsAsAPictureInItsOwnFont) {
         const mw::ReceiptScript script = mw::receiptScript();
         const Json data = receiptIn(s);
         const mw::ReceiptDocument doc = mw::buildReceipt(data, mw::receiptLabels());
-        const auto job = mwtest::decodeEscPos(mw::renderForPrinter(doc, settings, mw::PrinterRenderOptions::of(script)));
+        const auto job =
+            mwtest::decodeEscPos(mw::renderForPrinter(doc, settings, mw::PrinterRenderOptions::of(script)));
         ASSERT_TRUE(job.ok()) << s.code << job.error.toStdString();
         ASSERT_EQ(job.pictures.size(), 1u) << s.code;
         EXPECT_EQ(job.pictures[0].width(), 576);
@@ -116,7 +117,8 @@ TEST_F(ScriptReceipts, EachScriptPrintsAsAPictureInItsOwnFont) {
 
         // No box anywhere, and the script's letters come from its own font; Latin letters and
         // digits from the fonts we ship, never whatever the system happens to have.
-        const QStringList ours{"Liberation Sans", "Noto Naskh Arabic", "Noto Sans Devanagari", "Noto Sans Bengali"};
+        const QStringList ours{"Liberation Sans", "Noto Naskh Arabic", "Noto Sans Devanagari",
+                               "Noto Sans Bengali"};
         for (const mw::ReceiptLine& line : doc.lines)
             for (const QString& text : {line.text, line.right}) {
                 if (text.isEmpty())
@@ -125,10 +127,11 @@ TEST_F(ScriptReceipts, EachScriptPrintsAsAPictureInItsOwnFont) {
                     glyphsOf(text, mw::receiptLineFont(line, 576, script.fontFamily, script.fallbacks));
                 EXPECT_FALSE(missing) << s.code << ": " << text.toStdString();
                 for (const QString& f : families)
-                    EXPECT_TRUE(ours.contains(f)) << s.code << ": " << text.toStdString() << " in " << f.toStdString();
+                    EXPECT_TRUE(ours.contains(f))
+                        << s.code << ": " << text.toStdString() << " in " << f.toStdString();
             }
-        const auto [shopFamilies, shopMissing] =
-            glyphsOf(QString::fromUtf8(s.shop), mw::receiptLineFont(doc.lines[0], 576, script.fontFamily, {}));
+        const auto [shopFamilies, shopMissing] = glyphsOf(
+            QString::fromUtf8(s.shop), mw::receiptLineFont(doc.lines[0], 576, script.fontFamily, {}));
         EXPECT_EQ(shopFamilies, QStringList{s.family}) << s.code;
 
         // The shop name is centred; in Urdu the cashier's line (a label alone) starts at the right.

@@ -3,8 +3,8 @@
 #include "app/i18n/MoneyFormat.h"
 #include "core/values/Json.h"
 #include "output/receipt/ReceiptBuilder.h"
-#include "output/receipt/ReceiptText.h"
 #include "output/receipt/ReceiptFixtures.h"
+#include "output/receipt/ReceiptText.h"
 #include "support/TestSupport.h"
 
 #include <QRegularExpression>
@@ -29,105 +29,109 @@ void expectLines(const QStringList& actual, const QStringList& expected) {
 }
 
 // The receipt's own text lines (not the document's kinds), for checks of one line.
-QStringList text(const Json& data) { return mw::receiptTextLines(data); }
+QStringList text(const Json& data) {
+    return mw::receiptTextLines(data);
+}
 
 }  // namespace
 
 TEST(ReceiptText, SaleAt48Columns) {
     mwtest::ZoneGuard zone("UTC");
-    expectLines(mw::receiptTextLines(mwtest::saleReceiptData(), 48), linesOf({
-        "                  Corner Shop",
-        "                  12 Mill Road",
-        "                 Tax no: TX-991",
-        "                    Open 8-8",
-        "------------------------------------------------",
-        "                  SALE RECEIPT",
-        "Invoice                        INV-20250319-0001",
-        "Date                            2025-03-19 20:30",
-        "Cashier                              Olive Owner",
-        "Customer                                Amy Ames",
-        "Delivery instructions         Ring the back door",
-        "------------------------------------------------",
-        "Espresso beans 1kg",
-        "  2 x $12.50                              $25.00",
-        "    + Ground",
-        "  Brand: Roastery",
-        "Milk",
-        "  0.5 x $3.00                              $1.50",
-        "------------------------------------------------",
-        "Subtotal                                  $26.50",
-        "Discount                                  -$1.00",
-        "Tax                                        $2.55",
-        "Service charge                             $0.00",
-        "Rounding                                  -$0.05",
-        "TOTAL                                     $28.00",
-        "------------------------------------------------",
-        "Cash                                      $30.00",
-        "gift card                                  $8.00",
-        "Change                                    $10.00",
-        "Points balance                               120",
-        "------------------------------------------------",
-        "                   Thank you!",
-    }));
+    expectLines(mw::receiptTextLines(mwtest::saleReceiptData(), 48),
+                linesOf({
+                    "                  Corner Shop",
+                    "                  12 Mill Road",
+                    "                 Tax no: TX-991",
+                    "                    Open 8-8",
+                    "------------------------------------------------",
+                    "                  SALE RECEIPT",
+                    "Invoice                        INV-20250319-0001",
+                    "Date                            2025-03-19 20:30",
+                    "Cashier                              Olive Owner",
+                    "Customer                                Amy Ames",
+                    "Delivery instructions         Ring the back door",
+                    "------------------------------------------------",
+                    "Espresso beans 1kg",
+                    "  2 x $12.50                              $25.00",
+                    "    + Ground",
+                    "  Brand: Roastery",
+                    "Milk",
+                    "  0.5 x $3.00                              $1.50",
+                    "------------------------------------------------",
+                    "Subtotal                                  $26.50",
+                    "Discount                                  -$1.00",
+                    "Tax                                        $2.55",
+                    "Service charge                             $0.00",
+                    "Rounding                                  -$0.05",
+                    "TOTAL                                     $28.00",
+                    "------------------------------------------------",
+                    "Cash                                      $30.00",
+                    "gift card                                  $8.00",
+                    "Change                                    $10.00",
+                    "Points balance                               120",
+                    "------------------------------------------------",
+                    "                   Thank you!",
+                }));
 }
 
 TEST(ReceiptText, SaleAt32ColumnsCutsALabelSoOneBlankStaysBeforeItsValue) {
     mwtest::ZoneGuard zone("UTC");
     expectLines(mw::receiptTextLines(mwtest::saleReceiptData(), 32), linesOf({
-        "          Corner Shop",
-        "          12 Mill Road",
-        "         Tax no: TX-991",
-        "            Open 8-8",
-        "--------------------------------",
-        "          SALE RECEIPT",
-        "Invoice        INV-20250319-0001",
-        "Date            2025-03-19 20:30",
-        "Cashier              Olive Owner",
-        "Customer                Amy Ames",
-        "Delivery inst Ring the back door",
-        "--------------------------------",
-        "Espresso beans 1kg",
-        "  2 x $12.50              $25.00",
-        "    + Ground",
-        "  Brand: Roastery",
-        "Milk",
-        "  0.5 x $3.00              $1.50",
-        "--------------------------------",
-        "Subtotal                  $26.50",
-        "Discount                  -$1.00",
-        "Tax                        $2.55",
-        "Service charge             $0.00",
-        "Rounding                  -$0.05",
-        "TOTAL                     $28.00",
-        "--------------------------------",
-        "Cash                      $30.00",
-        "gift card                  $8.00",
-        "Change                    $10.00",
-        "Points balance               120",
-        "--------------------------------",
-        "           Thank you!",
-    }));
+                                                                         "          Corner Shop",
+                                                                         "          12 Mill Road",
+                                                                         "         Tax no: TX-991",
+                                                                         "            Open 8-8",
+                                                                         "--------------------------------",
+                                                                         "          SALE RECEIPT",
+                                                                         "Invoice        INV-20250319-0001",
+                                                                         "Date            2025-03-19 20:30",
+                                                                         "Cashier              Olive Owner",
+                                                                         "Customer                Amy Ames",
+                                                                         "Delivery inst Ring the back door",
+                                                                         "--------------------------------",
+                                                                         "Espresso beans 1kg",
+                                                                         "  2 x $12.50              $25.00",
+                                                                         "    + Ground",
+                                                                         "  Brand: Roastery",
+                                                                         "Milk",
+                                                                         "  0.5 x $3.00              $1.50",
+                                                                         "--------------------------------",
+                                                                         "Subtotal                  $26.50",
+                                                                         "Discount                  -$1.00",
+                                                                         "Tax                        $2.55",
+                                                                         "Service charge             $0.00",
+                                                                         "Rounding                  -$0.05",
+                                                                         "TOTAL                     $28.00",
+                                                                         "--------------------------------",
+                                                                         "Cash                      $30.00",
+                                                                         "gift card                  $8.00",
+                                                                         "Change                    $10.00",
+                                                                         "Points balance               120",
+                                                                         "--------------------------------",
+                                                                         "           Thank you!",
+                                                                     }));
 }
 
 TEST(ReceiptText, ReturnHasItsOwnTitleAndRefundAndNoPaymentLines) {
     mwtest::ZoneGuard zone("Asia/Karachi");
-    expectLines(mw::receiptTextLines(mwtest::returnReceiptData(), 48), linesOf({
-        "                  Corner Shop",
-        "------------------------------------------------",
-        "                     RETURN",
-        "Invoice                        INV-20250320-0002",
-        "Date                            2025-03-20 14:05",
-        "Cashier                              Olive Owner",
-        "Reason                                   Damaged",
-        "------------------------------------------------",
-        "Milk",
-        "  1 x $3.00                                $3.00",
-        "------------------------------------------------",
-        "Subtotal                                   $3.00",
-        "REFUND                                     $3.00",
-        "------------------------------------------------",
-        "            See you soon\nCorner Shop",
-    }));
+    expectLines(mw::receiptTextLines(mwtest::returnReceiptData(), 48),
+                linesOf({
+                    "                  Corner Shop",
+                    "------------------------------------------------",
+                    "                     RETURN",
+                    "Invoice                        INV-20250320-0002",
+                    "Date                            2025-03-20 14:05",
+                    "Cashier                              Olive Owner",
+                    "Reason                                   Damaged",
+                    "------------------------------------------------",
+                    "Milk",
+                    "  1 x $3.00                                $3.00",
+                    "------------------------------------------------",
+                    "Subtotal                                   $3.00",
+                    "REFUND                                     $3.00",
+                    "------------------------------------------------",
+                    "            See you soon\nCorner Shop",
+                }));
 }
 
 TEST(ReceiptText, PadPairAndCentredLinesAt40Columns) {
@@ -174,7 +178,8 @@ TEST(ReceiptBuilder, LinesOfEachRuleOfTheReceipt) {
     d["lines"] = Json::parse(R"([{"name": 7, "quantity": 3.0, "unit_price": 1, "line_total": 3},
                                  {"name": "Rice", "quantity": 0.30000000000000004, "unit_price": 1, "line_total": 0.3},
                                  {"name": "Tea", "quantity": 0.25, "unit_price": 1, "line_total": 0.25, "note": "  "}])");
-    d["payments"] = Json::parse(R"([{"method": "credit", "amount": 1}, {"method": "store_credit", "amount": 1},
+    d["payments"] =
+        Json::parse(R"([{"method": "credit", "amount": 1}, {"method": "store_credit", "amount": 1},
                                     {"method": "mobile_wallet", "amount": 1, "tendered": null},
                                     {"method": "card", "amount": 1.25, "tendered": 1.25}])");
     d["discount"] = 0;
@@ -195,9 +200,9 @@ TEST(ReceiptBuilder, LinesOfEachRuleOfTheReceipt) {
     EXPECT_TRUE(has(mw::padPair("Mobile wallet", "$1.00")));
     EXPECT_TRUE(has(mw::padPair("Card", "$1.25")));
     EXPECT_TRUE(t.filter(QRegularExpression("^(Discount|Tax) ")).isEmpty());
-    EXPECT_TRUE(has(mw::padPair("Rounding", "$0.00")));        // zero, but the key is there
+    EXPECT_TRUE(has(mw::padPair("Rounding", "$0.00")));  // zero, but the key is there
     EXPECT_TRUE(has(mw::padPair("Service charge", "$0.00")));
-    EXPECT_TRUE(has(mw::padPair("TOTAL", "$28.05")));          // no amount due: the total
+    EXPECT_TRUE(has(mw::padPair("TOTAL", "$28.05")));  // no amount due: the total
     EXPECT_TRUE(t.filter("Change").isEmpty());
     EXPECT_EQ(doc.qr, QString("QRDATA=="));
 
@@ -276,6 +281,7 @@ TEST(ReceiptBuilder, IsolatesStayInTheTextLinesAndNeverReachThePrintersLines) {
         EXPECT_FALSE(line.text.contains(isolate) || line.right.contains(isolate)) << line.text.toStdString();
     const QString unit = QString::fromUtf8("12.50 ر.س"), total = QString::fromUtf8("25.00 ر.س");
     const QString padding(40 - 6 - unit.size() - total.size(), ' ');
-    EXPECT_TRUE(doc.toTextLines().contains(QString::fromUtf8("\u2068  2 x ") + unit + QString::fromUtf8("\u2069") + padding +
-                                          QString::fromUtf8("\u2066") + total + QString::fromUtf8("\u2069")));
+    EXPECT_TRUE(doc.toTextLines().contains(
+        QString::fromUtf8("\u2068  2 x ") + unit + QString::fromUtf8("\u2069") + padding +
+        QString::fromUtf8("\u2066") + total + QString::fromUtf8("\u2069")));
 }

@@ -152,7 +152,8 @@ EscPosJob decodeEscPos(const QByteArray& bytes) {
                 if (!bands.empty() && bands.back().rowBytes != band.rowBytes)
                     flushBands();
                 band.data = bytes.mid(i + 8, size);
-                job.commands.push_back("raster " + std::to_string(band.rowBytes) + "x" + std::to_string(band.rows));
+                job.commands.push_back("raster " + std::to_string(band.rowBytes) + "x" +
+                                       std::to_string(band.rows));
                 bands.push_back(std::move(band));
                 i += 8 + size;
             } else if (c == 0x28 && need(8) && p[i + 2] == 0x6B) {

@@ -20,10 +20,11 @@
 namespace mw::testing {
 
 class LoopbackListener {
-public:
+  public:
     explicit LoopbackListener(int backlog = 8) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (fd_ < 0) throw std::runtime_error("socket() failed");
+        if (fd_ < 0)
+            throw std::runtime_error("socket() failed");
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -35,10 +36,14 @@ public:
         port_ = ntohs(addr.sin_port);
     }
     ~LoopbackListener() {
-        if (reader_.joinable()) reader_.join();
-        for (int c : fillers_) ::close(c);
-        if (held_ >= 0) ::close(held_);
-        if (fd_ >= 0) ::close(fd_);
+        if (reader_.joinable())
+            reader_.join();
+        for (int c : fillers_)
+            ::close(c);
+        if (held_ >= 0)
+            ::close(held_);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     LoopbackListener(const LoopbackListener&) = delete;
     LoopbackListener& operator=(const LoopbackListener&) = delete;
@@ -53,8 +58,10 @@ public:
             const int c = ::accept(fd_, nullptr, nullptr);
             QByteArray all;
             char buf[65536];
-            for (ssize_t n; c >= 0 && (n = ::read(c, buf, sizeof buf)) > 0;) all.append(buf, n);
-            if (c >= 0) ::close(c);
+            for (ssize_t n; c >= 0 && (n = ::read(c, buf, sizeof buf)) > 0;)
+                all.append(buf, n);
+            if (c >= 0)
+                ::close(c);
             promise->set_value(all);
         });
         return result;
@@ -93,7 +100,7 @@ public:
         return l.port();
     }
 
-private:
+  private:
     int fd_ = -1;
     int port_ = 0;
     int held_ = -1;

@@ -16,8 +16,8 @@
 #include <fcntl.h>
 
 #include <chrono>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -45,7 +45,8 @@ int freePort() {
     if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
         port = ntohs(addr.sin_port);
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0)
+        ::close(fd);
     return port;
 }
 
@@ -77,39 +78,47 @@ bool jobUser(std::string& user, std::string& groupName, std::string& failure) {
 }
 
 class Http {
-public:
+  public:
     explicit Http(int port, int timeoutMs = 5000)
-        : http_(httpConnect2("127.0.0.1", port, nullptr, AF_INET, HTTP_ENCRYPTION_NEVER, 1, timeoutMs, nullptr)) {}
+        : http_(httpConnect2("127.0.0.1", port, nullptr, AF_INET, HTTP_ENCRYPTION_NEVER, 1, timeoutMs,
+                             nullptr)) {}
     ~Http() {
-        if (http_) httpClose(http_);
+        if (http_)
+            httpClose(http_);
     }
     Http(const Http&) = delete;
     Http& operator=(const Http&) = delete;
     http_t* get() const { return http_; }
 
-private:
+  private:
     http_t* http_;
 };
 
 }  // namespace
 
 PrivateCupsServer::PrivateCupsServer(const std::string& extraConfig) {
-    if (!start(extraConfig)) stop();
+    if (!start(extraConfig))
+        stop();
 }
 
-PrivateCupsServer::~PrivateCupsServer() { stop(); }
+PrivateCupsServer::~PrivateCupsServer() {
+    stop();
+}
 
 bool PrivateCupsServer::start(const std::string& extraConfig) {
     if (::access(kCupsd, X_OK) != 0) {
-        failure_ = std::string(kCupsd) + " is missing: install the Debian package cups-daemon (scripts/setup.sh)";
+        failure_ =
+            std::string(kCupsd) + " is missing: install the Debian package cups-daemon (scripts/setup.sh)";
         return false;
     }
     if (::access(kSocketBackend, X_OK) != 0) {
-        failure_ = std::string(kSocketBackend) + " is missing: install the Debian package cups (scripts/setup.sh)";
+        failure_ =
+            std::string(kSocketBackend) + " is missing: install the Debian package cups (scripts/setup.sh)";
         return false;
     }
     std::string user, group;
-    if (!jobUser(user, group, failure_)) return false;
+    if (!jobUser(user, group, failure_))
+        return false;
 
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/mirrowen-cups.XXXXXX";
@@ -122,7 +131,8 @@ bool PrivateCupsServer::start(const std::string& extraConfig) {
     ::chmod(dir_.c_str(), 0755);
     const fs::path dir(dir_);
     std::error_code ec;
-    for (const char* sub : {"spool/tmp", "cache", "state"}) fs::create_directories(dir / sub, ec);
+    for (const char* sub : {"spool/tmp", "cache", "state"})
+        fs::create_directories(dir / sub, ec);
 
     port_ = freePort();
     std::ostringstream conf;
@@ -151,7 +161,8 @@ bool PrivateCupsServer::start(const std::string& extraConfig) {
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     std::vector<std::string> args = {kCupsd, "-f", "-c", confPath, "-s", filesPath};
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     const int spawned = ::posix_spawn(&pid_, kCupsd, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -168,13 +179,16 @@ bool PrivateCupsServer::start(const std::string& extraConfig) {
             pid_ = -1;
             std::ifstream out(outPath);
             std::string said((std::istreambuf_iterator<char>(out)), {});
-            failure_ = "cupsd stopped at start (status " + std::to_string(status) + "): " + said + errorLogTail();
+            failure_ =
+                "cupsd stopped at start (status " + std::to_string(status) + "): " + said + errorLogTail();
             return false;
         }
-        if (Http(port_, 250).get()) return true;
+        if (Http(port_, 250).get())
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    failure_ = "cupsd did not listen on 127.0.0.1:" + std::to_string(port_) + " within 20 s: " + errorLogTail();
+    failure_ =
+        "cupsd did not listen on 127.0.0.1:" + std::to_string(port_) + " within 20 s: " + errorLogTail();
     return false;
 }
 
@@ -209,7 +223,8 @@ void PrivateCupsServer::useForThisThread() const {
 template <typename Fill>
 std::string printerRequest(int port, ipp_op_t operation, const std::string& name, Fill fill) {
     Http http(port);
-    if (!http.get()) return "cannot connect to the server";
+    if (!http.get())
+        return "cannot connect to the server";
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", port, "/printers/%s",
                      name.c_str());
@@ -218,7 +233,8 @@ std::string printerRequest(int port, ipp_op_t operation, const std::string& name
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     fill(request);
     ippDelete(cupsDoRequest(http.get(), request, "/admin/"));
-    if (cupsLastError() > IPP_STATUS_OK_CONFLICTING) return cupsLastErrorString();
+    if (cupsLastError() > IPP_STATUS_OK_CONFLICTING)
+        return cupsLastErrorString();
     return {};
 }
 
@@ -238,12 +254,13 @@ std::string PrivateCupsServer::setDefault(const std::string& name) const {
 std::vector<PrivateCupsServer::Job> PrivateCupsServer::jobs(const std::string& queue) const {
     std::vector<Job> result;
     Http http(port_);
-    if (!http.get()) return result;
+    if (!http.get())
+        return result;
     cups_job_t* list = nullptr;
     const int count = cupsGetJobs2(http.get(), &list, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
     for (int i = 0; i < count; ++i)
-        result.push_back({list[i].id, list[i].title ? list[i].title : "", list[i].format ? list[i].format : "",
-                          static_cast<int>(list[i].state)});
+        result.push_back({list[i].id, list[i].title ? list[i].title : "",
+                          list[i].format ? list[i].format : "", static_cast<int>(list[i].state)});
     cupsFreeJobs(count, list);
     return result;
 }
@@ -253,8 +270,10 @@ int PrivateCupsServer::waitForJobEnd(const std::string& queue, int jobId, int ti
     int state = 0;
     do {
         for (const Job& job : jobs(queue))
-            if (job.id == jobId) state = job.state;
-        if (state >= IPP_JSTATE_CANCELED) return state;
+            if (job.id == jobId)
+                state = job.state;
+        if (state >= IPP_JSTATE_CANCELED)
+            return state;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     } while (Clock::now() < deadline);
     return state;

@@ -12,7 +12,7 @@
 namespace mw::testing {
 
 class PrivateCupsServer {
-public:
+  public:
     struct Job {
         int id = 0;
         std::string title;
@@ -35,7 +35,8 @@ public:
 
     // Adds a queue without a driver, so jobs reach the device as they were sent. Returns an
     // empty text or the server's reason.
-    std::string addRawQueue(const std::string& name, const std::string& deviceUri, bool accepting = true) const;
+    std::string addRawQueue(const std::string& name, const std::string& deviceUri,
+                            bool accepting = true) const;
 
     // Makes the queue the server's default printer.
     std::string setDefault(const std::string& name) const;
@@ -47,7 +48,7 @@ public:
 
     std::string errorLogTail() const;
 
-private:
+  private:
     bool start(const std::string& extraConfig);
     void stop();
 

@@ -1,8 +1,8 @@
 // The sale's figures on the till: the line form sent to the backend, the cart signature, and the
 // totals, which are the backend's preview and count only for the cart it was asked for.
-#include "support/QtTestRegistry.h"
 #include "screens/checkout/preview/LivePreview.h"
 #include "screens/checkout/preview/SaleTotals.h"
+#include "support/QtTestRegistry.h"
 
 #include <QSignalSpy>
 #include <QtTest>

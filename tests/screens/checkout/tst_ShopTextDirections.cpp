@@ -2,11 +2,11 @@
 // left to right, the symbol after the number, on the cart line, the payment dialog and the
 // sale-complete dialog; a Latin product or table name reads as written on a tile, a cart line
 // and a table tile, also where it wraps at a hyphen.
-#include "support/QtTestRegistry.h"
 #include "screens/support/DrawnTexts.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/SellScreenActions.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/i18n/MoneyFormat.h"
 #include "screens/checkout/complete/SaleCompleteDialog.h"
@@ -31,10 +31,18 @@ namespace {
 void makeSaudiShop(mwtest::ScreenTestEnv& env) {
     const bool comma = env.commaDecimal();
     env.call("PUT", "/settings",
-             mw::Json{{"name", "Corner Shop"}, {"currency_symbol", "ر.س"}, {"currency_code", "SAR"}, {"default_tax_rate", 0}});
+             mw::Json{{"name", "Corner Shop"},
+                      {"currency_symbol", "ر.س"},
+                      {"currency_code", "SAR"},
+                      {"default_tax_rate", 0}});
     env.call("PUT", "/shop-profile",
-             mw::Json{{"language", "en"}, {"tax_name", "Tax"}, {"decimals", 2}, {"decimal_sep", comma ? "," : "."},
-                      {"group_sep", comma ? "." : ","}, {"group_style", "standard"}, {"symbol_position", "after"},
+             mw::Json{{"language", "en"},
+                      {"tax_name", "Tax"},
+                      {"decimals", 2},
+                      {"decimal_sep", comma ? "," : "."},
+                      {"group_sep", comma ? "." : ","},
+                      {"group_style", "standard"},
+                      {"symbol_position", "after"},
                       {"symbol_space", true}});
 }
 
@@ -50,10 +58,10 @@ QString amountProblem(QWidget* label, const QString& wanted) {
     return label->objectName() + ": " + wanted + " drawn as: " + lines.join(" / ");
 }
 
-#define EXPECT_AMOUNT_READS_LEFT_TO_RIGHT(label, amount)                                                          \
-    do {                                                                                                          \
-        const QString problem = amountProblem(label, mw::formatMoney(amount));                                                     \
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));                                                         \
+#define EXPECT_AMOUNT_READS_LEFT_TO_RIGHT(label, amount)                       \
+    do {                                                                       \
+        const QString problem = amountProblem(label, mw::formatMoney(amount)); \
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));                      \
     } while (false)
 
 // Every drawn line that holds a word of the name is a piece of the name, read as written: never
@@ -111,8 +119,9 @@ void ShopTextDirectionsTest::amountsKeepTheSaudiSymbolAfterTheNumberInUrdu() {
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_AMOUNT_READS_LEFT_TO_RIGHT(mwtest::child<QLabel>(&dialog, "pay_amount_due"), 42.30);
     EXPECT_AMOUNT_READS_LEFT_TO_RIGHT(mwtest::child<QLabel>(&dialog, "pay_received"), 0);
-    const QString quick = amountProblem(mwtest::child<QWidget>(&dialog, "pay_quick_0"),
-                                        mw::MoneyFormat::current().format(dialog.state().quickCashAmounts().at(0), 0));
+    const QString quick =
+        amountProblem(mwtest::child<QWidget>(&dialog, "pay_quick_0"),
+                      mw::MoneyFormat::current().format(dialog.state().quickCashAmounts().at(0), 0));
     QVERIFY2(quick.isEmpty(), qPrintable(quick));
     for (const char* key : {"pay_key_5", "pay_key_0"})
         QTest::mouseClick(mwtest::child<QWidget>(&dialog, key), Qt::LeftButton);
@@ -138,7 +147,8 @@ void ShopTextDirectionsTest::amountsKeepTheSaudiSymbolAfterTheNumberInUrdu() {
 
 void ShopTextDirectionsTest::latinNamesReadAsWrittenInUrdu() {
     // Latin names, one of them with its Urdu name after it (a bilingual label).
-    const QStringList names{"All-Purpose Flour", "AA Batteries 8-pack", QString::fromUtf8("Green Tea سبز چائے")};
+    const QStringList names{"All-Purpose Flour", "AA Batteries 8-pack",
+                            QString::fromUtf8("Green Tea سبز چائے")};
     mwtest::ScreenTestEnv env;
     for (const QString& name : names)
         env.addProduct({name.toStdString(), 4.25, "Pantry", "", "", 20});

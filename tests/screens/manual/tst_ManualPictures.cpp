@@ -86,9 +86,10 @@ void ManualPictures::pictures() {
          {std::tuple{"Bread Loaf", 24, 1.6}, std::tuple{"Croissant", 30, 0.9}})
         env.call("POST", "/purchase-orders",
                  Json{{"supplier_id", supplier["id"]},
-                      {"lines", {Json{{"product_variant_id", env.shop().variants.at(product)},
-                                      {"quantity_ordered", quantity},
-                                      {"unit_cost", cost}}}}});
+                      {"lines",
+                       {Json{{"product_variant_id", env.shop().variants.at(product)},
+                             {"quantity_ordered", quantity},
+                             {"unit_cost", cost}}}}});
     mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
     mw::registerCheckoutScreens();
     mw::registerBackofficeScreens();

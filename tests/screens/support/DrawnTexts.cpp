@@ -20,7 +20,8 @@ namespace {
 // Draws nothing and keeps the text runs, each at the place the painter's transform puts it.
 class RunRecordingEngine : public QPaintEngine {
   public:
-    explicit RunRecordingEngine(std::vector<DrawnRun>& runs) : QPaintEngine(QPaintEngine::AllFeatures), runs_(runs) {}
+    explicit RunRecordingEngine(std::vector<DrawnRun>& runs)
+        : QPaintEngine(QPaintEngine::AllFeatures), runs_(runs) {}
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
     void updateState(const QPaintEngineState& state) override {
@@ -121,7 +122,8 @@ QStringList drawnLines(QWidget* widget, const QRect& within) {
             baselines[int(std::lround(run.at.y()))].push_back(std::move(run));
     QStringList lines;
     for (auto& [y, runs] : baselines) {
-        std::sort(runs.begin(), runs.end(), [](const DrawnRun& a, const DrawnRun& b) { return a.at.x() < b.at.x(); });
+        std::sort(runs.begin(), runs.end(),
+                  [](const DrawnRun& a, const DrawnRun& b) { return a.at.x() < b.at.x(); });
         QString line;
         qreal end = runs.front().at.x();
         for (const DrawnRun& run : runs) {

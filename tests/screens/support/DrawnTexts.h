@@ -16,10 +16,10 @@ namespace mwtest {
 
 struct DrawnRun {
     QString text;
-    QPointF at;      // the run's baseline start, in the widget's coordinates
-    qreal width = 0; // its advance
-    QRectF ink;      // where its glyphs land, on the painted device
-    QRectF room;     // what the painter let it cover there: the device, cut to the clip in force
+    QPointF at;       // the run's baseline start, in the widget's coordinates
+    qreal width = 0;  // its advance
+    QRectF ink;       // where its glyphs land, on the painted device
+    QRectF room;      // what the painter let it cover there: the device, cut to the clip in force
 };
 
 // Every run the widget and its children draw when painted once.

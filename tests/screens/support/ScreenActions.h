@@ -48,7 +48,8 @@ ModalAction whenModal(std::function<void(T* dialog)> action, int ms = 5000) {
         [action](QWidget* w) {
             T* d = qobject_cast<T*>(w);
             if (!d)
-                throw std::runtime_error(std::string("the modal widget is a ") + w->metaObject()->className());
+                throw std::runtime_error(std::string("the modal widget is a ") +
+                                         w->metaObject()->className());
             action(d);
         },
         ms);

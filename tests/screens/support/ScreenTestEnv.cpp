@@ -79,11 +79,12 @@ std::int64_t ScreenTestEnv::addUser(const std::string& username, const std::stri
                                     const std::optional<std::string>& pin) {
     const auto roleId = shop_.roles.at(role);
     const std::string name = role + " " + username;
-    const auto id = idOf(call("POST", "/users",
-                              mw::Json{{"name", name}, {"username", username}, {"password", kPassword},
-                                       {"role_id", roleId}}));
+    const auto id = idOf(
+        call("POST", "/users",
+             mw::Json{{"name", name}, {"username", username}, {"password", kPassword}, {"role_id", roleId}}));
     if (pin)
-        call("PUT", "/users/" + std::to_string(id), mw::Json{{"name", name}, {"role_id", roleId}, {"pin", *pin}});
+        call("PUT", "/users/" + std::to_string(id),
+             mw::Json{{"name", name}, {"role_id", roleId}, {"pin", *pin}});
     shop_.users[username] = id;
     return id;
 }
@@ -138,22 +139,23 @@ void ScreenTestEnv::seedCatalog() {
     call("PUT", "/products/" + std::to_string(charger) + "/extras",
          mw::Json{{"track_serial", true}, {"warranty_months", 12}});
 
-    shop_.optionGroups["Milk"] = idOf(call(
-        "POST", "/modifier-groups",
-        mw::Json{{"name", "Milk"},
-                 {"required", true},
-                 {"multi", false},
-                 {"options", mw::Json::array({mw::Json{{"name", "Whole"}, {"price_delta", 0}},
-                                              mw::Json{{"name", "Oat"}, {"price_delta", 0.5}}})}}));
-    shop_.optionGroups["Extras"] = idOf(call(
-        "POST", "/modifier-groups",
-        mw::Json{{"name", "Extras"},
-                 {"required", false},
-                 {"multi", true},
-                 {"options", mw::Json::array({mw::Json{{"name", "Extra shot"}, {"price_delta", 0.8}},
-                                              mw::Json{{"name", "Syrup"}, {"price_delta", 0.4}}})}}));
-    call("PUT", "/products/" + std::to_string(cappuccino) + "/modifier-groups",
-         mw::Json{{"group_ids", mw::Json::array({shop_.optionGroups["Milk"], shop_.optionGroups["Extras"]})}});
+    shop_.optionGroups["Milk"] =
+        idOf(call("POST", "/modifier-groups",
+                  mw::Json{{"name", "Milk"},
+                           {"required", true},
+                           {"multi", false},
+                           {"options", mw::Json::array({mw::Json{{"name", "Whole"}, {"price_delta", 0}},
+                                                        mw::Json{{"name", "Oat"}, {"price_delta", 0.5}}})}}));
+    shop_.optionGroups["Extras"] = idOf(
+        call("POST", "/modifier-groups",
+             mw::Json{{"name", "Extras"},
+                      {"required", false},
+                      {"multi", true},
+                      {"options", mw::Json::array({mw::Json{{"name", "Extra shot"}, {"price_delta", 0.8}},
+                                                   mw::Json{{"name", "Syrup"}, {"price_delta", 0.4}}})}}));
+    call(
+        "PUT", "/products/" + std::to_string(cappuccino) + "/modifier-groups",
+        mw::Json{{"group_ids", mw::Json::array({shop_.optionGroups["Milk"], shop_.optionGroups["Extras"]})}});
 
     shop_.customers["Ayesha Khan"] =
         idOf(call("POST", "/customers", mw::Json{{"name", "Ayesha Khan"}, {"phone", "0300-1234567"}}));

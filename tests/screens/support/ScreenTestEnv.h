@@ -41,8 +41,8 @@ bool commaShopRun();
 
 struct ScreenShopOptions {
     bool commaDecimal = commaShopRun();
-    QStringList modules;     // shop modules switched on ("tables", "serials", "quick_tiles", ...)
-    bool seedCatalog = true; // false: users and settings only, no products or customers
+    QStringList modules;      // shop modules switched on ("tables", "serials", "quick_tiles", ...)
+    bool seedCatalog = true;  // false: users and settings only, no products or customers
 };
 
 struct SeededShop {
@@ -74,8 +74,8 @@ class ScreenTestEnv {
     ScreenTestEnv& operator=(const ScreenTestEnv&) = delete;
 
     // A call to the backend as the owner (or with the given token), past the app state.
-    mw::Json call(const std::string& method, const std::string& path, const mw::Json& body = mw::Json::object(),
-                  const std::string& token = "");
+    mw::Json call(const std::string& method, const std::string& path,
+                  const mw::Json& body = mw::Json::object(), const std::string& token = "");
 
     // Signs the app state in through the real session and waits for the shop profile.
     void signInAs(const std::string& username);

@@ -16,7 +16,8 @@
 namespace mwtest {
 
 QString Look::tag() const {
-    return (brightness == mw::ThemeBrightness::Dark ? QStringLiteral("dark-") : QStringLiteral("light-")) + language;
+    return (brightness == mw::ThemeBrightness::Dark ? QStringLiteral("dark-") : QStringLiteral("light-")) +
+           language;
 }
 
 QList<Look> screenshotLooks() {

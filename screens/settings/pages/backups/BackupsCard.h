@@ -1,7 +1,7 @@
 #pragma once
 // The backups card: the newest backups of the shop's data, read again after each automatic
-// backup, "Back up now", and the restore of a chosen backup, staged for the next start. After a restore is staged the program offers to
-// close; the restore is applied when it is opened again.
+// backup, "Back up now", and the restore of a chosen backup, staged for the next start. After a restore is
+// staged the program offers to close; the restore is applied when it is opened again.
 #include "core/values/Json.h"
 
 #include <QString>

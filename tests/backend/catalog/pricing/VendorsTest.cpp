@@ -45,7 +45,6 @@ class Vendors : public mwtest::PricingFixture {
     int invoices_ = 0;
 };
 
-
 }  // namespace
 
 TEST_F(Vendors, NamesAreUniqueAmongLiveVendorsWhateverTheCase) {

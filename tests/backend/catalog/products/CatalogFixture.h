@@ -38,7 +38,6 @@ class CatalogFixture : public ShopFixture {
     std::int64_t count(const std::string& table) {
         return db->scalar("SELECT COUNT(*) FROM \"" + table + "\"").get<std::int64_t>();
     }
-
 };
 
 }  // namespace mwtest

@@ -154,8 +154,10 @@ TEST_F(PurchaseOrders, ExpiryDatesAreStoredAsWrittenAcrossTheCalendar) {
     };
     for (const auto& [written, stored] : expiries) {
         const Json po = order(acme, {{tea, 1, 2}});
-        receive(po, Json::array({Json{{"line_id", lineId(po, 0)}, {"quantity", 1}, {"expiry_date", written}}}));
-        EXPECT_EQ(db->scalar("SELECT expiry_date FROM stock_batches ORDER BY id DESC LIMIT 1"), stored) << written;
+        receive(po,
+                Json::array({Json{{"line_id", lineId(po, 0)}, {"quantity", 1}, {"expiry_date", written}}}));
+        EXPECT_EQ(db->scalar("SELECT expiry_date FROM stock_batches ORDER BY id DESC LIMIT 1"), stored)
+            << written;
     }
 }
 

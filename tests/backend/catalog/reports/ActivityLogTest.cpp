@@ -51,8 +51,10 @@ TEST_F(ActivityLog, RowsCarryTheirUsersNewestFirstAtMost200) {
     db->execute("DELETE FROM audit_logs");
     for (int i = 0; i < 205; ++i)
         entry("stock.adjust");
-    const auto approved = entry("sale.discount", Json{{"approver_id", manager}, {"meta", R"({"percent":15})"},
-                                                      {"entity_type", "sale"}, {"entity_id", 7}});
+    const auto approved = entry("sale.discount", Json{{"approver_id", manager},
+                                                      {"meta", R"({"percent":15})"},
+                                                      {"entity_type", "sale"},
+                                                      {"entity_id", 7}});
     // A row without a user and one whose approver no longer exists.
     const auto anonymous = entry("backup.run", Json{{"user_id", nullptr}});
     db->execute("PRAGMA foreign_keys = OFF");

@@ -25,7 +25,9 @@ class Dashboard : public mwtest::ReportsFixture {
         sale({.at = "2025-03-13 23:59:59", .lines = {{tea, 10, 100}}});
         // Never counted: a deleted sale and another shop's.
         sale({.at = "2025-03-20 08:00:00", .lines = {{tea, 50, 500}}, .deleted = 1});
-        sale({.at = "2025-03-20 08:00:00", .lines = {{variant("Theirs", 1, otherTenant), 50, 500}}, .shop = otherTenant});
+        sale({.at = "2025-03-20 08:00:00",
+              .lines = {{variant("Theirs", 1, otherTenant), 50, 500}},
+              .shop = otherTenant});
     }
     static Json days(std::initializer_list<double> totals) {
         Json out = Json::array();
@@ -42,7 +44,8 @@ class Dashboard : public mwtest::ReportsFixture {
 TEST_F(Dashboard, ShopScopeShowsTodayTheWeekAndTopSellers) {
     // Top sellers run over all time and count sales only; five at most.
     sale({.at = "2024-01-01 09:00:00",
-          .lines = {{variant("Half", 1), 0.5, 1}, {variant("Four", 1), 4, 1}, {variant("TwoHalf", 1), 2.5, 1}}});
+          .lines = {
+              {variant("Half", 1), 0.5, 1}, {variant("Four", 1), 4, 1}, {variant("TwoHalf", 1), 2.5, 1}}});
     sale({.at = "2024-01-02 09:00:00", .lines = {{variant("Mug", 1), 40, 1}}, .type = "return"});
 
     const Json d = asOwner("GET", "/dashboard");
@@ -57,7 +60,7 @@ TEST_F(Dashboard, ShopScopeShowsTodayTheWeekAndTopSellers) {
                                                            Json{{"name", "Cake"}, {"units_sold", 3}},
                                                            Json{{"name", "TwoHalf"}, {"units_sold", 2.5}},
                                                            Json{{"name", "Soap"}, {"units_sold", 1}}})}})
-                             .dump());
+                            .dump());
 }
 
 TEST_F(Dashboard, OwnScopeShowsOnlyTheCashiersSales) {
@@ -69,8 +72,10 @@ TEST_F(Dashboard, OwnScopeShowsOnlyTheCashiersSales) {
     EXPECT_TRUE(d["todays_profit"].is_null());
     EXPECT_EQ(d["top_sellers"], Json::array());
     // Any area's ".*" other than the reports keeps the scope own; the reports give the shop.
-    EXPECT_EQ(call("GET", "/dashboard", Json::object(), userWith(owner, "cat", Json{"catalog.*"}))["scope"], "own");
-    EXPECT_EQ(call("GET", "/dashboard", Json::object(), userWith(owner, "rep", Json{"reports.*"}))["scope"], "shop");
+    EXPECT_EQ(call("GET", "/dashboard", Json::object(), userWith(owner, "cat", Json{"catalog.*"}))["scope"],
+              "own");
+    EXPECT_EQ(call("GET", "/dashboard", Json::object(), userWith(owner, "rep", Json{"reports.*"}))["scope"],
+              "shop");
 }
 
 TEST_F(Dashboard, LowStockCountsEveryBranchInBothScopes) {
@@ -81,9 +86,9 @@ TEST_F(Dashboard, LowStockCountsEveryBranchInBothScopes) {
                                         {"quantity_on_hand", onHand},
                                         {"reorder_level", reorder}});
     };
-    level(tea, 5, 5, branch);    // at the level
-    level(tea, 1, 0, second);    // above a level of 0
-    level(cake, 0, 0, branch);   // nothing left, no level
+    level(tea, 5, 5, branch);   // at the level
+    level(tea, 1, 0, second);   // above a level of 0
+    level(cake, 0, 0, branch);  // nothing left, no level
     level(soap, 9, 2, branch);
     const auto gone = variant("Gone", 1);
     db->execute("UPDATE products SET is_deleted = 1 WHERE name = 'Gone'");
@@ -130,7 +135,7 @@ TEST_F(Dashboard, TheWeekAcrossADaylightSavingChange) {
     sale({.at = "2025-03-09 05:00:00", .lines = {{pen, 1, 2}}});  // midnight of the 9th
     sale({.at = "2025-03-10 03:59:59", .lines = {{pen, 1, 4}}});  // 23:59:59 on the 9th
     sale({.at = "2025-03-10 04:00:00", .lines = {{pen, 1, 8}}});  // midnight of the 10th
-    clock.set("2025-03-11 03:30:00");  // 23:30 on the 10th
+    clock.set("2025-03-11 03:30:00");                             // 23:30 on the 10th
     const Json week = asOwner("GET", "/dashboard")["last_7_days"];
     Json expected = Json::array();
     const std::pair<const char*, double> totals[] = {{"2025-03-04", 0}, {"2025-03-05", 0}, {"2025-03-06", 0},

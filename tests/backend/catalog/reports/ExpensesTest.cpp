@@ -10,7 +10,8 @@ class Expenses : public mwtest::ReportsFixture {
   protected:
     Json store(const Json& body) { return asOwner("POST", "/expenses", body)["data"]; }
     std::int64_t expense(const std::string& date, const std::string& category, double amount) {
-        return store(Json{{"expense_date", date}, {"category", category}, {"amount", amount}})["id"].get<std::int64_t>();
+        return store(Json{{"expense_date", date}, {"category", category}, {"amount", amount}})["id"]
+            .get<std::int64_t>();
     }
     std::string path(std::int64_t id) { return "/expenses/" + std::to_string(id); }
 };
@@ -36,7 +37,8 @@ TEST_F(Expenses, StoreKeepsTheFormAndStoresEveryDateAsADay) {
     const Json audit = db->selectOne("SELECT * FROM audit_logs WHERE action = 'expense.create'");
     EXPECT_EQ(audit["entity_type"], "expense");
     EXPECT_EQ(audit["entity_id"], id);
-    EXPECT_EQ(mw::Json::parse(audit["meta"].get<std::string>()), (Json{{"amount", 1200.005}, {"category", "Rent"}}));
+    EXPECT_EQ(mw::Json::parse(audit["meta"].get<std::string>()),
+              (Json{{"amount", 1200.005}, {"category", "Rent"}}));
 
     // Without a payment way the expense was paid in cash. Other date forms are stored as the
     // day they name, so they sort and compare with the rest.
@@ -44,8 +46,9 @@ TEST_F(Expenses, StoreKeepsTheFormAndStoresEveryDateAsADay) {
         Json given;
         std::string stored;
     };
-    for (const auto& c : {Case{"20250311", "2025-03-11"}, Case{20250312, "2025-03-12"},
-                          Case{"2025-03-13T23:30:00+05:00", "2025-03-13"}, Case{"2025-03-14 08:00", "2025-03-14"}}) {
+    for (const auto& c :
+         {Case{"20250311", "2025-03-11"}, Case{20250312, "2025-03-12"},
+          Case{"2025-03-13T23:30:00+05:00", "2025-03-13"}, Case{"2025-03-14 08:00", "2025-03-14"}}) {
         const Json e = store(Json{{"expense_date", c.given}, {"category", "Supplies"}, {"amount", 1}});
         EXPECT_EQ(e["expense_date"], c.stored) << c.given.dump();
         EXPECT_EQ(e["paid_by"], "cash");
@@ -96,9 +99,10 @@ TEST_F(Expenses, BadBodiesAreRefusedAndWriteNothing) {
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM expenses"), 0);
 
     // In a shop without decimals 0.4 passes the minimum but would record nothing.
-    db->execute("INSERT INTO shop_profile (tenant_id, decimals) VALUES (?, 0) "
-                "ON CONFLICT (tenant_id) DO UPDATE SET decimals = 0",
-                Json::array({tenant}));
+    db->execute(
+        "INSERT INTO shop_profile (tenant_id, decimals) VALUES (?, 0) "
+        "ON CONFLICT (tenant_id) DO UPDATE SET decimals = 0",
+        Json::array({tenant}));
     const auto zero = refusal("POST", "/expenses", with("amount", 0.4), owner);
     EXPECT_EQ(zero.status, 422);
     EXPECT_EQ(zero.message, "The amount must be at least 1.");
@@ -115,7 +119,8 @@ TEST_F(Expenses, UpdateAndDeleteFindOnlyLiveExpensesOfTheShop) {
     // Without a payment way the stored one stays; without a note the note is cleared.
     clock.set("2025-03-21 09:00:00");
     const Json changed =
-        asOwner("PUT", path(id), Json{{"expense_date", "2025-03-11"}, {"category", "Rent "}, {"amount", 90.125}})["data"];
+        asOwner("PUT", path(id),
+                Json{{"expense_date", "2025-03-11"}, {"category", "Rent "}, {"amount", 90.125}})["data"];
     EXPECT_EQ(changed, (Json{{"id", id},
                              {"expense_date", "2025-03-11"},
                              {"category", "Rent"},
@@ -123,16 +128,17 @@ TEST_F(Expenses, UpdateAndDeleteFindOnlyLiveExpensesOfTheShop) {
                              {"note", nullptr},
                              {"paid_by", "card"}}));
     EXPECT_EQ(db->find("expenses", id)["updated_at"], "2025-03-21 09:00:00");
-    EXPECT_EQ(asOwner("PUT", path(id), Json{{"expense_date", "2025-03-11"},
-                                            {"category", "Rent"},
-                                            {"amount", 90},
-                                            {"paid_by", "other"}})["data"]["paid_by"],
+    EXPECT_EQ(asOwner("PUT", path(id),
+                      Json{{"expense_date", "2025-03-11"},
+                           {"category", "Rent"},
+                           {"amount", 90},
+                           {"paid_by", "other"}})["data"]["paid_by"],
               "other");
 
-    const auto foreign = db->insert("expenses", Json{{"tenant_id", otherTenant},
-                                                     {"expense_date", "2025-03-10"},
-                                                     {"category", "Rent"},
-                                                     {"amount", 5}});
+    const auto foreign = db->insert(
+        "expenses",
+        Json{
+            {"tenant_id", otherTenant}, {"expense_date", "2025-03-10"}, {"category", "Rent"}, {"amount", 5}});
     const Json body{{"expense_date", "2025-03-11"}, {"category", "Rent"}, {"amount", 1}};
     // The expense is looked up before the body is read.
     for (const std::string& p : {path(foreign), path(999), std::string("/expenses/abc")}) {
@@ -150,7 +156,8 @@ TEST_F(Expenses, UpdateAndDeleteFindOnlyLiveExpensesOfTheShop) {
     EXPECT_EQ(refusal("PUT", path(id), body, owner).message, "No such expense.");
     EXPECT_EQ(asOwner("GET", "/expenses?from=2025-03-01&to=2025-03-31")["data"], Json::array());
 
-    const Json actions = db->select("SELECT action, entity_id, meta FROM audit_logs WHERE action LIKE 'expense.%' ORDER BY id");
+    const Json actions = db->select(
+        "SELECT action, entity_id, meta FROM audit_logs WHERE action LIKE 'expense.%' ORDER BY id");
     ASSERT_EQ(actions.size(), 4u);
     EXPECT_EQ(actions[1], (Json{{"action", "expense.update"}, {"entity_id", id}, {"meta", nullptr}}));
     EXPECT_EQ(actions[3], (Json{{"action", "expense.delete"}, {"entity_id", id}, {"meta", nullptr}}));
@@ -164,7 +171,10 @@ TEST_F(Expenses, ListCoversTheRangeOfDaysWithItsTotal) {
     expense("2025-03-21", "Rent", 1000);
     const auto gone = expense("2025-03-01", "Rent", 1000);
     asOwner("DELETE", path(gone));
-    db->insert("expenses", Json{{"tenant_id", otherTenant}, {"expense_date", "2025-03-01"}, {"category", "Rent"}, {"amount", 1000}});
+    db->insert("expenses", Json{{"tenant_id", otherTenant},
+                                {"expense_date", "2025-03-01"},
+                                {"category", "Rent"},
+                                {"amount", 1000}});
 
     for (const std::string query : {"", "?from=&to=", "?from=yesterday&to=2025-02-30", "?from=%20"}) {
         const Json r = asOwner("GET", "/expenses" + query);
@@ -172,9 +182,9 @@ TEST_F(Expenses, ListCoversTheRangeOfDaysWithItsTotal) {
         EXPECT_EQ(r["data"][0]["expense_date"], "2025-03-20") << query;
         EXPECT_EQ(r["data"][1]["expense_date"], "2025-02-18") << query;
         EXPECT_EQ(r["total"], 30.3) << query;
-        EXPECT_EQ(r["categories"], (Json{"Rent", "Utilities", "Salaries & wages", "Supplies", "Transport & delivery",
-                                         "Repairs & maintenance", "Marketing", "Taxes & fees", "Bank & card charges",
-                                         "Other"}));
+        EXPECT_EQ(r["categories"], (Json{"Rent", "Utilities", "Salaries & wages", "Supplies",
+                                         "Transport & delivery", "Repairs & maintenance", "Marketing",
+                                         "Taxes & fees", "Bank & card charges", "Other"}));
     }
     // Same day twice: newest id first. A first day after the last is an empty list.
     const auto later = expense("2025-03-20", "Supplies", 1);
@@ -195,7 +205,9 @@ TEST_F(Expenses, ProfitAndLossNetsReturnsAndSubtractsTheExpenses) {
     sale({.at = "2025-02-28 23:59:59", .lines = {{tea, 5, 100}}});
     sale({.at = "2025-04-01 00:00:00", .lines = {{tea, 5, 100}}});
     sale({.at = "2025-03-05 00:00:00", .lines = {{tea, 5, 100}}, .deleted = 1});
-    sale({.at = "2025-03-05 00:00:00", .lines = {{variant("Theirs", 1, otherTenant), 5, 100}}, .shop = otherTenant});
+    sale({.at = "2025-03-05 00:00:00",
+          .lines = {{variant("Theirs", 1, otherTenant), 5, 100}},
+          .shop = otherTenant});
 
     expense("2025-03-01", "Rent", 10);
     expense("2025-03-31", "Rent", 2.5);
@@ -207,17 +219,17 @@ TEST_F(Expenses, ProfitAndLossNetsReturnsAndSubtractsTheExpenses) {
     const Json r = asOwner("GET", "/reports/pnl?from=2025-03-01&to=2025-03-31");
     EXPECT_EQ(r["from"], "2025-03-01");
     EXPECT_EQ(r["to"], "2025-03-31");
-    EXPECT_EQ(r["data"].dump(), Json({{"revenue", 25.0},
-                                      {"cost_of_goods", 11.5},
-                                      {"gross_profit", 13.5},
-                                      {"gross_margin", 54.0},
-                                      {"expenses", 16.75},
-                                      {"expenses_by_category",
-                                       Json::array({Json{{"category", "Rent"}, {"total", 12.5}},
-                                                    Json{{"category", "Utilities"}, {"total", 4.25}}})},
-                                      {"net_profit", -3.25},
-                                      {"net_margin", -13.0}})
-                                    .dump());
+    EXPECT_EQ(r["data"].dump(),
+              Json({{"revenue", 25.0},
+                    {"cost_of_goods", 11.5},
+                    {"gross_profit", 13.5},
+                    {"gross_margin", 54.0},
+                    {"expenses", 16.75},
+                    {"expenses_by_category", Json::array({Json{{"category", "Rent"}, {"total", 12.5}},
+                                                          Json{{"category", "Utilities"}, {"total", 4.25}}})},
+                    {"net_profit", -3.25},
+                    {"net_margin", -13.0}})
+                  .dump());
 }
 
 TEST_F(Expenses, ProfitAndLossWithoutRevenueHasNoMargins) {

@@ -38,7 +38,10 @@ class RangeReports : public mwtest::ReportsFixture {
               .payments = {{"card", 30}},
               .cashier = cal,
               .discount = 0.5});
-        sale({.at = "2025-03-06 12:00:00", .lines = {{mug, 1, 10}}, .payments = {{"cash", 10}}, .cashier = cal});
+        sale({.at = "2025-03-06 12:00:00",
+              .lines = {{mug, 1, 10}},
+              .payments = {{"cash", 10}},
+              .cashier = cal});
         // A return of one soap and the mug; its refund is no payment taken.
         sale({.at = "2025-03-06 13:00:00",
               .lines = {{soap, 1, 10}, {mug, 1, 10}},
@@ -48,7 +51,10 @@ class RangeReports : public mwtest::ReportsFixture {
 
         sale({.at = "2025-03-04 23:59:59", .lines = {{tea, 10, 100}}, .payments = {{"cash", 100}}});
         sale({.at = "2025-03-07 00:00:00", .lines = {{tea, 10, 100}}, .payments = {{"cash", 100}}});
-        sale({.at = "2025-03-05 10:00:00", .lines = {{tea, 10, 100}}, .payments = {{"cash", 100}}, .deleted = 1});
+        sale({.at = "2025-03-05 10:00:00",
+              .lines = {{tea, 10, 100}},
+              .payments = {{"cash", 100}},
+              .deleted = 1});
         sale({.at = "2025-03-05 10:00:00",
               .lines = {{variant("Theirs", 1, otherTenant), 10, 100}},
               .payments = {{"cash", 100}},
@@ -76,35 +82,73 @@ TEST_F(RangeReports, SalesCountSalesOnlyByProduct) {
 TEST_F(RangeReports, ProfitNetsReturnsPerProductWithTotals) {
     const Json r = report("profit");
     // Soap: 3 sold and 1 returned at 10 each and cost 6; the mug sold and came back.
-    EXPECT_EQ(r["data"].dump(),
-              Json({
-                       Json{{"name", "Tea"}, {"quantity", 2.0}, {"revenue", 20.0}, {"cost", 8.0}, {"profit", 12.0}, {"margin", 60.0}},
-                       Json{{"name", "Soap"}, {"quantity", 2.0}, {"revenue", 20.0}, {"cost", 12.0}, {"profit", 8.0}, {"margin", 40.0}},
-                       Json{{"name", "Cake"}, {"quantity", 1.0}, {"revenue", 5.0}, {"cost", 2.5}, {"profit", 2.5}, {"margin", 50.0}},
-                       Json{{"name", "Mug"}, {"quantity", 0.0}, {"revenue", 0.0}, {"cost", 0.0}, {"profit", 0.0}, {"margin", nullptr}},
-                   })
-                  .dump());
-    EXPECT_EQ(r["totals"].dump(), Json({{"revenue", 45.0}, {"cost", 22.5}, {"profit", 22.5}, {"margin", 50.0}}).dump());
+    EXPECT_EQ(r["data"].dump(), Json({
+                                         Json{{"name", "Tea"},
+                                              {"quantity", 2.0},
+                                              {"revenue", 20.0},
+                                              {"cost", 8.0},
+                                              {"profit", 12.0},
+                                              {"margin", 60.0}},
+                                         Json{{"name", "Soap"},
+                                              {"quantity", 2.0},
+                                              {"revenue", 20.0},
+                                              {"cost", 12.0},
+                                              {"profit", 8.0},
+                                              {"margin", 40.0}},
+                                         Json{{"name", "Cake"},
+                                              {"quantity", 1.0},
+                                              {"revenue", 5.0},
+                                              {"cost", 2.5},
+                                              {"profit", 2.5},
+                                              {"margin", 50.0}},
+                                         Json{{"name", "Mug"},
+                                              {"quantity", 0.0},
+                                              {"revenue", 0.0},
+                                              {"cost", 0.0},
+                                              {"profit", 0.0},
+                                              {"margin", nullptr}},
+                                     })
+                                    .dump());
+    EXPECT_EQ(r["totals"].dump(),
+              Json({{"revenue", 45.0}, {"cost", 22.5}, {"profit", 22.5}, {"margin", 50.0}}).dump());
     EXPECT_EQ(r.begin().key(), "data");
     EXPECT_EQ(std::next(r.begin()).key(), "totals");
 
     const Json empty = report("profit", "?from=2024-01-01&to=2024-01-02");
     EXPECT_EQ(empty["data"], Json::array());
-    EXPECT_EQ(empty["totals"].dump(), Json({{"revenue", 0.0}, {"cost", 0.0}, {"profit", 0.0}, {"margin", nullptr}}).dump());
+    EXPECT_EQ(empty["totals"].dump(),
+              Json({{"revenue", 0.0}, {"cost", 0.0}, {"profit", 0.0}, {"margin", nullptr}}).dump());
 }
 
 TEST_F(RangeReports, CashiersSetReturnsAgainstSales) {
     const Json r = report("cashiers");
-    EXPECT_EQ(r["data"].dump(),
-              Json({
-                       Json{{"name", "cal"}, {"sales_count", 2}, {"sales_total", 40.0}, {"returns_count", 0},
-                            {"returns_total", 0.0}, {"net", 40.0}, {"discounts", 0.5}, {"average_sale", 20.0}},
-                       Json{{"name", "Olive Owner"}, {"sales_count", 1}, {"sales_total", 28.25}, {"returns_count", 0},
-                            {"returns_total", 0.0}, {"net", 28.25}, {"discounts", 1.0}, {"average_sale", 28.25}},
-                       Json{{"name", "ret"}, {"sales_count", 0}, {"sales_total", 0.0}, {"returns_count", 1},
-                            {"returns_total", 20.0}, {"net", -20.0}, {"discounts", 0.0}, {"average_sale", 0.0}},
-                   })
-                  .dump());
+    EXPECT_EQ(r["data"].dump(), Json({
+                                         Json{{"name", "cal"},
+                                              {"sales_count", 2},
+                                              {"sales_total", 40.0},
+                                              {"returns_count", 0},
+                                              {"returns_total", 0.0},
+                                              {"net", 40.0},
+                                              {"discounts", 0.5},
+                                              {"average_sale", 20.0}},
+                                         Json{{"name", "Olive Owner"},
+                                              {"sales_count", 1},
+                                              {"sales_total", 28.25},
+                                              {"returns_count", 0},
+                                              {"returns_total", 0.0},
+                                              {"net", 28.25},
+                                              {"discounts", 1.0},
+                                              {"average_sale", 28.25}},
+                                         Json{{"name", "ret"},
+                                              {"sales_count", 0},
+                                              {"sales_total", 0.0},
+                                              {"returns_count", 1},
+                                              {"returns_total", 20.0},
+                                              {"net", -20.0},
+                                              {"discounts", 0.0},
+                                              {"average_sale", 0.0}},
+                                     })
+                                    .dump());
 }
 
 TEST_F(RangeReports, PaymentsOfSalesByMethod) {
@@ -113,7 +157,9 @@ TEST_F(RangeReports, PaymentsOfSalesByMethod) {
                     Json{{"method", "cash"}, {"payments", 2}, {"total", 30.0}}})
                   .dump());
     // Equal totals keep the order the database grouped them in; the average is rounded.
-    sale({.at = "2025-03-10 09:00:00", .lines = {{tea, 1, 10}}, .payments = {{"mobile_wallet", 5}, {"bank", 5}}});
+    sale({.at = "2025-03-10 09:00:00",
+          .lines = {{tea, 1, 10}},
+          .payments = {{"mobile_wallet", 5}, {"bank", 5}}});
     sale({.at = "2025-03-10 09:00:00", .lines = {{tea, 1, 0.01}}, .cashier = cal});
     sale({.at = "2025-03-10 09:00:00", .lines = {{tea, 1, 0.01}}, .cashier = cal});
     EXPECT_EQ(report("payments", "?from=2025-03-10&to=2025-03-10")["data"],
@@ -156,15 +202,23 @@ TEST_F(RangeReports, PurchasesByOrderDate) {
     order(acme, "2025-03-05 09:00:00", Json{Json{tea, 100, 0, 1}}, 1);
     order(theirs, "2025-03-05 09:00:00", Json{Json{tea, 100, 0, 1}}, 0, otherTenant);
 
-    EXPECT_EQ(report("purchases")["data"],
-              (Json{
-                  Json{{"supplier_name", "Globex"}, {"product_name", "Tea"}, {"quantity_ordered", 1},
-                       {"quantity_received", 0}, {"total_cost", 50}},
-                  Json{{"supplier_name", "Acme"}, {"product_name", "Tea"}, {"quantity_ordered", 15},
-                       {"quantity_received", 4}, {"total_cost", 32.5}},
-                  Json{{"supplier_name", "Acme"}, {"product_name", "Cake"}, {"quantity_ordered", 5},
-                       {"quantity_received", 5}, {"total_cost", 5}},
-              }));
+    EXPECT_EQ(report("purchases")["data"], (Json{
+                                               Json{{"supplier_name", "Globex"},
+                                                    {"product_name", "Tea"},
+                                                    {"quantity_ordered", 1},
+                                                    {"quantity_received", 0},
+                                                    {"total_cost", 50}},
+                                               Json{{"supplier_name", "Acme"},
+                                                    {"product_name", "Tea"},
+                                                    {"quantity_ordered", 15},
+                                                    {"quantity_received", 4},
+                                                    {"total_cost", 32.5}},
+                                               Json{{"supplier_name", "Acme"},
+                                                    {"product_name", "Cake"},
+                                                    {"quantity_ordered", 5},
+                                                    {"quantity_received", 5},
+                                                    {"total_cost", 5}},
+                                           }));
 }
 
 TEST_F(RangeReports, StockListsEveryLevelOfTheShop) {
@@ -186,8 +240,12 @@ TEST_F(RangeReports, StockListsEveryLevelOfTheShop) {
 
     const Json rows = report("stock", "")["data"];
     ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(rows[0], (Json{{"product_name", "Cake"}, {"sku", nullptr}, {"barcode", nullptr},
-                             {"quantity_on_hand", 10}, {"reorder_level", 2.5}, {"is_low", 0}}));
+    EXPECT_EQ(rows[0], (Json{{"product_name", "Cake"},
+                             {"sku", nullptr},
+                             {"barcode", nullptr},
+                             {"quantity_on_hand", 10},
+                             {"reorder_level", 2.5},
+                             {"is_low", 0}}));
     EXPECT_EQ(rows[1]["product_name"], "Mug");
     EXPECT_EQ(rows[1]["is_low"], 1);
     EXPECT_EQ(rows[2]["product_name"], "Old");
@@ -243,12 +301,14 @@ TEST_F(RangeReports, RangesReachEveryDayOfTheCalendarInEveryZone) {
         for (const char* name : {"sales", "purchases", "profit", "cashiers", "payments", "pnl", "vendors"}) {
             const Json whole = report(name, "?from=0001-01-01&to=9999-12-31");
             // Every sale of the fixture and the pen of the year 2300, nothing more.
-            EXPECT_EQ(whole["data"], report(name, "?from=2025-03-01&to=2300-01-01")["data"]) << name << zoneName;
+            EXPECT_EQ(whole["data"], report(name, "?from=2025-03-01&to=2300-01-01")["data"])
+                << name << zoneName;
             if (std::string(name) != "pnl" && std::string(name) != "vendors")
                 EXPECT_EQ(whole["to"], lastInstant) << name << zoneName;
         }
         const Json till2300 = report("payments", "?from=2300-01-01&to=2300-01-01")["data"];
-        EXPECT_EQ(till2300, (Json::array({Json{{"method", "cash"}, {"payments", 1}, {"total", 7.0}}}))) << zoneName;
+        EXPECT_EQ(till2300, (Json::array({Json{{"method", "cash"}, {"payments", 1}, {"total", 7.0}}})))
+            << zoneName;
     }
 }
 
@@ -262,7 +322,8 @@ TEST_F(RangeReports, DaysAreTheShopsLocalDays) {
         EXPECT_EQ(r["from"], "2025-03-04T19:00:00.000000Z");
         EXPECT_EQ(r["to"], "2025-03-05T18:59:59.999999Z");
         ASSERT_EQ(r["data"].size(), 2u);
-        EXPECT_EQ(r["data"][0], (Json{{"name", "Tea"}, {"quantity_sold", 12.0}, {"revenue", 123.0}, {"cost", 48.0}}));
+        EXPECT_EQ(r["data"][0],
+                  (Json{{"name", "Tea"}, {"quantity_sold", 12.0}, {"revenue", 123.0}, {"cost", 48.0}}));
         EXPECT_EQ(r["data"][1]["name"], "Cake");
         EXPECT_EQ(report("payments", "")["to"], "2025-03-20T18:59:59.999999Z");
         EXPECT_EQ(report("cashiers", "")["from"], "2025-02-17T19:00:00.000000Z");
@@ -334,8 +395,8 @@ TEST_F(LargeCatalogueReports, ProfitAndSalesMatchSqlGroupingByName) {
     const auto expected = [&](const std::string& where, bool net) {
         const std::string sign = net ? "CASE WHEN s.sale_type = 'return' THEN -1 ELSE 1 END * " : "";
         std::map<std::string, std::vector<double>> out;
-        for (const Json& row : db.select("SELECT p.name AS name, SUM(" + sign + "sl.quantity) AS q, SUM(" + sign +
-                                             "sl.line_total) AS total, SUM(" + sign +
+        for (const Json& row : db.select("SELECT p.name AS name, SUM(" + sign + "sl.quantity) AS q, SUM(" +
+                                             sign + "sl.line_total) AS total, SUM(" + sign +
                                              "(sl.line_total - sl.tax_amount)) AS ex, SUM(" + sign +
                                              "sl.quantity * pv.cost_price) AS cost FROM sale_lines sl "
                                              "JOIN sales s ON s.id = sl.sale_id "
@@ -343,8 +404,8 @@ TEST_F(LargeCatalogueReports, ProfitAndSalesMatchSqlGroupingByName) {
                                              "JOIN products p ON p.id = pv.product_id WHERE " +
                                              where + " GROUP BY p.name",
                                          Json::array({shop.tenant}))) {
-            out[row["name"].get<std::string>()] = {rounded(row["q"]), rounded(row["total"]), rounded(row["ex"]),
-                                                   rounded(row["cost"])};
+            out[row["name"].get<std::string>()] = {rounded(row["q"]), rounded(row["total"]),
+                                                   rounded(row["ex"]), rounded(row["cost"])};
         }
         return out;
     };
@@ -380,7 +441,8 @@ TEST_F(LargeCatalogueReports, ProfitAndSalesMatchSqlGroupingByName) {
         }
         return Json();
     };
-    const Json only = db.scalar("SELECT product_id FROM product_variants WHERE id = ?", Json::array({variants.back()}));
+    const Json only =
+        db.scalar("SELECT product_id FROM product_variants WHERE id = ?", Json::array({variants.back()}));
     ASSERT_FALSE(profitRow("P8999").is_null());
     db.execute("UPDATE products SET name = 'Renamed' WHERE id = ?", Json::array({only}));
     db.execute("UPDATE product_variants SET cost_price = 100 WHERE id = ?", Json::array({variants.back()}));

@@ -65,7 +65,8 @@ TEST_F(ReportPermissions, EachRouteLetsThroughTheRolesItShould) {
                 call(row.method, path, body, token);
                 EXPECT_TRUE(allowed) << row.method << " " << path << " let role " << role << " through";
             } catch (const mw::ApiError& e) {
-                EXPECT_FALSE(allowed) << row.method << " " << path << " refused role " << role << ": " << e.message;
+                EXPECT_FALSE(allowed)
+                    << row.method << " " << path << " refused role " << role << ": " << e.message;
                 EXPECT_EQ(e.status, 403) << row.method << " " << path << " role " << role;
                 EXPECT_EQ(e.message, row.refusal) << row.method << " " << path << " role " << role;
             }

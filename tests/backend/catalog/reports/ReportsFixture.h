@@ -28,7 +28,8 @@ class ReportsFixture : public ShopFixture {
     // A product with one variant at the given cost; answers the variant's id.
     std::int64_t variant(const std::string& name, double cost, std::int64_t shop = 0,
                          const mw::Json& variantExtra = mw::Json::object()) {
-        const auto product = db->insert("products", mw::Json{{"tenant_id", shop ? shop : tenant}, {"name", name}});
+        const auto product =
+            db->insert("products", mw::Json{{"tenant_id", shop ? shop : tenant}, {"name", name}});
         mw::Json row{{"product_id", product}, {"cost_price", cost}, {"sale_price", cost * 2}};
         row.update(variantExtra);
         return db->insert("product_variants", row);
@@ -76,22 +77,26 @@ class ReportsFixture : public ShopFixture {
                                                      {"created_at", s.at},
                                                      {"updated_at", s.at}});
         for (const auto& l : s.lines) {
-            db->insert("sale_lines", mw::Json{{"sale_id", id},
-                                              {"product_variant_id", l.variant},
-                                              {"quantity", l.quantity},
-                                              {"unit_price", l.quantity == 0 ? 0.0 : l.lineTotal / l.quantity},
-                                              {"tax_amount", l.tax},
-                                              {"line_total", l.lineTotal}});
+            db->insert("sale_lines",
+                       mw::Json{{"sale_id", id},
+                                {"product_variant_id", l.variant},
+                                {"quantity", l.quantity},
+                                {"unit_price", l.quantity == 0 ? 0.0 : l.lineTotal / l.quantity},
+                                {"tax_amount", l.tax},
+                                {"line_total", l.lineTotal}});
         }
         for (const auto& p : s.payments) {
-            db->insert("payments", mw::Json{{"sale_id", id}, {"method", p.method}, {"amount", p.amount}, {"paid_at", s.at}});
+            db->insert(
+                "payments",
+                mw::Json{{"sale_id", id}, {"method", p.method}, {"amount", p.amount}, {"paid_at", s.at}});
         }
         return id;
     }
 
     // The user's id by user name.
     std::int64_t idOf(const std::string& username) {
-        return db->scalar("SELECT id FROM users WHERE username = ?", mw::Json::array({username})).get<std::int64_t>();
+        return db->scalar("SELECT id FROM users WHERE username = ?", mw::Json::array({username}))
+            .get<std::int64_t>();
     }
 
     FixedClock clock{"2025-03-20 10:00:00"};

@@ -15,10 +15,13 @@ class Approval : public mwtest::SalesFixture {
         hundred = stocked("Hundred", 100);
     }
     void pin(const std::string& username, const std::string& plain) {
-        db->execute("UPDATE users SET pin = ? WHERE username = ?", Json::array({mw::hashPassword(plain), username}));
+        db->execute("UPDATE users SET pin = ? WHERE username = ?",
+                    Json::array({mw::hashPassword(plain), username}));
     }
     Json body(double discount, const Json& extra = Json::object()) {
-        Json b{{"lines", {line(hundred, 1)}}, {"discount_total", discount}, {"payments", {card(100 - discount)}}};
+        Json b{{"lines", {line(hundred, 1)}},
+               {"discount_total", discount},
+               {"payments", {card(100 - discount)}}};
         b.update(extra);
         return b;
     }
@@ -52,8 +55,9 @@ TEST_F(Approval, ADiscountAboveTheLimitNeedsAManagersPinWhoIsThenRecorded) {
     EXPECT_EQ(counts(), before);
 
     const Json sale = call("POST", "/sales", body(10.01, Json{{"approver_pin", "4321"}}), cashier)["data"];
-    const Json audit = db->selectOne("SELECT user_id, approver_id, meta FROM audit_logs WHERE entity_id = ? AND action = 'sale.create'",
-                                     Json::array({sale["id"]}));
+    const Json audit = db->selectOne(
+        "SELECT user_id, approver_id, meta FROM audit_logs WHERE entity_id = ? AND action = 'sale.create'",
+        Json::array({sale["id"]}));
     EXPECT_EQ(audit["user_id"], idOf("cashier"));
     EXPECT_EQ(audit["approver_id"], idOf("manager"));  // the lower id of the two sharing the PIN
     EXPECT_EQ(audit["meta"].get<std::string>().find("4321"), std::string::npos);
@@ -69,7 +73,8 @@ TEST_F(Approval, WhoNeedsApprovalAndWhatTheLimitIs) {
         EXPECT_EQ(call("POST", "/sales/preview", body(60), token)["data"]["needs_approval"], false);
 
     // Promotions never count against the limit.
-    db->insert("promotions", Json{{"tenant_id", tenant}, {"name", "Big"}, {"kind", "percent"}, {"value", 80}});
+    db->insert("promotions",
+               Json{{"tenant_id", tenant}, {"name", "Big"}, {"kind", "percent"}, {"value", 80}});
     EXPECT_EQ(call("POST", "/sales/preview", body(0), cashier)["data"]["needs_approval"], false);
     db->execute("DELETE FROM promotions");
 
@@ -82,17 +87,18 @@ TEST_F(Approval, WhoNeedsApprovalAndWhatTheLimitIs) {
         Json configLimit;
     };
     const Case cases[] = {
-        {"12.5", 12.5, false, 12.5},
-        {"12.5", 12.51, true, 12.5},
+        {"12.5", 12.5, false, 12.5}, {"12.5", 12.51, true, 12.5},
         {"12,5", 10.01, true, 10},  // not a number as it stands: the default
-        {"abc", 10, false, 10},
-        {"0", 0.01, true, 0},
+        {"abc", 10, false, 10},      {"0", 0.01, true, 0},
     };
     for (const Case& c : cases) {
         db->execute("DELETE FROM app_settings WHERE key = ?", Json::array({key}));
         setting(key, c.setting);
-        EXPECT_EQ(call("POST", "/sales/preview", body(c.discount), cashier)["data"]["needs_approval"], c.needs) << c.setting;
-        EXPECT_EQ(call("GET", "/pos/config", Json::object(), cashier)["data"]["max_cashier_discount_percent"], c.configLimit)
+        EXPECT_EQ(call("POST", "/sales/preview", body(c.discount), cashier)["data"]["needs_approval"],
+                  c.needs)
+            << c.setting;
+        EXPECT_EQ(call("GET", "/pos/config", Json::object(), cashier)["data"]["max_cashier_discount_percent"],
+                  c.configLimit)
             << c.setting;
     }
     db->execute("DELETE FROM app_settings WHERE key = ?", Json::array({key}));

@@ -35,55 +35,84 @@ TEST_F(Checkout, HandWorkedDineInSaleMatchesInThePreviewTheRowsAndTheReply) {
     setting("sales.service_percent", "12,5");
     setting("sales.cash_rounding", "0.05");
     for (const auto& [code, rate] : {std::pair{"STD", 10}, std::pair{"RED", 5}})
-        db->insert("tax_classes", Json{{"tenant_id", tenant}, {"code", code}, {"name", code}, {"rate", rate}});
+        db->insert("tax_classes",
+                   Json{{"tenant_id", tenant}, {"code", code}, {"name", code}, {"rate", rate}});
     db->insert("tax_classes", Json{{"tenant_id", otherTenant}, {"code", "ZERO"}, {"name", "Z"}, {"rate", 0}});
     const auto food = db->insert("categories", Json{{"tenant_id", tenant}, {"name", "Food"}});
     const auto burger = stocked("Burger", 8, Json{{"tax_class", "STD"}, {"category_id", food}});
     const auto juice = stocked("Juice", 3, Json{{"tax_class", "RED"}});
-    const auto cake = stocked("Cake", 4.25, Json{{"tax_class", "ZERO"}});  // another shop's class: default rate
+    const auto cake =
+        stocked("Cake", 4.25, Json{{"tax_class", "ZERO"}});  // another shop's class: default rate
     const auto group = db->insert("modifier_groups", Json{{"tenant_id", tenant}, {"name", "Extras"}});
-    const auto cheese = db->insert("modifier_options", Json{{"group_id", group}, {"name", "Cheese"}, {"price_delta", 1.5}});
-    db->insert("promotions", Json{{"tenant_id", tenant}, {"name", "Food week"}, {"kind", "percent"}, {"value", 10},
-                                  {"scope", "category"}, {"category_id", food}});
-    db->insert("promotions", Json{{"tenant_id", tenant}, {"name", "Juice deal"}, {"kind", "buy_x_get_y"}, {"buy_qty", 2},
-                                  {"get_qty", 1}, {"scope", "product"}, {"product_id", productOf(juice)}});
-    db->insert("promotions", Json{{"tenant_id", tenant}, {"name", "Half off"}, {"kind", "fixed"}, {"value", 0.5}});
-    db->insert("promotions", Json{{"tenant_id", tenant}, {"name", "Ended"}, {"kind", "percent"}, {"value", 90},
+    const auto cheese =
+        db->insert("modifier_options", Json{{"group_id", group}, {"name", "Cheese"}, {"price_delta", 1.5}});
+    db->insert("promotions", Json{{"tenant_id", tenant},
+                                  {"name", "Food week"},
+                                  {"kind", "percent"},
+                                  {"value", 10},
+                                  {"scope", "category"},
+                                  {"category_id", food}});
+    db->insert("promotions", Json{{"tenant_id", tenant},
+                                  {"name", "Juice deal"},
+                                  {"kind", "buy_x_get_y"},
+                                  {"buy_qty", 2},
+                                  {"get_qty", 1},
+                                  {"scope", "product"},
+                                  {"product_id", productOf(juice)}});
+    db->insert("promotions",
+               Json{{"tenant_id", tenant}, {"name", "Half off"}, {"kind", "fixed"}, {"value", 0.5}});
+    db->insert("promotions", Json{{"tenant_id", tenant},
+                                  {"name", "Ended"},
+                                  {"kind", "percent"},
+                                  {"value", 90},
                                   {"ends_on", "2025-03-19"}});
-    const auto tab = db->insert("open_tabs", Json{{"tenant_id", tenant}, {"label", "Table 4"}, {"lines", "[]"}});
+    const auto tab =
+        db->insert("open_tabs", Json{{"tenant_id", tenant}, {"label", "Table 4"}, {"lines", "[]"}});
 
     const Json body{{"order_type", "dine_in"},
                     {"lines",
-                     {line(burger, 2, Json{{"modifier_ids", {cheese}}, {"discount_amount", 1}}), line(juice, 3),
-                      line(cake, 2)}},
+                     {line(burger, 2, Json{{"modifier_ids", {cheese}}, {"discount_amount", 1}}),
+                      line(juice, 3), line(cake, 2)}},
                     {"discount_total", 2},
                     {"tab_id", tab},
                     {"payments", {cash(50)}}};
 
-    EXPECT_EQ(preview(body), (Json{{"subtotal", 36.5},
-                                   {"discount", 8.9},
-                                   {"promotions", 5.9},
-                                   {"tax", 2.34},
-                                   {"service_charge", 3.45},
-                                   {"total", 33.39},
-                                   {"rounding", 0.01},
-                                   {"due", 33.4},
-                                   {"cash_rounding", 0.05},
-                                   {"needs_approval", false},
-                                   {"lines",
-                                    {{{"variant_id", burger}, {"unit_price", 9.5}, {"discount", 3.99}, {"tax", 1.5}, {"total", 16.51}},
-                                     {{"variant_id", juice}, {"unit_price", 3.0}, {"discount", 3.4}, {"tax", 0.28}, {"total", 5.88}},
-                                     {{"variant_id", cake}, {"unit_price", 4.25}, {"discount", 1.51}, {"tax", 0.56}, {"total", 7.55}}}}}));
+    EXPECT_EQ(
+        preview(body),
+        (Json{
+            {"subtotal", 36.5},
+            {"discount", 8.9},
+            {"promotions", 5.9},
+            {"tax", 2.34},
+            {"service_charge", 3.45},
+            {"total", 33.39},
+            {"rounding", 0.01},
+            {"due", 33.4},
+            {"cash_rounding", 0.05},
+            {"needs_approval", false},
+            {"lines",
+             {{{"variant_id", burger},
+               {"unit_price", 9.5},
+               {"discount", 3.99},
+               {"tax", 1.5},
+               {"total", 16.51}},
+              {{"variant_id", juice}, {"unit_price", 3.0}, {"discount", 3.4}, {"tax", 0.28}, {"total", 5.88}},
+              {{"variant_id", cake},
+               {"unit_price", 4.25},
+               {"discount", 1.51},
+               {"tax", 0.56},
+               {"total", 7.55}}}}}));
     EXPECT_EQ(counts()["sales"], 0);
 
     const Json reply = sale(body);
     // The sale's columns in the table's own order, then its lines and payments.
-    const Json keys = Json::array({"id", "tenant_id", "branch_id", "customer_id", "cashier_id", "invoice_number",
-                                   "order_type", "status", "subtotal", "tax_total", "discount_total", "grand_total",
-                                   "sale_date", "created_at", "updated_at", "sale_type", "shift_id", "lines",
-                                   "payments"});
+    const Json keys =
+        Json::array({"id", "tenant_id", "branch_id", "customer_id", "cashier_id", "invoice_number",
+                     "order_type", "status", "subtotal", "tax_total", "discount_total", "grand_total",
+                     "sale_date", "created_at", "updated_at", "sale_type", "shift_id", "lines", "payments"});
     Json got = Json::array();
-    for (auto it = reply.begin(); it != reply.end(); ++it) got.push_back(it.key());
+    for (auto it = reply.begin(); it != reply.end(); ++it)
+        got.push_back(it.key());
     EXPECT_EQ(got, keys);
     EXPECT_EQ(reply["invoice_number"], "INV-20250320-00001");
     EXPECT_EQ(reply["order_type"], "dine_in");
@@ -96,7 +125,8 @@ TEST_F(Checkout, HandWorkedDineInSaleMatchesInThePreviewTheRowsAndTheReply) {
     EXPECT_EQ(reply["lines"][0]["discount_amount"], "3.99");
     EXPECT_EQ(reply["lines"][0]["line_total"], "16.51");
     EXPECT_EQ(reply["lines"][0]["quantity"], "2.000");
-    EXPECT_EQ(reply["lines"][0]["modifiers"], (Json{{{"id", cheese}, {"name", "Cheese"}, {"price_delta", 1.5}}}));
+    EXPECT_EQ(reply["lines"][0]["modifiers"],
+              (Json{{{"id", cheese}, {"name", "Cheese"}, {"price_delta", 1.5}}}));
     EXPECT_TRUE(reply["lines"][1]["modifiers"].is_null());
     ASSERT_EQ(reply["payments"].size(), 1u);
     EXPECT_EQ(reply["payments"][0]["amount"], "33.40");
@@ -106,7 +136,8 @@ TEST_F(Checkout, HandWorkedDineInSaleMatchesInThePreviewTheRowsAndTheReply) {
     EXPECT_EQ(mw::toDouble(row["service_charge"]), 3.45);
     EXPECT_EQ(mw::toDouble(row["rounding"]), 0.01);
     EXPECT_EQ(mw::toDouble(row["grand_total"]), 33.39);
-    const Json lines = db->select("SELECT discount_amount, tax_amount, line_total FROM sale_lines ORDER BY id");
+    const Json lines =
+        db->select("SELECT discount_amount, tax_amount, line_total FROM sale_lines ORDER BY id");
     EXPECT_EQ(mw::toDouble(lines[1]["discount_amount"]), 3.4);
     EXPECT_EQ(mw::toDouble(lines[2]["tax_amount"]), 0.56);
     EXPECT_EQ(mw::toDouble(lines[2]["line_total"]), 7.55);
@@ -132,15 +163,18 @@ TEST_F(Checkout, ChangeComesFromTheLastCashPaymentThatCanGiveIt) {
     };
     const Case cases[] = {
         {v, Json::array({cash(50)}), Json::array({Json::array({"37.50", "50.00"})})},
-        {w, Json::array({cash(20), card(30)}), Json::array({Json::array({"15.00", "20.00"}), Json::array({"30.00", nullptr})})},
-        {w, Json::array({cash(10), cash(50)}), Json::array({Json::array({"10.00", nullptr}), Json::array({"35.00", "50.00"})})},
+        {w, Json::array({cash(20), card(30)}),
+         Json::array({Json::array({"15.00", "20.00"}), Json::array({"30.00", nullptr})})},
+        {w, Json::array({cash(10), cash(50)}),
+         Json::array({Json::array({"10.00", nullptr}), Json::array({"35.00", "50.00"})})},
         // Within 0.004 of the amount due there is no change to give.
         {w, Json::array({cash(45.004)}), Json::array({Json::array({"45.00", nullptr})})},
         {w, Json::array({Json{{"method", "card"}, {"amount", 45}, {"reference", "1234"}}}),
          Json::array({Json::array({"45.00", nullptr})})},
     };
     for (const Case& c : cases) {
-        const Json payments = sale(Json{{"lines", {line(c.variant, 1)}}, {"payments", c.payments}})["payments"];
+        const Json payments =
+            sale(Json{{"lines", {line(c.variant, 1)}}, {"payments", c.payments}})["payments"];
         ASSERT_EQ(payments.size(), c.stored.size()) << c.payments.dump();
         for (std::size_t i = 0; i < payments.size(); ++i) {
             EXPECT_EQ(payments[i]["amount"], c.stored[i][0]) << c.payments.dump();
@@ -148,28 +182,35 @@ TEST_F(Checkout, ChangeComesFromTheLastCashPaymentThatCanGiveIt) {
             EXPECT_TRUE(payments[i]["reference"].is_null()) << c.payments.dump();
         }
     }
-    db->insert("gift_cards", Json{{"tenant_id", tenant}, {"code", "GC-1"}, {"initial_amount", 50}, {"balance", 50}});
-    const Json gift = sale(Json{{"lines", {line(v, 1)}},
-                                {"payments", {Json{{"method", "gift_card"}, {"amount", 37.5}, {"reference", "  GC-1 "}}}}});
+    db->insert("gift_cards",
+               Json{{"tenant_id", tenant}, {"code", "GC-1"}, {"initial_amount", 50}, {"balance", 50}});
+    const Json gift =
+        sale(Json{{"lines", {line(v, 1)}},
+                  {"payments", {Json{{"method", "gift_card"}, {"amount", 37.5}, {"reference", "  GC-1 "}}}}});
     EXPECT_EQ(gift["payments"][0]["reference"], "GC-1");
 }
 
 TEST_F(Checkout, RefusalsLeaveEveryTableAsItWasAndUseUpNoInvoiceNumber) {
     const auto v = stocked("Thing", 10);
-    const auto theirs = db->insert("product_variants",
-                                   Json{{"product_id", db->insert("products", Json{{"tenant_id", otherTenant}, {"name", "T"}})},
-                                        {"sale_price", 1}});
+    const auto theirs = db->insert(
+        "product_variants",
+        Json{{"product_id", db->insert("products", Json{{"tenant_id", otherTenant}, {"name", "T"}})},
+             {"sale_price", 1}});
     const auto group = db->insert("modifier_groups", Json{{"tenant_id", tenant}, {"name", "G"}});
-    const auto goneGroup = db->insert("modifier_groups", Json{{"tenant_id", tenant}, {"name", "Old"}, {"is_deleted", 1}});
-    const auto theirGroup = db->insert("modifier_groups", Json{{"tenant_id", otherTenant}, {"name", "Their"}});
-    const auto gone = db->insert("modifier_options", Json{{"group_id", group}, {"name", "Gone"}, {"is_deleted", 1}});
+    const auto goneGroup =
+        db->insert("modifier_groups", Json{{"tenant_id", tenant}, {"name", "Old"}, {"is_deleted", 1}});
+    const auto theirGroup =
+        db->insert("modifier_groups", Json{{"tenant_id", otherTenant}, {"name", "Their"}});
+    const auto gone =
+        db->insert("modifier_options", Json{{"group_id", group}, {"name", "Gone"}, {"is_deleted", 1}});
     const auto inGoneGroup = db->insert("modifier_options", Json{{"group_id", goneGroup}, {"name", "X"}});
     const auto theirOption = db->insert("modifier_options", Json{{"group_id", theirGroup}, {"name", "Y"}});
     const auto theirCustomer = db->insert("customers", Json{{"tenant_id", otherTenant}, {"name", "Them"}});
     const Json pay = Json::array({cash(10)});
     auto body = [&](std::initializer_list<Json> lines, const Json& extra = Json::object()) {
         Json b{{"lines", Json::array()}, {"payments", pay}};
-        for (const Json& l : lines) b["lines"].push_back(l);
+        for (const Json& l : lines)
+            b["lines"].push_back(l);
         b.update(extra);
         return b;
     };
@@ -180,11 +221,15 @@ TEST_F(Checkout, RefusalsLeaveEveryTableAsItWasAndUseUpNoInvoiceNumber) {
     const Case cases[] = {
         {Json{{"lines", Json::array()}, {"payments", pay}}, "The lines field is required."},
         {body({line(v, 0)}), "The lines.0.quantity field must be at least 0.001."},
-        {body({line(v, 1), Json{{"product_variant_id", v}, {"quantity", "abc"}}}), "The lines.1.quantity field must be a number."},
-        {body({Json{{"product_variant_id", v}, {"quantity", "nan"}}}), "The lines.0.quantity field must be a number."},
-        {body({Json{{"product_variant_id", v}, {"quantity", "1e999"}}}), "The lines.0.quantity field must be a number."},
+        {body({line(v, 1), Json{{"product_variant_id", v}, {"quantity", "abc"}}}),
+         "The lines.1.quantity field must be a number."},
+        {body({Json{{"product_variant_id", v}, {"quantity", "nan"}}}),
+         "The lines.0.quantity field must be a number."},
+        {body({Json{{"product_variant_id", v}, {"quantity", "1e999"}}}),
+         "The lines.0.quantity field must be a number."},
         {body({line(v, 1)}, Json{{"payments", Json::array()}}), "The payments field is required."},
-        {body({line(v, 1)}, Json{{"payments", {Json{{"method", "cheque"}, {"amount", 10}}}}}), "The selected payments.0.method is invalid."},
+        {body({line(v, 1)}, Json{{"payments", {Json{{"method", "cheque"}, {"amount", 10}}}}}),
+         "The selected payments.0.method is invalid."},
         {body({line(v, 1)}, Json{{"customer_id", 999}}), "Unknown customer."},
         {body({line(v, 1)}, Json{{"customer_id", theirCustomer}}), "Unknown customer."},
         {body({line(v, 1), line(999, 1)}), "Line 2: unknown product."},
@@ -196,10 +241,13 @@ TEST_F(Checkout, RefusalsLeaveEveryTableAsItWasAndUseUpNoInvoiceNumber) {
         {body({line(v, 1, Json{{"discount_amount", 10.01}})}), "Line 1: discount is larger than the line."},
         {body({line(v, 1)}, Json{{"discount_total", 10.01}}), "Discount is larger than the sale."},
         {body({line(v, 1)}, Json{{"discount_total", 10}}), "The sale total must be above zero."},
-        {body({line(v, 1, Json{{"discount_amount", 4}})}, Json{{"discount_total", 6}}), "The sale total must be above zero."},
-        {body({line(v, 1)}, Json{{"payments", {cash(5), card(4.99)}}}), "Payment (9.99) does not cover the total (10)."},
+        {body({line(v, 1, Json{{"discount_amount", 4}})}, Json{{"discount_total", 6}}),
+         "The sale total must be above zero."},
+        {body({line(v, 1)}, Json{{"payments", {cash(5), card(4.99)}}}),
+         "Payment (9.99) does not cover the total (10)."},
         {body({line(v, 1)}, Json{{"payments", {card(15)}}}), "Only cash can be paid above the total."},
-        {body({line(v, 1)}, Json{{"payments", {card(8), cash(2), card(5)}}}), "Only cash can be paid above the total."},
+        {body({line(v, 1)}, Json{{"payments", {card(8), cash(2), card(5)}}}),
+         "Only cash can be paid above the total."},
         {body({line(v, 1e12)}), "The line 1 amount must not be greater than 1000000000000."},
         {body({line(v, 1e12 + 1)}), "The lines.0.quantity field must not be greater than 1000000000000."},
     };
@@ -227,11 +275,15 @@ TEST_F(Checkout, WithoutAnOpenTillNeitherSaleNorPreviewRuns) {
 TEST_F(Checkout, TheSaleBelongsToTheNewestOpenTillAndSettlesOnlyTheShopsOwnBill) {
     const auto v = stocked("Thing", 10);
     const Json older = asOwner("GET", "/shifts/current")["data"];
-    const auto newer = db->insert("shifts", Json{{"tenant_id", tenant}, {"branch_id", branch}, {"user_id", ownerId},
+    const auto newer = db->insert("shifts", Json{{"tenant_id", tenant},
+                                                 {"branch_id", branch},
+                                                 {"user_id", ownerId},
                                                  {"opened_at", "2025-03-20 09:00:00"}});
     const auto theirTab = db->insert("open_tabs", Json{{"tenant_id", otherTenant}, {"label", "Theirs"}});
-    const auto deleted = db->insert("customers", Json{{"tenant_id", tenant}, {"name", "Gone"}, {"is_deleted", 1}});
-    const Json s = sale(Json{{"lines", {line(v, 1)}}, {"payments", {card(10)}}, {"tab_id", theirTab}, {"customer_id", deleted}});
+    const auto deleted =
+        db->insert("customers", Json{{"tenant_id", tenant}, {"name", "Gone"}, {"is_deleted", 1}});
+    const Json s = sale(Json{
+        {"lines", {line(v, 1)}}, {"payments", {card(10)}}, {"tab_id", theirTab}, {"customer_id", deleted}});
     EXPECT_EQ(s["shift_id"], newer);
     EXPECT_NE(s["shift_id"], older["id"]);
     EXPECT_EQ(s["customer_id"], deleted);
@@ -242,8 +294,9 @@ TEST_F(Checkout, TheSaleBelongsToTheNewestOpenTillAndSettlesOnlyTheShopsOwnBill)
 
 TEST_F(Checkout, ASaleWhoseAuditRowFailsIsNotStored) {
     const auto v = stocked("Thing", 10);
-    db->execute("CREATE TRIGGER refuse_sale_audit BEFORE INSERT ON audit_logs WHEN NEW.action = 'sale.create' "
-                "BEGIN SELECT RAISE(ABORT, 'audit refused'); END");
+    db->execute(
+        "CREATE TRIGGER refuse_sale_audit BEFORE INSERT ON audit_logs WHEN NEW.action = 'sale.create' "
+        "BEGIN SELECT RAISE(ABORT, 'audit refused'); END");
     const auto before = counts();
     EXPECT_ANY_THROW(sale(Json{{"lines", {line(v, 1)}}, {"payments", {cash(10)}}}));
     EXPECT_EQ(counts(), before);
@@ -254,8 +307,12 @@ TEST_F(Checkout, InvoiceNumbersCountReturnsAndStepOverNumbersAlreadyTaken) {
     const Json body{{"lines", {line(v, 1)}}, {"payments", {cash(10)}}};
     EXPECT_EQ(sale(body)["invoice_number"], "INV-20250320-00001");
     auto stored = [&](const std::string& number, const std::string& type = "sale") {
-        return db->insert("sales", Json{{"tenant_id", tenant}, {"branch_id", branch}, {"cashier_id", ownerId},
-                                        {"invoice_number", number}, {"sale_type", type}, {"sale_date", "2025-03-20 09:00:00"}});
+        return db->insert("sales", Json{{"tenant_id", tenant},
+                                        {"branch_id", branch},
+                                        {"cashier_id", ownerId},
+                                        {"invoice_number", number},
+                                        {"sale_type", type},
+                                        {"sale_date", "2025-03-20 09:00:00"}});
     };
     const auto ret = stored("RET-X", "return");  // a number of another form: the rows are counted
     EXPECT_EQ(sale(body)["invoice_number"], "INV-20250320-00003");

@@ -23,7 +23,8 @@ class Pricing : public mwtest::SalesFixture {
     }
     Json previewOf(std::initializer_list<Json> lines, const Json& extra = Json::object()) {
         Json body{{"lines", Json::array()}};
-        for (const Json& l : lines) body["lines"].push_back(l);
+        for (const Json& l : lines)
+            body["lines"].push_back(l);
         body.update(extra);
         return preview(body);
     }
@@ -161,7 +162,11 @@ TEST_F(Pricing, PromotionsPickTheBestSingleDiscountPerLine) {
     const auto cat = db->insert("categories", Json{{"tenant_id", tenant}, {"name", "Fruit"}});
     const auto apple = stocked("Apple", 2, Json{{"category_id", cat}});
     const auto pear = stocked("Pear", 3);
-    promotion({{"kind", "buy_x_get_y"}, {"buy_qty", 2}, {"get_qty", 1}, {"scope", "product"}, {"product_id", productOf(apple)}});
+    promotion({{"kind", "buy_x_get_y"},
+               {"buy_qty", 2},
+               {"get_qty", 1},
+               {"scope", "product"},
+               {"product_id", productOf(apple)}});
     struct Case {
         std::int64_t variant;
         double quantity;
@@ -180,7 +185,8 @@ TEST_F(Pricing, PromotionsPickTheBestSingleDiscountPerLine) {
     promotion({{"kind", "percent"}, {"value", 90}, {"starts_on", "2025-03-21"}});
     promotion({{"kind", "percent"}, {"value", 90}, {"is_active", 0}});
     promotion({{"kind", "percent"}, {"value", 90}, {"is_deleted", 1}});
-    db->insert("promotions", Json{{"tenant_id", otherTenant}, {"name", "Theirs"}, {"kind", "percent"}, {"value", 90}});
+    db->insert("promotions",
+               Json{{"tenant_id", otherTenant}, {"name", "Theirs"}, {"kind", "percent"}, {"value", 90}});
     EXPECT_EQ(previewOf({line(pear, 1)})["promotions"], 0.0);
 
     // A fixed amount larger than the line stops at the line, then at what its own discount leaves.
@@ -207,28 +213,34 @@ TEST_F(Pricing, PriceOverrideWholesaleAndTaxClasses) {
     openTill(overrider);
     openTill(cashier);
     const auto group = db->insert("modifier_groups", Json{{"tenant_id", tenant}, {"name", "Size"}});
-    const auto large = db->insert("modifier_options", Json{{"group_id", group}, {"name", "Large"}, {"price_delta", 2}});
+    const auto large =
+        db->insert("modifier_options", Json{{"group_id", group}, {"name", "Large"}, {"price_delta", 2}});
     const auto v = stocked("Coffee", 3, Json::object(), Json{{"wholesale_price", 2.5}});
     const auto noWholesale = stocked("Tea", 3, Json::object(), Json{{"wholesale_price", 0}});
     const Json typed = line(v, 1, Json{{"unit_price", 1.25}, {"modifier_ids", {large}}});
     EXPECT_EQ(preview(Json{{"lines", {typed}}}, overrider)["lines"][0]["unit_price"], 1.25);
     EXPECT_EQ(preview(Json{{"lines", {typed}}}, cashier)["lines"][0]["unit_price"], 5.0);
 
-    const auto field = db->insert("custom_fields", Json{{"tenant_id", tenant}, {"entity", "customer"},
-                                                        {"field_key", "customer_type"}, {"label", "Type"}});
+    const auto field = db->insert("custom_fields", Json{{"tenant_id", tenant},
+                                                        {"entity", "customer"},
+                                                        {"field_key", "customer_type"},
+                                                        {"label", "Type"}});
     const auto trade = db->insert("customers", Json{{"tenant_id", tenant}, {"name", "Trade"}});
     const auto walkIn = db->insert("customers", Json{{"tenant_id", tenant}, {"name", "Walk-in"}});
-    db->insert("custom_field_values", Json{{"field_id", field}, {"entity_id", trade}, {"value", "Wholesale"}});
+    db->insert("custom_field_values",
+               Json{{"field_id", field}, {"entity_id", trade}, {"value", "Wholesale"}});
     db->insert("custom_field_values", Json{{"field_id", field}, {"entity_id", walkIn}, {"value", "Retail"}});
     const Json both = Json::array({line(v, 1), line(noWholesale, 1)});
     const Json forTrade = preview(Json{{"lines", both}, {"customer_id", trade}}, cashier)["lines"];
     EXPECT_EQ(forTrade[0]["unit_price"], 2.5);
     EXPECT_EQ(forTrade[1]["unit_price"], 3.0);
-    EXPECT_EQ(preview(Json{{"lines", both}, {"customer_id", walkIn}}, cashier)["lines"][0]["unit_price"], 3.0);
+    EXPECT_EQ(preview(Json{{"lines", both}, {"customer_id", walkIn}}, cashier)["lines"][0]["unit_price"],
+              3.0);
 
     // A class that is gone, or none, falls back to the shop's default rate.
     db->execute("UPDATE tenants SET default_tax_rate = 20 WHERE id = ?", Json::array({tenant}));
-    db->insert("tax_classes", Json{{"tenant_id", tenant}, {"code", "OLD"}, {"name", "Old"}, {"rate", 5}, {"is_deleted", 1}});
+    db->insert("tax_classes",
+               Json{{"tenant_id", tenant}, {"code", "OLD"}, {"name", "Old"}, {"rate", 5}, {"is_deleted", 1}});
     db->insert("tax_classes", Json{{"tenant_id", tenant}, {"code", "LOW"}, {"name", "Low"}, {"rate", 5}});
     const auto old = stocked("Old", 10, Json{{"tax_class", "OLD"}});
     const auto low = stocked("Low", 10, Json{{"tax_class", "LOW"}});
@@ -243,7 +255,8 @@ TEST_F(Pricing, ServiceChargeIsForDineInOnly) {
     setting("sales.service_percent", "10");
     const auto v = stocked("Meal", 20);
     for (const auto& [type, charge, total] :
-         {std::tuple{"dine_in", 1.5, 16.5}, std::tuple{"takeaway", 0.0, 15.0}, std::tuple{"retail", 0.0, 15.0}}) {
+         {std::tuple{"dine_in", 1.5, 16.5}, std::tuple{"takeaway", 0.0, 15.0},
+          std::tuple{"retail", 0.0, 15.0}}) {
         const Json p = previewOf({line(v, 1)}, Json{{"order_type", type}, {"discount_total", 5}});
         EXPECT_EQ(p["service_charge"], charge) << type;
         EXPECT_EQ(p["total"], total) << type;

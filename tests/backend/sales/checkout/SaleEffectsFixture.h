@@ -20,16 +20,19 @@ class SaleEffectsFixture : public SalesFixture {
 
     // Sets the variant's level in the owner's branch.
     void stock(std::int64_t variantId, double onHand) {
-        db->execute("INSERT INTO stock_levels (branch_id, product_variant_id, quantity_on_hand) VALUES (?, ?, ?) "
-                    "ON CONFLICT (branch_id, product_variant_id) DO UPDATE SET quantity_on_hand = excluded.quantity_on_hand",
-                    mw::Json::array({branch, variantId, onHand}));
+        db->execute(
+            "INSERT INTO stock_levels (branch_id, product_variant_id, quantity_on_hand) VALUES (?, ?, ?) "
+            "ON CONFLICT (branch_id, product_variant_id) DO UPDATE SET quantity_on_hand = "
+            "excluded.quantity_on_hand",
+            mw::Json::array({branch, variantId, onHand}));
     }
     double onHand(std::int64_t variantId) {
-        return mw::toDouble(db->scalar("SELECT quantity_on_hand FROM stock_levels WHERE product_variant_id = ?",
-                                       mw::Json::array({variantId})));
+        return mw::toDouble(
+            db->scalar("SELECT quantity_on_hand FROM stock_levels WHERE product_variant_id = ?",
+                       mw::Json::array({variantId})));
     }
-    std::int64_t batch(std::int64_t variantId, double remaining, const mw::Json& expiry, const std::string& receivedAt,
-                       const mw::Json& extra = mw::Json::object()) {
+    std::int64_t batch(std::int64_t variantId, double remaining, const mw::Json& expiry,
+                       const std::string& receivedAt, const mw::Json& extra = mw::Json::object()) {
         mw::Json row{{"branch_id", branch},
                      {"product_variant_id", variantId},
                      {"quantity_received", remaining},
@@ -52,9 +55,9 @@ class SaleEffectsFixture : public SalesFixture {
     // A product whose items carry serial numbers, with the warranty given.
     std::int64_t serialVariant(const std::string& name, double price, int warrantyMonths) {
         const auto v = variant(name, price);
-        db->insert("product_extra", mw::Json{{"product_id", productOf(v)},
-                                             {"track_serial", 1},
-                                             {"warranty_months", warrantyMonths}});
+        db->insert(
+            "product_extra",
+            mw::Json{{"product_id", productOf(v)}, {"track_serial", 1}, {"warranty_months", warrantyMonths}});
         return v;
     }
     std::int64_t customer(const std::string& name, const mw::Json& extra = mw::Json::object()) {
@@ -63,13 +66,16 @@ class SaleEffectsFixture : public SalesFixture {
         return db->insert("customers", row);
     }
     mw::Json customerRow(std::int64_t id) { return db->find("customers", id); }
-    std::int64_t giftCard(const std::string& code, double balance, const mw::Json& extra = mw::Json::object()) {
-        mw::Json row{{"tenant_id", tenant}, {"code", code}, {"initial_amount", balance}, {"balance", balance}};
+    std::int64_t giftCard(const std::string& code, double balance,
+                          const mw::Json& extra = mw::Json::object()) {
+        mw::Json row{
+            {"tenant_id", tenant}, {"code", code}, {"initial_amount", balance}, {"balance", balance}};
         row.update(extra);
         return db->insert("gift_cards", row);
     }
 
-    static mw::Json pay(const std::string& method, double amount, const mw::Json& extra = mw::Json::object()) {
+    static mw::Json pay(const std::string& method, double amount,
+                        const mw::Json& extra = mw::Json::object()) {
         mw::Json p{{"method", method}, {"amount", amount}};
         p.update(extra);
         return p;
@@ -78,7 +84,8 @@ class SaleEffectsFixture : public SalesFixture {
         return pay("gift_card", amount, mw::Json{{"reference", code}});
     }
 
-    mw::Json sell(const mw::Json& lines, const mw::Json& payments, const mw::Json& extra = mw::Json::object()) {
+    mw::Json sell(const mw::Json& lines, const mw::Json& payments,
+                  const mw::Json& extra = mw::Json::object()) {
         mw::Json body{{"lines", lines}, {"payments", payments}};
         body.update(extra);
         return call("POST", "/sales", body, owner)["data"];

@@ -19,7 +19,8 @@ TEST_F(SaleStock, BatchesGoSoonestExpiryFirstThenTheLevelAlone) {
     const auto sameDayEarlier = batch(v, 3, "2025-05-01", "2025-01-03 08:00:00");
     const auto noExpiry = batch(v, 5, nullptr, "2025-01-01 08:00:00");
     const auto deleted = batch(v, 4, "2025-04-01", "2025-01-01 08:00:00", Json{{"is_deleted", 1}});
-    const auto otherBranch = batch(v, 4, "2025-04-01", "2025-01-01 08:00:00", Json{{"branch_id", this->otherBranch}});
+    const auto otherBranch =
+        batch(v, 4, "2025-04-01", "2025-01-01 08:00:00", Json{{"branch_id", this->otherBranch}});
 
     sell(Json::array({line(v, 7.5)}), Json::array({cash(15)}));
     EXPECT_DOUBLE_EQ(remaining(sameDayEarlier), 0);
@@ -44,10 +45,12 @@ TEST_F(SaleStock, TheCheckAddsUpEachVariantAcrossLines) {
     const auto v = variant("Bread", 1);
     const auto noRow = variant("Unstocked", 1);
     stock(v, 2.5);
-    EXPECT_EQ(refusedSale(Json::array({line(v, 1.5), line(v, 1.5)}), Json::array({cash(3)})).message,
-              "Insufficient stock for product variant " + std::to_string(v) + ": 2.5 available, 3 requested.");
-    EXPECT_EQ(refusedSale(Json::array({line(v, 1), line(noRow, 1)}), Json::array({cash(2)})).message,
-              "Insufficient stock for product variant " + std::to_string(noRow) + ": 0 available, 1 requested.");
+    EXPECT_EQ(
+        refusedSale(Json::array({line(v, 1.5), line(v, 1.5)}), Json::array({cash(3)})).message,
+        "Insufficient stock for product variant " + std::to_string(v) + ": 2.5 available, 3 requested.");
+    EXPECT_EQ(
+        refusedSale(Json::array({line(v, 1), line(noRow, 1)}), Json::array({cash(2)})).message,
+        "Insufficient stock for product variant " + std::to_string(noRow) + ": 0 available, 1 requested.");
     sell(Json::array({line(v, 1.2), line(v, 1.3)}), Json::array({cash(2.5)}));
     EXPECT_DOUBLE_EQ(onHand(v), 0);
     // A preview prices what is not on hand.
@@ -69,9 +72,10 @@ TEST_F(SaleStock, ARecipeLowersItsIngredientsAndNotItself) {
               "Insufficient stock for product variant " + std::to_string(stockCube) +
                   ": 1 available, 1.2 requested.");
     // The recipe's need and a line of the ingredient itself add up: 0.6 + 0.5 is more than 1.
-    EXPECT_EQ(refusedSale(Json::array({line(soup, 3), line(stockCube, 0.5)}), Json::array({cash(12.25)})).message,
-              "Insufficient stock for product variant " + std::to_string(stockCube) +
-                  ": 1 available, 1.1 requested.");
+    EXPECT_EQ(
+        refusedSale(Json::array({line(soup, 3), line(stockCube, 0.5)}), Json::array({cash(12.25)})).message,
+        "Insufficient stock for product variant " + std::to_string(stockCube) +
+            ": 1 available, 1.1 requested.");
 
     sell(Json::array({line(soup, 3)}), Json::array({cash(12)}));
     EXPECT_DOUBLE_EQ(onHand(soup), 0);
@@ -112,12 +116,14 @@ TEST_F(SaleSerials, SoldSerialsAreRecordedWithTheirWarrantyEnd) {
     EXPECT_EQ(serialRow("SN-2")["warranty_until"], "2025-03-03 00:00:00");
     EXPECT_TRUE(serialRow("ignored").is_null());
 
-    EXPECT_EQ(refusedSale(Json::array({withSerials(phone, 1, Json::array({"SN-2"}))}), Json::array({cash(100)}))
-                  .message,
-              "The serial number SN-2 has already been sold.");
+    EXPECT_EQ(
+        refusedSale(Json::array({withSerials(phone, 1, Json::array({"SN-2"}))}), Json::array({cash(100)}))
+            .message,
+        "The serial number SN-2 has already been sold.");
     // Taken back through the serial routes, it can be sold again and its old row goes.
     call("POST", "/serials/SN-2/return", Json::object(), owner);
-    const Json again = sell(Json::array({withSerials(phone, 1, Json::array({"SN-2"}))}), Json::array({cash(100)}));
+    const Json again =
+        sell(Json::array({withSerials(phone, 1, Json::array({"SN-2"}))}), Json::array({cash(100)}));
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM serial_numbers WHERE serial = 'SN-2'"), 1);
     EXPECT_EQ(serialRow("SN-2")["sale_id"], again["id"]);
     EXPECT_EQ(serialRow("SN-2")["status"], "sold");
@@ -144,7 +150,8 @@ TEST_F(SaleSerials, BadSerialsAreRefusedLineByLine) {
          "Line 1: an item with serial numbers is sold one at a time."},
         {"too few", Json::array({line(plain, 1), withSerials(phone, 2, Json::array({"A", "  "}))}),
          "Line 2: enter 2 serial number(s), one for each item."},
-        {"none at all", Json::array({line(phone, 1)}), "Line 1: enter 1 serial number(s), one for each item."},
+        {"none at all", Json::array({line(phone, 1)}),
+         "Line 1: enter 1 serial number(s), one for each item."},
         {"not a list", Json::array({withSerials(phone, 1, "A")}),
          "Line 1: enter 1 serial number(s), one for each item."},
         {"twice in a line", Json::array({withSerials(phone, 2, Json::array({"A", " A"}))}),
@@ -171,12 +178,16 @@ TEST(WarrantyUntil, AddsMonthsAndRunsOverTheMonthEnd) {
         Json until;
     };
     const Case cases[] = {
-        {"2025-01-31 10:00:00", 1, "2025-03-03 00:00:00"},  {"2024-01-31 10:00:00", 1, "2024-03-02 00:00:00"},
-        {"2024-02-29 23:59:59", 12, "2025-03-01 00:00:00"}, {"2025-11-30 08:00:00", 3, "2026-03-02 00:00:00"},
-        {"2025-12-15 08:00:00", 1, "2026-01-15 00:00:00"},  {"2025-05-10 08:00:00", 120, "2035-05-10 00:00:00"},
+        {"2025-01-31 10:00:00", 1, "2025-03-03 00:00:00"},
+        {"2024-01-31 10:00:00", 1, "2024-03-02 00:00:00"},
+        {"2024-02-29 23:59:59", 12, "2025-03-01 00:00:00"},
+        {"2025-11-30 08:00:00", 3, "2026-03-02 00:00:00"},
+        {"2025-12-15 08:00:00", 1, "2026-01-15 00:00:00"},
+        {"2025-05-10 08:00:00", 120, "2035-05-10 00:00:00"},
         {"2025-05-10 08:00:00", 0, nullptr},
     };
-    for (const Case& c : cases) EXPECT_EQ(mw::warrantyUntil(c.sold, c.months), c.until) << c.sold << " " << c.months;
+    for (const Case& c : cases)
+        EXPECT_EQ(mw::warrantyUntil(c.sold, c.months), c.until) << c.sold << " " << c.months;
 }
 
 TEST(WarrantyUntil, CountsFromTheShopsLocalDayOfTheSale) {

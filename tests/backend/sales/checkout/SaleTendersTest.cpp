@@ -18,13 +18,14 @@ class StoreCredit : public mwtest::SaleEffectsFixture {
 
 TEST_F(StoreCredit, BooksWithinTheLimitOnly) {
     const auto bea = customer("Bea", Json{{"credit_limit", 100}, {"credit_balance", 30}});
-    EXPECT_EQ(refusedSale(Json::array({line(goods, 2)}), Json::array({pay("store_credit", 70.01), cash(29.99)}),
-                          Json{{"customer_id", bea}})
+    EXPECT_EQ(refusedSale(Json::array({line(goods, 2)}),
+                          Json::array({pay("store_credit", 70.01), cash(29.99)}), Json{{"customer_id", bea}})
                   .message,
               "This is above the customer's credit limit (70.00 left of 100.00).");
 
     // Two store-credit payments count together; exactly what is left is allowed.
-    sell(Json::array({line(goods, 2)}), Json::array({pay("store_credit", 40), pay("store_credit", 30), cash(30)}),
+    sell(Json::array({line(goods, 2)}),
+         Json::array({pay("store_credit", 40), pay("store_credit", 30), cash(30)}),
          Json{{"customer_id", bea}});
     EXPECT_DOUBLE_EQ(mw::toDouble(customerRow(bea)["credit_balance"]), 100);
     EXPECT_EQ(customerRow(bea)["updated_at"], "2025-03-20 10:00:00");
@@ -62,7 +63,9 @@ class Loyalty : public mwtest::SaleEffectsFixture {
         setting("loyalty.point_value", pointValue);
         setting("loyalty.earn_per", earnPer);
     }
-    std::int64_t points(std::int64_t customerId) { return customerRow(customerId)["loyalty_points"].get<std::int64_t>(); }
+    std::int64_t points(std::int64_t customerId) {
+        return customerRow(customerId)["loyalty_points"].get<std::int64_t>();
+    }
     std::int64_t goods = 0;
 };
 
@@ -107,12 +110,14 @@ TEST_F(Loyalty, PointsAreNoTenderWithoutACustomerOrAValue) {
     const Json byPoints = Json::array({pay("loyalty_points", 7.30), card(50)});
     const std::string unbacked = "Paying with points needs loyalty switched on and a point value above zero.";
     // Loyalty off: points pay for nothing, and no sale earns any.
-    EXPECT_EQ(refusedSale(Json::array({line(goods, 1)}), byPoints, Json{{"customer_id", bea}}).message, unbacked);
+    EXPECT_EQ(refusedSale(Json::array({line(goods, 1)}), byPoints, Json{{"customer_id", bea}}).message,
+              unbacked);
     sell(Json::array({line(goods, 1)}), Json::array({card(57.30)}), Json{{"customer_id", bea}});
     EXPECT_EQ(points(bea), 1000);
 
     loyaltyOn("0");
-    EXPECT_EQ(refusedSale(Json::array({line(goods, 1)}), byPoints, Json{{"customer_id", bea}}).message, unbacked);
+    EXPECT_EQ(refusedSale(Json::array({line(goods, 1)}), byPoints, Json{{"customer_id", bea}}).message,
+              unbacked);
     EXPECT_EQ(refusedSale(Json::array({line(goods, 1)}), byPoints).message,
               "Paying with points needs a customer attached to the sale.");
     // Earning needs no point value; a sale without a customer earns nothing and is not refused.
@@ -136,23 +141,27 @@ class GiftCardTender : public mwtest::SaleEffectsFixture {
         return mw::toDouble(db->scalar("SELECT balance FROM gift_cards WHERE id = ?", Json::array({card})));
     }
     Json moves(std::int64_t card) {
-        return db->select("SELECT kind, amount, sale_id, created_at FROM gift_card_moves WHERE card_id = ? ORDER BY id",
-                          Json::array({card}));
+        return db->select(
+            "SELECT kind, amount, sale_id, created_at FROM gift_card_moves WHERE card_id = ? ORDER BY id",
+            Json::array({card}));
     }
     std::int64_t goods = 0;
 };
 
 TEST_F(GiftCardTender, IsSpentInPartsUntilEmpty) {
     const auto card = giftCard("1234567890", 20);
-    const Json first = sell(Json::array({line(goods, 1.5)}), Json::array({giftCardPayment(" 1234567890 ", 15)}));
+    const Json first =
+        sell(Json::array({line(goods, 1.5)}), Json::array({giftCardPayment(" 1234567890 ", 15)}));
     EXPECT_DOUBLE_EQ(balance(card), 5);
     EXPECT_EQ(first["payments"][0]["reference"], "1234567890");
-    EXPECT_EQ(refusedSale(Json::array({line(goods, 1)}), Json::array({giftCardPayment("1234567890", 10)})).message,
-              "The gift card 1234567890 has only 5.00 left.");
+    EXPECT_EQ(
+        refusedSale(Json::array({line(goods, 1)}), Json::array({giftCardPayment("1234567890", 10)})).message,
+        "The gift card 1234567890 has only 5.00 left.");
     const Json second =
         sell(Json::array({line(goods, 1)}), Json::array({giftCardPayment("1234567890", 5), cash(5)}));
     EXPECT_DOUBLE_EQ(balance(card), 0);
-    EXPECT_EQ(db->scalar("SELECT updated_at FROM gift_cards WHERE id = ?", Json::array({card})), "2025-03-20 10:00:00");
+    EXPECT_EQ(db->scalar("SELECT updated_at FROM gift_cards WHERE id = ?", Json::array({card})),
+              "2025-03-20 10:00:00");
     const Json m = moves(card);
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[0]["kind"], "redeem");
@@ -165,8 +174,9 @@ TEST_F(GiftCardTender, IsSpentInPartsUntilEmpty) {
 
 TEST_F(GiftCardTender, UnknownInactiveAndBlankCodesAreRefused) {
     giftCard("1111111111", 50, Json{{"is_active", 0}});
-    db->insert("gift_cards", Json{{"tenant_id", otherTenant}, {"code", "2222222222"}, {"initial_amount", 50},
-                                  {"balance", 50}});
+    db->insert(
+        "gift_cards",
+        Json{{"tenant_id", otherTenant}, {"code", "2222222222"}, {"initial_amount", 50}, {"balance", 50}});
     struct Case {
         Json payment;
         std::string message;
@@ -192,7 +202,8 @@ TEST_F(GiftCardTender, TwoPaymentsOnOneCardAddUpAtRedemption) {
               "The gift card 5555555555 has only 5.00 left.");
     EXPECT_DOUBLE_EQ(balance(card), 20);
     EXPECT_TRUE(moves(card).empty());
-    sell(Json::array({line(goods, 2)}), Json::array({giftCardPayment("5555555555", 12), giftCardPayment("5555555555", 8)}));
+    sell(Json::array({line(goods, 2)}),
+         Json::array({giftCardPayment("5555555555", 12), giftCardPayment("5555555555", 8)}));
     EXPECT_DOUBLE_EQ(balance(card), 0);
     EXPECT_EQ(moves(card).size(), 2u);
 }
@@ -232,7 +243,8 @@ TEST_F(RefusedSale, LeavesEveryTableUnchanged) {
          "Insufficient stock for product variant " + std::to_string(goods) + ": 5 available, 6 requested."},
         {"recipe stock", Json::array({line(goods, 1), line(soup, 3)}), Json::array({cash(40)}), withBea,
          "Insufficient stock for product variant " + std::to_string(cube) + ": 1 available, 1.5 requested."},
-        {"payment short", busy, Json::array({cash(19)}), withBea, "Payment (19) does not cover the total (20)."},
+        {"payment short", busy, Json::array({cash(19)}), withBea,
+         "Payment (19) does not cover the total (20)."},
         {"gift card overspent", busy, Json::array({giftCardPayment("1234567890", 16), cash(4)}), withBea,
          "The gift card 1234567890 has only 15.00 left."},
         {"gift card twice", busy,
@@ -240,24 +252,27 @@ TEST_F(RefusedSale, LeavesEveryTableUnchanged) {
          "The gift card 1234567890 has only 5.00 left."},
         {"credit without customer", busy, Json::array({pay("store_credit", 5), cash(15)}), Json::object(),
          "Store credit needs a customer attached to the sale."},
-        {"credit limit", Json::array({line(goods, 2), phoneLine}), Json::array({pay("store_credit", 20.01), cash(9.99)}), withBea,
+        {"credit limit", Json::array({line(goods, 2), phoneLine}),
+         Json::array({pay("store_credit", 20.01), cash(9.99)}), withBea,
          "This is above the customer's credit limit (20.00 left of 20.00)."},
         {"points beyond balance", busy,
          Json::array({giftCardPayment("1234567890", 5), pay("store_credit", 5), pay("loyalty_points", 0.51),
                       cash(9.49)}),
          withBea, "The customer has only 50 points."},
-        {"points without customer", busy, Json::array({pay("loyalty_points", 0.1), cash(19.9)}), Json::object(),
-         "Paying with points needs a customer attached to the sale."},
+        {"points without customer", busy, Json::array({pay("loyalty_points", 0.1), cash(19.9)}),
+         Json::object(), "Paying with points needs a customer attached to the sale."},
     };
     for (const Case& c : cases) {
         const auto before = everyTable();
         EXPECT_EQ(refusedSale(c.lines, c.payments, c.extra).message, c.message) << c.step;
         const auto after = everyTable();
-        for (const auto& [table, rows] : before) EXPECT_EQ(after.at(table), rows) << c.step << ": " << table;
+        for (const auto& [table, rows] : before)
+            EXPECT_EQ(after.at(table), rows) << c.step << ": " << table;
     }
     // No invoice number was used up: the first sale that goes through is number 1.
-    const Json sale = sell(busy, Json::array({giftCardPayment("1234567890", 5), pay("store_credit", 5),
-                                              pay("loyalty_points", 0.5), cash(9.5)}),
+    const Json sale = sell(busy,
+                           Json::array({giftCardPayment("1234567890", 5), pay("store_credit", 5),
+                                        pay("loyalty_points", 0.5), cash(9.5)}),
                            withBea);
     EXPECT_EQ(sale["invoice_number"], "INV-20250320-00001");
     EXPECT_EQ(sale["id"], 1);

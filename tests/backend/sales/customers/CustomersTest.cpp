@@ -16,7 +16,8 @@ class Customers : public mwtest::ShopFixture {
         return "/customers/" + customer["id"].dump() + rest;
     }
     void owes(const Json& customer, double balance) {
-        db->execute("UPDATE customers SET credit_balance = ? WHERE id = ?", Json::array({balance, customer["id"]}));
+        db->execute("UPDATE customers SET credit_balance = ? WHERE id = ?",
+                    Json::array({balance, customer["id"]}));
     }
     std::int64_t sale(const Json& customer, const std::string& date, const Json& extra = Json::object()) {
         Json row{{"tenant_id", tenant},
@@ -56,18 +57,21 @@ TEST_F(Customers, StoreAnswersWhatWasSent) {
 }
 
 TEST_F(Customers, UpdateWritesTheKeysSent) {
-    const Json c = create(Json{{"name", "Ann"}, {"phone", "123"}, {"email", "ann@x.test"}, {"credit_limit", 200}});
+    const Json c =
+        create(Json{{"name", "Ann"}, {"phone", "123"}, {"email", "ann@x.test"}, {"credit_limit", 200}});
     clock.set("2026-04-02 10:00:00");
-    const Json changed = asOwner("PUT", path(c), Json{{"name", "Ann B"}, {"phone", nullptr}, {"credit_limit", nullptr}})["data"];
+    const Json changed = asOwner(
+        "PUT", path(c), Json{{"name", "Ann B"}, {"phone", nullptr}, {"credit_limit", nullptr}})["data"];
     EXPECT_EQ(changed["name"], "Ann B");
     EXPECT_TRUE(changed["phone"].is_null());
-    EXPECT_EQ(changed["email"], "ann@x.test");  // not sent, kept
+    EXPECT_EQ(changed["email"], "ann@x.test");     // not sent, kept
     EXPECT_EQ(changed["credit_limit"], "200.00");  // null keeps the old limit
     EXPECT_EQ(changed["credit_balance"], "0.00");
     EXPECT_EQ(changed["loyalty_points"], 0);
     EXPECT_EQ(changed["is_deleted"], false);
     EXPECT_EQ(changed["updated_at"], "2026-04-02T10:00:00.000000Z");
-    EXPECT_EQ(asOwner("PUT", path(c), Json{{"name", "Ann"}, {"credit_limit", 0}})["data"]["credit_limit"], "0.00");
+    EXPECT_EQ(asOwner("PUT", path(c), Json{{"name", "Ann"}, {"credit_limit", 0}})["data"]["credit_limit"],
+              "0.00");
 
     const struct {
         Json body;
@@ -83,7 +87,8 @@ TEST_F(Customers, UpdateWritesTheKeysSent) {
     };
     for (const auto& k : cases) {
         for (const char* method : {"POST", "PUT"}) {
-            const auto e = refusedForOwner(method, std::string(method) == "POST" ? "/customers" : path(c), k.body);
+            const auto e =
+                refusedForOwner(method, std::string(method) == "POST" ? "/customers" : path(c), k.body);
             EXPECT_EQ(e.status, 422) << k.body.dump();
             EXPECT_EQ(e.message, k.message) << k.body.dump();
         }
@@ -96,7 +101,8 @@ TEST_F(Customers, SearchMatchesNameOrPhone) {
     create(Json{{"name", "Amy"}, {"phone", "0300 777"}});
     const Json gone = create(Json{{"name", "Smithers"}});
     asOwner("DELETE", path(gone));
-    db->insert("customers", Json{{"tenant_id", db->insert("tenants", Json{{"name", "Other"}})}, {"name", "Smith"}});
+    db->insert("customers",
+               Json{{"tenant_id", db->insert("tenants", Json{{"name", "Other"}})}, {"name", "Smith"}});
 
     const auto names = [&](const std::string& query) {
         const Json list = asOwner("GET", "/customers" + query)["data"];
@@ -148,14 +154,15 @@ TEST_F(Customers, DeleteAndTheLedgerOfEveryKnownRow) {
     auto e = refusedForOwner("GET", "/customers/999999/ledger");
     EXPECT_EQ(e.status, 404);
     EXPECT_EQ(e.message, "No query results for model [App\\Models\\Customer] 999999");
-    const auto theirs = db->insert("customers", Json{{"tenant_id", db->insert("tenants", Json{{"name", "O"}})},
-                                                     {"name", "Theirs"}});
+    const auto theirs = db->insert(
+        "customers", Json{{"tenant_id", db->insert("tenants", Json{{"name", "O"}})}, {"name", "Theirs"}});
     for (const char* method : {"PUT", "DELETE"}) {
         e = refusedForOwner(method, "/customers/" + std::to_string(theirs), Json{{"name", "Mine"}});
         EXPECT_EQ(e.status, 403);
         EXPECT_EQ(e.message, "");
     }
-    EXPECT_EQ(db->scalar("SELECT name || is_deleted FROM customers WHERE id = ?", Json::array({theirs})), "Theirs0");
+    EXPECT_EQ(db->scalar("SELECT name || is_deleted FROM customers WHERE id = ?", Json::array({theirs})),
+              "Theirs0");
 }
 
 TEST_F(Customers, PaymentsLowerTheBalanceUpToWhatIsOwed) {
@@ -189,22 +196,27 @@ TEST_F(Customers, PaymentsLowerTheBalanceUpToWhatIsOwed) {
                 << k.amount;
         }
     }
-    const Json audits = db->select("SELECT entity_type, entity_id, meta FROM audit_logs WHERE action = 'customer.payment'");
+    const Json audits =
+        db->select("SELECT entity_type, entity_id, meta FROM audit_logs WHERE action = 'customer.payment'");
     ASSERT_EQ(audits.size(), 3u);
     EXPECT_EQ(audits[2]["entity_type"], "customer");
     EXPECT_EQ(audits[2]["entity_id"], c["id"]);
-    EXPECT_EQ(Json::parse(audits[2]["meta"].get<std::string>()),
-              (Json{{"amount", 5.0}, {"method", "cash"}, {"note", "at the counter"}, {"balance_after", 7.5}}));
+    EXPECT_EQ(
+        Json::parse(audits[2]["meta"].get<std::string>()),
+        (Json{{"amount", 5.0}, {"method", "cash"}, {"note", "at the counter"}, {"balance_after", 7.5}}));
 
-    EXPECT_EQ(refusedForOwner("POST", path(c, "/payments"), Json{{"amount", 1}, {"method", "cheque"}}).message,
-              "The selected method is invalid.");
+    EXPECT_EQ(
+        refusedForOwner("POST", path(c, "/payments"), Json{{"amount", 1}, {"method", "cheque"}}).message,
+        "The selected method is invalid.");
     // Without decimals, 0.4 passes the rule but would pay nothing.
-    db->execute("INSERT INTO shop_profile (tenant_id, decimals) VALUES (?, 0) "
-                "ON CONFLICT (tenant_id) DO UPDATE SET decimals = 0",
-                Json::array({tenant}));
+    db->execute(
+        "INSERT INTO shop_profile (tenant_id, decimals) VALUES (?, 0) "
+        "ON CONFLICT (tenant_id) DO UPDATE SET decimals = 0",
+        Json::array({tenant}));
     owes(c, 0);
-    EXPECT_EQ(refusedForOwner("POST", path(c, "/payments"), Json{{"amount", 0.4}, {"method", "card"}}).message,
-              "The amount must be at least 1.");
+    EXPECT_EQ(
+        refusedForOwner("POST", path(c, "/payments"), Json{{"amount", 0.4}, {"method", "card"}}).message,
+        "The amount must be at least 1.");
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM audit_logs WHERE action = 'customer.payment'"), 3);
 }
 
@@ -222,8 +234,9 @@ TEST_F(Customers, CashPaidOnTheAccountReachesTheOpenTillsExpectedCash) {
     const Json summary = asOwner("GET", "/shifts/current")["data"]["summary"];
     EXPECT_EQ(summary["cash_in"], 20.25);
     EXPECT_EQ(summary["expected_cash"], 70.25);
-    EXPECT_EQ(db->select("SELECT type, amount, reason, user_id FROM cash_movements"),
-              (Json::array({Json{
-                  {"type", "in"}, {"amount", 20.25}, {"reason", "Account payment Ann"}, {"user_id", ownerId}}})));
+    EXPECT_EQ(
+        db->select("SELECT type, amount, reason, user_id FROM cash_movements"),
+        (Json::array({Json{
+            {"type", "in"}, {"amount", 20.25}, {"reason", "Account payment Ann"}, {"user_id", ownerId}}})));
     EXPECT_EQ(db->scalar("SELECT credit_balance FROM customers"), 60.75);
 }

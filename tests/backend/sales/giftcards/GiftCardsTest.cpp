@@ -55,7 +55,8 @@ TEST_F(GiftCards, CashForACardGoesIntoTheSellersOpenTill) {
                                  {"amount", 25},
                                  {"reason", "Gift card sold " + card["code"].get<std::string>()},
                                  {"user_id", ownerId}}})));
-    const Json audit = db->selectOne("SELECT entity_type, entity_id, meta FROM audit_logs WHERE action = 'giftcard.issue'");
+    const Json audit =
+        db->selectOne("SELECT entity_type, entity_id, meta FROM audit_logs WHERE action = 'giftcard.issue'");
     EXPECT_EQ(audit["entity_type"], "gift_card");
     EXPECT_EQ(audit["entity_id"], card["id"]);
     EXPECT_EQ(Json::parse(audit["meta"].get<std::string>()), (Json{{"amount", 25.0}, {"paid_by", "cash"}}));
@@ -111,9 +112,11 @@ TEST_F(GiftCards, BodiesAreChecked) {
         {Json{{"amount", 1000001}}, "The amount field must not be greater than 1000000."},
         {Json{{"amount", "nan"}}, "The amount field must be a number."},
         {Json{{"amount", 5}, {"code", "abc"}}, "The code field must be at least 4 characters."},
-        {Json{{"amount", 5}, {"code", std::string(41, '1')}}, "The code field must not be greater than 40 characters."},
+        {Json{{"amount", 5}, {"code", std::string(41, '1')}},
+         "The code field must not be greater than 40 characters."},
         {Json{{"amount", 5}, {"paid_by", "cheque"}}, "The selected paid by is invalid."},
-        {Json{{"amount", 5}, {"note", std::string(121, 'n')}}, "The note field must not be greater than 120 characters."},
+        {Json{{"amount", 5}, {"note", std::string(121, 'n')}},
+         "The note field must not be greater than 120 characters."},
     };
     for (const auto& c : cases) {
         const auto e = refusedForOwner("POST", "/gift-cards", c.body);
@@ -121,10 +124,12 @@ TEST_F(GiftCards, BodiesAreChecked) {
         EXPECT_EQ(e.message, c.message) << c.body.dump();
     }
     // Without decimals, 0.4 passes the rule but would make a card worth nothing.
-    db->execute("INSERT INTO shop_profile (tenant_id, decimals) VALUES (?, 0) "
-                "ON CONFLICT (tenant_id) DO UPDATE SET decimals = 0",
-                Json::array({tenant}));
-    EXPECT_EQ(refusedForOwner("POST", "/gift-cards", Json{{"amount", 0.4}}).message, "The amount must be at least 1.");
+    db->execute(
+        "INSERT INTO shop_profile (tenant_id, decimals) VALUES (?, 0) "
+        "ON CONFLICT (tenant_id) DO UPDATE SET decimals = 0",
+        Json::array({tenant}));
+    EXPECT_EQ(refusedForOwner("POST", "/gift-cards", Json{{"amount", 0.4}}).message,
+              "The amount must be at least 1.");
     EXPECT_EQ(issue(Json{{"amount", 2.5}})["balance"], 3.0);
     EXPECT_EQ(count("gift_cards"), 1);
 }
@@ -145,13 +150,15 @@ TEST_F(GiftCards, LookupFindsActiveCardsByExactCode) {
     EXPECT_EQ(refusedForOwner("GET", "/gift-cards/lookup/ABCD-1").status, 404);
     // Switching off again is no error; each is audited.
     EXPECT_EQ(asOwner("POST", "/gift-cards/" + card["id"].dump() + "/deactivate")["data"]["balance"], 0.0);
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM audit_logs WHERE action = 'giftcard.deactivate' AND entity_id = ?",
-                         Json::array({card["id"]})),
-              2);
-    const auto theirs = db->insert("gift_cards", Json{{"tenant_id", db->insert("tenants", Json{{"name", "O"}})},
-                                                      {"code", "THEIRS-1"},
-                                                      {"initial_amount", 9},
-                                                      {"balance", 9}});
+    EXPECT_EQ(
+        db->scalar("SELECT COUNT(*) FROM audit_logs WHERE action = 'giftcard.deactivate' AND entity_id = ?",
+                   Json::array({card["id"]})),
+        2);
+    const auto theirs =
+        db->insert("gift_cards", Json{{"tenant_id", db->insert("tenants", Json{{"name", "O"}})},
+                                      {"code", "THEIRS-1"},
+                                      {"initial_amount", 9},
+                                      {"balance", 9}});
     EXPECT_EQ(refusedForOwner("GET", "/gift-cards/lookup/THEIRS-1").status, 404);
     for (const std::string& id : {std::to_string(theirs), std::string("999999")}) {
         const auto e = refusedForOwner("POST", "/gift-cards/" + id + "/deactivate");

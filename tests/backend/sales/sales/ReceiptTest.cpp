@@ -15,16 +15,18 @@ class Receipt : public SalesFixture {
   protected:
     void SetUp() override {
         SalesFixture::SetUp();
-        db->execute("UPDATE tenants SET default_tax_rate = 0, address = 'High St 1', receipt_footer = 'Thanks' "
-                    "WHERE id = ?",
-                    mw::Json::array({tenant}));
+        db->execute(
+            "UPDATE tenants SET default_tax_rate = 0, address = 'High St 1', receipt_footer = 'Thanks' "
+            "WHERE id = ?",
+            mw::Json::array({tenant}));
         openTill(owner);
     }
 
     // A product with plenty of stock at the till's branch.
     std::int64_t item(const std::string& name, double price) {
         const auto v = variant(name, price);
-        db->insert("stock_levels", mw::Json{{"branch_id", branch}, {"product_variant_id", v}, {"quantity_on_hand", 100}});
+        db->insert("stock_levels",
+                   mw::Json{{"branch_id", branch}, {"product_variant_id", v}, {"quantity_on_hand", 100}});
         return v;
     }
 
@@ -37,7 +39,8 @@ class Receipt : public SalesFixture {
                                                     {"sort_order", sortOrder}});
     }
     void value(std::int64_t fieldId, std::int64_t entityId, const std::string& text) {
-        db->insert("custom_field_values", mw::Json{{"field_id", fieldId}, {"entity_id", entityId}, {"value", text}});
+        db->insert("custom_field_values",
+                   mw::Json{{"field_id", fieldId}, {"entity_id", entityId}, {"value", text}});
     }
     std::int64_t sell(const mw::Json& body, const std::string& token = "") {
         return call("POST", "/sales", body, token.empty() ? owner : token)["data"]["id"].get<std::int64_t>();
@@ -50,7 +53,8 @@ class Receipt : public SalesFixture {
 
 std::vector<std::string> keysOf(const mw::Json& map) {
     std::vector<std::string> keys;
-    for (auto it = map.begin(); it != map.end(); ++it) keys.push_back(it.key());
+    for (auto it = map.begin(); it != map.end(); ++it)
+        keys.push_back(it.key());
     return keys;
 }
 
@@ -65,8 +69,8 @@ TEST_F(Receipt, DineInSaleWithOptionsServiceRoundingChangeAndCustomer) {
     value(shelf, productOf(burger), "B4");
     value(hidden, productOf(burger), "secret");
     const auto group = db->insert("modifier_groups", mw::Json{{"tenant_id", tenant}, {"name", "Extras"}});
-    const auto cheese =
-        db->insert("modifier_options", mw::Json{{"group_id", group}, {"name", "Cheese"}, {"price_delta", 0.5}});
+    const auto cheese = db->insert("modifier_options",
+                                   mw::Json{{"group_id", group}, {"name", "Cheese"}, {"price_delta", 0.5}});
     const auto buyer = db->insert("customers", mw::Json{{"tenant_id", tenant}, {"name", "Dana"}});
     value(field("customer", "Member no", 1, 0), buyer, "M-7");
     value(field("customer", "Notes", 0, 0), buyer, "not printed");
@@ -78,10 +82,10 @@ TEST_F(Receipt, DineInSaleWithOptionsServiceRoundingChangeAndCustomer) {
                                     {"payments", {cash(50)}}});
     const mw::Json r = receipt(sale);
 
-    EXPECT_EQ(keysOf(r), (std::vector<std::string>{"shop", "extras", "invoice", "type", "reason", "date", "cashier",
-                                                   "customer", "lines", "subtotal", "discount", "tax", "total",
-                                                   "service_charge", "rounding", "amount_due", "payments", "paid",
-                                                   "change"}));
+    EXPECT_EQ(keysOf(r), (std::vector<std::string>{"shop", "extras", "invoice", "type", "reason", "date",
+                                                   "cashier", "customer", "lines", "subtotal", "discount",
+                                                   "tax", "total", "service_charge", "rounding", "amount_due",
+                                                   "payments", "paid", "change"}));
     EXPECT_EQ(r["shop"], (mw::Json{{"name", "Corner Shop"},
                                    {"address", "High St 1"},
                                    {"currency_symbol", r["shop"]["currency_symbol"]},
@@ -115,10 +119,13 @@ TEST_F(Receipt, DineInSaleWithOptionsServiceRoundingChangeAndCustomer) {
 
 TEST_F(Receipt, PlainSaleLeavesConditionalKeysOutAndShowsLoyaltyWhenOn) {
     const auto tea = item("Tea", 37.5);
-    const auto buyer = db->insert("customers", mw::Json{{"tenant_id", tenant}, {"name", "Eli"}, {"loyalty_points", 12}});
-    const auto sale = sell(mw::Json{{"customer_id", buyer}, {"lines", {line(tea, 1)}}, {"payments", {card(37.5)}}});
+    const auto buyer =
+        db->insert("customers", mw::Json{{"tenant_id", tenant}, {"name", "Eli"}, {"loyalty_points", 12}});
+    const auto sale =
+        sell(mw::Json{{"customer_id", buyer}, {"lines", {line(tea, 1)}}, {"payments", {card(37.5)}}});
     mw::Json r = receipt(sale);
-    for (const char* key : {"extras", "tax_number", "qr", "service_charge", "rounding", "amount_due", "loyalty_points"})
+    for (const char* key :
+         {"extras", "tax_number", "qr", "service_charge", "rounding", "amount_due", "loyalty_points"})
         EXPECT_FALSE(r.contains(key)) << key;
     EXPECT_TRUE(r["payments"][0]["tendered"].is_null());
     EXPECT_DOUBLE_EQ(r["paid"].get<double>(), 37.5);
@@ -181,9 +188,10 @@ TEST_F(Receipt, OnlyOwnReceiptsWithoutReportsView) {
 }
 
 TEST(EInvoiceQr, MatchesTheWorkedVector) {
-    EXPECT_EQ(mw::eInvoiceQrPayload("Corner Shop", "2024-03-05T14:07:09.000000Z", "300000000000003",
-                                    mw::Json("62.11"), mw::Json(5.6)),
-              "AQtDb3JuZXIgU2hvcAIPMzAwMDAwMDAwMDAwMDAzAxsyMDI0LTAzLTA1VDE0OjA3OjA5LjAwMDAwMFoEBTYyLjExBQQ1LjYw");
+    EXPECT_EQ(
+        mw::eInvoiceQrPayload("Corner Shop", "2024-03-05T14:07:09.000000Z", "300000000000003",
+                              mw::Json("62.11"), mw::Json(5.6)),
+        "AQtDb3JuZXIgU2hvcAIPMzAwMDAwMDAwMDAwMDAzAxsyMDI0LTAzLTA1VDE0OjA3OjA5LjAwMDAwMFoEBTYyLjExBQQ1LjYw");
     // Amounts are rounded before they are written with two decimals.
     EXPECT_EQ(mw::eInvoiceQrPayload("Corner Shop", "2024-03-05T14:07:09.000000Z", "300000000000003",
                                     mw::Json(62.105), mw::Json("5.599")),
@@ -193,7 +201,8 @@ TEST(EInvoiceQr, MatchesTheWorkedVector) {
 
 TEST(EInvoiceQr, LongFieldIsCutAtAWholeCharacter) {
     std::string arabic;
-    for (int i = 0; i < 130; ++i) arabic += "\xD8\xB3";  // 260 bytes of two-byte letters
+    for (int i = 0; i < 130; ++i)
+        arabic += "\xD8\xB3";  // 260 bytes of two-byte letters
     std::vector<std::uint8_t> bytes;
     mw::appendTlvField(bytes, 1, arabic);
     ASSERT_EQ(bytes.size(), 2u + 254u);

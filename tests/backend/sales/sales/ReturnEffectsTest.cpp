@@ -19,11 +19,14 @@ class ReturnEffects : public mwtest::SaleEffectsFixture {
     }
     std::string returnsOf(const Json& sale) const { return "/sales/" + sale["id"].dump() + "/returns"; }
     Json giveBack(const Json& sale, std::size_t lineIndex, double quantity) {
-        const Json body{{"lines", {{{"sale_line_id", sale["lines"][lineIndex]["id"]}, {"quantity", quantity}}}},
-                        {"reason", "changed mind"}};
+        const Json body{
+            {"lines", {{{"sale_line_id", sale["lines"][lineIndex]["id"]}, {"quantity", quantity}}}},
+            {"reason", "changed mind"}};
         return call("POST", returnsOf(sale), body, owner)["data"];
     }
-    double creditOf(std::int64_t customerId) { return mw::toDouble(customerRow(customerId)["credit_balance"]); }
+    double creditOf(std::int64_t customerId) {
+        return mw::toDouble(customerRow(customerId)["credit_balance"]);
+    }
 
     std::int64_t goods = 0;
 };
@@ -39,10 +42,11 @@ TEST_F(ReturnEffects, StoreCreditOwedFallsByTheReturnedShareAndNeverBelowZero) {
     };
     for (const auto& c : cases) {
         const auto bea = customer(c.name, Json{{"credit_limit", 1000}});
-        const Json sale = sell(Json::array({line(goods, 2)}), Json::array({pay("store_credit", 30), cash(70)}),
-                               Json{{"customer_id", bea}});
+        const Json sale = sell(Json::array({line(goods, 2)}),
+                               Json::array({pay("store_credit", 30), cash(70)}), Json{{"customer_id", bea}});
         ASSERT_DOUBLE_EQ(creditOf(bea), 30) << c.name;
-        db->execute("UPDATE customers SET credit_balance = ? WHERE id = ?", Json::array({c.balanceBeforeReturn, bea}));
+        db->execute("UPDATE customers SET credit_balance = ? WHERE id = ?",
+                    Json::array({c.balanceBeforeReturn, bea}));
         const Json r = giveBack(sale, 0, 1);
         EXPECT_EQ(r["grand_total"], "50.00") << c.name;
         EXPECT_DOUBLE_EQ(creditOf(bea), c.after) << c.name;
@@ -50,7 +54,8 @@ TEST_F(ReturnEffects, StoreCreditOwedFallsByTheReturnedShareAndNeverBelowZero) {
 
     // Without store credit among the payments the balance is left alone.
     const auto cy = customer("Cy", Json{{"credit_limit", 1000}, {"credit_balance", 40}});
-    const Json cashSale = sell(Json::array({line(goods, 1)}), Json::array({cash(50)}), Json{{"customer_id", cy}});
+    const Json cashSale =
+        sell(Json::array({line(goods, 1)}), Json::array({cash(50)}), Json{{"customer_id", cy}});
     giveBack(cashSale, 0, 1);
     EXPECT_DOUBLE_EQ(creditOf(cy), 40);
 }
@@ -121,7 +126,8 @@ TEST_F(ReturnEffects, RecipeProductsReturnNoStockAndFullBatchesStayFull) {
     const auto full = batch(goods, 4, nullptr, "2025-03-01 09:00:00");
     const Json sale = sell(Json::array({line(goods, 1)}), Json::array({cash(50)}));
     ASSERT_DOUBLE_EQ(remaining(full), 3);
-    db->execute("UPDATE stock_batches SET quantity_remaining = quantity_received WHERE id = ?", Json::array({full}));
+    db->execute("UPDATE stock_batches SET quantity_remaining = quantity_received WHERE id = ?",
+                Json::array({full}));
     const double before = onHand(goods);
     giveBack(sale, 0, 1);
     EXPECT_DOUBLE_EQ(remaining(full), 4);
@@ -133,11 +139,13 @@ TEST_F(ReturnEffects, OneSoldLineNeverGivesBackMoreThanItsOwnQuantity) {
     // but the first line holds only 2 — giving back more would refund money never paid for it.
     const Json sale = sell(Json::array({line(goods, 2, Json{{"discount_amount", 2}}), line(goods, 3)}),
                            Json::array({cash(248)}));
-    const Json tooMuch{{"lines", {{{"sale_line_id", sale["lines"][0]["id"]}, {"quantity", 4}}}}, {"reason", "changed mind"}};
+    const Json tooMuch{{"lines", {{{"sale_line_id", sale["lines"][0]["id"]}, {"quantity", 4}}}},
+                       {"reason", "changed mind"}};
     EXPECT_EQ(refusal("POST", returnsOf(sale), tooMuch, owner).message,
               "Cannot return 4: only 2 of this item can still be returned.");
-    const Json both{{"lines", {{{"sale_line_id", sale["lines"][0]["id"]}, {"quantity", 2}},
-                               {{"sale_line_id", sale["lines"][1]["id"]}, {"quantity", 2}}}},
+    const Json both{{"lines",
+                     {{{"sale_line_id", sale["lines"][0]["id"]}, {"quantity", 2}},
+                      {{"sale_line_id", sale["lines"][1]["id"]}, {"quantity", 2}}}},
                     {"reason", "changed mind"}};
     const Json r = call("POST", returnsOf(sale), both, owner)["data"];
     EXPECT_EQ(r["subtotal"], "200.00");

@@ -16,15 +16,17 @@ class Returns : public SalesFixture {
         db->execute("UPDATE tenants SET default_tax_rate = 0 WHERE id = ?", mw::Json::array({tenant}));
         openTill(owner);
         tea = variant("Tea", 10);
-        db->insert("stock_levels", mw::Json{{"branch_id", branch}, {"product_variant_id", tea}, {"quantity_on_hand", 5}});
+        db->insert("stock_levels",
+                   mw::Json{{"branch_id", branch}, {"product_variant_id", tea}, {"quantity_on_hand", 5}});
         batchId = db->insert("stock_batches", mw::Json{{"branch_id", branch},
                                                        {"product_variant_id", tea},
                                                        {"quantity_received", 5},
                                                        {"quantity_remaining", 5},
                                                        {"received_at", "2025-03-01 09:00:00"}});
-        const mw::Json sold =
-            call("POST", "/sales",
-                 mw::Json{{"lines", {line(tea, 2, mw::Json{{"discount_amount", 2}})}}, {"payments", {cash(18)}}}, owner)["data"];
+        const mw::Json sold = call(
+            "POST", "/sales",
+            mw::Json{{"lines", {line(tea, 2, mw::Json{{"discount_amount", 2}})}}, {"payments", {cash(18)}}},
+            owner)["data"];
         sale = sold["id"].get<std::int64_t>();
         saleLine = sold["lines"][0]["id"].get<std::int64_t>();
     }
@@ -66,8 +68,10 @@ TEST_F(Returns, RefusalsWriteNothing) {
     const mw::Json returned = call("POST", path(), body(1), owner)["data"];
     const auto before = counts();
     const double onHand = num("SELECT quantity_on_hand FROM stock_levels");
-    const mw::Json twoLines{{"lines", {{{"sale_line_id", saleLine}, {"quantity", 0.5}}, {{"sale_line_id", saleLine}, {"quantity", 0.6}}}},
-                            {"reason", "damaged"}};
+    const mw::Json twoLines{
+        {"lines",
+         {{{"sale_line_id", saleLine}, {"quantity", 0.5}}, {{"sale_line_id", saleLine}, {"quantity", 0.6}}}},
+        {"reason", "damaged"}};
     const struct {
         std::string path;
         mw::Json body;
@@ -78,7 +82,8 @@ TEST_F(Returns, RefusalsWriteNothing) {
         {"/sales/" + returned["id"].dump() + "/returns", body(1), 422, "Only a sale can be returned."},
         {path(), body(1, 999999), 422, "That line does not belong to this sale."},
         {path(), twoLines, 422, "Cannot return 1.1: only 1 of this item can still be returned."},
-        {path(), mw::Json{{"lines", {{{"sale_line_id", saleLine}, {"quantity", 1}}}}, {"reason", "no"}}, 422, ""},
+        {path(), mw::Json{{"lines", {{{"sale_line_id", saleLine}, {"quantity", 1}}}}, {"reason", "no"}}, 422,
+         ""},
     };
     for (const auto& c : cases) {
         const mw::ApiError e = refusal("POST", c.path, c.body, owner);

@@ -13,15 +13,17 @@ class SalesList : public mwtest::SalesFixture {
     }
     // A sale stored as the till stores it, at a given time, by a given cashier.
     std::int64_t stored(const std::string& at, std::int64_t cashierId, const Json& extra = Json::object()) {
-        Json row{{"tenant_id", tenant}, {"branch_id", branch}, {"cashier_id", cashierId},
-                 {"invoice_number", "INV-" + std::to_string(++n_)}, {"sale_date", at}, {"grand_total", 10},
-                 {"service_charge", 1}, {"rounding", 0.02}};
+        Json row{{"tenant_id", tenant},     {"branch_id", branch},
+                 {"cashier_id", cashierId}, {"invoice_number", "INV-" + std::to_string(++n_)},
+                 {"sale_date", at},         {"grand_total", 10},
+                 {"service_charge", 1},     {"rounding", 0.02}};
         row.update(extra);
         return db->insert("sales", row);
     }
     Json ids(const Json& list) {
         Json out = Json::array();
-        for (const Json& s : list) out.push_back(s["id"]);
+        for (const Json& s : list)
+            out.push_back(s["id"]);
         return out;
     }
     Json list(const std::string& query, const std::string& token) {
@@ -44,17 +46,26 @@ TEST_F(SalesList, CashiersSeeTheirOwnSalesManagersTheShopsAndNeverReturnsOrOther
 }
 
 TEST_F(SalesList, EachSaleCarriesItsLinesPaymentsCustomerAndCashierButNoHiddenFigures) {
-    const auto customer = db->insert("customers", Json{{"tenant_id", tenant}, {"name", "Ada"}, {"credit_limit", 50}});
+    const auto customer =
+        db->insert("customers", Json{{"tenant_id", tenant}, {"name", "Ada"}, {"credit_limit", 50}});
     const auto v = variant("Lamp", 12.5);
     const auto sale = stored("2025-03-20 09:00:00", idOf("cashier"), Json{{"customer_id", customer}});
-    db->insert("sale_lines", Json{{"sale_id", sale}, {"product_variant_id", v}, {"quantity", 2}, {"unit_price", 12.5},
+    db->insert("sale_lines", Json{{"sale_id", sale},
+                                  {"product_variant_id", v},
+                                  {"quantity", 2},
+                                  {"unit_price", 12.5},
                                   {"line_total", 25}});
     // A line whose variant row is gone (older data).
     db->execute("PRAGMA foreign_keys = OFF");
-    db->insert("sale_lines", Json{{"sale_id", sale}, {"product_variant_id", 9999}, {"quantity", 1}, {"unit_price", 1},
+    db->insert("sale_lines", Json{{"sale_id", sale},
+                                  {"product_variant_id", 9999},
+                                  {"quantity", 1},
+                                  {"unit_price", 1},
                                   {"line_total", 1}});
     db->execute("PRAGMA foreign_keys = ON");
-    db->insert("payments", Json{{"sale_id", sale}, {"method", "cash"}, {"amount", 26}, {"paid_at", "2025-03-20 09:00:00"}});
+    db->insert(
+        "payments",
+        Json{{"sale_id", sale}, {"method", "cash"}, {"amount", 26}, {"paid_at", "2025-03-20 09:00:00"}});
     db->execute("UPDATE users SET pin = 'secret-hash' WHERE username = 'cashier'");
 
     const Json s = list("", manager).at(0);
@@ -128,19 +139,22 @@ TEST_F(SalesList, DateFiltersReachEveryDayOfTheCalendar) {
 
 TEST_F(SalesList, TheListHoldsTheNewest200) {
     db->transaction([&] {
-        for (int i = 0; i < 201; ++i) stored("2025-03-01 10:00:00", ownerId);
+        for (int i = 0; i < 201; ++i)
+            stored("2025-03-01 10:00:00", ownerId);
     });
     const Json page = list("", owner);
     ASSERT_EQ(page.size(), 200u);
     const auto oldest = db->scalar("SELECT MIN(id) FROM sales");
-    for (const Json& s : page) EXPECT_NE(s["id"], oldest);
+    for (const Json& s : page)
+        EXPECT_NE(s["id"], oldest);
     EXPECT_GT(page[0]["id"].get<std::int64_t>(), page[199]["id"].get<std::int64_t>());
 }
 
 TEST_F(SalesList, OneSaleWithItsReturnsAndTheRefusals) {
     const auto sale = stored("2025-03-20 09:00:00", ownerId);
-    const auto back = stored("2025-03-20 10:00:00", ownerId,
-                             Json{{"sale_type", "return"}, {"parent_sale_id", sale}, {"return_reason", "Broken"}});
+    const auto back =
+        stored("2025-03-20 10:00:00", ownerId,
+               Json{{"sale_type", "return"}, {"parent_sale_id", sale}, {"return_reason", "Broken"}});
     const Json s = call("GET", "/sales/" + std::to_string(sale), Json::object(), cashier)["data"];
     ASSERT_EQ(s["returns"].size(), 1u);
     EXPECT_EQ(s["returns"][0]["id"], back);
@@ -150,7 +164,8 @@ TEST_F(SalesList, OneSaleWithItsReturnsAndTheRefusals) {
     EXPECT_TRUE(s["customer"].is_null());
     EXPECT_EQ(s["lines"], Json::array());
 
-    const auto foreign = stored("2025-03-20 09:00:00", ownerId, Json{{"tenant_id", otherTenant}, {"branch_id", otherBranch}});
+    const auto foreign =
+        stored("2025-03-20 09:00:00", ownerId, Json{{"tenant_id", otherTenant}, {"branch_id", otherBranch}});
     struct Case {
         std::string path;
         int status;
@@ -169,8 +184,10 @@ TEST_F(SalesList, OneSaleWithItsReturnsAndTheRefusals) {
 }
 
 TEST_F(SalesList, TillConfigurationAndCustomerSearch) {
-    db->execute("UPDATE tenants SET currency_symbol = 'Rs', currency_code = 'PKR', default_tax_rate = 17 WHERE id = ?",
-                Json::array({tenant}));
+    db->execute(
+        "UPDATE tenants SET currency_symbol = 'Rs', currency_code = 'PKR', default_tax_rate = 17 WHERE id = "
+        "?",
+        Json::array({tenant}));
     EXPECT_EQ(call("GET", "/pos/config", Json::object(), cashier)["data"],
               (Json{{"shop_name", "Corner Shop"},
                     {"currency_symbol", "Rs"},
@@ -191,7 +208,8 @@ TEST_F(SalesList, TillConfigurationAndCustomerSearch) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0]["name"], "Amir");
     db->transaction([&] {
-        for (int i = 0; i < 30; ++i) db->insert("customers", Json{{"tenant_id", tenant}, {"name", "C" + std::to_string(i)}});
+        for (int i = 0; i < 30; ++i)
+            db->insert("customers", Json{{"tenant_id", tenant}, {"name", "C" + std::to_string(i)}});
     });
     EXPECT_EQ(call("GET", "/pos/customers", Json::object(), cashier)["data"].size(), 25u);
 }

@@ -10,8 +10,11 @@ class SalesPermissions : public mwtest::SalesFixture {};
 // letters it lets through; every other role gets 403.
 TEST_F(SalesPermissions, EachTillAndSaleRouteLetsThroughTheRolesItShould) {
     const auto v = stocked("Thing", 10);
-    const auto sale = db->insert("sales", Json{{"tenant_id", tenant}, {"branch_id", branch}, {"cashier_id", ownerId},
-                                               {"invoice_number", "INV-1"}, {"sale_date", "2025-03-20 09:00:00"}});
+    const auto sale = db->insert("sales", Json{{"tenant_id", tenant},
+                                               {"branch_id", branch},
+                                               {"cashier_id", ownerId},
+                                               {"invoice_number", "INV-1"},
+                                               {"sale_date", "2025-03-20 09:00:00"}});
     const std::map<char, std::string> tokens{
         {'o', owner},
         {'s', userWith(owner, "seller", Json{"pos.sell"})},

@@ -35,7 +35,8 @@ TEST_F(DiningTables, CreateListAndChange) {
     EXPECT_EQ(renamed["name"], "B2");
     EXPECT_EQ(renamed["seats"], 2);
     EXPECT_TRUE(renamed["area"].is_null());
-    EXPECT_EQ(asOwner("PUT", "/dining-tables/" + b2["id"].dump(), Json{{"name", "B3"}, {"seats", 8}})["data"]["seats"],
+    EXPECT_EQ(asOwner("PUT", "/dining-tables/" + b2["id"].dump(),
+                      Json{{"name", "B3"}, {"seats", 8}})["data"]["seats"],
               8);
 
     EXPECT_EQ(refusedForOwner("PUT", "/dining-tables/" + b2["id"].dump(), Json{{"name", "T1"}}).message,
@@ -81,7 +82,8 @@ TEST_F(DiningTables, DeletedAndForeignTablesAreGone) {
     EXPECT_NO_THROW(makeTable("T1"));
     EXPECT_NO_THROW(makeTable("T2"));
     const auto theirs = db->insert("dining_tables", Json{{"tenant_id", otherTenant}, {"name", "T3"}});
-    EXPECT_EQ(refusedForOwner("DELETE", "/dining-tables/" + std::to_string(theirs)).message, "No such table.");
+    EXPECT_EQ(refusedForOwner("DELETE", "/dining-tables/" + std::to_string(theirs)).message,
+              "No such table.");
     EXPECT_EQ(count("SELECT is_deleted FROM dining_tables WHERE name = 'T3'"), 0);
 }
 

@@ -32,17 +32,18 @@ TEST_F(OpenTabs, OpeningPicksTheOrderTypeFromTheTable) {
     EXPECT_EQ(takeaway["covers"], 0);
     EXPECT_TRUE(takeaway["table_name"].is_null());
     EXPECT_EQ(openTab(Json{{"order_type", "delivery"}, {"table_id", nullptr}})["order_type"], "delivery");
-    EXPECT_EQ(db->scalar("SELECT opened_by FROM open_tabs WHERE id = ?", Json::array({dineIn["id"]})), ownerId);
+    EXPECT_EQ(db->scalar("SELECT opened_by FROM open_tabs WHERE id = ?", Json::array({dineIn["id"]})),
+              ownerId);
     EXPECT_EQ(count("SELECT COUNT(*) FROM audit_logs"), 0);
 }
 
 TEST_F(OpenTabs, LinesGoToTheKitchenInRounds) {
     const Json t = makeTable("T4");
-    const Json tab = openTab(Json{{"table_id", t["id"]},
-                                  {"covers", 2},
-                                  {"note", "Birthday"},
-                                  {"lines", Json::array({line("Burger", 2, "3.50", {{"note", "no onion"}}),
-                                                         line("Soup", 1, 4.25)})}});
+    const Json tab = openTab(Json{
+        {"table_id", t["id"]},
+        {"covers", 2},
+        {"note", "Birthday"},
+        {"lines", Json::array({line("Burger", 2, "3.50", {{"note", "no onion"}}), line("Soup", 1, 4.25)})}});
     EXPECT_EQ(tab["total"], 11.25);
     EXPECT_EQ(tab["unsent"], 2);
 
@@ -82,18 +83,21 @@ TEST_F(OpenTabs, LinesGoToTheKitchenInRounds) {
 
 TEST_F(OpenTabs, LinesAreStoredInOneForm) {
     const Json tab = openTab(Json{
-        {"lines", Json::array({
-                      line("A", "2", "1.25", {{"sent", "1"}, {"note", ""}, {"modifiers", Json::array()}, {"product_id", 9}}),
-                      line("B", 0.0015, 2, {{"sent", "true"}, {"modifiers", Json::array({Json{{"name", "Large"}}})}}),
-                      line("C", 1, 0, {{"sent", 0}, {"note", "well done"}}),
-                  })}});
+        {"lines",
+         Json::array({
+             line("A", "2", "1.25",
+                  {{"sent", "1"}, {"note", ""}, {"modifiers", Json::array()}, {"product_id", 9}}),
+             line("B", 0.0015, 2, {{"sent", "true"}, {"modifiers", Json::array({Json{{"name", "Large"}}})}}),
+             line("C", 1, 0, {{"sent", 0}, {"note", "well done"}}),
+         })}});
     const Json lines = tab["lines"];
     EXPECT_EQ(lines[0], (Json{{"product_variant_id", variant},
                               {"name", "A"},
                               {"quantity", 2.0},
                               {"unit_price", 1.25},
                               {"sent", true}}));
-    EXPECT_EQ(lines[0].dump(), Json::parse(db->scalar("SELECT lines FROM open_tabs").get<std::string>())[0].dump());
+    EXPECT_EQ(lines[0].dump(),
+              Json::parse(db->scalar("SELECT lines FROM open_tabs").get<std::string>())[0].dump());
     // Ticked boxes read as ticked whichever way the till spells them; quantities to the thousandth.
     EXPECT_EQ(lines[1]["sent"], true);
     EXPECT_EQ(lines[1]["quantity"], 0.002);
@@ -159,8 +163,10 @@ TEST_F(OpenTabs, BadBodiesWriteNothing) {
     } cases[] = {
         {Json{{"covers", 100}}, "The covers field must not be greater than 99."},
         {Json{{"order_type", "drive_in"}}, "The selected order type is invalid."},
-        {Json{{"lines", Json::array({line("A", 0, 2)})}}, "The lines.0.quantity field must be at least 0.001."},
-        {Json{{"lines", Json::array({line("A", 1, -1)})}}, "The lines.0.unit_price field must be at least 0."},
+        {Json{{"lines", Json::array({line("A", 0, 2)})}},
+         "The lines.0.quantity field must be at least 0.001."},
+        {Json{{"lines", Json::array({line("A", 1, -1)})}},
+         "The lines.0.unit_price field must be at least 0."},
         {Json{{"lines", Json::array({line("A", "nan", 1)})}}, "The lines.0.quantity field must be a number."},
         {Json{{"lines", Json::array({line("A", 1e13, 1)})}},
          "The lines.0.quantity field must not be greater than 1000000000000."},
@@ -168,14 +174,16 @@ TEST_F(OpenTabs, BadBodiesWriteNothing) {
          "The total of the lines must not be greater than 1000000000000."},
         {Json{{"lines", Json::array({Json{{"name", "A"}, {"quantity", 1}, {"unit_price", 1}}})}},
          "The lines.0.product_variant_id field is required."},
-        {Json{{"lines", Json::array({line("A", 1, 1), line("B", 1, 1, {{"product_variant_id", otherVariant}})})}},
+        {Json{{"lines",
+               Json::array({line("A", 1, 1), line("B", 1, 1, {{"product_variant_id", otherVariant}})})}},
          "The selected lines.1.product_variant_id is invalid."},
         {Json{{"lines", Json::array({line("A", 1, 1, {{"product_variant_id", 999999}})})}},
          "The selected lines.0.product_variant_id is invalid."},
     };
     for (const auto& c : cases) {
         for (const char* method : {"POST", "PUT"}) {
-            const auto e = refusedForOwner(method, std::string(method) == "POST" ? "/tabs" : tabPath(tab), c.body);
+            const auto e =
+                refusedForOwner(method, std::string(method) == "POST" ? "/tabs" : tabPath(tab), c.body);
             EXPECT_EQ(e.status, 422) << method << " " << c.body.dump();
             EXPECT_EQ(e.message, c.message) << method << " " << c.body.dump();
         }
@@ -191,7 +199,8 @@ TEST_F(OpenTabs, UnreadableStoredLinesAreNoLines) {
         const Json shown = asOwner("GET", tabPath(tab))["data"];
         EXPECT_EQ(shown["lines"], Json::array()) << stored;
         EXPECT_EQ(shown["total"], 0.0);
-        EXPECT_EQ(refusedForOwner("POST", tabPath(tab, "/send")).message, "Nothing new to send to the kitchen.");
+        EXPECT_EQ(refusedForOwner("POST", tabPath(tab, "/send")).message,
+                  "Nothing new to send to the kitchen.");
     }
     db->execute("UPDATE open_tabs SET lines = NULL");
     EXPECT_EQ(asOwner("GET", "/tabs")["data"][0]["unsent"], 0);
@@ -244,7 +253,8 @@ TEST_F(OpenTabs, PayingTheBillClosesItAndFreesTheTable) {
     const Json tab = openTab(Json{{"table_id", t["id"]}, {"lines", Json::array({line("Burger", 2, 5)})}});
     asOwner("POST", tabPath(tab, "/send"));
     asOwner("POST", "/shifts/open", Json{{"opening_float", 0}});
-    db->insert("stock_levels", Json{{"branch_id", branch}, {"product_variant_id", variant}, {"quantity_on_hand", 10}});
+    db->insert("stock_levels",
+               Json{{"branch_id", branch}, {"product_variant_id", variant}, {"quantity_on_hand", 10}});
     const Json sale{{"tab_id", tab["id"]},
                     {"order_type", "dine_in"},
                     {"lines", Json::array({Json{{"product_variant_id", variant}, {"quantity", 2}}})}};

@@ -44,7 +44,8 @@ TEST_F(TableCustomerCardPermissions, RoutesFollowTheirPermission) {
     for (const auto& r : routes) {
         const std::string label = std::string(r.method) + " " + r.path;
         for (const std::string* token : {&seller, &manager, &viewer}) {
-            const bool allowed = !r.permission || (token == &seller && std::string(r.permission) == "pos.sell") ||
+            const bool allowed = !r.permission ||
+                                 (token == &seller && std::string(r.permission) == "pos.sell") ||
                                  (token == &manager && std::string(r.permission) != "pos.sell");
             try {
                 // Empty bodies and unknown ids: an allowed call may still be refused, never for want

@@ -31,7 +31,8 @@ class TablesFixture : public ShopFixture {
 
     mw::Json line(const std::string& name, const mw::Json& quantity, const mw::Json& price,
                   const mw::Json& extra = mw::Json::object()) const {
-        mw::Json l{{"product_variant_id", variant}, {"name", name}, {"quantity", quantity}, {"unit_price", price}};
+        mw::Json l{
+            {"product_variant_id", variant}, {"name", name}, {"quantity", quantity}, {"unit_price", price}};
         l.update(extra);
         return l;
     }

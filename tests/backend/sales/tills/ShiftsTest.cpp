@@ -9,7 +9,8 @@ class Shifts : public mwtest::SalesFixture {
   protected:
     void sell(double price, const Json& payment) {
         const auto v = variant("Item " + std::to_string(price), price);
-        db->insert("stock_levels", Json{{"branch_id", branch}, {"product_variant_id", v}, {"quantity_on_hand", 1}});
+        db->insert("stock_levels",
+                   Json{{"branch_id", branch}, {"product_variant_id", v}, {"quantity_on_hand", 1}});
         asOwner("POST", "/sales", Json{{"lines", {line(v, 1)}}, {"payments", {payment}}});
     }
     // A return as the returns route stores it: a sales row of type "return" with a positive total.
@@ -41,25 +42,23 @@ TEST_F(Shifts, XAndZReportsAddUpAHandWorkedShift) {
     sell(50, cash(50));
     sell(30, card(30));
     storedReturn(opened["id"], 20);
-    asOwner("POST", "/shifts/cash-movement", Json{{"type", "in"}, {"amount", 10}, {"reason", "Change float"}});
+    asOwner("POST", "/shifts/cash-movement",
+            Json{{"type", "in"}, {"amount", 10}, {"reason", "Change float"}});
     clock.advanceSeconds(60);
-    const Json x =
-        asOwner("POST", "/shifts/cash-movement", Json{{"type", "out"}, {"amount", "5"}, {"reason", "Window cleaner"}})["data"];
+    const Json x = asOwner("POST", "/shifts/cash-movement",
+                           Json{{"type", "out"}, {"amount", "5"}, {"reason", "Window cleaner"}})["data"];
 
-    const Json expected{{"sales_count", 2},
-                        {"sales_total", 80.0},
-                        {"returns_count", 1},
-                        {"returns_total", 20.0},
-                        {"net_sales", 60.0},
-                        {"by_method", {{"card", 30.0}, {"cash", 50.0}}},
-                        {"cash_in", 10.0},
-                        {"cash_out", 5.0},
-                        {"expected_cash", 135.0}};
+    const Json expected{
+        {"sales_count", 2},      {"sales_total", 80.0}, {"returns_count", 1},
+        {"returns_total", 20.0}, {"net_sales", 60.0},   {"by_method", {{"card", 30.0}, {"cash", 50.0}}},
+        {"cash_in", 10.0},       {"cash_out", 5.0},     {"expected_cash", 135.0}};
     EXPECT_EQ(x["summary"], expected);
     EXPECT_EQ(asOwner("GET", "/shifts/current")["data"]["summary"], expected);
     ASSERT_EQ(x["movements"].size(), 2u);
-    EXPECT_EQ(x["movements"][0],
-              (Json{{"type", "out"}, {"amount", "5.00"}, {"reason", "Window cleaner"}, {"created_at", "2025-03-20T10:01:00.000000Z"}}));
+    EXPECT_EQ(x["movements"][0], (Json{{"type", "out"},
+                                       {"amount", "5.00"},
+                                       {"reason", "Window cleaner"},
+                                       {"created_at", "2025-03-20T10:01:00.000000Z"}}));
     EXPECT_EQ(x["movements"][1]["type"], "in");
 
     clock.advanceSeconds(3600);
@@ -73,7 +72,8 @@ TEST_F(Shifts, XAndZReportsAddUpAHandWorkedShift) {
     EXPECT_EQ(stored["close_note"], "Short");
     EXPECT_TRUE(asOwner("GET", "/shifts/current")["data"].is_null());
 
-    const Json actions = db->select("SELECT action, entity_id, meta FROM audit_logs WHERE entity_type = 'shift' ORDER BY id");
+    const Json actions =
+        db->select("SELECT action, entity_id, meta FROM audit_logs WHERE entity_type = 'shift' ORDER BY id");
     ASSERT_EQ(actions.size(), 4u);
     EXPECT_EQ(actions[0]["action"], "shift.open");
     EXPECT_EQ(actions[1]["action"], "cash.in");
@@ -100,7 +100,8 @@ TEST_F(Shifts, RefusalsChangeNothing) {
     };
     // Without a till first: the bad bodies are reported before the missing till.
     const Case noTill[] = {
-        {"/shifts/cash-movement", Json{{"type", "in"}, {"amount", 5}, {"reason", "Float"}}, 409, "Open the till first."},
+        {"/shifts/cash-movement", Json{{"type", "in"}, {"amount", 5}, {"reason", "Float"}}, 409,
+         "Open the till first."},
         {"/shifts/close", Json{{"counted_cash", 5}}, 409, "There is no open till to close."},
         {"/shifts/close", Json::object(), 422, "The counted cash field is required."},
         {"/shifts/cash-movement", Json{{"type", "sideways"}, {"amount", 5}, {"reason", "Float"}}, 422,
@@ -114,7 +115,8 @@ TEST_F(Shifts, RefusalsChangeNothing) {
          "The amount field must be at least 0.01."},
         {"/shifts/cash-movement", Json{{"type", "out"}, {"amount", 1}, {"reason", "ab"}}, 422,
          "The reason field must be at least 3 characters."},
-        {"/shifts/close", Json{{"counted_cash", 1e13}}, 422, "The counted cash field must not be greater than 10000000."},
+        {"/shifts/close", Json{{"counted_cash", 1e13}}, 422,
+         "The counted cash field must not be greater than 10000000."},
     };
     auto run = [&](const Case& c) {
         const auto before = counts();
@@ -123,9 +125,11 @@ TEST_F(Shifts, RefusalsChangeNothing) {
         EXPECT_EQ(e.message, c.message) << c.path << " " << c.body.dump();
         EXPECT_EQ(counts(), before) << c.path << " " << c.body.dump();
     };
-    for (const Case& c : noTill) run(c);
+    for (const Case& c : noTill)
+        run(c);
     openTill(owner, 10);
-    for (const Case& c : withTill) run(c);
+    for (const Case& c : withTill)
+        run(c);
 }
 
 TEST_F(Shifts, EachCashierHasTheirOwnTillAndTheReportListsTheNewestFifty) {
@@ -138,9 +142,14 @@ TEST_F(Shifts, EachCashierHasTheirOwnTillAndTheReportListsTheNewestFifty) {
     EXPECT_EQ(call("GET", "/shifts/current", Json::object(), cashier)["data"]["summary"]["cash_in"], 3.0);
 
     for (int i = 0; i < 55; ++i)
-        db->insert("shifts", Json{{"tenant_id", tenant}, {"branch_id", branch}, {"user_id", ownerId},
-                                  {"opened_at", "2025-03-01 08:00:00"}, {"closed_at", "2025-03-01 18:00:00"}});
-    db->insert("shifts", Json{{"tenant_id", otherTenant}, {"branch_id", otherBranch}, {"user_id", ownerId},
+        db->insert("shifts", Json{{"tenant_id", tenant},
+                                  {"branch_id", branch},
+                                  {"user_id", ownerId},
+                                  {"opened_at", "2025-03-01 08:00:00"},
+                                  {"closed_at", "2025-03-01 18:00:00"}});
+    db->insert("shifts", Json{{"tenant_id", otherTenant},
+                              {"branch_id", otherBranch},
+                              {"user_id", ownerId},
                               {"opened_at", "2025-03-01 08:00:00"}});
     const Json list = asOwner("GET", "/reports/shifts")["data"];
     ASSERT_EQ(list.size(), 50u);

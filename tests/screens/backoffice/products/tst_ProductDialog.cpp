@@ -115,40 +115,39 @@ void ProductDialogTest::createAndEditWithEveryPart() {
     screen.show();
     QVERIFY(dialogScreenLoaded(screen));
 
-    const QString failed =
-        addThroughTheDialog(screen, [&](QDialog* d) {
-            retype(d, "productNameEdit", "  Power Bank ");
-            pick(d, "productCategory", "Drinks");
-            pick(d, "product_vendor", "Acme");
-            retype(d, "productBarcodeEdit", "8901234567890");
-            retype(d, "productCostEdit",
-                   "1" + mw::MoneyFormat::current().groupSeparator + "234" +
-                       mw::MoneyFormat::current().decimalSeparator + "50");
-            retype(d, "productSaleEdit", dec("1500.25"));
-            retype(d, "productWholesaleEdit", dec("1400"));
-            retype(d, "productReorderEdit", dec("2.5"));
-            pick(d, "productTax", "Standard (16.0%)");
-            mwtest::child<QCheckBox>(d, "track_serial")->setChecked(true);
-            retype(d, "warranty_monthsEdit", "12 ");
-            QTest::mouseClick(
-                mwtest::child<QPushButton>(
-                    d, ("optionGroup_" + std::to_string(env.shop().optionGroups.at("Extras"))).c_str()),
-                Qt::LeftButton);
-            // The recipe: one portion takes half a Cheddar.
-            auto recipe = mwtest::whenModal<QDialog>([](QDialog* r) {
-                QTest::mouseClick(mwtest::child<QPushButton>(r, "recipeAdd"), Qt::LeftButton);
-                pick(r, "recipeIngredient", "Cheddar 200g");
-                QTest::qWait(20);
-                retype(r, "recipeQuantity", dec("0.5"));
-                QTest::mouseClick(mwtest::child<QPushButton>(r, "recipe_ok"), Qt::LeftButton);
-            });
-            QTest::mouseClick(mwtest::child<QPushButton>(d, "productRecipe"), Qt::LeftButton);
-            if (!recipe.ran() || !recipe.failure().isEmpty())
-                throw std::runtime_error("recipe: " + recipe.failure().toStdString());
-            auto* save = mwtest::child<QPushButton>(d, "product_ok");
-            QTest::mouseDClick(save, Qt::LeftButton);
-            QTest::mouseClick(save, Qt::LeftButton);
+    const QString failed = addThroughTheDialog(screen, [&](QDialog* d) {
+        retype(d, "productNameEdit", "  Power Bank ");
+        pick(d, "productCategory", "Drinks");
+        pick(d, "product_vendor", "Acme");
+        retype(d, "productBarcodeEdit", "8901234567890");
+        retype(d, "productCostEdit",
+               "1" + mw::MoneyFormat::current().groupSeparator + "234" +
+                   mw::MoneyFormat::current().decimalSeparator + "50");
+        retype(d, "productSaleEdit", dec("1500.25"));
+        retype(d, "productWholesaleEdit", dec("1400"));
+        retype(d, "productReorderEdit", dec("2.5"));
+        pick(d, "productTax", "Standard (16.0%)");
+        mwtest::child<QCheckBox>(d, "track_serial")->setChecked(true);
+        retype(d, "warranty_monthsEdit", "12 ");
+        QTest::mouseClick(
+            mwtest::child<QPushButton>(
+                d, ("optionGroup_" + std::to_string(env.shop().optionGroups.at("Extras"))).c_str()),
+            Qt::LeftButton);
+        // The recipe: one portion takes half a Cheddar.
+        auto recipe = mwtest::whenModal<QDialog>([](QDialog* r) {
+            QTest::mouseClick(mwtest::child<QPushButton>(r, "recipeAdd"), Qt::LeftButton);
+            pick(r, "recipeIngredient", "Cheddar 200g");
+            QTest::qWait(20);
+            retype(r, "recipeQuantity", dec("0.5"));
+            QTest::mouseClick(mwtest::child<QPushButton>(r, "recipe_ok"), Qt::LeftButton);
         });
+        QTest::mouseClick(mwtest::child<QPushButton>(d, "productRecipe"), Qt::LeftButton);
+        if (!recipe.ran() || !recipe.failure().isEmpty())
+            throw std::runtime_error("recipe: " + recipe.failure().toStdString());
+        auto* save = mwtest::child<QPushButton>(d, "product_ok");
+        QTest::mouseDClick(save, Qt::LeftButton);
+        QTest::mouseClick(save, Qt::LeftButton);
+    });
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     QCOMPARE(env.calls().count("POST", "/products"), 1);
 

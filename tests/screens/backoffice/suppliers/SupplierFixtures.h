@@ -31,8 +31,9 @@ inline std::int64_t addSupplier(mwtest::ScreenTestEnv& env, const std::string& n
 inline mw::Json receiveBill(mwtest::ScreenTestEnv& env, std::int64_t supplier, const std::string& product,
                             double quantity, double cost, int daysAgo = 0) {
     if (daysAgo > 0) {
-        const mw::TimePoint then = std::chrono::floor<std::chrono::microseconds>(std::chrono::system_clock::now()) -
-                                   std::chrono::hours(24 * daysAgo);
+        const mw::TimePoint then =
+            std::chrono::floor<std::chrono::microseconds>(std::chrono::system_clock::now()) -
+            std::chrono::hours(24 * daysAgo);
         mw::setClock([then] { return then; });
     }
     const mw::Json order = env.call(

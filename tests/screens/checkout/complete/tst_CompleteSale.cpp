@@ -1,9 +1,9 @@
 // Taking the money on the sell screen through its widgets against the real backend: cash with
 // change, card, split payments, a discount approved with a manager's PIN, a gift card, Pay
 // pressed again while a sale is being completed, and the keypad in the shop's own decimals.
-#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/i18n/MoneyFormat.h"
 #include "core/values/Numbers.h"
@@ -228,7 +228,8 @@ void CompleteSaleTest::cardSalePostsTheTotal() {
     click(&till->screen(), "payButton");
     QVERIFY2(pay.failure().isEmpty(), qPrintable(pay.failure()));
     QVERIFY(enabled);
-    QCOMPARE(charge, "Charge " + mw::formatMoney(9.8) + " to card and confirm when the payment has gone through.");
+    QCOMPARE(charge,
+             "Charge " + mw::formatMoney(9.8) + " to card and confirm when the payment has gone through.");
     QTRY_VERIFY(complete && complete->ran());
     QVERIFY(!seen.changeShown);
     const mw::Json sale = storedSale(*till, storedSales(*till).at(0));
@@ -296,7 +297,8 @@ void CompleteSaleTest::keypadKeepsTheShopsDecimalsAfterExact() {
     QVERIFY2(pay.failure().isEmpty(), qPrintable(pay.failure()));
     QCOMPARE(afterExact, "12" + sep + "30");
     QCOMPARE(afterKeys, mw::MoneyFormat::current().withSymbol("12" + sep + "30"));
-    QCOMPARE(quick, mw::MoneyFormat::current().format(15, 0) + "|" + mw::MoneyFormat::current().format(20, 0) + "|" +
+    QCOMPARE(quick, mw::MoneyFormat::current().format(15, 0) + "|" +
+                        mw::MoneyFormat::current().format(20, 0) + "|" +
                         mw::MoneyFormat::current().format(50, 0));
     // Dismissed: nothing stored, the cart as it was.
     QCOMPARE(storedSales(*till).size(), std::size_t(0));
@@ -376,8 +378,9 @@ void CompleteSaleTest::splitOfCashAndCardStoresBoth() {
     QVERIFY2(first.failure().isEmpty(), qPrintable(first.failure()));
     QCOMPARE(till->screen().state().splitPayments.size(), std::size_t(1));
     click(&till->screen(), "payButton");
-    QVERIFY(mwtest::waitSnack(&till->screen(), "Payments (" + mw::formatMoney(4.8) + ") do not cover the total (" +
-                                                   mw::formatMoney(9.8) + ")."));
+    QVERIFY(mwtest::waitSnack(
+        &till->screen(),
+        "Payments (" + mw::formatMoney(4.8) + ") do not cover the total (" + mw::formatMoney(9.8) + ")."));
     QCOMPARE(storedSales(*till).size(), std::size_t(0));
 
     // Opened again it shows the same entry; cash 5 more covers the total and Pay posts at once.
@@ -501,7 +504,8 @@ void CompleteSaleTest::giftCardPaysWithTheCheckedCode() {
     options.modules = {"gift_cards"};
     auto till = openTill(options);
     QVERIFY(till);
-    till->env.call("POST", "/gift-cards", mw::Json{{"amount", 30}, {"code", "GC-2024_x"}, {"paid_by", "card"}});
+    till->env.call("POST", "/gift-cards",
+                   mw::Json{{"amount", 30}, {"code", "GC-2024_x"}, {"paid_by", "card"}});
     addLine(*till, "Cheddar 200g", 4.90, 2);  // 9.80
     QString unknown, balance;
     bool enabledAfterEdit = true;
@@ -541,7 +545,8 @@ void CompleteSaleTest::giftCardPaysWithTheCheckedCode() {
     const mw::Json payment = storedSale(*till, storedSales(*till).at(0)).at("payments").at(0);
     QCOMPARE(payment.at("method").get<std::string>(), std::string("gift_card"));
     QCOMPARE(payment.at("reference").get<std::string>(), std::string("GC-2024_x"));
-    QCOMPARE(mw::toDouble(till->env.call("GET", "/gift-cards/lookup/GC-2024_x").at("data").at("balance")), 20.2);
+    QCOMPARE(mw::toDouble(till->env.call("GET", "/gift-cards/lookup/GC-2024_x").at("data").at("balance")),
+             20.2);
 }
 
 // Every tile, quick amount and key lies inside the dialog, whose tiles follow the interface's
@@ -571,7 +576,9 @@ void CompleteSaleTest::paymentDialogFitsAndKeepsTheKeypadLeftToRight() {
         QVERIFY2(at.left() >= room.left() && at.right() <= room.right(),
                  qPrintable(b->objectName() + " lies outside the dialog"));
     }
-    const auto x = [&](const char* name) { return mwtest::child<QWidget>(&dialog, name)->mapTo(&dialog, QPoint(0, 0)).x(); };
+    const auto x = [&](const char* name) {
+        return mwtest::child<QWidget>(&dialog, name)->mapTo(&dialog, QPoint(0, 0)).x();
+    };
     QVERIFY(x("pay_key_7") < x("pay_key_8") && x("pay_key_8") < x("pay_key_9"));
     QVERIFY(x("pay_key_dot") < x("pay_key_back"));
     QCOMPARE(x("pay_method_cash") > x("pay_method_card"), language == "ur");

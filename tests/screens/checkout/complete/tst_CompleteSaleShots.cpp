@@ -2,10 +2,10 @@
 // typed on the keypad and the change) and in card, the split payment with two rows, the sale
 // discount, the manager's PIN prompt (first ask and after a wrong PIN) and "Sale complete" with
 // the change; light and dark, English and Urdu.
-#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
@@ -26,11 +26,9 @@ namespace {
 using mwtest::click;
 
 // Writes the picture of the modal dialog that the next call opens, then closes it.
-mwtest::ModalAction shootModal(const QString& name, const mwtest::Look& look,
-                               std::function<void(QWidget*)> before = {},
-                               std::function<void(QWidget*)> close = [](QWidget* d) {
-                                   static_cast<QDialog*>(d)->reject();
-                               }) {
+mwtest::ModalAction shootModal(
+    const QString& name, const mwtest::Look& look, std::function<void(QWidget*)> before = {},
+    std::function<void(QWidget*)> close = [](QWidget* d) { static_cast<QDialog*>(d)->reject(); }) {
     return mwtest::whenModal([=](QWidget* d) {
         if (before)
             before(d);
@@ -100,21 +98,24 @@ void CompleteSaleShots::payment() {
     }
     {
         auto shot = shootModal("approval", look);
-        mw::askManagerApproval(&context, QStringLiteral("Manager approval needed: discount is above the 10% limit."));
+        mw::askManagerApproval(&context,
+                               QStringLiteral("Manager approval needed: discount is above the 10% limit."));
         QVERIFY2(ranCleanly(shot), qPrintable(shot.failure()));
     }
     {
-        auto shot = shootModal("approval-wrong-pin", look,
-                               [](QWidget* d) { QTest::keyClicks(mwtest::child<QLineEdit>(d, "approval_pin"), "12"); });
+        auto shot = shootModal("approval-wrong-pin", look, [](QWidget* d) {
+            QTest::keyClicks(mwtest::child<QLineEdit>(d, "approval_pin"), "12");
+        });
         mw::askManagerApproval(&context, QStringLiteral("That manager PIN was not accepted."));
         QVERIFY2(ranCleanly(shot), qPrintable(shot.failure()));
     }
     {
         // The badge grows for 350 ms when the dialog opens.
         auto shot = shootModal(
-            "sale-complete", look, [](QWidget*) { QTest::qWait(450); }, [](QWidget* d) { click(d, "newSale"); });
-        mw::showSaleCompleteDialog(&context, mw::formatMoney(7.70), QStringLiteral("INV-000042"), [] {},
-                                   mw::formatMoney(42.30));
+            "sale-complete", look, [](QWidget*) { QTest::qWait(450); },
+            [](QWidget* d) { click(d, "newSale"); });
+        mw::showSaleCompleteDialog(
+            &context, mw::formatMoney(7.70), QStringLiteral("INV-000042"), [] {}, mw::formatMoney(42.30));
         QVERIFY2(ranCleanly(shot), qPrintable(shot.failure()));
     }
 }

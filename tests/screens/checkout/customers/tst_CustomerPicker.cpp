@@ -1,8 +1,8 @@
 // The till's customer picker against the real backend: the record it reads, the search sent
 // only on Enter with the typed text as one value, picking and cancelling.
-#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/CountingApiClient.h"
 #include "screens/checkout/customers/Customer.h"

@@ -2,10 +2,10 @@
 // the buttons each right brings, adding and editing with an extra field (a double click saves once), the
 // ledger and a payment towards what a customer owes.
 #include "core/values/Numbers.h"
-#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/extrafields/CustomFieldsSection.h"
 #include "app/i18n/MoneyFormat.h"
@@ -30,7 +30,8 @@ using mw::Json;
 namespace {
 
 bool loaded(const mw::CustomersScreen& screen) {
-    return QTest::qWaitFor([&screen] { return screen.state().load == mw::CustomersScreenState::Load::Done; }, 5000);
+    return QTest::qWaitFor([&screen] { return screen.state().load == mw::CustomersScreenState::Load::Done; },
+                           5000);
 }
 
 QStringList column(const mw::CustomersScreen& screen, int c) {
@@ -59,9 +60,12 @@ void type(QLineEdit* edit, const QString& text) {
 
 // A user whose role holds only the given permissions.
 void signInWith(mwtest::ScreenTestEnv& env, const std::string& username, const Json& permissions) {
-    const Json role = env.call("POST", "/roles", Json{{"name", "Role " + username}, {"permissions", permissions}})["data"];
+    const Json role =
+        env.call("POST", "/roles", Json{{"name", "Role " + username}, {"permissions", permissions}})["data"];
     env.call("POST", "/users",
-             Json{{"name", "Desk " + username}, {"username", username}, {"password", mwtest::kPassword},
+             Json{{"name", "Desk " + username},
+                  {"username", username},
+                  {"password", mwtest::kPassword},
                   {"role_id", role["id"]}});
     env.signInAs(username);
 }
@@ -101,9 +105,9 @@ void CustomersScreenTest::listSearchAndColumns() {
         const char* typed;
         QStringList names;
     } cases[] = {
-        {"AYE", {"Ayesha Khan"}},      // the name whatever its case
-        {"1234", {"Ayesha Khan"}},     // a part of the phone number
-        {"example", {}},               // the email is not searched
+        {"AYE", {"Ayesha Khan"}},   // the name whatever its case
+        {"1234", {"Ayesha Khan"}},  // a part of the phone number
+        {"example", {}},            // the email is not searched
         {"", {"Ayesha Khan", "Bilal Ahmed"}},
     };
     for (const auto& c : cases) {
@@ -154,7 +158,8 @@ void CustomersScreenTest::buttonsFollowTheRights() {
     screen.show();
     if (!add && !edit) {
         // Without the customer right the list itself is refused by the server.
-        QVERIFY(QTest::qWaitFor([&] { return screen.state().load == mw::CustomersScreenState::Load::Failed; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return screen.state().load == mw::CustomersScreenState::Load::Failed; },
+                                5000));
         return;
     }
     QVERIFY(loaded(screen));
@@ -165,8 +170,9 @@ void CustomersScreenTest::buttonsFollowTheRights() {
 
 void CustomersScreenTest::addAndEditWithAnExtraField() {
     mwtest::ScreenTestEnv env;
-    env.call("POST", "/custom-fields",
-             Json{{"entity", "customer"}, {"label", "Card number"}, {"field_type", "text"}, {"required", true}});
+    env.call(
+        "POST", "/custom-fields",
+        Json{{"entity", "customer"}, {"label", "Card number"}, {"field_type", "text"}, {"required", true}});
     env.signInAs("owner");
     mw::CustomersScreen screen;
     screen.resize(1100, 700);
@@ -197,7 +203,8 @@ void CustomersScreenTest::addAndEditWithAnExtraField() {
     QCOMPARE(QString::fromStdString(stored["name"].get<std::string>()), QString("Zara Malik"));
     QCOMPARE(mw::toDouble(stored["credit_limit"]), 250.5);
     const std::string id = std::to_string(stored["id"].get<std::int64_t>());
-    QCOMPARE(QString::fromStdString(env.call("GET", "/custom-values/customer/" + id)["data"]["card_number"].get<std::string>()),
+    QCOMPARE(QString::fromStdString(
+                 env.call("GET", "/custom-values/customer/" + id)["data"]["card_number"].get<std::string>()),
              QString("LC-77"));
 
     // Edit: the form starts from the stored customer and its extra field.
@@ -375,7 +382,8 @@ void CustomersScreenTest::screenshots() {
     const auto ayesha = env.shop().customers.at("Ayesha Khan");
     env.call("PUT", "/customers/" + std::to_string(ayesha),
              Json{{"name", "Ayesha Khan"}, {"phone", "0300-1234567"}, {"credit_limit", 500}});
-    env.db().execute("UPDATE customers SET credit_balance = 120, loyalty_points = 35 WHERE id = ?", Json::array({ayesha}));
+    env.db().execute("UPDATE customers SET credit_balance = 120, loyalty_points = 35 WHERE id = ?",
+                     Json::array({ayesha}));
     env.signInAs("owner");
     // Two purchases for the ledger's recent sales.
     env.openTill(0);
@@ -383,7 +391,8 @@ void CustomersScreenTest::screenshots() {
         const Json line{{"product_variant_id", env.shop().variants.at(product)}, {"quantity", 2}};
         const double price = std::string(product) == "Bread Loaf" ? 2.5 : 4.9;
         env.call("POST", "/sales",
-                 Json{{"lines", Json::array({line})}, {"customer_id", ayesha},
+                 Json{{"lines", Json::array({line})},
+                      {"customer_id", ayesha},
                       {"payments", Json::array({Json{{"method", paid}, {"amount", 2 * price}}})}},
                  env.state().api().token().value_or(""));
     }

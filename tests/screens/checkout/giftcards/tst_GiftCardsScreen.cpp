@@ -2,10 +2,10 @@
 // shows its code, heads the list and moves the till's cash; the form's refusals; the list's
 // newest twelve and the cards switched off; pictures of the dialog and of a card's code checked
 // in the payment dialog.
-#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/i18n/MoneyFormat.h"
 #include "screens/checkout/giftcards/GiftCardsScreen.h"
@@ -169,7 +169,8 @@ void GiftCardsScreenTest::cardPaidOtherwiseLeavesTheDrawer() {
     QCOMPARE(env.calls().count("POST", "/gift-cards"), 1);
     QCOMPARE(screen.findChild<QLabel*>("gift_new_code")->text(), QString("CARD-0001"));
     QCOMPARE(screen.state().paidBy, QString("card"));
-    const Json till = env.call("GET", "/shifts/current", Json::object(), env.state().api().token().value_or(""));
+    const Json till =
+        env.call("GET", "/shifts/current", Json::object(), env.state().api().token().value_or(""));
     QCOMPARE(till["data"]["summary"]["cash_in"].get<double>(), 0.0);
 }
 
@@ -220,8 +221,8 @@ void GiftCardsScreenTest::listShowsNewestTwelveAndCardsSwitchedOff() {
     env.signInAs("cashier");
     std::int64_t offId = 0;
     for (int i = 1; i <= 14; ++i) {
-        const Json reply = env.call("POST", "/gift-cards",
-                                    Json{{"amount", 10}, {"code", "GC-" + std::to_string(100 + i)}});
+        const Json reply =
+            env.call("POST", "/gift-cards", Json{{"amount", 10}, {"code", "GC-" + std::to_string(100 + i)}});
         if (i == 13)
             offId = reply["data"]["id"].get<std::int64_t>();
     }
@@ -263,7 +264,8 @@ void GiftCardsScreenTest::screenshots() {
     std::int64_t offId = 0;
     for (const auto& [code, amount] : std::vector<std::pair<std::string, double>>{
              {"BDAY-2026", 25}, {"GC-7Q4M-2KX9", 1500}, {"EID-MUBARAK", 75.5}, {"STAFF-01", 10}}) {
-        const Json reply = env.call("POST", "/gift-cards", Json{{"amount", amount}, {"code", code}, {"paid_by", "card"}});
+        const Json reply =
+            env.call("POST", "/gift-cards", Json{{"amount", amount}, {"code", code}, {"paid_by", "card"}});
         if (code == "STAFF-01")
             offId = reply["data"]["id"].get<std::int64_t>();
     }

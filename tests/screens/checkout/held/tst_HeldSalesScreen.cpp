@@ -1,11 +1,11 @@
 // Held sales through the sell screen against the real backend: a held sale survives signing out
 // and in, belongs to the user who held it, and comes back in place of the cart; the list's rows
 // and size; F8 and a recall with an open bill loaded.
-#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
-#include "screens/support/SellScreenActions.h"
 #include "screens/support/Screenshots.h"
+#include "screens/support/SellScreenActions.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/i18n/MoneyFormat.h"
 #include "app/state/AppState.h"
@@ -87,7 +87,8 @@ void HeldSalesTest::heldSaleComesBackAfterSigningInAgainAndOnlyForItsUser() {
         screen.show();
         QVERIFY(waitSelling(screen));
         auto& s = screen.state();
-        s.cart = {mwtest::cartLine("Bread Loaf", 2.5, 2, 1), mwtest::cartLine("Croissant", 1.75, 1), mwtest::cartLine("Cheddar 200g", 4.9, 1)};
+        s.cart = {mwtest::cartLine("Bread Loaf", 2.5, 2, 1), mwtest::cartLine("Croissant", 1.75, 1),
+                  mwtest::cartLine("Cheddar 200g", 4.9, 1)};
         s.customer = mw::Customer{};
         s.customer->id = env.shop().customers.at("Ayesha Khan");
         s.customer->name = "Ayesha Khan";
@@ -137,7 +138,8 @@ void HeldSalesTest::heldSaleComesBackAfterSigningInAgainAndOnlyForItsUser() {
         QCOMPARE(list->height(), 80);
         const QModelIndex first = list->model()->index(0, 0);
         QCOMPARE(first.data().toString(), QStringLiteral("Ayesha Khan"));
-        QCOMPARE(first.data(mw::TwoLineEntryDelegate::kSubtitleRole).toString(), mw::formatMoney(4 + 1.75 + 4.9));
+        QCOMPARE(first.data(mw::TwoLineEntryDelegate::kSubtitleRole).toString(),
+                 mw::formatMoney(4 + 1.75 + 4.9));
         clickRow(list, 0);
     });
     QTest::mouseClick(screen.cartPanel()->button("held"), Qt::LeftButton);
@@ -193,7 +195,8 @@ void HeldSalesTest::f8WithAnOpenBillLeavesItOpenInsteadOfCopyingIt() {
     // A held sale recalled while a bill is loaded puts the bill back on its table first.
     env.state().addHeldSale(held("h1", 1));
     screen.openBill().loadTabIntoSale(env.call("GET", "/tabs/" + bill.at("id").dump()).at("data"));
-    auto pick = mwtest::whenModal([](QWidget* d) { clickRow(mwtest::child<QListView>(d, "heldSalesList"), 0); });
+    auto pick =
+        mwtest::whenModal([](QWidget* d) { clickRow(mwtest::child<QListView>(d, "heldSalesList"), 0); });
     QTest::mouseClick(screen.cartPanel()->button("held"), Qt::LeftButton);
     QVERIFY(pick.ran());
     QVERIFY2(pick.failure().isEmpty(), qPrintable(pick.failure()));

@@ -1,10 +1,10 @@
 // The sales history page through its widgets against the real backend: the list with local
 // dates and customers, the receipt, returns with and without a manager's PIN and what they do
 // to the till, refusals, and reading the list's records.
-#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
@@ -18,8 +18,8 @@
 #include "screens/checkout/sell/SellScreen.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,7 +39,8 @@ using mw::SalesHistoryScreenState;
 namespace {
 
 bool loaded(const SalesHistoryScreen& screen) {
-    return QTest::qWaitFor([&screen] { return screen.state().load == SalesHistoryScreenState::Load::Done; }, 5000);
+    return QTest::qWaitFor([&screen] { return screen.state().load == SalesHistoryScreenState::Load::Done; },
+                           5000);
 }
 
 // A sale by the signed-in user on their till (opened with the float when none is open).
@@ -57,7 +58,9 @@ Json line(mwtest::ScreenTestEnv& env, const char* product, double quantity) {
     return Json{{"product_variant_id", env.shop().variants.at(product)}, {"quantity", quantity}};
 }
 
-QList<mw::SaleCard*> cards(SalesHistoryScreen& screen) { return screen.findChildren<mw::SaleCard*>("saleCard"); }
+QList<mw::SaleCard*> cards(SalesHistoryScreen& screen) {
+    return screen.findChildren<mw::SaleCard*>("saleCard");
+}
 
 QString historyLabelText(QWidget* root, const char* name) {
     auto* label = mwtest::child<QLabel>(root, name);
@@ -66,7 +69,8 @@ QString historyLabelText(QWidget* root, const char* name) {
 
 // The typed form of a quantity in this run's shop: "1,5" in the comma shop.
 QString typed(const char* pointText) {
-    return QString::fromLatin1(pointText).replace(QLatin1Char('.'), mw::MoneyFormat::current().decimalSeparator);
+    return QString::fromLatin1(pointText).replace(QLatin1Char('.'),
+                                                  mw::MoneyFormat::current().decimalSeparator);
 }
 
 // The till's figures as the app state holds them now.
@@ -77,8 +81,9 @@ double expectedCash(mwtest::ScreenTestEnv& env) {
 // Starts a return from the card of the sale: fills the dialog's quantities (by sale line id)
 // and reason and presses "Process Return"; the PINs answer the manager prompts that follow, in
 // turn (a null PIN cancels). Answers what went wrong inside the dialogs.
-QString returnFrom(SalesHistoryScreen& screen, std::int64_t saleId, std::map<std::int64_t, QString> quantities,
-                   const QString& reason, std::vector<QString> pins = {}, QStringList* prompts = nullptr) {
+QString returnFrom(SalesHistoryScreen& screen, std::int64_t saleId,
+                   std::map<std::int64_t, QString> quantities, const QString& reason,
+                   std::vector<QString> pins = {}, QStringList* prompts = nullptr) {
     auto pending = std::make_shared<std::vector<QString>>(std::move(pins));
     auto holders = std::make_shared<std::vector<mwtest::ModalAction>>();
     auto failures = std::make_shared<QStringList>();
@@ -93,7 +98,8 @@ QString returnFrom(SalesHistoryScreen& screen, std::int64_t saleId, std::map<std
             return;
         holders->push_back(mwtest::whenModal<QDialog>([pending, prompts, nextPrompt](QDialog* d) {
             if (d->objectName() != "managerApprovalDialog")
-                throw std::runtime_error("expected the manager's PIN prompt, got " + d->objectName().toStdString());
+                throw std::runtime_error("expected the manager's PIN prompt, got " +
+                                         d->objectName().toStdString());
             if (prompts)
                 *prompts << historyLabelText(d, "approvalMessage");
             const QString pin = pending->front();
@@ -140,7 +146,9 @@ QString returnFrom(SalesHistoryScreen& screen, std::int64_t saleId, std::map<std
     return failure;
 }
 
-std::int64_t lineId(const Json& sale, std::size_t i) { return sale.at("lines").at(i).at("id").get<std::int64_t>(); }
+std::int64_t lineId(const Json& sale, std::size_t i) {
+    return sale.at("lines").at(i).at("id").get<std::int64_t>();
+}
 
 Json returnsOf(mwtest::ScreenTestEnv& env, const Json& sale) {
     return env.call("GET", "/sales/" + sale.at("id").dump()).at("data").at("returns");
@@ -170,12 +178,12 @@ void SalesHistoryScreenTest::readingRecords_data() {
     QTest::addColumn<bool>("reads");
     QTest::addColumn<QString>("type");
     QTest::addColumn<double>("total");
-    QTest::addColumn<QString>("customer");  // "-" for none
-    QTest::addColumn<QString>("firstLine"); // name and quantity, "" when there are no lines
+    QTest::addColumn<QString>("customer");   // "-" for none
+    QTest::addColumn<QString>("firstLine");  // name and quantity, "" when there are no lines
 
     // Each row's keys are laid over a sale that reads.
-    const auto row = [&](const char* name, const char* more, bool reads, const char* type = "sale", double total = 0,
-                         const char* customer = "-", const char* firstLine = "") {
+    const auto row = [&](const char* name, const char* more, bool reads, const char* type = "sale",
+                         double total = 0, const char* customer = "-", const char* firstLine = "") {
         QTest::newRow(name) << QString::fromUtf8(more) << reads << type << total << customer << firstLine;
     };
     row("full", R"({"sale_type": "sale", "grand_total": "12.50", "customer": {"name": "Ayesha Khan"},
@@ -183,16 +191,18 @@ void SalesHistoryScreenTest::readingRecords_data() {
                    "product_variant": {"product": {"name": "Bread Loaf"}}}]})",
         true, "sale", 12.5, "Ayesha Khan", "Bread Loaf 2");
     row("no sale_type, number total", R"({"grand_total": 3})", true, "sale", 3);
-    row("null sale_type and customer", R"({"sale_type": null, "customer": null, "lines": null})", true, "sale");
+    row("null sale_type and customer", R"({"sale_type": null, "customer": null, "lines": null})", true,
+        "sale");
     row("a return", R"({"sale_type": "return", "grand_total": "abc"})", true, "return", 0);
-    row("line without variant", R"({"lines": [{"id": 3, "product_variant_id": 9, "quantity": 1.5}]})", true, "sale", 0,
-        "-", "Item 1.5");
+    row("line without variant", R"({"lines": [{"id": 3, "product_variant_id": 9, "quantity": 1.5}]})", true,
+        "sale", 0, "-", "Item 1.5");
     row("product without name",
-        R"({"lines": [{"id": 3, "product_variant_id": 9, "product_variant": {"product": {"name": null}}}]})", true,
-        "sale", 0, "-", "Item 0");
+        R"({"lines": [{"id": 3, "product_variant_id": 9, "product_variant": {"product": {"name": null}}}]})",
+        true, "sale", 0, "-", "Item 0");
     row("text id", R"({"id": "7"})", false);
     row("line id missing", R"({"lines": [{"product_variant_id": 9, "quantity": 1}]})", false);
-    row("variant id not an integer", R"({"lines": [{"id": 3, "product_variant_id": "9", "quantity": 1}]})", false);
+    row("variant id not an integer", R"({"lines": [{"id": 3, "product_variant_id": "9", "quantity": 1}]})",
+        false);
     row("lines not a list", R"({"lines": {"id": 3}})", false);
     row("invoice number not a text", R"({"invoice_number": 12})", false);
     row("unreadable date", R"({"sale_date": "yesterday"})", false);
@@ -221,7 +231,8 @@ void SalesHistoryScreenTest::readingRecords() {
     QCOMPARE(r.grandTotal, total);
     QCOMPARE(r.customerName.value_or("-"), customer);
     QCOMPARE(r.saleDate, QDateTime(QDate(2026, 12, 16), QTime(9, 5), Qt::UTC));
-    QCOMPARE(r.lines.empty() ? QString() : r.lines[0].name + ' ' + QString::number(r.lines[0].quantity), firstLine);
+    QCOMPARE(r.lines.empty() ? QString() : r.lines[0].name + ' ' + QString::number(r.lines[0].quantity),
+             firstLine);
 
     // The reply itself must hold a list.
     for (const char* bad : {R"({})", R"({"data": null})", R"({"data": {"id": 1}})", R"([])"})
@@ -251,13 +262,16 @@ void SalesHistoryScreenTest::typedReturnQuantities() {
     QCOMPARE(mw::soldLineText(mw::SaleLineRecord{1, "Bread Loaf", 2}), QString("Bread Loaf (sold 2.0)"));
     QCOMPARE(mw::soldLineText(mw::SaleLineRecord{1, "Cheese", 0.25}), QString("Cheese (sold 0.25)"));
     // What earlier returns took back is shown with what is left.
-    QCOMPARE(mw::soldLineText(mw::SaleLineRecord{1, "Bread Loaf", 3, 1.5}), QString("Bread Loaf (sold 3.0, 1.5 left)"));
-    QCOMPARE(mw::soldLineText(mw::SaleLineRecord{1, "Bread Loaf", 2, 2}), QString("Bread Loaf (sold 2.0, all returned)"));
+    QCOMPARE(mw::soldLineText(mw::SaleLineRecord{1, "Bread Loaf", 3, 1.5}),
+             QString("Bread Loaf (sold 3.0, 1.5 left)"));
+    QCOMPARE(mw::soldLineText(mw::SaleLineRecord{1, "Bread Loaf", 2, 2}),
+             QString("Bread Loaf (sold 2.0, all returned)"));
     mw::applyUiLanguage("es");
     const QString spanish = mw::soldLineText(mw::SaleLineRecord{1, "Bread Loaf", 3, 1.5});
     mw::applyUiLanguage("en");
     QCOMPARE(spanish, QString("Bread Loaf (vendido 3.0, quedan 1.5)"));
-    const Json returned = Json::parse(R"({"id": 3, "product_variant_id": 9, "quantity": "2.000", "returned_quantity": 0.5})");
+    const Json returned =
+        Json::parse(R"({"id": 3, "product_variant_id": 9, "quantity": "2.000", "returned_quantity": 0.5})");
     QCOMPARE(mw::SaleLineRecord::fromJson(returned).left(), 1.5);
 }
 
@@ -301,12 +315,13 @@ void SalesHistoryScreenTest::listShowsSalesInLocalTime() {
     } expected[] = {{ayesha, "Ayesha Khan", 4.9}, {walkIn, "Walk-in", 5}};
     for (int i = 0; i < 2; ++i) {
         const Json& sale = expected[i].sale;
-        const QDateTime utc = QDateTime::fromString(QString::fromStdString(sale.at("sale_date").get<std::string>()),
-                                                    Qt::ISODateWithMs);
+        const QDateTime utc = QDateTime::fromString(
+            QString::fromStdString(sale.at("sale_date").get<std::string>()), Qt::ISODateWithMs);
         QVERIFY(utc.isValid());
         const QString local = QLocale(QLocale::English).toString(utc.toLocalTime(), "MMM d, HH:mm");
         QVERIFY(local != QLocale(QLocale::English).toString(utc.toUTC(), "MMM d, HH:mm"));
-        QCOMPARE(historyLabelText(shown[i], "saleInvoice"), QString::fromStdString(sale.at("invoice_number").get<std::string>()));
+        QCOMPARE(historyLabelText(shown[i], "saleInvoice"),
+                 QString::fromStdString(sale.at("invoice_number").get<std::string>()));
         QCOMPARE(historyLabelText(shown[i], "saleSubtitle"), local + " · " + expected[i].who);
         QCOMPARE(historyLabelText(shown[i], "saleAmount"), mw::formatAmount(expected[i].amount));
         QVERIFY(mwtest::child<QPushButton>(shown[i], "saleReturn"));
@@ -357,13 +372,16 @@ void SalesHistoryScreenTest::aReturnCardHasNoReturnButton() {
     back.grandTotal = 2.5;
     back.saleDate = QDateTime(QDate(2026, 12, 16), QTime(9, 5), Qt::UTC);
     int receipts = 0, returns = 0;
-    mw::SaleCard card(back, [&receipts] { ++receipts; }, [&returns] { ++returns; });
+    mw::SaleCard card(
+        back, [&receipts] { ++receipts; }, [&returns] { ++returns; });
     card.show();
     QVERIFY(!card.findChild<QPushButton*>("saleReturn"));
     QVERIFY(card.findChild<QWidget*>("saleReturnPill"));
     QCOMPARE(historyLabelText(&card, "saleSubtitle"), QString("Dec 16, 14:05 · Walk-in"));
     QVERIFY(historyLabelText(&card, "saleAmount") == mw::formatAmount(2.5));
-    QVERIFY(mwtest::child<QLabel>(&card, "saleAmount")->styleSheet().contains(mw::ActiveTheme::get().colors.error.name()));
+    QVERIFY(mwtest::child<QLabel>(&card, "saleAmount")
+                ->styleSheet()
+                .contains(mw::ActiveTheme::get().colors.error.name()));
     QTest::mouseClick(mwtest::child<QToolButton>(&card, "saleReceipt"), Qt::LeftButton);
     QCOMPARE(receipts, 1);
     QCOMPARE(returns, 0);
@@ -372,7 +390,8 @@ void SalesHistoryScreenTest::aReturnCardHasNoReturnButton() {
 void SalesHistoryScreenTest::cashierReturnWithTheManagersPin() {
     mwtest::ScreenTestEnv env;
     env.signInAs("cashier");
-    const Json sale = sell(env, Json::array({line(env, "Bread Loaf", 2), line(env, "Croissant", 1)}), "cash", 6.75);
+    const Json sale =
+        sell(env, Json::array({line(env, "Bread Loaf", 2), line(env, "Croissant", 1)}), "cash", 6.75);
     mw::refreshShift(env.state());
     QCOMPARE(expectedCash(env), 26.75);  // 20 float + 6.75
 
@@ -413,8 +432,11 @@ void SalesHistoryScreenTest::cashierReturnWithTheManagersPin() {
     QCOMPARE(mw::toDouble(stored.at("grand_total")), 3.75);
     // The till already knows: the X report's cash is lower by the refund.
     QCOMPARE(expectedCash(env), 23.0);
-    QCOMPARE(mw::toDouble(env.call("GET", "/shifts/current", Json::object(), env.state().api().token().value_or(""))
-                              .at("data").at("summary").at("expected_cash")),
+    QCOMPARE(mw::toDouble(
+                 env.call("GET", "/shifts/current", Json::object(), env.state().api().token().value_or(""))
+                     .at("data")
+                     .at("summary")
+                     .at("expected_cash")),
              23.0);
 }
 
@@ -432,7 +454,8 @@ void SalesHistoryScreenTest::refusedAndEmptyReturns() {
 
     // 5 of 2 is sent as typed; the backend's refusal is shown and nothing is returned.
     QCOMPARE(returnFrom(screen, id, {{lineId(sale, 0), "5"}}, "Other"), QString());
-    QVERIFY(mwtest::waitSnack(&screen, "Return failed: Cannot return 5: only 2 of this item can still be returned."));
+    QVERIFY(mwtest::waitSnack(&screen,
+                              "Return failed: Cannot return 5: only 2 of this item can still be returned."));
     QCOMPARE(env.calls().count("POST", path), 1);
     QCOMPARE(returnsOf(env, sale).size(), std::size_t(0));
     QCOMPARE(env.calls().count("GET", "/sales"), loads);
@@ -457,11 +480,13 @@ void SalesHistoryScreenTest::refusedAndEmptyReturns() {
     // Once every loaf is back, the reloaded list offers none of them again.
     QCOMPARE(returnFrom(screen, id, {{lineId(sale, 0), "2"}}, "Other"), QString());
     QVERIFY(mwtest::waitSnack(&screen, "Return processed. Hand back " + mw::formatMoney(5) + ".", 6000));
-    QVERIFY(QTest::qWaitFor([&] { return env.calls().count("GET", "/sales") == loads + 1 && loaded(screen); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return env.calls().count("GET", "/sales") == loads + 1 && loaded(screen); },
+                            5000));
     QString shown;
     bool open = true;
     auto look = mwtest::whenModal<mw::ReturnDialog>([&](mw::ReturnDialog* d) {
-        shown = historyLabelText(d, QStringLiteral("returnLine_%1").arg(lineId(sale, 0)).toUtf8().constData());
+        shown =
+            historyLabelText(d, QStringLiteral("returnLine_%1").arg(lineId(sale, 0)).toUtf8().constData());
         open = d->findChild<QLineEdit*>(QStringLiteral("returnQty_%1").arg(lineId(sale, 0)))->isEnabled();
         QTest::mouseClick(mwtest::child<QPushButton>(d, "return_cancel"), Qt::LeftButton);
     });
@@ -478,8 +503,10 @@ void SalesHistoryScreenTest::aFailedLoadOffersRetry() {
     SalesHistoryScreen screen;
     screen.resize(900, 600);
     screen.show();
-    QVERIFY(QTest::qWaitFor([&] { return screen.state().load == SalesHistoryScreenState::Load::Failed; }, 5000));
-    QCOMPARE(historyLabelText(&screen, "errorRetryMessage"), QString("Could not load sales.\nconnection lost"));
+    QVERIFY(
+        QTest::qWaitFor([&] { return screen.state().load == SalesHistoryScreenState::Load::Failed; }, 5000));
+    QCOMPARE(historyLabelText(&screen, "errorRetryMessage"),
+             QString("Could not load sales.\nconnection lost"));
 
     env.calls().failing.clear();
     QTest::mouseClick(mwtest::child<QPushButton>(&screen, "errorRetryButton"), Qt::LeftButton);
@@ -496,8 +523,8 @@ void SalesHistoryScreenTest::screenshots() {
     const mwtest::Look look = mwtest::fetchLook();
     mwtest::ScreenTestEnv env;
     env.signInAs("cashier");
-    const Json sale = sell(env, Json::array({line(env, "Bread Loaf", 2), line(env, "Cappuccino", 1)}), "cash", 8.2,
-                           env.shop().customers.at("Ayesha Khan"));
+    const Json sale = sell(env, Json::array({line(env, "Bread Loaf", 2), line(env, "Cappuccino", 1)}), "cash",
+                           8.2, env.shop().customers.at("Ayesha Khan"));
     sell(env, Json::array({line(env, "Cheddar 200g", 3)}), "card", 14.7);
     mwtest::ScreenTestEnv::useLook(look.brightness, look.language);  // signing in set the user's language
 
@@ -513,7 +540,8 @@ void SalesHistoryScreenTest::screenshots() {
     back.saleType = "return";
     back.grandTotal = 2.5;
     back.saleDate = QDateTime::currentDateTimeUtc();
-    auto* returnCard = new mw::SaleCard(back, [] {}, [] {}, &frame);
+    auto* returnCard = new mw::SaleCard(
+        back, [] {}, [] {}, &frame);
     auto* returnRow = new QHBoxLayout;
     returnRow->setContentsMargins(20, 0, 20, 20);
     returnRow->addWidget(returnCard);

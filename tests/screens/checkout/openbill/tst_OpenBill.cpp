@@ -4,11 +4,11 @@
 // ticket did not print printed again (the till live while the printer stalls), the last changes
 // kept when the screen goes, the user signs out or the sale is held, a failed save shown and
 // the last one tried again, leaving a bill open and paying it; pictures of an open table bill.
-#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
-#include "screens/support/SellScreenActions.h"
 #include "screens/support/Screenshots.h"
+#include "screens/support/SellScreenActions.h"
+#include "support/QtTestRegistry.h"
 
 #include "core/api/ApiError.h"
 #include "core/values/Numbers.h"
@@ -26,8 +26,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QListView>
+#include <QMessageBox>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -87,7 +87,8 @@ struct BillTill {
         QTest::mouseClick(b, Qt::LeftButton);
     }
     QToolButton* lineButton(int index, const char* name) {
-        auto* row = mwtest::child<mw::CartLineTile>(screen.get(), qPrintable(QStringLiteral("cartLine_%1").arg(index)));
+        auto* row = mwtest::child<mw::CartLineTile>(screen.get(),
+                                                    qPrintable(QStringLiteral("cartLine_%1").arg(index)));
         return mwtest::child<QToolButton>(row, name);
     }
     void useNetworkKitchenPrinter(int port) {
@@ -223,8 +224,8 @@ void OpenBillTest::tablesButtonSwitchesBills() {
 
 void OpenBillTest::billLinesComeBackIntoTheCart() {
     // The server keeps no product ids: the catalogue gives them back by variant.
-    const std::vector<mw::CatalogProduct> catalog{
-        mw::CatalogProduct::fromJson(Json{{"id", 7}, {"name", "Tea"}, {"variants", Json::array({Json{{"id", 70}, {"sale_price", "1.00"}}})}})};
+    const std::vector<mw::CatalogProduct> catalog{mw::CatalogProduct::fromJson(Json{
+        {"id", 7}, {"name", "Tea"}, {"variants", Json::array({Json{{"id", 70}, {"sale_price", "1.00"}}})}})};
     struct Case {
         const char* what;
         Json line;
@@ -234,12 +235,31 @@ void OpenBillTest::billLinesComeBackIntoTheCart() {
         std::size_t modifiers;
     };
     const Case cases[] = {
-        {"product from the catalogue", Json{{"product_variant_id", 70}, {"name", "Tea"}, {"quantity", 2}, {"unit_price", 1}, {"sent", true}}, 7, true, std::nullopt, 0},
-        {"unknown variant keeps 0", Json{{"product_variant_id", 71}, {"name", "Gone"}, {"quantity", 1}, {"unit_price", 1}}, 0, false, std::nullopt, 0},
-        {"own product id wins", Json{{"product_variant_id", 70}, {"name", "Tea"}, {"quantity", 1}, {"unit_price", 1}, {"product_id", 9}}, 9, false, std::nullopt, 0},
-        {"sent only when true", Json{{"product_variant_id", 70}, {"name", "Tea"}, {"quantity", 1}, {"unit_price", 1}, {"sent", "1"}}, 7, false, std::nullopt, 0},
-        {"note and options", Json{{"product_variant_id", 70.0}, {"name", "Tea"}, {"quantity", 1}, {"unit_price", 1.5}, {"note", "hot"},
-                                   {"modifiers", Json::array({Json{{"id", 3}, {"name", "Oat"}, {"price_delta", 0.5}}})}}, 7, false, "hot", 1},
+        {"product from the catalogue",
+         Json{
+             {"product_variant_id", 70}, {"name", "Tea"}, {"quantity", 2}, {"unit_price", 1}, {"sent", true}},
+         7, true, std::nullopt, 0},
+        {"unknown variant keeps 0",
+         Json{{"product_variant_id", 71}, {"name", "Gone"}, {"quantity", 1}, {"unit_price", 1}}, 0, false,
+         std::nullopt, 0},
+        {"own product id wins",
+         Json{{"product_variant_id", 70},
+              {"name", "Tea"},
+              {"quantity", 1},
+              {"unit_price", 1},
+              {"product_id", 9}},
+         9, false, std::nullopt, 0},
+        {"sent only when true",
+         Json{{"product_variant_id", 70}, {"name", "Tea"}, {"quantity", 1}, {"unit_price", 1}, {"sent", "1"}},
+         7, false, std::nullopt, 0},
+        {"note and options",
+         Json{{"product_variant_id", 70.0},
+              {"name", "Tea"},
+              {"quantity", 1},
+              {"unit_price", 1.5},
+              {"note", "hot"},
+              {"modifiers", Json::array({Json{{"id", 3}, {"name", "Oat"}, {"price_delta", 0.5}}})}},
+         7, false, "hot", 1},
     };
     for (const Case& c : cases) {
         const mw::CartLine line = mw::cartLineOfBill(c.line, catalog);
@@ -253,11 +273,13 @@ void OpenBillTest::billLinesComeBackIntoTheCart() {
     // Through the screen: a loaded bill's line takes More like any other and is saved.
     BillTill till;
     QVERIFY(till.open());
-    const Json bill = till.env.call("POST", "/tabs",
-                                    Json{{"table_id", till.table},
-                                         {"lines", Json::array({mw::billLineOf(mw::CartLine{
-                                                       till.env.shop().variants.at("Bread Loaf"), 0, "Bread Loaf", 2.5, 1})})}})
-                          .at("data");
+    const Json bill =
+        till.env
+            .call("POST", "/tabs",
+                  Json{{"table_id", till.table},
+                       {"lines", Json::array({mw::billLineOf(mw::CartLine{
+                                     till.env.shop().variants.at("Bread Loaf"), 0, "Bread Loaf", 2.5, 1})})}})
+            .at("data");
     till.bill_ = bill.at("id").get<std::int64_t>();
     till.bill().loadTabIntoSale(bill);
     QCOMPARE(till.state().cart.size(), std::size_t(1));
@@ -351,8 +373,11 @@ void OpenBillTest::kitchenRoundsPrintOnlyTheNewLines() {
 void OpenBillTest::sendMessagesFollowThePrinter_data() {
     QTest::addColumn<QString>("printer");
     QTest::addColumn<QString>("message");
-    QTest::newRow("none") << "none" << "Marked as sent. Set up a kitchen printer in Settings to print tickets.";
-    QTest::newRow("unreachable") << "unreachable" << "Sent, but the kitchen printer failed: Cannot reach the printer at 127.0.0.1:";
+    QTest::newRow("none") << "none"
+                          << "Marked as sent. Set up a kitchen printer in Settings to print tickets.";
+    QTest::newRow("unreachable")
+        << "unreachable"
+        << "Sent, but the kitchen printer failed: Cannot reach the printer at 127.0.0.1:";
 }
 
 void OpenBillTest::sendMessagesFollowThePrinter() {
@@ -558,8 +583,9 @@ void OpenBillTest::aFailedLastSaveCanBeTriedAgain() {
     if (how == "close") {
         till.env.calls().failing = {"PUT /tabs/"};
         till.tap("Croissant");
-        auto leave = mwtest::whenModal<QMessageBox>(
-            [](QMessageBox* box) { QTest::mouseClick(mwtest::child<QAbstractButton>(box, "billSaveLeave"), Qt::LeftButton); });
+        auto leave = mwtest::whenModal<QMessageBox>([](QMessageBox* box) {
+            QTest::mouseClick(mwtest::child<QAbstractButton>(box, "billSaveLeave"), Qt::LeftButton);
+        });
         till.env.state().announceClosing();
         QVERIFY(leave.ran());
         QVERIFY(till.bill().flushTabSave());

@@ -1,14 +1,14 @@
 // Quote on the sell screen against the real backend: the quotation PDF the print-and-share
 // dialog saves carries its title, the cart's lines and totals and the valid-until date, and the
 // sale is the same afterwards.
-#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/SellScreenActions.h"
 #include "support/PdfTools.h"
+#include "support/QtTestRegistry.h"
 
-#include "app/jobs/JobRunner.h"
 #include "app/documents/PdfShareDialog.h"
+#include "app/jobs/JobRunner.h"
 #include "output/invoice/InvoiceDocuments.h"
 #include "screens/checkout/preview/SaleTotals.h"
 #include "screens/checkout/quotation/QuotationActions.h"
@@ -108,8 +108,8 @@ void QuotationTest::discountCountsPromotionsOnlyWithACurrentPreview() {
     QVERIFY(data["customer"].is_null());
     QVERIFY(!data.contains("invoice"));
 
-    s.preview = mw::Json{{"subtotal", 24}, {"promotions", 3}, {"service_charge", 1.5}, {"tax", 0}, {"total", 17.5},
-                         {"amount_due", 17.5}};
+    s.preview = mw::Json{{"subtotal", 24}, {"promotions", 3}, {"service_charge", 1.5},
+                         {"tax", 0},       {"total", 17.5},   {"amount_due", 17.5}};
     s.previewSignature = "stale";
     QCOMPARE(mw::quotationData(s, "", now)["discount"].get<double>(), 5.0);
     s.previewSignature = mw::cartSignature(s.cart, s.saleDiscount, std::nullopt, std::nullopt);

@@ -2,11 +2,11 @@
 // big buttons, the catalogue's load error, and the page without a till; light and dark,
 // English and Urdu; and the whole window at each till screen size with a full cart, a customer
 // and the tables row. Written under $MIRROWEN_SHOTS_DIR/sell.
-#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
-#include "screens/support/SellScreenActions.h"
 #include "screens/support/Screenshots.h"
+#include "screens/support/SellScreenActions.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/frame/NavigationFrame.h"
 #include "screens/checkout/CheckoutScreens.h"

@@ -1,10 +1,10 @@
 // Pictures of the dining tables dialog for a person to look at: free and occupied tables in
 // two areas, a long table name, and open takeaway and delivery bills; light and dark, English
 // and Urdu.
-#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/i18n/Translation.h"
 #include "screens/checkout/tables/TablesScreen.h"
@@ -33,8 +33,10 @@ void TablesShots::tables() {
         return env.call("POST", "/dining-tables", body)["data"]["id"].get<std::int64_t>();
     };
     const auto bill = [&](Json body, double quantity, double price) {
-        body["lines"] = Json::array({Json{{"product_variant_id", bread}, {"name", "Bread Loaf"},
-                                          {"quantity", quantity}, {"unit_price", price}}});
+        body["lines"] = Json::array({Json{{"product_variant_id", bread},
+                                          {"name", "Bread Loaf"},
+                                          {"quantity", quantity},
+                                          {"unit_price", price}}});
         env.call("POST", "/tabs", body);
     };
     table("Bar 1", 2, nullptr);

@@ -2,9 +2,9 @@
 // shop's own way, the status line, cash in and out moving the X report as worked out by hand,
 // closing with the live difference and the Z report, and refusals that stay where they were made.
 #include "core/values/Numbers.h"
-#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
+#include "support/QtTestRegistry.h"
 
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/PaymentMethodLabel.h"

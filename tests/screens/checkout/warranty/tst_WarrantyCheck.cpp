@@ -2,10 +2,10 @@
 // (one with "/" and ".." in it too) found with its sale and warranty, the unit that comes back,
 // the status lines, and failures that read the same whatever their cause; pictures of a unit
 // under warranty, one whose warranty ended, a serial never sold and a unit taken back.
-#include "support/QtTestRegistry.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
+#include "support/QtTestRegistry.h"
 
 #include "screens/checkout/sell/SellScreen.h"
 #include "screens/checkout/warranty/WarrantyCheckScreen.h"
@@ -112,11 +112,12 @@ void WarrantyCheckTest::opensFromTheTillAndFindsTheSale() {
     const Json unit = env.call("GET", "/serials/IMEI%2F35..7", Json::object())["data"];
     const QString soldDay = "2026-03-15";
     QVERIFY(focused);
-    QCOMPARE(lines, (QStringList{"Under warranty", "Phone Charger", "Serial: IMEI/35..7",
-                                 "Invoice: " + QString::fromStdString(invoice) + "   Sold: " + soldDay,
-                                 "Customer: Ayesha Khan",
-                                 "Warranty until: " + QString::fromStdString(unit["warranty_until"].get<std::string>()),
-                                 ""}));
+    QCOMPARE(
+        lines,
+        (QStringList{
+            "Under warranty", "Phone Charger", "Serial: IMEI/35..7",
+            "Invoice: " + QString::fromStdString(invoice) + "   Sold: " + soldDay, "Customer: Ayesha Khan",
+            "Warranty until: " + QString::fromStdString(unit["warranty_until"].get<std::string>()), ""}));
     QCOMPARE(env.calls().count("GET", "/serials/IMEI%2F35..7"), 1);
 }
 
@@ -156,9 +157,13 @@ void WarrantyCheckTest::unitThatCameBackIsReturned() {
 
 void WarrantyCheckTest::takeBackNeedsTheReturnRight() {
     mwtest::ScreenTestEnv env({.modules = {"serials"}});
-    const Json role = env.call("POST", "/roles", Json{{"name", "Till only"}, {"permissions", Json::array({"pos.sell"})}});
-    env.call("POST", "/users", Json{{"name", "Sam Seller"}, {"username", "seller"}, {"password", mwtest::kPassword},
-                                    {"role_id", role["data"]["id"]}});
+    const Json role =
+        env.call("POST", "/roles", Json{{"name", "Till only"}, {"permissions", Json::array({"pos.sell"})}});
+    env.call("POST", "/users",
+             Json{{"name", "Sam Seller"},
+                  {"username", "seller"},
+                  {"password", mwtest::kPassword},
+                  {"role_id", role["data"]["id"]}});
     env.signInAs("cashier");
     sellCharger(env, "SN-100");
 
@@ -216,7 +221,8 @@ void WarrantyCheckTest::statusLines_data() {
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("text");
     QTest::newRow("returned wins over warranty")
-        << R"({"status":"returned","in_warranty":true,"warranty_until":"2027-01-01"})" << "Returned to the shop";
+        << R"({"status":"returned","in_warranty":true,"warranty_until":"2027-01-01"})"
+        << "Returned to the shop";
     QTest::newRow("under warranty") << R"({"status":"sold","in_warranty":true,"warranty_until":"2027-01-01"})"
                                     << "Under warranty";
     QTest::newRow("never had one") << R"({"status":"sold","in_warranty":false,"warranty_until":null})"

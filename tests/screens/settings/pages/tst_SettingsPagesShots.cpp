@@ -24,7 +24,8 @@ void seedSettingsPages(mwtest::ScreenTestEnv& env) {
     env.call("POST", "/tax-classes", Json{{"name", "Zero rated"}, {"rate", 0}});
     env.call("POST", "/tax-classes",
              Json{{"name", "Luxury goods and imported electronics"}, {"rate", 17.25}});
-    env.call("POST", "/promotions", Json{{"name", "Weekend special"}, {"kind", "percent"}, {"value", 10}, {"scope", "all"}});
+    env.call("POST", "/promotions",
+             Json{{"name", "Weekend special"}, {"kind", "percent"}, {"value", 10}, {"scope", "all"}});
     env.call("POST", "/promotions",
              Json{{"name", "Bread deal"},
                   {"kind", "buy_x_get_y"},
@@ -35,7 +36,11 @@ void seedSettingsPages(mwtest::ScreenTestEnv& env) {
                   {"starts_on", "2025-01-01"},
                   {"ends_on", "2030-12-31"}});
     env.call("POST", "/promotions",
-             Json{{"name", "Old offer"}, {"kind", "fixed"}, {"value", 0.5}, {"scope", "all"}, {"is_active", false}});
+             Json{{"name", "Old offer"},
+                  {"kind", "fixed"},
+                  {"value", 0.5},
+                  {"scope", "all"},
+                  {"is_active", false}});
     env.call("POST", "/custom-fields",
              Json{{"entity", "product"}, {"label", "Origin"}, {"field_type", "text"}, {"on_receipt", true}});
     env.call("POST", "/custom-fields",
