@@ -93,8 +93,10 @@ set(MIRROWEN_TEST_LOCALE_SUFFIX es)
 # One GoogleTest executable per test folder; every TEST becomes its own CTest case.
 # ZONES: every case runs once more in each zone of MIRROWEN_TEST_ZONES (suffix _Karachi, ...).
 # LOCALE: every case runs once more with LC_ALL=MIRROWEN_TEST_LOCALE (suffix _es).
+# ONCE: a GoogleTest filter of the cases that run in the first run only: cases that neither
+# reckon days nor read or write numbers, and cost seconds (killing a process at many moments).
 function(mirrowen_gtest name)
-  cmake_parse_arguments(ARG "ZONES;LOCALE" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "ZONES;LOCALE" "ONCE" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -109,15 +111,19 @@ function(mirrowen_gtest name)
   mirrowen_automoc(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set(again "")
+  if(ARG_ONCE)
+    set(again TEST_FILTER "-${ARG_ONCE}")
+  endif()
   if(ARG_ZONES)
     foreach(suffix ${MIRROWEN_TEST_ZONES})
-      gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_SUFFIX _${suffix}
+      gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_SUFFIX _${suffix} ${again}
         PROPERTIES ENVIRONMENT "TZ=${MIRROWEN_TZ_${suffix}}" ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
     endforeach()
   endif()
   if(ARG_LOCALE)
     # One variable per property: gtest_discover_tests splits a property's value at ";".
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_SUFFIX _${MIRROWEN_TEST_LOCALE_SUFFIX}
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_SUFFIX _${MIRROWEN_TEST_LOCALE_SUFFIX} ${again}
       PROPERTIES ENVIRONMENT "LC_ALL=${MIRROWEN_TEST_LOCALE}" ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
   endif()
 endfunction()

@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -29,7 +30,11 @@ class AppTestBackend {
     // program does, with the key kept by the key store (under XDG_CONFIG_HOME).
     enum class Storage { Plain, Encrypted };
 
-    explicit AppTestBackend(Storage storage = Storage::Plain) {
+    // seedFolder: a data folder whose files are copied in first (a shop made before, closed or
+    // checkpointed), so a test can start from it instead of setting a shop up again.
+    explicit AppTestBackend(Storage storage = Storage::Plain, const std::string& seedFolder = "") {
+        if (!seedFolder.empty())
+            copyFolderFiles(seedFolder, dir.str());
         const std::string key =
             storage == Storage::Encrypted ? mw::DbKeyStore(dir.str()).loadOrCreateKey() : "";
         db = mw::openShopDb(mw::databasePathOf(dir.str()), key);
@@ -60,6 +65,23 @@ class AppTestBackend {
         for (auto it = extra.begin(); it != extra.end(); ++it)
             body[it.key()] = it.value();
         return call("POST", "/setup", body)["token"].get<std::string>();
+    }
+
+    // Makes the database's write-ahead log part of the file, so the folder can be copied.
+    void checkpoint() { db->scalar("PRAGMA wal_checkpoint(TRUNCATE)"); }
+
+    // Copies every file below `from` into `to`, leaving out SQLite's -wal and -shm files.
+    static void copyFolderFiles(const std::string& from, const std::string& to) {
+        namespace fs = std::filesystem;
+        for (const auto& entry : fs::recursive_directory_iterator(from)) {
+            const fs::path target = fs::path(to) / fs::relative(entry.path(), from);
+            const std::string name = entry.path().filename().string();
+            if (entry.is_directory()) {
+                fs::create_directories(target);
+            } else if (!name.ends_with("-wal") && !name.ends_with("-shm")) {
+                fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+            }
+        }
     }
 
     TempDir dir;

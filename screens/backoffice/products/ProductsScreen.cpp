@@ -66,11 +66,16 @@ class ToolbarPlacer : public QObject {
           actions_(actions),
           search_(search) {
         view->installEventFilter(this);
+        // The filters and buttons change width after the page is shown (the category and vendor
+        // lists arrive, a button is hidden): the rows are placed again when they ask for room.
+        filters->installEventFilter(this);
+        actions->installEventFilter(this);
     }
 
   protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize)
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((watched == view_ && event->type() == QEvent::Resize) ||
+            (watched != view_ && event->type() == QEvent::LayoutRequest))
             place();
         return false;
     }

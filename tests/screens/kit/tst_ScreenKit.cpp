@@ -52,6 +52,7 @@ class ScreenKitTest : public QObject {
 
   private slots:
     void seededShopBehindRealSignIn();
+    void everyTestStartsFromTheSeededShop();
     void moneyFollowsTheShopsSeparators();
     void actsInsideModalDialogs();
     void readsTheSnackBar();
@@ -63,7 +64,7 @@ class ScreenKitTest : public QObject {
 };
 
 void ScreenKitTest::seededShopBehindRealSignIn() {
-    mwtest::ScreenTestEnv env;
+    mwtest::ScreenTestEnv env({.encrypted = true});
     // The data folder holds what the program would write: an encrypted database.
     QFile file(QString::fromStdString(mw::databasePathOf(env.backend.dir.str())));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -100,6 +101,32 @@ void ScreenKitTest::seededShopBehindRealSignIn() {
     // Modules switched on later reach the signed-in state.
     env.setModules({"tables", "quick_tiles"});
     QTRY_VERIFY(env.state().hasModule("quick_tiles"));
+}
+
+// The seeded shop is copied for each test after the first: what one test writes never reaches
+// the next, and every copy signs in as the first did.
+void ScreenKitTest::everyTestStartsFromTheSeededShop() {
+    const auto productNames = [](mwtest::ScreenTestEnv& env) {
+        QStringList names;
+        const mw::Json reply = env.call("GET", "/products");
+        for (const auto& p : reply["data"])
+            names << QString::fromStdString(p["name"].get<std::string>());
+        names.sort();
+        return names;
+    };
+    QStringList seeded;
+    {
+        mwtest::ScreenTestEnv first;
+        seeded = productNames(first);
+        QCOMPARE(seeded.size(), 6);
+        first.addProduct({"Left by the first test", 1.0});
+        first.call("DELETE", "/products/" + std::to_string(first.shop().products.at("Croissant")));
+    }
+    mwtest::ScreenTestEnv second;
+    QCOMPARE(productNames(second), seeded);
+    QCOMPARE(second.shop().products.at("Croissant"), mwtest::ScreenTestEnv().shop().products.at("Croissant"));
+    second.signInAs("manager");
+    QCOMPARE(second.state().roleName(), QString("Manager"));
 }
 
 void ScreenKitTest::moneyFollowsTheShopsSeparators() {

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QTest>
 
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace mwtest {
@@ -25,27 +27,77 @@ std::int64_t idOf(const mw::Json& reply) {
     return reply.at("data").at("id").get<std::int64_t>();
 }
 
+// A shop as seeded, kept for the next test with the same options: seeding through the API costs
+// most of a screen test's time (password hashes, dozens of calls), and every
+// test starts from the same shop anyway.
+struct SeededCopy {
+    TempDir data;
+    TempDir config;
+    SeededShop shop;
+    std::string owner;
+};
+
+std::map<std::string, std::unique_ptr<SeededCopy>>& seededCopies() {
+    static std::map<std::string, std::unique_ptr<SeededCopy>> copies;
+    return copies;
+}
+
+std::string seededKey(const ScreenShopOptions& options) {
+    std::string key = std::string(options.commaDecimal ? "comma" : "point") +
+                      (options.seedCatalog ? "+catalog" : "") + (options.encrypted ? "+keyed" : "");
+    for (const QString& m : options.modules)
+        key += "|" + m.toStdString();
+    return key;
+}
+
 }  // namespace
 
 bool commaShopRun() {
     return qEnvironmentVariable("MIRROWEN_TEST_COMMA_SHOP") == QStringLiteral("1");
 }
 
-ScreenTestEnv::ScreenTestEnv(ScreenShopOptions options) : options_(std::move(options)) {
+std::string ScreenTestEnv::seededFolderFor(const ScreenShopOptions& options, const TempConfigHome& config) {
+    const auto it = seededCopies().find(seededKey(options));
+    if (it == seededCopies().end())
+        return "";
+    AppTestBackend::copyFolderFiles(it->second->config.str(), config.dir.str());
+    return it->second->data.str();
+}
+
+ScreenTestEnv::ScreenTestEnv(ScreenShopOptions options)
+    : backend(options.encrypted ? AppTestBackend::Storage::Encrypted : AppTestBackend::Storage::Plain,
+              seededFolderFor(options, config)),
+      options_(std::move(options)) {
     const QString assets = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../../app/assets");
     ::setenv("MIRROWEN_ASSETS_DIR", assets.toUtf8().constData(), 1);
-    owner = backend.setupShop();
-    shop_.users["owner"] = call("GET", "/user")["id"].get<std::int64_t>();
-    seedUsers();
-    seedSettings();
-    if (options_.seedCatalog)
-        seedCatalog();
-    if (!options_.modules.isEmpty())
-        setModules(options_.modules);
+    if (const auto it = seededCopies().find(seededKey(options_)); it != seededCopies().end()) {
+        shop_ = it->second->shop;
+        owner = it->second->owner;
+    } else {
+        owner = backend.setupShop();
+        shop_.users["owner"] = call("GET", "/user")["id"].get<std::int64_t>();
+        seedUsers();
+        seedSettings();
+        if (options_.seedCatalog)
+            seedCatalog();
+        if (!options_.modules.isEmpty())
+            setModules(options_.modules);
+        keepAsSeeded();
+    }
     inner_ = std::make_unique<mw::DispatcherApiClient>(*backend.dispatcher);
     auto counting = std::make_unique<CountingApiClient>(*inner_);
     calls_ = counting.get();
     state_ = std::make_unique<mw::AppState>(std::move(counting));
+}
+
+void ScreenTestEnv::keepAsSeeded() {
+    backend.checkpoint();
+    auto copy = std::make_unique<SeededCopy>();
+    AppTestBackend::copyFolderFiles(backend.dir.str(), copy->data.str());
+    AppTestBackend::copyFolderFiles(config.dir.str(), copy->config.str());
+    copy->shop = shop_;
+    copy->owner = owner;
+    seededCopies()[seededKey(options_)] = std::move(copy);
 }
 
 ScreenTestEnv::~ScreenTestEnv() {

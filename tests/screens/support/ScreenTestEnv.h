@@ -1,7 +1,7 @@
 #pragma once
-// What a screen test runs against: the real backend and route table over an encrypted database
-// in a temporary data folder, a shop seeded through the API as a shop owner would set it up,
-// and the app state signed in through the real session.
+// What a screen test runs against: the real backend and route table over a database (keyed as the
+// program keys it when asked) in a temporary data folder, a shop seeded through the API as a shop owner would
+// set it up, and the app state signed in through the real session.
 //
 // The seeded shop (names are the keys of SeededShop's maps):
 //   users     "owner" (Owner), "manager" (Manager, PIN kManagerPin), "cashier" (Cashier), all
@@ -16,7 +16,8 @@
 //   customers Ayesha Khan (0300-1234567), Bilal Ahmed (bilal@example.com)
 //   settings  tax 0 %, currency "$" ("€" after the amount in the comma shop)
 // With MIRROWEN_TEST_COMMA_SHOP=1 in the environment (the "_comma" run of every screen test),
-// the shop writes amounts as 1.234,50 instead of 1,234.50.
+// the shop writes amounts as 1.234,50 instead of 1,234.50. The shop is seeded once per process for
+// each set of options and copied for every test after the first.
 #include "app/AppTestBackend.h"
 #include "app/CountingApiClient.h"
 #include "app/state/AppState.h"
@@ -43,6 +44,9 @@ struct ScreenShopOptions {
     bool commaDecimal = commaShopRun();
     QStringList modules;      // shop modules switched on ("tables", "serials", "quick_tiles", ...)
     bool seedCatalog = true;  // false: users and settings only, no products or customers
+    // Keys the database as the program does. Off by default: a keyed open derives its key anew
+    // (about half a second with this machine's OpenSSL), and a screen shows the same shop either way.
+    bool encrypted = false;
 };
 
 struct SeededShop {
@@ -107,10 +111,14 @@ class ScreenTestEnv {
     static void useLook(mw::ThemeBrightness brightness, const QString& language);
 
     TempConfigHome config;
-    AppTestBackend backend{AppTestBackend::Storage::Encrypted};
+    AppTestBackend backend;
     std::string owner;  // the owner's token
 
   private:
+    // The data folder of a shop seeded before in this process with the same options, its key's
+    // protector copied into this test's configuration folder; empty when there is none yet.
+    static std::string seededFolderFor(const ScreenShopOptions& options, const TempConfigHome& config);
+    void keepAsSeeded();
     void seedUsers();
     void seedSettings();
     void putShopProfile(int decimals);
