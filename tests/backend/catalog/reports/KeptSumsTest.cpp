@@ -178,18 +178,20 @@ TEST_F(KeptSums, AnswerEveryReportAsReadingEveryLine) {
     // The twelve months to the last sale are five buckets of months; the aligned block of
     // sixteen around them less January to March 2024 is three, and the block's April 2025 is
     // past the last sale, so it is not read at all.
-    mwtest::ZoneGuard utc("UTC");
-    const kept::Pieces lastYear =
-        kept::piecesOf(*db, mw::localDayStart("2024-04-01"), mw::localDayEnd("2025-03-31"), true, tenant);
-    ASSERT_EQ(lastYear.kept.size(), 3u);
-    EXPECT_EQ(lastYear.kept[0].level, kept::blockLevel(4));
-    EXPECT_FALSE(lastYear.kept[0].remove);
-    EXPECT_EQ(lastYear.kept[1].level, kept::blockLevel(1));
-    EXPECT_TRUE(lastYear.kept[1].remove);
-    EXPECT_EQ(lastYear.kept[2].level, kept::kMonth);
-    EXPECT_EQ(lastYear.kept[2].from, "2024-03");
-    EXPECT_TRUE(lastYear.kept[2].remove);
-    EXPECT_TRUE(lastYear.raw.empty());
+    {
+        mwtest::ZoneGuard utc("UTC");
+        const kept::Pieces lastYear =
+            kept::piecesOf(*db, mw::localDayStart("2024-04-01"), mw::localDayEnd("2025-03-31"), true, tenant);
+        ASSERT_EQ(lastYear.kept.size(), 3u);
+        EXPECT_EQ(lastYear.kept[0].level, kept::blockLevel(4));
+        EXPECT_FALSE(lastYear.kept[0].remove);
+        EXPECT_EQ(lastYear.kept[1].level, kept::blockLevel(1));
+        EXPECT_TRUE(lastYear.kept[1].remove);
+        EXPECT_EQ(lastYear.kept[2].level, kept::kMonth);
+        EXPECT_EQ(lastYear.kept[2].from, "2024-03");
+        EXPECT_TRUE(lastYear.kept[2].remove);
+        EXPECT_TRUE(lastYear.raw.empty());
+    }
     EXPECT_GT(keptRows(), 0);
     expectKeptAnswersAsTheScan();
 
