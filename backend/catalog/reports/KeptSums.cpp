@@ -495,6 +495,42 @@ std::optional<State> upToDate(Db& db) {
     return s;
 }
 
+// December of year 9999, the last month that has a "yyyy-MM" text.
+constexpr int kLastMonth = 9999 * 12 + 11;
+
+// One kept bucket of months [from, before) (month indexes) at its level.
+struct Bucket {
+    int level;
+    int from, before;
+    bool remove;
+};
+
+// The months [from, before) in the largest aligned blocks that fit.
+std::vector<Bucket> alignedBuckets(int from, int before, bool remove) {
+    std::vector<Bucket> out;
+    for (int at = from; at < before;) {
+        int n = kBlocks;
+        while (n > 0 && (at % (1 << n) != 0 || at + (1 << n) > before))
+            --n;
+        out.push_back(Bucket{n == 0 ? kMonth : blockLevel(n), at, at + (1 << n), remove});
+        at += 1 << n;
+    }
+    return out;
+}
+
+// The first and last month (indexes) that hold kept line sums of the shop; nothing when none do.
+std::optional<std::pair<int, int>> monthsWithLines(Db& db, std::int64_t tenant) {
+    const Json params = Json::array({kLines, tenant, kMonth});
+    const Json first = db.scalar(
+        "SELECT MIN(period) FROM kept_sums WHERE family = ? AND tenant_id = ? AND level = ?", params);
+    const Json last = db.scalar(
+        "SELECT MAX(period) FROM kept_sums WHERE family = ? AND tenant_id = ? AND level = ?", params);
+    if (!first.is_string() || !last.is_string() || first.get_ref<const std::string&>().size() != 7 ||
+        last.get_ref<const std::string&>().size() != 7)
+        return std::nullopt;
+    return std::pair{monthIndex(first.get<std::string>()), monthIndex(last.get<std::string>())};
+}
+
 }  // namespace
 
 int sumsOf(int family) {
@@ -517,7 +553,8 @@ bool answersAllTime(Db& db) {
     return !scanOnly() && upToDate(db).has_value();
 }
 
-Pieces piecesOf(Db& db, const std::string& from, const std::string& before, bool complements) {
+Pieces piecesOf(Db& db, const std::string& from, const std::string& before, bool complements,
+                std::int64_t tenant) {
     Pieces out;
     if (from >= before)
         return out;
@@ -546,22 +583,52 @@ Pieces piecesOf(Db& db, const std::string& from, const std::string& before, bool
     const std::string firstMonthDay = firstDay.substr(8) == "01" ? firstDay : nextMonthStart(firstDay);
     const std::string lastMonthDay = lastDay.substr(0, 8) + "01";
     if (isDayText(firstMonthDay) && firstMonthDay < lastMonthDay) {
-        // The months in the largest aligned blocks that fit, runs of one level joined.
-        const auto add = [&](int level, const std::string& from, const std::string& before) {
-            if (!out.kept.empty() && out.kept.back().level == level && out.kept.back().before == from)
+        const int at = monthIndex(firstMonthDay), end = monthIndex(lastMonthDay);
+        std::vector<Bucket> months = alignedBuckets(at, end, false);
+        if (complements && tenant != 0) {
+            // Each bucket read costs about a catalogue's rows, however many months it holds. A
+            // year that is not one aligned block takes up to four; the aligned block around it,
+            // less the pieces of it outside, often fewer, the more so as buckets past the
+            // shop's last sale (or before its first) hold nothing and are not read at all.
+            const std::optional<std::pair<int, int>> sold = monthsWithLines(db, tenant);
+            const auto cost = [&](std::vector<Bucket>& buckets) {
+                if (!sold)
+                    return static_cast<int>(buckets.size());
+                std::erase_if(buckets, [&](const Bucket& b) {
+                    return b.before <= sold->first || b.from > sold->second;
+                });
+                return static_cast<int>(buckets.size());
+            };
+            int best = cost(months);
+            for (int n = 1; n <= kBlocks; ++n) {
+                const int size = 1 << n;
+                const int outerFrom = at / size * size, outerBefore = (end + size - 1) / size * size;
+                // (Months past 9999 have no text that sorts.)
+                if ((outerFrom == at && outerBefore == end) || outerBefore > kLastMonth)
+                    continue;
+                std::vector<Bucket> around = alignedBuckets(outerFrom, outerBefore, false);
+                for (Bucket& b : alignedBuckets(outerFrom, at, true))
+                    around.push_back(b);
+                for (Bucket& b : alignedBuckets(end, outerBefore, true))
+                    around.push_back(b);
+                const int c = cost(around);
+                if (c < best) {
+                    best = c;
+                    months = std::move(around);
+                }
+            }
+        }
+        // Runs of one level joined.
+        for (const Bucket& b : months) {
+            const std::string from =
+                b.level == kMonth ? monthText(b.from) : blockText(b.from >> (b.level - kDay));
+            const std::string before =
+                b.level == kMonth ? monthText(b.before) : blockText(b.before >> (b.level - kDay));
+            if (!out.kept.empty() && out.kept.back().level == b.level && out.kept.back().before == from &&
+                out.kept.back().remove == b.remove)
                 out.kept.back().before = before;
             else
-                out.kept.push_back(Run{level, from, before});
-        };
-        for (int at = monthIndex(firstMonthDay), end = monthIndex(lastMonthDay); at < end;) {
-            int n = kBlocks;
-            while (n > 0 && (at % (1 << n) != 0 || at + (1 << n) > end))
-                --n;
-            if (n == 0)
-                add(kMonth, monthText(at), monthText(at + 1));
-            else
-                add(blockLevel(n), blockText(at >> n), blockText((at >> n) + 1));
-            at += 1 << n;
+                out.kept.push_back(Run{b.level, from, before, b.remove});
         }
         // A partial month at either end: its days, or the whole month less the days outside
         // when those are fewer.
@@ -640,7 +707,7 @@ void eachKept(Db& db, int family, std::int64_t tenant, const std::vector<Run>& r
 
 void addRangeLines(Db& db, std::int64_t tenant, const std::string& from, const std::string& before,
                    bool netReturns, SaleLineTotals::Lines& into) {
-    const Pieces pieces = piecesOf(db, from, before, true);
+    const Pieces pieces = piecesOf(db, from, before, true, tenant);
     const std::string where = std::string(kCountedSales) + (netReturns ? "" : " AND s.sale_type = 'sale'");
     for (const auto& [lo, hi] : pieces.raw)
         into.scan(db, where, Json::array({tenant, lo, hi}), netReturns);

@@ -59,8 +59,10 @@ struct Pieces {
 // Brings the sums up to date first. The whole range is raw when the kept sums cannot answer it
 // (a sale whose stored date is not a date, or scanOnly()).
 // With `complements`, a month mostly inside the range may be read whole, less the days of it
-// outside (for sums that know how many rows went in, so that nothing is left standing).
-Pieces piecesOf(Db& db, const std::string& from, const std::string& before, bool complements = false);
+// outside (for sums that know how many rows went in, so that nothing is left standing); given
+// the shop's line sums too (`tenant`), so may a block of months around the range's whole months.
+Pieces piecesOf(Db& db, const std::string& from, const std::string& before, bool complements = false,
+                std::int64_t tenant = 0);
 
 // Folds the queued sales into the sums, or rebuilds them when marked; in a transaction.
 void bringUpToDate(Db& db);

@@ -24,8 +24,29 @@ Json rangeParams(RequestContext& ctx, const ReportDateRange& range) {
     return Json::array({ctx.tenantId(), range.fromStart(), range.toBefore()});
 }
 
+// A reply object built in place, each value moved in once. The initializer-list form of Json
+// copies every value, and an ordered map that grows copies its entries again (their keys are
+// const, so they cannot move): a year's 50,000 rows were copied twice on their way out.
+class ReplyObject {
+  public:
+    explicit ReplyObject(std::size_t fields) { map().reserve(fields); }
+    ReplyObject& add(const char* key, Json value) {
+        map().emplace_back(key, std::move(value));
+        return *this;
+    }
+    Json take() { return std::move(json_); }
+
+  private:
+    Json::object_t& map() { return json_.get_ref<Json::object_t&>(); }
+    Json json_ = Json::object();
+};
+
 Json rangeReply(Json rows, const ReportDateRange& range) {
-    return Json{{"data", std::move(rows)}, {"from", range.replyFrom()}, {"to", range.replyTo()}};
+    return ReplyObject(3)
+        .add("data", std::move(rows))
+        .add("from", range.replyFrom())
+        .add("to", range.replyTo())
+        .take();
 }
 
 // Largest first; rows with equal numbers keep the statement's order.
@@ -55,21 +76,6 @@ class UserNames {
     Db& db_;
     std::unordered_map<std::int64_t, Json> seen_;
 };
-
-// One row of a long reply, built straight into its map: the initializer-list form of Json makes
-// and checks a small array for every key first, which shows at tens of thousands of rows.
-struct ReplyField {
-    const char* key;
-    Json value;
-};
-Json replyRow(std::initializer_list<ReplyField> fields) {
-    Json row = Json::object();
-    auto& map = row.get_ref<Json::object_t&>();
-    map.reserve(fields.size());
-    for (const ReplyField& f : fields)
-        map.emplace_back(f.key, f.value);
-    return row;
-}
 
 }  // namespace
 
@@ -177,19 +183,22 @@ Json ReportController::sales(RequestContext& ctx) {
     const ReportDateRange range = reportDateRange(ctx);
     SaleLineTotals::Lines lines;
     keptsums::addRangeLines(ctx.db, ctx.tenantId(), range.fromStart(), range.toBefore(), false, lines);
-    const auto products = lines.byProductName(ctx.db);
+    auto products = lines.byProductName(ctx.db);
     std::vector<double> revenues;
     revenues.reserve(products.size());
     for (const auto& product : products)
         revenues.push_back(product.figures.lineTotal.real());
     Json rows = Json::array();
-    rows.get_ref<Json::array_t&>().reserve(products.size());
+    auto& list = rows.get_ref<Json::array_t&>();
+    list.reserve(products.size());
     for (const std::uint32_t at : SaleLineTotals::largestFirst(revenues)) {
-        const auto& product = products[at];
-        rows.push_back(replyRow({{"name", product.name},
-                                 {"quantity_sold", product.figures.quantity.value()},
-                                 {"revenue", product.figures.lineTotal.value()},
-                                 {"cost", product.figures.cost.value()}}));
+        auto& product = products[at];
+        list.push_back(ReplyObject(4)
+                           .add("name", std::move(product.name))
+                           .add("quantity_sold", product.figures.quantity.value())
+                           .add("revenue", product.figures.lineTotal.value())
+                           .add("cost", product.figures.cost.value())
+                           .take());
     }
     return rangeReply(std::move(rows), range);
 }
@@ -239,24 +248,29 @@ Json ReportController::profit(RequestContext& ctx) {
     std::stable_sort(rows.begin(), rows.end(),
                      [](const Row& a, const Row& b) { return a.profit > b.profit; });
     Json data = Json::array();
-    data.get_ref<Json::array_t&>().reserve(rows.size());
-    for (const Row& r : rows) {
-        data.push_back(replyRow({{"name", r.name},
-                                 {"quantity", r.quantity},
-                                 {"revenue", r.revenue},
-                                 {"cost", r.cost},
-                                 {"profit", r.profit},
-                                 {"margin", marginOf(r.profit, r.revenue)}}));
+    auto& list = data.get_ref<Json::array_t&>();
+    list.reserve(rows.size());
+    for (Row& r : rows) {
+        list.push_back(ReplyObject(6)
+                           .add("name", std::move(r.name))
+                           .add("quantity", r.quantity)
+                           .add("revenue", r.revenue)
+                           .add("cost", r.cost)
+                           .add("profit", r.profit)
+                           .add("margin", marginOf(r.profit, r.revenue))
+                           .take());
     }
     const double totalRevenue = roundMoney(revenueSum);
     const double totalProfit = roundMoney(profitSum);
-    return Json{{"data", std::move(data)},
-                {"totals", Json{{"revenue", totalRevenue},
-                                {"cost", roundMoney(costSum)},
-                                {"profit", totalProfit},
-                                {"margin", marginOf(totalProfit, totalRevenue)}}},
-                {"from", range.replyFrom()},
-                {"to", range.replyTo()}};
+    return ReplyObject(4)
+        .add("data", std::move(data))
+        .add("totals", Json{{"revenue", totalRevenue},
+                            {"cost", roundMoney(costSum)},
+                            {"profit", totalProfit},
+                            {"margin", marginOf(totalProfit, totalRevenue)}})
+        .add("from", range.replyFrom())
+        .add("to", range.replyTo())
+        .take();
 }
 
 Json ReportController::cashiers(RequestContext& ctx) {

@@ -22,19 +22,27 @@ constexpr double kExactWhole = 9007199254740992.0;  // 2^53: every whole number 
 
 void SaleLineTotals::Sum::addPart(double x) {
     // Shewchuk's exact addition: the parts stay non-overlapping and hold the sum without error.
+    // (The parts are reached through one pointer and resized once: a year's report adds
+    // several hundred thousand of them.)
+    double* parts = parts_.begin();
+    const std::size_t n = parts_.size();
     std::size_t kept = 0;
-    for (std::size_t j = 0; j < parts_.size(); ++j) {
-        double y = parts_[j];
+    for (std::size_t j = 0; j < n; ++j) {
+        double y = parts[j];
         if (std::fabs(x) < std::fabs(y))
             std::swap(x, y);
         const double hi = x + y;
         const double lo = y - (hi - x);
         if (lo != 0.0)
-            parts_[kept++] = lo;
+            parts[kept++] = lo;
         x = hi;
     }
-    parts_.resize(kept);
-    parts_.push_back(x);
+    if (kept < n) {
+        parts[kept] = x;
+        parts_.resize(kept + 1);
+    } else {
+        parts_.push_back(x);
+    }
 }
 
 void SaleLineTotals::Sum::add(std::int64_t v) {

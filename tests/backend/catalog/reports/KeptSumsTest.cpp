@@ -116,6 +116,7 @@ class KeptSums : public mwtest::ReportsFixture {
             {"2024-02-14", "2024-03-15"}, {"2024-01-01", "2024-12-31"},  // a year
             {"2024-03-20", "2025-03-19"}, {"2000-01-01", "2030-12-31"},  // all time
             {"2024-01-03", "2024-05-27"},  // months mostly inside, read less their days outside
+            {"2024-04-01", "2025-03-31"},  // the year's block of months less those outside it
             {"2024-05-10", "2024-05-01"},  // the wrong way round
         };
         const char* routes[] = {"/reports/profit",   "/reports/sales", "/reports/payments",
@@ -174,6 +175,23 @@ TEST_F(KeptSums, AnswerEveryReportAsReadingEveryLine) {
     EXPECT_TRUE(less.kept[4].remove);
     EXPECT_EQ(less.kept[4].from, "2024-12-31");
     EXPECT_EQ(less.kept[4].before, "2025-01-01");
+    // The twelve months to the last sale are five buckets of months; the aligned block of
+    // sixteen around them less January to March 2024 is three, and the block's April 2025 is
+    // past the last sale, so it is not read at all.
+    {
+        mwtest::ZoneGuard utc("UTC");
+        const kept::Pieces lastYear =
+            kept::piecesOf(*db, mw::localDayStart("2024-04-01"), mw::localDayEnd("2025-03-31"), true, tenant);
+        ASSERT_EQ(lastYear.kept.size(), 3u);
+        EXPECT_EQ(lastYear.kept[0].level, kept::blockLevel(4));
+        EXPECT_FALSE(lastYear.kept[0].remove);
+        EXPECT_EQ(lastYear.kept[1].level, kept::blockLevel(1));
+        EXPECT_TRUE(lastYear.kept[1].remove);
+        EXPECT_EQ(lastYear.kept[2].level, kept::kMonth);
+        EXPECT_EQ(lastYear.kept[2].from, "2024-03");
+        EXPECT_TRUE(lastYear.kept[2].remove);
+        EXPECT_TRUE(lastYear.raw.empty());
+    }
     EXPECT_GT(keptRows(), 0);
     expectKeptAnswersAsTheScan();
 
