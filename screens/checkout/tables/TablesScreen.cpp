@@ -114,10 +114,6 @@ TablesScreen::TablesScreen(QWidget* parent) : QDialog(parent) {
         });
     pages_->setViews(mw::tr("Could not load the tables."), nullptr, [this] { return makeLists(); });
     connect(pages_, &ListPage::statusChanged, this, [this](ListPage::Status status) {
-        // Up at once rather than from the event loop, so the state never reads loaded over lists
-        // that are not shown yet.
-        if (pages_->isVisible())
-            pages_->body()->show();
         state_.loading = status == ListPage::Status::Loading;
         if (status == ListPage::Status::Failed)
             state_.error = pages_->error();
