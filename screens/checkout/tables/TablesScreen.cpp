@@ -114,6 +114,8 @@ TablesScreen::TablesScreen(QWidget* parent) : QDialog(parent) {
         });
     pages_->setViews(mw::tr("Could not load the tables."), nullptr, [this] { return makeLists(); });
     connect(pages_, &ListPage::statusChanged, this, [this](ListPage::Status status) {
+        if (status == ListPage::Status::Loaded)
+            focusFirstChoice();
         state_.loading = status == ListPage::Status::Loading;
         if (status == ListPage::Status::Failed)
             state_.error = pages_->error();
@@ -167,6 +169,19 @@ QString TablesScreen::newTabLabel(const QString& orderType, const Json& openTabs
     }
     const QString kind = orderType == QLatin1String("delivery") ? mw::tr("Delivery") : mw::tr("Takeaway");
     return kind + QStringLiteral(" #") + QString::number(open + 1);
+}
+
+void TablesScreen::focusFirstChoice() {
+    // Only the focus the dialog gave Close while the lists loaded; one the user moved stays.
+    QWidget* focus = focusWidget();
+    if (focus && focus->objectName() != QLatin1String("tablesClose"))
+        return;
+    for (QWidget* choice : pages_->body()->findChildren<QWidget*>()) {
+        if ((choice->focusPolicy() & Qt::TabFocus) && choice->isVisibleTo(this) && choice->isEnabled()) {
+            choice->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 bool TablesScreen::stillShown() const {

@@ -55,6 +55,9 @@ class TablesScreen : public QDialog {
     // The tables' tiles and the takeaway and delivery chips of the lists just loaded (GET
     // "/dining-tables" and "/tabs", just after the dialog opens and on Retry).
     QWidget* makeLists();
+    // The first tile (or chip) takes the focus once the lists are in, so Enter picks rather
+    // than closes.
+    void focusFirstChoice();
     void showError();
     // Closes with the reply's bill, unless the dialog was closed meanwhile.
     void finishWith(const Json& reply);
