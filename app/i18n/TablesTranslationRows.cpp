@@ -11,6 +11,8 @@ const std::vector<TranslationRow>& tablesTranslationRows() {
         {"No tables yet. Add them in Settings.", "Aún no hay mesas. Añádalas en Ajustes.",
          "ابھی کوئی میز نہیں۔ انہیں ترتیبات میں شامل کریں۔", "अभी कोई टेबल नहीं। उन्हें सेटिंग्स में जोड़ें।",
          "এখনও কোনো টেবিল নেই। সেটিংসে যোগ করুন।"},
+        {"Could not load the tables.", "No se pudieron cargar las mesas.", "میزیں لوڈ نہیں ہو سکیں۔",
+         "टेबल लोड नहीं हो सकीं।", "টেবিল লোড করা যায়নি।"},
         {"Takeaway and delivery", "Para llevar y a domicilio", "ٹیک اوے اور ڈیلیوری", "टेकअवे और डिलीवरी",
          "টেকঅ্যাওয়ে ও ডেলিভারি"},
         {"New takeaway", "Nuevo para llevar", "نیا ٹیک اوے", "नया टेकअवे", "নতুন টেকঅ্যাওয়ে"},

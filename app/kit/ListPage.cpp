@@ -145,6 +145,9 @@ void ListPage::showStatus(Status status, bool hasRows) {
     body_ = body;
     body_->setObjectName(bodyName_);
     column_->addWidget(body_);
+    // Shown now rather than from the event loop, so whoever hears the status finds it up.
+    if (isVisible())
+        body_->show();
     rowActions_->showRows(body_);
     status_ = status;
     emit statusChanged(status);

@@ -2,12 +2,11 @@
 
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
 #include "app/state/PictureStore.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
-#include "app/widgets/feedback/BusySpinner.h"
-#include "app/widgets/feedback/ErrorRetryView.h"
 #include "app/widgets/feedback/SnackBar.h"
 #include "app/widgets/lists/SectionTabs.h"
 #include "screens/checkout/cart/CartController.h"
@@ -110,7 +109,6 @@ QString SellScreen::cartTitle(const SellScreenState& state) {
 SellScreen::SellScreen(QWidget* parent) : QWidget(parent), appState_(AppState::instance()) {
     setObjectName(QStringLiteral("sellScreen"));
     state_ = new SellScreenState(appState_, this);
-    state_->setView(this);
     // The bill first: each change of the cart saves it, and paying asks the cart for the
     // backend's figures. A bill picked at Tables is priced again like any other change.
     openBill_ = new OpenBillController(*this);
@@ -165,6 +163,7 @@ SellScreen::SellScreen(QWidget* parent) : QWidget(parent), appState_(AppState::i
         if (!state_->cart.empty())
             holdSale(*this);
     });
+    state_->setCatalogPage(catalogPage_);
     refresh();
 }
 
@@ -196,13 +195,11 @@ QWidget* SellScreen::makeCheckoutTab() {
     checkout_ = new QStackedWidget;
     checkout_->setObjectName(QStringLiteral("checkoutViews"));
 
-    loading_ = new QWidget(checkout_);
-    loading_->setObjectName(QStringLiteral("catalogLoading"));
-    auto* loadingColumn = new QVBoxLayout(loading_);
-    loadingColumn->setAlignment(Qt::AlignCenter);
-    auto* spinner = new BusySpinner(ActiveTheme::get().colors.primary, 36, loading_);
-    loadingColumn->addWidget(spinner, 0, Qt::AlignCenter);
-    checkout_->addWidget(loading_);
+    // The catalogue's progress and failure; once it is in, the selling view or the page that
+    // opens a till takes its place.
+    catalogPage_ = new ListPage(QStringLiteral("catalogLoading"), checkout_);
+    catalogPage_->setViews(mw::tr("Could not load the catalog."), nullptr, nullptr);
+    checkout_->addWidget(catalogPage_);
 
     selling_ = makeSellingView();
     checkout_->addWidget(selling_);
@@ -389,13 +386,8 @@ void SellScreen::refresh() {
 
 void SellScreen::showView(View view) {
     const bool changed = view != view_;
-    if (!changed && view != View::Error)
+    if (!changed)
         return;
-    if (view != View::Error && error_) {
-        checkout_->removeWidget(error_);
-        error_->deleteLater();
-        error_ = nullptr;
-    }
     if (view != View::OpenTill && openTill_) {
         checkout_->removeWidget(openTill_);
         openTill_->deleteLater();
@@ -404,24 +396,9 @@ void SellScreen::showView(View view) {
     view_ = view;
     switch (view) {
         case View::Loading:
-            checkout_->setCurrentWidget(loading_);
+        case View::Error:
+            checkout_->setCurrentWidget(catalogPage_);
             break;
-        case View::Error: {
-            const QString message =
-                mw::tr("Could not load the catalog.") + QStringLiteral("\n") + state_->catalogError;
-            if (error_ && error_->property("message").toString() == message)
-                break;
-            if (error_) {
-                checkout_->removeWidget(error_);
-                error_->deleteLater();
-            }
-            error_ = new ErrorRetryView(
-                message, [this] { state_->reloadCatalog(); }, checkout_);
-            error_->setProperty("message", message);
-            checkout_->addWidget(error_);
-            checkout_->setCurrentWidget(error_);
-            break;
-        }
         case View::OpenTill:
             openTill_ = openTillPage(appState_, state_->currencySymbol, checkout_);
             checkout_->addWidget(openTill_);

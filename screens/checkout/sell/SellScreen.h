@@ -25,6 +25,7 @@ namespace mw {
 class AppState;
 class CartController;
 class CategoryChips;
+class ListPage;
 class OpenBillController;
 class PaymentController;
 class ProductGridModel;
@@ -84,8 +85,7 @@ class SellScreen : public QWidget {
     SectionTabs* tabs_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QStackedWidget* checkout_ = nullptr;
-    QWidget* loading_ = nullptr;
-    QWidget* error_ = nullptr;
+    ListPage* catalogPage_ = nullptr;
     QWidget* openTill_ = nullptr;
     QWidget* selling_ = nullptr;
 

@@ -1,19 +1,15 @@
 #include "screens/checkout/sell/SellScreenState.h"
 
 #include "app/i18n/Translation.h"
-#include "app/jobs/JobRunner.h"
-#include "app/kit/ScreenCall.h"
+#include "app/kit/ListPage.h"
 #include "app/records/RecordJson.h"
 #include "app/state/AppState.h"
 #include "screens/checkout/preview/SaleTotals.h"
 #include "screens/checkout/sell/RefreshShift.h"
 
-#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
-#include <exception>
-#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -66,9 +62,8 @@ bool matchesCatalogFilter(const CatalogProduct& product, const std::optional<QSt
     return loweredText(first.barcode).contains(q) || loweredText(first.sku).contains(q);
 }
 
-SellScreenState::SellScreenState(AppState& appState, QObject* parent) : QObject(parent), appState_(appState) {
-    reloadCatalog();
-}
+SellScreenState::SellScreenState(AppState& appState, QObject* parent)
+    : QObject(parent), appState_(appState) {}
 
 SellScreenState::~SellScreenState() {
     dispose();
@@ -93,86 +88,53 @@ void SellScreenState::clearSale() {
     update();
 }
 
-void SellScreenState::reloadCatalog() {
-    catalogStatus = CatalogStatus::Loading;
-    catalogError.clear();
-    const int generation = ++loadGeneration_;
-    emit catalogChanged();
-    update();
-    QPointer<SellScreenState> self(this);
-    QTimer::singleShot(0, this, [self, generation] {
-        // A newer load has replaced this one.
-        if (self && self->loadGeneration_ == generation) {
-            ScreenCall::paintNow(self->view_);
-            self->loadCatalog();
-        }
+void SellScreenState::setCatalogPage(ListPage* page) {
+    catalogPage_ = page;
+    // Reading the products in, their categories and the grid's search texts take about as long
+    // as the request on a big catalogue: a worker does them, so the window answers meanwhile.
+    page->setSource<BuiltCatalog>([this] { return fetchCatalog(); },
+                                  [](Json& reply) {
+                                      BuiltCatalog built;
+                                      built.products = CatalogProduct::listFromJson(sellDataOf(reply));
+                                      reply = Json();  // freed on the worker too
+                                      built.categories = categoriesOf(built.products);
+                                      built.gridKeys = ProductGridModel::keysOf(built.products);
+                                      return built;
+                                  },
+                                  [this](BuiltCatalog& built) {
+                                      catalog = std::move(built.products);
+                                      categories_ = std::move(built.categories);
+                                      gridKeys_ = std::move(built.gridKeys);
+                                      return true;
+                                  });
+    connect(page, &ListPage::statusChanged, this, [this](ListPage::Status status) {
+        catalogStatus = status == ListPage::Status::Loading  ? CatalogStatus::Loading
+                        : status == ListPage::Status::Failed ? CatalogStatus::Failed
+                                                             : CatalogStatus::Loaded;
+        catalogError = catalogPage_->error();
+        emit catalogChanged();
+        update();
     });
+    reloadCatalog();
 }
 
-void SellScreenState::loadCatalog() {
-    const int generation = loadGeneration_;
-    auto productReply = std::make_shared<Json>();
-    try {
-        ApiClient& api = appState_.api();
-        *productReply = api.get("/products");
-        const Json config = api.get("/pos/config");
-        refreshShift(appState_);
-
-        const Json& data = sellDataOf(config);
-        const std::string symbol = RecordJson::looseText(data, "currency_symbol");
-        if (!symbol.empty())
-            currencySymbol = QString::fromStdString(symbol);
-
-        loadCatalogExtras();
-    } catch (...) {
-        failLoad(generation, std::current_exception());
-        return;
-    }
-    // Reading the products in, their categories and the grid's search texts take about as
-    // long as the request on a big catalogue: a worker does them, so the window answers
-    // meanwhile. The reply is freed there too.
-    JobRunner::run<std::shared_ptr<BuiltCatalog>>(
-        this,
-        [productReply] {
-            auto built = std::make_shared<BuiltCatalog>();
-            built->products = CatalogProduct::listFromJson(sellDataOf(*productReply));
-            *productReply = Json();
-            built->categories = categoriesOf(built->products);
-            built->gridKeys = ProductGridModel::keysOf(built->products);
-            return built;
-        },
-        [this, generation](const JobRunner::Outcome<std::shared_ptr<BuiltCatalog>>& outcome) {
-            if (generation != loadGeneration_)
-                return;
-            std::shared_ptr<BuiltCatalog> built;
-            try {
-                built = outcome.get();
-            } catch (...) {
-                failLoad(generation, std::current_exception());
-                return;
-            }
-            catalog = std::move(built->products);
-            categories_ = std::move(built->categories);
-            gridKeys_ = std::move(built->gridKeys);
-            catalogStatus = CatalogStatus::Loaded;
-            emit catalogChanged();
-            update();
-        });
+void SellScreenState::reloadCatalog() {
+    if (catalogPage_)
+        catalogPage_->reload();
 }
 
-void SellScreenState::failLoad(int generation, std::exception_ptr failure) {
-    if (generation != loadGeneration_)
-        return;
-    catalogStatus = CatalogStatus::Failed;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        catalogError = QString::fromUtf8(e.what());
-    } catch (...) {
-        catalogError = mw::tr("Unknown error");
-    }
-    emit catalogChanged();
-    update();
+Json SellScreenState::fetchCatalog() {
+    Json products = appState_.api().get("/products");
+    const Json config = appState_.api().get("/pos/config");
+    refreshShift(appState_);
+
+    const Json& data = sellDataOf(config);
+    const std::string symbol = RecordJson::looseText(data, "currency_symbol");
+    if (!symbol.empty())
+        currencySymbol = QString::fromStdString(symbol);
+
+    loadCatalogExtras();
+    return products;
 }
 
 std::vector<ProductGridModel::Keys> SellScreenState::takeGridKeys() {

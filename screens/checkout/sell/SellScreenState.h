@@ -3,9 +3,10 @@
 // catalogue and its extras, the cart and what goes with the sale (discount, customer, split
 // payments, open bill, price preview), and the grid's filter and tile mode.
 //
-// The catalogue loads from the event loop when the state starts (so the progress shows first)
-// and again on Retry: its requests on the window's thread, reading the products in on a worker. Every change
-// that the screen shows ends in update(), which emits changed().
+// The catalogue loads through the screen's list page (setCatalogPage), from the event loop so
+// the progress shows first, and again on Retry: its requests on the window's thread, reading
+// the products in on a worker. Every change that the screen shows ends in update(), which
+// emits changed().
 #include "app/records/CartLine.h"
 #include "app/records/CatalogProduct.h"
 #include "core/values/Json.h"
@@ -16,10 +17,8 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <cstdint>
-#include <exception>
 #include <map>
 #include <optional>
 #include <set>
@@ -31,6 +30,7 @@ class QTimer;
 namespace mw {
 
 class AppState;
+class ListPage;
 
 // A unit's short name and its group ("weight", "volume", ...), from "/uom-meta".
 struct UnitMeta {
@@ -44,7 +44,6 @@ class SellScreenState : public QObject {
   public:
     enum class CatalogStatus { Loading, Failed, Loaded };
 
-    // Starts the catalogue load from the event loop.
     explicit SellScreenState(AppState& appState, QObject* parent = nullptr);
     ~SellScreenState() override;
 
@@ -81,14 +80,12 @@ class SellScreenState : public QObject {
     std::set<std::int64_t> recipeProducts;
     std::set<std::int64_t> serialProducts;
 
+    // The page that loads the catalogue and shows its progress and failure; the load starts
+    // (from the event loop) as it is set.
+    void setCatalogPage(ListPage* page);
     // Replaces the catalogue load: Loading now (and changed()), the requests from the event
     // loop. A load under way when it is called is superseded.
     void reloadCatalog();
-    // The widget showing this state: its loading view is painted before a load's requests.
-    void setView(QWidget* view) { view_ = view; }
-    // The load itself: the requests now (products, till configuration and the till, then the
-    // extras), then the products read in on a worker; Loaded once they are.
-    void loadCatalog();
     // Option groups, units, serial and recipe products and the first tile mode; never fails.
     void loadCatalogExtras();
     // After a sale or a return: reads the stock of the products owning these variants (and of
@@ -139,14 +136,14 @@ class SellScreenState : public QObject {
         std::vector<ProductGridModel::Keys> gridKeys;
     };
 
-    // The load failed with this (unless a newer one has replaced it).
-    void failLoad(int generation, std::exception_ptr failure);
+    // The load's requests, on the window's thread: products, till configuration and the till,
+    // then the extras; answers the products' reply.
+    Json fetchCatalog();
 
-    QPointer<QWidget> view_;
     static QStringList categoriesOf(const std::vector<CatalogProduct>& catalog);
 
     AppState& appState_;
-    int loadGeneration_ = 0;
+    QPointer<ListPage> catalogPage_;
     QStringList categories_;
     std::vector<ProductGridModel::Keys> gridKeys_;
 };

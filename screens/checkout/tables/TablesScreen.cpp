@@ -5,12 +5,12 @@
 #include "app/i18n/MoneyFormat.h"
 #include "app/i18n/Translation.h"
 #include "app/kit/FocusOrder.h"
+#include "app/kit/ListPage.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/InterfaceDirection.h"
 #include "app/theme/ThemeHooks.h"
-#include "app/widgets/feedback/BusySpinner.h"
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/lists/FlowLayout.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
@@ -24,8 +24,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -94,37 +92,36 @@ TablesScreen::TablesScreen(QWidget* parent) : QDialog(parent) {
     addDialogHeading(this, column, mw::tr("Tables"), QStringLiteral("tablesTitle"));
     setMaximumWidth(QWIDGETSIZE_MAX);
 
-    pages_ = new QStackedWidget(this);
+    pages_ = new ListPage(QStringLiteral("tablesBody"), this);
     pages_->setObjectName(QStringLiteral("tablesPages"));
     // As wide as the tiles need; as tall as the screen lets it be, up to the whole list, so
     // Close stays in view on a small till.
     pages_->setFixedWidth(kContentWidth);
     pages_->setMinimumHeight(120);
     pages_->setMaximumHeight(kContentHeight);
-
-    auto* loadingPage = new QWidget(pages_);
-    auto* loadingColumn = new QVBoxLayout(loadingPage);
-    auto* spinner = new BusySpinner(ActiveTheme::get().colors.primary, 36, loadingPage);
-    spinner->setObjectName(QStringLiteral("tablesLoading"));
-    onThemeChange(spinner, [spinner](const Theme& t) { spinner->setColour(t.colors.primary); });
-    loadingColumn->addWidget(spinner, 0, Qt::AlignCenter);
-    pages_->addWidget(loadingPage);
-
-    auto* scroll = new QScrollArea(pages_);
-    scroll->setObjectName(QStringLiteral("tablesScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea { background: transparent; border: none; }"
-                       "QWidget#tablesContent { background: transparent; }"));
-    TillFormParts::thinScrollBars(scroll->verticalScrollBar());
-    content_ = new QWidget(scroll);
-    content_->setObjectName(QStringLiteral("tablesContent"));
-    content_->setAutoFillBackground(false);
-    scroll->setWidget(content_);
-    pages_->addWidget(scroll);
+    // Both lists or neither: tables shown without their bills would read as free.
+    pages_->setSource(
+        [] {
+            ApiClient& api = AppState::instance().api();
+            Json tables = dataList(api.get("/dining-tables"));
+            return Json{{"tables", std::move(tables)}, {"tabs", dataList(api.get("/tabs"))}};
+        },
+        [this](Json& reply) {
+            sortTablesNaturally(reply["tables"]);
+            state_.diningTables = std::move(reply["tables"]);
+            state_.openTabs = std::move(reply["tabs"]);
+            return true;  // with no tables the new takeaway and delivery bills are still offered
+        });
+    pages_->setViews(mw::tr("Could not load the tables."), nullptr, [this] { return makeLists(); });
+    connect(pages_, &ListPage::statusChanged, this, [this](ListPage::Status status) {
+        if (status == ListPage::Status::Loaded)
+            focusFirstChoice();
+        state_.loading = status == ListPage::Status::Loading;
+        if (status == ListPage::Status::Failed)
+            state_.error = pages_->error();
+        else if (status == ListPage::Status::Loading)
+            state_.error.reset();
+    });
     column->addWidget(pages_);
 
     addDialogCloseButton(this, column, QStringLiteral("tablesClose"));
@@ -132,7 +129,7 @@ TablesScreen::TablesScreen(QWidget* parent) : QDialog(parent) {
     DialogFit::capToScreen(this);
 
     // The lists are fetched from the event loop, so the dialog is up (with its spinner) first.
-    QTimer::singleShot(0, this, [this] { loadTablesAndTabs(); });
+    pages_->reload();
 }
 
 Json TablesScreen::pick(QWidget* parent) {
@@ -174,35 +171,21 @@ QString TablesScreen::newTabLabel(const QString& orderType, const Json& openTabs
     return kind + QStringLiteral(" #") + QString::number(open + 1);
 }
 
-bool TablesScreen::stillShown() const {
-    return isVisible();
+void TablesScreen::focusFirstChoice() {
+    // Only the focus the dialog gave Close while the lists loaded; one the user moved stays.
+    QWidget* focus = focusWidget();
+    if (focus && focus->objectName() != QLatin1String("tablesClose"))
+        return;
+    for (QWidget* choice : pages_->body()->findChildren<QWidget*>()) {
+        if ((choice->focusPolicy() & Qt::TabFocus) && choice->isVisibleTo(this) && choice->isEnabled()) {
+            choice->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
-void TablesScreen::loadTablesAndTabs() {
-    if (!state_.loading)
-        return;  // the lists are fetched once
-    QPointer<TablesScreen> self(this);
-    Json tables;
-    Json tabs;
-    std::exception_ptr failure;
-    try {
-        ApiClient& api = AppState::instance().api();
-        tables = dataList(api.get("/dining-tables"));
-        tabs = dataList(api.get("/tabs"));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        return;
-    if (failure) {
-        state_.error = ScreenCall::errorText(failure);
-    } else {
-        sortTablesNaturally(tables);
-        state_.diningTables = std::move(tables);
-        state_.openTabs = std::move(tabs);
-    }
-    state_.loading = false;
-    showLoaded();
+bool TablesScreen::stillShown() const {
+    return isVisible();
 }
 
 void TablesScreen::openTableTab(const Json& table) {
@@ -255,7 +238,22 @@ void TablesScreen::showError() {
     DialogFit::showMessage(error_, state_.error.value_or(QString()));
 }
 
-void TablesScreen::showLoaded() {
+QWidget* TablesScreen::makeLists() {
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("tablesScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea { background: transparent; border: none; }"
+                       "QWidget#tablesContent { background: transparent; }"));
+    TillFormParts::thinScrollBars(scroll->verticalScrollBar());
+    content_ = new QWidget(scroll);
+    content_->setObjectName(QStringLiteral("tablesContent"));
+    content_->setAutoFillBackground(false);
+    scroll->setWidget(content_);
+
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 8, 0);
     column->setSpacing(10);
@@ -339,7 +337,7 @@ void TablesScreen::showLoaded() {
     column->addStretch(1);
 
     showError();
-    pages_->setCurrentIndex(1);
+    return scroll;
 }
 
 }  // namespace mw

@@ -2,22 +2,23 @@
 // The dining tables dialog: the cashier picks the open bill to work on. A free table opens a
 // new dine-in bill, an occupied one hands back its bill, a takeaway or delivery chip resumes
 // that bill, and "New takeaway" / "New delivery" open a numbered one. The dialog closes with
-// the bill as the API answered it; a failed step shows its text and leaves the dialog open.
+// the bill as the API answered it; a failed step shows its text and leaves the dialog open. A
+// failed load shows its error with Retry.
 #include "core/values/Json.h"
 #include "screens/checkout/tables/TablesScreenState.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 
 class QLabel;
-class QStackedWidget;
-class QVBoxLayout;
 class QWidget;
 
 namespace mw {
 
 class ApiClient;
+class ListPage;
 
 class TablesScreen : public QDialog {
     Q_OBJECT
@@ -32,8 +33,6 @@ class TablesScreen : public QDialog {
     // Runs the dialog; the chosen open bill (the reply's data), or null.
     static Json pick(QWidget* parent);
 
-    // GET "/dining-tables" and "/tabs"; runs once, just after the dialog opens.
-    void loadTablesAndTabs();
     // A table's tile: the bill on it, or a new dine-in bill for it.
     void openTableTab(const Json& table);
     // An open takeaway or delivery bill.
@@ -53,7 +52,12 @@ class TablesScreen : public QDialog {
     // closes the dialog, its failure is shown; either only while the dialog is still up when
     // the call returns.
     void runAction(std::function<Json(ApiClient&)> call);
-    void showLoaded();
+    // The tables' tiles and the takeaway and delivery chips of the lists just loaded (GET
+    // "/dining-tables" and "/tabs", just after the dialog opens and on Retry).
+    QWidget* makeLists();
+    // The first tile (or chip) takes the focus once the lists are in, so Enter picks rather
+    // than closes.
+    void focusFirstChoice();
     void showError();
     // Closes with the reply's bill, unless the dialog was closed meanwhile.
     void finishWith(const Json& reply);
@@ -62,9 +66,10 @@ class TablesScreen : public QDialog {
 
     TablesScreenState state_;
     Json chosen_;
-    QStackedWidget* pages_ = nullptr;
-    QWidget* content_ = nullptr;
-    QLabel* error_ = nullptr;
+    ListPage* pages_ = nullptr;
+    // Of the lists shown; gone with them while a reload runs.
+    QPointer<QWidget> content_;
+    QPointer<QLabel> error_;
 };
 
 }  // namespace mw

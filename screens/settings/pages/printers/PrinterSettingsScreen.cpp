@@ -2,6 +2,7 @@
 
 #include "app/documents/TestPagePrint.h"
 #include "app/i18n/Translation.h"
+#include "app/kit/BusyControl.h"
 #include "app/kit/ListPage.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
@@ -229,7 +230,7 @@ void PrinterSettingsScreen::showMessage(const QString& text) {
 }
 
 void PrinterSettingsScreen::save(bool quiet) {
-    if (page_->status() != ListPage::Status::Loaded || !save_ || busy_)
+    if (page_->status() != ListPage::Status::Loaded || !save_ || busy())
         return;
     const Json body{{"values", formSettings().toSettingsMap(prefix_.toStdString())}};
     ScreenCall::start(
@@ -241,11 +242,19 @@ void PrinterSettingsScreen::save(bool quiet) {
         [this](const QString& message) { showMessage(QStringLiteral("Could not save: ") + message); });
 }
 
+bool PrinterSettingsScreen::busy() const {
+    // Test is busy through the save (the call) and then through the print (the printing job).
+    return BusyControl::isBusy(test_);
+}
+
+void PrinterSettingsScreen::endTestPrint(const QString& message) {
+    BusyControl::set(save_, false);
+    showMessage(message);
+}
+
 void PrinterSettingsScreen::testPrint() {
-    if (page_->status() != ListPage::Status::Loaded || !test_ || busy_)
+    if (page_->status() != ListPage::Status::Loaded || !test_ || busy())
         return;
-    busy_ = true;
-    save_->setEnabled(false);
     const PrinterSettings settings = formSettings();
     const Json body{{"values", settings.toSettingsMap(prefix_.toStdString())}};
     // The save's failure is shown; the test page goes out with the form's settings all the same.
@@ -255,11 +264,10 @@ void PrinterSettingsScreen::testPrint() {
             showMessage(QStringLiteral("Could not save: ") + *saveFailure);
         const QString title = shopName_.trimmed().isEmpty() ? QStringLiteral("Test print") : shopName_;
         printTestPageFrom(test_, settings, title, [this](const std::optional<QString>& failure) {
-            busy_ = false;
-            save_->setEnabled(true);
-            showMessage(failure ? *failure : QStringLiteral("Test page sent. Check the printer."));
+            endTestPrint(failure ? *failure : QStringLiteral("Test page sent. Check the printer."));
         });
     };
+    BusyControl::set(save_, true);
     const bool started = ScreenCall::start(
         this, test_,
         [body, saveFailure] {
@@ -271,15 +279,9 @@ void PrinterSettingsScreen::testPrint() {
             return Json::object();
         },
         [print](const Json&) { print(); },
-        [this](const QString& message) {
-            busy_ = false;
-            save_->setEnabled(true);
-            showMessage(QStringLiteral("Could not print: ") + message);
-        });
-    if (!started) {
-        busy_ = false;
-        save_->setEnabled(true);
-    }
+        [this](const QString& message) { endTestPrint(QStringLiteral("Could not print: ") + message); });
+    if (!started)
+        BusyControl::set(save_, false);
 }
 
 }  // namespace mw

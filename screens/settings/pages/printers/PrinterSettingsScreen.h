@@ -35,7 +35,8 @@ class PrinterSettingsScreen : public QWidget {
     void save(bool quiet = false);
     void testPrint();
     void lookAgain();
-    bool busy() const { return busy_; }
+    // While a test page is under way (its settings saved, then printed).
+    bool busy() const;
 
   private:
     QWidget* buildForm();
@@ -43,6 +44,8 @@ class PrinterSettingsScreen : public QWidget {
     void showKind();
     QString key(const char* field) const;
     void showMessage(const QString& text);
+    // Gives Save back and shows how the test page went.
+    void endTestPrint(const QString& message);
 
     QString shopName_;
     QString prefix_;
@@ -50,7 +53,6 @@ class PrinterSettingsScreen : public QWidget {
     PrinterSettings loaded_;
     QString name_;  // the chosen system printer, kept when it is no longer installed
     QStringList printers_;
-    bool busy_ = false;
 
     QComboBox* type_ = nullptr;
     QWidget* systemRow_ = nullptr;

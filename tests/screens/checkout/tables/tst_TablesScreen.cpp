@@ -6,6 +6,7 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/i18n/MoneyFormat.h"
+#include "app/widgets/feedback/BusySpinner.h"
 #include "screens/checkout/tables/TableOrder.h"
 #include "screens/checkout/tables/TableTile.h"
 #include "screens/checkout/tables/TablesScreen.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -62,6 +64,11 @@ void pressAndWait(QWidget* d, QWidget* button) {
         throw std::runtime_error("the tables call did not finish");
 }
 
+bool spinnerShown(QWidget* d) {
+    const auto spinners = d->findChildren<mw::BusySpinner*>();
+    return std::any_of(spinners.begin(), spinners.end(), [](QWidget* s) { return s->isVisible(); });
+}
+
 QString errorShown(QWidget* d) {
     auto* error = mwtest::child<QLabel>(d, "tablesError");
     return error && !error->isHidden() ? error->text() : QString();
@@ -84,7 +91,7 @@ class TestTablesScreen : public QObject {
     void newBillsAreNumberedTogether();
     void takeawayChipResumesItsBill();
     void tableTakenMeanwhileKeepsTheDialogOpen();
-    void failedLoadShowsTheFailure();
+    void failedLoadShowsTheErrorAndRetryLoads();
     void replyAfterCloseIsIgnored();
     void namesCountTheirNumbers_data();
     void namesCountTheirNumbers();
@@ -112,10 +119,10 @@ void TestTablesScreen::noTablesStillOffersNewBills() {
         mw::TablesScreen early;
         early.show();
         QVERIFY(early.state().loading);
-        QVERIFY(mwtest::child<QWidget>(&early, "tablesLoading")->isVisible());
+        QVERIFY(spinnerShown(&early));
         QCOMPARE(env_->calls().countMethod("GET"), 0);
         QTRY_VERIFY(!early.state().loading);
-        QVERIFY(!mwtest::child<QWidget>(&early, "tablesLoading")->isVisible());
+        QVERIFY(!spinnerShown(&early));
         QCOMPARE(env_->calls().count("GET", "/dining-tables"), 1);
         QCOMPARE(env_->calls().count("GET", "/tabs"), 1);
     }
@@ -322,18 +329,36 @@ void TestTablesScreen::tableTakenMeanwhileKeepsTheDialogOpen() {
     QCOMPARE(d->chosenTab()["label"], Json("Delivery #1"));
 }
 
-void TestTablesScreen::failedLoadShowsTheFailure() {
-    addTable(*env_, "Hidden", 4, nullptr);
+void TestTablesScreen::failedLoadShowsTheErrorAndRetryLoads() {
+    const std::int64_t table = addTable(*env_, "Hidden", 4, nullptr);
     env_->calls().failing = {"GET /tabs"};
     auto d = openLoaded();
-    env_->calls().failing.clear();
     QVERIFY(d);
-    QCOMPARE(errorShown(d.get()), QString("connection lost"));
-    // The tables that did arrive are not shown without their bills.
+    auto* message = mwtest::child<QLabel>(d.get(), "errorRetryMessage");
+    QVERIFY(message);
+    QTRY_VERIFY(message->isVisible());
+    QCOMPARE(message->text(), QString("Could not load the tables.\nconnection lost"));
+    // The tables that did arrive are not shown without their bills, nor is the failure passed
+    // off as a shop without tables; no new bill is offered on lists that did not load.
     QVERIFY(d->findChildren<mw::TableTile*>().isEmpty());
-    QVERIFY(mwtest::child<QLabel>(d.get(), "tablesEmpty")->isVisible());
+    QVERIFY(!mwtest::child<QLabel>(d.get(), "tablesEmpty"));
+    QVERIFY(!mwtest::child<QPushButton>(d.get(), "newTakeaway"));
+
+    env_->calls().failing.clear();
+    env_->calls().counts.clear();
+    mwtest::click(d.get(), "errorRetryButton");
+    QTRY_VERIFY(!d->state().loading);
+    QCOMPARE(env_->calls().count("GET", "/dining-tables"), 1);
+    QCOMPARE(env_->calls().count("GET", "/tabs"), 1);
+    QVERIFY(tileOf(d.get(), table));
+    QTRY_VERIFY(tileOf(d.get(), table)->isVisible());
     QVERIFY(mwtest::child<QPushButton>(d.get(), "newTakeaway")->isVisible());
-    QVERIFY(mwtest::child<QPushButton>(d.get(), "newDelivery")->isVisible());
+    QVERIFY(!mwtest::child<QLabel>(d.get(), "errorRetryMessage"));
+    QCOMPARE(errorShown(d.get()), QString());
+    // The lists work as on a first load.
+    pressAndWait(d.get(), tileOf(d.get(), table));
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QCOMPARE(d->chosenTab()["table_id"], Json(table));
 }
 
 void TestTablesScreen::replyAfterCloseIsIgnored() {
