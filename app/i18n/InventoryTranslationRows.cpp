@@ -101,6 +101,10 @@ const std::vector<TranslationRow>& inventoryTranslationRows() {
          "এক ভাগে স্টক থেকে কী লাগে। এই আইটেম বিক্রি করলে আইটেমের বদলে এগুলো স্টক থেকে কমে।"},
         {"Ingredient", "Ingrediente", "جزو", "सामग्री", "উপকরণ"},
         {"Add ingredient", "Añadir ingrediente", "جزو شامل کریں", "सामग्री जोड़ें", "উপকরণ যোগ করুন"},
+        {"Could not load the list.", "No se pudo cargar la lista.", "فہرست لوڈ نہیں ہو سکی۔",
+         "सूची लोड नहीं हो सकी।", "তালিকা লোড করা যায়নি।"},
+        {"Could not load products.", "No se pudieron cargar los productos.", "مصنوعات لوڈ نہیں ہو سکیں۔",
+         "उत्पाद लोड नहीं हो सके।", "পণ্য লোড করা যায়নি।"},
     };
     return rows;
 }
