@@ -105,6 +105,12 @@ const std::vector<TranslationRow>& inventoryTranslationRows() {
          "सूची लोड नहीं हो सकी।", "তালিকা লোড করা যায়নি।"},
         {"Could not load products.", "No se pudieron cargar los productos.", "مصنوعات لوڈ نہیں ہو سکیں۔",
          "उत्पाद लोड नहीं हो सके।", "পণ্য লোড করা যায়নি।"},
+        {"Stock count correction", "Corrección del recuento de existencias", "اسٹاک کی گنتی کی درستی",
+         "स्टॉक गिनती का सुधार", "স্টক গণনার সংশোধন"},
+        {"Damaged", "Dañado", "خراب", "क्षतिग्रस्त", "ক্ষতিগ্রস্ত"},
+        {"Lost or stolen", "Perdido o robado", "گم یا چوری", "खोया या चोरी हुआ", "হারানো বা চুরি"},
+        {"Received without a PO", "Recibido sin orden de compra", "خریداری کے آرڈر کے بغیر وصول",
+         "ख़रीद ऑर्डर के बिना प्राप्त", "ক্রয় আদেশ ছাড়া গৃহীত"},
     };
     return rows;
 }

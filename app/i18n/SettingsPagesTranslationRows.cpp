@@ -152,6 +152,7 @@ const std::vector<TranslationRow>& settingsPagesTranslationRows() {
         {"New {kind} field", "Nuevo campo: {kind}", "نیا خانہ: {kind}", "नया फ़ील्ड: {kind}", "নতুন ঘর: {kind}"},
         {"Remove \"{name}\"?", "¿Quitar «{name}»?", "\"{name}\" ہٹائیں؟", "\"{name}\" हटाएँ?",
          "\"{name}\" সরাবেন?"},
+        {"Weekend special", "Oferta de fin de semana", "ویک اینڈ آفر", "वीकेंड ऑफ़र", "সপ্তাহান্তের অফার"},
     };
     return rows;
 }

@@ -7,6 +7,7 @@
 #include "app/i18n/TranslationTables.h"
 #include "core/api/settings/BusinessPresets.h"
 #include "output/invoice/InvoicePdf.h"
+#include "screens/backoffice/products/StockAdjustDialog.h"
 #include "screens/checkout/history/ReturnDialog.h"
 #include "screens/checkout/payment/PaymentDialogState.h"
 #include "screens/support/KnownFindings.h"
@@ -167,6 +168,8 @@ std::map<QString, QString> textsOfLabelTables() {
     found.emplace(mw::InvoiceOptions().title, QStringLiteral("invoice title"));
     for (const QString& reason : mw::ReturnDialog::reasons())
         found.emplace(reason, QStringLiteral("return reasons"));
+    for (const QString& reason : mw::stockAdjustReasons())
+        found.emplace(reason, QStringLiteral("stock correction reasons"));
     return found;
 }
 
