@@ -101,6 +101,16 @@ const std::vector<TranslationRow>& inventoryTranslationRows() {
          "এক ভাগে স্টক থেকে কী লাগে। এই আইটেম বিক্রি করলে আইটেমের বদলে এগুলো স্টক থেকে কমে।"},
         {"Ingredient", "Ingrediente", "جزو", "सामग्री", "উপকরণ"},
         {"Add ingredient", "Añadir ingrediente", "جزو شامل کریں", "सामग्री जोड़ें", "উপকরণ যোগ করুন"},
+        {"Could not load the list.", "No se pudo cargar la lista.", "فہرست لوڈ نہیں ہو سکی۔",
+         "सूची लोड नहीं हो सकी।", "তালিকা লোড করা যায়নি।"},
+        {"Could not load products.", "No se pudieron cargar los productos.", "مصنوعات لوڈ نہیں ہو سکیں۔",
+         "उत्पाद लोड नहीं हो सके।", "পণ্য লোড করা যায়নি।"},
+        {"Stock count correction", "Corrección del recuento de existencias", "اسٹاک کی گنتی کی درستی",
+         "स्टॉक गिनती का सुधार", "স্টক গণনার সংশোধন"},
+        {"Damaged", "Dañado", "خراب", "क्षतिग्रस्त", "ক্ষতিগ্রস্ত"},
+        {"Lost or stolen", "Perdido o robado", "گم یا چوری", "खोया या चोरी हुआ", "হারানো বা চুরি"},
+        {"Received without a PO", "Recibido sin orden de compra", "خریداری کے آرڈر کے بغیر وصول",
+         "ख़रीद ऑर्डर के बिना प्राप्त", "ক্রয় আদেশ ছাড়া গৃহীত"},
     };
     return rows;
 }

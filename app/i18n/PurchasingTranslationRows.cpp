@@ -56,6 +56,10 @@ const std::vector<TranslationRow>& purchasingTranslationRows() {
          "یہ سپلائر ہٹا دیا گیا ہے؛ یہ چیز نئے آرڈر سے منگوائیں۔",
          "यह आपूर्तिकर्ता हटा दिया गया है; यह वस्तु नए ऑर्डर से मँगवाएँ।",
          "এই সরবরাহকারী সরানো হয়েছে; নতুন অর্ডার থেকে এই পণ্যটি অর্ডার করুন।"},
+        {"Receive failed: ", "No se pudo recibir: ", "وصول نہیں ہو سکا: ", "प्राप्त नहीं हो सका: ",
+         "গ্রহণ করা যায়নি: "},
+        {"Receive {number}", "Recibir {number}", "{number} وصول کریں", "{number} प्राप्त करें",
+         "{number} গ্রহণ করুন"},
     };
     return rows;
 }

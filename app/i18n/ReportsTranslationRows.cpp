@@ -131,6 +131,10 @@ const std::vector<TranslationRow>& reportsTranslationRows() {
         {"Taxes & fees", "Impuestos y tasas", "ٹیکس اور فیس", "कर और शुल्क", "কর ও ফি"},
         {"Bank & card charges", "Comisiones bancarias y de tarjeta", "بینک اور کارڈ چارجز", "बैंक और कार्ड शुल्क",
          "ব্যাংক ও কার্ড চার্জ"},
+        {"Could not load this report.", "No se pudo cargar este informe.", "یہ رپورٹ لوڈ نہیں ہو سکی۔",
+         "यह रिपोर्ट लोड नहीं हो सकी।", "এই রিপোর্ট লোড করা যায়নি।"},
+        {"Could not load expenses.", "No se pudieron cargar los gastos.", "اخراجات لوڈ نہیں ہو سکے۔",
+         "खर्च लोड नहीं हो सके।", "খরচ লোড করা যায়নি।"},
     };
     return rows;
 }

@@ -369,6 +369,53 @@ const std::vector<TranslationRow>& settingsTranslationRows() {
          "Logotipo de la tienda (recibos, facturas y barra de menú)",
          "دکان کا لوگو (رسیدیں، انوائسز اور مینو بار)", "दुकान का लोगो (रसीदें, इनवॉइस और मेनू बार)",
          "দোকানের লোগো (রসিদ, ইনভয়েস ও মেনু বার)"},
+        {"Could not load the settings.", "No se pudieron cargar los ajustes.", "ترتیبات لوڈ نہیں ہو سکیں۔",
+         "सेटिंग्स लोड नहीं हो सकीं।", "সেটিংস লোড করা যায়নি।"},
+        {"Nothing to add: you already have all the starters.",
+         "Nada que añadir: ya tiene todos los iniciales.",
+         "شامل کرنے کو کچھ نہیں: آپ کے پاس سب ابتدائی چیزیں پہلے سے موجود ہیں۔",
+         "जोड़ने को कुछ नहीं: आपके पास सभी शुरुआती चीज़ें पहले से हैं।",
+         "যোগ করার কিছু নেই: শুরুর সবকিছু আপনার আগে থেকেই আছে।"},
+        {"Added {what}.", "Añadido: {what}.", "شامل کیا گیا: {what}۔", "जोड़ा गया: {what}।",
+         "যোগ করা হয়েছে: {what}।"},
+        {"Added {what} and {last}.", "Añadido: {what} y {last}.", "شامل کیا گیا: {what} اور {last}۔",
+         "जोड़ा गया: {what} और {last}।", "যোগ করা হয়েছে: {what} ও {last}।"},
+        {", ", ", ", "، ", ", ", ", "},
+        {"{n} unit", "{n} unidad", "{n} اکائی", "{n} इकाई", "{n}টি একক"},
+        {"{n} units", "{n} unidades", "{n} اکائیاں", "{n} इकाइयाँ", "{n}টি একক"},
+        {"{n} category", "{n} categoría", "{n} زمرہ", "{n} श्रेणी", "{n}টি বিভাগ"},
+        {"{n} categories", "{n} categorías", "{n} زمرے", "{n} श्रेणियाँ", "{n}টি বিভাগ"},
+        {"{n} extra field", "{n} campo extra", "{n} اضافی خانہ", "{n} अतिरिक्त फ़ील्ड", "{n}টি অতিরিক্ত ঘর"},
+        {"{n} extra fields", "{n} campos extra", "{n} اضافی خانے", "{n} अतिरिक्त फ़ील्ड", "{n}টি অতিরিক্ত ঘর"},
+        {"Save failed: ", "No se pudo guardar: ", "محفوظ نہیں ہو سکا: ", "सहेजा नहीं जा सका: ",
+         "সংরক্ষণ করা যায়নি: "},
+        {"Could not save: ", "No se pudo guardar: ", "محفوظ نہیں ہو سکا: ", "सहेजा नहीं जा सका: ",
+         "সংরক্ষণ করা যায়নি: "},
+        {"Could not load the backup settings.",
+         "No se pudieron cargar los ajustes de las copias de seguridad.",
+         "بیک اپ کی ترتیبات لوڈ نہیں ہو سکیں۔", "बैकअप की सेटिंग्स लोड नहीं हो सकीं।",
+         "ব্যাকআপের সেটিংস লোড করা যায়নি।"},
+        {"Could not load the printer settings.", "No se pudieron cargar los ajustes de la impresora.",
+         "پرنٹر کی ترتیبات لوڈ نہیں ہو سکیں۔", "प्रिंटर की सेटिंग्स लोड नहीं हो सकीं।",
+         "প্রিন্টারের সেটিংস লোড করা যায়নি।"},
+        {"Works with ESC/POS receipt printers (Epson, Xprinter, Rongta, Star in ESC/POS mode and most "
+         "others). \"Automatic\" prints plain text for English receipts and a picture when the receipt uses "
+         "another script.",
+         "Funciona con impresoras de recibos ESC/POS (Epson, Xprinter, Rongta, Star en modo ESC/POS y la "
+         "mayoría de las demás). \"Automático\" imprime texto sencillo en los recibos en inglés y una imagen "
+         "cuando el recibo usa otra escritura.",
+         "ESC/POS رسید پرنٹرز کے ساتھ کام کرتا ہے (Epson، Xprinter، Rongta، ESC/POS موڈ میں Star اور زیادہ "
+         "تر دوسرے)۔ \"خودکار\" انگریزی رسیدوں کے لیے سادہ متن پرنٹ کرتا ہے، اور جب رسید کوئی دوسرا رسم الخط "
+         "استعمال کرے تو تصویر۔",
+         "ESC/POS रसीद प्रिंटरों के साथ काम करता है (Epson, Xprinter, Rongta, ESC/POS मोड में Star और ज़्यादातर दूसरे)। "
+         "\"स्वचालित\" अंग्रेज़ी रसीदों के लिए सादा पाठ छापता है, और जब रसीद कोई दूसरी लिपि इस्तेमाल करे तो चित्र।",
+         "ESC/POS রসিদ প্রিন্টারের সঙ্গে কাজ করে (Epson, Xprinter, Rongta, ESC/POS মোডে Star এবং বেশিরভাগ "
+         "অন্যগুলো)। \"স্বয়ংক্রিয়\" ইংরেজি রসিদে সাধারণ লেখা ছাপে, আর রসিদে অন্য লিপি থাকলে একটি ছবি।"},
+        {"Printer settings saved.", "Ajustes de la impresora guardados.", "پرنٹر کی ترتیبات محفوظ ہو گئیں۔",
+         "प्रिंटर की सेटिंग्स सहेजी गईं।", "প্রিন্টারের সেটিংস সংরক্ষিত হয়েছে।"},
+        {"Test page sent. Check the printer.", "Página de prueba enviada. Revise la impresora.",
+         "ٹیسٹ صفحہ بھیج دیا گیا۔ پرنٹر دیکھیں۔", "परीक्षण पेज भेजा गया। प्रिंटर देखें।",
+         "পরীক্ষার পাতা পাঠানো হয়েছে। প্রিন্টারটি দেখুন।"},
     };
     return rows;
 }

@@ -86,6 +86,10 @@ const std::vector<TranslationRow>& suppliersTranslationRows() {
         {"Nothing is owed to any supplier.", "No se debe nada a ningún proveedor.",
          "کسی سپلائر کا کچھ واجب الادا نہیں۔", "किसी आपूर्तिकर्ता का कुछ बकाया नहीं है।",
          "কোনো সরবরাহকারীর কাছে কোনো দেনা নেই।"},
+        {"Could not load the payables.", "No se pudieron cargar las cuentas por pagar.",
+         "واجب الادا رقوم لوڈ نہیں ہو سکیں۔", "देय राशियाँ लोड नहीं हो सकीं।", "দেনার হিসাব লোড করা যায়নি।"},
+        {"Could not load suppliers.", "No se pudieron cargar los proveedores.", "سپلائرز لوڈ نہیں ہو سکے۔",
+         "आपूर्तिकर्ता लोड नहीं हो सके।", "সরবরাহকারীদের লোড করা যায়নি।"},
     };
     return rows;
 }

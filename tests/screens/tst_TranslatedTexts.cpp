@@ -7,6 +7,7 @@
 #include "app/i18n/TranslationTables.h"
 #include "core/api/settings/BusinessPresets.h"
 #include "output/invoice/InvoicePdf.h"
+#include "screens/backoffice/products/StockAdjustDialog.h"
 #include "screens/checkout/history/ReturnDialog.h"
 #include "screens/checkout/payment/PaymentDialogState.h"
 #include "screens/support/KnownFindings.h"
@@ -58,6 +59,15 @@ std::string withoutComments(const std::string& src) {
     return out;
 }
 
+// Where the literal whose opening quote is at `open` ends: the index of its closing quote.
+std::size_t literalEnd(const std::string& src, std::size_t open) {
+    std::size_t i = open + 1;
+    for (; i < src.size() && src[i] != src[open]; ++i)
+        if (src[i] == '\\')
+            ++i;
+    return i;
+}
+
 // The arguments of the call whose "(" is at `open`, split at their top-level commas.
 std::vector<std::string> callArguments(const std::string& src, std::size_t open) {
     std::vector<std::string> args(1);
@@ -65,11 +75,9 @@ std::vector<std::string> callArguments(const std::string& src, std::size_t open)
     for (std::size_t i = open + 1; i < src.size(); ++i) {
         const char c = src[i];
         if (c == '"' || c == '\'') {
-            const std::size_t start = i;
-            for (++i; i < src.size() && src[i] != c; ++i)
-                if (src[i] == '\\')
-                    ++i;
-            args.back() += src.substr(start, i - start + 1);
+            const std::size_t end = literalEnd(src, i);
+            args.back() += src.substr(i, end - i + 1);
+            i = end;
             continue;
         }
         if (c == '(' || c == '{' || c == '[')
@@ -160,6 +168,8 @@ std::map<QString, QString> textsOfLabelTables() {
     found.emplace(mw::InvoiceOptions().title, QStringLiteral("invoice title"));
     for (const QString& reason : mw::ReturnDialog::reasons())
         found.emplace(reason, QStringLiteral("return reasons"));
+    for (const QString& reason : mw::stockAdjustReasons())
+        found.emplace(reason, QStringLiteral("stock correction reasons"));
     return found;
 }
 
@@ -178,29 +188,123 @@ std::string withoutUnicodeEscapes(std::string code) {
     return std::regex_replace(code, escape, "");
 }
 
-// Calls whose first argument is a text a person reads, given as a plain literal instead of
+// The rest of the statement that starts at `at`, up to its ";".
+std::string statementAt(const std::string& code, std::size_t at) {
+    return code.substr(at, code.find(';', at) - at);
+}
+
+// The texts an argument may give: each side of a choice ("a ? x : y"), else the argument.
+std::vector<std::string> choicesOf(const std::string& arg) {
+    std::vector<std::string> parts(1);
+    int depth = 0;
+    for (std::size_t i = 0; i < arg.size(); ++i) {
+        const char c = arg[i];
+        if (c == '"' || c == '\'') {
+            const std::size_t end = literalEnd(arg, i);
+            parts.back() += arg.substr(i, end - i + 1);
+            i = end;
+            continue;
+        }
+        if (c == '(' || c == '{' || c == '[')
+            ++depth;
+        if (c == ')' || c == '}' || c == ']')
+            --depth;
+        if (depth == 0 && (arg.compare(i, 3, " ? ") == 0 || arg.compare(i, 3, " : ") == 0)) {
+            parts.emplace_back();
+            i += 2;
+            continue;
+        }
+        parts.back() += c;
+    }
+    return parts;
+}
+
+// Whether the code starts with a plain literal: a text in English that no table looks up.
+bool startsWithPlainLiteral(std::string code) {
+    code.erase(0, code.find_first_not_of(" \t\n"));
+    return code.starts_with('"') || code.starts_with("QStringLiteral(\"") ||
+           code.starts_with("QString::fromUtf8(\"") || code.starts_with("QLatin1String(\"") ||
+           code.starts_with("QString(\"");
+}
+
+// Where a text a person reads is given: the argument of a call (and, where that argument is a
+// braced list, the item of it), or the value given to a member.
+struct TextPlace {
+    std::string call;
+    int argument = 0;
+    int item = -1;  // the item of a braced argument; -1 for the argument itself
+};
+
+// Calls and members that take a text a person reads, given as a plain literal instead of
 // through mw::tr: "file: call text".
 QStringList plainTextsIn(const std::string& code, const QString& where) {
     // The program's name and a key's name read the same in every language.
     static const std::set<QString> sameInEveryLanguage{QStringLiteral("Mirrowen"), QStringLiteral("Ctrl K")};
+    static const std::vector<TextPlace> places{
+        {"setText("},
+        {"setWindowTitle("},
+        {"setPlaceholderText("},
+        {"setToolTip("},
+        {"setAccessibleName("},
+        {"setStatusTip("},
+        {"new QLabel("},
+        {"new QPushButton("},
+        {"new QCheckBox("},
+        {"new QRadioButton("},
+        {"new QGroupBox("},
+        {"new Pill("},
+        {"setTitle("},
+        // A list page's error line, its empty state, a pill, a passing message.
+        {"setViews("},
+        {"setListSource(", 2, 1},
+        {"setListSource(", 2, 2},
+        {"new EmptyStateView(", 1},
+        {"new EmptyStateView(", 2},
+        {"new EmptyStateView(", 3},
+        {"new TonePill("},
+        {"SnackBar::show(", 1},
+        {"showMessage("}};
+    // Members that hold a shown text, given one as "member = text;".
+    static const std::vector<std::string> members{".failedText", ".emptyTitle", ".emptyMessage", ".pill"};
     QStringList found;
-    for (const std::string call :
-         {"setText(", "setWindowTitle(", "setPlaceholderText(", "setToolTip(", "setAccessibleName(",
-          "setStatusTip(", "new QLabel(", "new QPushButton(", "new QCheckBox(", "new QRadioButton(",
-          "new QGroupBox(", "new Pill(", "setTitle("}) {
-        for (std::size_t at = code.find(call); at != std::string::npos; at = code.find(call, at + 1)) {
-            std::string first = callArguments(code, at + call.size() - 1).front();
-            first.erase(0, first.find_first_not_of(" \t\n"));
-            const bool plain = first.starts_with('"') || first.starts_with("QStringLiteral(\"") ||
-                               first.starts_with("QString::fromUtf8(\"") ||
-                               first.starts_with("QLatin1String(\"") || first.starts_with("QString(\"");
-            if (!plain)
+    const auto check = [&](const std::string& given, const std::string& call) {
+        for (const std::string& first : choicesOf(given)) {
+            if (!startsWithPlainLiteral(first))
                 continue;
             const QString text = literalsOf(withoutUnicodeEscapes(first)).front();
             if (readsAsWords(text) && !sameInEveryLanguage.contains(text))
                 found << QStringLiteral("%1: %2\"%3\"").arg(where, QString::fromStdString(call), text);
         }
+    };
+    for (const TextPlace& place : places) {
+        for (std::size_t at = code.find(place.call); at != std::string::npos;
+             at = code.find(place.call, at + 1)) {
+            const auto args = callArguments(code, at + place.call.size() - 1);
+            if (place.argument >= static_cast<int>(args.size()))
+                continue;
+            std::string arg = args[static_cast<std::size_t>(place.argument)];
+            if (place.item >= 0) {
+                const std::size_t brace = arg.find_first_not_of(" \t\n");
+                if (brace == std::string::npos || arg[brace] != '{')
+                    continue;
+                const auto items = callArguments(arg, brace);
+                if (place.item >= static_cast<int>(items.size()))
+                    continue;
+                arg = items[static_cast<std::size_t>(place.item)];
+            }
+            check(arg, place.call);
+        }
     }
+    for (const std::string& member : members) {
+        const std::string assign = member + " = ";
+        for (std::size_t at = code.find(assign); at != std::string::npos; at = code.find(assign, at + 1))
+            check(statementAt(code, at + assign.size()), assign);
+    }
+    // A file's named text ("const QString kNoRole = ...") stands for its texts wherever it is shown.
+    static const std::regex named(R"(const QString (k\w+) = )");
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), named); it != std::sregex_iterator(); ++it)
+        check(statementAt(code, static_cast<std::size_t>(it->position(0) + it->length(0))),
+              (*it)[1].str() + " = ");
     return found;
 }
 
@@ -312,11 +416,30 @@ class TranslatedTextsTest : public QObject {
             "f->setPlaceholderText(QStringLiteral(\"yyyy-MM-dd\"));\n"
             "g->setAccessibleName(QStringLiteral(\"tillXReport\"));\n"
             "setWindowTitle(QStringLiteral(\"Mirrowen\"));\n"
-            "h->setText(name + QStringLiteral(\" left\"));\n");
+            "h->setText(name + QStringLiteral(\" left\"));\n"
+            "page->setViews(QStringLiteral(\"Could not load roles.\"), {}, [] { return rows(); });\n"
+            "page->setViews(mw::tr(\"Could not load staff.\"), {}, [] { return rows(); });\n"
+            "parts.setListSource(page, into, {\"/tax-classes\", QStringLiteral(\"Could not load tax "
+            "rates.\"),\n"
+            "    mw::tr(\"No tax rates yet.\"), QStringLiteral(\"taxRatesEmpty\"), [] { return rows(); }});\n"
+            "auto* role = new TonePill(member ? name : QStringLiteral(\"No role\"), Tone::muted, this);\n"
+            "auto* pin = new TonePill(QStringLiteral(\"PIN set\"), Tone::success, this);\n"
+            "source.failedText = QStringLiteral(\"Could not load tills.\");\n"
+            "card.pill = QStringLiteral(\"Balanced\");\n"
+            "const QString kPinSet = QStringLiteral(\"PIN set\");\n"
+            "SnackBar::show(this, QStringLiteral(\"Could not save: \") + message);\n");
         QCOMPARE(plainTextsIn(code, QStringLiteral("sample")),
                  (QStringList{QStringLiteral("sample: setText(\"Total: \""),
                               QStringLiteral("sample: setWindowTitle(\"Receipt\""),
-                              QString::fromUtf8("sample: new QLabel(\"Café\"")}));
+                              QString::fromUtf8("sample: new QLabel(\"Café\""),
+                              QStringLiteral("sample: setViews(\"Could not load roles.\""),
+                              QStringLiteral("sample: setListSource(\"Could not load tax rates.\""),
+                              QStringLiteral("sample: new TonePill(\"No role\""),
+                              QStringLiteral("sample: new TonePill(\"PIN set\""),
+                              QStringLiteral("sample: SnackBar::show(\"Could not save: \""),
+                              QStringLiteral("sample: .failedText = \"Could not load tills.\""),
+                              QStringLiteral("sample: .pill = \"Balanced\""),
+                              QStringLiteral("sample: kPinSet = \"PIN set\"")}));
     }
 
     // A text shown by a label, a button, a title or a tip goes through mw::tr, so it has a row.

@@ -61,7 +61,7 @@ NamedListScreen::NamedListScreen(const QString& kind, const QString& label, QWid
         [path = (QLatin1Char('/') + kind).toStdString()] { return AppState::instance().api().get(path); },
         [this](const Json& reply) { return takeList(reply); });
     page_->setViews(
-        QStringLiteral("Could not load the list."),
+        mw::tr("Could not load the list."),
         [this]() -> QWidget* {
             const QColor muted = ActiveTheme::get().colors.muted;
             const bool vendors = isVendors();

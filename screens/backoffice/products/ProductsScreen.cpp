@@ -161,7 +161,7 @@ ProductsScreen::ProductsScreen(QWidget* parent) : QWidget(parent) {
             return state_.adopt(std::move(built.loaded));
         });
     page_->setViews(
-        QStringLiteral("Could not load products."),
+        mw::tr("Could not load products."),
         [this]() -> QWidget* {
             const bool mayCreate = catalogMay("create");
             return new EmptyStateView(

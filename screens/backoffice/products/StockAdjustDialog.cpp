@@ -109,10 +109,12 @@ bool showAdjustStockDialog(const CatalogProduct& product, QWidget* parent) {
     reasonColumn->addWidget(plainLine(mw::tr("Reason"), reasonBox));
     auto* reason = new QComboBox(reasonBox);
     reason->setObjectName(QStringLiteral("adjustReason"));
-    reason->addItems(stockAdjustReasons());
+    // Shown in the interface language; the movement keeps the reason in English.
+    for (const QString& text : stockAdjustReasons())
+        reason->addItem(mw::tr(text), text);
     reasonColumn->addWidget(reason);
     dialog.addPart(reasonBox, {},
-                   [reason](Json& body) { body["reason"] = reason->currentText().toStdString(); });
+                   [reason](Json& body) { body["reason"] = reason->currentData().toString().toStdString(); });
 
     dialog.setFormWidth(380);
     dialog.setSave([](const Json& body) { return AppState::instance().api().post("/stock/adjust", body); });

@@ -27,9 +27,8 @@ namespace {
 
 constexpr int kReceiveWidth = 560;
 
-// Failure lead-ins stay in English, as everywhere in the program.
 QString receiveFailedLeadIn() {
-    return QStringLiteral("Receive failed: ");
+    return mw::tr("Receive failed: ");
 }
 
 QString expiryLabel(const std::optional<QDate>& day) {
@@ -45,7 +44,7 @@ ReceiveDialog::ReceiveDialog(PurchaseOrderRow order, bool withBatches, QWidget* 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(12);
-    addDialogHeading(this, outer, QStringLiteral("Receive ") + QString::fromStdString(order_.number),
+    addDialogHeading(this, outer, mw::tr("Receive {number}", {{"number", order_.number}}),
                      QStringLiteral("receiveTitle"));
     setMaximumWidth(QWIDGETSIZE_MAX);
     setMinimumWidth(std::min(kReceiveWidth + 48, DialogFit::room(parent).width()));

@@ -70,7 +70,7 @@ PayablesScreen::PayablesScreen(QWidget* parent) : QDialog(parent) {
     page_->setSource([] { return AppState::instance().api().get("/reports/payables"); },
                      [this](const Json& reply) { return takeReport(reply); });
     page_->setViews(
-        QStringLiteral("Could not load the payables."),
+        mw::tr("Could not load the payables."),
         [this]() -> QWidget* {
             auto* none = plainLabel(mw::tr("Nothing is owed to any supplier."), this, "payablesNone");
             none->setAlignment(Qt::AlignCenter);

@@ -113,8 +113,7 @@ SuppliersScreen::SuppliersScreen(QWidget* parent) : QWidget(parent) {
         },
         [this](const Json& reply) { return takeLoad(reply); });
     page_->setViews(
-        QStringLiteral("Could not load suppliers."), [this] { return emptyView(); },
-        [this] { return listView(); });
+        mw::tr("Could not load suppliers."), [this] { return emptyView(); }, [this] { return listView(); });
     connect(page_, &ListPage::statusChanged, this, [this](ListPage::Status status) {
         if (status != ListPage::Status::Loaded || state_.rows.empty())
             list_ = nullptr;

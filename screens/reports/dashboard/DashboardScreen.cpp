@@ -153,7 +153,7 @@ DashboardScreen::DashboardScreen(ScreenRegistry::OpenSection onOpenSection, QWid
             pendingAttention_.clear();
             return true;
         });
-    page_->setViews(QStringLiteral("Could not load the dashboard."), {}, [this] { return content(); });
+    page_->setViews(mw::tr("Could not load the dashboard."), {}, [this] { return content(); });
     column->addWidget(page_);
     reload();
 }

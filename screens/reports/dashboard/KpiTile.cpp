@@ -1,5 +1,6 @@
 #include "screens/reports/dashboard/KpiTile.h"
 
+#include "app/i18n/TextRuns.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/feedback/StatusChip.h"
 #include "app/widgets/forms/SectionCard.h"
@@ -115,7 +116,8 @@ QWidget* KpiTile::build() {
     if (figure_.changePercent && std::isfinite(*figure_.changePercent)) {
         const bool up = *figure_.changePercent >= 0;
         const Tone tone = up ? Tone::success : Tone::danger;
-        auto* badge = new StatusChip(changeText(*figure_.changePercent), tone, QIcon(), body);
+        // A figure reads left to right in every language: "+24%", never "24%+" in Urdu.
+        auto* badge = new StatusChip(leftToRightRun(changeText(*figure_.changePercent)), tone, QIcon(), body);
         badge->setObjectName(QStringLiteral("kpiChange"));
         onThemeChange(badge, [badge, up, tone](const Theme&) {
             badge->setIcon(DashboardIcons::icon(up ? DashboardIcons::ArrowUp : DashboardIcons::ArrowDown, 14,

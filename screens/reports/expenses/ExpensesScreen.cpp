@@ -83,7 +83,7 @@ ExpensesScreen::ExpensesScreen(QWidget* parent) : QWidget(parent) {
         },
         [this](const Json& reply) { return takeReply(reply); });
     page_->setViews(
-        QStringLiteral("Could not load expenses."),
+        mw::tr("Could not load expenses."),
         [this]() -> QWidget* {
             return new EmptyStateView(ReportIcons::receipt(40, ReportCards::brand()),
                                       mw::tr("No expenses in this period"),

@@ -1,21 +1,22 @@
 #include "screens/reports/reports/ActivityReport.h"
 
+#include "app/i18n/Translation.h"
 #include "screens/reports/reports/ActivityReportState.h"
 
 namespace mw {
 
 namespace {
 
-// The log is read as the backend writes it: these texts stay in English.
+// The log itself is read as the backend writes it; the page's own texts are translated.
 LogCardList::Source activitySource() {
     LogCardList::Source source;
     source.bodyName = QStringLiteral("activityBody");
     source.path = "/audit";
     source.read = [](const Json& reply) { return ActivityReportState::rows(reply); };
-    source.failedText = QStringLiteral("Could not load activity.");
+    source.failedText = mw::tr("Could not load activity.");
     source.emptyIcon = DashboardIcons::History;
-    source.emptyTitle = QStringLiteral("No activity yet");
-    source.emptyMessage = QStringLiteral("Sales, returns, cash moves and stock changes are recorded here.");
+    source.emptyTitle = mw::tr("No activity yet");
+    source.emptyMessage = mw::tr("Sales, returns, cash moves and stock changes are recorded here.");
     return source;
 }
 

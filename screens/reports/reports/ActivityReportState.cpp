@@ -90,7 +90,7 @@ LogCard ActivityReportState::buildRow(const Json& row) {
     card.detail = metaText(row.is_object() ? row.value("meta", Json()) : Json());
     const Json approver = row.is_object() ? row.value("approver", Json()) : Json();
     if (!approver.is_null()) {
-        card.pill = QStringLiteral("Approved by ") + auditName(approver);
+        card.pill = mw::tr("Approved by {name}", {{"name", auditName(approver).toStdString()}});
         card.pillColour = toneColor(Tone::brand);
     }
     card.time = LogCardModel::localTimeText(row.is_object() ? row.value("created_at", Json()) : Json());

@@ -1,5 +1,6 @@
 #include "screens/reports/reports/DaysReport.h"
 
+#include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
 #include "app/widgets/lists/FlowLayout.h"
@@ -45,7 +46,7 @@ DaysReport::DaysReport(Setup setup, QWidget* parent) : QWidget(parent), setup_(s
                          return !rows().empty();
                      });
     page_->setViews(
-        QStringLiteral("Could not load this report."), [this] { return setup_.empty(page_); },
+        mw::tr("Could not load this report."), [this] { return setup_.empty(page_); },
         [this] { return buildBody(page_); });
     connect(page_, &ListPage::statusChanged, this, [this] { showState(); });
     column->addWidget(page_, 1);

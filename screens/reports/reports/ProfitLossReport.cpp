@@ -64,7 +64,7 @@ ProfitLossReport::ProfitLossReport(QWidget* parent) : QWidget(parent) {
             state_.data = reply["data"];
             return true;
         });
-    page_->setViews(QStringLiteral("Could not load this report."), {},
+    page_->setViews(mw::tr("Could not load this report."), {},
                     [this]() -> QWidget* { return buildStatement(page_); });
     connect(page_, &ListPage::statusChanged, this, [this] { export_->setEnabled(!state_.data.is_null()); });
     column->addWidget(page_, 1);

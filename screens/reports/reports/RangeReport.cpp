@@ -46,7 +46,7 @@ RangeReport::RangeReport(const QString& endpoint, const QString& exportName, Bui
             state_.data = std::make_shared<const Json>(std::move(reply));
             return true;
         });
-    page_->setViews(QStringLiteral("Could not load this report."), {},
+    page_->setViews(mw::tr("Could not load this report."), {},
                     [this]() -> QWidget* { return buildTable_ ? buildTable_(state_.data, page_) : nullptr; });
     connect(page_, &ListPage::statusChanged, this, [this] { export_->setEnabled(hasReply()); });
     column->addWidget(page_, 1);

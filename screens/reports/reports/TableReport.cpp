@@ -1,5 +1,6 @@
 #include "screens/reports/reports/TableReport.h"
 
+#include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
 #include "screens/reports/ranges/DayRangeBar.h"
@@ -28,7 +29,7 @@ TableReport::TableReport(const QString& key, std::optional<DateRange> range, Bui
                          reply_ = std::make_shared<const Json>(std::move(reply));
                          return true;
                      });
-    page_->setViews(QStringLiteral("Could not load this report."), {},
+    page_->setViews(mw::tr("Could not load this report."), {},
                     [this]() -> QWidget* { return buildBody_ ? buildBody_(reply_, page_) : nullptr; });
     column->addWidget(page_, 1);
     load();

@@ -16,11 +16,6 @@ Json shiftField(const Json& map, const char* key) {
     return map.is_object() ? map.value(key, Json()) : Json();
 }
 
-// A count in its plain form; a missing one reads as 0.
-QString tillCount(const Json& value) {
-    return value.is_null() ? QStringLiteral("0") : placeholderText(value);
-}
-
 // An amount as the shop writes money (a number or a decimal text; a missing one reads as 0).
 QString tillMoney(const Json& value) {
     return formatMoney(toDouble(value));
@@ -36,25 +31,29 @@ LogCard TillsReportState::buildRow(const Json& shift) {
                  LogCardModel::localTimeText(shiftField(shift, "opened_at"));
     const Json summary = shiftField(shift, "summary");
     const bool closed = !shiftField(shift, "closed_at").is_null();
-    card.detail = tillCount(shiftField(summary, "sales_count")) + QStringLiteral(" sales \u00B7 net ") +
-                  tillMoney(shiftField(summary, "net_sales")) + QStringLiteral(" \u00B7 expected ") +
-                  tillMoney(shiftField(summary, "expected_cash"));
+    card.detail = mw::trCount(std::llround(toDouble(shiftField(summary, "sales_count"))),
+                              "{n} sale · net {net} · expected {expected}",
+                              "{n} sales · net {net} · expected {expected}",
+                              {{"net", tillMoney(shiftField(summary, "net_sales")).toStdString()},
+                               {"expected", tillMoney(shiftField(summary, "expected_cash")).toStdString()}});
     if (closed)
-        card.detail += QStringLiteral(" \u00B7 counted ") + tillMoney(shiftField(shift, "counted_cash"));
+        card.detail = mw::tr("{detail} · counted {counted}",
+                             {{"detail", card.detail.toStdString()},
+                              {"counted", tillMoney(shiftField(shift, "counted_cash")).toStdString()}});
 
     // A closed till without a recorded difference reads as even: nothing says it was off.
     const double variance = toDouble(shiftField(shift, "variance"));
     if (!closed) {
-        card.pill = QStringLiteral("Open");
+        card.pill = mw::tr("Still open");
         card.pillColour = toneColor(Tone::success);
     } else if (variance == 0) {
-        card.pill = QStringLiteral("Balanced");
+        card.pill = mw::tr("Balanced");
         card.pillColour = toneColor(Tone::success);
     } else if (variance > 0) {
-        card.pill = QStringLiteral("Over ") + formatAmount(variance);
+        card.pill = mw::tr("Over {amount}", {{"amount", formatAmount(variance).toStdString()}});
         card.pillColour = toneColor(Tone::danger);
     } else {
-        card.pill = QStringLiteral("Short ") + formatAmount(std::fabs(variance));
+        card.pill = mw::tr("Short {amount}", {{"amount", formatAmount(std::fabs(variance)).toStdString()}});
         card.pillColour = toneColor(Tone::danger);
     }
     return card;

@@ -87,17 +87,18 @@ QString startersAddedText(std::int64_t units, std::int64_t categories, std::int6
     QStringList added;
     const auto count = [&added](std::int64_t n, const char* one, const char* many) {
         if (n > 0)
-            added << QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+            added << mw::trCount(n, one, many);
     };
-    count(units, "unit", "units");
-    count(categories, "category", "categories");
-    count(fields, "extra field", "extra fields");
+    count(units, "{n} unit", "{n} units");
+    count(categories, "{n} category", "{n} categories");
+    count(fields, "{n} extra field", "{n} extra fields");
     if (added.isEmpty())
-        return QStringLiteral("Nothing to add: you already have all the starters.");
+        return mw::tr("Nothing to add: you already have all the starters.");
     const QString last = added.takeLast();
-    return QStringLiteral("Added ") +
-           (added.isEmpty() ? last : added.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last) +
-           QLatin1Char('.');
+    if (added.isEmpty())
+        return mw::tr("Added {what}.", {{"what", last.toStdString()}});
+    return mw::tr("Added {what} and {last}.",
+                  {{"what", added.join(mw::tr(", ")).toStdString()}, {"last", last.toStdString()}});
 }
 
 }  // namespace
@@ -128,7 +129,7 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent) {
             return out;
         },
         [this](const Json& reply) { return takeLoad(reply); });
-    page_->setViews(QStringLiteral("Could not load the settings."), {}, [this] { return buildPage(); });
+    page_->setViews(mw::tr("Could not load the settings."), {}, [this] { return buildPage(); });
     outer->addWidget(page_, 1);
 
     bar_ = new QFrame(this);
@@ -489,7 +490,7 @@ void SettingsScreen::save() {
         },
         [this, done](const QString& message) {
             done();
-            SnackBar::show(this, QStringLiteral("Save failed: ") + message);
+            SnackBar::show(this, mw::tr("Save failed: ") + message);
         });
 }
 

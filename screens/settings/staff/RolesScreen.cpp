@@ -73,7 +73,7 @@ RolesScreen::RolesScreen(QWidget* parent) : QWidget(parent) {
             state_.take(reply["roles"], reply["matrix"]);
             return true;  // the header and its buttons show even without a role
         });
-    page_->setViews(QStringLiteral("Could not load roles."), {}, [this] { return listView(); });
+    page_->setViews(mw::tr("Could not load roles."), {}, [this] { return listView(); });
     column->addWidget(page_);
 }
 

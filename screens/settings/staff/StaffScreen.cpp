@@ -73,10 +73,6 @@ bool holdsEverything() {
     return AppState::instance().permissions().contains(QStringLiteral("*"));
 }
 
-// Texts this tab shows as they stand, in English.
-const QString kStaffNoRole = QStringLiteral("No role");
-const QString kStaffPinSet = QStringLiteral("PIN set");
-
 }  // namespace
 
 StaffScreen::StaffScreen(QWidget* parent) : QWidget(parent) {
@@ -96,12 +92,12 @@ StaffScreen::StaffScreen(QWidget* parent) : QWidget(parent) {
             return !state_.members.empty();
         });
     page_->setViews(
-        QStringLiteral("Could not load staff."),
+        mw::tr("Could not load staff."),
         [this]() -> QWidget* {
-            return new EmptyStateView(
-                StaffIcons::badge(44, ActiveTheme::get().colors.muted), QStringLiteral("No staff accounts"),
-                QStringLiteral("Add cashiers and managers so every sale has a name on it."),
-                QStringLiteral("Add staff"), [this] { saveStaffMember(std::nullopt); });
+            return new EmptyStateView(StaffIcons::badge(44, ActiveTheme::get().colors.muted),
+                                      mw::tr("No staff accounts"),
+                                      mw::tr("Add cashiers and managers so every sale has a name on it."),
+                                      mw::tr("Add staff"), [this] { saveStaffMember(std::nullopt); });
         },
         [this] { return listView(); });
     column->addWidget(page_);
@@ -142,12 +138,12 @@ QWidget* StaffScreen::memberCard(const StaffMember& member, QWidget* parent) {
     who->addWidget(mutedLine(member.username, content, "staffUsername"));
     row->addLayout(who, 1);
     if (member.hasPin) {
-        auto* pin = new TonePill(kStaffPinSet, Tone::success, content);
+        auto* pin = new TonePill(mw::tr("PIN set"), Tone::success, content);
         pin->setObjectName(QStringLiteral("staffPinPill"));
         row->addWidget(pin, 0, Qt::AlignVCenter);
     }
     const bool ownerName = member.role && member.role->name.toLower() == QLatin1String("owner");
-    auto* role = new TonePill(member.role ? roleDisplayName(member.role->name) : kStaffNoRole,
+    auto* role = new TonePill(member.role ? roleDisplayName(member.role->name) : mw::tr("No role"),
                               ownerName ? Tone::brand : Tone::neutral, content);
     role->setObjectName(QStringLiteral("staffRolePill"));
     row->addWidget(role, 0, Qt::AlignVCenter);
@@ -177,8 +173,8 @@ void StaffScreen::saveStaffMember(const std::optional<StaffMember>& member) {
     bool saved = false;
     {
         FormDialog dialog(QStringLiteral("staffEditor"),
-                          member ? QStringLiteral("Edit Staff User") : QStringLiteral("Add Staff User"),
-                          mw::tr("Save"), this);
+                          member ? mw::tr("Edit Staff User") : mw::tr("Add Staff User"), mw::tr("Save"),
+                          this);
         auto* name = new FormField(QStringLiteral("staffName"), mw::tr("Full Name"));
         name->edit()->setText(member ? member->name : QString());
         dialog.addPart(name, {}, [name](Json& body) { body["name"] = name->text().trimmed().toStdString(); });
@@ -191,9 +187,9 @@ void StaffScreen::saveStaffMember(const std::optional<StaffMember>& member) {
                 body["username"] = username->text().trimmed().toStdString();
         });
 
-        auto* password = new FormField(
-            QStringLiteral("staffPassword"),
-            member ? QStringLiteral("New Password (leave blank to keep)") : QStringLiteral("Password"));
+        auto* password =
+            new FormField(QStringLiteral("staffPassword"),
+                          member ? mw::tr("New Password (leave blank to keep)") : mw::tr("Password"));
         password->edit()->setEchoMode(QLineEdit::Password);
         dialog.addPart(password, {}, [password, isNew = !member](Json& body) {
             const QString typed = password->text();
@@ -203,8 +199,8 @@ void StaffScreen::saveStaffMember(const std::optional<StaffMember>& member) {
 
         if (member) {
             auto* pin = new FormField(QStringLiteral("staffPin"),
-                                      member->hasPin ? QStringLiteral("New manager PIN (leave blank to keep)")
-                                                     : QStringLiteral("Manager PIN, 4-8 digits (optional)"));
+                                      member->hasPin ? mw::tr("New manager PIN (leave blank to keep)")
+                                                     : mw::tr("Manager PIN, 4-8 digits (optional)"));
             pin->edit()->setEchoMode(QLineEdit::Password);
             pin->edit()->setMaxLength(8);
             pin->edit()->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData);
@@ -261,9 +257,7 @@ void StaffScreen::deactivate(const StaffMember& member) {
         this, button,
         [path = "/users/" + std::to_string(member.id)] { return AppState::instance().api().del(path); },
         [this](const Json&) { reload(); },
-        [this](const QString& message) {
-            SnackBar::show(this, QStringLiteral("Could not deactivate: ") + message);
-        });
+        [this](const QString& message) { SnackBar::show(this, mw::tr("Could not deactivate: ") + message); });
 }
 
 }  // namespace mw

@@ -58,7 +58,7 @@ LabelsScreen::LabelsScreen(QWidget* parent) : QDialog(parent) {
                          return !state_.picks.empty();
                      });
     page_->setViews(
-        QStringLiteral("Could not load products."),
+        mw::tr("Could not load products."),
         [this]() -> QWidget* {
             QLabel* none = plainLabel(mw::tr("Products need a barcode or SKU to get a label."), this);
             none->setAlignment(Qt::AlignCenter);

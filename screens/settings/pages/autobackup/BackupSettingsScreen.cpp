@@ -30,8 +30,7 @@ BackupSettingsScreen::BackupSettingsScreen(QWidget* parent) : QWidget(parent) {
                          copyDir_ = settingText(data, "backup.copy_dir");
                          return true;
                      });
-    page_->setViews(QStringLiteral("Could not load the backup settings."), {},
-                    [this] { return buildForm(); });
+    page_->setViews(mw::tr("Could not load the backup settings."), {}, [this] { return buildForm(); });
     column->addWidget(page_);
     connect(page_, &ListPage::statusChanged, this, [this] { showStatus(); });
     connect(&AppState::instance(), &AppState::changed, this, [this] { showStatus(); });

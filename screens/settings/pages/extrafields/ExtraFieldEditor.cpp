@@ -26,8 +26,15 @@ QString entityLabel(const QString& entity) {
 
 QString editorTitle(const QString& entity, bool existing) {
     if (existing)
-        return QStringLiteral("Edit field");
-    return QStringLiteral("New ") + entityLabel(entity).toLower() + QStringLiteral(" field");
+        return mw::tr("Edit field");
+    // One text per kind: each language places the kind in the title its own way.
+    if (entity == QLatin1String("product"))
+        return mw::tr("New product field");
+    if (entity == QLatin1String("customer"))
+        return mw::tr("New customer field");
+    if (entity == QLatin1String("supplier"))
+        return mw::tr("New supplier field");
+    return mw::tr("New {kind} field", {{"kind", entityLabel(entity).toLower().toStdString()}});
 }
 
 }  // namespace

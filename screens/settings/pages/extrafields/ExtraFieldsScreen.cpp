@@ -80,8 +80,8 @@ ExtraFieldsScreen::ExtraFieldsScreen(QWidget* parent) : QDialog(parent) {
     });
 
     SettingsPageParts::setListSource(page_, state_.fields,
-                                     {"/custom-fields", QStringLiteral("Could not load the extra fields."),
-                                      QString(), QString(), [this] { return rowsView(); }});
+                                     {"/custom-fields", mw::tr("Could not load the extra fields."), QString(),
+                                      QString(), [this] { return rowsView(); }});
     connect(frame.add, &QPushButton::clicked, this, [this] { editField(std::nullopt); });
     page_->reload();
 }
@@ -140,7 +140,8 @@ void ExtraFieldsScreen::editField(const std::optional<Json>& field) {
 void ExtraFieldsScreen::removeField(const Json& field, QWidget* button) {
     QPointer<ExtraFieldsScreen> self(this);
     QPointer<QWidget> pressed(button);
-    const QString title = QStringLiteral("Remove \"") + settingsText(field, "label") + QStringLiteral("\"?");
+    const QString title =
+        mw::tr("Remove \"{name}\"?", {{"name", settingsText(field, "label").toStdString()}});
     if (!SettingsPageParts::confirmRemoval(this, title,
                                            mw::tr("The values already entered for this field are hidden. You "
                                                   "can add the field again later.")) ||

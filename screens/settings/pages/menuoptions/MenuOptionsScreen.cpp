@@ -37,7 +37,7 @@ MenuOptionsScreen::MenuOptionsScreen(QWidget* parent) : QDialog(parent) {
         this, QStringLiteral("menuOptions"), mw::tr("Menu options"), mw::tr("Add group"), 560, 420);
     page_ = frame.page;
     SettingsPageParts::setListSource(page_, state_.groups,
-                                     {"/modifier-groups", QStringLiteral("Could not load option groups."),
+                                     {"/modifier-groups", mw::tr("Could not load option groups."),
                                       mw::tr("No option groups yet. Examples: Size, Extras, Cooking level."),
                                       QStringLiteral("menuOptionsEmpty"), [this] { return rows(); }});
     connect(frame.add, &QPushButton::clicked, this, [this] { editGroup(std::nullopt); });

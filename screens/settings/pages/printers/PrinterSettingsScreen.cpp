@@ -52,8 +52,7 @@ PrinterSettingsScreen::PrinterSettingsScreen(const QString& shopName, const QStr
                          printers_ = systemPrinters();
                          return true;
                      });
-    page_->setViews(QStringLiteral("Could not load the printer settings."), {},
-                    [this] { return buildForm(); });
+    page_->setViews(mw::tr("Could not load the printer settings."), {}, [this] { return buildForm(); });
     column->addWidget(page_);
     page_->reload();
 }
@@ -144,10 +143,9 @@ QWidget* PrinterSettingsScreen::buildForm() {
     });
     column->addWidget(leadingRow(form, {save_, test_}));
     QLabel* note = greyNote(
-        QStringLiteral(
-            "Works with ESC/POS receipt printers (Epson, Xprinter, Rongta, Star in ESC/POS mode and most "
-            "others). \"Automatic\" prints plain text for English receipts and a picture when the receipt "
-            "uses another script."),
+        mw::tr("Works with ESC/POS receipt printers (Epson, Xprinter, Rongta, Star in ESC/POS mode and most "
+               "others). \"Automatic\" prints plain text for English receipts and a picture when the receipt "
+               "uses another script."),
         form, key("Note"));
     QFont small = note->font();
     small.setPixelSize(12);
@@ -237,9 +235,9 @@ void PrinterSettingsScreen::save(bool quiet) {
         this, save_, [body] { return AppState::instance().api().put("/app-settings", body); },
         [this, quiet](const Json&) {
             if (!quiet)
-                showMessage(QStringLiteral("Printer settings saved."));
+                showMessage(mw::tr("Printer settings saved."));
         },
-        [this](const QString& message) { showMessage(QStringLiteral("Could not save: ") + message); });
+        [this](const QString& message) { showMessage(mw::tr("Could not save: ") + message); });
 }
 
 bool PrinterSettingsScreen::busy() const {
@@ -261,10 +259,10 @@ void PrinterSettingsScreen::testPrint() {
     auto saveFailure = std::make_shared<QString>();
     const auto print = [this, settings, saveFailure] {
         if (!saveFailure->isEmpty())
-            showMessage(QStringLiteral("Could not save: ") + *saveFailure);
+            showMessage(mw::tr("Could not save: ") + *saveFailure);
         const QString title = shopName_.trimmed().isEmpty() ? QStringLiteral("Test print") : shopName_;
         printTestPageFrom(test_, settings, title, [this](const std::optional<QString>& failure) {
-            endTestPrint(failure ? *failure : QStringLiteral("Test page sent. Check the printer."));
+            endTestPrint(failure ? *failure : mw::tr("Test page sent. Check the printer."));
         });
     };
     BusyControl::set(save_, true);
@@ -279,7 +277,7 @@ void PrinterSettingsScreen::testPrint() {
             return Json::object();
         },
         [print](const Json&) { print(); },
-        [this](const QString& message) { endTestPrint(QStringLiteral("Could not print: ") + message); });
+        [this](const QString& message) { endTestPrint(mw::tr("Could not print: ") + message); });
     if (!started)
         BusyControl::set(save_, false);
 }

@@ -76,7 +76,7 @@ PromotionEditor::PromotionEditor(const std::optional<Json>& promotion, QWidget* 
     end_ = dateOf(start, "ends_on");
 
     name_ = new FormField(QStringLiteral("promotionName"), mw::tr("Name"));
-    const QString nameHint = QStringLiteral("Weekend special");
+    const QString nameHint = mw::tr("Weekend special");
     name_->edit()->setPlaceholderText(nameHint);
     name_->edit()->setText(settingsText(start, "name"));
     addPart(name_, {}, [this](Json& body) { body["name"] = name_->text().trimmed().toStdString(); });

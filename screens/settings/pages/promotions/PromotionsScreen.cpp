@@ -63,7 +63,7 @@ PromotionsScreen::PromotionsScreen(QWidget* parent) : QDialog(parent) {
         this, QStringLiteral("promotions"), mw::tr("Promotions"), mw::tr("Add promotion"), 560, 380);
     page_ = frame.page;
     SettingsPageParts::setListSource(page_, state_.promotions,
-                                     {"/promotions", QStringLiteral("Could not load promotions."),
+                                     {"/promotions", mw::tr("Could not load promotions."),
                                       mw::tr("No promotions yet. They apply automatically at the till."),
                                       QStringLiteral("promotionsEmpty"), [this] { return rows(); }});
     connect(frame.add, &QPushButton::clicked, this, [this] { editPromotion(std::nullopt); });

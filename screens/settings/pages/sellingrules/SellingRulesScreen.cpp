@@ -44,7 +44,7 @@ SellingRulesScreen::SellingRulesScreen(QWidget* parent) : QWidget(parent) {
                          loaded_ = data.is_object() ? data : Json::object();
                          return true;
                      });
-    page_->setViews(QStringLiteral("Could not load the selling rules."), {}, [this] { return buildForm(); });
+    page_->setViews(mw::tr("Could not load the selling rules."), {}, [this] { return buildForm(); });
     column->addWidget(page_);
     // The form follows the features once it stands.
     connect(page_, &ListPage::statusChanged, this, [this] { followModules(); });

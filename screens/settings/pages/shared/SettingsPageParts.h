@@ -45,7 +45,7 @@ class SettingsPageParts {
     // rows view once loaded, else that text in the middle when the list is empty.
     struct ListSource {
         std::string path;
-        QString failedText;  // the line over the error's text, above Retry (stays English)
+        QString failedText;  // the line over the error's text, above Retry
         QString emptyText;
         QString emptyName;
         std::function<QWidget*()> rows;

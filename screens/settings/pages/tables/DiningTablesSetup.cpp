@@ -44,7 +44,7 @@ DiningTablesSetup::DiningTablesSetup(QWidget* parent) : QDialog(parent) {
     page_ = frame.page;
     SettingsPageParts::setListSource(
         page_, state_.tables,
-        {"/dining-tables", QStringLiteral("Could not load tables."), mw::tr("No tables yet."),
+        {"/dining-tables", mw::tr("Could not load tables."), mw::tr("No tables yet."),
          QStringLiteral("tablesEmpty"), [this] { return rows(); }});
     connect(frame.add, &QPushButton::clicked, this, [this] { editTable(std::nullopt); });
     page_->reload();

@@ -62,7 +62,7 @@ TaxRatesScreen::TaxRatesScreen(QWidget* parent) : QDialog(parent) {
 
     SettingsPageParts::setListSource(
         page_, state_.rates,
-        {"/tax-classes", QStringLiteral("Could not load tax rates."), mw::tr("No tax rates yet."),
+        {"/tax-classes", mw::tr("Could not load tax rates."), mw::tr("No tax rates yet."),
          QStringLiteral("taxRatesEmpty"), [this] { return rows(); }});
     connect(frame.add, &QPushButton::clicked, this, [this] { editRate(std::nullopt); });
     page_->reload();

@@ -98,7 +98,7 @@ void StockAdjustTest::addAndRemove() {
         onHandLine = mwtest::child<QLabel>(d, "adjustOnHand")->text();
         QTest::keyClicks(mwtest::child<QLineEdit>(d, "adjustQuantityEdit"), "2" + point() + "5");
         auto* reason = mwtest::child<QComboBox>(d, "adjustReason");
-        reason->setCurrentIndex(reason->findText("Received without a PO"));
+        reason->setCurrentIndex(reason->findData(QStringLiteral("Received without a PO")));
         auto* save = mwtest::child<QPushButton>(d, "adjustStock_ok");
         QTest::mouseDClick(save, Qt::LeftButton);
         QTest::mouseClick(save, Qt::LeftButton);

@@ -113,9 +113,9 @@ class ActivityTillsReportsTest : public QObject {
         QVERIFY(page.findChild<mw::LogCardList*>());
         QCOMPARE(
             rows(page.rows()),
-            (QStringList{cashier + dot() + "Dec 15, 08:30 | 1 sales" + dot() + "net " + mw::formatMoney(2.5) +
-                             dot() + "expected " + mw::formatMoney(12.5) + " | [Open]",
-                         owner + dot() + "Dec 14, 09:00 | 1 sales" + dot() + "net " + mw::formatMoney(9.9) +
+            (QStringList{cashier + dot() + "Dec 15, 08:30 | 1 sale" + dot() + "net " + mw::formatMoney(2.5) +
+                             dot() + "expected " + mw::formatMoney(12.5) + " | [Still open]",
+                         owner + dot() + "Dec 14, 09:00 | 1 sale" + dot() + "net " + mw::formatMoney(9.9) +
                              dot() + "expected " + mw::formatMoney(34.9) + dot() + "counted " +
                              mw::formatMoney(30) + " | [Short " + mw::formatAmount(4.9) + "]"}));
         QCOMPARE(page.rows()[0].pillColour, mw::toneColor(mw::Tone::success));
@@ -229,7 +229,7 @@ class ActivityTillsReportsTest : public QObject {
         const QString closed = R"("closed_at":"2026-12-14T18:00:00.000000Z","counted_cash":10.0,)";
         QTest::newRow("open with sales")
             << R"({"closed_at":null,"variance":null,"summary":{"sales_count":4}})"
-            << "Open" << false;
+            << "Still open" << false;
         QTest::newRow("balanced") << "{" + closed + R"("variance":0.0})"
                                   << "Balanced" << false;
         QTest::newRow("closed without a variance") << "{" + closed.chopped(1) + "}"

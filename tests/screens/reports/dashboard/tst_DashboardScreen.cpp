@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -105,7 +106,7 @@ class DashboardScreenTest : public QObject {
         QCOMPARE(labelText(tiles[0], "kpiValue"), mw::formatMoney(12.40));
         auto* change = tiles[0]->findChild<mw::StatusChip*>(QStringLiteral("kpiChange"));
         QVERIFY(change);
-        QCOMPARE(change->label(), QStringLiteral("+24%"));
+        QCOMPARE(change->label(), mw::leftToRightRun(QStringLiteral("+24%")));
         QCOMPARE(change->tone(), mw::Tone::success);
         QVERIFY(tiles[0]->showsSparkline());
         QCOMPARE(*tiles[0]->figure().series, (QList<double>{0, 0, 4.90, 0, 0, 10, 12.40}));
@@ -402,6 +403,23 @@ class DashboardScreenTest : public QObject {
         auto* chip = tile.findChild<mw::StatusChip*>(QStringLiteral("kpiChange"));
         QVERIFY(chip);
         QCOMPARE(chip->tone(), percent >= 0 ? mw::Tone::success : mw::Tone::danger);
+        // Laid out in a right-to-left line (Urdu) the sign still stands left of the figure.
+        QTextLayout layout(chip->label(), chip->font());
+        QTextOption rightToLeft;
+        rightToLeft.setTextDirection(Qt::RightToLeft);
+        layout.setTextOption(rightToLeft);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        const int sign = static_cast<int>(chip->label().indexOf(text.front()));
+        const int mark = static_cast<int>(chip->label().indexOf(QLatin1Char('%')));
+        const auto xOf = [&line](int at) {
+            const QList<QGlyphRun> runs = line.glyphRuns(at, 1);
+            return runs.isEmpty() || runs.front().positions().isEmpty()
+                       ? -1.0
+                       : runs.front().positions().front().x();
+        };
+        QVERIFY2(xOf(sign) >= 0 && xOf(sign) < xOf(mark), qPrintable(chip->label()));
     }
 
     // A count and its words are one text in the count's number, in every language.

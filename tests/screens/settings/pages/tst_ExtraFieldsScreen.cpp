@@ -66,7 +66,7 @@ void ExtraFieldsScreenTest::kindsSwitchWithoutALoad() {
     });
     QTest::mouseClick(mwtest::child<QPushButton>(&page, "extraFieldsAdd"), Qt::LeftButton);
     QVERIFY2(add.ran() && add.failure().isEmpty(), qPrintable(add.failure()));
-    QCOMPARE(title, QString("New customers field"));
+    QCOMPARE(title, QString("New customer field"));
     QCOMPARE(pagetest::rowWhere(env, "/custom-fields", "label", "Loyalty card")["entity"], Json("customer"));
     QTRY_COMPARE(pagetest::rowTexts(&page, "extraField"), (QStringList{"Birthday", "Loyalty card"}));
 }
@@ -83,7 +83,7 @@ void ExtraFieldsScreenTest::aChoiceFieldIsMadeAndChanged() {
     QString refused;
     bool checkedKept = false;
     auto add = mwtest::whenModal<mw::ExtraFieldEditor>([&](mw::ExtraFieldEditor* d) {
-        QCOMPARE(d->windowTitle(), QString("New products field"));
+        QCOMPARE(d->windowTitle(), QString("New product field"));
         QVERIFY(!mwtest::child<QWidget>(d, "extraFieldChoicesField")->isVisible());
         pagetest::typeInto(d, "extraFieldLabelEdit", "Grind");
         chooseFieldType(d, "choice");
