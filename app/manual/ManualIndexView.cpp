@@ -181,6 +181,10 @@ void ManualIndexView::rebuild() {
                                                                         : QStringLiteral("#F6F8FA")),
                      // the style mirrors "left" in a right-to-left layout
                      QStringLiteral("left")));
+        // The style's least height would let a short list squeeze a title's lines: never below
+        // what its text asks.
+        entry->ensurePolished();
+        entry->setMinimumHeight(entry->sizeHint().height());
         const QString key = topic.key;
         connect(entry, &QPushButton::clicked, this, [this, key] {
             try {

@@ -4,6 +4,10 @@
 #include "app/theme/InterfaceDirection.h"
 
 #include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace mw {
 
@@ -19,12 +23,26 @@ QFont subtitleFont() {
     return ActiveTheme::get().textFont(TextRole::BodySmall);
 }
 
+// The height of the text's line as drawn: a sign taken from a fallback font (an "&" in the
+// right-to-left face) lowers the baseline below what the font's own height allows for.
+int lineHeight(const QString& text, const QFont& font) {
+    const int plain = QFontMetrics(font).height();
+    if (text.isEmpty())
+        return plain;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    const int drawn = line.isValid() ? static_cast<int>(std::ceil(line.height())) : plain;
+    layout.endLayout();
+    return std::max(plain, drawn);
+}
+
 }  // namespace
 
-QSize TwoLineEntryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    const QFontMetrics title(titleFont());
-    const QFontMetrics sub(subtitleFont());
-    return QSize(option.rect.width(), 12 + title.height() + 2 + sub.height() + 12);
+QSize TwoLineEntryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const int title = lineHeight(index.data(Qt::DisplayRole).toString(), titleFont());
+    const int sub = lineHeight(index.data(kSubtitleRole).toString(), subtitleFont());
+    return QSize(option.rect.width(), 12 + title + 3 + sub + 12);
 }
 
 void TwoLineEntryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
@@ -43,17 +61,18 @@ void TwoLineEntryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     const Qt::Alignment leading = InterfaceDirection::leadingEdge(option.widget);
     const QFont title = titleFont();
     const QFont sub = subtitleFont();
-    const int titleHeight = QFontMetrics(title).height();
+    const QString titleText =
+        QFontMetrics(title).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, inner.width());
+    const QString subText = index.data(kSubtitleRole).toString();
+    const int titleHeight = lineHeight(titleText, title);
     p->setFont(title);
     p->setPen(theme.colors.text);
     const QRect titleRect(inner.left(), inner.top(), inner.width(), titleHeight);
-    p->drawText(titleRect, leading | Qt::AlignVCenter,
-                QFontMetrics(title).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                               inner.width()));
+    p->drawText(titleRect, leading | Qt::AlignVCenter, titleText);
     p->setFont(sub);
     p->setPen(theme.colors.muted);
-    const QRect subRect(inner.left(), titleRect.bottom() + 3, inner.width(), QFontMetrics(sub).height());
-    p->drawText(subRect, leading | Qt::AlignVCenter, index.data(kSubtitleRole).toString());
+    const QRect subRect(inner.left(), titleRect.bottom() + 3, inner.width(), lineHeight(subText, sub));
+    p->drawText(subRect, leading | Qt::AlignVCenter, subText);
     p->restore();
 }
 

@@ -82,25 +82,26 @@ QString tintedBox(QWidget* box, const QColor& colour) {
         .arg(box->objectName(), tint.name(QColor::HexArgb), colour.name());
 }
 
-// A method's tile: its icon above its label, the label on one line and cut with an ellipsis
-// when the tile is narrower than it.
+// A method's tile: its icon above its whole label, at least as tall as asked. The least height
+// is part of its size hint, so a layout short of room never squeezes the label below it.
 class MethodTile : public QToolButton {
   public:
-    MethodTile(const QString& label, QWidget* parent) : QToolButton(parent), label_(label) {
+    MethodTile(const QString& label, int leastHeight, QWidget* parent)
+        : QToolButton(parent), leastHeight_(leastHeight) {
         setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         setIconSize(QSize(22, 22));
         setToolTip(label);
         setText(label);
     }
 
-  protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QToolButton::resizeEvent(event);
-        setText(fontMetrics().elidedText(label_, Qt::ElideRight, std::max(0, width() - 12)));
+    QSize sizeHint() const override {
+        const QSize hint = QToolButton::sizeHint();
+        return {hint.width(), std::max(hint.height(), leastHeight_)};
     }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
   private:
-    QString label_;
+    int leastHeight_;
 };
 
 // The keypad's key a typed key stands for, or an empty text: a digit 0-9, the shop's decimal
@@ -202,14 +203,12 @@ PaymentDialog::PaymentDialog(ApiClient& api, QString currencySymbol, double cash
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(8);
     for (const PaymentMethod& m : paymentMethods(withGiftCards_)) {
-        auto* tile = new MethodTile(mw::tr(m.label), middle);
+        auto* tile = new MethodTile(mw::tr(m.label), compact_ ? 0 : 64, middle);
         const QString key = QString::fromLatin1(m.key);
         tile->setObjectName(QStringLiteral("pay_method_") + key);
         tile->setProperty("method", key);
-        // Compact tiles are as tall as their icon and label ask, never squeezed below that.
-        tile->setMinimumHeight(compact_ ? 0 : 64);
-        tile->setMinimumWidth(0);
-        tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        // Never narrower than its whole label: the dialog widens for a long method name.
+        tile->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         connect(tile, &QToolButton::clicked, this, [this, key] {
             state_.chooseMethod(key);
             refresh();
@@ -220,6 +219,13 @@ PaymentDialog::PaymentDialog(ApiClient& api, QString currencySymbol, double cash
         tiles_.push_back(tile);
     }
     column->addLayout(tiles);
+    int tilesWidth = tiles->spacing() * std::max(0, static_cast<int>(tiles_.size()) - 1);
+    for (QToolButton* tile : tiles_) {
+        tile->ensurePolished();
+        tilesWidth += tile->sizeHint().width();
+    }
+    const QMargins margins = outer->contentsMargins();
+    setMaximumWidth(std::max(maxWidth, tilesWidth + margins.left() + margins.right()));
 
     parts_ = new QStackedWidget(middle);
     parts_->addWidget(makeCashPart());
@@ -254,7 +260,7 @@ PaymentDialog::PaymentDialog(ApiClient& api, QString currencySymbol, double cash
     outer->addWidget(complete_);
 
     onThemeChange(this, [this](const Theme&) { refresh(); });
-    resize(maxWidth, sizeHint().height());
+    resize(maximumWidth(), sizeHint().height());
     DialogFit::capToScreen(this);
 }
 

@@ -124,7 +124,11 @@ TablesScreen::TablesScreen(QWidget* parent) : QDialog(parent) {
     });
     column->addWidget(pages_);
 
-    addDialogCloseButton(this, column, QStringLiteral("tablesClose"));
+    QPushButton* close = addDialogCloseButton(this, column, QStringLiteral("tablesClose"));
+    // The text button's style lets it shrink to nothing; on a short screen the list gives up
+    // the height, never Close.
+    close->ensurePolished();
+    close->setMinimumHeight(close->sizeHint().height());
     resize(sizeHint().width(), sizeHint().height() + kContentHeight);
     DialogFit::capToScreen(this);
 

@@ -27,7 +27,7 @@ QWidget* StockReport::buildBody(const SharedJson& reply, QWidget* parent) {
             const bool low = isLow(item);
             return {textAt(item, "product_name"), numberAt(item, "quantity_on_hand"),
                     numberAt(item, "reorder_level"),
-                    RecordTableCell::pill(low ? QStringLiteral("Low") : QStringLiteral("OK"),
+                    RecordTableCell::pill(low ? mw::tr("Low stock") : mw::tr("In stock"),
                                           low ? danger : success)};
         });
     std::vector<RecordTableColumn> columns{

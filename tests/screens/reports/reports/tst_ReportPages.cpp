@@ -363,8 +363,8 @@ void ReportPagesTest::salesPurchasesAndStockShowTheirTables() {
     QMap<QString, QStringList> byName;
     for (const QStringList& row : mwtest::tableTexts(&page, "stockTable"))
         byName[row[0]] = row;
-    QCOMPARE(byName.value("Croissant"), (QStringList{"Croissant", "3", "5", "Low"}));
-    QCOMPARE(byName.value("Bread Loaf").value(3), QString("OK"));
+    QCOMPARE(byName.value("Croissant"), (QStringList{"Croissant", "3", "5", "Low stock"}));
+    QCOMPARE(byName.value("Bread Loaf").value(3), QString("In stock"));
     QCOMPARE(env.calls().count("GET", "/reports/stock"), 1);
 }
 
