@@ -1,145 +1,73 @@
 #include "app/frame/NavIcons.h"
 
-#include "app/theme/LineIcons.h"
-
-#include <QPainter>
-#include <QPainterPath>
-
-#include <cmath>
+#include <iterator>
 
 namespace mw {
 
-namespace {
-
-// Each icon is drawn on a 24 by 24 grid with a 2-pixel round pen.
-void draw(QPainter& p, NavIcons::Icon icon, const QColor& c) {
-    p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    switch (icon) {
-        case NavIcons::Dashboard:
-            p.drawRoundedRect(QRectF(3, 3, 8, 10), 2, 2);
-            p.drawRoundedRect(QRectF(13, 3, 8, 6), 2, 2);
-            p.drawRoundedRect(QRectF(3, 15, 8, 6), 2, 2);
-            p.drawRoundedRect(QRectF(13, 11, 8, 10), 2, 2);
-            break;
-        case NavIcons::PointOfSale:
-            p.drawRoundedRect(QRectF(4, 10, 16, 11), 2, 2);
-            p.drawRect(QRectF(7, 3, 10, 7));
-            p.drawLine(QPointF(8, 14), QPointF(10, 14));
-            p.drawLine(QPointF(14, 14), QPointF(16, 14));
-            p.drawLine(QPointF(8, 17.5), QPointF(16, 17.5));
-            break;
-        case NavIcons::InventoryBox:
-            p.drawRect(QRectF(3, 4, 18, 5));
-            p.drawPolyline(QPolygonF{{5, 9}, {5, 20}, {19, 20}, {19, 9}});
-            p.drawLine(QPointF(10, 13), QPointF(14, 13));
-            break;
-        case NavIcons::DeliveryTruck:
-            p.drawRect(QRectF(2, 6, 12, 10));
-            p.drawPolyline(QPolygonF{{14, 9}, {18, 9}, {22, 13}, {22, 16}, {14, 16}});
-            p.drawEllipse(QPointF(7, 18), 2, 2);
-            p.drawEllipse(QPointF(18, 18), 2, 2);
-            break;
-        case NavIcons::ShopFront:
-            p.drawPolyline(QPolygonF{{3, 9}, {5, 4}, {19, 4}, {21, 9}});
-            p.drawLine(QPointF(3, 9), QPointF(21, 9));
-            p.drawRect(QRectF(5, 9, 14, 11));
-            p.drawRect(QRectF(10, 14, 4, 6));
-            break;
-        case NavIcons::People:
-            p.drawEllipse(QPointF(9, 8), 3.5, 3.5);
-            p.drawArc(QRectF(2, 14, 14, 12), 0, 180 * 16);
-            p.drawEllipse(QPointF(17, 9), 2.5, 2.5);
-            p.drawArc(QRectF(14, 15, 8, 8), 0, 180 * 16);
-            break;
-        case NavIcons::InsightsChart:
-            p.drawPolyline(QPolygonF{{3, 17}, {9, 11}, {13, 15}, {21, 6}});
-            p.drawPolyline(QPolygonF{{16, 6}, {21, 6}, {21, 11}});
-            p.drawLine(QPointF(3, 21), QPointF(21, 21));
-            break;
-        case NavIcons::AdminShield: {
-            QPainterPath shield;
-            shield.moveTo(12, 2.5);
-            shield.lineTo(20, 5.5);
-            shield.lineTo(20, 11);
-            shield.cubicTo(20, 16, 16.5, 19.5, 12, 21.5);
-            shield.cubicTo(7.5, 19.5, 4, 16, 4, 11);
-            shield.lineTo(4, 5.5);
-            shield.closeSubpath();
-            p.drawPath(shield);
-            p.drawPolyline(QPolygonF{{8.5, 12}, {11, 14.5}, {15.5, 9.5}});
-            break;
-        }
-        case NavIcons::Gear: {
-            p.drawEllipse(QPointF(12, 12), 3, 3);
-            for (int i = 0; i < 8; ++i) {
-                const double a = i * M_PI / 4;
-                p.drawLine(QPointF(12 + 6 * std::cos(a), 12 + 6 * std::sin(a)),
-                           QPointF(12 + 9 * std::cos(a), 12 + 9 * std::sin(a)));
-            }
-            p.drawEllipse(QPointF(12, 12), 6.5, 6.5);
-            break;
-        }
-        case NavIcons::OpenBook:
-            p.drawPolygon(QPolygonF{{2, 5}, {8, 4}, {12, 6}, {12, 20}, {8, 18.5}, {2, 19.5}});
-            p.drawPolygon(QPolygonF{{22, 5}, {16, 4}, {12, 6}, {12, 20}, {16, 18.5}, {22, 19.5}});
-            break;
-        case NavIcons::Search:
-            p.drawEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
-            p.drawLine(QPointF(15.5, 15.5), QPointF(21, 21));
-            break;
-        case NavIcons::Logout:
-            p.drawPolyline(QPolygonF{{10, 4}, {4, 4}, {4, 20}, {10, 20}});
-            p.drawLine(QPointF(9, 12), QPointF(21, 12));
-            p.drawPolyline(QPolygonF{{17, 8}, {21, 12}, {17, 16}});
-            break;
-        case NavIcons::LightMode:
-            p.drawEllipse(QPointF(12, 12), 4, 4);
-            for (int i = 0; i < 8; ++i) {
-                const double a = i * M_PI / 4;
-                p.drawLine(QPointF(12 + 7 * std::cos(a), 12 + 7 * std::sin(a)),
-                           QPointF(12 + 9.5 * std::cos(a), 12 + 9.5 * std::sin(a)));
-            }
-            break;
-        case NavIcons::DarkMode: {
-            QPainterPath moon;
-            moon.addEllipse(QPointF(12, 12), 8.5, 8.5);
-            QPainterPath bite;
-            bite.addEllipse(QPointF(17, 8), 7, 7);
-            p.drawPath(moon.subtracted(bite));
-            break;
-        }
-        case NavIcons::LightBulb:
-            p.drawArc(QRectF(5, 2, 14, 14), -30 * 16, 240 * 16);
-            p.drawLine(QPointF(9, 15), QPointF(9, 18));
-            p.drawLine(QPointF(15, 15), QPointF(15, 18));
-            p.drawLine(QPointF(9, 18), QPointF(15, 18));
-            p.drawLine(QPointF(10, 21), QPointF(14, 21));
-            break;
-        case NavIcons::Warning:
-            p.drawPolygon(QPolygonF{{12, 3}, {22, 20}, {2, 20}});
-            p.drawLine(QPointF(12, 9), QPointF(12, 14));
-            p.setPen(Qt::NoPen);
-            p.setBrush(c);
-            p.drawEllipse(QPointF(12, 17), 1.2, 1.2);
-            break;
-        case NavIcons::MissingPicture:
-            p.drawRoundedRect(QRectF(3, 4, 18, 16), 2, 2);
-            p.drawPolyline(QPolygonF{{3, 17}, {9, 11}, {13, 15}});
-            p.drawEllipse(QPointF(16, 9), 1.6, 1.6);
-            p.drawLine(QPointF(2, 2), QPointF(22, 22));
-            break;
-    }
-}
-
-}  // namespace
-
-QPixmap NavIcons::pixmap(Icon icon, int size, const QColor& colour, qreal devicePixelRatio) {
-    return LineIcons::render(size, devicePixelRatio, [&](QPainter& p) { draw(p, icon, colour); });
-}
-
-QIcon NavIcons::icon(Icon icon, int size, const QColor& colour) {
-    return LineIcons::iconOf([&](qreal dpr) { return pixmap(icon, size, colour, dpr); });
-}
+// The gear's teeth and the sun's rays stand every 45 degrees and the moon is a disc less a bite:
+// their numbers are the painter's own results, to the last digit, so they draw as they always have.
+const char* const NavIcons::shapes[] = {
+    // Dashboard
+    "R 3 3 8 10 2 2  R 13 3 8 6 2 2  R 3 15 8 6 2 2  R 13 11 8 10 2 2",
+    // PointOfSale
+    "R 4 10 16 11 2 2  B 7 3 10 7  L 8 14 10 14  L 14 14 16 14  L 8 17.5 16 17.5",
+    // InventoryBox
+    "B 3 4 18 5  P 5 9 5 20 19 20 19 9  L 10 13 14 13",
+    // DeliveryTruck
+    "B 2 6 12 10  P 14 9 18 9 22 13 22 16 14 16  C 7 18 2 2  C 18 18 2 2",
+    // ShopFront
+    "P 3 9 5 4 19 4 21 9  L 3 9 21 9  B 5 9 14 11  B 10 14 4 6",
+    // People
+    "C 9 8 3.5 3.5  A 2 14 14 12 0 180  C 17 9 2.5 2.5  A 14 15 8 8 0 180",
+    // InsightsChart
+    "P 3 17 9 11 13 15 21 6  P 16 6 21 6 21 11  L 3 21 21 21",
+    // AdminShield
+    "m 12 2.5  l 20 5.5  l 20 11  c 20 16 16.5 19.5 12 21.5  c 7.5 19.5 4 16 4 11  l 4 5.5  z  S  "
+    "P 8.5 12 11 14.5 15.5 9.5",
+    // Gear
+    "C 12 12 3 3  L 18 12 21 12  "
+    "L 16.242640687119284 16.242640687119284 18.363961030678929 18.363961030678929  L 12 18 12 21  "
+    "L 7.7573593128807152 16.242640687119284 5.6360389693210724 18.363961030678929  "
+    "L 6 12 3 12.000000000000002  "
+    "L 7.7573593128807143 7.7573593128807152 5.6360389693210706 5.6360389693210724  "
+    "L 11.999999999999998 6 11.999999999999998 3  "
+    "L 16.242640687119284 7.7573593128807143 18.363961030678926 5.6360389693210706  C 12 12 6.5 6.5",
+    // OpenBook
+    "G 2 5 8 4 12 6 12 20 8 18.5 2 19.5  G 22 5 16 4 12 6 12 20 16 18.5 22 19.5",
+    // Search
+    "C 10.5 10.5 6.5 6.5  L 15.5 15.5 21 21",
+    // Logout
+    "P 10 4 4 4 4 20 10 20  L 9 12 21 12  P 17 8 21 12 17 16",
+    // LightMode
+    "C 12 12 4 4  L 19 12 21.5 12  "
+    "L 16.949747468305834 16.94974746830583 18.717514421272202 18.717514421272199  L 12 19 12 21.5  "
+    "L 7.0502525316941682 16.949747468305834 5.2824855787277993 18.717514421272202  "
+    "L 5 12 2.5 12.000000000000002  "
+    "L 7.0502525316941664 7.0502525316941682 5.2824855787277967 5.2824855787277993  "
+    "L 11.999999999999998 5 11.999999999999998 2.5  "
+    "L 16.94974746830583 7.0502525316941664 18.717514421272199 5.2824855787277967",
+    // DarkMode
+    "m 20.189645076997252 14.189206639256003  l 19.636050211072885 15.738084711355683  "
+    "l 18.632645481972009 17.316316424942272  l 17.316316424942272 18.632645481972013  "
+    "l 15.738084711355686 19.636050211072885  l 13.948972012584257 20.275508940872886  l 12 20.5  "
+    "l 10.051027987415745 20.275508940872893  l 8.2619152886443139 19.636050211072885  "
+    "l 6.6836835750577244 18.632645481972009  l 5.3673545180279891 17.316316424942272  "
+    "l 4.3639497889271137 15.738084711355686  l 3.7244910591271143 13.948972012584257  l 3.5 12  "
+    "l 3.7244910591271139 10.051027987415745  l 4.3639497889271137 8.2619152886443139  "
+    "l 5.3673545180279874 6.6836835750577244  l 6.6836835750577261 5.3673545180279891  "
+    "l 8.2619152886443121 4.3639497889271137  l 10.051027987415742 3.7244910591271143  "
+    "l 11.673745683498272 3.5375793888179805  l 10.955705204014818 4.4669659635851868  "
+    "l 10.250046765143519 6.139122714606482  l 10 8  l 10.250046765143519 9.8608772853935189  "
+    "l 10.955705204014814 11.533034036414815  l 12.050252531775001 12.949747468224999  "
+    "l 13.466965963585187 14.044294795985188  l 15.139122714606483 14.749953234856482  l 17 15  "
+    "l 18.860877285393521 14.749953234856481  l 20.189645076997252 14.189206639256003  S",
+    // LightBulb
+    "A 5 2 14 14 -30 240  L 9 15 9 18  L 15 15 15 18  L 9 18 15 18  L 10 21 14 21",
+    // Warning
+    "G 12 3 22 20 2 20  L 12 9 12 14  N  F  C 12 17 1.2 1.2",
+    // MissingPicture
+    "R 3 4 18 16 2 2  P 3 17 9 11 13 15  C 16 9 1.6 1.6  L 2 2 22 22",
+};
+static_assert(std::size(NavIcons::shapes) == NavIcons::MissingPicture + 1);
 
 }  // namespace mw

@@ -1,13 +1,11 @@
 #pragma once
 // The line icons of the frame, the palette and the manual, drawn with the painter so that
 // they take any colour and size.
-#include <QColor>
-#include <QIcon>
-#include <QPixmap>
+#include "app/widgets/pictures/IconShapes.h"
 
 namespace mw {
 
-class NavIcons {
+class NavIcons : public IconTable<NavIcons> {
   public:
     enum Icon {
         Dashboard,
@@ -28,9 +26,8 @@ class NavIcons {
         Warning,
         MissingPicture
     };
-
-    static QPixmap pixmap(Icon icon, int size, const QColor& colour, qreal devicePixelRatio = 1.0);
-    static QIcon icon(Icon icon, int size, const QColor& colour);
+    // The shapes of each icon, in the order of Icon (the letters are IconShapes').
+    static const char* const shapes[];
 };
 
 }  // namespace mw

@@ -208,7 +208,6 @@ QString TopBar::initialOf(const QString& name) {
 }
 
 void TopBar::setTitle(const QString& title) {
-    title_ = title;
     titleLabel_->setText(mw::tr(title));
     titleLabel_->setToolTip(titleLabel_->text());
 }

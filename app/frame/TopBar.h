@@ -49,7 +49,6 @@ class TopBar : public QWidget {
     std::function<void()> goTo_;
     Mode mode_ = Mode::Wide;
     std::optional<TillState> till_;
-    QString title_;
 
     QLabel* titleLabel_ = nullptr;
     QPushButton* goToBox_ = nullptr;

@@ -1,6 +1,6 @@
 #include "app/theme/ViewIcons.h"
 
-#include "app/theme/LineIcons.h"
+#include "app/widgets/pictures/IconShapes.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -95,17 +95,8 @@ QPixmap ViewIcons::badge(const QIcon& icon, int size, const QColor& colour, qrea
 }
 
 QIcon ViewIcons::pencil(int size, const QColor& colour) {
-    return LineIcons::stroked(size, colour, [](QPainter& p) {
-        QPainterPath body;
-        body.moveTo(4, 20);
-        body.lineTo(5, 15.5);
-        body.lineTo(15.5, 5);
-        body.lineTo(19, 8.5);
-        body.lineTo(8.5, 19);
-        body.closeSubpath();
-        p.drawPath(body);
-        p.drawLine(QPointF(13, 7.5), QPointF(16.5, 11));
-    });
+    return IconShapes::icon("m 4 20  l 5 15.5  l 15.5 5  l 19 8.5  l 8.5 19  z  S  L 13 7.5 16.5 11", size,
+                            colour);
 }
 
 }  // namespace mw

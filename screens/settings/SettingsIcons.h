@@ -26,10 +26,6 @@ class SettingsIcons {
 
     static QIcon save(int size, const QColor& colour) { return mark(Save, size, colour); }
     static QIcon refresh(int size, const QColor& colour) { return mark(Refresh, size, colour); }
-    static QIcon percent(int size, const QColor& colour) { return mark(Percent, size, colour); }
-    static QIcon tag(int size, const QColor& colour) { return mark(Tag, size, colour); }
-    static QIcon reset(int size, const QColor& colour) { return mark(Reset, size, colour); }
-    static QIcon file(int size, const QColor& colour) { return mark(File, size, colour); }
 };
 
 }  // namespace mw

@@ -75,8 +75,9 @@ QPushButton* saveButton(const QString& text, const QString& name, QWidget* paren
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setProperty("variant", QStringLiteral("filled"));
-    onThemeChange(button,
-                  [button](const Theme& t) { button->setIcon(SettingsIcons::save(18, t.colors.onPrimary)); });
+    onThemeChange(button, [button](const Theme& t) {
+        button->setIcon(SettingsIcons::mark(SettingsIcons::Save, 18, t.colors.onPrimary));
+    });
     return button;
 }
 

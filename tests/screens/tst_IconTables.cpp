@@ -1,5 +1,7 @@
 // Every icon of the screens' icon tables draws something: a shape text that does not read
 // whole (a missing number, a stray letter) would leave its button blank.
+#include "app/frame/NavIcons.h"
+#include "app/theme/LineIcons.h"
 #include "screens/backoffice/BackofficeIcons.h"
 #include "screens/backoffice/products/labels/LabelIcons.h"
 #include "screens/backoffice/purchasing/PurchasingIcons.h"
@@ -8,6 +10,7 @@
 #include "screens/checkout/customers/CustomerIcons.h"
 #include "screens/checkout/history/HistoryIcons.h"
 #include "screens/checkout/payment/PaymentIcons.h"
+#include "screens/checkout/sell/SellIcons.h"
 #include "screens/checkout/till/TillIcons.h"
 #include "screens/reports/dashboard/DashboardIcons.h"
 #include "screens/reports/ranges/ReportIcons.h"
@@ -78,6 +81,11 @@ class IconTablesTest : public QObject {
              [&](int i) { return SettingsIcons::mark(SettingsIcons::Mark(i), 24, c); }},
             {"staff", StaffIcons::Copy + 1,
              [&](int i) { return StaffIcons::icon(StaffIcons::Icon(i), 24, c); }},
+            {"frame", NavIcons::MissingPicture + 1,
+             [&](int i) { return NavIcons::icon(NavIcons::Icon(i), 24, c); }},
+            {"sell", SellIcons::Exit + 1, [&](int i) { return SellIcons::icon(SellIcons::Icon(i), 24, c); }},
+            {"sign-in", LineIcons::Bin + 1,
+             [&](int i) { return LineIcons::icon(LineIcons::Icon(i), 24, c); }},
         };
         for (const auto& set : sets) {
             for (int i = 0; i < set.count; ++i)

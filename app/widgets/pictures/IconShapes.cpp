@@ -76,6 +76,8 @@ int numbersOf(char letter) {
         case 'm':
         case 'l':
             return 2;
+        case 'W':
+            return 1;
         case 'z':
         case 'S':
         case 'F':
@@ -115,7 +117,14 @@ int sixteenths(qreal degrees) {
 }  // namespace
 
 QIcon IconShapes::icon(const char* shapes, int size, const QColor& colour) {
-    return LineIcons::stroked(size, colour, [shapes, colour](QPainter& p) { paint(p, shapes, colour); });
+    return LineIcons::iconOf([=](qreal dpr) { return pixmap(shapes, size, colour, dpr); });
+}
+
+QPixmap IconShapes::pixmap(const char* shapes, int size, const QColor& colour, qreal devicePixelRatio) {
+    return LineIcons::render(size, devicePixelRatio, [&](QPainter& p) {
+        LineIcons::strokeWith(p, colour);
+        paint(p, shapes, colour);
+    });
 }
 
 void IconShapes::paint(QPainter& p, const char* shapes, const QColor& colour) {
@@ -181,6 +190,12 @@ void IconShapes::paint(QPainter& p, const char* shapes, const QColor& colour) {
             case 'N':
                 p.setPen(Qt::NoPen);
                 break;
+            case 'W': {
+                QPen pen = p.pen();
+                pen.setWidthF(n[0]);
+                p.setPen(pen);
+                break;
+            }
         }
         return true;
     });

@@ -10,9 +10,13 @@
 //   m x y  l x y  q cx cy x y  c x1 y1 x2 y2 x y  z   a path: move, line, quadratic, cubic, close
 //   S                      draws the path so far, and the next path starts empty
 //   F                      fills what follows in the colour   N   no outline from here on
+//   W w                    the outline's width from here on (2 until then)
 // Numbers are read as written, never through the machine's locale.
 #include <QColor>
 #include <QIcon>
+#include <QPixmap>
+
+#include <type_traits>
 
 class QPainter;
 
@@ -20,12 +24,32 @@ namespace mw {
 
 class IconShapes {
   public:
+    // The icon of the 1x and 2x pixmaps.
     static QIcon icon(const char* shapes, int size, const QColor& colour);
+    static QPixmap pixmap(const char* shapes, int size, const QColor& colour, qreal devicePixelRatio = 1.0);
     // Draws on a painter already set up as LineIcons::stroked sets it; a text that is not valid
     // draws nothing.
     static void paint(QPainter& p, const char* shapes, const QColor& colour);
     // Whether shapes reads whole: known letters, each with as many numbers as it takes.
     static bool valid(const char* shapes);
+};
+
+// A set of icons kept as a table: Set derives from IconTable<Set>, names its icons in an enum
+// Icon and gives their shapes in `static const char* const shapes[]`, in the order of Icon.
+template <class Set>
+class IconTable {
+  public:
+    // Icon is deduced, as Set is not whole where this is read; it must be Set's own.
+    template <class Icon>
+    static QIcon icon(Icon which, int size, const QColor& colour) {
+        static_assert(std::is_same_v<Icon, typename Set::Icon>);
+        return IconShapes::icon(Set::shapes[which], size, colour);
+    }
+    template <class Icon>
+    static QPixmap pixmap(Icon which, int size, const QColor& colour, qreal devicePixelRatio = 1.0) {
+        static_assert(std::is_same_v<Icon, typename Set::Icon>);
+        return IconShapes::pixmap(Set::shapes[which], size, colour, devicePixelRatio);
+    }
 };
 
 }  // namespace mw

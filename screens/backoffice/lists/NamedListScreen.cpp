@@ -71,7 +71,8 @@ NamedListScreen::NamedListScreen(const QString& kind, const QString& label, QWid
             if (mayCreate)
                 action = addLabel();
             auto* empty = new EmptyStateView(
-                vendors ? BackofficeIcons::factory(44, muted) : BackofficeIcons::category(44, muted),
+                vendors ? BackofficeIcons::icon(BackofficeIcons::Factory, 44, muted)
+                        : BackofficeIcons::icon(BackofficeIcons::Category, 44, muted),
                 vendors ? mw::tr("No vendors yet") : mw::tr("Nothing here yet"),
                 vendors ? std::optional<QString>(mw::tr("Vendors are the makers and brands your products "
                                                         "come from, like Samsung or Nestle."))

@@ -154,7 +154,7 @@ void ProductRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         Pill::paintPill(*painter, chipRect, label, toneTextColor(stockTone(cells->stockState)), chipFont);
     } else {
         const QColor muted = theme.colors.muted;
-        const QIcon adjust = BackofficeIcons::tune(20, muted);
+        const QIcon adjust = BackofficeIcons::icon(BackofficeIcons::Tune, 20, muted);
         const QIcon edit = ViewIcons::pencil(20, muted);
         for (const auto& [action, icon] :
              {std::pair{Action::AdjustStock, adjust}, std::pair{Action::Edit, edit}}) {

@@ -165,8 +165,8 @@ ProductsScreen::ProductsScreen(QWidget* parent) : QWidget(parent) {
         [this]() -> QWidget* {
             const bool mayCreate = catalogMay("create");
             return new EmptyStateView(
-                BackofficeIcons::inventory(44, ActiveTheme::get().colors.muted), mw::tr("No products yet"),
-                mw::tr("Add your first product to start selling."),
+                BackofficeIcons::icon(BackofficeIcons::Inventory, 44, ActiveTheme::get().colors.muted),
+                mw::tr("No products yet"), mw::tr("Add your first product to start selling."),
                 mayCreate ? std::optional<QString>(mw::tr("Add product")) : std::nullopt,
                 mayCreate ? std::function<void()>([this] { showProductDialog(std::nullopt); })
                           : std::function<void()>());
@@ -300,7 +300,7 @@ QWidget* ProductsScreen::rowsView() {
         variants->setObjectName(QStringLiteral("variants_button"));
         variants->setProperty("variant", QStringLiteral("outlined"));
         onThemeChange(variants, [variants](const Theme& t) {
-            variants->setIcon(BackofficeIcons::grid(18, t.colors.primary));
+            variants->setIcon(BackofficeIcons::icon(BackofficeIcons::Grid, 18, t.colors.primary));
         });
         connect(variants, &QPushButton::clicked, this, [this] { openVariantsMaker(); });
         actionRow->addWidget(variants, 0, Qt::AlignTop);
@@ -308,8 +308,9 @@ QWidget* ProductsScreen::rowsView() {
     auto* labels = new QPushButton(mw::tr("Labels"), view);
     labels->setObjectName(QStringLiteral("labels_button"));
     labels->setProperty("variant", QStringLiteral("outlined"));
-    onThemeChange(
-        labels, [labels](const Theme& t) { labels->setIcon(BackofficeIcons::qrCode(18, t.colors.primary)); });
+    onThemeChange(labels, [labels](const Theme& t) {
+        labels->setIcon(BackofficeIcons::icon(BackofficeIcons::QrCode, 18, t.colors.primary));
+    });
     connect(labels, &QPushButton::clicked, this, [this] { openLabels(); });
     actionRow->addWidget(labels, 0, Qt::AlignTop);
     if (mayCreate) {
@@ -395,9 +396,9 @@ QWidget* ProductsScreen::rowsView() {
     if (!mayEdit)
         table_->view()->viewport()->unsetCursor();
     results_->addWidget(table_);
-    results_->addWidget(new EmptyStateView(BackofficeIcons::searchOff(44, ActiveTheme::get().colors.muted),
-                                           mw::tr("No matches"), mw::tr("Try a different search or filter."),
-                                           std::nullopt, {}, results_));
+    results_->addWidget(new EmptyStateView(
+        BackofficeIcons::icon(BackofficeIcons::SearchOff, 44, ActiveTheme::get().colors.muted),
+        mw::tr("No matches"), mw::tr("Try a different search or filter."), std::nullopt, {}, results_));
     layout->addWidget(results_, 1);
     refreshRows();
     return view;

@@ -174,7 +174,7 @@ std::optional<std::vector<RecipeLine>> showRecipeEditor(const QString& titleName
             remove->setObjectName(QStringLiteral("recipeRemove"));
             remove->setAutoRaise(true);
             onThemeChange(remove, [remove](const Theme& t) {
-                remove->setIcon(BackofficeIcons::cross(18, t.colors.muted));
+                remove->setIcon(BackofficeIcons::icon(BackofficeIcons::Cross, 18, t.colors.muted));
             });
             QObject::connect(remove, &QToolButton::clicked, &dialog, [&, i] {
                 state.lines.erase(state.lines.begin() + static_cast<std::ptrdiff_t>(i));

@@ -84,8 +84,8 @@ bool showAdjustStockDialog(const CatalogProduct& product, QWidget* parent) {
             b->style()->polish(b);
         }
         add->setIcon(ViewIcons::plus(18, add->isChecked() ? t.colors.onPrimary : t.colors.primary));
-        remove->setIcon(
-            BackofficeIcons::minus(18, remove->isChecked() ? t.colors.onPrimary : t.colors.primary));
+        remove->setIcon(BackofficeIcons::icon(BackofficeIcons::Minus, 18,
+                                              remove->isChecked() ? t.colors.onPrimary : t.colors.primary));
     };
     onThemeChange(add, paintSegments);
     QObject::connect(group, &QButtonGroup::buttonToggled, choice,

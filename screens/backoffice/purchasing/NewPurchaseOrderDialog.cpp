@@ -72,7 +72,7 @@ bool showNewOrderDialog(const std::vector<SupplierRow>& suppliers,
     add->setToolTip(mw::tr("Add line"));
     add->setAccessibleName(mw::tr("Add line"));
     add->setAutoRaise(true);
-    add->setIcon(PurchasingIcons::addCircle(30, toneColor(Tone::brand)));
+    add->setIcon(PurchasingIcons::icon(PurchasingIcons::AddCircle, 30, toneColor(Tone::brand)));
     add->setIconSize(QSize(30, 30));
     add->setFixedSize(44, 44);
     pickRow->addWidget(labelledControl(mw::tr("Product"), product, pick), 1);

@@ -108,7 +108,8 @@ void PurchaseOrderCardDelegate::paint(QPainter* painter, const QStyleOptionViewI
     painter->drawEllipse(badge);
     const QColor mark =
         theme.brightness == ThemeBrightness::Dark ? toneTextColor(Tone::brand) : QColor(0x0B5A54);
-    PurchasingIcons::receipt(22, mark).paint(painter, badge.adjusted(11, 11, -11, -11));
+    PurchasingIcons::icon(PurchasingIcons::Receipt, 22, mark)
+        .paint(painter, badge.adjusted(11, 11, -11, -11));
 
     // From the trailing edge: the button, then the pill.
     int trailUsed = 0;  // taken from the trailing edge
@@ -127,7 +128,7 @@ void PurchaseOrderCardDelegate::paint(QPainter* painter, const QStyleOptionViewI
                                            button.height(), direction);
         const QRect icon =
             fromLead(contentRect, 0, kButtonIcon, middle - kButtonIcon / 2, kButtonIcon, direction);
-        PurchasingIcons::inbox(kButtonIcon, theme.colors.primary).paint(painter, icon);
+        PurchasingIcons::icon(PurchasingIcons::Inbox, kButtonIcon, theme.colors.primary).paint(painter, icon);
         const QRect text = fromLead(contentRect, kButtonIcon + 8, content - kButtonIcon - 8, button.top(),
                                     button.height(), direction);
         painter->setFont(font);

@@ -76,7 +76,8 @@ QWidget* PurchaseOrdersScreen::emptyView() {
     // It is the busy control of the load it starts, so a double click opens one dialog.
     auto view = std::make_shared<QPointer<QWidget>>();
     auto* empty = new EmptyStateView(
-        PurchasingIcons::shippingVan(44, ActiveTheme::get().colors.muted), mw::tr("No purchase orders yet"),
+        PurchasingIcons::icon(PurchasingIcons::ShippingVan, 44, ActiveTheme::get().colors.muted),
+        mw::tr("No purchase orders yet"),
         mw::tr("Order stock from a supplier, then receive it to update your counts."),
         mw::tr("New purchase order"), [this, view] {
             newOrder(*view ? (*view)->findChild<QPushButton*>(QStringLiteral("emptyStateAction")) : nullptr);
@@ -103,7 +104,7 @@ QWidget* PurchaseOrdersScreen::rowsView() {
     lowStock_->setObjectName(QStringLiteral("lowStockButton"));
     lowStock_->setProperty("variant", QStringLiteral("outlined"));
     onThemeChange(lowStock_, [button = lowStock_](const Theme& t) {
-        button->setIcon(PurchasingIcons::checklist(18, t.colors.primary));
+        button->setIcon(PurchasingIcons::icon(PurchasingIcons::Checklist, 18, t.colors.primary));
     });
     connect(lowStock_, &QPushButton::clicked, this, [this] { orderLowStock(); });
     header->addWidget(lowStock_);

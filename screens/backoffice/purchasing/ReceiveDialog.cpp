@@ -112,8 +112,9 @@ QWidget* ReceiveDialog::lineRow(const PurchaseOrderLineRow& line, bool withBatch
         date->setObjectName(QStringLiteral("receiveExpiry_") + id);
         date->setProperty("variant", QStringLiteral("outlined"));
         date->setAutoDefault(false);
-        onThemeChange(
-            date, [date](const Theme& t) { date->setIcon(PurchasingIcons::calendar(18, t.colors.primary)); });
+        onThemeChange(date, [date](const Theme& t) {
+            date->setIcon(PurchasingIcons::icon(PurchasingIcons::Calendar, 18, t.colors.primary));
+        });
         connect(date, &QPushButton::clicked, this, [this, lineId] { pickExpiryDate(lineId); });
         dateButtons_[lineId] = date;
         fields->addWidget(date, 0, Qt::AlignBottom);

@@ -237,15 +237,17 @@ QWidget* SupplierAccountPane::buttons(const Json& account) {
         auto* pay = new QPushButton(mw::tr("Pay supplier"), box);
         pay->setObjectName(QStringLiteral("supplierPay"));
         pay->setEnabled(supplierNumber(account, "balance") > 0);
-        onThemeChange(
-            pay, [pay](const Theme& t) { pay->setIcon(SupplierIcons::payments(18, t.colors.onPrimary)); });
+        onThemeChange(pay, [pay](const Theme& t) {
+            pay->setIcon(SupplierIcons::icon(SupplierIcons::Payments, 18, t.colors.onPrimary));
+        });
         connect(pay, &QPushButton::clicked, this, &SupplierAccountPane::payRequested);
         flow->addWidget(pay);
         auto* credit = new QPushButton(mw::tr("Credit note"), box);
         credit->setObjectName(QStringLiteral("supplierCredit"));
         credit->setProperty("variant", QStringLiteral("outlined"));
-        onThemeChange(
-            credit, [credit](const Theme& t) { credit->setIcon(SupplierIcons::undo(18, t.colors.primary)); });
+        onThemeChange(credit, [credit](const Theme& t) {
+            credit->setIcon(SupplierIcons::icon(SupplierIcons::Undo, 18, t.colors.primary));
+        });
         connect(credit, &QPushButton::clicked, this, &SupplierAccountPane::creditRequested);
         flow->addWidget(credit);
     }
@@ -396,8 +398,9 @@ QWidget* SupplierAccountPane::pricesTab(const Json& account) {
         auto* arrow = new QLabel(cell);
         arrow->setObjectName(rose ? QStringLiteral("supplierPriceUp") : QStringLiteral("supplierPriceDown"));
         onThemeChange(arrow, [arrow, rose](const Theme&) {
-            const QIcon icon = rose ? SupplierIcons::arrowUp(16, toneTextColor(Tone::danger))
-                                    : SupplierIcons::arrowDown(16, toneTextColor(Tone::brand));
+            const QIcon icon =
+                rose ? SupplierIcons::icon(SupplierIcons::ArrowUp, 16, toneTextColor(Tone::danger))
+                     : SupplierIcons::icon(SupplierIcons::ArrowDown, 16, toneTextColor(Tone::brand));
             arrow->setPixmap(icon.pixmap(16, 16));
         });
         line->addWidget(arrow);

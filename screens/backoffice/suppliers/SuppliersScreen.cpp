@@ -196,7 +196,7 @@ QWidget* SuppliersScreen::listView() {
 
 QWidget* SuppliersScreen::emptyView() {
     // Offered whatever the user may do: the editor's save meets the server's own check.
-    return new EmptyStateView(SupplierIcons::truck(44, ActiveTheme::get().colors.muted),
+    return new EmptyStateView(SupplierIcons::icon(SupplierIcons::Truck, 44, ActiveTheme::get().colors.muted),
                               mw::tr("No suppliers yet"), std::nullopt, mw::tr("Add supplier"),
                               [this] { openEditor(std::nullopt); });
 }

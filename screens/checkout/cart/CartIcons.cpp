@@ -1,7 +1,5 @@
 #include "screens/checkout/cart/CartIcons.h"
 
-#include "app/theme/LineIcons.h"
-
 #include <iterator>
 
 namespace mw {
@@ -15,9 +13,5 @@ const char* const CartIcons::shapes[] = {
     "R 4 3 16 18 2 2  L 8 8.5 16 8.5  L 8 12.5 16 12.5  L 8 16.5 13 16.5",
 };
 static_assert(std::size(CartIcons::shapes) == CartIcons::Note + 1);
-
-QIcon CartIcons::remove(int size, const QColor& colour) {
-    return LineIcons::bin(size, colour);
-}
 
 }  // namespace mw

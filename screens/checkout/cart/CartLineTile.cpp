@@ -6,6 +6,7 @@
 #include "app/kit/RowActionGuard.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/InterfaceDirection.h"
+#include "app/theme/LineIcons.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/lists/ElidedLabel.h"
 #include "screens/checkout/cart/CartIcons.h"
@@ -101,10 +102,10 @@ CartLineTile::CartLineTile(QWidget* parent) : QFrame(parent) {
     remove_ = iconButton("cartLineRemove", mw::tr("Remove"));
 
     onThemeChange(this, [this](const Theme& t) {
-        less_->setIcon(CartIcons::minus(20, t.colors.text));
-        more_->setIcon(CartIcons::plus(20, t.colors.text));
-        noteButton_->setIcon(CartIcons::note(20, t.colors.muted));
-        remove_->setIcon(CartIcons::remove(20, t.colors.error));
+        less_->setIcon(CartIcons::icon(CartIcons::Minus, 20, t.colors.text));
+        more_->setIcon(CartIcons::icon(CartIcons::Plus, 20, t.colors.text));
+        noteButton_->setIcon(CartIcons::icon(CartIcons::Note, 20, t.colors.muted));
+        remove_->setIcon(LineIcons::bin(20, t.colors.error));
     });
 
     row->addWidget(less_);

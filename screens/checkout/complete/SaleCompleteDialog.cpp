@@ -113,8 +113,9 @@ void showSaleCompleteDialog(QWidget* context, const QString& changeText, const Q
     receipt->setProperty("variant", QStringLiteral("outlined"));
     receipt->setAutoDefault(false);
     receipt->setIconSize(QSize(20, 20));
-    onThemeChange(receipt,
-                  [receipt](const Theme& t) { receipt->setIcon(HistoryIcons::receipt(20, t.colors.text)); });
+    onThemeChange(receipt, [receipt](const Theme& t) {
+        receipt->setIcon(HistoryIcons::icon(HistoryIcons::Receipt, 20, t.colors.text));
+    });
     QObject::connect(receipt, &QPushButton::clicked, &dialog, [onViewReceipt] {
         if (onViewReceipt)
             onViewReceipt();

@@ -1,7 +1,5 @@
 #include "screens/checkout/customers/CustomerIcons.h"
 
-#include "app/theme/ViewIcons.h"
-
 #include <iterator>
 
 namespace mw {
@@ -11,9 +9,5 @@ const char* const CustomerIcons::shapes[] = {
     "R 3 6 18 14 2.5 2.5  L 6 6 16 3.5  R 14 11 7 4 1.5 1.5",
 };
 static_assert(std::size(CustomerIcons::shapes) == CustomerIcons::Wallet + 1);
-
-QIcon CustomerIcons::pencil(int size, const QColor& colour) {
-    return ViewIcons::pencil(size, colour);
-}
 
 }  // namespace mw

@@ -7,17 +7,11 @@
 
 namespace mw {
 
-class CustomerIcons {
+class CustomerIcons : public IconTable<CustomerIcons> {
   public:
     enum Icon { Wallet };
     // The shapes of each icon, in the order of Icon (the letters are IconShapes').
     static const char* const shapes[];
-    static QIcon icon(Icon icon, int size, const QColor& colour) {
-        return IconShapes::icon(shapes[icon], size, colour);
-    }
-
-    static QIcon wallet(int size, const QColor& colour) { return icon(Wallet, size, colour); }
-    static QIcon pencil(int size, const QColor& colour);
 };
 
 }  // namespace mw

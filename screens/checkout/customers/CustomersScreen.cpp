@@ -286,12 +286,13 @@ void CustomersScreen::refreshRows() {
             buttonRow->addWidget(b);
             return b;
         };
-        QToolButton* ledger =
-            iconButton(mw::tr("Ledger"), QStringLiteral("customerLedger"), CustomerIcons::wallet);
+        QToolButton* ledger = iconButton(mw::tr("Ledger"), QStringLiteral("customerLedger"),
+                                         [](int size, const QColor& colour) {
+                                             return CustomerIcons::icon(CustomerIcons::Wallet, size, colour);
+                                         });
         RowActionGuard::onClick(ledger, [this, customer] { loadCustomerLedger(customer); });
         if (canEdit) {
-            QToolButton* edit =
-                iconButton(mw::tr("Edit"), QStringLiteral("customerEdit"), CustomerIcons::pencil);
+            QToolButton* edit = iconButton(mw::tr("Edit"), QStringLiteral("customerEdit"), ViewIcons::pencil);
             RowActionGuard::onClick(edit, [this, customer] { saveCustomer(customer); });
         }
         view->setIndexWidget(table_->model()->index(r, actionColumn), buttons);

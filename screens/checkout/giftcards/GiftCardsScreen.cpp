@@ -222,7 +222,7 @@ void GiftCardsScreen::fillList() {
         line->setContentsMargins(4, 6, 4, 6);
         line->setSpacing(12);
         auto* icon = new QLabel(row);
-        icon->setPixmap(PaymentIcons::giftCard(22, theme.colors.muted).pixmap(22, 22));
+        icon->setPixmap(PaymentIcons::icon(PaymentIcons::GiftCard, 22, theme.colors.muted).pixmap(22, 22));
         line->addWidget(icon, 0, Qt::AlignVCenter);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);

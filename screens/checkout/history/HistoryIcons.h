@@ -7,17 +7,11 @@
 
 namespace mw {
 
-class HistoryIcons {
+class HistoryIcons : public IconTable<HistoryIcons> {
   public:
     enum Icon { Receipt, Undo };
     // The shapes of each icon, in the order of Icon (the letters are IconShapes').
     static const char* const shapes[];
-    static QIcon icon(Icon icon, int size, const QColor& colour) {
-        return IconShapes::icon(shapes[icon], size, colour);
-    }
-
-    static QIcon receipt(int size, const QColor& colour) { return icon(Receipt, size, colour); }
-    static QIcon undo(int size, const QColor& colour) { return icon(Undo, size, colour); }
 };
 
 }  // namespace mw

@@ -51,7 +51,8 @@ SaleCard::SaleCard(const SaleRecord& sale, std::function<void()> onReceipt, std:
     badge->setFixedSize(kBadgeSize, kBadgeSize);
     onThemeChange(badge, [badge, isReturn](const Theme& t) {
         const QColor colour = isReturn ? t.colors.error : t.colors.primary;
-        const QIcon icon = isReturn ? HistoryIcons::undo(24, colour) : HistoryIcons::receipt(24, colour);
+        const QIcon icon = isReturn ? HistoryIcons::icon(HistoryIcons::Undo, 24, colour)
+                                    : HistoryIcons::icon(HistoryIcons::Receipt, 24, colour);
         badge->setPixmap(ViewIcons::badge(icon, kBadgeSize, colour, badge->devicePixelRatioF()));
     });
     row->addWidget(badge, 0, Qt::AlignVCenter);
@@ -101,8 +102,9 @@ SaleCard::SaleCard(const SaleRecord& sale, std::function<void()> onReceipt, std:
     receipt->setAccessibleName(mw::tr("Receipt"));
     receipt->setAutoRaise(true);
     receipt->setIconSize(QSize(22, 22));
-    onThemeChange(receipt,
-                  [receipt](const Theme& t) { receipt->setIcon(HistoryIcons::receipt(22, t.colors.muted)); });
+    onThemeChange(receipt, [receipt](const Theme& t) {
+        receipt->setIcon(HistoryIcons::icon(HistoryIcons::Receipt, 22, t.colors.muted));
+    });
     connect(receipt, &QToolButton::clicked, this, [onReceipt = std::move(onReceipt)] {
         if (onReceipt)
             onReceipt();

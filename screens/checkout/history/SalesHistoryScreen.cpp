@@ -53,7 +53,8 @@ SalesHistoryScreen::SalesHistoryScreen(QWidget* parent) : QWidget(parent) {
         mw::tr("Could not load sales."),
         [this]() -> QWidget* {
             return new EmptyStateView(
-                HistoryIcons::receipt(44, ActiveTheme::get().colors.muted), mw::tr("No sales yet"),
+                HistoryIcons::icon(HistoryIcons::Receipt, 44, ActiveTheme::get().colors.muted),
+                mw::tr("No sales yet"),
                 mw::tr("Completed sales appear here, and you can return items from them."), std::nullopt, {},
                 this);
         },

@@ -123,14 +123,14 @@ QString keypadKeyOf(const QKeyEvent& event, const QString& separator) {
 QIcon methodIcon(const QString& key, const QColor& colour) {
     constexpr int size = 22;
     if (key == QLatin1String("cash"))
-        return PaymentIcons::banknotes(size, colour);
+        return PaymentIcons::icon(PaymentIcons::Banknotes, size, colour);
     if (key == QLatin1String("card"))
-        return PaymentIcons::card(size, colour);
+        return PaymentIcons::icon(PaymentIcons::Card, size, colour);
     if (key == QLatin1String("mobile_wallet"))
-        return PaymentIcons::phone(size, colour);
+        return PaymentIcons::icon(PaymentIcons::Phone, size, colour);
     if (key == QLatin1String("gift_card"))
-        return PaymentIcons::giftCard(size, colour);
-    return CustomerIcons::wallet(size, colour);
+        return PaymentIcons::icon(PaymentIcons::GiftCard, size, colour);
+    return CustomerIcons::icon(CustomerIcons::Wallet, size, colour);
 }
 
 // The method's English label in lower case for the charge sentence, which is not translated.

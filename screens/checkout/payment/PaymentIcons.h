@@ -8,19 +8,11 @@
 
 namespace mw {
 
-class PaymentIcons {
+class PaymentIcons : public IconTable<PaymentIcons> {
   public:
     enum Icon { Banknotes, Card, Phone, GiftCard };
     // The shapes of each icon, in the order of Icon (the letters are IconShapes').
     static const char* const shapes[];
-    static QIcon icon(Icon icon, int size, const QColor& colour) {
-        return IconShapes::icon(shapes[icon], size, colour);
-    }
-
-    static QIcon banknotes(int size, const QColor& colour) { return icon(Banknotes, size, colour); }
-    static QIcon card(int size, const QColor& colour) { return icon(Card, size, colour); }
-    static QIcon phone(int size, const QColor& colour) { return icon(Phone, size, colour); }
-    static QIcon giftCard(int size, const QColor& colour) { return icon(GiftCard, size, colour); }
 };
 
 }  // namespace mw

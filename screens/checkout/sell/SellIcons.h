@@ -1,11 +1,10 @@
 #pragma once
 // The sell screen's line icons, drawn with the painter in any colour and size.
-#include <QColor>
-#include <QIcon>
+#include "app/widgets/pictures/IconShapes.h"
 
 namespace mw {
 
-class SellIcons {
+class SellIcons : public IconTable<SellIcons> {
   public:
     enum Icon {
         Scanner,
@@ -23,8 +22,12 @@ class SellIcons {
         Kitchen,
         Exit
     };
-    static QIcon icon(Icon icon, int size, const QColor& colour);
-    static QPixmap pixmap(Icon icon, int size, const QColor& colour, qreal dpr = 2.0);
+    // The shapes of each icon, in the order of Icon (the letters are IconShapes').
+    static const char* const shapes[];
+    // The sell screen's pixmaps are drawn at twice the size unless told otherwise.
+    static QPixmap pixmap(Icon icon, int size, const QColor& colour, qreal dpr = 2.0) {
+        return IconTable::pixmap(icon, size, colour, dpr);
+    }
 };
 
 }  // namespace mw

@@ -73,8 +73,8 @@ CashMovementDialog::CashMovementDialog(AppState& appState, const QString& curren
     styleChoice(outChoice_, true);
     styleChoice(inChoice_, false);
     onThemeChange(this, [this](const Theme& t) {
-        outChoice_->setIcon(TillIcons::arrowUpRight(18, t.colors.text));
-        inChoice_->setIcon(TillIcons::arrowDownLeft(18, t.colors.text));
+        outChoice_->setIcon(TillIcons::icon(TillIcons::ArrowUpRight, 18, t.colors.text));
+        inChoice_->setIcon(TillIcons::icon(TillIcons::ArrowDownLeft, 18, t.colors.text));
     });
     outChoice_->setChecked(true);
     connect(outChoice_, &QPushButton::toggled, this, [this](bool on) {

@@ -33,8 +33,8 @@ OpenTillScreen::OpenTillScreen(AppState& appState, const QString& currencySymbol
     icon->setAlignment(Qt::AlignHCenter);
     icon->setMinimumHeight(72);
     onThemeChange(icon, [icon](const Theme& t) {
-        icon->setPixmap(ViewIcons::badge(TillIcons::openLock(32, t.colors.primary), 72, t.colors.primary,
-                                         icon->devicePixelRatioF()));
+        icon->setPixmap(ViewIcons::badge(TillIcons::icon(TillIcons::OpenLock, 32, t.colors.primary), 72,
+                                         t.colors.primary, icon->devicePixelRatioF()));
     });
     column->addWidget(icon);
     column->addSpacing(16);
@@ -87,8 +87,9 @@ OpenTillScreen::OpenTillScreen(AppState& appState, const QString& currencySymbol
 
     openButton_ = new QPushButton(mw::tr("Open till"), body);
     openButton_->setObjectName(QStringLiteral("openTillButton"));
-    onThemeChange(openButton_,
-                  [this](const Theme& t) { openButton_->setIcon(TillIcons::play(18, t.colors.onPrimary)); });
+    onThemeChange(openButton_, [this](const Theme& t) {
+        openButton_->setIcon(TillIcons::icon(TillIcons::Play, 18, t.colors.onPrimary));
+    });
     connect(openButton_, &QPushButton::clicked, this, [this] { submit(); });
     column->addWidget(openButton_);
 

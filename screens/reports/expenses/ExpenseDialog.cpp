@@ -102,7 +102,7 @@ ExpenseDialog::ExpenseDialog(const std::optional<Json>& row, const QStringList& 
     dateButton_->setObjectName(QStringLiteral("expenseDate"));
     dateButton_->setProperty("variant", QStringLiteral("outlined"));
     onThemeChange(dateButton_, [b = dateButton_](const Theme& t) {
-        b->setIcon(ReportIcons::calendar(18, t.colors.primary));
+        b->setIcon(ReportIcons::icon(ReportIcons::Calendar, 18, t.colors.primary));
     });
     connect(dateButton_, &QPushButton::clicked, this, [this] { pickDate(); });
     column->addWidget(dateButton_);

@@ -85,7 +85,7 @@ ExpensesScreen::ExpensesScreen(QWidget* parent) : QWidget(parent) {
     page_->setViews(
         mw::tr("Could not load expenses."),
         [this]() -> QWidget* {
-            return new EmptyStateView(ReportIcons::receipt(40, ReportCards::brand()),
+            return new EmptyStateView(ReportIcons::icon(ReportIcons::Receipt, 40, ReportCards::brand()),
                                       mw::tr("No expenses in this period"),
                                       mw::tr("Rent, wages, electricity... add them to see your real profit."),
                                       std::nullopt, {}, page_);
@@ -186,7 +186,9 @@ QWidget* ExpensesScreen::buildList(QWidget* parent) {
         }
         if (mayDelete) {
             auto* bin = rowButton("expenseDelete", mw::tr("Delete"), card);
-            onThemeChange(bin, [bin](const Theme& t) { bin->setIcon(ReportIcons::bin(20, t.colors.error)); });
+            onThemeChange(bin, [bin](const Theme& t) {
+                bin->setIcon(ReportIcons::icon(ReportIcons::Bin, 20, t.colors.error));
+            });
             RowActionGuard::onClick(bin, [this, row, bin] { deleteExpense(row, bin); });
             line->addWidget(bin);
         }

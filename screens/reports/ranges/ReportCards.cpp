@@ -144,8 +144,9 @@ QPushButton* ReportCards::exportButton(const QString& label, QWidget* parent) {
     button->setObjectName(QStringLiteral("exportButton"));
     button->setProperty("variant", QStringLiteral("outlined"));
     button->setEnabled(false);
-    onThemeChange(button,
-                  [button](const Theme& t) { button->setIcon(ReportIcons::download(18, t.colors.primary)); });
+    onThemeChange(button, [button](const Theme& t) {
+        button->setIcon(ReportIcons::icon(ReportIcons::Download, 18, t.colors.primary));
+    });
     return button;
 }
 
@@ -153,8 +154,9 @@ QPushButton* ReportCards::rangeButton(QWidget* parent) {
     auto* button = new QPushButton(parent);
     button->setObjectName(QStringLiteral("rangeButton"));
     button->setProperty("variant", QStringLiteral("outlined"));
-    onThemeChange(
-        button, [button](const Theme& t) { button->setIcon(ReportIcons::dateRange(18, t.colors.primary)); });
+    onThemeChange(button, [button](const Theme& t) {
+        button->setIcon(ReportIcons::icon(ReportIcons::DateRange, 18, t.colors.primary));
+    });
     return button;
 }
 

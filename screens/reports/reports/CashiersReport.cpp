@@ -38,10 +38,10 @@ QWidget* CashiersReport::buildTable(const SharedJson& reply, QWidget* parent) {
     auto* body = new QWidget(parent);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(ReportCards::tableCard(QStringLiteral("cashiers"), std::move(columns), std::move(rows),
-                                             ReportIcons::insights(40, ReportCards::brand()),
-                                             mw::tr("No sales in this period"),
-                                             mw::tr("Try a wider date range."), 300, body),
+    column->addWidget(ReportCards::tableCard(
+                          QStringLiteral("cashiers"), std::move(columns), std::move(rows),
+                          ReportIcons::icon(ReportIcons::Insights, 40, ReportCards::brand()),
+                          mw::tr("No sales in this period"), mw::tr("Try a wider date range."), 300, body),
                       1);
     return body;
 }

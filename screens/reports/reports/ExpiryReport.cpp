@@ -42,7 +42,7 @@ ExpiryReport::ExpiryReport(QWidget* parent)
            [](int days) { return "/reports/expiry?days=" + std::to_string(days); },
            [](QWidget* parent) -> QWidget* {
                return new EmptyStateView(
-                   ReportIcons::eventAvailable(40, ReportCards::brand()),
+                   ReportIcons::icon(ReportIcons::EventAvailable, 40, ReportCards::brand()),
                    mw::tr("Nothing is about to expire"),
                    mw::tr("Enter expiry dates when you receive stock, and items running out of date show "
                           "up here."),
@@ -59,12 +59,13 @@ QWidget* ExpiryReport::buildBody(QWidget* parent) const {
     const QColor red = toneTextColor(Tone::danger);
     const QColor amber = toneTextColor(Tone::warning);
     const QList<QWidget*> tiles{
-        ReportCards::summaryCard(QStringLiteral("expired"), ReportIcons::warning(30, red), mw::tr("Expired"),
-                                 tileValue(totals, "expired_count", "expired_value"), red,
+        ReportCards::summaryCard(QStringLiteral("expired"), ReportIcons::icon(ReportIcons::Warning, 30, red),
+                                 mw::tr("Expired"), tileValue(totals, "expired_count", "expired_value"), red,
                                  ReportCards::Look::Tile, body),
         ReportCards::summaryCard(
-            QStringLiteral("expiring"), ReportIcons::hourglass(30, amber), mw::tr("Expiring soon"),
-            tileValue(totals, "expiring_count", "expiring_value"), amber, ReportCards::Look::Tile, body)};
+            QStringLiteral("expiring"), ReportIcons::icon(ReportIcons::Hourglass, 30, amber),
+            mw::tr("Expiring soon"), tileValue(totals, "expiring_count", "expiring_value"), amber,
+            ReportCards::Look::Tile, body)};
     column->addWidget(new CardRow(tiles, 0, 12, body));
 
     ReportCards::ListRows rows(

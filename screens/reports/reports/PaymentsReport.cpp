@@ -42,11 +42,12 @@ QWidget* PaymentsReport::buildTable(const SharedJson& reply, QWidget* parent) {
     QWidget* body = column->parentWidget();
     column->setSpacing(0);
     column->addWidget(ReportCards::summaryCard(
-        QStringLiteral("takings"), ReportIcons::wallet(24, ReportCards::brand()), mw::tr("Total takings"),
-        formatAmount(takings), ReportCards::brand(), ReportCards::Look::Large, body));
+        QStringLiteral("takings"), ReportIcons::icon(ReportIcons::Wallet, 24, ReportCards::brand()),
+        mw::tr("Total takings"), formatAmount(takings), ReportCards::brand(), ReportCards::Look::Large,
+        body));
     column->addSpacing(16);
     if (items.empty()) {
-        auto* empty = new EmptyStateView(ReportIcons::payments(40, ReportCards::brand()),
+        auto* empty = new EmptyStateView(ReportIcons::icon(ReportIcons::Payments, 40, ReportCards::brand()),
                                          mw::tr("No payments in this period"),
                                          mw::tr("Try a wider date range."), std::nullopt, {}, body);
         empty->setObjectName(QStringLiteral("paymentsEmpty"));

@@ -40,15 +40,16 @@ QWidget* ProfitReport::buildTable(const SharedJson& shared, QWidget* parent) {
         profitCaption += QStringLiteral(" \u00B7 ") + numberRun(margin);  // "20.0%" in Urdu too
     const QList<QWidget*> cards{
         ReportCards::summaryCard(QStringLiteral("profitRevenue"),
-                                 ReportIcons::payments(24, ReportCards::brand()), mw::tr("Revenue (ex tax)"),
-                                 formatAmount(moneyAt(totals, "revenue")), ReportCards::brand(),
-                                 ReportCards::Look::Large, body),
-        ReportCards::summaryCard(QStringLiteral("profitCost"), ReportIcons::bag(24, ReportCards::brand()),
+                                 ReportIcons::icon(ReportIcons::Payments, 24, ReportCards::brand()),
+                                 mw::tr("Revenue (ex tax)"), formatAmount(moneyAt(totals, "revenue")),
+                                 ReportCards::brand(), ReportCards::Look::Large, body),
+        ReportCards::summaryCard(QStringLiteral("profitCost"),
+                                 ReportIcons::icon(ReportIcons::Bag, 24, ReportCards::brand()),
                                  mw::tr("Cost of goods"), formatAmount(moneyAt(totals, "cost")),
                                  ReportCards::brand(), ReportCards::Look::Large, body),
-        ReportCards::summaryCard(QStringLiteral("profitGross"), ReportIcons::trendingUp(24, profitColour),
-                                 profitCaption, formatAmount(profit), profitColour, ReportCards::Look::Large,
-                                 body)};
+        ReportCards::summaryCard(QStringLiteral("profitGross"),
+                                 ReportIcons::icon(ReportIcons::TrendingUp, 24, profitColour), profitCaption,
+                                 formatAmount(profit), profitColour, ReportCards::Look::Large, body)};
     auto* summary = new CardRow(cards, kWideFrom, 16, body);
     summary->setObjectName(QStringLiteral("profitSummary"));
     column->addWidget(summary);
@@ -77,7 +78,7 @@ QWidget* ProfitReport::buildTable(const SharedJson& shared, QWidget* parent) {
         ReportCards::numeric(mw::tr("Profit"), 2),  ReportCards::numeric(mw::tr("Margin"), 2)};
     column->addWidget(ReportCards::withAllRows(ReportCards::tableCard(
         QStringLiteral("profit"), std::move(columns), std::move(rows),
-        ReportIcons::insights(40, ReportCards::brand()), mw::tr("No sales in this period"),
+        ReportIcons::icon(ReportIcons::Insights, 40, ReportCards::brand()), mw::tr("No sales in this period"),
         mw::tr("Try a wider date range."), 300, body)));
     column->addSpacing(8);
     column->addWidget(

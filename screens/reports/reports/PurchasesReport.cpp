@@ -24,7 +24,7 @@ QWidget* PurchasesReport::buildBody(const SharedJson& reply, QWidget* parent) {
         ReportCards::numeric(mw::tr("Ordered")), ReportCards::numeric(mw::tr("Received")),
         ReportCards::numeric(mw::tr("Total Cost"), 2)};
     return ReportCards::tableCard(QStringLiteral("purchases"), std::move(columns), std::move(rows),
-                                  ReportIcons::insights(40, ReportCards::brand()),
+                                  ReportIcons::icon(ReportIcons::Insights, 40, ReportCards::brand()),
                                   mw::tr("No purchases in this period"), mw::tr("Try a wider date range."),
                                   320, parent);
 }

@@ -30,14 +30,14 @@ QWidget* SalesReport::buildBody(const SharedJson& reply, QWidget* parent) {
     QWidget* body = column->parentWidget();
     column->setSpacing(16);
     column->addWidget(ReportCards::summaryCard(
-        QStringLiteral("salesTotal"), ReportIcons::payments(24, ReportCards::brand()),
+        QStringLiteral("salesTotal"), ReportIcons::icon(ReportIcons::Payments, 24, ReportCards::brand()),
         mw::tr("Total revenue"), formatMoney(total), ReportCards::brand(), ReportCards::Look::Large, body));
     std::vector<RecordTableColumn> columns{RecordTableColumn(mw::tr("Product"), 3),
                                            ReportCards::numeric(mw::tr("Qty Sold")),
                                            ReportCards::numeric(mw::tr("Revenue"), 2)};
     column->addWidget(ReportCards::withAllRows(ReportCards::tableCard(
         QStringLiteral("sales"), std::move(columns), std::move(rows),
-        ReportIcons::insights(40, ReportCards::brand()), mw::tr("No sales in this period"),
+        ReportIcons::icon(ReportIcons::Insights, 40, ReportCards::brand()), mw::tr("No sales in this period"),
         mw::tr("Try a wider date range."), 320, body)));
     column->addStretch(1);
     return scroll;

@@ -34,8 +34,8 @@ QWidget* StockReport::buildBody(const SharedJson& reply, QWidget* parent) {
         RecordTableColumn(mw::tr("Product"), 3), ReportCards::numeric(mw::tr("On Hand")),
         ReportCards::numeric(mw::tr("Reorder Level")), RecordTableColumn(mw::tr("Status"), 1)};
     return ReportCards::tableCard(QStringLiteral("stock"), std::move(columns), std::move(rows),
-                                  ReportIcons::insights(40, ReportCards::brand()), mw::tr("No stock records"),
-                                  mw::tr("Try a wider date range."), 320, parent);
+                                  ReportIcons::icon(ReportIcons::Insights, 40, ReportCards::brand()),
+                                  mw::tr("No stock records"), mw::tr("Try a wider date range."), 320, parent);
 }
 
 }  // namespace mw

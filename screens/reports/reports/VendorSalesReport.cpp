@@ -83,7 +83,8 @@ VendorSalesReport::VendorSalesReport(QWidget* parent)
                   },
                   [](QWidget* parent) -> QWidget* {
                       return new EmptyStateView(
-                          ReportIcons::factory(40, ReportCards::brand()), mw::tr("No sales in this period"),
+                          ReportIcons::icon(ReportIcons::Factory, 40, ReportCards::brand()),
+                          mw::tr("No sales in this period"),
                           mw::tr("Choose a vendor on each product to see sales by maker or brand."),
                           std::nullopt, {}, parent);
                   }},

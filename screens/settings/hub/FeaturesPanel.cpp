@@ -48,8 +48,9 @@ FeaturesPanel::FeaturesPanel(const QString& businessType, QWidget* parent)
     usual_ = new QPushButton(this);
     usual_->setObjectName(QStringLiteral("featuresUsualSet"));
     usual_->setProperty("variant", QStringLiteral("outlined"));
-    onThemeChange(usual_,
-                  [this](const Theme& t) { usual_->setIcon(SettingsIcons::reset(18, t.colors.primary)); });
+    onThemeChange(usual_, [this](const Theme& t) {
+        usual_->setIcon(SettingsIcons::mark(SettingsIcons::Reset, 18, t.colors.primary));
+    });
     connect(usual_, &QPushButton::clicked, this, [this] {
         QStringList modules;
         for (const std::string& key : presetModules(businessType_.toStdString()))

@@ -87,7 +87,9 @@ RoleEditor::RoleEditor(const RolesScreenState& matrix, const Json& role, QWidget
         copy_->setMinimumHeight(name_->sizeHint().height());
         copy_->setStyleSheet(QStringLiteral(
             "QToolButton { padding: 0 12px; } QToolButton::menu-indicator { image: none; width: 0; }"));
-        onThemeChange(copy_, [this](const Theme& t) { copy_->setIcon(StaffIcons::copy(18, t.colors.text)); });
+        onThemeChange(copy_, [this](const Theme& t) {
+            copy_->setIcon(StaffIcons::icon(StaffIcons::Copy, 18, t.colors.text));
+        });
         auto* menu = new QMenu(copy_);
         menu->setObjectName(QStringLiteral("roleCopyMenu"));
         menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 48px; padding: 0 20px; }"));

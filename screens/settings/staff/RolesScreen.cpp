@@ -90,7 +90,7 @@ QWidget* RolesScreen::listView() {
     starters->setObjectName(QStringLiteral("roleStarters"));
     starters->setProperty("variant", QStringLiteral("outlined"));
     onThemeChange(starters, [starters](const Theme& t) {
-        starters->setIcon(StaffIcons::sparkle(18, t.colors.primary));
+        starters->setIcon(StaffIcons::icon(StaffIcons::Sparkle, 18, t.colors.primary));
     });
     connect(starters, &QPushButton::clicked, this, [this] { addStarterRoles(); });
     header->addWidget(starters);
@@ -134,7 +134,7 @@ QWidget* RolesScreen::roleCard(const Json& role, QWidget* parent) {
         top->addWidget(edit);
         auto* remove = staffCardButton(QStringLiteral("roleDelete"), mw::tr("Delete"), content);
         onThemeChange(remove, [remove](const Theme&) {
-            remove->setIcon(StaffIcons::bin(20, toneTextColor(Tone::danger)));
+            remove->setIcon(StaffIcons::icon(StaffIcons::Bin, 20, toneTextColor(Tone::danger)));
         });
         RowActionGuard::onClick(remove, [this, role] { deleteRole(role); });
         top->addWidget(remove);

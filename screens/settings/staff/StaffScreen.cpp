@@ -94,7 +94,7 @@ StaffScreen::StaffScreen(QWidget* parent) : QWidget(parent) {
     page_->setViews(
         mw::tr("Could not load staff."),
         [this]() -> QWidget* {
-            return new EmptyStateView(StaffIcons::badge(44, ActiveTheme::get().colors.muted),
+            return new EmptyStateView(StaffIcons::icon(StaffIcons::Badge, 44, ActiveTheme::get().colors.muted),
                                       mw::tr("No staff accounts"),
                                       mw::tr("Add cashiers and managers so every sale has a name on it."),
                                       mw::tr("Add staff"), [this] { saveStaffMember(std::nullopt); });
@@ -112,8 +112,9 @@ QWidget* StaffScreen::listView() {
     const StaffTabPage page = staffTabPage(mw::tr("Staff"), this);
     auto* add = new QPushButton(mw::tr("Add staff"), page.view);
     add->setObjectName(QStringLiteral("staffAdd"));
-    onThemeChange(add,
-                  [add](const Theme& t) { add->setIcon(StaffIcons::personAdd(18, t.colors.onPrimary)); });
+    onThemeChange(add, [add](const Theme& t) {
+        add->setIcon(StaffIcons::icon(StaffIcons::PersonAdd, 18, t.colors.onPrimary));
+    });
     connect(add, &QPushButton::clicked, this, [this] { saveStaffMember(std::nullopt); });
     page.header->addWidget(add);
     return finishStaffTabPage(page, QStringLiteral("staffList"), 10, [this](QVBoxLayout* column) {
@@ -156,7 +157,7 @@ QWidget* StaffScreen::memberCard(const StaffMember& member, QWidget* parent) {
         row->addWidget(edit, 0, Qt::AlignVCenter);
         auto* off = staffCardButton(QStringLiteral("staffDeactivate"), mw::tr("Deactivate"), content);
         onThemeChange(off, [off](const Theme&) {
-            off->setIcon(StaffIcons::personOff(20, toneTextColor(Tone::danger)));
+            off->setIcon(StaffIcons::icon(StaffIcons::PersonOff, 20, toneTextColor(Tone::danger)));
         });
         RowActionGuard::onClick(off, [this, member] { deactivate(member); });
         row->addWidget(off, 0, Qt::AlignVCenter);

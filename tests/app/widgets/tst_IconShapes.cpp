@@ -77,6 +77,16 @@ class IconShapesTest : public QObject {
                  p.setPen(Qt::NoPen);
                  p.drawEllipse(QPointF(15, 17), 2.2, 2.2);
              }},
+            {"W 1.2  L 4 4 20 4  W 3  L 4 14 20 14",
+             [](QPainter& p) {
+                 QPen pen = p.pen();
+                 pen.setWidthF(1.2);
+                 p.setPen(pen);
+                 p.drawLine(QPointF(4, 4), QPointF(20, 4));
+                 pen.setWidthF(3);
+                 p.setPen(pen);
+                 p.drawLine(QPointF(4, 14), QPointF(20, 14));
+             }},
         };
         const QImage blank = drawn([](QPainter&) {});
         for (const auto& c : cases) {
@@ -90,7 +100,7 @@ class IconShapesTest : public QObject {
     void aTextThatDoesNotReadDrawsNothing() {
         const QImage blank = drawn([](QPainter&) {});
         for (const char* shapes : {"L 4 4 20", "L 4 4 20 20 3", "X 1 2", "P 3 17", "G 1 2 3", "4 4 L 20 20",
-                                   "L 4,5 4 20 20", "L 4 4 20 20  B 1 2 3"}) {
+                                   "L 4,5 4 20 20", "L 4 4 20 20  B 1 2 3", "W  L 4 4 20 20"}) {
             QVERIFY2(!mw::IconShapes::valid(shapes), shapes);
             QVERIFY2(fromShapes(shapes) == blank, shapes);
         }

@@ -58,8 +58,8 @@ LabelPickRow::LabelPickRow(QWidget* parent) : QWidget(parent) {
     count_->setFont(bold);
     plus_ = copiesButton(this, "label_plus");
     onThemeChange(this, [this](const Theme& t) {
-        minus_->setIcon(LabelIcons::minusCircle(24, t.colors.primary));
-        plus_->setIcon(LabelIcons::plusCircle(24, t.colors.primary));
+        minus_->setIcon(LabelIcons::icon(LabelIcons::MinusCircle, 24, t.colors.primary));
+        plus_->setIcon(LabelIcons::icon(LabelIcons::PlusCircle, 24, t.colors.primary));
     });
     row->addWidget(minus_);
     row->addWidget(count_);

@@ -93,8 +93,9 @@ LabelsScreen::LabelsScreen(QWidget* parent) : QDialog(parent) {
     print_ = new QPushButton(this);
     print_->setObjectName(QStringLiteral("labels_print"));
     print_->setDefault(true);
-    onThemeChange(print_,
-                  [this](const Theme& t) { print_->setIcon(LabelIcons::printer(18, t.colors.onPrimary)); });
+    onThemeChange(print_, [this](const Theme& t) {
+        print_->setIcon(LabelIcons::icon(LabelIcons::Printer, 18, t.colors.onPrimary));
+    });
     connect(print_, &QPushButton::clicked, this, [this] { printLabels(); });
     buttons->addWidget(close);
     buttons->addWidget(print_);

@@ -149,7 +149,7 @@ void BackupsCard::redraw() {
         line->setSpacing(12);
         auto* icon = new QLabel(row);
         onThemeChange(icon, [icon](const Theme& t) {
-            icon->setPixmap(SettingsIcons::file(22, t.colors.muted).pixmap(22, 22));
+            icon->setPixmap(SettingsIcons::mark(SettingsIcons::File, 22, t.colors.muted).pixmap(22, 22));
         });
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);

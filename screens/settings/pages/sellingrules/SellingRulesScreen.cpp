@@ -66,8 +66,8 @@ QWidget* SellingRulesScreen::buildForm() {
     promotions_->setObjectName(QStringLiteral("sellingPromotions"));
     promotions_->setProperty("variant", QStringLiteral("outlined"));
     onThemeChange(taxRates, [taxRates, this](const Theme& t) {
-        taxRates->setIcon(SettingsIcons::percent(18, t.colors.primary));
-        promotions_->setIcon(SettingsIcons::tag(18, t.colors.primary));
+        taxRates->setIcon(SettingsIcons::mark(SettingsIcons::Percent, 18, t.colors.primary));
+        promotions_->setIcon(SettingsIcons::mark(SettingsIcons::Tag, 18, t.colors.primary));
     });
     connect(taxRates, &QPushButton::clicked, this, [this] {
         TaxRatesScreen dialog(this);
