@@ -159,13 +159,8 @@ constexpr int kLongestFunction = 120;
 // What is still longer, each with who splits it.
 const std::vector<std::string>& longFunctionsAllowed() {
     static const std::vector<std::string> names{
-        "screens/checkout/sell/SellScreen.cpp SellScreen::makeSellingView",  // the till's own rework
-        "screens/checkout/sell/CartPanel.cpp CartPanel::CartPanel",
-        "screens/checkout/giftcards/GiftCardsScreen.cpp GiftCardsScreen::GiftCardsScreen",
-        "screens/settings/hub/RegionSettingsPanel.cpp RegionSettingsPanel::RegionSettingsPanel",
-        "app/frame/TopBar.cpp TopBar::TopBar",
-        "app/start/ShopSetupScreen.cpp ShopSetupScreen::ShopSetupScreen",
-        "app/start/SplashScreen.cpp SplashScreen::paintPicture",
+        "screens/checkout/sell/SellScreen.cpp SellScreen::makeSellingView",  // split with the sell screen's
+                                                                             // own rework
     };
     return names;
 }
