@@ -159,8 +159,11 @@ constexpr int kLongestFunction = 120;
 // What is still longer, each with who splits it.
 const std::vector<std::string>& longFunctionsAllowed() {
     static const std::vector<std::string> names{
-        "screens/checkout/sell/SellScreen.cpp SellScreen::makeSellingView",  // split with the sell screen's
-                                                                             // own rework
+        // Split with the sell screen's own rework.
+        "screens/checkout/sell/SellScreen.cpp SellScreen::makeSellingView",
+        // Split, its setup picture's first layout came out taller (the scroll bar only); kept
+        // whole until that is understood.
+        "app/start/ShopSetupScreen.cpp ShopSetupScreen::ShopSetupScreen",
     };
     return names;
 }
