@@ -69,6 +69,17 @@ TopBar::TopBar(std::function<void()> logOut, std::function<void()> goTo, QWidget
     row->addWidget(titleLabel_, 1);
     row->addStretch(1);
 
+    addGoTo(row, theme);
+    addTillAndTheme(row, theme);
+    addUser(row, theme);
+
+    setUser(QString(), QString());
+    setTillState(std::nullopt);
+    // Everything that carries a colour of the theme is given again after a switch.
+    onThemeChange(this, [this](const Theme& t) { restyle(t); });
+}
+
+void TopBar::addGoTo(QHBoxLayout* row, const Theme& theme) {
     goToBox_ = new QPushButton(this);
     goToBox_->setObjectName(QStringLiteral("goToBox"));
     goToBox_->setCursor(Qt::PointingHandCursor);
@@ -76,25 +87,27 @@ TopBar::TopBar(std::function<void()> logOut, std::function<void()> goTo, QWidget
     auto* boxRow = new QHBoxLayout(goToBox_);
     boxRow->setContentsMargins(12, 0, 8, 0);
     boxRow->setSpacing(8);
-    auto* searchIcon = new QLabel(goToBox_);
-    auto* goToText = new QLabel(mw::tr("Go to..."), goToBox_);
-    auto* hint = new QLabel(QStringLiteral("Ctrl K"), goToBox_);
-    hint->setObjectName(QStringLiteral("goToHint"));
+    goToIcon_ = new QLabel(goToBox_);
+    goToText_ = new QLabel(mw::tr("Go to..."), goToBox_);
+    goToHint_ = new QLabel(QStringLiteral("Ctrl K"), goToBox_);
+    goToHint_->setObjectName(QStringLiteral("goToHint"));
     QFont hintFont = theme.textFont(TextRole::BodySmall);
     hintFont.setWeight(QFont::DemiBold);
-    hint->setFont(hintFont);
-    for (QLabel* l : {searchIcon, goToText, hint})
+    goToHint_->setFont(hintFont);
+    for (QLabel* l : {goToIcon_, goToText_, goToHint_})
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    boxRow->addWidget(searchIcon);
-    boxRow->addWidget(goToText, 1);
-    boxRow->addWidget(hint);
+    boxRow->addWidget(goToIcon_);
+    boxRow->addWidget(goToText_, 1);
+    boxRow->addWidget(goToHint_);
     connect(goToBox_, &QPushButton::clicked, this, [this] { run(goTo_); });
     row->addWidget(goToBox_, 0, Qt::AlignVCenter);
 
     goToButton_ = iconButton(NavIcons::Search, mw::tr("Go to..."), "goToButton", this);
     connect(goToButton_, &QToolButton::clicked, this, [this] { run(goTo_); });
     row->addWidget(goToButton_);
+}
 
+void TopBar::addTillAndTheme(QHBoxLayout* row, const Theme& theme) {
     tillPill_ = new QLabel(this);
     tillPill_->setObjectName(QStringLiteral("tillStatus"));
     QFont pillFont = theme.textFont(TextRole::BodySmall);
@@ -116,7 +129,9 @@ TopBar::TopBar(std::function<void()> logOut, std::function<void()> goTo, QWidget
     divider_->setObjectName(QStringLiteral("topBarDivider"));
     divider_->setFixedSize(1, 28);
     row->addWidget(divider_);
+}
 
+void TopBar::addUser(QHBoxLayout* row, const Theme& theme) {
     initial_ = new QLabel(this);
     initial_->setObjectName(QStringLiteral("userInitial"));
     initial_->setFixedSize(36, 36);
@@ -148,38 +163,35 @@ TopBar::TopBar(std::function<void()> logOut, std::function<void()> goTo, QWidget
     logOutButton_ = iconButton(NavIcons::Logout, mw::tr("Log out"), "logOutButton", this);
     connect(logOutButton_, &QToolButton::clicked, this, [this] { run(logOut_); });
     row->addWidget(logOutButton_);
+}
 
-    setUser(QString(), QString());
-    setTillState(std::nullopt);
-    // Everything that carries a colour of the theme is given again after a switch.
-    onThemeChange(this, [this, searchIcon, goToText, hint](const Theme& t) {
-        const auto& c = t.colors;
-        titleLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(c.muted.name()));
-        goToBox_->setStyleSheet(
-            QStringLiteral("QPushButton#goToBox { background: %1; border: 1px solid %2; border-radius: 10px;"
-                           " min-height: 0; min-width: 0; padding: 0; }"
-                           "QPushButton#goToBox:hover { border-color: %3; }")
-                .arg(subtleColour().name(), c.border.name(), c.primary.name()));
-        searchIcon->setPixmap(NavIcons::pixmap(NavIcons::Search, 18, c.muted, devicePixelRatioF()));
-        goToText->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(c.muted.name()));
-        hint->setStyleSheet(
-            QStringLiteral(
-                "color: %1; background: %2; border: 1px solid %3; border-radius: 6px; padding: 1px 6px;")
-                .arg(c.muted.name(), c.surface.name(), c.border.name()));
-        divider_->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(c.border.name()));
-        initial_->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 18px;")
-                                    .arg(styleSheetRgba(c.primary, 0.16), c.primary.name()));
-        roleLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(c.muted.name()));
-        for (QToolButton* b : {goToButton_, logOutButton_, themeButton_})
-            styleIconButton(b);
-        goToButton_->setIcon(NavIcons::icon(NavIcons::Search, 20, c.muted));
-        logOutButton_->setIcon(NavIcons::icon(NavIcons::Logout, 20, c.muted));
-        if (till_)
-            setTillState(till_);
-        refreshThemeToggle();
-        // A new style sheet polishes the box afresh: its width is set again.
-        applyMode();
-    });
+void TopBar::restyle(const Theme& t) {
+    const auto& c = t.colors;
+    titleLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(c.muted.name()));
+    goToBox_->setStyleSheet(
+        QStringLiteral("QPushButton#goToBox { background: %1; border: 1px solid %2; border-radius: 10px;"
+                       " min-height: 0; min-width: 0; padding: 0; }"
+                       "QPushButton#goToBox:hover { border-color: %3; }")
+            .arg(subtleColour().name(), c.border.name(), c.primary.name()));
+    goToIcon_->setPixmap(NavIcons::pixmap(NavIcons::Search, 18, c.muted, devicePixelRatioF()));
+    goToText_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(c.muted.name()));
+    goToHint_->setStyleSheet(
+        QStringLiteral(
+            "color: %1; background: %2; border: 1px solid %3; border-radius: 6px; padding: 1px 6px;")
+            .arg(c.muted.name(), c.surface.name(), c.border.name()));
+    divider_->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(c.border.name()));
+    initial_->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 18px;")
+                                .arg(styleSheetRgba(c.primary, 0.16), c.primary.name()));
+    roleLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(c.muted.name()));
+    for (QToolButton* b : {goToButton_, logOutButton_, themeButton_})
+        styleIconButton(b);
+    goToButton_->setIcon(NavIcons::icon(NavIcons::Search, 20, c.muted));
+    logOutButton_->setIcon(NavIcons::icon(NavIcons::Logout, 20, c.muted));
+    if (till_)
+        setTillState(till_);
+    refreshThemeToggle();
+    // A new style sheet polishes the box afresh: its width is set again.
+    applyMode();
 }
 
 void TopBar::run(const std::function<void()>& action) {

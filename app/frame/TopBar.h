@@ -7,12 +7,15 @@
 #include <functional>
 #include <optional>
 
+class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
-class QFrame;
 
 namespace mw {
+
+struct Theme;
 
 class TopBar : public QWidget {
     Q_OBJECT
@@ -41,6 +44,11 @@ class TopBar : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // The bar after its title, from the leading side.
+    void addGoTo(QHBoxLayout* row, const Theme& theme);
+    void addTillAndTheme(QHBoxLayout* row, const Theme& theme);
+    void addUser(QHBoxLayout* row, const Theme& theme);
+    void restyle(const Theme& t);
     void applyMode();
     void refreshThemeToggle();
     void run(const std::function<void()>& action);
@@ -52,6 +60,9 @@ class TopBar : public QWidget {
 
     QLabel* titleLabel_ = nullptr;
     QPushButton* goToBox_ = nullptr;
+    QLabel* goToIcon_ = nullptr;
+    QLabel* goToText_ = nullptr;
+    QLabel* goToHint_ = nullptr;
     QToolButton* goToButton_ = nullptr;
     QLabel* tillPill_ = nullptr;
     QToolButton* themeButton_ = nullptr;

@@ -381,66 +381,17 @@ void SplashScreen::paintPicture(QPainter& p, QPointF origin) const {
         const QRectF r(origin.x() - 30, origin.y() + 60 + 8 * wave(t_, 0.15), w, h);
         drawTilted(p, r, -0.105,
                    picture(QStringLiteral("today"), r.size(), 2, scale,
-                           [&](QPainter& p, const QRectF& c) {
-                               glassCard(p, c);
-                               p.setFont(label);
-                               p.setPen(white(0.75));
-                               p.drawText(QRectF(16, 14, c.width() - 32, 16),
-                                          Qt::AlignLeft | Qt::AlignVCenter, mw::tr("TODAY"));
-                               p.setFont(pixelFont(26, QFont::Bold));
-                               p.setPen(Qt::white);
-                               p.drawText(QRectF(16, 32, c.width() - 32, 34),
-                                          Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("$ 4,820"));
-                               const double heights[] = {0.35, 0.55, 0.42, 0.75, 0.6, 1.0};
-                               const double gap = 8;
-                               const double barWidth = (c.width() - 32 - 5 * gap) / 6;
-                               const double bottom = c.height() - 16;
-                               p.setPen(Qt::NoPen);
-                               for (int i = 0; i < 6; ++i) {
-                                   const double bh = heights[i] * 44;
-                                   const QRectF bar(16 + i * (barWidth + gap), bottom - bh, barWidth, bh);
-                                   QLinearGradient g(bar.topLeft(), bar.bottomLeft());
-                                   g.setColorAt(0, QColor("#35E0D0"));
-                                   g.setColorAt(1, QColor("#5B8CFF"));
-                                   QPainterPath path;
-                                   path.addRoundedRect(bar, 3, 3);
-                                   p.fillPath(path, g);
-                               }
-                           }),
+                           [&](QPainter& p, const QRectF& c) { paintTodayCard(p, c, label); }),
                    2);
     }
     // A receipt.
     {
         const double w = 150, h = 150;
         const QRectF r(origin.x() + box + 20 - w, origin.y() + 20 - 8 * wave(t_, 0.5), w, h);
-        drawTilted(
-            p, r, 0.12,
-            picture(QStringLiteral("receipt"), r.size(), 2, scale,
-                    [&](QPainter& p, const QRectF& c) {
-                        glassCard(p, c);
-                        p.setFont(label);
-                        p.setPen(white(0.75));
-                        p.drawText(QRectF(14, 12, c.width() - 28, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                                   mw::tr("RECEIPT"));
-                        p.setFont(pixelFont(12, QFont::Normal));
-                        p.setPen(white(0.9));
-                        const char* lines[][2] = {{"Milk 1L", "2.40"}, {"Bread", "1.80"}, {"Coffee", "6.50"}};
-                        double y = 36;
-                        for (const auto& line : lines) {
-                            const QRectF row(14, y, c.width() - 28, 18);
-                            p.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(line[0]));
-                            p.drawText(row, Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8(line[1]));
-                            y += 20;
-                        }
-                        p.setPen(QPen(white(0.35), 1));
-                        p.drawLine(QPointF(14, y + 4), QPointF(c.width() - 14, y + 4));
-                        p.setFont(pixelFont(13, QFont::Bold));
-                        p.setPen(Qt::white);
-                        const QRectF total(14, y + 10, c.width() - 28, 20);
-                        p.drawText(total, Qt::AlignLeft | Qt::AlignVCenter, mw::tr("Total"));
-                        p.drawText(total, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("10.70"));
-                    }),
-            2);
+        drawTilted(p, r, 0.12,
+                   picture(QStringLiteral("receipt"), r.size(), 2, scale,
+                           [&](QPainter& p, const QRectF& c) { paintReceiptCard(p, c, label); }),
+                   2);
     }
     // A barcode label.
     {
@@ -449,22 +400,7 @@ void SplashScreen::paintPicture(QPainter& p, QPointF origin) const {
         const QRectF r(origin.x() + 10, origin.y() + box - fromBottom - h, w, h);
         drawTilted(p, r, 0.09,
                    picture(QStringLiteral("barcode"), r.size(), 12, scale,
-                           [&](QPainter& p, const QRectF& c) {
-                               QPainterPath shadow;
-                               shadow.addRoundedRect(c.translated(0, 8), 14, 14);
-                               p.fillPath(shadow, QColor(0, 0, 0, 90));
-                               QPainterPath card;
-                               card.addRoundedRect(c, 14, 14);
-                               p.fillPath(card, Qt::white);
-                               paintBarcode(p, QRectF(14, 14, c.width() - 28, 44));
-                               QFont digits = pixelFont(11, QFont::DemiBold);
-                               digits.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-                               p.setFont(digits);
-                               p.setPen(QColor("#374151"));
-                               p.drawText(QRectF(14, 62, c.width() - 28, 18),
-                                          Qt::AlignLeft | Qt::AlignVCenter,
-                                          QStringLiteral("5 012345 678900"));
-                           }),
+                           [&](QPainter& p, const QRectF& c) { paintBarcodeCard(p, c); }),
                    12);
     }
     // Paid.
@@ -474,33 +410,98 @@ void SplashScreen::paintPicture(QPainter& p, QPointF origin) const {
         const QRectF r(origin.x() + box - 10 - w, origin.y() + box - fromBottom - h, w, h);
         drawTilted(p, r, -0.07,
                    picture(QStringLiteral("paid"), r.size(), 2, scale,
-                           [&](QPainter& p, const QRectF& c) {
-                               glassCard(p, c);
-                               const QRectF square(14, (c.height() - 42) / 2, 42, 42);
-                               QLinearGradient g(square.topLeft(), square.bottomRight());
-                               g.setColorAt(0, QColor("#FFB020"));
-                               g.setColorAt(1, QColor("#FF5D8F"));
-                               QPainterPath sq;
-                               sq.addRoundedRect(square, 10, 10);
-                               p.fillPath(sq, g);
-                               // A white payment card.
-                               const QRectF icon(square.left() + 10, square.top() + 13, 22, 16);
-                               p.setPen(QPen(Qt::white, 2));
-                               p.setBrush(Qt::NoBrush);
-                               p.drawRoundedRect(icon, 3, 3);
-                               p.drawLine(QPointF(icon.left(), icon.top() + 5),
-                                          QPointF(icon.right(), icon.top() + 5));
-                               p.setFont(label);
-                               p.setPen(white(0.75));
-                               p.drawText(QRectF(68, 16, c.width() - 80, 16),
-                                          Qt::AlignLeft | Qt::AlignVCenter, mw::tr("PAID"));
-                               p.setFont(pixelFont(15, QFont::Bold));
-                               p.setPen(Qt::white);
-                               p.drawText(QRectF(68, 34, c.width() - 80, 20),
-                                          Qt::AlignLeft | Qt::AlignVCenter, mw::tr("Card · Cash"));
-                           }),
+                           [&](QPainter& p, const QRectF& c) { paintPaidCard(p, c, label); }),
                    2);
     }
+}
+
+void SplashScreen::paintTodayCard(QPainter& p, const QRectF& c, const QFont& label) const {
+    glassCard(p, c);
+    p.setFont(label);
+    p.setPen(white(0.75));
+    p.drawText(QRectF(16, 14, c.width() - 32, 16), Qt::AlignLeft | Qt::AlignVCenter, mw::tr("TODAY"));
+    p.setFont(pixelFont(26, QFont::Bold));
+    p.setPen(Qt::white);
+    p.drawText(QRectF(16, 32, c.width() - 32, 34), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("$ 4,820"));
+    const double heights[] = {0.35, 0.55, 0.42, 0.75, 0.6, 1.0};
+    const double gap = 8;
+    const double barWidth = (c.width() - 32 - 5 * gap) / 6;
+    const double bottom = c.height() - 16;
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 6; ++i) {
+        const double bh = heights[i] * 44;
+        const QRectF bar(16 + i * (barWidth + gap), bottom - bh, barWidth, bh);
+        QLinearGradient g(bar.topLeft(), bar.bottomLeft());
+        g.setColorAt(0, QColor("#35E0D0"));
+        g.setColorAt(1, QColor("#5B8CFF"));
+        QPainterPath path;
+        path.addRoundedRect(bar, 3, 3);
+        p.fillPath(path, g);
+    }
+}
+
+void SplashScreen::paintReceiptCard(QPainter& p, const QRectF& c, const QFont& label) const {
+    glassCard(p, c);
+    p.setFont(label);
+    p.setPen(white(0.75));
+    p.drawText(QRectF(14, 12, c.width() - 28, 16), Qt::AlignLeft | Qt::AlignVCenter, mw::tr("RECEIPT"));
+    p.setFont(pixelFont(12, QFont::Normal));
+    p.setPen(white(0.9));
+    const char* lines[][2] = {{"Milk 1L", "2.40"}, {"Bread", "1.80"}, {"Coffee", "6.50"}};
+    double y = 36;
+    for (const auto& line : lines) {
+        const QRectF row(14, y, c.width() - 28, 18);
+        p.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(line[0]));
+        p.drawText(row, Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8(line[1]));
+        y += 20;
+    }
+    p.setPen(QPen(white(0.35), 1));
+    p.drawLine(QPointF(14, y + 4), QPointF(c.width() - 14, y + 4));
+    p.setFont(pixelFont(13, QFont::Bold));
+    p.setPen(Qt::white);
+    const QRectF total(14, y + 10, c.width() - 28, 20);
+    p.drawText(total, Qt::AlignLeft | Qt::AlignVCenter, mw::tr("Total"));
+    p.drawText(total, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("10.70"));
+}
+
+void SplashScreen::paintBarcodeCard(QPainter& p, const QRectF& c) const {
+    QPainterPath shadow;
+    shadow.addRoundedRect(c.translated(0, 8), 14, 14);
+    p.fillPath(shadow, QColor(0, 0, 0, 90));
+    QPainterPath card;
+    card.addRoundedRect(c, 14, 14);
+    p.fillPath(card, Qt::white);
+    paintBarcode(p, QRectF(14, 14, c.width() - 28, 44));
+    QFont digits = pixelFont(11, QFont::DemiBold);
+    digits.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    p.setFont(digits);
+    p.setPen(QColor("#374151"));
+    p.drawText(QRectF(14, 62, c.width() - 28, 18), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("5 012345 678900"));
+}
+
+void SplashScreen::paintPaidCard(QPainter& p, const QRectF& c, const QFont& label) const {
+    glassCard(p, c);
+    const QRectF square(14, (c.height() - 42) / 2, 42, 42);
+    QLinearGradient g(square.topLeft(), square.bottomRight());
+    g.setColorAt(0, QColor("#FFB020"));
+    g.setColorAt(1, QColor("#FF5D8F"));
+    QPainterPath sq;
+    sq.addRoundedRect(square, 10, 10);
+    p.fillPath(sq, g);
+    // A white payment card.
+    const QRectF icon(square.left() + 10, square.top() + 13, 22, 16);
+    p.setPen(QPen(Qt::white, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(icon, 3, 3);
+    p.drawLine(QPointF(icon.left(), icon.top() + 5), QPointF(icon.right(), icon.top() + 5));
+    p.setFont(label);
+    p.setPen(white(0.75));
+    p.drawText(QRectF(68, 16, c.width() - 80, 16), Qt::AlignLeft | Qt::AlignVCenter, mw::tr("PAID"));
+    p.setFont(pixelFont(15, QFont::Bold));
+    p.setPen(Qt::white);
+    p.drawText(QRectF(68, 34, c.width() - 80, 20), Qt::AlignLeft | Qt::AlignVCenter, mw::tr("Card · Cash"));
 }
 
 void SplashScreen::paintProgressPanel(QPainter& p, const QRectF& panel) const {

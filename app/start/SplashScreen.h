@@ -50,6 +50,11 @@ class SplashScreen : public QWidget {
     void paintMark(QPainter& p, QPointF at, double emblem, double fontPx) const;
     void paintName(QPainter& p, QPointF at, double fontPx, bool centred, double width) const;
     void paintPicture(QPainter& p, QPointF origin) const;
+    // The picture's cards, each in its own box from (0, 0).
+    void paintTodayCard(QPainter& p, const QRectF& c, const QFont& label) const;
+    void paintReceiptCard(QPainter& p, const QRectF& c, const QFont& label) const;
+    void paintBarcodeCard(QPainter& p, const QRectF& c) const;
+    void paintPaidCard(QPainter& p, const QRectF& c, const QFont& label) const;
     void paintLogoDisc(QPainter& p, const QRectF& disc, double logoWidth, bool glow) const;
     void paintProgressPanel(QPainter& p, const QRectF& panel) const;
     QFont pixelFont(double px, int weight) const;

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -148,6 +150,249 @@ TEST(HouseFloorsTest, theLowerFloorsUseNoQt) {
     }
     EXPECT_TRUE(found.empty()) << found.size()
                                << " Qt includes, the first: " << (found.empty() ? "" : found.front());
+}
+
+// Functions longer than this in screens/ and app/ are split into named parts; the scan follows
+// scripts/long-functions.py, which lists them.
+constexpr int kLongestFunction = 120;
+
+// What is still longer, each with who splits it.
+const std::vector<std::string>& longFunctionsAllowed() {
+    static const std::vector<std::string> names{
+        // Split with the sell screen's own rework.
+        "screens/checkout/sell/SellScreen.cpp SellScreen::makeSellingView",
+        // Split, its setup picture's first layout came out taller (the scroll bar only); kept
+        // whole until that is understood.
+        "app/start/ShopSetupScreen.cpp ShopSetupScreen::ShopSetupScreen",
+    };
+    return names;
+}
+
+// Comments, strings and character literals as spaces, line breaks kept.
+std::string blankedCode(const std::string& text) {
+    std::string out = text;
+    std::size_t i = 0;
+    const auto blankUntil = [&](std::size_t end) {
+        for (; i < end && i < out.size(); ++i)
+            if (out[i] != '\n')
+                out[i] = ' ';
+    };
+    while (i < out.size()) {
+        const char c = text[i];
+        if (text.compare(i, 2, "//") == 0) {
+            blankUntil(text.find('\n', i));
+        } else if (text.compare(i, 2, "/*") == 0) {
+            const std::size_t end = text.find("*/", i + 2);
+            blankUntil(end == std::string::npos ? end : end + 2);
+        } else if (c == 'R' && text.compare(i, 2, "R\"") == 0 &&
+                   (i == 0 ||
+                    !(std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '_'))) {
+            const std::size_t open = text.find('(', i + 2);
+            const std::string close = ")" + text.substr(i + 2, open - i - 2) + "\"";
+            const std::size_t end = text.find(close, open);
+            blankUntil(end == std::string::npos ? end : end + close.size());
+        } else if (c == '"' || c == '\'') {
+            if (c == '\'' && i > 0 && std::isalnum(static_cast<unsigned char>(text[i - 1]))) {
+                out[i++] = ' ';  // a digit separator
+                continue;
+            }
+            std::size_t j = i + 1;
+            while (j < text.size() && text[j] != c && text[j] != '\n')
+                j += text[j] == '\\' ? 2 : 1;
+            blankUntil(std::min(j + 1, text.size()));
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+struct LongFunction {
+    std::string name;
+    int firstLine = 0;
+    int lines = 0;
+};
+
+// A brace after this opens a function: its parameters' closing parenthesis, then perhaps const,
+// override, noexcept or a trailing return type, or a constructor's initialisers.
+bool isWordChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+bool hasWord(const std::string& text, const char* word) {
+    const std::size_t length = std::char_traits<char>::length(word);
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        if ((at == 0 || !isWordChar(text[at - 1])) &&
+            (at + length == text.size() || !isWordChar(text[at + length])))
+            return true;
+    return false;
+}
+
+bool opensScope(const std::string& head) {
+    if (head.rfind("extern", 0) == 0)
+        return true;
+    if (head.find('(') != std::string::npos)
+        return false;
+    for (const char* word : {"namespace", "class", "struct", "union", "enum"})
+        if (hasWord(head, word))
+            return true;
+    return false;
+}
+
+bool opensFunction(const std::string& head) {
+    for (const char* word : {"if", "for", "while", "switch", "catch", "return"}) {
+        const std::size_t length = std::char_traits<char>::length(word);
+        if (head.compare(0, length, word) == 0 && (head.size() == length || !isWordChar(head[length])))
+            return false;
+    }
+    std::string tail = head.substr(0, head.find_last_not_of(" \t\r\n") + 1);
+    if (tail.empty() || tail.back() == '=')
+        return false;
+    const std::size_t close = tail.rfind(')');
+    if (close == std::string::npos)
+        return false;
+    if (close + 1 == tail.size())
+        return true;
+    std::string after = tail.substr(close + 1);
+    if (after.find("->") != std::string::npos)
+        return true;
+    if (tail.back() == '}')
+        return tail.find(':', tail.find(')')) != std::string::npos;  // initialisers with braces
+    for (const char* word : {"const", "override", "final", "noexcept", "mutable"})
+        for (std::size_t at; (at = after.find(word)) != std::string::npos;)
+            after.erase(at, std::char_traits<char>::length(word));
+    return after.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// Every function defined outside a function, but tables (a body of at most two statements: a
+// constant and its return); lambdas and blocks count towards the function around them.
+std::vector<LongFunction> definedFunctions(const std::string& text) {
+    static const std::regex word(R"([~\w:]+)");
+    const std::string code = blankedCode(text);
+    enum class Kind { Scope, Other, Function };
+    struct Open {
+        Kind kind;
+        std::size_t at = 0;
+        int statements = 0;
+        std::string name;
+    };
+    std::vector<Open> open;
+    std::vector<LongFunction> found;
+    std::size_t segmentStart = 0;
+    std::ptrdiff_t function = -1;  // its index in open
+    std::size_t counted = 0;
+    int line = 1;
+    const auto lineAt = [&](std::size_t at) {  // called with ever later places
+        for (; counted < at; ++counted)
+            line += code[counted] == '\n' ? 1 : 0;
+        return line;
+    };
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (c == ';') {
+            if (function < 0)
+                segmentStart = i + 1;
+            else if (static_cast<std::size_t>(function) + 1 == open.size())
+                ++open.back().statements;
+        } else if (c == '{') {
+            if (function >= 0) {
+                open.push_back({Kind::Other, 0, 0, {}});
+                continue;
+            }
+            const std::string segment = code.substr(segmentStart, i - segmentStart);
+            const std::size_t lead = segment.find_first_not_of(" \t\r\n");
+            const std::string head = lead == std::string::npos ? std::string() : segment.substr(lead);
+            if (opensScope(head)) {
+                open.push_back({Kind::Scope, 0, 0, {}});
+                segmentStart = i + 1;
+            } else if (opensFunction(head)) {
+                const std::string before = head.substr(0, head.find('('));
+                std::string name = "?";
+                for (std::sregex_iterator w(before.begin(), before.end(), word), end; w != end; ++w)
+                    name = w->str();
+                function = static_cast<std::ptrdiff_t>(open.size());
+                open.push_back(
+                    {Kind::Function, segmentStart + (lead == std::string::npos ? 0 : lead), 0, name});
+            } else {
+                open.push_back({Kind::Other, 0, 0, {}});  // an initialiser: the header goes on
+            }
+        } else if (c == '}' && !open.empty()) {
+            const Open top = open.back();
+            open.pop_back();
+            if (top.kind == Kind::Function) {
+                function = -1;
+                segmentStart = i + 1;
+                if (top.statements > 2) {
+                    const int first = lineAt(top.at);
+                    found.push_back({top.name, first, lineAt(i) - first + 1});
+                }
+            } else if (top.kind == Kind::Scope) {
+                segmentStart = i + 1;
+            }
+        }
+    }
+    return found;
+}
+
+TEST(HouseFloorsTest, noFunctionInScreensOrAppIsLong) {
+    const fs::path root = MIRROWEN_SOURCE_DIR;
+    std::vector<std::string> tooLong;
+    int scanned = 0;
+    for (const char* top : {"screens", "app"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
+            const std::string extension = entry.path().extension().string();
+            if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
+                continue;
+            const std::string file = fs::relative(entry.path(), root).generic_string();
+            std::ifstream in(entry.path());
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (const LongFunction& f : definedFunctions(text)) {
+                ++scanned;
+                const std::string named = file + " " + f.name;
+                if (f.lines > kLongestFunction &&
+                    std::find(longFunctionsAllowed().begin(), longFunctionsAllowed().end(), named) ==
+                        longFunctionsAllowed().end())
+                    tooLong.push_back(file + ":" + std::to_string(f.firstLine) + " " + f.name + ", " +
+                                      std::to_string(f.lines) + " lines");
+            }
+        }
+    }
+    ASSERT_GT(scanned, 1000);
+    EXPECT_TRUE(tooLong.empty()) << [&] {
+        std::string list = "split into named parts:";
+        for (const std::string& line : tooLong)
+            list += "\n  " + line;
+        return list;
+    }();
+}
+
+TEST(HouseFloorsTest, theFunctionScanFindsWhatItShould) {
+    const std::string text =
+        "namespace mw {\n"
+        "namespace {\n"
+        "const char* odd = \"}{\";  // }\n"
+        "int helper(int a) { int b = a; b += 1; return b; }\n"
+        "}\n"
+        "struct A { int x() const { int y = 1; y++; return y; } };\n"
+        "A::A(int v) : v_{v}, w_(v) {\n"
+        "    auto f = [](int q) { return q; };\n"
+        "    if (v) { f(v); }\n"
+        "    f(1);\n"
+        "    f(2);\n"
+        "}\n"
+        "const std::vector<int>& table() {\n"
+        "    static const std::vector<int> t{1, 2, 3};\n"
+        "    return t;\n"
+        "}\n"
+        "}\n";
+    const std::vector<LongFunction> found = definedFunctions(text);
+    ASSERT_EQ(found.size(), 3u) << (found.empty() ? std::string()
+                                                  : found.front().name + " " + found.back().name);
+    EXPECT_EQ(found[0].name, "helper");
+    EXPECT_EQ(found[1].name, "x");
+    EXPECT_EQ(found[2].name, "A::A");
+    EXPECT_EQ(found[2].firstLine, 7);
+    EXPECT_EQ(found[2].lines, 6);
 }
 
 }  // namespace

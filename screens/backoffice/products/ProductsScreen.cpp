@@ -1,5 +1,6 @@
 #include "screens/backoffice/products/ProductsScreen.h"
 
+#include "app/extrafields/CustomFieldsController.h"
 #include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
@@ -14,6 +15,7 @@
 #include "app/widgets/lists/SearchField.h"
 #include "screens/backoffice/BackofficeIcons.h"
 #include "screens/backoffice/IdNameDropDown.h"
+#include "screens/backoffice/products/ProductDialog.h"
 #include "screens/backoffice/products/ProductRowDelegate.h"
 #include "screens/backoffice/products/StockAdjustDialog.h"
 #include "screens/backoffice/products/labels/LabelsScreen.h"
@@ -224,10 +226,6 @@ QComboBox* ProductsScreen::filterDropDown(const char* name) {
 }
 
 QWidget* ProductsScreen::rowsView() {
-    const bool mayEdit = catalogMay("edit");
-    const bool mayCreate = catalogMay("create");
-    const bool vendors = vendorsOn();
-
     auto* view = new QWidget(this);
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 16, 0, 0);
@@ -236,6 +234,19 @@ QWidget* ProductsScreen::rowsView() {
     auto* toolbar = new QBoxLayout(QBoxLayout::LeftToRight);
     toolbar->setSpacing(12);
     auto* filters = new QWidget(view);
+    SearchField* search = addFilters(filters);
+    toolbar->addWidget(filters, 1);
+    QWidget* actions = actionsBar(view);
+    toolbar->addWidget(actions, 0, Qt::AlignTop);
+    layout->addLayout(toolbar);
+    new ToolbarPlacer(view, toolbar, filters, actions, search);
+
+    layout->addWidget(resultsView(view), 1);
+    refreshRows();
+    return view;
+}
+
+SearchField* ProductsScreen::addFilters(QWidget* filters) {
     auto* flow = new FlowLayout(filters, 10);
     auto* search = new SearchField(
         mw::tr("Search by name, barcode or SKU"),
@@ -261,7 +272,7 @@ QWidget* ProductsScreen::rowsView() {
     };
     idNameFilter("categoryFilter", mw::tr("All categories"), state_.categories,
                  &ProductsScreenState::categoryFilter);
-    if (vendors && !state_.vendors.empty())
+    if (vendorsOn() && !state_.vendors.empty())
         idNameFilter("vendorFilter", mw::tr("All vendors"), state_.vendors,
                      &ProductsScreenState::vendorFilter);
 
@@ -285,8 +296,11 @@ QWidget* ProductsScreen::rowsView() {
         return QStringLiteral("QLabel { color: %1; font-weight: 600; }").arg(t.colors.muted.name());
     });
     flow->addWidget(count_);
-    toolbar->addWidget(filters, 1);
+    return search;
+}
 
+QWidget* ProductsScreen::actionsBar(QWidget* view) {
+    const bool mayCreate = catalogMay("create");
     auto* actions = new QWidget(view);
     actions->setObjectName(QStringLiteral("productActions"));
     auto* actionRow = new QHBoxLayout(actions);
@@ -320,25 +334,27 @@ QWidget* ProductsScreen::rowsView() {
         connect(add, &QPushButton::clicked, this, [this] { showProductDialog(std::nullopt); });
         actionRow->addWidget(add, 0, Qt::AlignTop);
     }
-    toolbar->addWidget(actions, 0, Qt::AlignTop);
-    layout->addLayout(toolbar);
-    new ToolbarPlacer(view, toolbar, filters, actions, search);
+    return actions;
+}
 
+std::vector<RecordTableColumn> ProductsScreen::tableColumns() const {
     std::vector<RecordTableColumn> columns;
     columns.reserve(8);
     columns.emplace_back(mw::tr("Product"), 5);
     columns.emplace_back(mw::tr("Category"), 2);
-    if (vendors)
+    if (vendorsOn())
         columns.emplace_back(mw::tr("Vendor"), 2);
     columns.emplace_back(mw::tr("Price"), 2, Qt::AlignRight | Qt::AlignVCenter);
     columns.emplace_back(mw::tr("Margin"), 2, Qt::AlignRight | Qt::AlignVCenter);
     columns.emplace_back(mw::tr("Stock"), 2, Qt::AlignRight | Qt::AlignVCenter);
     columns.back().minWidth = ProductRowDelegate::stockCellWidth(font());
-    columns.emplace_back(QString(), 1, Qt::AlignLeft | Qt::AlignVCenter, mayEdit ? 120 : 8);
-    const int stockColumn = static_cast<int>(columns.size()) - 2;
-    const int actionsColumn = static_cast<int>(columns.size()) - 1;
+    columns.emplace_back(QString(), 1, Qt::AlignLeft | Qt::AlignVCenter, catalogMay("edit") ? 120 : 8);
+    return columns;
+}
 
-    // Every product's row is made once per load; a filter only picks among them.
+// Every product's row is made once per load; a filter only picks among them.
+std::vector<RecordTableModel::Row> ProductsScreen::tableRows(std::size_t columnCount) const {
+    const bool vendors = vendorsOn();
     std::vector<RecordTableModel::Row> allRows;
     allRows.reserve(state_.products.size());
     // A category's name is one text for all its products.
@@ -348,7 +364,7 @@ QWidget* ProductsScreen::rowsView() {
         const CatalogProduct& p = state_.products[i];
         const ProductRowCells& c = cells_[i];
         RecordTableModel::Row row;
-        row.reserve(columns.size());
+        row.reserve(columnCount);
         row.emplace_back(QString());
         if (p.categoryName && !p.categoryName->empty()) {
             auto [text, added] = categoryTexts.try_emplace(*p.categoryName);
@@ -371,6 +387,15 @@ QWidget* ProductsScreen::rowsView() {
         allRows.push_back(std::move(row));
     }
 
+    return allRows;
+}
+
+QWidget* ProductsScreen::resultsView(QWidget* view) {
+    const bool mayEdit = catalogMay("edit");
+    std::vector<RecordTableColumn> columns = tableColumns();
+    const int stockColumn = static_cast<int>(columns.size()) - 2;
+    const int actionsColumn = static_cast<int>(columns.size()) - 1;
+    std::vector<RecordTableModel::Row> allRows = tableRows(columns.size());
     results_ = new QStackedWidget(view);
     // On a short, narrow page the filters' rows come first: the table below them gives way down
     // to its header and one row (the "No matches" view would otherwise claim its full height).
@@ -399,9 +424,7 @@ QWidget* ProductsScreen::rowsView() {
     results_->addWidget(new EmptyStateView(
         BackofficeIcons::icon(BackofficeIcons::SearchOff, 44, ActiveTheme::get().colors.muted),
         mw::tr("No matches"), mw::tr("Try a different search or filter."), std::nullopt, {}, results_));
-    layout->addWidget(results_, 1);
-    refreshRows();
-    return view;
+    return results_;
 }
 
 void ProductsScreen::refreshRows() {
@@ -424,6 +447,25 @@ void ProductsScreen::rowTapped(int row) {
         openStockCorrection(product);
     else
         showProductDialog(product);
+}
+
+void ProductsScreen::showProductDialog(const std::optional<CatalogProduct>& product) {
+    QPointer<ProductsScreen> self(this);
+    auto* fields = new CustomFieldsController(QStringLiteral("product"), this);
+    fields->load(AppState::instance().api(),
+                 product ? std::optional<std::int64_t>(product->id) : std::nullopt);
+    if (!self)
+        return;
+    bool stored = false;
+    {
+        ProductDialog dialog(state_, product, fields, this);
+        dialog.exec();
+        stored = dialog.stored();
+    }
+    fields->dispose();
+    fields->deleteLater();
+    if (self && stored)
+        reload();
 }
 
 void ProductsScreen::openStockCorrection(const CatalogProduct& product) {

@@ -19,6 +19,7 @@ namespace mw {
 class ListPage;
 class ProductRowDelegate;
 class RecordTable;
+class SearchField;
 
 class ProductsScreen : public QWidget {
     Q_OBJECT
@@ -48,7 +49,13 @@ class ProductsScreen : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // The list's page: the filters and buttons above the table or its "No matches".
     QWidget* rowsView();
+    SearchField* addFilters(QWidget* filters);
+    QWidget* actionsBar(QWidget* view);
+    std::vector<RecordTableColumn> tableColumns() const;
+    std::vector<RecordTableModel::Row> tableRows(std::size_t columnCount) const;
+    QWidget* resultsView(QWidget* view);
     QComboBox* filterDropDown(const char* name);
     void refreshRows();
     void rowTapped(int row);

@@ -59,7 +59,18 @@ QFont boldFont(TextRole role = TextRole::BodyMedium) {
 GiftCardsScreen::GiftCardsScreen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("giftCardsScreen"));
     AppState& appState = AppState::instance();
+    QWidget* body = scrolledBody();
+    auto* column = static_cast<QVBoxLayout*>(body->layout());
+    addSaleForm(body, column);
+    addSoldBox(body, column);
+    addCardList(body, column);
+    state_ = new GiftCardsScreenState(appState, this);
+    connectForm();
+    refresh();
+}
 
+// The page scrolls; its body keeps its width, and its column is the body's layout.
+QWidget* GiftCardsScreen::scrolledBody() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
@@ -82,6 +93,10 @@ GiftCardsScreen::GiftCardsScreen(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(rightToLeft ? 8 : 0, 0, rightToLeft ? 0 : 8, 0);
     column->setSpacing(0);
 
+    return body;
+}
+
+void GiftCardsScreen::addSaleForm(QWidget* body, QVBoxLayout* column) {
     auto* heading = plainLine(mw::tr("Sell a gift card"), body);
     heading->setFont(boldFont(TextRole::TitleSmall));
     column->addWidget(heading);
@@ -126,7 +141,9 @@ GiftCardsScreen::GiftCardsScreen(QWidget* parent) : QWidget(parent) {
     error_ = TillFormParts::errorLine(body, "gift_error");
     column->addSpacing(6);
     column->addWidget(error_);
+}
 
+void GiftCardsScreen::addSoldBox(QWidget* body, QVBoxLayout* column) {
     soldBox_ = new QFrame(body);
     soldBox_->setObjectName(QStringLiteral("gift_sold_box"));
     setThemedStyleSheet(soldBox_, [](const Theme&) {
@@ -158,7 +175,9 @@ GiftCardsScreen::GiftCardsScreen(QWidget* parent) : QWidget(parent) {
     column->addSpacing(12);
     column->addWidget(soldBox_);
     soldBox_->hide();
+}
 
+void GiftCardsScreen::addCardList(QWidget* body, QVBoxLayout* column) {
     column->addSpacing(16);
     outstanding_ = plainLine(QString(), body);
     outstanding_->setObjectName(QStringLiteral("gift_outstanding"));
@@ -169,9 +188,9 @@ GiftCardsScreen::GiftCardsScreen(QWidget* parent) : QWidget(parent) {
     list_->setSpacing(2);
     column->addLayout(list_);
     column->addStretch(1);
+}
 
-    state_ = new GiftCardsScreenState(appState, this);
-
+void GiftCardsScreen::connectForm() {
     connect(amount_, &QLineEdit::textChanged, this, [this](const QString& t) { state_->amountText = t; });
     connect(code_, &QLineEdit::textChanged, this, [this](const QString& t) { state_->codeText = t; });
     connect(paidBy_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -183,7 +202,6 @@ GiftCardsScreen::GiftCardsScreen(QWidget* parent) : QWidget(parent) {
     connect(code_, &QLineEdit::returnPressed, this, [this] { state_->sellGiftCard(this, sell_); });
     connect(state_, &GiftCardsScreenState::changed, this, [this] { refresh(); });
     onThemeChange(this, [this](const Theme&) { fillList(); });
-    refresh();
 }
 
 void GiftCardsScreen::refresh() {

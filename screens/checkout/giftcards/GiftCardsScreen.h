@@ -22,6 +22,12 @@ class GiftCardsScreen : public QWidget {
     GiftCardsScreenState& state() { return *state_; }
 
   private:
+    // The page from the top: the sale's fields, the sold card's code, the cards outstanding.
+    QWidget* scrolledBody();
+    void addSaleForm(QWidget* body, QVBoxLayout* column);
+    void addSoldBox(QWidget* body, QVBoxLayout* column);
+    void addCardList(QWidget* body, QVBoxLayout* column);
+    void connectForm();
     void refresh();
     void fillList();
 

@@ -86,7 +86,15 @@ CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    // Header row.
+    column->addWidget(makeHeader());
+    column->addWidget(cartDivider(this));
+    column->addWidget(makeLines(), 1);
+    column->addWidget(cartDivider(this));
+    column->addWidget(makeTotals());
+}
+
+// Header row: the title, leave the bill, the customer.
+QWidget* CartPanel::makeHeader() {
     auto* header = new QWidget(this);
     header_ = header;
     header->setObjectName(QStringLiteral("cartHeader"));
@@ -134,10 +142,11 @@ CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
     connect(removeCustomer_, &QToolButton::clicked, this,
             [this] { emit tapped(QStringLiteral("removeCustomer")); });
     headerRow->addWidget(removeCustomer_);
-    column->addWidget(header);
-    column->addWidget(cartDivider(this));
+    return header;
+}
 
-    // Lines area.
+// Lines area, with the empty cart's picture until a line is added.
+QWidget* CartPanel::makeLines() {
     lines_ = new QStackedWidget(this);
     lines_->setObjectName(QStringLiteral("cartLines"));
     empty_ = new QWidget(lines_);
@@ -159,10 +168,11 @@ CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
         emptyText, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
     emptyColumn->addWidget(emptyText);
     lines_->addWidget(empty_);
-    column->addWidget(lines_, 1);
-    column->addWidget(cartDivider(this));
+    return lines_;
+}
 
-    // Totals block.
+// Totals block: the figures, then the total and the buttons.
+QWidget* CartPanel::makeTotals() {
     auto* totals = new QWidget(this);
     totals->setObjectName(QStringLiteral("cartTotals"));
     totals->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -185,6 +195,11 @@ CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
         l->hide();
     totalsColumn->addSpacing(6);
 
+    addTotalAndButtons(totals, totalsColumn);
+    return totals;
+}
+
+void CartPanel::addTotalAndButtons(QWidget* totals, QVBoxLayout* totalsColumn) {
     auto* totalRow = new QHBoxLayout;
     auto* totalCaption = new QLabel(mw::tr("Total"), totals);
     totalCaption->setObjectName(QStringLiteral("totalCaption"));
@@ -236,7 +251,6 @@ CartPanel::CartPanel(QWidget* parent) : QFrame(parent) {
     pay->setHeight(payHeight(false));
     connect(pay_, &QPushButton::clicked, this, [this] { emit tapped(QStringLiteral("pay")); });
     totalsColumn->addWidget(pay_);
-    column->addWidget(totals);
 }
 
 QLabel* CartPanel::addTotalsRow(QVBoxLayout* column, const QString& objectName, const QString& label,

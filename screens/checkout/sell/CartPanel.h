@@ -70,6 +70,11 @@ class CartPanel : public QFrame {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // The panel from the top.
+    QWidget* makeHeader();
+    QWidget* makeLines();
+    QWidget* makeTotals();
+    void addTotalAndButtons(QWidget* totals, QVBoxLayout* totalsColumn);
     void setCompact(bool compact);
     int compactSaving() const;
     void fitHeader();

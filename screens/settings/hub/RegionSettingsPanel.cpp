@@ -80,6 +80,16 @@ RegionSettingsPanel::RegionSettingsPanel(RegionSettings& settings, QWidget* pare
         [this](const QString& code) { settings_.applyCountry(code); }, this);
     column->addWidget(country_);
 
+    addCurrencyFields(column);
+    addSeparatorFields(column);
+    addMoneyPreview(column);
+    addTaxFields(column);
+
+    connect(&settings_, &RegionSettings::changed, this, [this] { redraw(); });
+    redraw();
+}
+
+void RegionSettingsPanel::addCurrencyFields(QVBoxLayout* column) {
     currency_ = new QComboBox;
     for (const CurrencyChoice& currency : currencyChoices())
         currency_->addItem(currency.code + QStringLiteral(" · ") + currency.name, currency.code);
@@ -108,7 +118,9 @@ RegionSettingsPanel::RegionSettingsPanel(RegionSettings& settings, QWidget* pare
         settings_.notify();
     });
     column->addWidget(sideBySide(this, {symbol_, decimalsBox}));
+}
 
+void RegionSettingsPanel::addSeparatorFields(QVBoxLayout* column) {
     decimalSep_ = new QComboBox;
     decimalSep_->addItem(mw::tr("Dot  12.50"), QStringLiteral("."));
     decimalSep_->addItem(mw::tr("Comma  12,50"), QStringLiteral(","));
@@ -146,7 +158,9 @@ RegionSettingsPanel::RegionSettingsPanel(RegionSettings& settings, QWidget* pare
         settings_.notify();
     });
     column->addWidget(sideBySide(this, {groupingBox, positionBox}));
+}
 
+void RegionSettingsPanel::addMoneyPreview(QVBoxLayout* column) {
     symbolSpace_ = new QCheckBox(mw::tr("Put a space between the symbol and the amount"), this);
     symbolSpace_->setObjectName(QStringLiteral("regionSymbolSpace"));
     connect(symbolSpace_, &QCheckBox::toggled, this, [this](bool on) {
@@ -165,7 +179,9 @@ RegionSettingsPanel::RegionSettingsPanel(RegionSettings& settings, QWidget* pare
             .arg(styleSheetRgba(toneColor(Tone::brand), 0.10));
     });
     column->addWidget(preview_);
+}
 
+void RegionSettingsPanel::addTaxFields(QVBoxLayout* column) {
     taxName_ = new FormField(QStringLiteral("regionTaxName"), mw::tr("Tax name (VAT, GST...)"));
     connect(taxName_->edit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         settings_.taxNameText = text;
@@ -189,9 +205,6 @@ RegionSettingsPanel::RegionSettingsPanel(RegionSettings& settings, QWidget* pare
 
     note_ = greyNote(QString(), this, QStringLiteral("regionTaxNote"));
     column->addWidget(note_);
-
-    connect(&settings_, &RegionSettings::changed, this, [this] { redraw(); });
-    redraw();
 }
 
 void RegionSettingsPanel::fillGroupSeparators() {

@@ -8,6 +8,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QVBoxLayout;
 
 namespace mw {
 
@@ -25,6 +26,12 @@ class RegionSettingsPanel : public QWidget {
     QString previewText() const;
 
   private:
+    // The panel's rows below the language and country: currency, separators and grouping, the
+    // symbol's place with the money preview, the tax.
+    void addCurrencyFields(QVBoxLayout* column);
+    void addSeparatorFields(QVBoxLayout* column);
+    void addMoneyPreview(QVBoxLayout* column);
+    void addTaxFields(QVBoxLayout* column);
     void redraw();
     void fillGroupSeparators();
     void fillRateButtons();

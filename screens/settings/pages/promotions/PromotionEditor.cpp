@@ -81,6 +81,23 @@ PromotionEditor::PromotionEditor(const std::optional<Json>& promotion, QWidget* 
     name_->edit()->setText(settingsText(start, "name"));
     addPart(name_, {}, [this](Json& body) { body["name"] = name_->text().trimmed().toStdString(); });
 
+    addDiscountPart(start, startKind, promotion.has_value());
+    addAppliesPart(startScope);
+    addWhenPart(start);
+
+    setFormWidth(460);
+    const std::optional<std::string> path =
+        promotion ? std::optional<std::string>(
+                        "/promotions/" + std::to_string(promotion->value("id", Json(0)).get<std::int64_t>()))
+                  : std::nullopt;
+    setSave([path](const Json& body) {
+        ApiClient& api = AppState::instance().api();
+        return path ? api.put(*path, body) : api.post("/promotions", body);
+    });
+    name_->edit()->setFocus();
+}
+
+void PromotionEditor::addDiscountPart(const Json& start, const QString& startKind, bool editing) {
     // What it takes off.
     auto* discount = new QWidget;
     auto* discountColumn = new QVBoxLayout(discount);
@@ -97,7 +114,7 @@ PromotionEditor::PromotionEditor(const std::optional<Json>& promotion, QWidget* 
     value_ = new FormField(QStringLiteral("promotionValue"), mw::tr("Percent"));
     value_->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     const Json startValue = start.value("value", Json());
-    if (promotion && startKind != QLatin1String("buy_x_get_y") && startValue.is_number())
+    if (editing && startKind != QLatin1String("buy_x_get_y") && startValue.is_number())
         value_->edit()->setText(QString::fromStdString(realText(startValue.get<double>())));
     valueBox_ = SettingsPageParts::withSuffix(value_, QStringLiteral("%"), &percentSign_);
     discountColumn->addWidget(valueBox_);
@@ -132,7 +149,9 @@ PromotionEditor::PromotionEditor(const std::optional<Json>& promotion, QWidget* 
             body["get_qty"] = get ? Json(*get) : Json(nullptr);
         }
     });
+}
 
+void PromotionEditor::addAppliesPart(const QString& startScope) {
     // What it applies to; the pickers come from the server for every opening.
     auto* applies = new QWidget;
     auto* appliesColumn = new QVBoxLayout(applies);
@@ -172,7 +191,9 @@ PromotionEditor::PromotionEditor(const std::optional<Json>& promotion, QWidget* 
             body["category_id"] = idOrNull(categoryId_);
         },
         IfNotLoaded::RefuseSave);
+}
 
+void PromotionEditor::addWhenPart(const Json& start) {
     // When it runs.
     auto* when = new QWidget;
     auto* whenColumn = new QVBoxLayout(when);
@@ -202,17 +223,6 @@ PromotionEditor::PromotionEditor(const std::optional<Json>& promotion, QWidget* 
         body["ends_on"] = dateOrNull(end_);
         body["is_active"] = active_->isChecked();
     });
-
-    setFormWidth(460);
-    const std::optional<std::string> path =
-        promotion ? std::optional<std::string>(
-                        "/promotions/" + std::to_string(promotion->value("id", Json(0)).get<std::int64_t>()))
-                  : std::nullopt;
-    setSave([path](const Json& body) {
-        ApiClient& api = AppState::instance().api();
-        return path ? api.put(*path, body) : api.post("/promotions", body);
-    });
-    name_->edit()->setFocus();
 }
 
 QString PromotionEditor::kind() const {

@@ -35,6 +35,10 @@ class PromotionEditor : public FormDialog {
     static std::optional<int> wholeNumber(const QString& text);
 
   private:
+    // The parts of the form below the name: what it takes off, what it applies to, when it runs.
+    void addDiscountPart(const Json& start, const QString& startKind, bool editing);
+    void addAppliesPart(const QString& startScope);
+    void addWhenPart(const Json& start);
     void followKind();
     void followScope();
     void showDates();
