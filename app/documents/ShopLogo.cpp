@@ -6,7 +6,7 @@
 namespace mw {
 
 std::optional<QByteArray> shopLogoFor(AppState& state) {
-    const std::optional<std::int64_t> tenant = state.tenantId();
+    const std::optional<std::int64_t> tenant = state.user().tenantId();
     if (!tenant)
         return std::nullopt;
     PictureStore& pictures = PictureStore::of(state);

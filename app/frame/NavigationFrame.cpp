@@ -78,7 +78,7 @@ std::vector<NavSection> NavigationFrame::allowedSections(const AppState& state) 
         if (s.permission) {
             const auto dot = s.permission->indexOf(QLatin1Char('.'));
             const QString area = dot < 0 ? *s.permission : s.permission->left(dot);
-            if (!state.canOpen(area))
+            if (!state.user().canOpen(area))
                 continue;
         }
         allowed.push_back(std::move(s));
@@ -161,7 +161,11 @@ NavigationFrame::NavigationFrame(AppState& state, std::function<void()> signOutA
     paletteShortcut_->setContext(Qt::WidgetWithChildrenShortcut);
     connect(paletteShortcut_, &QShortcut::activated, this, [this] { openPalette(); });
 
-    connect(&state_, &AppState::changed, this, [this] { rebuild(); });
+    // The rail, the header and the user's name follow the user and the shop; the till only
+    // moves the top bar's pill, so a sale rebuilds nothing.
+    connect(&state_.user(), &SignedInUser::changed, this, [this] { rebuild(); });
+    connect(&state_.shop(), &ShopState::changed, this, [this] { rebuild(); });
+    connect(&state_.till(), &TillState::changed, this, [this] { showTill(); });
     wide_ = width() >= wideWidth;
     const auto allowed = allowedSections(state_);
     for (int i = 0; i < static_cast<int>(allowed.size()); ++i)
@@ -183,8 +187,8 @@ QWidget* NavigationFrame::makeBrandHeader() {
     square->setFixedSize(46, 46);
     square->setAlignment(Qt::AlignCenter);
     square->setStyleSheet(QStringLiteral("background: #FFFFFF; border-radius: 12px;"));
-    headerTenant_ = state_.tenantId();
-    headerShop_ = state_.shopName();
+    headerTenant_ = state_.user().tenantId();
+    headerShop_ = state_.shop().shopName();
     if (headerTenant_) {
         // The shop's own picture, or its initials, inside the white square.
         auto* inner = new QHBoxLayout(square);
@@ -230,12 +234,13 @@ void NavigationFrame::rebuild() {
     selected_ = std::clamp(selected_, 0, static_cast<int>(allowed_.size()) - 1);
     const NavSection& current = allowed_[selected_];
 
-    if (!headerMade_ || state_.tenantId() != headerTenant_ || state_.shopName() != headerShop_) {
+    if (!headerMade_ || state_.user().tenantId() != headerTenant_ ||
+        state_.shop().shopName() != headerShop_) {
         rail_->setHeader(makeBrandHeader());
         headerMade_ = true;
     }
     if (QLabel* shop = shopLabel_) {
-        const QString name = state_.shopName().value_or(mw::tr("Mirrowen"));
+        const QString name = state_.shop().shopName().value_or(mw::tr("Mirrowen"));
         const QFontMetrics fm(shop->font());
         // Two lines at most: cut what would not fit with an ellipsis.
         shop->setText(
@@ -249,13 +254,18 @@ void NavigationFrame::rebuild() {
     bottomBar_->setItems(items, selected_, [this](int i) { selectIndex(i); });
 
     topBar_->setTitle(current.key);
-    topBar_->setUser(state_.userName().value_or(QString()), state_.roleName().value_or(QString()));
-    std::optional<TopBar::TillState> till;
-    if (state_.hasPermission(QStringLiteral("pos.sell")) && state_.shiftLoaded())
-        till = state_.currentShift().is_null() ? TopBar::TillState::Closed : TopBar::TillState::Open;
-    topBar_->setTillState(till);
+    topBar_->setUser(state_.user().userName().value_or(QString()),
+                     state_.user().roleName().value_or(QString()));
+    showTill();
 
     showScreenFor(current);
+}
+
+void NavigationFrame::showTill() {
+    std::optional<TopBar::TillState> till;
+    if (state_.user().hasPermission(QStringLiteral("pos.sell")) && state_.till().shiftLoaded())
+        till = state_.till().currentShift().is_null() ? TopBar::TillState::Closed : TopBar::TillState::Open;
+    topBar_->setTillState(till);
 }
 
 void NavigationFrame::showScreenFor(const NavSection& section) {

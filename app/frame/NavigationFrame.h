@@ -66,6 +66,8 @@ class NavigationFrame : public QWidget {
 
   private:
     void rebuild();
+    // The top bar's till pill, from the till part.
+    void showTill();
     void applyLayout();
     void showScreenFor(const NavSection& section);
     QWidget* makeScreen(const NavSection& section);

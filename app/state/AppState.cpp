@@ -34,20 +34,6 @@ std::unique_ptr<ApiClient> clientFor(ApiDispatcher* dispatcher) {
     return std::make_unique<HttpApiClient>();
 }
 
-std::optional<std::int64_t> intOrNone(const Json& map, const char* key) {
-    auto it = map.find(key);
-    if (it == map.end() || !it->is_number_integer())
-        return std::nullopt;
-    return it->get<std::int64_t>();
-}
-
-std::optional<QString> textOrNone(const Json& map, const char* key) {
-    auto it = map.find(key);
-    if (it == map.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
-
 QString jsonText(const Json& value) {
     return value.is_string() ? QString::fromStdString(value.get<std::string>())
                              : QString::fromStdString(value.dump());
@@ -99,7 +85,7 @@ AppState::AppState(std::unique_ptr<ApiClient> api, QObject* parent)
       api_(api ? std::move(api) : std::make_unique<HttpApiClient>()),
       session_(*api_, preferences_) {
     theInstance = this;
-    lastBackupStatus_ = preferences_.value(QString::fromUtf8(backupStatusKey));
+    backups_.keepStatus(preferences_.value(QString::fromUtf8(backupStatusKey)));
 }
 
 AppState::~AppState() {
@@ -118,15 +104,8 @@ AppState* AppState::instanceOrNull() {
 }
 
 void AppState::setUser(const Json& user) {
-    userId_ = intOrNone(user, "id");
-    tenantId_ = intOrNone(user, "tenant_id");
-    userName_ = textOrNone(user, "name");
-    roleName_ = textOrNone(user, "role");
-    permissions_.clear();
-    if (auto it = user.find("permissions"); it != user.end() && it->is_array()) {
-        for (const auto& p : *it)
-            permissions_ << jsonText(p);
-    }
+    user_.take(user);
+    user_.notifyChanged();
     loadHeldSales();
     // Not waited for: the caller (a sign-in or setup screen) carries on first. Loading the
     // profile may switch the language, which rebuilds every screen.
@@ -188,21 +167,22 @@ void AppState::reloadShopProfile() {
     } catch (...) {
         return;  // the previous values stay
     }
-    shopProfile_ = profile;
-    MoneyFormat::setCurrent(moneyFormatFromProfile(shopProfile_));
+    shop_.keepProfile(profile);
+    MoneyFormat::setCurrent(moneyFormatFromProfile(profile));
     try {
         const Json config = api_->get("/pos/config").at("data");
         auto name = config.find("shop_name");
-        shopName_ =
-            name == config.end() || name->is_null() ? std::nullopt : std::optional<QString>(jsonText(*name));
+        shop_.keepName(name == config.end() || name->is_null() ? std::nullopt
+                                                               : std::optional<QString>(jsonText(*name)));
     } catch (...) {
         // Users without the till's permission keep the shop name they had.
     }
-    if (auto language = textOrNone(shopProfile_, "language")) {
-        applyUiLanguage(*language);
-        saveUiLanguage(*language);
+    if (auto language = profile.find("language"); language != profile.end() && language->is_string()) {
+        const QString code = QString::fromStdString(language->get<std::string>());
+        applyUiLanguage(code);
+        saveUiLanguage(code);
     }
-    emit changed();
+    shop_.notifyChanged();
 }
 
 void AppState::loadUiLanguage() {
@@ -219,9 +199,9 @@ void AppState::setLanguage(const QString& code) {
     saveUiLanguage(code);
     try {
         api_->put("/shop-profile/language", Json{{"language", code.toStdString()}});
-        Json copy = shopProfile_.is_object() ? shopProfile_ : Json::object();
+        Json copy = shop_.shopProfile().is_object() ? shop_.shopProfile() : Json::object();
         copy["language"] = code.toStdString();
-        shopProfile_ = std::move(copy);
+        shop_.keepProfile(std::move(copy));
     } catch (...) {
         // The interface already speaks the new language; the shop keeps its stored one.
     }
@@ -230,18 +210,16 @@ void AppState::setLanguage(const QString& code) {
 void AppState::signOut() {
     emit signingOut();
     clearTimers();
-    shopProfile_ = Json::object();
+    shop_.keepProfile(Json::object());
     session_.logout();
-    userId_.reset();
-    tenantId_.reset();
-    userName_.reset();
-    roleName_.reset();
-    permissions_.clear();
-    currentShift_ = nullptr;
-    shiftLoaded_ = false;
+    user_.clear();
+    till_.setCurrentShift(nullptr);
+    till_.setShiftLoaded(false);
     // In memory only: the stored held sales wait for this user's next sign-in.
-    heldSales_.clear();
-    emit changed();
+    till_.heldSalesToEdit().clear();
+    user_.notifyChanged();
+    shop_.notifyChanged();
+    till_.notifyChanged();
 }
 
 namespace {
@@ -258,15 +236,15 @@ Json shiftOfReply(const Json& reply) {
 }  // namespace
 
 void AppState::openTill(double openingFloat) {
-    currentShift_ = shiftOfReply(api_->post("/shifts/open", Json{{"opening_float", openingFloat}}));
-    emit changed();
+    till_.setCurrentShift(shiftOfReply(api_->post("/shifts/open", Json{{"opening_float", openingFloat}})));
+    till_.notifyChanged();
 }
 
 void AppState::recordCashMovement(const QString& type, double amount, const QString& reason) {
-    currentShift_ = shiftOfReply(
-        api_->post("/shifts/cash-movement",
-                   Json{{"type", type.toStdString()}, {"amount", amount}, {"reason", reason.toStdString()}}));
-    emit changed();
+    till_.setCurrentShift(shiftOfReply(api_->post(
+        "/shifts/cash-movement",
+        Json{{"type", type.toStdString()}, {"amount", amount}, {"reason", reason.toStdString()}})));
+    till_.notifyChanged();
 }
 
 Json AppState::closeTill(double countedCash, const QString& note) {
@@ -275,55 +253,58 @@ Json AppState::closeTill(double countedCash, const QString& note) {
         body["note"] = note.toStdString();
     const Json reply = api_->post("/shifts/close", body);
     // The till is closed once the backend said yes, whatever the reply holds.
-    currentShift_ = nullptr;
-    emit changed();
+    till_.setCurrentShift(nullptr);
+    till_.notifyChanged();
     return shiftOfReply(reply);
 }
 
 QString AppState::heldSalesKey() const {
-    return QStringLiteral("held_sales_") + QString::number(userId_.value_or(0));
+    return QStringLiteral("held_sales_") + QString::number(user_.userId().value_or(0));
 }
 
 void AppState::loadHeldSales() {
-    heldSales_.clear();
+    std::vector<HeldSale>& held = till_.heldSalesToEdit();
+    held.clear();
     try {
         if (auto text = preferences_.value(heldSalesKey())) {
-            heldSales_ = HeldSale::listFromText(text->toStdString());
+            held = HeldSale::listFromText(text->toStdString());
         }
     } catch (...) {
         // A damaged list is dropped whole: no part of it is kept.
-        heldSales_.clear();
+        held.clear();
     }
-    emit changed();
+    till_.notifyChanged();
 }
 
 void AppState::saveHeldSales() {
     try {
-        preferences_.setValue(heldSalesKey(), QString::fromStdString(HeldSale::listToText(heldSales_)));
+        preferences_.setValue(heldSalesKey(),
+                              QString::fromStdString(HeldSale::listToText(till_.heldSales())));
     } catch (...) {
         // A failed write is ignored; the list stays in memory.
     }
 }
 
 void AppState::addHeldSale(HeldSale sale) {
-    heldSales_.push_back(std::move(sale));
+    till_.heldSalesToEdit().push_back(std::move(sale));
     saveHeldSales();
-    emit changed();
+    till_.notifyChanged();
 }
 
 std::optional<HeldSale> AppState::takeHeldSale(const std::string& id) {
     std::optional<HeldSale> taken;
-    for (auto it = heldSales_.begin(); it != heldSales_.end();) {
+    std::vector<HeldSale>& held = till_.heldSalesToEdit();
+    for (auto it = held.begin(); it != held.end();) {
         if (it->id == id) {
             if (!taken)
                 taken = std::move(*it);
-            it = heldSales_.erase(it);
+            it = held.erase(it);
         } else {
             ++it;
         }
     }
     saveHeldSales();
-    emit changed();
+    till_.notifyChanged();
     return taken;
 }
 
@@ -397,9 +378,9 @@ struct AutomaticBackupJob {
 }  // namespace
 
 void AppState::runAutomaticBackup() {
-    if (backupRunning_ || backupsNowRunning_ > 0 || !userId_)
+    if (backups_.backupRunning() || backupsNowRunning_ > 0 || !user_.signedIn())
         return;
-    backupRunning_ = true;
+    backups_.keepRunning(true);
     std::optional<QString> failed;
     try {
         const Json settings = api_->get("/app-settings").at("data");
@@ -414,12 +395,11 @@ void AppState::runAutomaticBackup() {
     } catch (...) {
         failed = mw::tr("Automatic backup problem") + QStringLiteral(": ?");
     }
-    backupRunning_ = false;
+    backups_.keepRunning(false);
     if (failed) {
         setBackupStatus(*failed);
         // Over HTTP a file may have been made before the step that failed.
-        emit automaticBackupEnded();
-        emit changed();
+        backups_.notifyEnded();
     }
 }
 
@@ -464,7 +444,7 @@ void AppState::backUpNow(QObject* owner, std::function<void(std::exception_ptr f
 }
 
 void AppState::setBackupStatus(const QString& status) {
-    lastBackupStatus_ = status;
+    backups_.keepStatus(status);
     // Kept past the end of the program, so that a problem met during a cashier's day is still
     // on the backup card when the owner next looks.
     preferences_.setValue(QString::fromUtf8(backupStatusKey), status);
@@ -554,43 +534,8 @@ void AppState::finishAutomaticBackup(const AutomaticBackupOutcome& outcome,
     } catch (...) {
         setBackupStatus(mw::tr("Automatic backup problem") + QStringLiteral(": ?"));
     }
-    backupRunning_ = false;
-    emit automaticBackupEnded();
-    emit changed();
-}
-
-bool AppState::hasModule(const QString& key) const {
-    auto it = shopProfile_.find("modules");
-    if (it == shopProfile_.end() || !it->is_array())
-        return false;
-    for (const auto& m : *it) {
-        if (m.is_string() && QString::fromStdString(m.get<std::string>()) == key)
-            return true;
-    }
-    return false;
-}
-
-bool AppState::hasPermission(const QString& permission) const {
-    if (permissions_.contains(QStringLiteral("*")) || permissions_.contains(permission))
-        return true;
-    const auto dot = permission.indexOf(QLatin1Char('.'));
-    const QString area = dot < 0 ? permission : permission.left(dot);
-    return permissions_.contains(area + QStringLiteral(".*"));
-}
-
-bool AppState::can(const QString& area, const QString& action) const {
-    return hasPermission(area + QLatin1Char('.') + action) || hasPermission(area + QStringLiteral(".manage"));
-}
-
-bool AppState::canOpen(const QString& area) const {
-    if (permissions_.contains(QStringLiteral("*")))
-        return true;
-    const QString prefix = area + QLatin1Char('.');
-    for (const auto& p : permissions_) {
-        if (p.startsWith(prefix))
-            return true;
-    }
-    return false;
+    backups_.keepRunning(false);
+    backups_.notifyEnded();
 }
 
 }  // namespace mw

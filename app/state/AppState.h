@@ -1,15 +1,21 @@
 #pragma once
-// What every screen shares while the program runs: the API client and sign-in session, the
-// signed-in user and the role's permissions, the shop profile, the shop name, the till the
-// checkout last fetched and the automatic-backup status. Screens made with no arguments
-// reach it through AppState::instance(); every change that screens can see ends in changed().
+// What every screen shares while the program runs: the API client and sign-in session, and in
+// parts of their own the signed-in user with the role's permissions (user()), the shop's
+// profile and name (shop()), the till the checkout last fetched with the held sales (till())
+// and the automatic-backup status (backups()). Screens made with no arguments reach it through
+// AppState::instance(). Each part has its own changed(): a listener connects to the parts it
+// shows, so a sale moving the till's figures rebuilds nothing that shows only the user.
 //
 // Calls are synchronous and throw where the caller must act on a failure (signIn,
 // createShop, restoreSession, checkNeedsSetup). The rest never throw.
 #include "app/client/ApiClient.h"
 #include "app/client/AuthSession.h"
+#include "app/state/BackupStatus.h"
 #include "app/state/HeldSale.h"
 #include "app/state/PreferenceStore.h"
+#include "app/state/ShopState.h"
+#include "app/state/SignedInUser.h"
+#include "app/state/TillState.h"
 #include "core/api/auth/AuthUser.h"
 #include "core/values/Json.h"
 
@@ -54,42 +60,30 @@ class AppState : public QObject {
     AuthSession& session() { return session_; }
     PreferenceStore& preferences() { return preferences_; }
 
-    std::optional<std::int64_t> userId() const { return userId_; }
-    std::optional<std::int64_t> tenantId() const { return tenantId_; }
-    std::optional<QString> userName() const { return userName_; }
-    std::optional<QString> roleName() const { return roleName_; }
-    const QStringList& permissions() const { return permissions_; }
-    bool signedIn() const { return userId_.has_value(); }
+    // What the state holds, in parts that each tell their own changes, so that a listener
+    // hears only what it shows.
+    SignedInUser& user() { return user_; }
+    const SignedInUser& user() const { return user_; }
+    ShopState& shop() { return shop_; }
+    const ShopState& shop() const { return shop_; }
+    TillState& till() { return till_; }
+    const TillState& till() const { return till_; }
+    BackupStatus& backups() { return backups_; }
+    const BackupStatus& backups() const { return backups_; }
 
-    const Json& shopProfile() const { return shopProfile_; }
-    // A shop profile a write has answered with (the features saved); notifies.
-    void setShopProfile(Json profile) {
-        shopProfile_ = std::move(profile);
-        emit changed();
-    }
-    std::optional<QString> shopName() const { return shopName_; }
-    std::optional<QString> lastBackupStatus() const { return lastBackupStatus_; }
-    bool backupRunning() const { return backupRunning_; }
-
-    // Written by the checkout screens; they call notifyChanged() when they are done.
-    const Json& currentShift() const { return currentShift_; }  // null when none
-    void setCurrentShift(Json shift) { currentShift_ = std::move(shift); }
-    bool shiftLoaded() const { return shiftLoaded_; }
-    void setShiftLoaded(bool loaded) { shiftLoaded_ = loaded; }
-
-    // The three writes of the till. Each replaces currentShift() with the reply's shift and
-    // notifies; a refusal throws (ApiError) and leaves the till as it was. closeTill answers
+    // The three writes of the till. Each replaces till().currentShift() with the reply's shift
+    // and notifies; a refusal throws (ApiError) and leaves the till as it was. closeTill answers
     // the closed shift (with its count and difference) and leaves no till open.
     void openTill(double openingFloat);
     void recordCashMovement(const QString& type, double amount, const QString& reason);
     Json closeTill(double countedCash, const QString& note);
 
-    // Keeps the user map of /auth/login, /auth/me or /setup; notifies; reloads the shop
-    // profile from the event loop right after (not waited for).
+    // Keeps the user map of /auth/login, /auth/me or /setup and loads the user's held sales;
+    // notifies; reloads the shop profile from the event loop right after (not waited for).
     void setUser(const Json& user);
 
-    // Sales the signed-in user has put aside, kept per user in the preference store.
-    const std::vector<HeldSale>& heldSales() const { return heldSales_; }
+    // Sales the signed-in user has put aside (till().heldSales()), kept per user in the
+    // preference store.
     QString heldSalesKey() const;
     void loadHeldSales();
     void saveHeldSales();
@@ -123,22 +117,13 @@ class AppState : public QObject {
     // 45 s to the first check after home shows, then every 600 s; tests shorten them.
     void setBackupIntervals(std::chrono::milliseconds firstCheck, std::chrono::milliseconds period);
 
-    bool hasModule(const QString& key) const;
-    bool hasPermission(const QString& permission) const;
-    bool can(const QString& area, const QString& action) const;
-    bool canOpen(const QString& area) const;
-
-    void notifyChanged() { emit changed(); }
     // The program's window is about to close (the frame tells): closing() runs what must be
     // saved first, while the user can still be asked.
     void announceClosing() { emit closing(); }
 
   signals:
-    void changed();
     // At the start of signOut(), while the session still holds its token.
     void signingOut();
-    // An automatic backup run has ended, with or without a new file; changed() follows.
-    void automaticBackupEnded();
     void closing();
 
   private:
@@ -152,24 +137,15 @@ class AppState : public QObject {
     PreferenceStore preferences_;
     AuthSession session_;
 
-    std::optional<std::int64_t> userId_;
-    std::vector<HeldSale> heldSales_;
-    std::optional<std::int64_t> tenantId_;
-    std::optional<QString> userName_;
-    std::optional<QString> roleName_;
-    QStringList permissions_;
-    Json currentShift_;
-    bool shiftLoaded_ = false;
+    SignedInUser user_;
+    ShopState shop_;
+    TillState till_;
+    BackupStatus backups_;
 
     QTimer* backupTimer_ = nullptr;
-    std::optional<QString> lastBackupStatus_;
-    bool backupRunning_ = false;
     int backupsNowRunning_ = 0;
     std::chrono::milliseconds firstCheck_{45000};
     std::chrono::milliseconds period_{600000};
-
-    Json shopProfile_ = Json::object();
-    std::optional<QString> shopName_;
 };
 
 }  // namespace mw

@@ -54,10 +54,10 @@ PictureStore& PictureStore::of(AppState& state) {
     auto* store = new PictureStore([&state]() -> ApiClient& { return state.api(); }, &state);
     store->setObjectName(QStringLiteral("pictureStore"));
     // The next user's screens must fetch again: the pictures are the signed-in shop's.
-    auto user = std::make_shared<std::optional<std::int64_t>>(state.userId());
-    connect(&state, &AppState::changed, store, [store, &state, user] {
-        if (state.userId() != *user) {
-            *user = state.userId();
+    auto user = std::make_shared<std::optional<std::int64_t>>(state.user().userId());
+    connect(&state.user(), &SignedInUser::changed, store, [store, &state, user] {
+        if (state.user().userId() != *user) {
+            *user = state.user().userId();
             store->clear();
         }
     });

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     state.signIn(QStringLiteral("owner"), QStringLiteral("secret1"));
     QElapsedTimer wait;
     wait.start();
-    while (state.shopProfile().empty() && wait.elapsed() < 30000)
+    while (state.shop().shopProfile().empty() && wait.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     std::printf("sale lines: %lld\n", db->scalar("SELECT COUNT(*) FROM sale_lines").get<long long>());
 

@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     mw::DispatcherApiClient client(*shop.api);
     mw::AppState state(std::make_unique<mw::DispatcherApiClient>(*shop.api));
     state.signIn(QStringLiteral("owner"), QStringLiteral("secret1"));
-    while (state.shopProfile().empty())
+    while (state.shop().shopProfile().empty())
         QCoreApplication::processEvents();
 
     // The floor, the catalogue's route alone as the page's client calls it, taking turns with

@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     mw::DispatcherApiClient floorClient(*shop.api);
     mw::AppState state(std::make_unique<mw::DispatcherApiClient>(*shop.api));
     state.signIn(QStringLiteral("owner"), QStringLiteral("secret1"));
-    spinUntil([&] { return !state.shopProfile().empty(); });
+    spinUntil([&] { return !state.shop().shopProfile().empty(); });
     state.api().post("/shifts/open", Json{{"opening_float", 20}});
 
     mw::NavigationFrame frame(state, {}, nullptr, QStringLiteral("Dashboard"));

@@ -19,10 +19,10 @@ InventoryPage::InventoryPage(QWidget* parent) : QWidget(parent) {
     column->setSpacing(16);
     column->addWidget(new PageHeader(mw::tr("Inventory"),
                                      mw::tr("Products, categories, units of measure and vendors"), {}, this));
-    withVendors_ = AppState::instance().hasModule(QStringLiteral("vendors"));
+    withVendors_ = AppState::instance().shop().hasModule(QStringLiteral("vendors"));
     buildTabs();
-    connect(&AppState::instance(), &AppState::changed, this, [this] {
-        const bool vendors = AppState::instance().hasModule(QStringLiteral("vendors"));
+    connect(&AppState::instance().shop(), &ShopState::changed, this, [this] {
+        const bool vendors = AppState::instance().shop().hasModule(QStringLiteral("vendors"));
         if (vendors == withVendors_)
             return;
         withVendors_ = vendors;

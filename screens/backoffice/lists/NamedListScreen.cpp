@@ -66,7 +66,7 @@ NamedListScreen::NamedListScreen(const QString& kind, const QString& label, QWid
             const QColor muted = ActiveTheme::get().colors.muted;
             const bool vendors = isVendors();
             const bool mayCreate =
-                AppState::instance().can(QStringLiteral("catalog"), QStringLiteral("create"));
+                AppState::instance().user().can(QStringLiteral("catalog"), QStringLiteral("create"));
             std::optional<QString> action;
             if (mayCreate)
                 action = addLabel();
@@ -146,8 +146,8 @@ bool NamedListScreen::takeList(const Json& reply) {
 
 QWidget* NamedListScreen::listView() {
     AppState& app = AppState::instance();
-    const bool mayCreate = app.can(QStringLiteral("catalog"), QStringLiteral("create"));
-    const bool mayEdit = app.can(QStringLiteral("catalog"), QStringLiteral("edit"));
+    const bool mayCreate = app.user().can(QStringLiteral("catalog"), QStringLiteral("create"));
+    const bool mayEdit = app.user().can(QStringLiteral("catalog"), QStringLiteral("edit"));
 
     auto* view = new QWidget(this);
     auto* layout = new QVBoxLayout(view);
@@ -199,7 +199,7 @@ QWidget* NamedListScreen::listView() {
 void NamedListScreen::refreshRows() {
     if (!table_)
         return;
-    const bool mayEdit = AppState::instance().can(QStringLiteral("catalog"), QStringLiteral("edit"));
+    const bool mayEdit = AppState::instance().user().can(QStringLiteral("catalog"), QStringLiteral("edit"));
     const auto shown = state_.shown();
     std::vector<RecordTableModel::Row> rows;
     rows.reserve(shown.size());

@@ -38,7 +38,7 @@ namespace {
 const std::string sameWarrantyField = "warranty_months";
 
 bool moduleOn(const char* key) {
-    return AppState::instance().hasModule(QString::fromLatin1(key));
+    return AppState::instance().shop().hasModule(QString::fromLatin1(key));
 }
 
 std::string productPath(std::int64_t id, const char* rest = "") {

@@ -42,7 +42,7 @@ namespace {
 constexpr int kProductRowHeight = 64;
 
 bool catalogMay(const char* action) {
-    return AppState::instance().can(QStringLiteral("catalog"), QString::fromLatin1(action));
+    return AppState::instance().user().can(QStringLiteral("catalog"), QString::fromLatin1(action));
 }
 
 // What a load of the list makes on a worker: the products read in and their rows' texts.
@@ -52,7 +52,7 @@ struct BuiltRows {
 };
 
 bool vendorsOn() {
-    return AppState::instance().hasModule(QStringLiteral("vendors"));
+    return AppState::instance().shop().hasModule(QStringLiteral("vendors"));
 }
 
 // Puts the page's buttons on a row of their own above the filters where the filters would
@@ -307,7 +307,7 @@ QWidget* ProductsScreen::actionsBar(QWidget* view) {
     actionRow->setContentsMargins(0, 0, 0, 0);
     actionRow->setSpacing(12);
     actionRow->addStretch(1);  // on a row of their own the buttons stand at the trailing side
-    if (mayCreate && AppState::instance().hasModule(QStringLiteral("variants"))) {
+    if (mayCreate && AppState::instance().shop().hasModule(QStringLiteral("variants"))) {
         // "&" would mark a shortcut letter in a button's text.
         auto* variants =
             new QPushButton(mw::tr("Sizes & colours").replace(QLatin1Char('&'), QStringLiteral("&&")), view);

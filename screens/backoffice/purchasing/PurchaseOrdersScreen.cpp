@@ -32,7 +32,7 @@ namespace mw {
 namespace {
 
 bool reorderOn() {
-    return AppState::instance().hasModule(QStringLiteral("reorder"));
+    return AppState::instance().shop().hasModule(QStringLiteral("reorder"));
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ PurchaseOrdersScreen::PurchaseOrdersScreen(QWidget* parent) : QWidget(parent) {
         }
     });
     column->addWidget(page_);
-    connect(&AppState::instance(), &AppState::changed, this, [this] { showLowStockButton(); });
+    connect(&AppState::instance().shop(), &ShopState::changed, this, [this] { showLowStockButton(); });
     reload();
 }
 
@@ -110,7 +110,7 @@ QWidget* PurchaseOrdersScreen::rowsView() {
     header->addWidget(lowStock_);
     showLowStockButton();
 
-    if (AppState::instance().can(QStringLiteral("purchasing"), QStringLiteral("create"))) {
+    if (AppState::instance().user().can(QStringLiteral("purchasing"), QStringLiteral("create"))) {
         auto* add = new QPushButton(mw::tr("New order"), view);
         add->setObjectName(QStringLiteral("newOrderButton"));
         onThemeChange(add, [add](const Theme& t) { add->setIcon(ViewIcons::plus(18, t.colors.onPrimary)); });
@@ -191,7 +191,8 @@ void PurchaseOrdersScreen::newOrder(QWidget* busy) {
 
 void PurchaseOrdersScreen::receive(const PurchaseOrderRow& order) {
     QPointer<PurchaseOrdersScreen> self(this);
-    ReceiveDialog dialog(order, AppState::instance().hasModule(QStringLiteral("batches_expiry")), this);
+    ReceiveDialog dialog(order, AppState::instance().shop().hasModule(QStringLiteral("batches_expiry")),
+                         this);
     dialog.exec();
     if (self && dialog.posted())
         reload();

@@ -233,7 +233,7 @@ QWidget* SupplierAccountPane::buttons(const Json& account) {
     auto* box = new QWidget(content_);
     auto* flow = new FlowLayout(box, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    if (app.can(QStringLiteral("purchasing"), QStringLiteral("create"))) {
+    if (app.user().can(QStringLiteral("purchasing"), QStringLiteral("create"))) {
         auto* pay = new QPushButton(mw::tr("Pay supplier"), box);
         pay->setObjectName(QStringLiteral("supplierPay"));
         pay->setEnabled(supplierNumber(account, "balance") > 0);
@@ -251,7 +251,7 @@ QWidget* SupplierAccountPane::buttons(const Json& account) {
         connect(credit, &QPushButton::clicked, this, &SupplierAccountPane::creditRequested);
         flow->addWidget(credit);
     }
-    if (app.can(QStringLiteral("purchasing"), QStringLiteral("edit"))) {
+    if (app.user().can(QStringLiteral("purchasing"), QStringLiteral("edit"))) {
         auto* edit = new QPushButton(mw::tr("Edit"), box);
         edit->setObjectName(QStringLiteral("supplierEdit"));
         edit->setProperty("variant", QStringLiteral("outlined"));

@@ -60,7 +60,7 @@ SuppliersScreen::SuppliersScreen(QWidget* parent) : QWidget(parent) {
     auto* title = plainLine(mw::tr("Suppliers"), leftPane_, "suppliersTitle");
     onThemeChange(title, [title](const Theme& t) { title->setFont(t.textFont(TextRole::TitleLarge)); });
     titleRow->addWidget(title, 1);
-    if (app.can(QStringLiteral("purchasing"), QStringLiteral("create"))) {
+    if (app.user().can(QStringLiteral("purchasing"), QStringLiteral("create"))) {
         auto* add = new QPushButton(mw::tr("Add supplier"), leftPane_);
         add->setObjectName(QStringLiteral("supplierAdd"));
         onThemeChange(add, [add](const Theme& t) { add->setIcon(ViewIcons::plus(18, t.colors.onPrimary)); });

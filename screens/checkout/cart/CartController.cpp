@@ -85,7 +85,7 @@ const CartCatalog& CartController::catalog() {
         catalogStale_ = false;
     }
     // The module can change while the screen is open (a profile reload).
-    catalog_.weighedItems = state_.appState().hasModule(QStringLiteral("weighed_items"));
+    catalog_.weighedItems = state_.appState().shop().hasModule(QStringLiteral("weighed_items"));
     return catalog_;
 }
 

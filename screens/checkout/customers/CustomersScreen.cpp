@@ -157,9 +157,9 @@ bool CustomersScreen::takeCustomers(const Json& reply) {
 
 QWidget* CustomersScreen::listPage() {
     AppState& app = AppState::instance();
-    const bool canCreate = app.can(QStringLiteral("customers"), QStringLiteral("create"));
-    const bool canEdit = app.can(QStringLiteral("customers"), QStringLiteral("edit"));
-    const bool showPoints = app.hasModule(QStringLiteral("loyalty"));
+    const bool canCreate = app.user().can(QStringLiteral("customers"), QStringLiteral("create"));
+    const bool canEdit = app.user().can(QStringLiteral("customers"), QStringLiteral("edit"));
+    const bool showPoints = app.shop().hasModule(QStringLiteral("loyalty"));
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -222,8 +222,8 @@ void CustomersScreen::refreshRows() {
     if (!table_)
         return;
     AppState& app = AppState::instance();
-    const bool canEdit = app.can(QStringLiteral("customers"), QStringLiteral("edit"));
-    const bool showPoints = app.hasModule(QStringLiteral("loyalty"));
+    const bool canEdit = app.user().can(QStringLiteral("customers"), QStringLiteral("edit"));
+    const bool showPoints = app.shop().hasModule(QStringLiteral("loyalty"));
     const MoneyFormat money = MoneyFormat::current();
     const auto shown = state_.shown();
 

@@ -60,12 +60,12 @@ void holdSale(SellScreen& screen) {
 
 void showHeldSales(SellScreen& screen) {
     AppState& appState = screen.state().appState();
-    if (appState.heldSales().empty()) {
+    if (appState.till().heldSales().empty()) {
         SnackBar::show(&screen, mw::tr("No held sales."));
         return;
     }
     QPointer<SellScreen> self(&screen);
-    const std::optional<std::string> id = HeldSalesDialog::pick(&screen, appState.heldSales());
+    const std::optional<std::string> id = HeldSalesDialog::pick(&screen, appState.till().heldSales());
     if (!self || !id)
         return;
     // A bill in the cart goes back to its table before the held sale takes its place.

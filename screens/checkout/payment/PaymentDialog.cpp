@@ -548,7 +548,7 @@ std::optional<PaymentResult> openPaymentDialog(QWidget* context, const QString& 
                                                double cashDue, double total) {
     AppState& app = AppState::instance();
     PaymentDialog dialog(app.api(), currencySymbol, cashDue, total,
-                         app.hasModule(QStringLiteral("gift_cards")), context);
+                         app.shop().hasModule(QStringLiteral("gift_cards")), context);
     dialog.exec();
     return dialog.result();
 }

@@ -45,7 +45,7 @@ Json quotationData(const SellScreenState& state, const QString& shopName, const 
         lines.push_back(
             quotationLine(line.name, line.quantity, line.unitPrice, line.discountAmount, modifiers));
     }
-    const std::optional<QString> cashier = state.appState().userName();
+    const std::optional<QString> cashier = state.appState().user().userName();
     return quotationMap(shopName, cashier ? Json(cashier->toStdString()) : Json(nullptr),
                         state.customer ? Json(state.customer->name) : Json(nullptr), std::move(lines),
                         QuotationFigures{totals.subtotal, state.saleDiscount, totals.promotions,

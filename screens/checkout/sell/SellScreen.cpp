@@ -73,11 +73,12 @@ QWidget* tillStatusCard(const Json& shift, SellScreen& screen, QWidget* parent) 
         };
     };
     TillStatusActions actions;
-    if (screen.state().appState().hasModule(QStringLiteral("serials")))
+    if (screen.state().appState().shop().hasModule(QStringLiteral("serials")))
         actions.onWarranty = later([](SellScreen& s) { showWarrantyCheckDialog(&s); });
-    if (screen.state().appState().hasModule(QStringLiteral("gift_cards")))
+    if (screen.state().appState().shop().hasModule(QStringLiteral("gift_cards")))
         actions.onGiftCards = later([](SellScreen& s) { showGiftCardsDialog(&s); });
-    actions.onXReport = later([](SellScreen& s) { showTillReport(&s, s.state().appState().currentShift()); });
+    actions.onXReport =
+        later([](SellScreen& s) { showTillReport(&s, s.state().appState().till().currentShift()); });
     actions.onCashInOut = later(
         [](SellScreen& s) { showCashMovementDialog(&s, s.state().appState(), s.state().currencySymbol); });
     actions.onCloseTill =
@@ -138,7 +139,8 @@ SellScreen::SellScreen(QWidget* parent) : QWidget(parent), appState_(AppState::i
             grid_->viewport()->update();
     });
     connect(history, &SalesHistoryScreen::stockReturned, state_, &SellScreenState::refreshStock);
-    connect(&appState_, &AppState::changed, this, &SellScreen::refresh);
+    connect(&appState_.till(), &TillState::changed, this, &SellScreen::refresh);
+    connect(&appState_.shop(), &ShopState::changed, this, &SellScreen::refresh);
     connect(&PictureStore::of(appState_), &PictureStore::changed, this, [this] {
         if (grid_)
             grid_->viewport()->update();
@@ -374,7 +376,7 @@ void SellScreen::refresh() {
         wanted = View::Loading;
     else if (state_->catalogStatus == SellScreenState::CatalogStatus::Failed)
         wanted = View::Error;
-    else if (appState_.shiftLoaded() && appState_.currentShift().is_null())
+    else if (appState_.till().shiftLoaded() && appState_.till().currentShift().is_null())
         wanted = View::OpenTill;
     showView(wanted);
     if (view_ == View::Selling) {
@@ -481,7 +483,7 @@ bool SellScreen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SellScreen::refreshTillCard() {
-    const Json& shift = appState_.currentShift();
+    const Json& shift = appState_.till().currentShift();
     const QString key = shift.is_object() ? QString::fromStdString(encodeJson(shift)) : QString();
     if (key == tillCardKey_ && (tillCard_ != nullptr) == shift.is_object())
         return;
@@ -520,7 +522,7 @@ void SellScreen::refreshCart() {
     enable("split", lines);
     enable("quote", lines);
 
-    const bool tablesShown = openBill || appState_.hasModule(QStringLiteral("tables"));
+    const bool tablesShown = openBill || appState_.shop().hasModule(QStringLiteral("tables"));
     cart_->setTablesRow(tablesShown, openBill);
 
     bool unsent = false;

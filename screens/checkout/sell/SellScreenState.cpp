@@ -226,7 +226,7 @@ void SellScreenState::loadCatalogExtras() {
     }
     if (!bigButtonsSet) {
         bigButtonsSet = true;
-        bigButtons = appState_.hasModule(QStringLiteral("quick_tiles"));
+        bigButtons = appState_.shop().hasModule(QStringLiteral("quick_tiles"));
     }
 }
 

@@ -128,7 +128,7 @@ void CloseTillDialog::closeTill() {
 }
 
 void showCloseTillDialog(QWidget* context, AppState& appState, const QString& currencySymbol) {
-    const Json& shift = appState.currentShift();
+    const Json& shift = appState.till().currentShift();
     if (!shift.is_object())
         return;
     const double expected = TillFigures::figure(TillFigures::summaryOf(shift), "expected_cash");

@@ -76,7 +76,7 @@ void WarrantyCheckScreenState::returnSerial(QWidget* owner, QWidget* busy) {
 
 bool WarrantyCheckScreenState::canTakeBack() const {
     return result && result->value("status", Json()) == Json("sold") &&
-           appState_.hasPermission(QStringLiteral("pos.return"));
+           appState_.user().hasPermission(QStringLiteral("pos.return"));
 }
 
 QString WarrantyCheckScreenState::statusText(const Json& unit) {

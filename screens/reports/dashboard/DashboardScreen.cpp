@@ -183,9 +183,9 @@ QWidget* DashboardScreen::header(QWidget* parent) {
         std::chrono::duration_cast<std::chrono::milliseconds>(now().time_since_epoch()).count());
     auto* words = new QVBoxLayout;
     words->setSpacing(2);
-    auto* greeting =
-        dashboardLabel(DashboardScreenState::greeting(here.time().hour(), AppState::instance().userName()),
-                       "dashboardGreeting", head);
+    auto* greeting = dashboardLabel(
+        DashboardScreenState::greeting(here.time().hour(), AppState::instance().user().userName()),
+        "dashboardGreeting", head);
     greeting->setFont(ActiveTheme::get().textFont(TextRole::TitleLarge));
     words->addWidget(greeting);
     auto* date = dashboardLabel(DashboardScreenState::dateLine(here.date()), "dashboardDate", head);

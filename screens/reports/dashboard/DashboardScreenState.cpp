@@ -34,12 +34,13 @@ std::vector<AttentionItem> DashboardScreenState::attentionItems(ApiClient& api, 
     std::vector<AttentionItem> items;
     AppState& app = AppState::instance();
     const long long low = lowStock(reply);
-    if (low > 0 && app.canOpen(QStringLiteral("catalog")))
+    if (low > 0 && app.user().canOpen(QStringLiteral("catalog")))
         items.push_back({DashboardIcons::Inventory, Tone::danger,
                          mw::trCount(low, "{n} item low on stock", "{n} items low on stock"),
                          QStringLiteral("Inventory")});
 
-    if (app.hasModule(QStringLiteral("batches_expiry")) && app.canOpen(QStringLiteral("reports"))) {
+    if (app.shop().hasModule(QStringLiteral("batches_expiry")) &&
+        app.user().canOpen(QStringLiteral("reports"))) {
         try {
             const Json totals = replyField(api.get("/reports/expiry?days=30"), "totals");
             const long long expired = wholeCount(replyField(totals, "expired_count"));
@@ -58,7 +59,7 @@ std::vector<AttentionItem> DashboardScreenState::attentionItems(ApiClient& api, 
         }
     }
 
-    if (app.canOpen(QStringLiteral("purchasing"))) {
+    if (app.user().canOpen(QStringLiteral("purchasing"))) {
         try {
             const double owed = toDouble(replyField(api.get("/supplier-accounts"), "total_owed"));
             if (owed > 0)

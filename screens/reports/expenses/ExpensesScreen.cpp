@@ -92,7 +92,7 @@ ExpensesScreen::ExpensesScreen(QWidget* parent) : QWidget(parent) {
         },
         [this]() -> QWidget* { return buildList(page_); });
     connect(page_, &ListPage::statusChanged, this, [this] { showState(); });
-    connect(&AppState::instance(), &AppState::changed, this, [this] { showState(); });
+    connect(&AppState::instance().user(), &SignedInUser::changed, this, [this] { showState(); });
     column->addWidget(page_, 1);
     load();
 }
@@ -112,7 +112,7 @@ bool ExpensesScreen::takeReply(const Json& reply) {
 void ExpensesScreen::showState() {
     export_->setEnabled(!state_.rows.empty());
     add_->setVisible(!state_.categories.isEmpty() &&
-                     AppState::instance().can(kExpenses, QStringLiteral("create")));
+                     AppState::instance().user().can(kExpenses, QStringLiteral("create")));
 }
 
 void ExpensesScreen::load() {
@@ -127,8 +127,8 @@ void ExpensesScreen::onRangeChanged(const QDateTime& from, const QDateTime& to) 
 
 QWidget* ExpensesScreen::buildList(QWidget* parent) {
     const AppState& app = AppState::instance();
-    const bool mayEdit = app.can(kExpenses, QStringLiteral("edit"));
-    const bool mayDelete = app.can(kExpenses, QStringLiteral("delete"));
+    const bool mayEdit = app.user().can(kExpenses, QStringLiteral("edit"));
+    const bool mayDelete = app.user().can(kExpenses, QStringLiteral("delete"));
     QVBoxLayout* column = nullptr;
     auto* scroll = ReportCards::scrollingColumn(parent, column);
     QWidget* body = column->parentWidget();

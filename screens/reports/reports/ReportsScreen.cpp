@@ -57,7 +57,7 @@ ReportsScreen::ReportsScreen(QWidget* parent) : QWidget(parent) {
     column->addWidget(new PageHeader(mw::tr("Reports"),
                                      mw::tr("Sales, profit, stock and what happened in the shop"), {}, this));
     buildTabs();
-    connect(&AppState::instance(), &AppState::changed, this, [this] {
+    connect(&AppState::instance().shop(), &ShopState::changed, this, [this] {
         if (featureKey() != key_)
             buildTabs();
     });
@@ -66,15 +66,15 @@ ReportsScreen::ReportsScreen(QWidget* parent) : QWidget(parent) {
 QString ReportsScreen::featureKey() const {
     const AppState& app = AppState::instance();
     const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
-    return flag(app.hasModule(QStringLiteral("batches_expiry"))) +
-           flag(app.hasModule(QStringLiteral("vendors")));
+    return flag(app.shop().hasModule(QStringLiteral("batches_expiry"))) +
+           flag(app.shop().hasModule(QStringLiteral("vendors")));
 }
 
 void ReportsScreen::buildTabs() {
     key_ = featureKey();
     const AppState& app = AppState::instance();
-    tabsShown_ =
-        pages(app.hasModule(QStringLiteral("batches_expiry")), app.hasModule(QStringLiteral("vendors")));
+    tabsShown_ = pages(app.shop().hasModule(QStringLiteral("batches_expiry")),
+                       app.shop().hasModule(QStringLiteral("vendors")));
     auto* column = static_cast<QVBoxLayout*>(layout());
     if (body_) {
         column->removeWidget(body_);

@@ -58,7 +58,7 @@ FeaturesPanel::FeaturesPanel(const QString& businessType, QWidget* parent)
         save(modules);
     });
     column->addWidget(leadingRow(this, {usual_}));
-    connect(&AppState::instance(), &AppState::changed, this, [this] { redraw(); });
+    connect(&AppState::instance().shop(), &ShopState::changed, this, [this] { redraw(); });
     redraw();
 }
 
@@ -69,7 +69,7 @@ void FeaturesPanel::setBusinessType(const QString& key) {
 
 QStringList FeaturesPanel::enabledFeatures() {
     QStringList out;
-    const Json& profile = AppState::instance().shopProfile();
+    const Json& profile = AppState::instance().shop().shopProfile();
     auto modules = profile.is_object() ? profile.find("modules") : profile.end();
     if (!profile.is_object() || modules == profile.end() || !modules->is_array())
         return out;
@@ -114,9 +114,10 @@ void FeaturesPanel::save(const QStringList& modules) {
         },
         [](const Json& reply) {
             AppState& state = AppState::instance();
-            Json profile = state.shopProfile().is_object() ? state.shopProfile() : Json::object();
+            Json profile =
+                state.shop().shopProfile().is_object() ? state.shop().shopProfile() : Json::object();
             profile["modules"] = reply.at("data").at("modules");
-            state.setShopProfile(std::move(profile));
+            state.shop().setShopProfile(std::move(profile));
         },
         [this](const QString& message) { SnackBar::show(this, message); });
 }

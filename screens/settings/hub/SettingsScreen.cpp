@@ -116,7 +116,7 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent) {
             ApiClient& api = AppState::instance().api();
             Json out = Json::object();
             out["settings"] = api.get("/settings").at("data");
-            const Json& held = AppState::instance().shopProfile();
+            const Json& held = AppState::instance().shop().shopProfile();
             out["profile"] = held.is_object() && !held.empty() ? held : api.get("/shop-profile").at("data");
             // The tax number is a part of its own: the page shows without it, and never writes
             // back what it could not read.
@@ -156,7 +156,7 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent) {
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
     connect(page_, &ListPage::statusChanged, this,
             [this](ListPage::Status status) { bar_->setVisible(status == ListPage::Status::Loaded); });
-    connect(&AppState::instance(), &AppState::changed, this, [this] { followModules(); });
+    connect(&AppState::instance().shop(), &ShopState::changed, this, [this] { followModules(); });
     page_->reload();
 }
 
@@ -291,7 +291,7 @@ QWidget* SettingsScreen::shopProfileCard() {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    const auto tenant = AppState::instance().tenantId();
+    const auto tenant = AppState::instance().user().tenantId();
     column->addWidget(new PictureField(state_.logoEdit, QStringLiteral("shop"), tenant, state_.name,
                                        QStringLiteral("Shop logo (receipts, invoices and the menu bar)"), 84,
                                        box));
@@ -407,15 +407,15 @@ void SettingsScreen::followModules() {
     if (!menuCard_)
         return;
     const AppState& state = AppState::instance();
-    const bool modifiers = state.hasModule(QStringLiteral("modifiers"));
-    const bool tables = state.hasModule(QStringLiteral("tables"));
+    const bool modifiers = state.shop().hasModule(QStringLiteral("modifiers"));
+    const bool tables = state.shop().hasModule(QStringLiteral("tables"));
     menuCard_->setVisible(modifiers || tables);
     menuTitle_->setText(modifiers && tables ? mw::tr("Menu options and tables")
                         : modifiers         ? mw::tr("Menu options")
                                             : mw::tr("Tables"));
     menuOptions_->setVisible(modifiers);
     tables_->setVisible(tables);
-    const bool kitchen = state.hasModule(QStringLiteral("kitchen_tickets"));
+    const bool kitchen = state.shop().hasModule(QStringLiteral("kitchen_tickets"));
     if (kitchen && !kitchenPrinter_) {
         // Made the first time the feature is on: a shop without a kitchen never loads it.
         kitchenPrinter_ = new PrinterSettingsScreen(name_->text(), QStringLiteral("kitchen"), kitchenHolder_);
@@ -473,7 +473,7 @@ void SettingsScreen::save() {
             api.put("/shop-profile", profile);
             if (app)
                 api.put("/app-settings", *app);
-            if (const auto tenant = state.tenantId(); tenant && logo)
+            if (const auto tenant = state.user().tenantId(); tenant && logo)
                 logo->commit(state, QStringLiteral("shop"), *tenant);
             state.reloadShopProfile();
             // Backups are sealed under the shop's name: one under the new name at once.

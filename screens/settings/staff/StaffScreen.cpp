@@ -70,7 +70,7 @@ class StaffLetterAvatar : public QWidget {
 };
 
 bool holdsEverything() {
-    return AppState::instance().permissions().contains(QStringLiteral("*"));
+    return AppState::instance().user().permissions().contains(QStringLiteral("*"));
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ class TestPictureField : public QObject {
     void storedPictureRemovedShowsInitialsUntilSaved() {
         mwtest::FrameTestEnv env;
         env.signInAs("Owner");
-        const std::int64_t shop = *env.state->tenantId();
+        const std::int64_t shop = *env.state->user().tenantId();
         auto& store = mw::PictureStore::of(*env.state);
         store.loadNow("shop");
         store.upload("shop", shop, mw::PickedPicture{png(40, 40), "image/png"});

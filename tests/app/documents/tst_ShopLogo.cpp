@@ -16,12 +16,12 @@ class TestShopLogo : public QObject {
         QVERIFY(!mw::shopLogoFor(*env.state));  // nobody signed in: no shop
 
         env.signInAs("Owner");
-        QVERIFY(env.state->tenantId().has_value());
+        QVERIFY(env.state->user().tenantId().has_value());
         QVERIFY(!mw::shopLogoFor(*env.state));  // a shop without a picture
 
         const QByteArray png = QByteArray::fromBase64(
             "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC");
-        const std::string id = std::to_string(*env.state->tenantId());
+        const std::string id = std::to_string(*env.state->user().tenantId());
         env.backend.call("PUT", "/media/shop/" + id,
                          mw::Json{{"mime", "image/png"}, {"data", png.toBase64().toStdString()}}, env.owner);
         // The store answered "no picture" above; a fresh one has not fetched anything yet.

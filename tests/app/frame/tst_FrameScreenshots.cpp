@@ -72,16 +72,16 @@ void FrameScreenshots::frame() {
     const QString tag = theme + "-" + language;
     mwtest::FrameTestEnv env;
     env.signInAs("Owner");
-    QTRY_VERIFY(!env.state->shopProfile().empty());
+    QTRY_VERIFY(!env.state->shop().shopProfile().empty());
     mwtest::FrameTestEnv::useTheme(theme == "dark" ? mw::ThemeBrightness::Dark : mw::ThemeBrightness::Light,
                                    language);
-    env.state->setShiftLoaded(true);
-    env.state->setCurrentShift(mw::Json{{"id", 1}});
+    env.state->till().setShiftLoaded(true);
+    env.state->till().setCurrentShift(mw::Json{{"id", 1}});
 
     mw::NavigationFrame frame(*env.state);
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    env.state->notifyChanged();
+    env.state->till().notifyChanged();
     // The till screens, the size the program opens at last (tillScreenSizes ends with it).
     for (const QSize size : mwtest::tillScreenSizes()) {
         mwtest::placeOnScreen(&frame, size);

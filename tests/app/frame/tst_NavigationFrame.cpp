@@ -99,7 +99,7 @@ void NavigationFrameTest::entriesFollowTheRolesPermissionAreas() {
     QFETCH(QStringList, captions);
     FrameTestEnv env;
     env.signInAs(role.toStdString());
-    QVERIFY(env.state->signedIn());
+    QVERIFY(env.state->user().signedIn());
     mw::NavigationFrame frame(*env.state);
     frame.resize(1280, 800);
     frame.show();
@@ -213,7 +213,7 @@ void NavigationFrameTest::theChosenEntryStaysInViewOnAShortScreen() {
 
     auto* bar = frame->findChild<mw::NavRail*>()->findChild<QScrollArea*>()->verticalScrollBar();
     bar->triggerAction(QAbstractSlider::SliderToMinimum);
-    env.state->notifyChanged();
+    env.state->user().notifyChanged();
     QTest::qWait(20);
     QCOMPARE(bar->value(), 0);
 }
@@ -254,9 +254,9 @@ void NavigationFrameTest::tillStatusShowsOnceTheTillIsKnown() {
         mw::NavigationFrame frame(*env.state);
         frame.resize(1280, 800);
         frame.show();
-        env.state->setShiftLoaded(c.loaded);
-        env.state->setCurrentShift(c.open ? mw::Json{{"id", 1}} : mw::Json());
-        env.state->notifyChanged();
+        env.state->till().setShiftLoaded(c.loaded);
+        env.state->till().setCurrentShift(c.open ? mw::Json{{"id", 1}} : mw::Json());
+        env.state->till().notifyChanged();
         auto* pill = frame.findChild<QLabel*>("tillStatus");
         QVERIFY(pill);
         QTRY_COMPARE(pill->isVisible(), !c.shown.isEmpty());
@@ -286,11 +286,11 @@ void NavigationFrameTest::screenKeepsItsStateAcrossAppStateChanges() {
     cart->setText("2 x Tea");
 
     // What the checkout does once it fetched the till, a shop rename, a change of user data.
-    env.state->setShiftLoaded(true);
-    env.state->setCurrentShift(mw::Json{{"id", 7}});
-    env.state->notifyChanged();
+    env.state->till().setShiftLoaded(true);
+    env.state->till().setCurrentShift(mw::Json{{"id", 7}});
+    env.state->till().notifyChanged();
     env.state->reloadShopProfile();
-    env.state->notifyChanged();
+    env.state->user().notifyChanged();
     QCoreApplication::processEvents();
     QCOMPARE(made, 1);
     QCOMPARE(frame.currentScreen(), cart);
@@ -420,7 +420,7 @@ void NavigationFrameTest::logOutRunsTheSignOutAction() {
     own.resize(1280, 800);
     own.show();
     QTest::mouseClick(own.findChild<QToolButton*>("logOutButton"), Qt::LeftButton);
-    QVERIFY(!env.state->signedIn());
+    QVERIFY(!env.state->user().signedIn());
 }
 
 MIRROWEN_QTEST_MAIN(NavigationFrameTest)

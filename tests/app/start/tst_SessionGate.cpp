@@ -95,8 +95,8 @@ void SessionGateTest::firstStartSetsUpTheShopAndSignsTheOwnerIn() {
     QVERIFY(app.waitView(View::Home));
 
     mw::AppState& state = app.state();
-    QCOMPARE(state.userName(), std::optional<QString>("Olive Owner"));
-    QVERIFY(state.permissions().contains("*"));
+    QCOMPARE(state.user().userName(), std::optional<QString>("Olive Owner"));
+    QVERIFY(state.user().permissions().contains("*"));
     QVERIFY(state.preferences().value(mw::AuthSession::tokenKey).has_value());
     QVERIFY(state.backupTimerActive());
     const mw::Json profile = state.api().get("/shop-profile")["data"];
@@ -165,7 +165,7 @@ void SessionGateTest::signInShowsTheBackendsRefusals() {
     QCOMPARE(errorUnder(app, "passwordError"), QString());
     QCOMPARE(app.find<QLineEdit>("passwordEdit")->text(), QString("wrong-password"));
     QVERIFY(app.find<QPushButton>("signInButton")->isEnabled());
-    QVERIFY(!app.state().signedIn());
+    QVERIFY(!app.state().user().signedIn());
 
     // Empty fields go to the backend, whose rules answer.
     signInWith(app, "", "");
@@ -177,7 +177,7 @@ void SessionGateTest::signInShowsTheBackendsRefusals() {
     // The user name is trimmed.
     signInWith(app, "  owner  ", "secret1");
     QVERIFY(app.waitView(View::Home));
-    QVERIFY(app.state().signedIn());
+    QVERIFY(app.state().user().signedIn());
 }
 
 void SessionGateTest::storedSignInResumesAndSignOutReturnsToSignIn() {
@@ -192,10 +192,10 @@ void SessionGateTest::storedSignInResumesAndSignOutReturnsToSignIn() {
     {
         RunningApp app;  // a later start
         QVERIFY(app.waitView(View::Home));
-        QCOMPARE(app.state().userName(), std::optional<QString>("Olive Owner"));
+        QCOMPARE(app.state().user().userName(), std::optional<QString>("Olive Owner"));
         QTest::mouseClick(app.find<QToolButton>("logOutButton"), Qt::LeftButton);
         QVERIFY(app.waitView(View::Login));
-        QVERIFY(!app.state().signedIn());
+        QVERIFY(!app.state().user().signedIn());
         QVERIFY(!app.state().backupTimerActive());
         QVERIFY(!app.state().preferences().contains(mw::AuthSession::tokenKey));
         QVERIFY(app.find<QLineEdit>("usernameEdit")->text().isEmpty());  // a fresh screen

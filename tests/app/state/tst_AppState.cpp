@@ -45,7 +45,7 @@ class TestAppState : public QObject {
 
     void signInAndSettle() {
         state->signIn(QStringLiteral("owner"), QStringLiteral("secret1"));
-        QTRY_VERIFY(!state->shopProfile().empty());
+        QTRY_VERIFY(!state->shop().shopProfile().empty());
     }
 
     // For the backup checks, whose messages are then in English (the shop speaks Spanish).
@@ -67,17 +67,17 @@ class TestAppState : public QObject {
                                owner)["data"]["id"]
                         .get<std::int64_t>();
         state->signIn(QStringLiteral("cashier"), QStringLiteral("secret1"));
-        QTRY_VERIFY(!state->shopProfile().empty());
+        QTRY_VERIFY(!state->shop().shopProfile().empty());
         mw::applyUiLanguage(QStringLiteral("en"));
     }
     std::int64_t cashierId = 0;
 
-    QString status() { return state->lastBackupStatus().value_or(QStringLiteral("<none>")); }
+    QString status() { return state->backups().lastBackupStatus().value_or(QStringLiteral("<none>")); }
 
     // One automatic-backup check to its end: its files are made off the window's thread.
     void runBackupCheck() {
         state->runAutomaticBackup();
-        QTRY_VERIFY_WITH_TIMEOUT(!state->backupRunning(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!state->backups().backupRunning(), 30000);
     }
 
     // About 60 MB of rows, so that a backup takes a while.
@@ -192,46 +192,50 @@ class TestAppState : public QObject {
         QFETCH(QString, b);
         QFETCH(bool, expected);
         state->setUser(Json{{"id", 5}, {"name", "Sam"}, {"permissions", Json::parse(granted.toStdString())}});
-        const bool result = test == QStringLiteral("has")   ? state->hasPermission(a)
-                            : test == QStringLiteral("can") ? state->can(a, b)
-                                                            : state->canOpen(a);
+        const bool result = test == QStringLiteral("has")   ? state->user().hasPermission(a)
+                            : test == QStringLiteral("can") ? state->user().can(a, b)
+                                                            : state->user().canOpen(a);
         QCOMPARE(result, expected);
     }
 
     void signInLoadsTheShop() {
-        QSignalSpy changed(state.get(), &mw::AppState::changed);
-        QVERIFY(!state->hasModule(QStringLiteral("tables")));  // no profile yet
+        QSignalSpy changed(&state->user(), &mw::SignedInUser::changed);
+        QSignalSpy shopChanged(&state->shop(), &mw::ShopState::changed);
+        QVERIFY(!state->shop().hasModule(QStringLiteral("tables")));  // no profile yet
         state->signIn(QStringLiteral("owner"), QStringLiteral("secret1"));
         QCOMPARE(changed.count(), 1);
-        QVERIFY(state->userId() && state->tenantId());
-        QCOMPARE(state->userName(), QStringLiteral("Olive Owner"));
+        QCOMPARE(shopChanged.count(), 0);
+        QVERIFY(state->user().userId() && state->user().tenantId());
+        QCOMPARE(state->user().userName(), QStringLiteral("Olive Owner"));
         QVERIFY(state->preferences().contains(QStringLiteral("auth_token")));
 
         // The profile follows from the event loop: money format, language, modules.
-        QTRY_COMPARE(changed.count(), 2);
+        QTRY_COMPARE(shopChanged.count(), 1);
+        QCOMPARE(changed.count(), 1);
         QVERIFY(mw::MoneyFormat::current().lakhGrouping);
         QCOMPARE(mw::currentLanguageCode(), QStringLiteral("es"));
         QCOMPARE(state->preferences().value(QStringLiteral("ui_language")), QStringLiteral("es"));
-        QVERIFY(state->hasModule(QStringLiteral("tables")));
-        QVERIFY(!state->hasModule(QStringLiteral("no_such_module")));
+        QVERIFY(state->shop().hasModule(QStringLiteral("tables")));
+        QVERIFY(!state->shop().hasModule(QStringLiteral("no_such_module")));
     }
 
     void refusedSignIn() {
-        QSignalSpy changed(state.get(), &mw::AppState::changed);
+        QSignalSpy changed(&state->user(), &mw::SignedInUser::changed);
         QVERIFY_THROWS_EXCEPTION(mw::ApiError,
                                  state->signIn(QStringLiteral("owner"), QStringLiteral("nope")));
-        QVERIFY(!state->signedIn());
+        QVERIFY(!state->user().signedIn());
         QCOMPARE(changed.count(), 0);
     }
 
     void signOutForgetsTheUser() {
         signInAndSettle();
         state->startTimers();
-        QSignalSpy changed(state.get(), &mw::AppState::changed);
+        QSignalSpy changed(&state->user(), &mw::SignedInUser::changed);
         state->signOut();
         QCOMPARE(changed.count(), 1);
-        QVERIFY(!state->signedIn() && !state->userName() && state->permissions().isEmpty());
-        QVERIFY(state->shopProfile().empty());
+        QVERIFY(!state->user().signedIn() && !state->user().userName() &&
+                state->user().permissions().isEmpty());
+        QVERIFY(state->shop().shopProfile().empty());
         QVERIFY(!state->backupTimerActive());
         QVERIFY(!state->preferences().contains(QStringLiteral("auth_token")));
         QVERIFY(!state->api().token());
@@ -245,7 +249,7 @@ class TestAppState : public QObject {
         makeState();  // the next start: a new state over the same preferences
         backend->dispatcher->token.reset();
         QVERIFY(state->restoreSession());
-        QCOMPARE(state->userName(), QStringLiteral("Olive Owner"));
+        QCOMPARE(state->user().userName(), QStringLiteral("Olive Owner"));
 
         state->preferences().setValue(QStringLiteral("auth_token"),
                                       QStringLiteral("1|notthetokenatallnotthetokenatallnotthet"));
@@ -261,7 +265,7 @@ class TestAppState : public QObject {
         state->createShop(QStringLiteral("Tea Corner"), std::nullopt, QStringLiteral("Ann"),
                           QStringLiteral("ann"), QStringLiteral("secret1"), QStringLiteral("PK"),
                           QStringLiteral("general"), QStringLiteral("ur"));
-        QVERIFY(state->signedIn());
+        QVERIFY(state->user().signedIn());
         QVERIFY(state->preferences().contains(QStringLiteral("auth_token")));
         QVERIFY(!state->checkNeedsSetup());
         QTRY_COMPARE(mw::currentLanguageCode(), QStringLiteral("ur"));
@@ -275,11 +279,11 @@ class TestAppState : public QObject {
 
     void setLanguageStoresItEverywhere() {
         signInAndSettle();
-        QSignalSpy changed(state.get(), &mw::AppState::changed);
+        QSignalSpy changed(&state->shop(), &mw::ShopState::changed);
         state->setLanguage(QStringLiteral("hi"));
         QCOMPARE(mw::currentLanguageCode(), QStringLiteral("hi"));
         QCOMPARE(state->preferences().value(QStringLiteral("ui_language")), QStringLiteral("hi"));
-        QCOMPARE(state->shopProfile()["language"].get<std::string>(), std::string("hi"));
+        QCOMPARE(state->shop().shopProfile()["language"].get<std::string>(), std::string("hi"));
         QCOMPARE(backend->call("GET", "/shop-profile", Json::object(), owner)["data"]["language"]
                      .get<std::string>(),
                  std::string("hi"));
@@ -322,10 +326,10 @@ class TestAppState : public QObject {
             }
         }
 
-        QSignalSpy changed(state.get(), &mw::AppState::changed);
+        QSignalSpy changed(&state->backups(), &mw::BackupStatus::changed);
         runBackupCheck();
         QCOMPARE(changed.count(), 1);
-        QVERIFY(!state->backupRunning());
+        QVERIFY(!state->backups().backupRunning());
         const Json list = backups();
         QCOMPARE(list.size(), before + (madeOne ? 1 : 0));
         const std::string newest = list[0]["name"].get<std::string>();
@@ -346,14 +350,14 @@ class TestAppState : public QObject {
         } else if (outcome == QStringLiteral("copied")) {
             QCOMPARE(status(), QStringLiteral("Backup copied to ") + QString::fromStdString(copies.string()));
         } else {
-            QVERIFY(!state->lastBackupStatus());
+            QVERIFY(!state->backups().lastBackupStatus());
         }
     }
 
     void automaticBackupOffOrSignedOut() {
         signInSpeakingEnglish();
         setSettings(Json{{"backup.auto", "0"}});
-        QSignalSpy changed(state.get(), &mw::AppState::changed);
+        QSignalSpy changed(&state->backups(), &mw::BackupStatus::changed);
         runBackupCheck();
         QCOMPARE(changed.count(), 0);
         QVERIFY(backups().empty());
@@ -447,13 +451,13 @@ class TestAppState : public QObject {
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
         timer.start(10);
-        QSignalSpy changed(state.get(), &mw::AppState::changed);
+        QSignalSpy changed(&state->backups(), &mw::BackupStatus::changed);
         state->runAutomaticBackup();
-        QVERIFY(state->backupRunning());
+        QVERIFY(state->backups().backupRunning());
         QCOMPARE(changed.count(), 0);
         state->runAutomaticBackup();  // the next timer's check while this one runs
         const int ticksAtStart = ticks;
-        QTRY_VERIFY_WITH_TIMEOUT(!state->backupRunning(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!state->backups().backupRunning(), 30000);
         QVERIFY2(ticks - ticksAtStart >= 3, "the window kept running while the backup was written");
         QCOMPARE(changed.count(), 1);
         const Json list = backups();
@@ -472,14 +476,14 @@ class TestAppState : public QObject {
         setSettings(Json{{"backup.auto", "1"}});
         fillTheDatabase();
         state->runAutomaticBackup();
-        QVERIFY(state->backupRunning());
+        QVERIFY(state->backups().backupRunning());
         state.reset();
         QVERIFY(mw::JobRunner::waitForIdle(30000));
         QTest::qWait(20);
         const Json list = backups();
         QCOMPARE(list.size(), 1u);
         makeState();
-        QVERIFY(!state->lastBackupStatus());
+        QVERIFY(!state->backups().lastBackupStatus());
     }
 
     void timers() {
@@ -503,7 +507,7 @@ class TestAppState : public QObject {
         state->signOut();
         QTest::qWait(300);
         QVERIFY(backups().empty());
-        QVERIFY(!state->lastBackupStatus());
+        QVERIFY(!state->backups().lastBackupStatus());
     }
 
     void instance() {

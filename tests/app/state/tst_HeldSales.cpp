@@ -57,23 +57,23 @@ class TestHeldSales : public QObject {
         const auto taken = state->takeHeldSale("a");
         QVERIFY(taken.has_value());
         QCOMPARE(QString::fromStdString(taken->lines.at(0).name), QStringLiteral("Tea"));
-        QCOMPARE(state->heldSales().size(), std::size_t(1));
+        QCOMPARE(state->till().heldSales().size(), std::size_t(1));
 
         state->signOut();
-        QVERIFY(state->heldSales().empty());
+        QVERIFY(state->till().heldSales().empty());
         state->signIn(QStringLiteral("owner"), QStringLiteral("secret1"));
-        QCOMPARE(state->heldSales().size(), std::size_t(1));
-        QCOMPARE(QString::fromStdString(state->heldSales().at(0).id), QStringLiteral("b"));
+        QCOMPARE(state->till().heldSales().size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(state->till().heldSales().at(0).id), QStringLiteral("b"));
     }
 
     void aDamagedListIsDroppedWhole() {
         state->signIn(QStringLiteral("owner"), QStringLiteral("secret1"));
         state->preferences().setValue(state->heldSalesKey(), QStringLiteral("[{\"id\":\"x\"}, 5]"));
         state->loadHeldSales();
-        QVERIFY(state->heldSales().empty());
+        QVERIFY(state->till().heldSales().empty());
         state->preferences().setValue(state->heldSalesKey(), QStringLiteral("not json"));
         state->loadHeldSales();
-        QVERIFY(state->heldSales().empty());
+        QVERIFY(state->till().heldSales().empty());
     }
 };
 

@@ -100,7 +100,7 @@ void ShopTextDirectionsTest::amountsKeepTheSaudiSymbolAfterTheNumberInUrdu() {
     mwtest::ScreenTestEnv env;
     makeSaudiShop(env);
     env.signInAs("cashier");
-    env.state().setCurrentShift(env.openTill(20));
+    env.state().till().setCurrentShift(env.openTill(20));
     mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "ur");
     QVERIFY(mw::MoneyFormat::current().symbolAfter);
 
@@ -153,7 +153,7 @@ void ShopTextDirectionsTest::latinNamesReadAsWrittenInUrdu() {
     for (const QString& name : names)
         env.addProduct({name.toStdString(), 4.25, "Pantry", "", "", 20});
     env.signInAs("cashier");
-    env.state().setCurrentShift(env.openTill(20));
+    env.state().till().setCurrentShift(env.openTill(20));
     mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "ur");
 
     SellScreen screen;

@@ -43,7 +43,7 @@ namespace {
 // (the rail and the top bar); null when it did not get to selling.
 std::unique_ptr<SellScreen> openSmallSellScreen(mwtest::ScreenTestEnv& env) {
     env.signInAs("cashier");
-    env.state().setCurrentShift(env.openTill(100));
+    env.state().till().setCurrentShift(env.openTill(100));
     auto screen = std::make_unique<SellScreen>();
     mwtest::placeOnScreen(screen.get(), QSize(1024, 600));
     screen->resize(1024 - 246, 600 - 64);
@@ -155,7 +155,7 @@ void SmallTillScreen::dialogsKeepTheirClosingButtons() {
     for (int i = 1; i <= 16; ++i)
         env.call("POST", "/dining-tables", Json{{"name", "Table " + std::to_string(i)}, {"seats", 4}});
     env.signInAs("cashier");
-    env.state().setCurrentShift(env.openTill(100));
+    env.state().till().setCurrentShift(env.openTill(100));
     mwtest::ScreenTestEnv::useLook(look.brightness, look.language);
     QWidget till;
     mwtest::placeOnScreen(&till, size);
@@ -265,7 +265,7 @@ void SmallTillScreen::tilesFillTheirRowsAndBadgesFit() {
     mwtest::ScreenTestEnv env;
     mw::registerCheckoutScreens();
     env.signInAs("cashier");
-    env.state().setCurrentShift(env.openTill(100));
+    env.state().till().setCurrentShift(env.openTill(100));
     mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, language);
     mw::NavigationFrame frame(env.state());
     SellScreen* screen = openTillWindow(env, frame, size);
@@ -315,7 +315,7 @@ void SmallTillScreen::outOfStockBigTileIsDarkInTheDarkTheme() {
     mwtest::ScreenTestEnv env;
     mw::registerCheckoutScreens();
     env.signInAs("cashier");
-    env.state().setCurrentShift(env.openTill(100));
+    env.state().till().setCurrentShift(env.openTill(100));
     mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Dark, QStringLiteral("en"));
     mw::NavigationFrame frame(env.state());
     SellScreen* screen = openTillWindow(env, frame, QSize(1366, 768));
@@ -355,7 +355,7 @@ void SmallTillScreen::theWholeWindowShowsTwoWholeCartLines() {
     mwtest::ScreenTestEnv env({.modules = {"tables", "gift_cards"}});
     mw::registerCheckoutScreens();
     env.signInAs("cashier");
-    env.state().setCurrentShift(env.openTill(100));
+    env.state().till().setCurrentShift(env.openTill(100));
     mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, language);
     mw::NavigationFrame frame(env.state());
     SellScreen* screen = openTillWindow(env, frame, size);
@@ -388,7 +388,7 @@ void SmallTillScreen::payKeepsItsHeightThroughFormsAndThemes() {
     // Opened in the full form, on a till of 1280 x 800.
     mwtest::ScreenTestEnv env({.modules = {"tables"}});
     env.signInAs("cashier");
-    env.state().setCurrentShift(env.openTill(100));
+    env.state().till().setCurrentShift(env.openTill(100));
     SellScreen screen;
     mwtest::placeOnScreen(&screen, QSize(1280, 800));
     screen.resize(1280 - 246, 800 - 64);

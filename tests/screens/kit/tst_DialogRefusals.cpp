@@ -145,7 +145,7 @@ void DialogRefusals::initTestCase() {
     for (int i = 1; i <= 16; ++i)
         env().call("POST", "/dining-tables", Json{{"name", "Hall " + std::to_string(i)}, {"seats", 4}});
     env().signInAs("owner");
-    env().state().setCurrentShift(env().openTill(100));
+    env().state().till().setCurrentShift(env().openTill(100));
 }
 
 void DialogRefusals::cleanup() {

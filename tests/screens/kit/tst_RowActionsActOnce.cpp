@@ -423,7 +423,7 @@ void RowActionsActOnceTest::aDoubleClickOnAHeldSaleRecallsItAlone() {
     QStringList cart, held;
     for (const mw::CartLine& line : screen.state().cart)
         cart << QString::fromStdString(line.name);
-    for (const mw::HeldSale& sale : env_->state().heldSales())
+    for (const mw::HeldSale& sale : env_->state().till().heldSales())
         held << QString::fromStdString(sale.id);
     QCOMPARE(cart, QStringList{"Croissant"});
     QCOMPARE(held, QStringList{"held-2"});

@@ -71,9 +71,9 @@ void ScreenKitTest::seededShopBehindRealSignIn() {
     QVERIFY(!file.read(16).startsWith("SQLite format 3"));
 
     env.signInAs("cashier");
-    QCOMPARE(env.state().roleName(), QString("Cashier"));
-    QVERIFY(env.state().hasPermission("pos.sell"));
-    QVERIFY(!env.state().hasPermission("catalog.manage"));
+    QCOMPARE(env.state().user().roleName(), QString("Cashier"));
+    QVERIFY(env.state().user().hasPermission("pos.sell"));
+    QVERIFY(!env.state().user().hasPermission("catalog.manage"));
 
     const mw::Json products = env.state().api().get("/products")["data"];
     QCOMPARE(products.size(), std::size_t(6));
@@ -100,7 +100,7 @@ void ScreenKitTest::seededShopBehindRealSignIn() {
 
     // Modules switched on later reach the signed-in state.
     env.setModules({"tables", "quick_tiles"});
-    QTRY_VERIFY(env.state().hasModule("quick_tiles"));
+    QTRY_VERIFY(env.state().shop().hasModule("quick_tiles"));
 }
 
 // The seeded shop is copied for each test after the first: what one test writes never reaches

@@ -599,7 +599,7 @@ const std::vector<Case>& cases() {
              execChecked(cash, QStringLiteral("cash in or out"));
              mw::CloseTillDialog close(env.state(), QStringLiteral("$"), 25);
              execChecked(close, QStringLiteral("close till"));
-             mw::TillReportDialog report(env.state().currentShift(), false);
+             mw::TillReportDialog report(env.state().till().currentShift(), false);
              execChecked(report, QStringLiteral("X report"));
          }},
         {"warranty",

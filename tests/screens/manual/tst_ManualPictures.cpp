@@ -104,7 +104,7 @@ void ManualPictures::pictures() {
     }
 
     env.signInAs("owner");
-    env.state().setCurrentShift(env.openTill(100));
+    env.state().till().setCurrentShift(env.openTill(100));
     // A few sales, so the dashboard, the sales history and the reports show figures.
     for (const auto& [product, quantity, method, amount] :
          {std::tuple{"Bread Loaf", 2, "cash", 5.0}, std::tuple{"Cheddar 200g", 1, "card", 4.9},

@@ -32,7 +32,7 @@ inline constexpr const char* kReportNow = "2026-12-14 07:00:00";
 inline void sellReportGoods(ScreenTestEnv& env) {
     env.addProduct({"Tea Tin", 10, "Pantry", "", "", 50, 6});
     env.addProduct({"=Jam Jar", 5, "Pantry", "", "", 50, 7});
-    if (env.state().currentShift().is_null())
+    if (env.state().till().currentShift().is_null())
         env.state().openTill(0);
     const std::string token = env.state().api().token().value_or("");
     const auto sell = [&](const char* product, double quantity, const char* method, double amount) {

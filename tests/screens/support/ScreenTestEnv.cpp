@@ -117,7 +117,7 @@ mw::Json ScreenTestEnv::call(const std::string& method, const std::string& path,
 void ScreenTestEnv::signInAs(const std::string& username) {
     state_->signIn(QString::fromStdString(username), QString::fromUtf8(kPassword));
     // The shop profile is read from the event loop right after sign-in.
-    if (!QTest::qWaitFor([this] { return !state_->shopProfile().empty(); }, 5000))
+    if (!QTest::qWaitFor([this] { return !state_->shop().shopProfile().empty(); }, 5000))
         throw std::runtime_error("the shop profile did not load after sign-in");
 }
 
@@ -176,7 +176,7 @@ void ScreenTestEnv::putShopProfile(int decimals) {
 
 void ScreenTestEnv::setMoneyDecimals(int decimals) {
     putShopProfile(decimals);
-    if (state_ && state_->signedIn())
+    if (state_ && state_->user().signedIn())
         state_->reloadShopProfile();
 }
 
@@ -251,7 +251,7 @@ void ScreenTestEnv::setModules(const QStringList& modules) {
     for (const QString& m : modules)
         list.push_back(m.toStdString());
     call("PUT", "/shop-profile/features", mw::Json{{"modules", list}});
-    if (state_ && state_->signedIn())
+    if (state_ && state_->user().signedIn())
         state_->reloadShopProfile();
 }
 

@@ -11,7 +11,7 @@ namespace mw {
 VariantsMakerRun::VariantsMakerRun(VariantsPlan plan, const QString& barcodeStart, QObject* owner)
     : QObject(owner),
       plan_(std::move(plan)),
-      user_(AppState::instance().userId()),
+      user_(AppState::instance().user().userId()),
       barcodeStart_(barcodeStart) {}
 
 VariantsMakerRun* VariantsMakerRun::start(VariantsPlan plan, const QString& barcodeStart, QObject* owner) {
@@ -27,7 +27,7 @@ void VariantsMakerRun::makeNext() {
         return;
     }
     QString failure;
-    if (AppState::instance().userId() != user_) {
+    if (AppState::instance().user().userId() != user_) {
         emit failed(mw::tr("Signed out: the remaining items were not made."));
         deleteLater();
         return;

@@ -33,7 +33,7 @@ BackupSettingsScreen::BackupSettingsScreen(QWidget* parent) : QWidget(parent) {
     page_->setViews(mw::tr("Could not load the backup settings."), {}, [this] { return buildForm(); });
     column->addWidget(page_);
     connect(page_, &ListPage::statusChanged, this, [this] { showStatus(); });
-    connect(&AppState::instance(), &AppState::changed, this, [this] { showStatus(); });
+    connect(&AppState::instance().backups(), &BackupStatus::changed, this, [this] { showStatus(); });
     page_->reload();
 }
 
@@ -68,7 +68,7 @@ QWidget* BackupSettingsScreen::buildForm() {
 void BackupSettingsScreen::showStatus() {
     if (!status_ || page_->status() != ListPage::Status::Loaded)
         return;
-    const auto status = AppState::instance().lastBackupStatus();
+    const auto status = AppState::instance().backups().lastBackupStatus();
     status_->setText(status.value_or(QString()));
     status_->setVisible(status.has_value() && !status->isEmpty());
 }

@@ -93,7 +93,8 @@ BackupsCard::BackupsCard(QWidget* parent) : QWidget(parent) {
         mw::tr("Copy the newest file to a USB drive regularly. The last 30 backups are kept."), this));
     connect(backUp_, &QPushButton::clicked, this, [this] { backUpNow(); });
     // The timers' backup lands in the list as soon as it is made.
-    connect(&AppState::instance(), &AppState::automaticBackupEnded, this, [this] { loadBackups(); });
+    connect(&AppState::instance().backups(), &BackupStatus::automaticBackupEnded, this,
+            [this] { loadBackups(); });
     redraw();
 }
 

@@ -48,7 +48,7 @@ SellingRulesScreen::SellingRulesScreen(QWidget* parent) : QWidget(parent) {
     column->addWidget(page_);
     // The form follows the features once it stands.
     connect(page_, &ListPage::statusChanged, this, [this] { followModules(); });
-    connect(&AppState::instance(), &AppState::changed, this, [this] { followModules(); });
+    connect(&AppState::instance().shop(), &ShopState::changed, this, [this] { followModules(); });
     page_->reload();
 }
 
@@ -122,9 +122,9 @@ void SellingRulesScreen::followModules() {
     if (!form_ || page_->status() != ListPage::Status::Loaded)
         return;
     const AppState& state = AppState::instance();
-    promotions_->setVisible(state.hasModule(QStringLiteral("promotions")));
-    service_->setVisible(state.hasModule(QStringLiteral("service_charge")));
-    const bool loyalty = state.hasModule(QStringLiteral("loyalty"));
+    promotions_->setVisible(state.shop().hasModule(QStringLiteral("promotions")));
+    service_->setVisible(state.shop().hasModule(QStringLiteral("service_charge")));
+    const bool loyalty = state.shop().hasModule(QStringLiteral("loyalty"));
     loyalty_->parentWidget()->parentWidget()->setVisible(loyalty);
     loyaltyNumbers_->setVisible(loyalty && loyalty_->isChecked());
 }
@@ -132,10 +132,10 @@ void SellingRulesScreen::followModules() {
 Json SellingRulesScreen::values() const {
     const AppState& state = AppState::instance();
     Json values = Json::object();
-    if (state.hasModule(QStringLiteral("service_charge")))
+    if (state.shop().hasModule(QStringLiteral("service_charge")))
         values["sales.service_percent"] = numberToStore(service_->text());
     values["sales.cash_rounding"] = numberToStore(rounding_->text());
-    if (state.hasModule(QStringLiteral("loyalty"))) {
+    if (state.shop().hasModule(QStringLiteral("loyalty"))) {
         values["loyalty.enabled"] = loyalty_->isChecked() ? "1" : "0";
         values["loyalty.earn_per"] = numberToStore(earnPer_->text());
         values["loyalty.point_value"] = numberToStore(pointValue_->text());

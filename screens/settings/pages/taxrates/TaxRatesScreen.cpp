@@ -58,7 +58,7 @@ TaxRatesScreen::TaxRatesScreen(QWidget* parent) : QDialog(parent) {
     common_->setObjectName(QStringLiteral("taxRatesCommon"));
     frame.bottom->addWidget(common_);
     fillCommonRates();
-    connect(&AppState::instance(), &AppState::changed, this, [this] { fillCommonRates(); });
+    connect(&AppState::instance().shop(), &ShopState::changed, this, [this] { fillCommonRates(); });
 
     SettingsPageParts::setListSource(
         page_, state_.rates,
@@ -97,7 +97,7 @@ void TaxRatesScreen::fillCommonRates() {
     delete common_->layout();
     for (QWidget* old : common_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         old->deleteLater();
-    const std::vector<double> rates = commonTaxRates(AppState::instance().shopProfile());
+    const std::vector<double> rates = commonTaxRates(AppState::instance().shop().shopProfile());
     common_->setVisible(!rates.empty());
     if (rates.empty())
         return;

@@ -115,7 +115,7 @@ void NamedListsTest::tabsFollowTheVendorsFeatureOnly() {
     QCOMPARE(env.calls().count("GET", "/uoms"), 2);
     // Announcements that do not touch the vendors feature (the backup check's, a profile
     // reload) leave the user on the tab they chose.
-    env.state().notifyChanged();
+    env.state().shop().notifyChanged();
     env.state().reloadShopProfile();
     QCOMPARE(page.pages()->count(), 3);
     QCOMPARE(page.tabs()->currentIndex(), 2);

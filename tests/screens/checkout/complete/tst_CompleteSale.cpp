@@ -3,10 +3,16 @@
 // pressed again while a sale is being completed, and the keypad in the shop's own decimals.
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
+#include "screens/support/SellScreenActions.h"
 #include "support/QtTestRegistry.h"
 
+#include "app/frame/NavRail.h"
+#include "app/frame/NavTile.h"
+#include "app/frame/NavigationFrame.h"
 #include "app/i18n/MoneyFormat.h"
+#include "app/i18n/Translation.h"
 #include "core/values/Numbers.h"
+#include "screens/checkout/CheckoutScreens.h"
 #include "screens/checkout/complete/PaymentController.h"
 #include "screens/checkout/history/ReturnDialog.h"
 #include "screens/checkout/history/SaleCard.h"
@@ -99,7 +105,7 @@ mw::Json storedSale(SaleTill& till, const mw::Json& listed) {
 }
 
 // Pays the cart by card and presses "New sale"; answers what went wrong.
-QString payByCard(SaleTill& till) {
+QString payByCard(SellScreen& screen) {
     Completed seen;
     std::optional<mwtest::ModalAction> complete;
     auto pay = mwtest::whenModal<mw::PaymentDialog>([&](mw::PaymentDialog* d) {
@@ -107,13 +113,28 @@ QString payByCard(SaleTill& till) {
         complete.emplace(whenSaleComplete(seen));
         click(d, "pay_complete");
     });
-    click(&till.screen(), "payButton");
+    click(&screen, "payButton");
     if (!pay.ran())
         return "the payment dialog did not open: " + pay.failure();
-    if (!QTest::qWaitFor([&] { return complete && complete->ran() && till.screen().state().cart.empty(); },
-                         5000))
+    if (!QTest::qWaitFor([&] { return complete && complete->ran() && screen.state().cart.empty(); }, 5000))
         return "the sale did not complete";
     return complete->failure();
+}
+
+QString payByCard(SaleTill& till) {
+    return payByCard(till.screen());
+}
+
+// True when the frame's rail was made anew since the last look: a rebuild makes new tiles,
+// which carry no mark yet.
+bool railRebuilt(mw::NavigationFrame& frame) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* tile = frame.findChild<mw::NavRail*>()->findChild<mw::NavTile*>();
+    if (!tile)
+        return true;
+    const bool rebuilt = !tile->property("looked").toBool();
+    tile->setProperty("looked", true);
+    return rebuilt;
 }
 
 using StockFigures = std::map<std::int64_t, std::pair<std::optional<double>, std::optional<double>>>;
@@ -163,6 +184,7 @@ class CompleteSaleTest : public QObject {
     void paymentDialogFitsAndKeepsTheKeypadLeftToRight();
     void giftCardBalanceReadsLeftToRightInUrdu();
     void stockFiguresAfterSalesAndReturnsMatchAFullReload();
+    void aSaleMovesOnlyTheTillPillOfTheFrame();
     void cleanup() { mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en")); }
 };
 
@@ -674,6 +696,57 @@ void CompleteSaleTest::stockFiguresAfterSalesAndReturnsMatchAFullReload() {
     QVERIFY2(dialog.ran() && dialog.failure().isEmpty(), qPrintable(dialog.failure()));
     QTRY_COMPARE(figure("Bread Loaf"), 38.0);
     QCOMPARE(staleFigures(*till), QString());
+}
+
+// A whole sale under the frame: opening the till, selling and completing move the top bar's till
+// pill and nothing else; the rail, its shop header and the user are never rebuilt.
+void CompleteSaleTest::aSaleMovesOnlyTheTillPillOfTheFrame() {
+    if (mwtest::commaShopRun())
+        QSKIP("nothing about numbers here");
+    mwtest::ScreenTestEnv env;
+    mw::registerCheckoutScreens();
+    env.signInAs("cashier");
+    mw::NavigationFrame frame(env.state());
+    frame.resize(1280, 800);
+    frame.show();
+    frame.openSection("Checkout");
+    auto* screen = qobject_cast<SellScreen*>(frame.currentScreen());
+    QVERIFY(screen);
+    QVERIFY(QTest::qWaitFor([&] { return screen->view() == SellScreen::View::OpenTill; }, 5000));
+    // The sign-in's profile reload has landed once the header shows the shop's name.
+    const auto shownName = [&frame] {
+        for (QLabel* label : frame.findChildren<QLabel*>("brandShopName"))
+            if (label->isVisible())
+                return label->text();
+        return QString();
+    };
+    QTRY_COMPARE(shownName(), QString("Corner Shop"));
+    railRebuilt(frame);
+    auto* pill = frame.findChild<QLabel*>("tillStatus");
+    QVERIFY(pill);
+    QVERIFY(pill->text().contains(mw::tr("Till closed")));
+
+    int rebuilds = 0;
+    auto* floatEdit = screen->findChild<QLineEdit*>("openTillFloatEdit");
+    QVERIFY(floatEdit);
+    floatEdit->clear();
+    QTest::keyClicks(floatEdit, mw::moneyInputText(20));
+    click(screen, "openTillButton");
+    QVERIFY(QTest::qWaitFor([&] { return screen->view() == SellScreen::View::Selling; }, 5000));
+    QVERIFY(pill->text().contains(mw::tr("Till open")));
+    rebuilds += railRebuilt(frame);
+
+    QVERIFY(mwtest::tapProduct(*screen, "Bread Loaf"));
+    QTRY_COMPARE(screen->state().cart.size(), std::size_t(1));
+    rebuilds += railRebuilt(frame);
+
+    const QString failure = payByCard(*screen);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(env.call("GET", "/sales").at("data").size(), std::size_t(1));
+    QTest::qWait(20);
+    rebuilds += railRebuilt(frame);
+    QCOMPARE(rebuilds, 0);
+    QVERIFY(pill->text().contains(mw::tr("Till open")));
 }
 
 MIRROWEN_QTEST_MAIN(CompleteSaleTest)

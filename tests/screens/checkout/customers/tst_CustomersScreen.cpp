@@ -295,7 +295,7 @@ void CustomersScreenTest::ledgerAndPayment() {
     env.state().openTill(20);
     mw::refreshShift(env.state());
     const auto expectedCash = [&env] {
-        return mw::toDouble(env.state().currentShift().at("summary").at("expected_cash"));
+        return mw::toDouble(env.state().till().currentShift().at("summary").at("expected_cash"));
     };
     QCOMPARE(expectedCash(), 20.0);
     const auto payFromLedger = [&screen](const char* amount, const char* method, QStringList* ledgerLines) {

@@ -36,7 +36,7 @@ QString typed(double amount) {
 }
 
 double cashIn(mw::AppState& state) {
-    return state.currentShift()["summary"]["cash_in"].get<double>();
+    return state.till().currentShift()["summary"]["cash_in"].get<double>();
 }
 
 QStringList shownCodes(GiftCardsScreen& screen) {

@@ -102,14 +102,14 @@ void HeldSalesTest::heldSaleComesBackAfterSigningInAgainAndOnlyForItsUser() {
         QCOMPARE(s.saleDiscount, 0.0);
         QVERIFY(s.splitPayments.empty());
     }
-    QCOMPARE(env.state().heldSales().size(), std::size_t(1));
+    QCOMPARE(env.state().till().heldSales().size(), std::size_t(1));
 
     // Another cashier on this PC sees none of them.
     env.state().signOut();
-    QVERIFY(env.state().heldSales().empty());
+    QVERIFY(env.state().till().heldSales().empty());
     env.signInAs("cashier2");
     QVERIFY(env.state().heldSalesKey() != cashierKey);
-    QVERIFY(env.state().heldSales().empty());
+    QVERIFY(env.state().till().heldSales().empty());
     {
         SellScreen screen;
         screen.show();
@@ -121,7 +121,7 @@ void HeldSalesTest::heldSaleComesBackAfterSigningInAgainAndOnlyForItsUser() {
     env.state().signOut();
     env.signInAs("cashier");
     QCOMPARE(env.state().heldSalesKey(), cashierKey);
-    QCOMPARE(env.state().heldSales().size(), std::size_t(1));
+    QCOMPARE(env.state().till().heldSales().size(), std::size_t(1));
     SellScreen screen;
     screen.show();
     QVERIFY(waitSelling(screen));
@@ -155,8 +155,8 @@ void HeldSalesTest::heldSaleComesBackAfterSigningInAgainAndOnlyForItsUser() {
     QTRY_COMPARE(env.calls().count("POST", "/sales/preview") - previewsBefore, 1);
     QVERIFY(mwtest::waitSnack(&screen, "The sale that was in the cart is held."));
     // The recalled sale is gone from the list and from the store at once; the one put aside is there.
-    QCOMPARE(env.state().heldSales().size(), std::size_t(1));
-    const mw::HeldSale& aside = env.state().heldSales().front();
+    QCOMPARE(env.state().till().heldSales().size(), std::size_t(1));
+    const mw::HeldSale& aside = env.state().till().heldSales().front();
     QCOMPARE(aside.lines.size(), std::size_t(2));
     QCOMPARE(aside.lines[0].name, std::string("Orange Juice"));
     QVERIFY(!aside.customerId);
@@ -184,7 +184,7 @@ void HeldSalesTest::f8WithAnOpenBillLeavesItOpenInsteadOfCopyingIt() {
     QTest::keyClick(screen.searchField(), Qt::Key_F8);
     QVERIFY(mwtest::waitSnack(&screen, "The bill stays open on its table."));
     // Paying a held copy and the bill would charge the lines twice: nothing is held.
-    QVERIFY(env.state().heldSales().empty());
+    QVERIFY(env.state().till().heldSales().empty());
     QVERIFY(s.cart.empty());
     QVERIFY(!s.hasOpenTab());
     QVERIFY(!s.customer);

@@ -46,7 +46,7 @@ bool loaded(const SalesHistoryScreen& screen) {
 // A sale by the signed-in user on their till (opened with the float when none is open).
 Json sell(mwtest::ScreenTestEnv& env, const Json& lines, const char* method, double amount,
           std::optional<std::int64_t> customer = std::nullopt, double openingFloat = 20) {
-    if (env.state().currentShift().is_null())
+    if (env.state().till().currentShift().is_null())
         env.state().openTill(openingFloat);
     Json body{{"lines", lines}, {"payments", Json::array({Json{{"method", method}, {"amount", amount}}})}};
     if (customer)
@@ -75,7 +75,7 @@ QString typed(const char* pointText) {
 
 // The till's figures as the app state holds them now.
 double expectedCash(mwtest::ScreenTestEnv& env) {
-    return mw::toDouble(env.state().currentShift().at("summary").at("expected_cash"));
+    return mw::toDouble(env.state().till().currentShift().at("summary").at("expected_cash"));
 }
 
 // Starts a return from the card of the sale: fills the dialog's quantities (by sale line id)

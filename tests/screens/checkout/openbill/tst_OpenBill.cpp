@@ -198,7 +198,7 @@ void OpenBillTest::tablesButtonSwitchesBills() {
     QVERIFY(till.state().cart.empty());
     QCOMPARE(SellScreen::cartTitle(till.state()), QString("T4"));
     QCOMPARE(till.state().openTab.value("order_type", ""), std::string("dine_in"));
-    const auto& held = till.env.state().heldSales();
+    const auto& held = till.env.state().till().heldSales();
     QCOMPARE(held.size(), std::size_t(1));
     QCOMPARE(held.front().lines.size(), std::size_t(1));
     QCOMPARE(held.front().lines.front().name, std::string("Bread Loaf"));
@@ -219,7 +219,7 @@ void OpenBillTest::tablesButtonSwitchesBills() {
     QCOMPARE(linesOf(till.storedBill()).size(), std::size_t(1));
     QCOMPARE(SellScreen::cartTitle(till.state()), QString("Takeaway #1"));
     QVERIFY(till.state().cart.empty());
-    QCOMPARE(till.env.state().heldSales().size(), std::size_t(1));  // a bill's lines stay on the bill
+    QCOMPARE(till.env.state().till().heldSales().size(), std::size_t(1));  // a bill's lines stay on the bill
 }
 
 void OpenBillTest::billLinesComeBackIntoTheCart() {
@@ -539,7 +539,7 @@ void OpenBillTest::aFailedSaveIsShownAndKeepsTheSale() {
     }
     QTest::keyClick(till.screen->searchField(), Qt::Key_F8);
     QVERIFY(till.state().hasOpenTab() && till.state().cart.size() == 1);
-    QVERIFY(till.env.state().heldSales().empty());
+    QVERIFY(till.env.state().till().heldSales().empty());
     QTRY_VERIFY(!noDialog.failure().isEmpty() || noDialog.ran());
     QVERIFY(!noDialog.ran());
 }

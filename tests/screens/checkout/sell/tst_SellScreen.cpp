@@ -132,7 +132,7 @@ void SellScreenTest::opensTillPageWithoutTillAndSellsWithOne() {
     screen.resize(1200, 800);
     screen.show();
     QVERIFY(waitView(screen, SellScreen::View::OpenTill));
-    QVERIFY(env.state().shiftLoaded());
+    QVERIFY(env.state().till().shiftLoaded());
     QVERIFY(!screen.findChild<QWidget*>("sellingView")->isVisible());
 
     // The page opens the till; the selling view comes back with the cart as it was.
@@ -144,7 +144,7 @@ void SellScreenTest::opensTillPageWithoutTillAndSellsWithOne() {
     QTest::mouseClick(screen.findChild<QAbstractButton*>("openTillButton"), Qt::LeftButton);
     QVERIFY(waitView(screen, SellScreen::View::Selling));
     QVERIFY(screen.findChild<QWidget*>("tillStatusCard"));
-    QCOMPARE(env.state().currentShift()["opening_float"].get<double>(), 20.0);
+    QCOMPARE(env.state().till().currentShift()["opening_float"].get<double>(), 20.0);
     QCOMPARE(screen.state().cart.size(), std::size_t(1));
     QCOMPARE(screen.state().currencySymbol, env.commaDecimal() ? QString("€") : QString("$"));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(screen.searchField()));
@@ -168,7 +168,7 @@ void SellScreenTest::opensTillPageWithoutTillAndSellsWithOne() {
     QVERIFY(waitView(screen, SellScreen::View::OpenTill));
     QTRY_VERIFY(report && report->ran());
     QCOMPARE(reportName, QString("tillReportDialog"));
-    QVERIFY(env.state().currentShift().is_null());
+    QVERIFY(env.state().till().currentShift().is_null());
 }
 
 void SellScreenTest::readsTheSymbolOfTheTill() {
@@ -410,7 +410,7 @@ void SellScreenTest::keysWorkFromAnywhereInTheScreen() {
                  },
                  300),
              QString("none"));
-    QVERIFY(env.state().heldSales().empty());
+    QVERIFY(env.state().till().heldSales().empty());
 
     // With an open bill, F8 holds although the Hold button is off.
     screen.state().cart.push_back(line("Bread Loaf", 2.5, 1));

@@ -49,7 +49,7 @@ void SellScreenShots::sell() {
         QVERIFY(QTest::qWaitFor([&] { return screen.view() == SellScreen::View::OpenTill; }, 5000));
         QVERIFY(!mwtest::saveScreenshot(&screen, "sell", "no-till", look).isEmpty());
     }
-    env.state().setCurrentShift(env.openTill(100));
+    env.state().till().setCurrentShift(env.openTill(100));
     SellScreen screen;
     screen.resize(1280, 760);
     screen.show();
@@ -90,7 +90,7 @@ void SellScreenShots::tillSizes() {
     env.addProduct({"Chicken Biryani (family pack, serves four to five)", 18.5, "Kitchen", "", "BRY-4", 20});
     mw::registerCheckoutScreens();
     env.signInAs("cashier");
-    env.state().setCurrentShift(env.openTill(100));
+    env.state().till().setCurrentShift(env.openTill(100));
     mwtest::ScreenTestEnv::useLook(look.brightness, look.language);
     mw::NavigationFrame frame(env.state());
     mwtest::placeOnScreen(&frame, size);

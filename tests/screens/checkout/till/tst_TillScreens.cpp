@@ -170,8 +170,8 @@ void TestTillScreens::openTillWithTypedFloat() {
     QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), typed);
     QTest::keyClick(edit, Qt::Key_Return);
-    QTRY_VERIFY(env.state().currentShift().is_object());
-    QCOMPARE(number(env.state().currentShift()["opening_float"]), stored);
+    QTRY_VERIFY(env.state().till().currentShift().is_object());
+    QCOMPARE(number(env.state().till().currentShift()["opening_float"]), stored);
     QCOMPARE(number(env.cashierCall("GET", "/shifts/current")["data"]["opening_float"]), stored);
     QVERIFY(page.state().error.isEmpty());
     QVERIFY(!page.state().busy);
@@ -182,7 +182,7 @@ void TestTillScreens::refusedOpenStaysOnPage() {
     // Opened at another till in the meantime: this app state still has none.
     env.cashierCall("POST", "/shifts/open", Json{{"opening_float", 20}});
     int notified = 0;
-    QObject::connect(&env.state(), &mw::AppState::changed, [&notified] { ++notified; });
+    QObject::connect(&env.state().till(), &mw::TillState::changed, [&notified] { ++notified; });
     mw::OpenTillScreen page(env.state(), mw::MoneyFormat::current().symbol);
     page.show();
     auto* button = page.findChild<QPushButton*>("openTillButton");
@@ -192,7 +192,7 @@ void TestTillScreens::refusedOpenStaysOnPage() {
     auto* error = page.findChild<QLabel*>("openTillError");
     QCOMPARE(error->text(), QString("You already have an open till."));
     QVERIFY(error->isVisible());
-    QVERIFY(env.state().currentShift().is_null());
+    QVERIFY(env.state().till().currentShift().is_null());
     QCOMPARE(notified, 0);
     QCOMPARE(page.findChild<QLineEdit*>("openTillFloatEdit")->text(), QString("0.00"));
 
@@ -200,7 +200,7 @@ void TestTillScreens::refusedOpenStaysOnPage() {
     env.cashierCall("POST", "/shifts/close", Json{{"counted_cash", 20}});
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(error->isHidden());
-    QTRY_VERIFY(env.state().currentShift().is_object());
+    QTRY_VERIFY(env.state().till().currentShift().is_object());
     QVERIFY(error->isHidden());
 }
 
@@ -298,7 +298,7 @@ void TestTillScreens::cashInAndOutMoveTheXReport() {
     move(true, "10", "float top-up");
     move(false, typed("5.25"), "  supplier paid  ");
     QVERIFY(amountFocused);
-    const Json shift = env.state().currentShift();
+    const Json shift = env.state().till().currentShift();
     QCOMPARE(shift["movements"].size(), std::size_t(2));
 
     const ReportView x = reportOf(shift, false);
@@ -333,12 +333,12 @@ void TestTillScreens::refusedCashMovementStaysInDialog() {
     };
     attempt("20", "change for the float", true);  // no till yet
     env.state().openTill(50);
-    const Json before = env.state().currentShift();
+    const Json before = env.state().till().currentShift();
     attempt("", "change for the float", true);  // sent as 0
     attempt("abc", "ok", true);
     QCOMPARE(errors, QStringList({"Open the till first.", "The amount field must be at least 0.01.",
                                   "The amount field must be at least 0.01. (and 1 more error)"}));
-    QCOMPARE(env.state().currentShift(), before);
+    QCOMPARE(env.state().till().currentShift(), before);
     QVERIFY(env.cashierCall("GET", "/shifts/current")["data"]["movements"].empty());
 }
 
@@ -347,7 +347,7 @@ void TestTillScreens::closeShowsDifferenceThenZReport() {
     env.state().openTill(130);
     env.state().recordCashMovement("in", 10, "top-up");
     env.state().recordCashMovement("out", 5, "window cleaner");
-    QCOMPARE(number(env.state().currentShift()["summary"]["expected_cash"]), 135.0);
+    QCOMPARE(number(env.state().till().currentShift()["summary"]["expected_cash"]), 135.0);
 
     struct Seen {
         QString typed, line, colour;
@@ -403,7 +403,7 @@ void TestTillScreens::closeShowsDifferenceThenZReport() {
         QCOMPARE(seen[i].enabled, std::get<2>(expected[i]));
     }
 
-    QVERIFY(env.state().currentShift().is_null());
+    QVERIFY(env.state().till().currentShift().is_null());
     QCOMPARE(z.title, QString("Till closed (Z report)"));
     QVERIFY(z.rows.contains("Cash that should be in the drawer = " + money(135)));
     QCOMPARE(z.rows.mid(z.rows.size() - 2),
@@ -465,7 +465,7 @@ void TestTillScreens::refusedCloseStaysInDialog() {
     mw::showCloseTillDialog(nullptr, env.state(), mw::MoneyFormat::current().symbol);
 
     env.state().openTill(40);
-    const Json before = env.state().currentShift();
+    const Json before = env.state().till().currentShift();
     // Closed at another till meanwhile.
     env.cashierCall("POST", "/shifts/close", Json{{"counted_cash", 40}});
     QString error;
@@ -482,10 +482,10 @@ void TestTillScreens::refusedCloseStaysInDialog() {
     QVERIFY(act.ran() && act.failure().isEmpty());
     QVERIFY(stayedOpen);
     QCOMPARE(error, QString("There is no open till to close."));
-    QCOMPARE(env.state().currentShift(), before);
+    QCOMPARE(env.state().till().currentShift(), before);
 
     // The balanced Z report of a till closed with the count it expected.
-    env.state().setCurrentShift(nullptr);
+    env.state().till().setCurrentShift(nullptr);
     env.state().openTill(25);
     const Json closed = env.state().closeTill(25, "");
     const ReportView z = reportOf(closed, true);

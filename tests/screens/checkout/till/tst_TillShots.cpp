@@ -61,7 +61,7 @@ void TillShots::till() {
     sell("Cappuccino", 1, "mobile_wallet", 3.2);
     env.state().recordCashMovement("in", 20, "Change from the bank");
     env.state().recordCashMovement("out", 7.5, "Window cleaner");
-    const Json shift = env.state().currentShift();
+    const Json shift = env.state().till().currentShift();
 
     {
         QWidget frame;

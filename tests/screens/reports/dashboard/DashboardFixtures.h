@@ -23,7 +23,7 @@ inline std::string localAt(const std::string& day, int hour, int minute) {
 // Signs the owner in unless someone is: a second sign-in reloads the shop profile later, from
 // the event loop, and would put the interface language back under a test that changed it.
 inline void signInOnce(ScreenTestEnv& env) {
-    if (!env.state().signedIn())
+    if (!env.state().user().signedIn())
         env.signInAs("owner");
 }
 

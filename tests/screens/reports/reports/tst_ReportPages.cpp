@@ -533,7 +533,7 @@ void ReportPagesTest::hubTabsFollowTheFeatures() {
     QVERIFY(qobject_cast<mw::ProfitLossReport*>(hub.currentPage()));
     QTRY_COMPARE(hub.findChildren<mw::SalesReport*>().size(), 0);
     // Announcements that leave both features as they are keep the tab.
-    env.state().notifyChanged();
+    env.state().shop().notifyChanged();
     QCOMPARE(hub.tabs()->currentIndex(), 2);
     env.setModules({"vendors"});
     env.state().reloadShopProfile();

@@ -61,7 +61,7 @@ void FeaturesPanelTest::switchesSaveAtOnceWithoutCore() {
     QCOMPARE(env.calls().bodies["/shop-profile/features"]["modules"],
              (Json::array({"promotions", "tables", "loyalty", "variants"})));
     QVERIFY(storedModules(env).contains("variants"));
-    QVERIFY(env.state().hasModule("variants"));
+    QVERIFY(env.state().shop().hasModule("variants"));
 
     featureSwitch(&panel, "tables")->click();
     QVERIFY(QTest::qWaitFor([&] { return !featureSwitch(&panel, "tables")->isChecked(); }, 5000));
@@ -81,7 +81,7 @@ void FeaturesPanelTest::aFailedSaveLeavesTheSwitches() {
     featureSwitch(&panel, "gift_cards")->click();
     QCOMPARE(mwtest::nextSnack(&panel), QStringLiteral("connection lost"));
     QVERIFY(!featureSwitch(&panel, "gift_cards")->isChecked());
-    QVERIFY(!env.state().hasModule("gift_cards"));
+    QVERIFY(!env.state().shop().hasModule("gift_cards"));
 }
 
 void FeaturesPanelTest::usualSetFollowsTheBusinessType() {
@@ -118,7 +118,7 @@ void FeaturesPanelTest::loyaltyOffRemovesItsSetting() {
     mw::FeaturesPanel panel("general");
     panel.show();
     featureSwitch(&panel, "loyalty")->click();
-    QVERIFY(QTest::qWaitFor([&] { return !env.state().hasModule("loyalty"); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return !env.state().shop().hasModule("loyalty"); }, 5000));
     QVERIFY(!env.call("GET", "/app-settings")["data"].contains("loyalty.enabled"));
 }
 

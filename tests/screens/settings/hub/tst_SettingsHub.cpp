@@ -126,7 +126,7 @@ void SettingsHubTest::loadsAndSavesTheShopTogether() {
     // Only the page's own keys: the selling rules stay as stored.
     QCOMPARE(app["sales.cash_rounding"], Json("0.05"));
     // The new money format is in effect at once.
-    QCOMPARE(env.state().shopProfile()["country_code"], Json("IN"));
+    QCOMPARE(env.state().shop().shopProfile()["country_code"], Json("IN"));
 }
 
 void SettingsHubTest::aFailedStepStopsTheSaveAndSaysSo() {
@@ -266,13 +266,13 @@ void SettingsHubTest::startersAddAndKeepTheFeatures() {
     QCOMPARE(profileOf(env)["modules"],
              Json::array({"service_charge", "tables", "modifiers", "kitchen_tickets", "core"}));
     for (const QString& feature : chosen)
-        QVERIFY2(env.state().hasModule(feature), qPrintable(feature));
+        QVERIFY2(env.state().shop().hasModule(feature), qPrintable(feature));
 
     mwtest::clearSnacks(&screen);
     mwtest::click(&screen, "settingsStarters");
     QCOMPARE(mwtest::nextSnack(&screen),
              QStringLiteral("Nothing to add: you already have all the starters."));
-    QVERIFY(env.state().hasModule("kitchen_tickets"));
+    QVERIFY(env.state().shop().hasModule("kitchen_tickets"));
 }
 
 void SettingsHubTest::anUnreadTaxNumberIsNeverWrittenBack() {
@@ -343,7 +343,7 @@ void SettingsHubTest::cardsOpenTheirPages() {
 void SettingsHubTest::theLogoIsUploadedWithTheSave() {
     mwtest::ScreenTestEnv env({.seedCatalog = false});
     env.signInAs("owner");
-    QVERIFY(env.state().tenantId().has_value());
+    QVERIFY(env.state().user().tenantId().has_value());
     mw::SettingsScreen screen;
     screen.show();
     QVERIFY(loaded(screen));
@@ -360,7 +360,7 @@ void SettingsHubTest::theLogoIsUploadedWithTheSave() {
     // Nothing is sent before the save.
     QCOMPARE(env.calls().countMethod("PUT"), 0);
     QCOMPARE(saveAndWait(screen), QStringLiteral("Settings saved."));
-    QCOMPARE(env.calls().count("PUT", "/media/shop/" + std::to_string(*env.state().tenantId())), 1);
+    QCOMPARE(env.calls().count("PUT", "/media/shop/" + std::to_string(*env.state().user().tenantId())), 1);
     QVERIFY(!screen.state().logoEdit.newPicture().has_value());
 }
 

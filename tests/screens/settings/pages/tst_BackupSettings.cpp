@@ -45,7 +45,7 @@ void BackupSettingsTest::savingOffStoresItAndMakesNoBackup() {
     QVERIFY(on->isChecked());
     QCOMPARE(mwtest::fieldEdit(&page, "backupCopyDir")->text(), QStringLiteral("/old/place"));
     const auto before = backupCount(env);
-    const auto statusBefore = env.state().lastBackupStatus();
+    const auto statusBefore = env.state().backups().lastBackupStatus();
     on->setChecked(false);
     mwtest::retype(mwtest::fieldEdit(&page, "backupCopyDir"), "");
     mwtest::clearSnacks(&page);
@@ -55,7 +55,7 @@ void BackupSettingsTest::savingOffStoresItAndMakesNoBackup() {
     QVERIFY(!mwtest::storedAppSettings(env).contains("backup.copy_dir"));
     QTest::qWait(50);
     QCOMPARE(backupCount(env), before);
-    QCOMPARE(env.state().lastBackupStatus(), statusBefore);
+    QCOMPARE(env.state().backups().lastBackupStatus(), statusBefore);
     QVERIFY2(!mwtest::child<QLabel>(&page, "autoBackupStatus")->isVisible(),
              qPrintable(mwtest::child<QLabel>(&page, "autoBackupStatus")->text()));
 }
@@ -77,7 +77,7 @@ void BackupSettingsTest::savingOnCopiesTheFreshBackupOnce() {
         mwtest::clearSnacks(&page);
         mwtest::click(&page, "autoBackupSave");
         QCOMPARE(mwtest::nextSnack(&page), QStringLiteral("Settings saved."));
-        QVERIFY(QTest::qWaitFor([&] { return !env.state().backupRunning(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !env.state().backups().backupRunning(); }, 5000));
     }
     QCOMPARE(mwtest::storedAppSettings(env)["backup.auto"], Json("1"));
     QCOMPARE(mwtest::storedAppSettings(env)["backup.copy_dir"], Json(folder.toStdString()));

@@ -34,7 +34,7 @@ void TaxRatesScreenTest::ratesAreMadeChangedAndRefused() {
     for (QPushButton* chip : page.findChildren<QPushButton*>("taxRateChip"))
         chips << chip->text();
     QStringList expected;
-    for (const double rate : mw::commonTaxRates(env.state().shopProfile()))
+    for (const double rate : mw::commonTaxRates(env.state().shop().shopProfile()))
         expected << mw::TaxRatesScreen::percentText(rate);
     QVERIFY(!expected.isEmpty());
     QCOMPARE(chips, expected);

@@ -225,7 +225,7 @@ void BackupsCardTest::anAutomaticBackupShowsAtOnce() {
     QVERIFY(shown);
     QVERIFY(mwtest::child<QLabel>(&card, "backupsLast")->text().startsWith("Last backup: 20"));
     QCOMPARE(shownNames(&card).size(), 1);
-    QVERIFY(state.lastBackupStatus().value_or("").startsWith("Automatic backup made"));
+    QVERIFY(state.backups().lastBackupStatus().value_or("").startsWith("Automatic backup made"));
 }
 
 void BackupsCardTest::backUpNowLeavesTheWindowRunning() {
@@ -253,7 +253,7 @@ void BackupsCardTest::backUpNowLeavesTheWindowRunning() {
     card.backUpNow();  // a second press however it comes starts nothing
     // The automatic backup waits for this one instead of making its own.
     mw::AppState::instance().runAutomaticBackup();
-    QVERIFY(!mw::AppState::instance().backupRunning());
+    QVERIFY(!mw::AppState::instance().backups().backupRunning());
     const int ticksAtStart = ticks;
     QVERIFY(QTest::qWaitFor([&] { return ticks >= ticksAtStart + 3 || !card.backingUp(); }, 30000));
     QVERIFY2(card.backingUp(), "the window kept running while the backup was written");
