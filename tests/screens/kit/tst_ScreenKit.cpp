@@ -126,7 +126,7 @@ void ScreenKitTest::everyTestStartsFromTheSeededShop() {
     QCOMPARE(productNames(second), seeded);
     QCOMPARE(second.shop().products.at("Croissant"), mwtest::ScreenTestEnv().shop().products.at("Croissant"));
     second.signInAs("manager");
-    QCOMPARE(second.state().roleName(), QString("Manager"));
+    QCOMPARE(second.state().user().roleName(), QString("Manager"));
 }
 
 void ScreenKitTest::moneyFollowsTheShopsSeparators() {
