@@ -55,8 +55,7 @@ ManualIndexView::ManualIndexView(std::function<void(const QString&)> onSearch,
         },
         300, this);
     search_->setObjectName(QStringLiteral("manualSearch"));
-    search_->setMinimumWidth(0);
-    search_->setMaximumWidth(QWIDGETSIZE_MAX);
+    search_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(search_);
 
     picker_ = new QComboBox(this);

@@ -83,15 +83,17 @@ class ToolbarPlacer : public QObject {
     }
 
   private:
-    static constexpr int kSearchWidth = 250;
     static constexpr int kLeastSearchWidth = 200;
 
     static int lineWidth(const QLayout* row, const QWidget* leaving) {
         int width = 0;
         for (int i = 0; i < row->count(); ++i) {
             const QWidget* w = row->itemAt(i)->widget();
-            if (w && w != leaving && !w->isHidden())
+            if (w && w != leaving && !w->isHidden()) {
+                // Measured as drawn: a page resized before it is shown has not styled them yet.
+                w->ensurePolished();
                 width += row->itemAt(i)->sizeHint().width() + (width > 0 ? row->spacing() : 0);
+            }
         }
         return width;
     }
@@ -100,8 +102,10 @@ class ToolbarPlacer : public QObject {
         auto* flow = filters_->layout();
         auto* actionRow = static_cast<QBoxLayout*>(actions_->layout());
         const int buttons = lineWidth(actionRow, search_);
+        // As wide as its hint needs in the shop's language, never elided.
+        const int searchWidth = search_->sizeHint().width();
         // The filters on one line beside the buttons, the search field among them.
-        const int filters = lineWidth(flow, search_) + flow->spacing() + kSearchWidth;
+        const int filters = lineWidth(flow, search_) + flow->spacing() + searchWidth;
         const int room = view_->contentsRect().width();
         const bool stacked = filters + toolbar_->spacing() + buttons > room;
         const int searchRoom = room - buttons - actionRow->spacing();
@@ -125,7 +129,7 @@ class ToolbarPlacer : public QObject {
             for (QWidget* w : rest)
                 flow->addWidget(w);
         }
-        search_->setFixedWidth(searchBeside ? std::min(kSearchWidth, searchRoom) : kSearchWidth);
+        search_->setFixedWidth(std::min(searchWidth, std::max(0, searchBeside ? searchRoom : room)));
         search_->show();
         // The filters' height follows the lines they now take.
         flow->invalidate();

@@ -24,14 +24,6 @@ const std::vector<KnownFinding>& knownFindings() {
     static const std::vector<KnownFinding> known{
         {"dashboard/activity-1024x600", "1024x600", "dark-ur", "activityBody \"INV-20261207-00002 · total 25.0\""},
         {"dashboard/activity-1024x600", "1024x600", "light-ur", "activityBody \"INV-20261207-00002 · total 25.0\""},
-        {"inventory/products", "800x800", "dark-en", "productSearch \"Search by name, barcode…\""},
-        {"inventory/products", "800x800", "light-en", "productSearch \"Search by name, barcode…\""},
-        {"inventory/products-small", "800x800", "dark-en", "productSearch \"Search by name, barcode…\""},
-        {"inventory/products-small", "800x800", "light-en", "productSearch \"Search by name, barcode…\""},
-        {"producttools/products-toolbar-1024x600", "1024x600", "dark-en", "productSearch \"Search by name, barcode…\""},
-        {"producttools/products-toolbar-1024x600", "1024x600", "light-en", "productSearch \"Search by name, barcode…\""},
-        {"producttools/products-toolbar-1280x800", "1280x800", "dark-en", "productSearch \"Search by name, barcode…\""},
-        {"producttools/products-toolbar-1280x800", "1280x800", "light-en", "productSearch \"Search by name, barcode…\""},
         {"till/customer-picker", "1280x800", "dark-ur", "customerPickerList \"Zainab & Daughters\""},
         {"till/customer-picker", "1280x800", "light-ur", "customerPickerList \"Zainab & Daughters\""},
     };

@@ -117,8 +117,7 @@ QWidget* LabelsScreen::picksView() {
     auto* search = new SearchField(
         mw::tr("Search"), [this](const QString& text) { searchChanged(text); }, 280, view);
     search->setObjectName(QStringLiteral("labelsSearch"));
-    search->setMinimumWidth(0);
-    search->setMaximumWidth(QWIDGETSIZE_MAX);
+    search->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     search->setText(state_.search);
     top->addWidget(search, 1);
     perRow_ = new QComboBox(view);
