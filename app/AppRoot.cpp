@@ -1,10 +1,10 @@
 #include "app/AppRoot.h"
 
 #include "app/ShopApp.h"
-#include "app/i18n/Translation.h"
 #include "app/start/SplashScreen.h"
 #include "app/start/StartupController.h"
 #include "app/start/StartupErrorScreen.h"
+#include "i18n/Translation.h"
 
 #include <QLocale>
 #include <QTimer>

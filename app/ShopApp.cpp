@@ -1,12 +1,12 @@
 #include "app/ShopApp.h"
 
-#include "app/i18n/CurrentLanguage.h"
-#include "app/i18n/Translation.h"
 #include "app/start/SessionGate.h"
 #include "app/start/StartupErrorScreen.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/Theme.h"
+#include "i18n/CurrentLanguage.h"
+#include "i18n/Translation.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

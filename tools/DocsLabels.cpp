@@ -1,8 +1,8 @@
 #include "tools/DocsLabels.h"
 
-#include "app/i18n/MoneyFormat.h"
 #include "core/api/ApiDispatcher.h"
 #include "core/values/Numbers.h"
+#include "i18n/MoneyFormat.h"
 #include "output/fonts/PdfFonts.h"
 #include "output/labels/LabelSheet.h"
 #include "tools/DocsExports.h"

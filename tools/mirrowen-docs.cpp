@@ -1,9 +1,9 @@
 // mirrowen-docs DATA_FOLDER TOKEN WHAT ARGS...: writes one document of a data folder to standard
 // output, fetched through the API signed in with the token. A developer's tool for end-to-end
 // tests of the documents and printer jobs.
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "core/api/ApiError.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "output/printer/PrinterSettings.h"
 #include "output/printing/ReceiptPrinting.h"
 #include "output/receipt/ReceiptText.h"

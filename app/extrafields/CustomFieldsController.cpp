@@ -1,8 +1,8 @@
 #include "app/extrafields/CustomFieldsController.h"
 
 #include "app/client/EncodePathSegment.h"
-#include "app/i18n/Translation.h"
 #include "app/records/RecordJson.h"
+#include "i18n/Translation.h"
 
 #include <stdexcept>
 

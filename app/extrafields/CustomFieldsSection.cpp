@@ -1,10 +1,10 @@
 #include "app/extrafields/CustomFieldsSection.h"
 
 #include "app/extrafields/CustomFieldsController.h"
-#include "app/i18n/Translation.h"
 #include "app/records/RecordJson.h"
 #include "app/widgets/forms/DatePicker.h"
 #include "core/values/Times.h"
+#include "i18n/Translation.h"
 
 #include <QAction>
 #include <QCheckBox>

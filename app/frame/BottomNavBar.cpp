@@ -1,8 +1,8 @@
 #include "app/frame/BottomNavBar.h"
 
-#include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
+#include "i18n/Translation.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "app/frame/CommandPalette.h"
 
 #include "app/frame/NavIcons.h"
-#include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
+#include "i18n/Translation.h"
 
 #include <QAction>
 #include <QKeyEvent>

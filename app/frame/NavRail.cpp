@@ -1,8 +1,8 @@
 #include "app/frame/NavRail.h"
 
 #include "app/frame/NavTile.h"
-#include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
+#include "i18n/Translation.h"
 
 #include <QEvent>
 #include <QLabel>

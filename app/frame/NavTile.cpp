@@ -1,7 +1,7 @@
 #include "app/frame/NavTile.h"
 
-#include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
+#include "i18n/Translation.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -5,7 +5,6 @@
 #include "app/frame/NavRail.h"
 #include "app/frame/ScreenRegistry.h"
 #include "app/frame/TopBar.h"
-#include "app/i18n/Translation.h"
 #include "app/manual/ManualScreen.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
@@ -13,6 +12,7 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/lists/ElidedLabel.h"
 #include "app/widgets/pictures/EntityAvatar.h"
+#include "i18n/Translation.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

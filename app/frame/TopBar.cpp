@@ -2,11 +2,11 @@
 #include "app/theme/Tone.h"
 
 #include "app/frame/NavIcons.h"
-#include "app/i18n/RoleName.h"
-#include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/Theme.h"
 #include "app/theme/ThemeHooks.h"
+#include "i18n/RoleName.h"
+#include "i18n/Translation.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "app/kit/ApprovalPrompt.h"
 
 #include "app/frame/NavIcons.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/DialogParts.h"
 #include "app/kit/FocusOrder.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
+#include "i18n/Translation.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "app/kit/DialogParts.h"
 
-#include "app/i18n/Translation.h"
 #include "app/theme/Theme.h"
+#include "i18n/Translation.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "app/kit/FormDialog.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/DialogParts.h"
 #include "app/kit/FocusOrder.h"
 #include "app/kit/ScreenCall.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/feedback/ErrorRetryView.h"
 #include "app/widgets/forms/DialogFit.h"
+#include "i18n/Translation.h"
 
 #include <QLabel>
 #include <QPushButton>

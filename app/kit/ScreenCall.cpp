@@ -1,10 +1,10 @@
 #include "app/kit/ScreenCall.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/ApprovalPrompt.h"
 #include "app/kit/BusyControl.h"
 #include "app/kit/RowActionGuard.h"
 #include "app/widgets/feedback/SnackBar.h"
+#include "i18n/Translation.h"
 
 #include <QCoreApplication>
 #include <QEvent>

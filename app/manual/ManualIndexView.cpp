@@ -1,9 +1,9 @@
 #include "app/manual/ManualIndexView.h"
 
-#include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/lists/SearchField.h"
+#include "i18n/Translation.h"
 
 #include <QComboBox>
 #include <QFrame>

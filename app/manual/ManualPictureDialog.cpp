@@ -1,8 +1,8 @@
 #include "app/manual/ManualPictureDialog.h"
 
-#include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
+#include "i18n/Translation.h"
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>

@@ -1,6 +1,5 @@
 #include "app/manual/ManualScreen.h"
 
-#include "app/i18n/Translation.h"
 #include "app/manual/ManualIndexView.h"
 #include "app/manual/ManualSearch.h"
 #include "app/manual/ManualTables.h"
@@ -8,6 +7,7 @@
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/lists/PageHeader.h"
+#include "i18n/Translation.h"
 
 #include <QBoxLayout>
 #include <QLabel>

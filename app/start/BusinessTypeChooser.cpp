@@ -1,6 +1,6 @@
 #include "app/start/BusinessTypeChooser.h"
 
-#include "app/i18n/Translation.h"
+#include "i18n/Translation.h"
 
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/LineIcons.h"

@@ -2,7 +2,7 @@
 // The region tables as the settings screens see them: the currencies to choose from, a
 // country's preset (currency, number style, tax and its common rates) and the money format a
 // preset writes amounts in.
-#include "app/i18n/MoneyFormat.h"
+#include "i18n/MoneyFormat.h"
 
 #include <QList>
 #include <QString>

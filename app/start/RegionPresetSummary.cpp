@@ -2,12 +2,12 @@
 
 #include "app/start/RegionChoices.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/widgets/forms/FormField.h"
 #include "core/reference/RegionTables.h"
 #include "core/values/NumberText.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 #include "app/start/SessionGate.h"
 
 #include "app/frame/NavigationFrame.h"
-#include "app/i18n/Translation.h"
 #include "app/start/ShopSetupScreen.h"
 #include "app/start/SignInScreen.h"
 #include "app/start/SplashScreen.h"
 #include "app/start/StartupProgressValue.h"
 #include "app/state/AppState.h"
+#include "i18n/Translation.h"
 
 #include <QTimer>
 #include <QVBoxLayout>

@@ -1,6 +1,5 @@
 #include "app/start/ShopSetupScreen.h"
 
-#include "app/i18n/Translation.h"
 #include "app/start/BusinessTypeChooser.h"
 #include "app/start/RegionPresetSummary.h"
 #include "app/start/StartFormFeedback.h"
@@ -13,6 +12,7 @@
 #include "app/widgets/forms/LanguagePicker.h"
 #include "core/api/ApiError.h"
 #include "core/reference/RegionTables.h"
+#include "i18n/Translation.h"
 
 #include <QCoreApplication>
 #include <QFrame>

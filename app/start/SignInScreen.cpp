@@ -1,6 +1,5 @@
 #include "app/start/SignInScreen.h"
 
-#include "app/i18n/Translation.h"
 #include "app/start/StartFormFeedback.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
@@ -10,6 +9,7 @@
 #include "app/widgets/feedback/BusySpinner.h"
 #include "app/widgets/forms/FormField.h"
 #include "core/api/ApiError.h"
+#include "i18n/Translation.h"
 
 #include <QAction>
 #include <QFrame>

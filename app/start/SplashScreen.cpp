@@ -1,8 +1,8 @@
 #include "app/start/SplashScreen.h"
 
-#include "app/i18n/Translation.h"
 #include "app/start/StartupProgressValue.h"
 #include "app/theme/Assets.h"
+#include "i18n/Translation.h"
 
 #include <QEasingCurve>
 #include <QImage>

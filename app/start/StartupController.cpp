@@ -1,9 +1,9 @@
 #include "app/start/StartupController.h"
 
-#include "app/i18n/Translation.h"
 #include "app/jobs/JobRunner.h"
 #include "app/start/DataFolderTakeover.h"
 #include "backend/start/ShopStart.h"
+#include "i18n/Translation.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "app/start/StartupErrorScreen.h"
 
-#include "app/i18n/Translation.h"
 #include "app/theme/LineIcons.h"
 #include "app/theme/ThemeHooks.h"
+#include "i18n/Translation.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,11 +2,11 @@
 
 #include "app/client/DispatcherApiClient.h"
 #include "app/client/HttpApiClient.h"
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/jobs/JobRunner.h"
 #include "core/api/backup/ScheduledBackup.h"
 #include "core/values/Clock.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 
 #include <QDateTime>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "app/theme/ActiveTheme.h"
 
-#include "app/i18n/Translation.h"
+#include "i18n/Translation.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "app/theme/InterfaceDirection.h"
 
-#include "app/i18n/TextRuns.h"
+#include "i18n/TextRuns.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,5 @@
 #include "app/theme/Theme.h"
 
-#include "app/i18n/Translation.h"
 #include "app/state/PreferenceStore.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/DropDownArrow.h"
@@ -8,6 +7,7 @@
 #include "app/theme/InterfaceStyle.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/DropDownWheelFilter.h"
+#include "i18n/Translation.h"
 
 #include <QApplication>
 #include <QStyle>

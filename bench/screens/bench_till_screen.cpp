@@ -15,14 +15,14 @@
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
 #include "app/tables/RecordTable.h"
-#include "screens/backoffice/BackofficeScreens.h"
+#include "program/BackofficeScreens.h"
+#include "program/CheckoutScreens.h"
+#include "program/ReportsScreens.h"
 #include "screens/backoffice/lists/InventoryPage.h"
 #include "screens/backoffice/products/ProductsScreen.h"
-#include "screens/checkout/CheckoutScreens.h"
 #include "screens/checkout/complete/PaymentController.h"
 #include "screens/checkout/sell/ProductGridModel.h"
 #include "screens/checkout/sell/SellScreen.h"
-#include "screens/reports/ReportsScreens.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>

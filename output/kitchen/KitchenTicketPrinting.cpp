@@ -1,6 +1,6 @@
 #include "output/kitchen/KitchenTicketPrinting.h"
 
-#include "app/i18n/Translation.h"
+#include "i18n/Translation.h"
 #include "output/kitchen/KitchenTicket.h"
 #include "output/printer/PrintError.h"
 #include "output/printer/PrintTargets.h"

@@ -1,6 +1,6 @@
 #include "output/labels/LabelSheet.h"
 
-#include "app/i18n/Translation.h"
+#include "i18n/Translation.h"
 #include "output/fonts/PdfFonts.h"
 #include "output/labels/LabelSheetPage.h"
 #include "output/pdf/PdfDocument.h"

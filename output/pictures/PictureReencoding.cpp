@@ -1,6 +1,6 @@
 #include "output/pictures/PictureReencoding.h"
 
-#include "app/i18n/Translation.h"
+#include "i18n/Translation.h"
 
 #include <QBuffer>
 #include <QFile>

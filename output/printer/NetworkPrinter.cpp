@@ -1,6 +1,6 @@
 #include "output/printer/NetworkPrinter.h"
 
-#include "app/i18n/Translation.h"
+#include "i18n/Translation.h"
 #include "output/printer/PrintError.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "output/printing/ReceiptPrinting.h"
 
-#include "app/i18n/Translation.h"
+#include "i18n/Translation.h"
 #include "output/printer/PrintError.h"
 #include "output/printer/PrintTargets.h"
 #include "output/raster/LogoRaster.h"

@@ -1,6 +1,6 @@
 #include "output/raster/ReceiptScript.h"
 
-#include "app/i18n/Translation.h"
+#include "i18n/Translation.h"
 
 namespace mw {
 

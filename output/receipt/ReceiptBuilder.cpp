@@ -1,7 +1,7 @@
 #include "output/receipt/ReceiptBuilder.h"
 
-#include "app/i18n/MoneyFormat.h"
 #include "core/values/NumberText.h"
+#include "i18n/MoneyFormat.h"
 #include "output/receipt/DocumentValues.h"
 
 namespace mw {

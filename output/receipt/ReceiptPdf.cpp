@@ -1,6 +1,6 @@
 #include "output/receipt/ReceiptPdf.h"
 
-#include "app/i18n/Translation.h"
+#include "i18n/Translation.h"
 #include "output/fonts/PdfFonts.h"
 #include "output/pdf/PdfDocument.h"
 #include "output/pdf/PdfParagraph.h"

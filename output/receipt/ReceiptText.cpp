@@ -1,6 +1,6 @@
 #include "output/receipt/ReceiptText.h"
 
-#include "app/i18n/TextRuns.h"
+#include "i18n/TextRuns.h"
 #include "output/receipt/ReceiptBuilder.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "screens/settings/SettingsParts.h"
 
-#include "app/i18n/MoneyFormat.h"
 #include "app/kit/DialogParts.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/LineIcons.h"
@@ -10,6 +9,7 @@
 #include "app/widgets/forms/FormField.h"
 #include "core/values/NumberText.h"
 #include "core/values/Numbers.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/settings/SettingsIcons.h"
 
 #include <QAction>

@@ -4,10 +4,10 @@
 #include "app/AppTestBackend.h"
 
 #include "app/client/DispatcherApiClient.h"
-#include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/Theme.h"
+#include "i18n/Translation.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -4,7 +4,6 @@
 // protector and the preference store (XDG_CONFIG_HOME).
 #include "app/AppRoot.h"
 #include "app/ShopApp.h"
-#include "app/i18n/Translation.h"
 #include "app/start/SessionGate.h"
 #include "app/start/StartupController.h"
 #include "app/state/AppState.h"
@@ -15,6 +14,7 @@
 #include "core/db/Db.h"
 #include "core/db/DbKeyStore.h"
 #include "core/db/OpenDb.h"
+#include "i18n/Translation.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,10 +2,10 @@
 // mw::tr and mw::trCount (read from the tree as it is when the test runs), and the label
 // tables whose texts reach mw::tr only at run time.
 #include "app/frame/NavigationFrame.h"
-#include "app/i18n/PaymentMethodLabel.h"
-#include "app/i18n/Translation.h"
-#include "app/i18n/TranslationTables.h"
 #include "core/api/settings/BusinessPresets.h"
+#include "i18n/PaymentMethodLabel.h"
+#include "i18n/Translation.h"
+#include "i18n/TranslationTables.h"
 #include "output/invoice/InvoicePdf.h"
 #include "screens/backoffice/products/StockAdjustDialog.h"
 #include "screens/checkout/history/ReturnDialog.h"
@@ -351,7 +351,7 @@ QStringList joinedTranslationsIn(const std::string& code, const QString& where) 
 std::vector<std::pair<QString, std::string>> programSources() {
     std::vector<std::pair<QString, std::string>> sources;
     const QString root = QStringLiteral(MIRROWEN_SOURCE_DIR);
-    for (const char* folder : {"app", "screens", "output"}) {
+    for (const char* folder : {"app", "documents", "screens", "program", "output", "i18n"}) {
         QDirIterator it(root + QLatin1Char('/') + QLatin1String(folder),
                         {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);

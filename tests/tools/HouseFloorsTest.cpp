@@ -30,14 +30,22 @@ const std::vector<Floor>& houseFloors() {
         {"core/db/", 1},         // the database, its key, schema and backups
         {"core/api/", 2},        // dispatcher, validation, auth and settings
         {"backend/", 3},         // catalogue and sales controllers, the route table
-        {"app/i18n/", 4},        // translations and the money format, no widgets
+        {"i18n/", 4},            // translations and the money format, no widgets
         {"output/", 5},          // documents, printers and exports, no windows
-        {"tools/", 6},           // developer commands: documents and the API, no windows
+        {"tools/", 6},           // developer commands: documents and the API, no windows (a leaf)
         {"app/", 7},             // the frame, the screen kit and what all screens share
-        {"screens/", 8},         // checkout, back-office, reports, settings
-        {"app/main.cpp", 9},     // the program itself
+        {"documents/", 8},       // the documents' dialogs: receipt, print and share, exports
+        {"screens/", 9},         // checkout, back-office, reports, settings
+        {"program/", 10},        // the program itself: main and the screens' registrations (a leaf)
     };
     return floors;
+}
+
+// Folders that no file outside them includes: the developer commands and the program stand on
+// the floors below them, and nothing stands on them.
+const std::vector<const char*>& leafFolders() {
+    static const std::vector<const char*> leaves{"tools/", "program/"};
+    return leaves;
 }
 
 // Folders that a folder of the same floor must still never include.
@@ -79,6 +87,26 @@ int floorOf(const std::string& path) {
     return level;
 }
 
+// Every top-level folder that holds the program's code: all but the tests, the benchmarks and
+// build or hidden folders, so a new folder is checked (and must be given a floor) from the start.
+std::vector<fs::path> codeFolders(const fs::path& root) {
+    std::vector<fs::path> folders;
+    for (const auto& entry : fs::directory_iterator(root)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_directory() || name == "tests" || name == "bench" || startsWith(name, "build") ||
+            startsWith(name, "."))
+            continue;
+        folders.push_back(entry.path());
+    }
+    std::sort(folders.begin(), folders.end());
+    return folders;
+}
+
+bool isSource(const fs::directory_entry& entry) {
+    const std::string extension = entry.path().extension().string();
+    return entry.is_regular_file() && (extension == ".h" || extension == ".cpp");
+}
+
 struct Include {
     std::string file;
     int line = 0;
@@ -88,10 +116,9 @@ struct Include {
 std::vector<Include> projectIncludes(const fs::path& root) {
     static const std::regex includeLine(R"(^\s*#\s*include\s+"([^"]+)\")");
     std::vector<Include> found;
-    for (const char* top : {"core", "backend", "output", "tools", "app", "screens"}) {
-        for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
-            const std::string extension = entry.path().extension().string();
-            if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
+    for (const fs::path& top : codeFolders(root)) {
+        for (const auto& entry : fs::recursive_directory_iterator(top)) {
+            if (!isSource(entry))
                 continue;
             const std::string file = fs::relative(entry.path(), root).generic_string();
             std::ifstream in(entry.path());
@@ -125,6 +152,9 @@ TEST(HouseFloorsTest, noIncludePointsUpAFloor) {
         for (const Forbidden& pair : forbiddenIncludes())
             if (startsWith(include.file, pair.from) && startsWith(include.target, pair.to))
                 upward.push_back(where(include));
+        for (const char* leaf : leafFolders())
+            if (startsWith(include.target, leaf) && !startsWith(include.file, leaf))
+                upward.push_back(where(include) + " (nothing includes " + leaf + ")");
     }
     EXPECT_TRUE(upward.empty()) << [&] {
         std::string list;
@@ -132,6 +162,21 @@ TEST(HouseFloorsTest, noIncludePointsUpAFloor) {
             list += "\n  " + line;
         return list;
     }();
+}
+
+// A source file in a folder without a floor would be checked against nothing.
+TEST(HouseFloorsTest, everyCodeFolderStandsOnAFloor) {
+    const fs::path root(MIRROWEN_SOURCE_DIR);
+    std::vector<std::string> unplaced;
+    for (const fs::path& top : codeFolders(root))
+        for (const auto& entry : fs::recursive_directory_iterator(top))
+            if (isSource(entry)) {
+                const std::string file = fs::relative(entry.path(), root).generic_string();
+                if (floorOf(file) < 0)
+                    unplaced.push_back(file);
+            }
+    EXPECT_TRUE(unplaced.empty()) << unplaced.size() << " files on no floor, the first: "
+                                  << (unplaced.empty() ? "" : unplaced.front());
 }
 
 TEST(HouseFloorsTest, theLowerFloorsUseNoQt) {

@@ -1,9 +1,9 @@
 // The developer's document tool end to end: a shop set up through mirrowen-api, documents
 // fetched with a token, refusals on standard error; and each document beside the one the
 // program's own document function makes of the same data.
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "core/values/Json.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "output/exports/TableDocument.h"
 #include "output/invoice/InvoiceDocuments.h"
 #include "output/printer/PrinterSettings.h"

@@ -1,10 +1,10 @@
 #include "app/widgets/feedback/ErrorRetryView.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/ScreenCall.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/ViewIcons.h"
+#include "i18n/Translation.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 #include "app/widgets/forms/DatePicker.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/DialogParts.h"
 #include "app/kit/FocusOrder.h"
 #include "app/widgets/forms/DialogFit.h"
+#include "i18n/Translation.h"
 
 #include <QBoxLayout>
 #include <QCalendarWidget>

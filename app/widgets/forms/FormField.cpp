@@ -1,8 +1,8 @@
 #include "app/widgets/forms/FormField.h"
 
-#include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
+#include "i18n/Translation.h"
 
 #include <QAction>
 #include <QLabel>

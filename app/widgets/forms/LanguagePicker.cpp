@@ -1,9 +1,9 @@
 #include "app/widgets/forms/LanguagePicker.h"
 
-#include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/LineIcons.h"
 #include "app/theme/ThemeHooks.h"
+#include "i18n/Translation.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "app/widgets/forms/MoneyLineEdit.h"
 
-#include "app/i18n/MoneyFormat.h"
 #include "app/theme/ActiveTheme.h"
+#include "i18n/MoneyFormat.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "app/widgets/pictures/PictureEdit.h"
 
-#include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
 #include "app/state/PictureStore.h"
+#include "i18n/Translation.h"
 #include "output/pictures/PictureReencoding.h"
 
 #include <QFileDialog>

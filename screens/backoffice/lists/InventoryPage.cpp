@@ -1,9 +1,9 @@
 #include "screens/backoffice/lists/InventoryPage.h"
 
-#include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
 #include "app/widgets/lists/PageHeader.h"
 #include "app/widgets/lists/SectionTabs.h"
+#include "i18n/Translation.h"
 #include "screens/backoffice/lists/NamedListScreen.h"
 #include "screens/backoffice/products/ProductsScreen.h"
 

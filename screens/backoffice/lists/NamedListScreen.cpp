@@ -1,7 +1,5 @@
 #include "screens/backoffice/lists/NamedListScreen.h"
 
-#include "app/documents/PictureField.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/FormDialog.h"
 #include "app/kit/ListPage.h"
 #include "app/kit/RowActionGuard.h"
@@ -16,6 +14,8 @@
 #include "app/widgets/lists/SearchField.h"
 #include "app/widgets/pictures/EntityAvatar.h"
 #include "app/widgets/pictures/PictureEdit.h"
+#include "documents/PictureField.h"
+#include "i18n/Translation.h"
 #include "screens/backoffice/BackofficeIcons.h"
 
 #include <QHBoxLayout>

@@ -1,10 +1,7 @@
 #include "screens/backoffice/products/ProductDialog.h"
 
-#include "app/documents/PictureField.h"
 #include "app/extrafields/CustomFieldsController.h"
 #include "app/extrafields/CustomFieldsSection.h"
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/ScreenCall.h"
 #include "app/records/RecordJson.h"
 #include "app/state/AppState.h"
@@ -13,6 +10,9 @@
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/pictures/PictureEdit.h"
 #include "core/values/NumberText.h"
+#include "documents/PictureField.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/backoffice/BackofficeIcons.h"
 #include "screens/backoffice/IdNameDropDown.h"
 

@@ -1,12 +1,12 @@
 #include "screens/backoffice/products/ProductRowDelegate.h"
 
-#include "app/i18n/Translation.h"
 #include "app/records/CatalogProduct.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/Tone.h"
 #include "app/theme/ViewIcons.h"
 #include "app/widgets/feedback/Pill.h"
 #include "app/widgets/pictures/EntityAvatar.h"
+#include "i18n/Translation.h"
 #include "screens/backoffice/BackofficeIcons.h"
 #include "screens/backoffice/products/ProductsScreenState.h"
 

@@ -1,7 +1,6 @@
 #include "screens/backoffice/products/ProductsScreen.h"
 
 #include "app/extrafields/CustomFieldsController.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
 #include "app/state/PictureStore.h"
@@ -13,6 +12,7 @@
 #include "app/widgets/forms/DialogActions.h"
 #include "app/widgets/lists/FlowLayout.h"
 #include "app/widgets/lists/SearchField.h"
+#include "i18n/Translation.h"
 #include "screens/backoffice/BackofficeIcons.h"
 #include "screens/backoffice/IdNameDropDown.h"
 #include "screens/backoffice/products/ProductDialog.h"

@@ -1,10 +1,10 @@
 #include "screens/backoffice/products/ProductsScreenState.h"
 
 #include "app/client/ApiClient.h"
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/records/RecordJson.h"
 #include "core/values/NumberText.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 // What the products tab holds: the catalogue as "/products" lists it, the categories, units
 // and vendors beside it, and the search and filters the user has chosen (kept across reloads).
-#include "app/i18n/MoneyFormat.h"
 #include "app/records/CatalogProduct.h"
 #include "app/records/IdName.h"
 #include "core/values/Json.h"
+#include "i18n/MoneyFormat.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
 #include "screens/backoffice/products/RecipeEditor.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/DialogParts.h"
 #include "app/kit/FocusOrder.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/ViewIcons.h"
 #include "app/widgets/forms/FormField.h"
 #include "core/values/NumberText.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/backoffice/BackofficeIcons.h"
 
 #include <QComboBox>

@@ -1,7 +1,5 @@
 #include "screens/backoffice/products/StockAdjustDialog.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/FormDialog.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
@@ -10,6 +8,8 @@
 #include "app/widgets/forms/FormField.h"
 #include "core/values/NumberText.h"
 #include "core/values/Numbers.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/backoffice/BackofficeIcons.h"
 
 #include <QButtonGroup>

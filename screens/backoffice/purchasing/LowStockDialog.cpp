@@ -1,7 +1,5 @@
 #include "screens/backoffice/purchasing/LowStockDialog.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/DialogParts.h"
 #include "app/kit/FocusOrder.h"
 #include "app/records/RecordJson.h"
@@ -9,6 +7,8 @@
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/forms/MoneyLineEdit.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/backoffice/purchasing/LabelledControl.h"
 
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 #include "screens/backoffice/purchasing/NewPurchaseOrderDialog.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/FormDialog.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
+#include "i18n/Translation.h"
 #include "screens/backoffice/purchasing/LabelledControl.h"
 #include "screens/backoffice/purchasing/PurchaseOrdersScreenState.h"
 #include "screens/backoffice/purchasing/PurchasingIcons.h"

@@ -1,10 +1,10 @@
 #include "screens/backoffice/purchasing/PurchaseOrderCardDelegate.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/feedback/Pill.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/backoffice/purchasing/PurchaseOrderRow.h"
 #include "screens/backoffice/purchasing/PurchasingIcons.h"
 

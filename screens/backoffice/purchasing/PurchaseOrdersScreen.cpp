@@ -1,6 +1,5 @@
 #include "screens/backoffice/purchasing/PurchaseOrdersScreen.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
 #include "app/kit/RowActionGuard.h"
 #include "app/kit/ScreenCall.h"
@@ -10,6 +9,7 @@
 #include "app/theme/ViewIcons.h"
 #include "app/widgets/feedback/EmptyStateView.h"
 #include "app/widgets/feedback/SnackBar.h"
+#include "i18n/Translation.h"
 #include "screens/backoffice/purchasing/LowStockDialog.h"
 #include "screens/backoffice/purchasing/NewPurchaseOrderDialog.h"
 #include "screens/backoffice/purchasing/PurchaseOrderCardDelegate.h"

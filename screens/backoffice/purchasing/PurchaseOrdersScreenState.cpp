@@ -1,9 +1,9 @@
 #include "screens/backoffice/purchasing/PurchaseOrdersScreenState.h"
 
-#include "app/i18n/MoneyFormat.h"
 #include "app/records/RecordJson.h"
 #include "core/values/NumberText.h"
 #include "core/values/Numbers.h"
+#include "i18n/MoneyFormat.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,6 +1,5 @@
 #include "screens/backoffice/purchasing/ReceiveDialog.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/DialogParts.h"
 #include "app/kit/FocusOrder.h"
 #include "app/kit/ScreenCall.h"
@@ -10,6 +9,7 @@
 #include "app/widgets/forms/DatePicker.h"
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
+#include "i18n/Translation.h"
 #include "screens/backoffice/purchasing/LabelledControl.h"
 #include "screens/backoffice/purchasing/PurchasingIcons.h"
 

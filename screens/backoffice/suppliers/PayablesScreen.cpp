@@ -1,8 +1,5 @@
 #include "screens/backoffice/suppliers/PayablesScreen.h"
 
-#include "app/documents/TableExport.h"
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/DialogParts.h"
 #include "app/kit/FocusOrder.h"
 #include "app/kit/ListPage.h"
@@ -12,6 +9,9 @@
 #include "app/theme/Tone.h"
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
+#include "documents/TableExport.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/backoffice/suppliers/SupplierValues.h"
 
 #include <QHBoxLayout>

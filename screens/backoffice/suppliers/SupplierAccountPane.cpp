@@ -1,7 +1,5 @@
 #include "screens/backoffice/suppliers/SupplierAccountPane.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/records/LocalDayText.h"
 #include "app/state/AppState.h"
 #include "app/tables/RecordTable.h"
@@ -14,6 +12,8 @@
 #include "app/widgets/lists/FlowLayout.h"
 #include "app/widgets/lists/SectionTabs.h"
 #include "app/widgets/pictures/EntityAvatar.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/backoffice/suppliers/SupplierIcons.h"
 #include "screens/backoffice/suppliers/SupplierValues.h"
 

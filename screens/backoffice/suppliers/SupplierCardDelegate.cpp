@@ -1,10 +1,10 @@
 #include "screens/backoffice/suppliers/SupplierCardDelegate.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/TextRuns.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/pictures/EntityAvatar.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/TextRuns.h"
 #include "screens/backoffice/suppliers/SupplierListModel.h"
 #include "screens/backoffice/suppliers/SupplierValues.h"
 

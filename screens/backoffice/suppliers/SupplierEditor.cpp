@@ -1,14 +1,14 @@
 #include "screens/backoffice/suppliers/SupplierEditor.h"
 
-#include "app/documents/PictureField.h"
 #include "app/extrafields/CustomFieldsController.h"
 #include "app/extrafields/CustomFieldsSection.h"
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/pictures/PictureEdit.h"
+#include "documents/PictureField.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/backoffice/suppliers/SupplierValues.h"
 
 #include <QFontMetrics>

@@ -1,10 +1,10 @@
 #include "screens/backoffice/suppliers/SupplierMoneyDialog.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
 #include "app/theme/InterfaceDirection.h"
 #include "app/widgets/forms/FormField.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "screens/backoffice/suppliers/SupplierValues.h"
 
-#include "app/i18n/Translation.h"
 #include "app/records/RecordJson.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/Tone.h"
+#include "i18n/Translation.h"
 
 namespace mw {
 

@@ -1,7 +1,5 @@
 #include "screens/backoffice/suppliers/SuppliersScreen.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
 #include "app/kit/RowActionGuard.h"
 #include "app/kit/ScreenCall.h"
@@ -14,6 +12,8 @@
 #include "app/widgets/feedback/EmptyStateView.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/lists/SearchField.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/backoffice/suppliers/PayablesScreen.h"
 #include "screens/backoffice/suppliers/SupplierAccountPane.h"
 #include "screens/backoffice/suppliers/SupplierCardDelegate.h"

@@ -1,7 +1,7 @@
 #include "screens/checkout/cart/AddToCart.h"
 
-#include "app/i18n/Translation.h"
 #include "core/values/Numbers.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/cart/CartQuantity.h"
 
 namespace mw {

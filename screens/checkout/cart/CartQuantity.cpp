@@ -1,8 +1,8 @@
 #include "screens/checkout/cart/CartQuantity.h"
 
-#include "app/i18n/MoneyFormat.h"
 #include "core/values/NumberText.h"
 #include "core/values/Numbers.h"
+#include "i18n/MoneyFormat.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "screens/checkout/cart/QuantityDialog.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/FocusOrder.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/cart/CartQuantity.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 

@@ -1,7 +1,7 @@
 #include "screens/checkout/cart/SerialNumberDialog.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/FocusOrder.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "screens/checkout/complete/SaleCompleteDialog.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/FocusOrder.h"
 #include "app/theme/InterfaceDirection.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/history/HistoryIcons.h"
 #include "screens/checkout/sell/SellIcons.h"
 

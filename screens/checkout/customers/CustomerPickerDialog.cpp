@@ -1,10 +1,10 @@
 #include "screens/checkout/customers/CustomerPickerDialog.h"
 
 #include "app/client/ApiClient.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/FocusOrder.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/ViewIcons.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 #include "screens/checkout/dialogs/TwoLineEntryDelegate.h"
 #include "screens/checkout/till/TillFormParts.h"

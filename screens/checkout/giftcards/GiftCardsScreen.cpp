@@ -1,7 +1,5 @@
 #include "screens/checkout/giftcards/GiftCardsScreen.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/FocusOrder.h"
 #include "app/records/LocalDayText.h"
 #include "app/state/AppState.h"
@@ -12,6 +10,8 @@
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/forms/MoneyLineEdit.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/giftcards/GiftCardsScreenState.h"
 #include "screens/checkout/payment/PaymentIcons.h"
 #include "screens/checkout/till/TillFormParts.h"

@@ -1,9 +1,9 @@
 #include "screens/checkout/giftcards/GiftCardsScreenState.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/sell/RefreshShift.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "screens/checkout/held/HeldSaleActions.h"
 
-#include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
 #include "app/widgets/feedback/SnackBar.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/cart/CartController.h"
 #include "screens/checkout/held/HeldSalesDialog.h"
 #include "screens/checkout/openbill/OpenBillController.h"

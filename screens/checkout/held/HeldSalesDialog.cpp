@@ -1,9 +1,9 @@
 #include "screens/checkout/held/HeldSalesDialog.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/FocusOrder.h"
 #include "app/kit/RowActionGuard.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/cart/CartRules.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 #include "screens/checkout/dialogs/TwoLineEntryDelegate.h"

@@ -1,9 +1,9 @@
 #include "screens/checkout/history/ReturnDialog.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/FocusOrder.h"
 #include "app/theme/ThemeHooks.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/cart/CartQuantity.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 

@@ -1,10 +1,10 @@
 #include "screens/checkout/history/SaleCard.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/ViewIcons.h"
 #include "app/widgets/feedback/Pill.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/history/HistoryIcons.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "screens/checkout/history/SaleRecord.h"
 
-#include "app/i18n/Translation.h"
 #include "core/values/Numbers.h"
 #include "core/values/Times.h"
+#include "i18n/Translation.h"
 
 #include <QLocale>
 

@@ -1,8 +1,5 @@
 #include "screens/checkout/history/SalesHistoryScreen.h"
 
-#include "app/documents/ReceiptFlow.h"
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
@@ -10,6 +7,9 @@
 #include "app/widgets/feedback/EmptyStateView.h"
 #include "app/widgets/feedback/SnackBar.h"
 #include "core/values/Numbers.h"
+#include "documents/ReceiptFlow.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/history/HistoryIcons.h"
 #include "screens/checkout/history/ReturnDialog.h"
 #include "screens/checkout/history/SaleCard.h"

@@ -1,10 +1,10 @@
 #include "screens/checkout/openbill/OpenBillController.h"
 
-#include "app/i18n/Translation.h"
 #include "app/jobs/JobRunner.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/widgets/feedback/SnackBar.h"
+#include "i18n/Translation.h"
 #include "output/kitchen/KitchenTicketPrinting.h"
 #include "output/printer/PrintError.h"
 #include "output/printer/PrinterSettings.h"

@@ -1,13 +1,13 @@
 #include "screens/checkout/options/OptionPickerDialog.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/FocusOrder.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/lists/FlowLayout.h"
 #include "core/api/input/Validation.h"
 #include "core/values/Numbers.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 
 #include <QFrame>

@@ -2,8 +2,6 @@
 
 #include "app/client/ApiClient.h"
 #include "app/client/EncodePathSegment.h"
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/FocusOrder.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
@@ -14,6 +12,8 @@
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
 #include "core/values/Numbers.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/customers/CustomerIcons.h"
 #include "screens/checkout/payment/PaymentIcons.h"
 #include "screens/checkout/till/TillFormParts.h"

@@ -1,6 +1,6 @@
 #include "screens/checkout/payment/PaymentDialogState.h"
 
-#include "app/i18n/MoneyFormat.h"
+#include "i18n/MoneyFormat.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "screens/checkout/payment/SplitPaymentDialog.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/PaymentMethodLabel.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/FocusOrder.h"
 #include "app/theme/Tone.h"
 #include "core/values/Numbers.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/PaymentMethodLabel.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 
 #include <QComboBox>

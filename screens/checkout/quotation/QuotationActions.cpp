@@ -1,10 +1,10 @@
 #include "screens/checkout/quotation/QuotationActions.h"
 
 #include "app/client/ApiClient.h"
-#include "app/documents/PdfShareDialog.h"
-#include "app/documents/ShopLogo.h"
 #include "app/state/AppState.h"
 #include "app/widgets/feedback/SnackBar.h"
+#include "documents/PdfShareDialog.h"
+#include "documents/ShopLogo.h"
 #include "output/invoice/InvoiceDocuments.h"
 #include "output/invoice/InvoicePdf.h"
 #include "screens/checkout/cart/CartController.h"

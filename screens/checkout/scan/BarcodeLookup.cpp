@@ -1,6 +1,6 @@
 #include "screens/checkout/scan/BarcodeLookup.h"
 
-#include "app/i18n/Translation.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/scan/ScaleBarcode.h"
 
 namespace mw {

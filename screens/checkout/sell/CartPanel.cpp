@@ -1,10 +1,10 @@
 #include "screens/checkout/sell/CartPanel.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/SurfaceColors.h"
 #include "app/theme/ThemeHooks.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/sell/SellIcons.h"
 
 #include <QHBoxLayout>

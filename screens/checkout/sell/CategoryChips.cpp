@@ -1,8 +1,8 @@
 #include "screens/checkout/sell/CategoryChips.h"
 
-#include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/SurfaceColors.h"
+#include "i18n/Translation.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,8 +1,5 @@
 #include "screens/checkout/sell/ProductTileDelegate.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/TextRuns.h"
-#include "app/i18n/Translation.h"
 #include "app/records/CatalogProduct.h"
 #include "app/state/AppState.h"
 #include "app/state/PictureStore.h"
@@ -12,6 +9,9 @@
 #include "app/widgets/feedback/Pill.h"
 #include "app/widgets/pictures/EntityAvatar.h"
 #include "core/values/NumberText.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/TextRuns.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/sell/ProductGridModel.h"
 
 #include <QAbstractItemView>

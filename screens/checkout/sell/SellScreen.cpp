@@ -1,7 +1,5 @@
 #include "screens/checkout/sell/SellScreen.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
 #include "app/state/PictureStore.h"
@@ -9,6 +7,8 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/feedback/SnackBar.h"
 #include "app/widgets/lists/SectionTabs.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/cart/CartController.h"
 #include "screens/checkout/complete/PaymentController.h"
 #include "screens/checkout/customers/CustomerPickerDialog.h"

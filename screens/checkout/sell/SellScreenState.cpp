@@ -1,9 +1,9 @@
 #include "screens/checkout/sell/SellScreenState.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
 #include "app/records/RecordJson.h"
 #include "app/state/AppState.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/preview/SaleTotals.h"
 #include "screens/checkout/sell/RefreshShift.h"
 

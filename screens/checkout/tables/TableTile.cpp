@@ -1,8 +1,8 @@
 #include "screens/checkout/tables/TableTile.h"
 
-#include "app/i18n/TextRuns.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/InterfaceDirection.h"
+#include "i18n/TextRuns.h"
 
 #include <QEnterEvent>
 #include <QFontMetrics>

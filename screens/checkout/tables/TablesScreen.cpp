@@ -2,8 +2,6 @@
 
 #include "app/client/ApiClient.h"
 #include "app/client/EncodePathSegment.h"
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/FocusOrder.h"
 #include "app/kit/ListPage.h"
 #include "app/kit/ScreenCall.h"
@@ -13,6 +11,8 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/lists/FlowLayout.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 #include "screens/checkout/tables/TableOrder.h"
 #include "screens/checkout/tables/TableTile.h"

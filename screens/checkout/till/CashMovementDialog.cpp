@@ -1,6 +1,5 @@
 #include "screens/checkout/till/CashMovementDialog.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/FocusOrder.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
@@ -8,6 +7,7 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/MoneyLineEdit.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 #include "screens/checkout/till/TillFormParts.h"
 #include "screens/checkout/till/TillIcons.h"

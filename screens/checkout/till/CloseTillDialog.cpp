@@ -1,7 +1,5 @@
 #include "screens/checkout/till/CloseTillDialog.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/FocusOrder.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
@@ -9,6 +7,8 @@
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/MoneyLineEdit.h"
 #include "core/values/Numbers.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 #include "screens/checkout/till/TillFigures.h"
 #include "screens/checkout/till/TillFormParts.h"

@@ -1,7 +1,5 @@
 #include "screens/checkout/till/OpenTillScreen.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
@@ -9,6 +7,8 @@
 #include "app/theme/ViewIcons.h"
 #include "app/widgets/forms/MoneyLineEdit.h"
 #include "app/widgets/forms/SectionCard.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/till/TillIcons.h"
 
 #include <QHBoxLayout>

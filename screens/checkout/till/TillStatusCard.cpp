@@ -1,11 +1,11 @@
 #include "screens/checkout/till/TillStatusCard.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/lists/FlowLayout.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "output/receipt/DocumentValues.h"
 #include "screens/checkout/till/TillFigures.h"
 

@@ -1,6 +1,5 @@
 #include "screens/checkout/warranty/WarrantyCheckScreen.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/FocusOrder.h"
 #include "app/records/LocalDayText.h"
 #include "app/state/AppState.h"
@@ -9,6 +8,7 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/forms/FormField.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/till/TillFormParts.h"
 #include "screens/checkout/warranty/WarrantyCheckScreenState.h"
 

@@ -1,9 +1,9 @@
 #include "screens/checkout/warranty/WarrantyCheckScreenState.h"
 
 #include "app/client/EncodePathSegment.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
+#include "i18n/Translation.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #include "screens/reports/dashboard/AttentionCard.h"
 
-#include "app/i18n/Translation.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/SectionCard.h"
 #include "app/widgets/lists/FlowLayout.h"
+#include "i18n/Translation.h"
 #include "screens/reports/dashboard/DashboardFont.h"
 
 #include <QFontMetricsF>

@@ -1,9 +1,9 @@
 #include "screens/reports/dashboard/DashboardScreenState.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
 #include "core/values/Numbers.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 
 #include <cmath>
 #include <exception>

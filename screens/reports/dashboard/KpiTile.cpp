@@ -1,9 +1,9 @@
 #include "screens/reports/dashboard/KpiTile.h"
 
-#include "app/i18n/TextRuns.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/feedback/StatusChip.h"
 #include "app/widgets/forms/SectionCard.h"
+#include "i18n/TextRuns.h"
 #include "screens/reports/dashboard/DashboardFont.h"
 #include "screens/reports/dashboard/SparklinePainter.h"
 

@@ -1,12 +1,12 @@
 #include "screens/reports/dashboard/TopSellersList.h"
 
-#include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/SurfaceColors.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/lists/ElidedLabel.h"
 #include "core/values/Numbers.h"
+#include "i18n/Translation.h"
 #include "screens/reports/dashboard/DashboardFont.h"
 #include "screens/reports/dashboard/DashboardIcons.h"
 #include "screens/reports/ranges/ShareBar.h"

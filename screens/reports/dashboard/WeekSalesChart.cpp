@@ -1,11 +1,11 @@
 #include "screens/reports/dashboard/WeekSalesChart.h"
 
-#include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/SurfaceColors.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 #include "core/values/Numbers.h"
+#include "i18n/Translation.h"
 #include "screens/reports/dashboard/WeekSalesChartPainter.h"
 
 #include <QDate>

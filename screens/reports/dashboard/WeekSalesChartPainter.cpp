@@ -1,7 +1,7 @@
 #include "screens/reports/dashboard/WeekSalesChartPainter.h"
 
-#include "app/i18n/MoneyFormat.h"
 #include "app/theme/Tone.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/reports/dashboard/DashboardFont.h"
 #include "screens/reports/dashboard/SmoothLinePath.h"
 

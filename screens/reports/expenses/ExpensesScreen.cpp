@@ -1,8 +1,5 @@
 #include "screens/reports/expenses/ExpensesScreen.h"
 
-#include "app/documents/TableExport.h"
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
 #include "app/kit/RowActionGuard.h"
 #include "app/kit/ScreenCall.h"
@@ -11,6 +8,9 @@
 #include "app/theme/ViewIcons.h"
 #include "app/widgets/feedback/EmptyStateView.h"
 #include "app/widgets/forms/FormField.h"
+#include "documents/TableExport.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/reports/expenses/ExpenseDialog.h"
 #include "screens/reports/ranges/MonthRangeBar.h"
 #include "screens/reports/ranges/ReportCards.h"

@@ -1,7 +1,7 @@
 #include "screens/reports/ranges/DayRangeBar.h"
 
-#include "app/i18n/Translation.h"
 #include "app/widgets/lists/FlowLayout.h"
+#include "i18n/Translation.h"
 #include "screens/reports/ranges/RangeChip.h"
 #include "screens/reports/ranges/ReportCards.h"
 #include "screens/reports/ranges/ReportValues.h"

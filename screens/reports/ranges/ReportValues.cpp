@@ -1,7 +1,7 @@
 #include "screens/reports/ranges/ReportValues.h"
 
-#include "app/i18n/TextRuns.h"
 #include "core/values/NumberText.h"
+#include "i18n/TextRuns.h"
 #include "output/exports/ExportCells.h"
 
 namespace mw {

@@ -1,6 +1,6 @@
 #include "screens/reports/reports/ActivityReport.h"
 
-#include "app/i18n/Translation.h"
+#include "i18n/Translation.h"
 #include "screens/reports/reports/ActivityReportState.h"
 
 namespace mw {

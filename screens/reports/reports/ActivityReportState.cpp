@@ -1,8 +1,8 @@
 #include "screens/reports/reports/ActivityReportState.h"
 
-#include "app/i18n/Translation.h"
 #include "app/theme/Tone.h"
 #include "core/values/Numbers.h"
+#include "i18n/Translation.h"
 
 #include <stdexcept>
 

@@ -1,9 +1,9 @@
 #include "screens/reports/reports/DaysReport.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
 #include "app/widgets/lists/FlowLayout.h"
+#include "i18n/Translation.h"
 #include "screens/reports/ranges/RangeChip.h"
 #include "screens/reports/ranges/ReportCards.h"
 #include "screens/reports/ranges/ReportValues.h"

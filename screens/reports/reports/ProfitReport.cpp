@@ -1,8 +1,8 @@
 #include "screens/reports/reports/ProfitReport.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/theme/Tone.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/reports/ranges/CardRow.h"
 #include "screens/reports/ranges/ReportCards.h"
 #include "screens/reports/ranges/ReportIcons.h"

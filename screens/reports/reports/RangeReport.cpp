@@ -1,9 +1,9 @@
 #include "screens/reports/reports/RangeReport.h"
 
-#include "app/documents/TableExport.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
+#include "documents/TableExport.h"
+#include "i18n/Translation.h"
 #include "screens/reports/ranges/DayRangeBar.h"
 #include "screens/reports/ranges/ReportCards.h"
 

@@ -1,9 +1,9 @@
 #include "screens/reports/reports/ReportsScreen.h"
 
-#include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
 #include "app/widgets/lists/PageHeader.h"
 #include "app/widgets/lists/SectionTabs.h"
+#include "i18n/Translation.h"
 #include "screens/reports/expenses/ExpensesScreen.h"
 #include "screens/reports/reports/ActivityReport.h"
 #include "screens/reports/reports/CashiersReport.h"

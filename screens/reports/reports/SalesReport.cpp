@@ -1,7 +1,7 @@
 #include "screens/reports/reports/SalesReport.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/reports/ranges/ReportCards.h"
 #include "screens/reports/ranges/ReportIcons.h"
 #include "screens/reports/ranges/ReportValues.h"

@@ -1,7 +1,7 @@
 #include "screens/reports/reports/StockReport.h"
 
-#include "app/i18n/Translation.h"
 #include "app/theme/Tone.h"
+#include "i18n/Translation.h"
 #include "screens/reports/ranges/ReportCards.h"
 #include "screens/reports/ranges/ReportIcons.h"
 #include "screens/reports/ranges/ReportValues.h"

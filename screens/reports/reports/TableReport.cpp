@@ -1,8 +1,8 @@
 #include "screens/reports/reports/TableReport.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
+#include "i18n/Translation.h"
 #include "screens/reports/ranges/DayRangeBar.h"
 #include "screens/reports/ranges/ReportValues.h"
 

@@ -1,9 +1,9 @@
 #include "screens/reports/reports/TillsReportState.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/theme/Tone.h"
 #include "core/values/Numbers.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,11 +1,11 @@
 #include "screens/settings/hub/FeaturesPanel.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/feedback/SnackBar.h"
 #include "core/api/settings/BusinessPresets.h"
+#include "i18n/Translation.h"
 #include "screens/settings/SettingsIcons.h"
 #include "screens/settings/SettingsParts.h"
 

@@ -2,8 +2,8 @@
 // The region and money settings the settings page edits: country, currency and symbol, how
 // amounts are written, the tax name and the default rate. The panel writes into it; the page
 // fills it from the server and saves it. changed() follows every change.
-#include "app/i18n/MoneyFormat.h"
 #include "core/values/Json.h"
+#include "i18n/MoneyFormat.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,5 @@
 #include "screens/settings/hub/RegionSettingsPanel.h"
 
-#include "app/i18n/TextRuns.h"
-#include "app/i18n/Translation.h"
 #include "app/start/RegionChoices.h"
 #include "app/start/RegionPresetSummary.h"
 #include "app/state/AppState.h"
@@ -10,6 +8,8 @@
 #include "app/theme/Tone.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/forms/LanguagePicker.h"
+#include "i18n/TextRuns.h"
+#include "i18n/Translation.h"
 #include "screens/settings/SettingsParts.h"
 #include "screens/settings/hub/RegionSettings.h"
 

@@ -1,8 +1,5 @@
 #include "screens/settings/hub/SettingsScreen.h"
 
-#include "app/documents/PictureField.h"
-#include "app/i18n/CurrentLanguage.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/DialogParts.h"
 #include "app/kit/FocusOrder.h"
 #include "app/kit/ListPage.h"
@@ -18,6 +15,9 @@
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/forms/SectionCard.h"
 #include "core/values/Numbers.h"
+#include "documents/PictureField.h"
+#include "i18n/CurrentLanguage.h"
+#include "i18n/Translation.h"
 #include "screens/settings/SettingsIcons.h"
 #include "screens/settings/SettingsParts.h"
 #include "screens/settings/hub/FeaturesPanel.h"

@@ -1,12 +1,12 @@
 #include "screens/settings/staff/RoleEditor.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/RoleName.h"
-#include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/FormField.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/RoleName.h"
+#include "i18n/Translation.h"
 #include "screens/settings/staff/StaffIcons.h"
 
 #include <QCheckBox>

@@ -1,6 +1,5 @@
 #include "screens/settings/staff/RolesScreen.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/DialogParts.h"
 #include "app/kit/ListPage.h"
 #include "app/kit/RowActionGuard.h"
@@ -16,6 +15,7 @@
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/forms/SectionCard.h"
 #include "app/widgets/lists/FlowLayout.h"
+#include "i18n/Translation.h"
 #include "screens/settings/staff/RoleEditor.h"
 #include "screens/settings/staff/StaffCardList.h"
 #include "screens/settings/staff/StaffIcons.h"

@@ -1,8 +1,8 @@
 #include "screens/settings/staff/RolesScreenState.h"
 
-#include "app/i18n/RoleName.h"
-#include "app/i18n/Translation.h"
 #include "core/values/NumberText.h"
+#include "i18n/RoleName.h"
+#include "i18n/Translation.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,7 +1,5 @@
 #include "screens/settings/staff/StaffScreen.h"
 
-#include "app/i18n/RoleName.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/FormDialog.h"
 #include "app/kit/ListPage.h"
 #include "app/kit/RowActionGuard.h"
@@ -15,6 +13,8 @@
 #include "app/widgets/feedback/SnackBar.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/forms/SectionCard.h"
+#include "i18n/RoleName.h"
+#include "i18n/Translation.h"
 #include "screens/settings/staff/StaffCardList.h"
 #include "screens/settings/staff/StaffIcons.h"
 #include "screens/settings/staff/TonePill.h"
@@ -94,10 +94,11 @@ StaffScreen::StaffScreen(QWidget* parent) : QWidget(parent) {
     page_->setViews(
         mw::tr("Could not load staff."),
         [this]() -> QWidget* {
-            return new EmptyStateView(StaffIcons::icon(StaffIcons::Badge, 44, ActiveTheme::get().colors.muted),
-                                      mw::tr("No staff accounts"),
-                                      mw::tr("Add cashiers and managers so every sale has a name on it."),
-                                      mw::tr("Add staff"), [this] { saveStaffMember(std::nullopt); });
+            return new EmptyStateView(
+                StaffIcons::icon(StaffIcons::Badge, 44, ActiveTheme::get().colors.muted),
+                mw::tr("No staff accounts"),
+                mw::tr("Add cashiers and managers so every sale has a name on it."), mw::tr("Add staff"),
+                [this] { saveStaffMember(std::nullopt); });
         },
         [this] { return listView(); });
     column->addWidget(page_);

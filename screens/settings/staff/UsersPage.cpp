@@ -1,9 +1,9 @@
 #include "screens/settings/staff/UsersPage.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/FocusOrder.h"
 #include "app/widgets/lists/PageHeader.h"
 #include "app/widgets/lists/SectionTabs.h"
+#include "i18n/Translation.h"
 #include "screens/settings/staff/RolesScreen.h"
 #include "screens/settings/staff/StaffScreen.h"
 

@@ -3,11 +3,11 @@
 // once the dialog has gone), a saved copy byte for byte, the document opened from the exports
 // folder, and each failure shown in the dialog. With MIRROWEN_SHOTS_DIR set, pictures of it light, dark
 // and in Urdu go to its "share" folder.
-#include "app/documents/PdfShareDialog.h"
-#include "app/i18n/Translation.h"
 #include "app/jobs/JobRunner.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/Theme.h"
+#include "documents/PdfShareDialog.h"
+#include "i18n/Translation.h"
 #include "output/exports/DesktopOpener.h"
 #include "output/printer/PrintError.h"
 #include "output/support/LoopbackListener.h"

@@ -3,10 +3,10 @@
 #include "app/FrameTestEnv.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/documents/PictureField.h"
 #include "app/state/PictureStore.h"
 #include "app/widgets/pictures/EntityAvatar.h"
 #include "app/widgets/pictures/PictureEdit.h"
+#include "documents/PictureField.h"
 #include "output/pictures/PictureReencoding.h"
 
 #include <QBuffer>

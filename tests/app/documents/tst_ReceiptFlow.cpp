@@ -2,15 +2,15 @@
 // the receipt dialog; nothing at all once the screen is gone; every failure as a message; a
 // printer that takes the connection and never reads leaves the dialog live, its button busy.
 // Pictures of the dialog (light, dark, Urdu) are written under $MIRROWEN_SHOTS_DIR/receipt.
-#include "app/documents/PdfShareDialog.h"
-#include "app/documents/ReceiptDialog.h"
-#include "app/documents/ReceiptFlow.h"
-#include "app/i18n/Translation.h"
 #include "app/jobs/JobRunner.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/Theme.h"
 #include "app/widgets/feedback/SnackBar.h"
+#include "documents/PdfShareDialog.h"
+#include "documents/ReceiptDialog.h"
+#include "documents/ReceiptFlow.h"
+#include "i18n/Translation.h"
 #include "output/printer/NetworkPrinter.h"
 #include "output/printer/PrintError.h"
 #include "output/printer/PrintTargets.h"

@@ -2,8 +2,8 @@
 #include "app/FrameTestEnv.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/documents/ShopLogo.h"
 #include "app/state/PictureStore.h"
+#include "documents/ShopLogo.h"
 
 #include <QtTest>
 

@@ -2,10 +2,10 @@
 // with its button, and nothing at all when the menu is dismissed. The file is made off the
 // window's thread: the window keeps running, the export button is busy and takes no second
 // press, and the notice shows after, never once the screen has gone.
-#include "app/documents/ExportFormatDialog.h"
-#include "app/documents/TableExport.h"
 #include "app/jobs/JobRunner.h"
 #include "app/widgets/feedback/SnackBar.h"
+#include "documents/ExportFormatDialog.h"
+#include "documents/TableExport.h"
 #include "output/exports/DesktopOpener.h"
 #include "support/QtTestRegistry.h"
 

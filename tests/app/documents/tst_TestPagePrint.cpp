@@ -1,8 +1,8 @@
 // The printer test page from a settings button: a printer that holds the job holds a worker,
 // not the window; the button is busy and takes no second press; the outcome comes after, in
 // the words the form shows, and never once the button has gone.
-#include "app/documents/TestPagePrint.h"
 #include "app/jobs/JobRunner.h"
+#include "documents/TestPagePrint.h"
 #include "output/printer/PrintError.h"
 #include "output/printer/PrintTargets.h"
 #include "output/printing/ReceiptPrinting.h"

@@ -1,7 +1,7 @@
 // In a right-to-left interface every label lines up at the leading (right) edge and its
 // paragraphs run right to left, whatever letter the text begins with.
-#include "app/i18n/Translation.h"
 #include "app/theme/Theme.h"
+#include "i18n/Translation.h"
 #include "support/QtTestRegistry.h"
 
 #include <QApplication>

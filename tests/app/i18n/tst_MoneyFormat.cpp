@@ -1,6 +1,6 @@
 // Showing and reading money: grouping, rounding, symbols, the shop profile's settings and
 // the amounts people type.
-#include "app/i18n/MoneyFormat.h"
+#include "i18n/MoneyFormat.h"
 #include "support/CommaLocale.h"
 #include "support/QtTestRegistry.h"
 

@@ -1,8 +1,8 @@
 // Interface texts: lookup with the English fallback, placeholders, switching the language,
 // and the tables themselves (every language holds every text with the same placeholders).
-#include "app/i18n/CurrentLanguage.h"
-#include "app/i18n/Translation.h"
-#include "app/i18n/TranslationTables.h"
+#include "i18n/CurrentLanguage.h"
+#include "i18n/Translation.h"
+#include "i18n/TranslationTables.h"
 #include "support/QtTestRegistry.h"
 
 #include <QRegularExpression>

@@ -3,11 +3,11 @@
 #include "app/AppTestBackend.h"
 #include "app/CountingApiClient.h"
 #include "app/client/DispatcherApiClient.h"
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/jobs/JobRunner.h"
 #include "app/state/AppState.h"
 #include "core/db/DataPaths.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "support/QtTestRegistry.h"
 
 #include <QSignalSpy>

@@ -3,7 +3,6 @@
 // them all in the light and the dark theme.
 #include "app/AppTestBackend.h"
 #include "app/client/DispatcherApiClient.h"
-#include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
 #include "app/state/PictureStore.h"
 #include "app/tables/RecordTable.h"
@@ -23,6 +22,7 @@
 #include "app/widgets/lists/SearchField.h"
 #include "app/widgets/lists/SectionTabs.h"
 #include "app/widgets/pictures/EntityAvatar.h"
+#include "i18n/Translation.h"
 #include "support/QtTestRegistry.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Invoices, quotations and receipt PDFs read back with poppler's tools and zbarimg.
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "core/values/NumberText.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "output/fonts/PdfFonts.h"
 #include "output/invoice/InvoicePdf.h"
 #include "output/receipt/ReceiptBuilder.h"

@@ -1,8 +1,8 @@
 // A send of an open bill reaching the kitchen's printer over the network: what arrives is the
 // ticket of that send, and never a drawer pulse.
 #include "app/client/DispatcherApiClient.h"
-#include "app/i18n/Translation.h"
 #include "backend/sales/tables/TablesFixture.h"
+#include "i18n/Translation.h"
 #include "output/kitchen/KitchenTicketPrinting.h"
 #include "output/printer/PrintError.h"
 #include "output/receipt/ReceiptText.h"

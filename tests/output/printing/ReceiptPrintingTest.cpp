@@ -1,6 +1,6 @@
 // What a receipt and the printer test page become on paper: the drawer only for cash, the
 // logo above the receipt, the test page's lines, and the messages when no printer is named.
-#include "app/i18n/Translation.h"
+#include "i18n/Translation.h"
 #include "output/escpos/EscPosJobs.h"
 #include "output/printer/PrintError.h"
 #include "output/printer/PrintTargets.h"

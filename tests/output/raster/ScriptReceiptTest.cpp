@@ -1,7 +1,7 @@
 // Receipts in Urdu, Hindi and Bengali drawn for the printer: each script in its own font with no
 // missing glyphs, Urdu right to left. The decoded pictures are written under build/decoded for a
 // person to look at.
-#include "app/i18n/Translation.h"
+#include "i18n/Translation.h"
 #include "output/fonts/FontAssets.h"
 #include "output/raster/PrinterJob.h"
 #include "output/raster/ReceiptPicture.h"

@@ -1,7 +1,7 @@
 // The receipt as the cashier reads it: whole receipts of a sale and a return at the printer
 // widths and the preview's 40 columns, and the rules of each line.
-#include "app/i18n/MoneyFormat.h"
 #include "core/values/Json.h"
+#include "i18n/MoneyFormat.h"
 #include "output/receipt/ReceiptBuilder.h"
 #include "output/receipt/ReceiptFixtures.h"
 #include "output/receipt/ReceiptText.h"

@@ -1,7 +1,7 @@
 // The till's small dialogs through their widgets: the options picker with its group rules,
 // the serial number and the quantity questions.
-#include "app/i18n/MoneyFormat.h"
 #include "app/theme/Theme.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/checkout/cart/QuantityDialog.h"
 #include "screens/checkout/cart/SerialNumberDialog.h"
 #include "screens/checkout/options/OptionPickerDialog.h"

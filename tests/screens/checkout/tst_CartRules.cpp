@@ -1,7 +1,7 @@
 // The cart's rules without a screen: quantities, merging, stock and serial refusals, the
 // order of the add steps, scale codes and Enter in the scan field.
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/cart/AddToCart.h"
 #include "screens/checkout/cart/CartQuantity.h"
 #include "screens/checkout/cart/CartRules.h"

@@ -8,7 +8,7 @@
 #include "screens/support/SellScreenActions.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/i18n/MoneyFormat.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/checkout/complete/SaleCompleteDialog.h"
 #include "screens/checkout/payment/PaymentDialog.h"
 #include "screens/checkout/sell/ProductGridModel.h"

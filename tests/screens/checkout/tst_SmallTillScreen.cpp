@@ -8,10 +8,10 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/frame/NavigationFrame.h"
-#include "app/i18n/MoneyFormat.h"
 #include "app/state/AppState.h"
 #include "app/widgets/feedback/Pill.h"
-#include "screens/checkout/CheckoutScreens.h"
+#include "i18n/MoneyFormat.h"
+#include "program/CheckoutScreens.h"
 #include "screens/checkout/giftcards/GiftCardsScreen.h"
 #include "screens/checkout/payment/PaymentDialog.h"
 #include "screens/checkout/sell/CartPanel.h"

@@ -9,9 +9,9 @@
 #include "app/frame/NavigationFrame.h"
 #include "app/kit/ListPage.h"
 #include "app/widgets/feedback/BusySpinner.h"
-#include "screens/backoffice/BackofficeScreens.h"
+#include "program/BackofficeScreens.h"
+#include "program/CheckoutScreens.h"
 #include "screens/backoffice/products/ProductsScreen.h"
-#include "screens/checkout/CheckoutScreens.h"
 #include "screens/checkout/sell/SellScreen.h"
 
 #include <QPointer>

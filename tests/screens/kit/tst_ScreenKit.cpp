@@ -5,14 +5,14 @@
 #include "screens/support/Screenshots.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/tables/RecordTable.h"
 #include "app/tables/RecordTableModel.h"
 #include "app/theme/Theme.h"
 #include "app/widgets/feedback/SnackBar.h"
 #include "app/widgets/forms/DatePicker.h"
 #include "core/db/DataPaths.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 
 #include <QCalendarWidget>
 #include <QFile>

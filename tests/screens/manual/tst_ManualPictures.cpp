@@ -11,16 +11,16 @@
 
 #include "app/frame/CommandPalette.h"
 #include "app/frame/NavigationFrame.h"
-#include "app/i18n/MoneyFormat.h"
 #include "app/start/SignInScreen.h"
 #include "app/widgets/lists/SectionTabs.h"
-#include "screens/backoffice/BackofficeScreens.h"
+#include "i18n/MoneyFormat.h"
+#include "program/BackofficeScreens.h"
+#include "program/CheckoutScreens.h"
+#include "program/ReportsScreens.h"
+#include "program/SettingsScreens.h"
 #include "screens/backoffice/lists/InventoryPage.h"
-#include "screens/checkout/CheckoutScreens.h"
 #include "screens/checkout/payment/PaymentDialog.h"
 #include "screens/checkout/sell/SellScreen.h"
-#include "screens/reports/ReportsScreens.h"
-#include "screens/settings/SettingsScreens.h"
 #include "screens/settings/hub/SettingsScreen.h"
 
 #include <QApplication>

@@ -6,11 +6,11 @@
 //   =Jam Jar price 5,  cost 7: 2 sold by card    -> revenue 10, cost 14, profit -4, margin -40.0
 //   totals revenue 40, cost 32, profit 8, margin 20.0; cash 30 (1 payment), card 10 (1 payment)
 // The jam's name starts with "=", so an export shows whether cells reach a spreadsheet as text.
-#include "app/documents/ExportFormatDialog.h"
-#include "app/i18n/Translation.h"
 #include "app/jobs/JobRunner.h"
 #include "app/kit/ListPage.h"
 #include "app/tables/RecordTable.h"
+#include "documents/ExportFormatDialog.h"
+#include "i18n/Translation.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "support/TestSupport.h"

@@ -1,9 +1,9 @@
 #include "screens/support/ScreenActions.h"
 
-#include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/widgets/feedback/SnackBar.h"
 #include "app/widgets/lists/ElidedLabel.h"
+#include "i18n/Translation.h"
 #include "screens/support/KnownFindings.h"
 #include "screens/support/ScreenChecks.h"
 #include "screens/support/TableFigures.h"

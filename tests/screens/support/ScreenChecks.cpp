@@ -2,11 +2,11 @@
 
 #include "screens/support/DrawnTexts.h"
 
-#include "app/i18n/Translation.h"
-#include "app/i18n/TranslationTables.h"
 #include "app/tables/RecordTable.h"
 #include "app/tables/RecordTableModel.h"
 #include "app/widgets/lists/ElidedLabel.h"
+#include "i18n/Translation.h"
+#include "i18n/TranslationTables.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -4,7 +4,7 @@
 
 #include "app/FrameTestEnv.h"
 #include "app/client/DispatcherApiClient.h"
-#include "app/i18n/Translation.h"
+#include "i18n/Translation.h"
 
 #include <QApplication>
 #include <QCoreApplication>

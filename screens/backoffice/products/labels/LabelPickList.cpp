@@ -1,9 +1,9 @@
 #include "screens/backoffice/products/labels/LabelPickList.h"
 
-#include "app/i18n/MoneyFormat.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/lists/ElidedLabel.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/backoffice/products/labels/LabelIcons.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,5 @@
 #include "screens/backoffice/products/labels/LabelsScreen.h"
 
-#include "app/documents/PdfShareDialog.h"
-#include "app/i18n/Translation.h"
 #include "app/jobs/JobRunner.h"
 #include "app/kit/DialogParts.h"
 #include "app/kit/FocusOrder.h"
@@ -13,6 +11,8 @@
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/lists/SearchField.h"
+#include "documents/PdfShareDialog.h"
+#include "i18n/Translation.h"
 #include "output/fonts/PdfFonts.h"
 #include "output/labels/LabelSheet.h"
 #include "screens/backoffice/products/labels/LabelIcons.h"

@@ -1,8 +1,8 @@
 #include "screens/backoffice/products/labels/LabelsScreenState.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "core/values/Numbers.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "output/labels/LabelSheet.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "screens/backoffice/products/variants/VariantsMakerRun.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
+#include "i18n/Translation.h"
 
 #include <QTimer>
 

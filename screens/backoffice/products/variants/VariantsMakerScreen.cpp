@@ -1,6 +1,5 @@
 #include "screens/backoffice/products/variants/VariantsMakerScreen.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/DialogParts.h"
 #include "app/kit/FocusOrder.h"
 #include "app/state/AppState.h"
@@ -8,6 +7,7 @@
 #include "app/widgets/forms/DialogActions.h"
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
+#include "i18n/Translation.h"
 #include "screens/backoffice/products/variants/VariantsMakerRun.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "screens/backoffice/products/variants/VariantsMakerScreenState.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "core/values/Numbers.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 
 #include <QRegularExpression>
 

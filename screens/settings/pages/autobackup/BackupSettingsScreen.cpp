@@ -1,11 +1,11 @@
 #include "screens/settings/pages/autobackup/BackupSettingsScreen.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/widgets/feedback/SnackBar.h"
 #include "app/widgets/forms/FormField.h"
+#include "i18n/Translation.h"
 #include "screens/settings/SettingsParts.h"
 
 #include <QCheckBox>

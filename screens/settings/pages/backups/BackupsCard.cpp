@@ -1,8 +1,6 @@
 #include "screens/settings/pages/backups/BackupsCard.h"
 
 #include "app/client/EncodePathSegment.h"
-#include "app/i18n/TextRuns.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/BusyControl.h"
 #include "app/kit/DialogParts.h"
 #include "app/kit/RowActionGuard.h"
@@ -16,6 +14,8 @@
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
 #include "core/values/Numbers.h"
+#include "i18n/TextRuns.h"
+#include "i18n/Translation.h"
 #include "screens/settings/SettingsIcons.h"
 #include "screens/settings/SettingsParts.h"
 

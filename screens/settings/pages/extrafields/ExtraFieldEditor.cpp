@@ -1,8 +1,8 @@
 #include "screens/settings/pages/extrafields/ExtraFieldEditor.h"
 
-#include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
 #include "app/widgets/forms/FormField.h"
+#include "i18n/Translation.h"
 #include "screens/settings/pages/extrafields/ExtraFieldsScreen.h"
 #include "screens/settings/pages/shared/SettingsPageParts.h"
 

@@ -1,10 +1,10 @@
 #include "screens/settings/pages/extrafields/ExtraFieldsScreen.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/lists/SectionTabs.h"
+#include "i18n/Translation.h"
 #include "screens/settings/pages/extrafields/ExtraFieldEditor.h"
 #include "screens/settings/pages/shared/SettingsPageParts.h"
 

@@ -1,9 +1,9 @@
 #include "screens/settings/pages/menuoptions/MenuOptionsScreen.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/settings/pages/menuoptions/OptionGroupEditor.h"
 #include "screens/settings/pages/shared/SettingsPageParts.h"
 

@@ -1,11 +1,11 @@
 #include "screens/settings/pages/menuoptions/OptionGroupEditor.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/ViewIcons.h"
 #include "app/widgets/forms/FormField.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/settings/pages/shared/SettingsPageParts.h"
 
 #include <QCheckBox>

@@ -1,7 +1,5 @@
 #include "screens/settings/pages/printers/PrinterSettingsScreen.h"
 
-#include "app/documents/TestPagePrint.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/BusyControl.h"
 #include "app/kit/ListPage.h"
 #include "app/kit/ScreenCall.h"
@@ -11,6 +9,8 @@
 #include "app/widgets/feedback/SnackBar.h"
 #include "app/widgets/forms/FormField.h"
 #include "core/values/Numbers.h"
+#include "documents/TestPagePrint.h"
+#include "i18n/Translation.h"
 #include "output/printer/Spooler.h"
 #include "screens/settings/SettingsIcons.h"
 #include "screens/settings/SettingsParts.h"

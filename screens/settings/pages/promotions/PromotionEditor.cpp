@@ -1,12 +1,12 @@
 #include "screens/settings/pages/promotions/PromotionEditor.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/widgets/forms/DatePicker.h"
 #include "app/widgets/forms/FormField.h"
 #include "core/values/NumberText.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/settings/pages/shared/SettingsPageParts.h"
 
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #include "screens/settings/pages/promotions/PromotionsScreen.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
 #include "app/theme/Tone.h"
 #include "core/values/NumberText.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/settings/pages/promotions/PromotionEditor.h"
 #include "screens/settings/pages/shared/SettingsPageParts.h"
 

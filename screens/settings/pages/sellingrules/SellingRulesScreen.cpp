@@ -1,12 +1,12 @@
 #include "screens/settings/pages/sellingrules/SellingRulesScreen.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/ListPage.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/feedback/SnackBar.h"
 #include "app/widgets/forms/FormField.h"
+#include "i18n/Translation.h"
 #include "screens/settings/SettingsIcons.h"
 #include "screens/settings/SettingsParts.h"
 #include "screens/settings/pages/promotions/PromotionsScreen.h"

@@ -1,6 +1,5 @@
 #include "screens/settings/pages/shared/SettingsPageParts.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/DialogParts.h"
 #include "app/kit/FocusOrder.h"
 #include "app/kit/ListPage.h"
@@ -15,6 +14,7 @@
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/lists/ElidedLabel.h"
+#include "i18n/Translation.h"
 
 #include <QComboBox>
 #include <QDialog>

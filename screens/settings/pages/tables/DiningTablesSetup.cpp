@@ -1,10 +1,10 @@
 #include "screens/settings/pages/tables/DiningTablesSetup.h"
 
-#include "app/i18n/Translation.h"
 #include "app/kit/FormDialog.h"
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
 #include "app/widgets/forms/FormField.h"
+#include "i18n/Translation.h"
 #include "screens/settings/pages/shared/SettingsPageParts.h"
 
 #include <QLineEdit>

@@ -1,7 +1,5 @@
 #include "screens/settings/pages/taxrates/TaxRatesScreen.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/kit/FormDialog.h"
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
@@ -9,6 +7,8 @@
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/lists/FlowLayout.h"
 #include "core/values/NumberText.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/settings/pages/shared/SettingsPageParts.h"
 
 #include <QHBoxLayout>

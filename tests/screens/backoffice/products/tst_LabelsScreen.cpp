@@ -8,8 +8,8 @@
 #include "support/QtTestRegistry.h"
 #include "support/TestSupport.h"
 
-#include "app/documents/PdfShareDialog.h"
 #include "app/kit/ListPage.h"
+#include "documents/PdfShareDialog.h"
 #include "screens/backoffice/products/ProductsScreen.h"
 #include "screens/backoffice/products/labels/LabelPickList.h"
 #include "screens/backoffice/products/labels/LabelsScreen.h"

@@ -8,8 +8,8 @@
 #include "screens/support/Screenshots.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/i18n/MoneyFormat.h"
 #include "app/kit/ListPage.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/backoffice/products/ProductsScreen.h"
 #include "screens/backoffice/products/RecipeEditor.h"
 

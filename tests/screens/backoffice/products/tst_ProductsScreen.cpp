@@ -6,9 +6,9 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/frame/NavRail.h"
-#include "app/i18n/MoneyFormat.h"
 #include "app/kit/ListPage.h"
 #include "app/tables/RecordTable.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/backoffice/lists/InventoryPage.h"
 #include "screens/backoffice/products/ProductRowDelegate.h"
 #include "screens/backoffice/products/ProductsScreen.h"

@@ -5,8 +5,8 @@
 #include "screens/support/ScreenTestEnv.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/i18n/MoneyFormat.h"
 #include "app/kit/ListPage.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/backoffice/products/ProductsScreen.h"
 #include "screens/backoffice/products/StockAdjustDialog.h"
 

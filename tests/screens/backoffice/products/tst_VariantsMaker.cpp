@@ -7,9 +7,9 @@
 #include "screens/support/ScreenTestEnv.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/i18n/MoneyFormat.h"
 #include "app/kit/ListPage.h"
 #include "core/values/Numbers.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/backoffice/products/ProductsScreen.h"
 #include "screens/backoffice/products/variants/VariantsMakerScreen.h"
 

@@ -6,10 +6,10 @@
 #include "screens/support/ScreenTestEnv.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/i18n/MoneyFormat.h"
 #include "app/records/RecordJson.h"
 #include "app/widgets/feedback/SnackBar.h"
 #include "core/values/NumberText.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/backoffice/purchasing/PurchaseOrdersScreen.h"
 #include "screens/backoffice/purchasing/PurchaseOrdersScreenState.h"
 

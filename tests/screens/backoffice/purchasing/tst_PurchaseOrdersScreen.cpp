@@ -6,9 +6,9 @@
 #include "screens/support/ScreenTestEnv.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/i18n/MoneyFormat.h"
 #include "app/kit/ListPage.h"
 #include "app/theme/Tone.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/backoffice/purchasing/PurchaseOrderCardDelegate.h"
 #include "screens/backoffice/purchasing/PurchaseOrdersScreen.h"
 

@@ -10,7 +10,7 @@
 
 #include "app/frame/NavigationFrame.h"
 #include "app/widgets/forms/DatePicker.h"
-#include "screens/backoffice/BackofficeScreens.h"
+#include "program/BackofficeScreens.h"
 #include "screens/backoffice/purchasing/PurchaseOrdersScreen.h"
 
 #include <QComboBox>

@@ -7,9 +7,9 @@
 #include "screens/support/ScreenTestEnv.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/i18n/MoneyFormat.h"
 #include "app/records/RecordJson.h"
 #include "app/widgets/forms/DatePicker.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/backoffice/purchasing/PurchaseOrdersScreen.h"
 #include "screens/backoffice/purchasing/PurchaseOrdersScreenState.h"
 

@@ -7,10 +7,10 @@
 #include "screens/support/Screenshots.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/i18n/MoneyFormat.h"
 #include "app/tables/RecordTable.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/feedback/ErrorRetryView.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/backoffice/suppliers/PayablesScreen.h"
 
 #include <QLabel>

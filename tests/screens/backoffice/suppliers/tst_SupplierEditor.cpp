@@ -6,9 +6,9 @@
 #include "screens/support/ScreenActions.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/documents/PictureField.h"
 #include "app/extrafields/CustomFieldsSection.h"
-#include "app/i18n/MoneyFormat.h"
+#include "documents/PictureField.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/backoffice/suppliers/SupplierEditor.h"
 
 #include <QDialog>

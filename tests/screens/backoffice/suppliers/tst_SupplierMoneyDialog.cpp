@@ -6,7 +6,7 @@
 #include "screens/support/ScreenActions.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/i18n/MoneyFormat.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/backoffice/suppliers/SupplierMoneyDialog.h"
 
 #include <QComboBox>

@@ -8,7 +8,7 @@
 
 #include "app/frame/NavigationFrame.h"
 #include "app/widgets/lists/SectionTabs.h"
-#include "screens/backoffice/BackofficeScreens.h"
+#include "program/BackofficeScreens.h"
 #include "screens/backoffice/suppliers/PayablesScreen.h"
 #include "screens/backoffice/suppliers/SupplierAccountPane.h"
 #include "screens/backoffice/suppliers/SuppliersScreen.h"

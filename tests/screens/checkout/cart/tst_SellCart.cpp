@@ -8,11 +8,11 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/frame/ScreenRegistry.h"
-#include "app/i18n/MoneyFormat.h"
 #include "app/kit/RowActionGuard.h"
 #include "app/widgets/lists/ElidedLabel.h"
 #include "core/values/Numbers.h"
-#include "screens/checkout/CheckoutScreens.h"
+#include "i18n/MoneyFormat.h"
+#include "program/CheckoutScreens.h"
 #include "screens/checkout/cart/CartController.h"
 #include "screens/checkout/cart/CartLineTile.h"
 #include "screens/checkout/cart/CartLinesView.h"

@@ -8,9 +8,9 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/extrafields/CustomFieldsSection.h"
-#include "app/i18n/MoneyFormat.h"
 #include "app/tables/RecordTable.h"
 #include "app/widgets/lists/ElidedLabel.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/checkout/customers/CustomersScreen.h"
 #include "screens/checkout/sell/RefreshShift.h"
 

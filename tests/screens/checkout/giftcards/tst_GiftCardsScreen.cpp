@@ -7,7 +7,7 @@
 #include "screens/support/Screenshots.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/i18n/MoneyFormat.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/checkout/giftcards/GiftCardsScreen.h"
 #include "screens/checkout/giftcards/GiftCardsScreenState.h"
 #include "screens/checkout/payment/PaymentDialog.h"

@@ -7,9 +7,9 @@
 #include "screens/support/SellScreenActions.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/i18n/MoneyFormat.h"
 #include "app/state/AppState.h"
 #include "app/state/PreferenceStore.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/checkout/dialogs/TwoLineEntryDelegate.h"
 #include "screens/checkout/held/HeldSaleActions.h"
 #include "screens/checkout/held/HeldSalesDialog.h"

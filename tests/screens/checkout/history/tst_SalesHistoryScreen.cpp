@@ -6,11 +6,11 @@
 #include "screens/support/Screenshots.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/Translation.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/widgets/lists/SectionTabs.h"
 #include "core/values/Numbers.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/history/ReturnDialog.h"
 #include "screens/checkout/history/SaleCard.h"
 #include "screens/checkout/history/SalesHistoryScreen.h"

@@ -7,8 +7,8 @@
 #include "support/PdfTools.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/documents/PdfShareDialog.h"
 #include "app/jobs/JobRunner.h"
+#include "documents/PdfShareDialog.h"
 #include "output/invoice/InvoiceDocuments.h"
 #include "screens/checkout/preview/SaleTotals.h"
 #include "screens/checkout/quotation/QuotationActions.h"

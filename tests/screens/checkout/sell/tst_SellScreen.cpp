@@ -9,9 +9,9 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/frame/NavigationFrame.h"
-#include "app/i18n/MoneyFormat.h"
 #include "app/widgets/pictures/EntityAvatar.h"
-#include "screens/checkout/CheckoutScreens.h"
+#include "i18n/MoneyFormat.h"
+#include "program/CheckoutScreens.h"
 #include "screens/checkout/cart/CartController.h"
 #include "screens/checkout/openbill/OpenBillController.h"
 #include "screens/checkout/preview/LivePreview.h"

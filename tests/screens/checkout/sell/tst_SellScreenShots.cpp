@@ -9,7 +9,7 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/frame/NavigationFrame.h"
-#include "screens/checkout/CheckoutScreens.h"
+#include "program/CheckoutScreens.h"
 #include "screens/checkout/customers/Customer.h"
 #include "screens/checkout/sell/SellScreen.h"
 

@@ -5,7 +5,7 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/frame/NavigationFrame.h"
-#include "screens/checkout/CheckoutScreens.h"
+#include "program/CheckoutScreens.h"
 #include "screens/checkout/sell/ProductGridModel.h"
 #include "screens/checkout/sell/SellScreen.h"
 

@@ -5,8 +5,8 @@
 #include "screens/support/ScreenTestEnv.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/i18n/MoneyFormat.h"
 #include "app/widgets/feedback/BusySpinner.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/checkout/tables/TableOrder.h"
 #include "screens/checkout/tables/TableTile.h"
 #include "screens/checkout/tables/TablesScreen.h"

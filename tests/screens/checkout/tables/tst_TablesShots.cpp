@@ -6,7 +6,7 @@
 #include "screens/support/Screenshots.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/i18n/Translation.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/tables/TablesScreen.h"
 
 #include <QtTest>

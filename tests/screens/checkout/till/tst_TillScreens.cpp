@@ -6,10 +6,10 @@
 #include "screens/support/ScreenTestEnv.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/PaymentMethodLabel.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/forms/MoneyLineEdit.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/PaymentMethodLabel.h"
 #include "screens/checkout/till/CashMovementDialog.h"
 #include "screens/checkout/till/CloseTillDialog.h"
 #include "screens/checkout/till/OpenTillScreen.h"

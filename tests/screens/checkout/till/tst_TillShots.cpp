@@ -6,7 +6,7 @@
 #include "screens/support/Screenshots.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/i18n/MoneyFormat.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/checkout/customers/CustomerPickerDialog.h"
 #include "screens/checkout/till/CloseTillDialog.h"
 #include "screens/checkout/till/OpenTillScreen.h"

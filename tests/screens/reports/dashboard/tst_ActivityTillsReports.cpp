@@ -8,11 +8,11 @@
 #include "support/QtTestRegistry.h"
 #include "support/TestSupport.h"
 
-#include "app/i18n/MoneyFormat.h"
 #include "app/kit/ListPage.h"
 #include "app/theme/Tone.h"
 #include "core/values/LocalDays.h"
 #include "core/values/Times.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/reports/reports/ActivityReport.h"
 #include "screens/reports/reports/ActivityReportState.h"
 #include "screens/reports/reports/LogCardList.h"

@@ -8,7 +8,7 @@
 
 #include "app/frame/NavigationFrame.h"
 #include "app/kit/ListPage.h"
-#include "screens/reports/ReportsScreens.h"
+#include "program/ReportsScreens.h"
 #include "screens/reports/dashboard/DashboardScreen.h"
 #include "screens/reports/reports/ActivityReport.h"
 #include "screens/reports/reports/TillsReport.h"

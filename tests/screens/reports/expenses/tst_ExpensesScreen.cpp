@@ -5,8 +5,8 @@
 #include "screens/reports/ReportTestShop.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/i18n/MoneyFormat.h"
 #include "app/widgets/forms/DatePicker.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/reports/expenses/ExpenseDialog.h"
 #include "screens/reports/expenses/ExpensesScreen.h"
 #include "screens/reports/ranges/MonthRangeBar.h"

@@ -9,9 +9,9 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/frame/NavRail.h"
-#include "app/i18n/MoneyFormat.h"
 #include "app/widgets/forms/DatePicker.h"
 #include "app/widgets/lists/SectionTabs.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/reports/ranges/CardRow.h"
 #include "screens/reports/ranges/DayRangeBar.h"
 #include "screens/reports/ranges/RangeChip.h"

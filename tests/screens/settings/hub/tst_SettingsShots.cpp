@@ -9,7 +9,7 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/frame/NavigationFrame.h"
-#include "screens/settings/SettingsScreens.h"
+#include "program/SettingsScreens.h"
 #include "screens/settings/hub/SettingsScreen.h"
 #include "screens/settings/pages/backups/BackupsCard.h"
 

@@ -7,8 +7,8 @@
 #include "screens/support/ScreenTestEnv.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/i18n/MoneyFormat.h"
 #include "app/widgets/forms/FormField.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/settings/pages/menuoptions/MenuOptionsScreen.h"
 #include "screens/settings/pages/menuoptions/OptionGroupEditor.h"
 

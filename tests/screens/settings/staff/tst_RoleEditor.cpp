@@ -7,10 +7,10 @@
 #include "screens/support/ScreenTestEnv.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/i18n/MoneyFormat.h"
-#include "app/i18n/TranslationTables.h"
 #include "app/widgets/feedback/ErrorRetryView.h"
 #include "app/widgets/feedback/Pill.h"
+#include "i18n/MoneyFormat.h"
+#include "i18n/TranslationTables.h"
 #include "screens/settings/staff/RoleEditor.h"
 #include "screens/settings/staff/RolesScreen.h"
 

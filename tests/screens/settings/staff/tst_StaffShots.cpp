@@ -9,7 +9,7 @@
 
 #include "app/frame/NavigationFrame.h"
 #include "app/widgets/lists/SectionTabs.h"
-#include "screens/settings/SettingsScreens.h"
+#include "program/SettingsScreens.h"
 #include "screens/settings/staff/RolesScreen.h"
 #include "screens/settings/staff/StaffScreen.h"
 #include "screens/settings/staff/UsersPage.h"

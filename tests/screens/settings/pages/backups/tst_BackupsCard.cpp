@@ -10,10 +10,10 @@
 
 #include "screens/settings/pages/backups/BackupsCard.h"
 
-#include "app/i18n/TextRuns.h"
 #include "app/jobs/JobRunner.h"
 #include "app/state/AppState.h"
 #include "core/db/Db.h"
+#include "i18n/TextRuns.h"
 
 #include <QDialog>
 #include <QLabel>
