@@ -323,6 +323,9 @@ void RecordTable::styleHeader() {
     QFont headerFont = ActiveTheme::get().textFont(TextRole::BodySmall);
     headerFont.setBold(true);
     view_->horizontalHeader()->setFont(headerFont);
+    // The header paints on its viewport, in the viewport's font; a style sheet polished before
+    // this can leave the viewport the page's larger font, which cuts labels measured in this one.
+    view_->horizontalHeader()->viewport()->setFont(headerFont);
 }
 
 void RecordTable::changeEvent(QEvent* event) {

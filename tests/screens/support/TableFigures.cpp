@@ -18,9 +18,10 @@ namespace mwtest {
 namespace {
 
 // The label's need in a record table's header: 16 px of padding each side, and the style's
-// margin inside that.
+// margin inside that. Measured in the font the header paints with, its viewport's, which a
+// style sheet can leave other than the header's own.
 int labelNeed(const QTableView* view, const QString& label) {
-    return QFontMetrics(view->horizontalHeader()->font()).horizontalAdvance(label) + 32 +
+    return QFontMetrics(view->horizontalHeader()->viewport()->font()).horizontalAdvance(label) + 32 +
            2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view->horizontalHeader());
 }
 
