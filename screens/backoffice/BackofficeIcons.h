@@ -12,8 +12,6 @@ class BackofficeIcons : public IconTable<BackofficeIcons> {
     enum Icon { Category, Factory, Inventory, SearchOff, Tune, Grid, QrCode, Minus, Cross, Book };
     // The shapes of each icon, in the order of Icon (the letters are IconShapes').
     static const char* const shapes[];
-
-    static QIcon book(int size, const QColor& colour) { return icon(Book, size, colour); }
 };
 
 }  // namespace mw

@@ -248,7 +248,7 @@ void ProductDialog::addPricingPart() {
     recipeButton_->setVisible(moduleOn("recipes"));
     QPushButton* recipeButton = recipeButton_;
     onThemeChange(recipeButton, [recipeButton](const Theme& t) {
-        recipeButton->setIcon(BackofficeIcons::book(18, t.colors.primary));
+        recipeButton->setIcon(BackofficeIcons::icon(BackofficeIcons::Book, 18, t.colors.primary));
     });
     pricingColumn->addWidget(recipeButton_);
     showRecipeCount();
