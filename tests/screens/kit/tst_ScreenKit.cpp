@@ -19,9 +19,11 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -58,6 +60,7 @@ class ScreenKitTest : public QObject {
     void readsTheSnackBar();
     void datePickersKeepTheirBoundsAndCanBeAnswered();
     void theCheckSeesWhatAPersonCannotRead();
+    void aRowHalfOutOfAListIsReadByScrolling();
     void writesOnePicturePerLook_data() { mwtest::addLookRows(); }
     void writesOnePicturePerLook();
     void cleanupTestCase() { mwtest::applyLook({}); }
@@ -256,6 +259,34 @@ void ScreenKitTest::theCheckSeesWhatAPersonCannotRead() {
                                         mw::tr("Cancel") + QStringLiteral("\" — joins two translations"),
                                     QStringLiteral("recordTable: ")})
         QVERIFY2(all.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + all));
+    mwtest::applyLook({});
+}
+
+void ScreenKitTest::aRowHalfOutOfAListIsReadByScrolling() {
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "ur");
+    // Ten rows of 30 px with three and a half in view: the fourth is cut through its text by
+    // the viewport's bottom edge.
+    QListWidget list;
+    list.setObjectName(QStringLiteral("rows"));
+    list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    for (int i = 0; i < 10; ++i)
+        (new QListWidgetItem(QStringLiteral("%1,250").arg(i + 1), &list))->setSizeHint(QSize(120, 30));
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.resize(220, 105 + 2 * list.frameWidth());
+    mwtest::settleLayouts();
+    QCOMPARE(list.viewport()->height(), 105);
+    const auto found = [&] { return mwtest::unreadableTexts(&list, true).join(QLatin1Char('\n')); };
+    // The user scrolls the row in: down at the top, either way half way, up at the end.
+    for (const int at : {0, 15, list.verticalScrollBar()->maximum()}) {
+        list.verticalScrollBar()->setValue(at);
+        QVERIFY2(found().isEmpty(), qPrintable(QStringLiteral("at %1: %2").arg(at).arg(found())));
+    }
+    // Without its scroll bar the list is a fixed box, and the cut row cannot be read.
+    list.verticalScrollBar()->setValue(0);
+    list.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mwtest::settleLayouts();
+    QVERIFY2(found().contains(QStringLiteral("rows \"4,250\" — its ink")), qPrintable(found()));
     mwtest::applyLook({});
 }
 

@@ -18,15 +18,10 @@ struct KnownFinding {
 
 // clang-format off
 const std::vector<KnownFinding>& knownFindings() {
-    // Found when the checks came in, each waiting for its screen's mend (the pages that do not
-    // fit, the payment keypad, the till's status line, texts left in English, the manual's topic
-    // list); MIRROWEN_GATHER_FINDINGS=<file> writes the entries of a run's findings to the file.
-    static const std::vector<KnownFinding> known{
-        {"dashboard/activity-1024x600", "1024x600", "dark-ur", "activityBody \"INV-20261207-00002 · total 25.0\""},
-        {"dashboard/activity-1024x600", "1024x600", "light-ur", "activityBody \"INV-20261207-00002 · total 25.0\""},
-        {"till/customer-picker", "1280x800", "dark-ur", "customerPickerList \"Zainab & Daughters\""},
-        {"till/customer-picker", "1280x800", "light-ur", "customerPickerList \"Zainab & Daughters\""},
-    };
+    // What the checks find that still waits for its screen's mend: none is left. An entry here
+    // lets a run pass while its mend is under way; MIRROWEN_GATHER_FINDINGS=<file> writes the
+    // entries of a run's findings to the file.
+    static const std::vector<KnownFinding> known{};
     return known;
 }
 // clang-format on

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QTabBar>
 #include <QTableView>
@@ -85,9 +86,35 @@ bool isProgramText(const QString& text) {
     return texts.contains(text);
 }
 
-// A view's viewport: a row half past its edge is scrolled there, so only a box its delegate
-// drew the text into counts, and a name it elides is its design.
-void checkRuns(QWidget* painted, const QString& name, bool viewport, QStringList& why) {
+// Whether the ink that leaves its room does so only across an edge of the view's viewport that
+// the view can still scroll past: a row half out of view there is read by scrolling it in.
+bool scrollsIntoView(const QAbstractScrollArea* view, const QRectF& device, const DrawnRun& run) {
+    const QRectF& ink = run.ink;
+    const QRectF& room = run.room;
+    const QScrollBar* down = view->verticalScrollBar();
+    const QScrollBar* across = view->horizontalScrollBar();
+    // A view without its scroll bar gives the user nothing to scroll with.
+    const bool downs = view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    const bool goesAcross = view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    // Right to left, a view's horizontal scroll starts at the right edge.
+    const bool mirrored = view->isRightToLeft();
+    const bool leftMore =
+        goesAcross && (mirrored ? across->value() < across->maximum() : across->value() > across->minimum());
+    const bool rightMore =
+        goesAcross && (mirrored ? across->value() > across->minimum() : across->value() < across->maximum());
+    const auto fine = [](bool cut, bool atEdge, bool more) { return !cut || (atEdge && more); };
+    return fine(ink.top() < room.top() - 1, room.top() <= device.top() + 1,
+                downs && down->value() > down->minimum()) &&
+           fine(ink.bottom() > room.bottom() + 1, room.bottom() >= device.bottom() - 1,
+                downs && down->value() < down->maximum()) &&
+           fine(ink.left() < room.left() - 1, room.left() <= device.left() + 1, leftMore) &&
+           fine(ink.right() > room.right() + 1, room.right() >= device.right() - 1, rightMore);
+}
+
+// A view's viewport (`view` given): a row half past an edge it can scroll past is scrolled there,
+// so only a box its delegate drew the text into counts, and a name it elides is its design.
+void checkRuns(QWidget* painted, const QString& name, const QAbstractScrollArea* view, QStringList& why) {
+    const bool viewport = view != nullptr;
     const QRectF device(QPointF(0, 0), QSizeF(painted->size()));
     // One finding per line as a person reads it: a line comes in runs, word by word.
     std::map<int, std::vector<DrawnRun>> lines;
@@ -110,7 +137,8 @@ void checkRuns(QWidget* painted, const QString& name, bool viewport, QStringList
             // In a viewport only a box its delegate drew into counts, not the viewport's edge.
             const bool ownBox = !(viewport && run.room.adjusted(-1, -1, 1, 1).contains(device));
             // A run of marks only (the isolates around an amount) has no ink to cut.
-            if (!cut && ownBox && !run.ink.isEmpty() && !run.room.adjusted(-1, -1, 1, 1).contains(run.ink))
+            if (!cut && ownBox && !run.ink.isEmpty() && !run.room.adjusted(-1, -1, 1, 1).contains(run.ink) &&
+                !(viewport && scrollsIntoView(view, device, run)))
                 cut = &run;
         }
         line = line.trimmed();
@@ -138,9 +166,9 @@ QStringList whyDrawnTextCut(const QWidget* root) {
         // and cards are painted by their delegates into the viewport.
         if (auto* view = qobject_cast<QAbstractItemView*>(w);
             view && !qobject_cast<QTableView*>(view) && !qobject_cast<QHeaderView*>(view))
-            checkRuns(view->viewport(), nameOf(view), true, why);
+            checkRuns(view->viewport(), nameOf(view), view, why);
         else if (ownWidget(w) && !qobject_cast<QAbstractScrollArea*>(w))
-            checkRuns(w, nameOf(w), false, why);
+            checkRuns(w, nameOf(w), nullptr, why);
     }
     return why;
 }
