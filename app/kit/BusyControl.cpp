@@ -50,7 +50,7 @@ void BusyControl::set(QWidget* control, bool busy) {
         control->setEnabled(!busy);
         return;
     }
-    control->setProperty(kBusyProperty, busy);
+    // The mark is set last, so that whoever hears it change sees the control as it now is.
     if (busy) {
         // The window's focus widget, which is the one Qt moves on, whether or not the window
         // is the active one.
@@ -60,9 +60,11 @@ void BusyControl::set(QWidget* control, bool busy) {
             focus->clearFocus();
         }
         control->setEnabled(false);
+        control->setProperty(kBusyProperty, true);
         return;
     }
     control->setEnabled(true);
+    control->setProperty(kBusyProperty, false);
     const QVariant held = control->property(kFocusProperty);
     control->setProperty(kFocusProperty, QVariant());
     auto* focus = qobject_cast<QWidget*>(held.value<QPointer<QObject>>().data());
