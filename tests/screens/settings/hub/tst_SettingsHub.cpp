@@ -210,6 +210,8 @@ void SettingsHubTest::renamingAsksFirstAndBacksUpUnderTheNewName() {
 }
 
 void SettingsHubTest::aSaveShowsItsSpinnerAndActsOnce() {
+    if (mwtest::commaShopRun())
+        QSKIP("The busy state, not numbers: the dot shop's run covers it.");
     mwtest::ScreenTestEnv env({.seedCatalog = false});
     env.signInAs("owner");
     mw::SettingsScreen screen;
