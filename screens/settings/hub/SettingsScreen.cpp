@@ -1,5 +1,6 @@
 #include "screens/settings/hub/SettingsScreen.h"
 
+#include "app/kit/BusyControl.h"
 #include "app/kit/DialogParts.h"
 #include "app/kit/FocusOrder.h"
 #include "app/kit/ListPage.h"
@@ -144,11 +145,18 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent) {
     save_ = new QPushButton(mw::tr("Save changes"), bar_);
     save_->setObjectName(QStringLiteral("settingsSave"));
     save_->setProperty("variant", QStringLiteral("filled"));
-    onThemeChange(save_,
-                  [this](const Theme& t) { save_->setIcon(SettingsIcons::save(18, t.colors.onPrimary)); });
+    onThemeChange(save_, [this](const Theme& t) {
+        if (!BusyControl::isBusy(save_))
+            save_->setIcon(SettingsIcons::save(18, t.colors.onPrimary));
+    });
     auto* spinner = new BusySpinner(ActiveTheme::get().colors.primary, 18, bar_);
     spinner->setObjectName(QStringLiteral("settingsSaveSpinner"));
     spinner->hide();
+    // While the save runs the spinner stands beside the button in place of its icon.
+    BusyControl::whenChanged(save_, spinner, [this, spinner](bool busy) {
+        spinner->setVisible(busy);
+        save_->setIcon(busy ? QIcon() : SettingsIcons::save(18, ActiveTheme::get().colors.onPrimary));
+    });
     barRow->addWidget(spinner);
     barRow->addWidget(save_);
     bar_->hide();
@@ -435,7 +443,7 @@ bool SettingsScreen::confirmRename(const QString& oldName, const QString& newNam
 }
 
 void SettingsScreen::save() {
-    if (page_->status() != ListPage::Status::Loaded || !name_)
+    if (page_->status() != ListPage::Status::Loaded || !name_ || BusyControl::isBusy(save_))
         return;
     const QString name = name_->text().trimmed();
     const bool renamed = !state_.name.trimmed().isEmpty() && name != state_.name.trimmed();
@@ -456,13 +464,6 @@ void SettingsScreen::save() {
         taxLoaded_ ? std::optional<Json>(
                          Json{{"values", {{"shop.tax_number", taxNumber_->text().trimmed().toStdString()}}}})
                    : std::nullopt;
-    auto* spinner = findChild<BusySpinner*>(QStringLiteral("settingsSaveSpinner"));
-    spinner->show();
-    save_->setIcon(QIcon());
-    const auto done = [this, spinner] {
-        spinner->hide();
-        save_->setIcon(SettingsIcons::save(18, ActiveTheme::get().colors.onPrimary));
-    };
     QPointer<PictureEdit> logo(&state_.logoEdit);
     ScreenCall::start(
         this, save_,
@@ -481,17 +482,13 @@ void SettingsScreen::save() {
                 api.post("/backups", Json::object());
             return Json::object();
         },
-        [this, done, name, renamed](const Json&) {
-            done();
+        [this, name, renamed](const Json&) {
             state_.name = name;
             if (renamed)
                 backups_->loadBackups();
             SnackBar::show(this, mw::tr("Settings saved."));
         },
-        [this, done](const QString& message) {
-            done();
-            SnackBar::show(this, mw::tr("Save failed: ") + message);
-        });
+        [this](const QString& message) { SnackBar::show(this, mw::tr("Save failed: ") + message); });
 }
 
 void SettingsScreen::applyStarters() {

@@ -3,6 +3,7 @@
 #include "app/kit/ScriptedApiClient.h"
 #include "support/QtTestRegistry.h"
 
+#include "app/kit/BusyControl.h"
 #include "app/kit/ScreenCall.h"
 #include "app/theme/ActiveTheme.h"
 
@@ -75,6 +76,7 @@ class ScreenCallTest : public QObject {
   private slots:
     void initTestCase() { mw::applyTheme(*qApp, mw::ActiveTheme::get()); }
     void busyWhileRunningAndOneStartAtATime();
+    void theBusyStateIsHeardOnceEachWay();
     void nothingFollowsOnceTheOwnerIsGone();
     void failuresBecomeTheMessage();
     void approvalAsksForThePinAndSendsAgain();
@@ -108,6 +110,38 @@ void ScreenCallTest::busyWhileRunningAndOneStartAtATime() {
     // Over: the control takes the next call.
     QVERIFY(ScreenCall::start(&screen, save, work, [&](const Json& r) { replies.push_back(r); }));
     QTRY_COMPARE(replies.size(), std::size_t(2));
+}
+
+void ScreenCallTest::theBusyStateIsHeardOnceEachWay() {
+    QWidget screen;
+    auto* save = new QPushButton("Save", &screen);
+    screen.show();
+    std::vector<bool> heard;
+    bool enabledWhenHeard = false;
+    auto* spinner = new QWidget(&screen);
+    mw::BusyControl::whenChanged(save, spinner, [&](bool busy) {
+        heard.push_back(busy);
+        enabledWhenHeard = save->isEnabled();
+    });
+    bool replied = false;
+    QVERIFY(ScreenCall::start(
+        &screen, save, [] { return Json(); }, [&](const Json&) { replied = true; }));
+    QCOMPARE(heard, std::vector<bool>{true});
+    QTRY_VERIFY(replied);
+    QCOMPARE(heard, (std::vector<bool>{true, false}));
+    // Heard with the button given back, before the reply runs.
+    QVERIFY(enabledWhenHeard);
+    // Marking it twice is marking it once.
+    mw::BusyControl::set(save, true);
+    mw::BusyControl::set(save, true);
+    mw::BusyControl::set(save, false);
+    mw::BusyControl::set(save, false);
+    QCOMPARE(heard, (std::vector<bool>{true, false, true, false}));
+    // Nothing is heard once the context is gone.
+    delete spinner;
+    mw::BusyControl::set(save, true);
+    QCOMPARE(heard.size(), std::size_t(4));
+    mw::BusyControl::set(save, false);
 }
 
 void ScreenCallTest::nothingFollowsOnceTheOwnerIsGone() {

@@ -76,6 +76,7 @@ class SettingsHubTest : public QObject {
     void aFailedStepStopsTheSaveAndSaysSo();
     void aFailedLoadOffersRetryAndNoSave();
     void renamingAsksFirstAndBacksUpUnderTheNewName();
+    void aSaveShowsItsSpinnerAndActsOnce();
     void menuCardFollowsTheFeatures();
     void startersAddAndKeepTheFeatures();
     void anUnreadTaxNumberIsNeverWrittenBack();
@@ -206,6 +207,47 @@ void SettingsHubTest::renamingAsksFirstAndBacksUpUnderTheNewName() {
     mwtest::click(&screen, "settingsSave");
     QTest::qWait(350);
     QVERIFY(!none.ran());
+}
+
+void SettingsHubTest::aSaveShowsItsSpinnerAndActsOnce() {
+    if (mwtest::commaShopRun())
+        QSKIP("The busy state, not numbers: the dot shop's run covers it.");
+    mwtest::ScreenTestEnv env({.seedCatalog = false});
+    env.signInAs("owner");
+    mw::SettingsScreen screen;
+    screen.resize(1000, 640);
+    screen.show();
+    QVERIFY(loaded(screen));
+    auto* save = mwtest::child<QPushButton>(&screen, "settingsSave");
+    auto* spinner = mwtest::child<QWidget>(&screen, "settingsSaveSpinner");
+    QVERIFY(!spinner->isVisible() && !save->icon().isNull());
+    // A rename, so that a press that acted again would ask again.
+    retype(edit(&screen, "shopName"), "Corner Shop & Cafe");
+
+    bool spinnerInView = false;
+    bool iconGone = false;
+    env.calls().before = [&](const std::string& key) {
+        if (key != "PUT /settings")
+            return;
+        const QRect inScreen(spinner->mapTo(&screen, QPoint(0, 0)), spinner->size());
+        spinnerInView = spinner->isVisible() && !inScreen.isEmpty() && screen.rect().contains(inScreen);
+        iconGone = save->icon().isNull();
+    };
+    auto confirm = mwtest::whenModal<QDialog>([](QDialog* d) { mwtest::click(d, "renameConfirm_ok"); });
+    mwtest::click(&screen, "settingsSave");
+    QVERIFY(confirm.ran());
+    // Pressed again while the save is on its way: nothing is asked and nothing more is sent.
+    auto again = mwtest::rejectNextModal(300);
+    screen.save();
+    QVERIFY(mwtest::waitSnack(&screen, "Settings saved.", 5000));
+    QTest::qWait(50);
+    env.calls().before = nullptr;
+    QVERIFY(!again.ran());
+    QCOMPARE(env.calls().count("PUT", "/settings"), 1);
+    QCOMPARE(env.calls().count("POST", "/backups"), 1);
+    QVERIFY(spinnerInView);
+    QVERIFY(iconGone);
+    QVERIFY(!spinner->isVisible() && !save->icon().isNull() && save->isEnabled());
 }
 
 void SettingsHubTest::menuCardFollowsTheFeatures() {
