@@ -79,6 +79,22 @@ ShopSetupScreen::ShopSetupScreen(std::function<void()> onDone, QWidget* parent)
     form->setContentsMargins(28, 28, 28, 28);
     form->setSpacing(14);
 
+    addHeading(card, form, theme);
+    addShopFields(card, form);
+    addOwnerFields(card, form, theme);
+
+    // The card takes the width it may have, up to 520 pixels, centred.
+    pageLayout->addLayout(centredRow(card));
+    pageLayout->addStretch(1);
+    scroll->setWidget(page);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    shopName_->edit()->setFocus();
+}
+
+void ShopSetupScreen::addHeading(QFrame* card, QVBoxLayout* form, const Theme& theme) {
     const QPixmap logo = Assets::logo();
     if (!logo.isNull()) {
         auto* logoLabel = new QLabel(card);
@@ -107,7 +123,9 @@ ShopSetupScreen::ShopSetupScreen(std::function<void()> onDone, QWidget* parent)
     setThemedStyleSheet(
         once, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
     form->addWidget(once);
+}
 
+void ShopSetupScreen::addShopFields(QFrame* card, QVBoxLayout* form) {
     language_ = new LanguagePicker({}, card);
     form->addWidget(language_);
 
@@ -138,7 +156,9 @@ ShopSetupScreen::ShopSetupScreen(std::function<void()> onDone, QWidget* parent)
         },
         card);
     form->addWidget(business_);
+}
 
+void ShopSetupScreen::addOwnerFields(QFrame* card, QVBoxLayout* form, const Theme& theme) {
     auto* owner = plainLabel(mw::tr("Owner / Admin Account"), card, "ownerHeading");
     owner->setFont(theme.textFont(TextRole::TitleMedium));
     form->addSpacing(6);
@@ -168,16 +188,6 @@ ShopSetupScreen::ShopSetupScreen(std::function<void()> onDone, QWidget* parent)
     spinner_ = addButtonSpinner(button_, theme.colors.onPrimary);
     connect(button_, &QPushButton::clicked, this, [this] { submit(); });
     form->addWidget(button_);
-
-    // The card takes the width it may have, up to 520 pixels, centred.
-    pageLayout->addLayout(centredRow(card));
-    pageLayout->addStretch(1);
-    scroll->setWidget(page);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-    shopName_->edit()->setFocus();
 }
 
 bool ShopSetupScreen::checkFields() {

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -17,6 +18,7 @@ class BusySpinner;
 class FormField;
 class LanguagePicker;
 class RegionPresetSummary;
+struct Theme;
 
 class ShopSetupScreen : public QWidget {
     Q_OBJECT
@@ -39,6 +41,10 @@ class ShopSetupScreen : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // The card from the top: the logo and welcome, the shop, its owner's account and the button.
+    void addHeading(QFrame* card, QVBoxLayout* form, const Theme& theme);
+    void addShopFields(QFrame* card, QVBoxLayout* form);
+    void addOwnerFields(QFrame* card, QVBoxLayout* form, const Theme& theme);
     bool checkFields();
     // Scrolls the page to the first field with a message (or the message under the form).
     void showFirstError();

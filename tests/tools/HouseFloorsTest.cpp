@@ -201,18 +201,6 @@ TEST(HouseFloorsTest, theLowerFloorsUseNoQt) {
 // scripts/long-functions.py, which lists them.
 constexpr int kLongestFunction = 120;
 
-// What is still longer, each with who splits it.
-const std::vector<std::string>& longFunctionsAllowed() {
-    static const std::vector<std::string> names{
-        // Split with the sell screen's own rework.
-        "screens/checkout/sell/SellScreen.cpp SellScreen::makeSellingView",
-        // Split, its setup picture's first layout came out taller (the scroll bar only); kept
-        // whole until that is understood.
-        "app/start/ShopSetupScreen.cpp ShopSetupScreen::ShopSetupScreen",
-    };
-    return names;
-}
-
 // Comments, strings and character literals as spaces, line breaks kept.
 std::string blankedCode(const std::string& text) {
     std::string out = text;
@@ -393,10 +381,7 @@ TEST(HouseFloorsTest, noFunctionInScreensOrAppIsLong) {
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             for (const LongFunction& f : definedFunctions(text)) {
                 ++scanned;
-                const std::string named = file + " " + f.name;
-                if (f.lines > kLongestFunction &&
-                    std::find(longFunctionsAllowed().begin(), longFunctionsAllowed().end(), named) ==
-                        longFunctionsAllowed().end())
+                if (f.lines > kLongestFunction)
                     tooLong.push_back(file + ":" + std::to_string(f.firstLine) + " " + f.name + ", " +
                                       std::to_string(f.lines) + " lines");
             }

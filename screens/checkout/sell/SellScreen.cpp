@@ -214,8 +214,13 @@ QWidget* SellScreen::makeSellingView() {
     auto* row = new QHBoxLayout(view);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
+    row->addWidget(makeCatalogColumn(view), 1);
+    row->addWidget(makeCartPanel(view));
+    return view;
+}
 
-    auto* catalogue = new QWidget(view);
+QWidget* SellScreen::makeCatalogColumn(QWidget* parent) {
+    auto* catalogue = new QWidget(parent);
     catalogue->setObjectName(QStringLiteral("catalogColumn"));
     auto* column = new QVBoxLayout(catalogue);
     column->setContentsMargins(0, 0, 0, 0);
@@ -226,6 +231,15 @@ QWidget* SellScreen::makeSellingView() {
     tillSlot_->setContentsMargins(inset, 0, inset, 12);
     column->addLayout(tillSlot_);
 
+    column->addLayout(makeSearchRow(catalogue, inset));
+    column->addSpacing(12);
+    column->addLayout(makeChipsRow(catalogue, inset));
+    column->addSpacing(12 - ProductTileDelegate::gap / 2);
+    column->addWidget(makeProductGrid(catalogue), 1);
+    return catalogue;
+}
+
+QLayout* SellScreen::makeSearchRow(QWidget* catalogue, int inset) {
     search_ = new QLineEdit(catalogue);
     search_->setObjectName(QStringLiteral("sellSearchField"));
     search_->setPlaceholderText(mw::tr("Scan barcode or search products"));
@@ -245,9 +259,10 @@ QWidget* SellScreen::makeSellingView() {
     auto* searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(inset, 0, inset, 0);
     searchRow->addWidget(search_);
-    column->addLayout(searchRow);
-    column->addSpacing(12);
+    return searchRow;
+}
 
+QLayout* SellScreen::makeChipsRow(QWidget* catalogue, int inset) {
     auto* chipsRow = new QHBoxLayout;
     chipsRow->setContentsMargins(inset, 0, inset, 0);
     chipsRow->setSpacing(8);
@@ -269,9 +284,10 @@ QWidget* SellScreen::makeSellingView() {
     });
     onThemeChange(bigButtons_, [this](const Theme&) { refreshGrid(); });
     chipsRow->addWidget(bigButtons_);
-    column->addLayout(chipsRow);
-    column->addSpacing(12 - ProductTileDelegate::gap / 2);
+    return chipsRow;
+}
 
+QWidget* SellScreen::makeProductGrid(QWidget* catalogue) {
     gridStack_ = new QStackedWidget(catalogue);
     model_ = new ProductGridModel(this);
     delegate_ = new ProductTileDelegate(*model_, this);
@@ -298,13 +314,7 @@ QWidget* SellScreen::makeSellingView() {
     grid_->viewport()->setAutoFillBackground(false);
     grid_->viewport()->installEventFilter(this);
     grid_->installEventFilter(this);
-    connect(grid_, &QListView::clicked, this, [this](const QModelIndex& index) {
-        const CatalogProduct* product = model_->productAt(index.row());
-        if (product) {
-            const CatalogProduct copy = *product;  // the catalogue may be replaced meanwhile
-            runAction([this, copy] { cartController_->addToCart(copy); });
-        }
-    });
+    connect(grid_, &QListView::clicked, this, &SellScreen::addTileToCart);
     gridStack_->addWidget(grid_);
     noMatch_ = new QLabel(mw::tr("No products match your search."), gridStack_);
     noMatch_->setObjectName(QStringLiteral("noProductsMatch"));
@@ -312,12 +322,21 @@ QWidget* SellScreen::makeSellingView() {
     setThemedStyleSheet(
         noMatch_, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
     gridStack_->addWidget(noMatch_);
-    column->addWidget(gridStack_, 1);
-    row->addWidget(catalogue, 1);
+    return gridStack_;
+}
 
-    cart_ = new CartPanel(view);
+void SellScreen::addTileToCart(const QModelIndex& index) {
+    const CatalogProduct* product = model_->productAt(index.row());
+    if (product) {
+        const CatalogProduct copy = *product;  // the catalogue may be replaced meanwhile
+        runAction([this, copy] { cartController_->addToCart(copy); });
+    }
+}
+
+QWidget* SellScreen::makeCartPanel(QWidget* parent) {
+    cart_ = new CartPanel(parent);
     // What each of the panel's buttons runs.
-    std::map<QString, std::function<void()>> byKey{
+    cartActions_ = {
         {QStringLiteral("pay"), [this] { payment_->completeSale(); }},
         {QStringLiteral("hold"), [this] { holdSale(*this); }},
         {QStringLiteral("held"), [this] { showHeldSales(*this); }},
@@ -330,18 +349,19 @@ QWidget* SellScreen::makeSellingView() {
         {QStringLiteral("leaveBill"), [this] { openBill_->leaveTabOpen(); }},
         {QStringLiteral("customer"), [this] { attachCustomer(); }},
     };
-    connect(cart_, &CartPanel::tapped, this, [this, byKey = std::move(byKey)](const QString& key) {
-        if (key == QStringLiteral("removeCustomer")) {
-            state_->customer.reset();
-            state_->update();
-            runAction([this] { cartController_->schedulePreview(); });
-            return;
-        }
-        if (auto it = byKey.find(key); it != byKey.end())
-            runAction(it->second);
-    });
-    row->addWidget(cart_);
-    return view;
+    connect(cart_, &CartPanel::tapped, this, &SellScreen::runCartButton);
+    return cart_;
+}
+
+void SellScreen::runCartButton(const QString& key) {
+    if (key == QStringLiteral("removeCustomer")) {
+        state_->customer.reset();
+        state_->update();
+        runAction([this] { cartController_->schedulePreview(); });
+        return;
+    }
+    if (auto it = cartActions_.find(key); it != cartActions_.end())
+        runAction(it->second);
 }
 
 void SellScreen::runAction(const std::function<void()>& action, bool refocus) {

@@ -12,10 +12,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListView;
+class QModelIndex;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -64,7 +67,16 @@ class SellScreen : public QWidget {
 
   private:
     QWidget* makeCheckoutTab();
+    // The selling view from the left: the catalogue column (the till's card, the search row,
+    // the category chips and the product grid), then the cart panel.
     QWidget* makeSellingView();
+    QWidget* makeCatalogColumn(QWidget* parent);
+    QLayout* makeSearchRow(QWidget* catalogue, int inset);
+    QLayout* makeChipsRow(QWidget* catalogue, int inset);
+    QWidget* makeProductGrid(QWidget* catalogue);
+    QWidget* makeCartPanel(QWidget* parent);
+    void addTileToCart(const QModelIndex& index);
+    void runCartButton(const QString& key);
     void showView(View view);
     void refreshCatalog();
     void refreshGrid();
@@ -101,6 +113,8 @@ class SellScreen : public QWidget {
     ProductGridModel* model_ = nullptr;
     ProductTileDelegate* delegate_ = nullptr;
     CartPanel* cart_ = nullptr;
+    // What each of the cart panel's buttons runs, by its key.
+    std::map<QString, std::function<void()>> cartActions_;
 };
 
 }  // namespace mw
