@@ -6,6 +6,7 @@
 #include "app/theme/Tone.h"
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
+#include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/backoffice/purchasing/LabelledControl.h"
 #include "screens/backoffice/purchasing/PurchaseOrdersScreenState.h"
@@ -17,9 +18,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace mw {
@@ -30,6 +34,28 @@ struct OrderLine {
     Json line;  // product_variant_id, quantity_ordered, unit_cost
     QString label;
 };
+
+// Wide enough for the dearest product's cost as it starts and as the shop writes it, and for
+// five figures with their grouping however cheap the catalogue is.
+int unitCostFieldWidth(QLineEdit* field, const std::vector<CatalogProduct>& products) {
+    field->ensurePolished();
+    const QFontMetrics metrics(field->font());
+    int widest = metrics.horizontalAdvance(formatAmount(99999.99));
+    for (const CatalogProduct& p : products) {
+        widest = std::max(widest, metrics.horizontalAdvance(PurchaseOrdersScreenState::unitCostText(p)));
+        if (!p.variants.empty())
+            widest = std::max(widest, metrics.horizontalAdvance(formatAmount(p.variants.front().costPrice)));
+    }
+    // What the style puts around the text, as the field works out its own size; the field keeps
+    // two pixels inside that on each side, and a text drawn into exactly its advance may lose
+    // its last pixel.
+    QStyleOptionFrame panel;
+    panel.initFrom(field);
+    panel.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, field);
+    const QMargins margins = field->textMargins();
+    const QSize text(widest + 2 * 2 + 1 + margins.left() + margins.right(), metrics.height());
+    return field->style()->sizeFromContents(QStyle::CT_LineEdit, &panel, text, field).width();
+}
 
 }  // namespace
 
@@ -65,7 +91,7 @@ bool showNewOrderDialog(const std::vector<SupplierRow>& suppliers,
     quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     auto* cost = new QLineEdit(PurchaseOrdersScreenState::unitCostText(products.front()), pick);
     cost->setObjectName(QStringLiteral("poUnitCost"));
-    cost->setFixedWidth(90);
+    cost->setFixedWidth(unitCostFieldWidth(cost, products));
     cost->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     auto* add = new QToolButton(pick);
     add->setObjectName(QStringLiteral("poAddLine"));
@@ -119,8 +145,9 @@ bool showNewOrderDialog(const std::vector<SupplierRow>& suppliers,
         auto* rowColumn = new QVBoxLayout(row);
         rowColumn->setContentsMargins(0, 0, 0, 0);
         rowColumn->setSpacing(2);
+        // A long name wraps: the quantity at its end must stay readable.
         QLabel* title =
-            plainLine(PurchaseOrdersScreenState::orderLineTitle(*line, label), row, "poLineTitle");
+            plainLabel(PurchaseOrdersScreenState::orderLineTitle(*line, label), row, "poLineTitle");
         QFont bold = title->font();
         bold.setWeight(QFont::DemiBold);
         title->setFont(bold);

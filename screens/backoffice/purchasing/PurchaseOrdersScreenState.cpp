@@ -105,12 +105,28 @@ std::optional<Json> PurchaseOrdersScreenState::orderLine(const CatalogProduct& p
     return line;
 }
 
+namespace {
+
+// The decimals `value` has, from `least` up to `most`: a cost of 0.125 keeps its third decimal
+// in a shop of two, and a whole quantity shows none.
+int placesOf(double value, int least, int most) {
+    int places = least;
+    while (places < most && std::abs(roundPlaces(places, value) - value) > 1e-9)
+        ++places;
+    return places;
+}
+
+}  // namespace
+
 QString PurchaseOrdersScreenState::orderLineTitle(const Json& line, const QString& label) {
-    return label + QStringLiteral(" x") + realNumberText(line.value("quantity_ordered", 0.0));
+    const double quantity = RecordJson::decimalOf(line.value("quantity_ordered", Json(0.0))).value_or(0.0);
+    return label + QStringLiteral(" x") +
+           MoneyFormat::current().formatNumber(quantity, placesOf(quantity, 0, 3));
 }
 
 QString PurchaseOrdersScreenState::orderLineCost(const Json& line) {
-    return QStringLiteral("@ ") + realNumberText(line.value("unit_cost", 0.0));
+    const double cost = RecordJson::decimalOf(line.value("unit_cost", Json(0.0))).value_or(0.0);
+    return QStringLiteral("@ ") + formatMoney(cost, placesOf(cost, MoneyFormat::current().decimals, 4));
 }
 
 QString PurchaseOrdersScreenState::expiryText(const QDate& day) {

@@ -97,6 +97,10 @@ void SupplierAccountPane::resizeEvent(QResizeEvent* event) {
 }
 
 void SupplierAccountPane::placeBalance() {
+    // A narrow pane keeps less margin, so its ledger has room for every figure.
+    const int side = width() < kAccountWideWidth ? 12 : 20;
+    if (column_->contentsMargins().left() != side)
+        column_->setContentsMargins(side, 16, side, 16);
     // Beside the name where there is room; under the details in a narrow pane.
     if (headerRow_)
         headerRow_->setDirection(width() < kAccountWideWidth ? QBoxLayout::TopToBottom
@@ -269,10 +273,13 @@ QWidget* SupplierAccountPane::ledgerTab(const Json& account) {
         return accountNote(mw::tr("Nothing recorded yet. Receiving a purchase order adds a bill."),
                            "supplierLedgerEmpty", content_);
     std::vector<RecordTableColumn> columns;
-    columns.reserve(5);
+    columns.reserve(4);
     columns.emplace_back(mw::tr("Date"), 3);
-    columns.emplace_back(mw::tr("Entry"), 4);
-    columns.emplace_back(mw::tr("Reference"), 3);
+    // A date cut short reads as another day: it is as wide as the widest, like the amounts.
+    columns.back().figures = true;
+    // The reference follows the entry's name in its cell: a column of its own would leave the
+    // figures no room in a narrow pane.
+    columns.emplace_back(mw::tr("Entry"), 7);
     columns.emplace_back(mw::tr("Amount"), 3, kAccountNumeric);
     columns.emplace_back(mw::tr("Balance"), 3, kAccountNumeric);
     std::vector<RecordTableModel::Row> rows;
@@ -281,12 +288,11 @@ QWidget* SupplierAccountPane::ledgerTab(const Json& account) {
         RecordTableModel::Row row;
         row.emplace_back(localDayText(supplierText(entry, "date")));
         const QString kind = supplierText(entry, "kind");
-        row.emplace_back(ledgerEntryName(kind));
         // The opening line's stored note only repeats its entry name, in English.
         QString note = supplierText(entry, "note");
         if (kind == QLatin1String("opening") && note == QLatin1String("Opening balance"))
             note.clear();
-        row.emplace_back(joinedDetails({supplierText(entry, "reference"), note}));
+        row.emplace_back(joinedDetails({ledgerEntryName(kind), supplierText(entry, "reference"), note}));
         const double amount = supplierNumber(entry, "amount");
         RecordTableCell amountCell(formatMoney(amount));
         if (amount < 0)
@@ -297,7 +303,9 @@ QWidget* SupplierAccountPane::ledgerTab(const Json& account) {
     }
     auto* table = new RecordTable(std::move(columns), std::move(rows), {}, 48, content_);
     table->setObjectName(QStringLiteral("supplierLedger"));
-    return sidewaysScrolling(table, content_);
+    // The figures take their width and the entry and reference share the rest, cut short with the
+    // whole text in their tooltip, so nothing that counts needs a sideways scroll.
+    return table;
 }
 
 QWidget* SupplierAccountPane::ordersTab(const Json& account) {

@@ -38,6 +38,9 @@ namespace mw {
 namespace {
 
 constexpr int kListPaneWidth = 360;
+// A screen narrower than this gives the list less, so the account's ledger shows every figure.
+constexpr int kNarrowScreenWidth = 900;
+constexpr int kNarrowListPaneWidth = 310;
 
 }  // namespace
 
@@ -75,7 +78,7 @@ SuppliersScreen::SuppliersScreen(QWidget* parent) : QWidget(parent) {
             state_.searchText = text;
             load();
         },
-        kListPaneWidth - 36, leftPane_);
+        kNarrowListPaneWidth - 36, leftPane_);
     search->setObjectName(QStringLiteral("supplierSearch"));
     left->addWidget(search);
 
@@ -168,10 +171,19 @@ void SuppliersScreen::showStatus() {
     owedRow_->setVisible(!failed);
     divider_->setVisible(!failed);
     pane_->setVisible(!failed);
-    if (failed)
+    placeListPane();
+}
+
+void SuppliersScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeListPane();
+}
+
+void SuppliersScreen::placeListPane() {
+    if (!state_.error.isEmpty())
         leftPane_->setMaximumWidth(QWIDGETSIZE_MAX);
     else
-        leftPane_->setFixedWidth(kListPaneWidth);
+        leftPane_->setFixedWidth(width() < kNarrowScreenWidth ? kNarrowListPaneWidth : kListPaneWidth);
 }
 
 QWidget* SuppliersScreen::listView() {

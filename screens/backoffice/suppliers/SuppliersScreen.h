@@ -43,8 +43,12 @@ class SuppliersScreen : public QWidget {
     void openMoneyDialog(const QString& kind);
     void openPayables();
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     bool takeLoad(const Json& reply);
+    void placeListPane();
     QWidget* listView();
     QWidget* emptyView();
     void showStatus();

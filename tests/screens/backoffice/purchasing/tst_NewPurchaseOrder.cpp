@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QtTest>
 
@@ -40,6 +42,17 @@ void poTypeInto(QLineEdit* edit, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
+// Whether the field's text box, as the field clips its text, holds `text` whole.
+bool poFieldHolds(const QLineEdit* edit, const QString& text) {
+    QStyleOptionFrame panel;
+    panel.initFrom(edit);
+    panel.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, edit);
+    const QRect box = edit->style()
+                          ->subElementRect(QStyle::SE_LineEditContents, &panel, edit)
+                          .marginsRemoved(edit->textMargins());
+    return box.width() - 2 * 2 >= edit->fontMetrics().horizontalAdvance(text);
+}
+
 QStringList poLineTexts(QWidget* dialog) {
     QStringList out;
     for (auto* title : dialog->findChildren<QLabel*>("poLineTitle"))
@@ -60,6 +73,7 @@ class NewPurchaseOrderTest : public QObject {
     void nothingToOrderFrom();
     void orderMadeOnce();
     void refusalKeepsTheLines();
+    void dearCostsReadWhole();
 };
 
 void NewPurchaseOrderTest::linesRead_data() {
@@ -180,8 +194,9 @@ void NewPurchaseOrderTest::orderMadeOnce() {
     QCOMPARE(quantity, QString("1"));
     QCOMPARE(cost, mw::moneyInputText(1.75));
     QVERIFY(createdDisabled);
-    QCOMPARE(lines, (QStringList{"Apple Cider x2.5", "Almond Milk x1.0", "Almond Milk x1.0", "@ 3.75",
-                                 "@ 1.75", "@ 1.75"}));
+    QCOMPARE(lines, (QStringList{"Apple Cider x2" + poDecimalMark() + "5", "Almond Milk x1", "Almond Milk x1",
+                                 "@ " + mw::formatMoney(3.75), "@ " + mw::formatMoney(1.75),
+                                 "@ " + mw::formatMoney(1.75)}));
     QTRY_VERIFY(mwtest::child<QDialog>(&screen, "newOrderDialog") == nullptr ||
                 !mwtest::child<QDialog>(&screen, "newOrderDialog")->isVisible());
     QCOMPARE(env.calls().count("POST", "/purchase-orders"), 1);
@@ -223,9 +238,46 @@ void NewPurchaseOrderTest::refusalKeepsTheLines() {
     QVERIFY(open);
     QVERIFY2(message.startsWith("Failed: ") && message.contains("quantity"), qPrintable(message));
     QCOMPARE(lines.size(), 2);
-    QVERIFY(lines.front().endsWith(" x0.0"));
+    QVERIFY(lines.front().endsWith(" x0"));
     QCOMPARE(env.call("GET", "/purchase-orders")["data"].size(), std::size_t(0));
 }
 
 MIRROWEN_QTEST_MAIN(NewPurchaseOrderTest)
+// A bolt of cloth at twelve thousand: the cost field shows the figure whole, and the line names
+// the whole product with its quantity and its cost as the shop writes money.
+void NewPurchaseOrderTest::dearCostsReadWhole() {
+    mwtest::ScreenTestEnv env;
+    env.addProduct({"Chenab Lawn Three Piece Embroidered Original", 18000, "Cloth", "", "", 0, 12000});
+    mwtest::addSupplier(env, "Chenab Textile Mills");
+    env.signInAs("owner");
+    // The shop's own look: its fields' padding and type decide what a figure needs.
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
+    mw::PurchaseOrdersScreen screen;
+    QVERIFY(mwtest::showOrdersPage(screen));
+    QStringList cut;
+    QStringList lines;
+    auto order = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        auto* unitCost = mwtest::child<QLineEdit>(d, "poUnitCost");
+        poPickProduct(mwtest::child<QComboBox>(d, "poProduct"),
+                      "Chenab Lawn Three Piece Embroidered Original");
+        for (const QString& text : {unitCost->text(), mw::formatAmount(12000), mw::formatAmount(99999.99)})
+            if (!poFieldHolds(unitCost, text))
+                cut << "unit cost " + text;
+        poTypeInto(mwtest::child<QLineEdit>(d, "poQty"), "20");
+        mwtest::click(d, "poAddLine");
+        lines = poLineTexts(d);
+        QTest::qWait(30);
+        const QString clipped = mwtest::whyTextClipped(d);
+        if (!clipped.isEmpty())
+            cut << clipped;
+        d->reject();
+    });
+    mwtest::click(&screen, "emptyStateAction");
+    QTRY_VERIFY(order.ran());
+    QVERIFY2(order.failure().isEmpty(), qPrintable(order.failure()));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+    QCOMPARE(lines, (QStringList{"Chenab Lawn Three Piece Embroidered Original x20",
+                                 "@ " + mw::formatMoney(12000)}));
+}
+
 #include "tst_NewPurchaseOrder.moc"

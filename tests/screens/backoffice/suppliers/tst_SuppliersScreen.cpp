@@ -5,8 +5,10 @@
 #include "screens/backoffice/suppliers/SupplierFixtures.h"
 #include "screens/support/DrawnTexts.h"
 #include "screens/support/ScreenActions.h"
+#include "screens/support/Screenshots.h"
 #include "support/QtTestRegistry.h"
 
+#include "app/frame/NavigationFrame.h"
 #include "app/jobs/JobRunner.h"
 #include "app/tables/RecordTable.h"
 #include "app/widgets/feedback/EmptyStateView.h"
@@ -15,6 +17,7 @@
 #include "documents/ExportFormatDialog.h"
 #include "i18n/MoneyFormat.h"
 #include "output/exports/DesktopOpener.h"
+#include "program/BackofficeScreens.h"
 #include "screens/backoffice/suppliers/PayablesScreen.h"
 #include "screens/backoffice/suppliers/SupplierAccountPane.h"
 #include "screens/backoffice/suppliers/SupplierListModel.h"
@@ -28,6 +31,9 @@
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -91,6 +97,19 @@ void tapSupplierRow(mw::SuppliersScreen& screen, const QString& name) {
     QFAIL(qPrintable("no row for " + name));
 }
 
+// Where `rect` of `widget` is cut by the widget or by one of its parents: an empty answer when it
+// lies whole inside every one of them, so it is seen without scrolling sideways.
+QString whereCut(const QWidget* widget, const QRect& rect) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QRect inside = QRect(widget->mapTo(w, rect.topLeft()), rect.size());
+        if (!w->rect().contains(inside))
+            return w->metaObject()->className() + QStringLiteral(" ") + w->objectName();
+        if (w->isWindow())
+            break;
+    }
+    return {};
+}
+
 QString moneyText(double amount) {
     return mw::formatMoney(amount);
 }
@@ -109,6 +128,8 @@ class SuppliersScreenTest : public QObject {
     void accountPaneShowsTheAccount();
     void searchAndFailedLoads();
     void figuresReadLeftToRightInUrdu();
+    void ledgerFiguresFitATillScreen_data();
+    void ledgerFiguresFitATillScreen();
 };
 
 void SuppliersScreenTest::initTestCase() {
@@ -202,11 +223,10 @@ void SuppliersScreenTest::fromOpeningBalanceToPayables() {
     QVERIFY(table);
     const QList<QStringList> shown = tableCells(table);
     QCOMPARE(shown.size(), 4);
-    QCOMPARE(shown[0][1], QString("Opening balance"));
-    QCOMPARE(shown[0][2], QString());  // the stored note would only repeat the entry name
-    QCOMPARE(shown[1][1], QString("Goods received"));
-    QCOMPARE(shown[2].mid(1), (QStringList{"Payment", "CHQ-881", moneyText(-100), moneyText(250.5)}));
-    QCOMPARE(shown[3].mid(1), (QStringList{"Credit note", "Credit note", moneyText(-30), moneyText(220.5)}));
+    QCOMPARE(shown[0][1], QString("Opening balance"));  // the stored note would only repeat it
+    QVERIFY(shown[1][1].startsWith("Goods received"));
+    QCOMPARE(shown[2].mid(1), (QStringList{"Payment · CHQ-881", moneyText(-100), moneyText(250.5)}));
+    QCOMPARE(shown[3].mid(1), (QStringList{"Credit note · Credit note", moneyText(-30), moneyText(220.5)}));
 
     // The payables report and its export say the same.
     QList<QStringList> reportRows;
@@ -389,6 +409,58 @@ void SuppliersScreenTest::figuresReadLeftToRightInUrdu() {
     }
     mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+}
+
+void SuppliersScreenTest::ledgerFiguresFitATillScreen_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << QStringLiteral("en");
+    QTest::newRow("ur") << QStringLiteral("ur");
+}
+
+// The smallest till screen leaves the account pane a third of the width: the ledger's amounts
+// and balances stand whole in it, and the text columns give way.
+void SuppliersScreenTest::ledgerFiguresFitATillScreen() {
+    QFETCH(QString, language);
+    mwtest::ScreenTestEnv env;
+    const std::int64_t mills =
+        suppliertest::addSupplier(env, "Chenab Textile Mills (Faisalabad)", Json{{"opening_balance", 48000}});
+    suppliertest::receiveBill(env, mills, "Bread Loaf", 400, 120);
+    env.call("POST", "/supplier-accounts/" + std::to_string(mills) + "/payments",
+             Json{{"amount", 50000}, {"method", "cheque"}, {"reference", "CHQ-2026120045"}});
+    env.signInAs("owner");
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, language);
+    mw::registerBackofficeScreens();
+    QStringList cut;
+    {
+        mw::NavigationFrame frame(env.state());
+        mwtest::placeOnScreen(&frame, QSize(1024, 600));
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.openSection("Suppliers");
+        auto* screen = qobject_cast<mw::SuppliersScreen*>(frame.currentScreen());
+        QVERIFY(screen);
+        QVERIFY(loaded(screen->page()));
+        auto* scroll = screen->accountPane()->findChild<QScrollArea*>("supplierAccountScroll");
+        QVERIFY(scroll);
+        mwtest::settleLayouts();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        auto* table = screen->accountPane()->findChild<mw::RecordTable*>("supplierLedger");
+        QVERIFY(table);
+        QTableView* view = table->view();
+        QCOMPARE(table->model()->rowCount(), 3);
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            for (int column : {2, 3}) {
+                const QModelIndex index = table->model()->index(row, column);
+                const QString why = whereCut(view->viewport(), view->visualRect(index));
+                if (!why.isEmpty())
+                    cut << index.data().toString() + " (" + why + ")";
+            }
+        const QString clipped = mwtest::whyTextClipped(screen->accountPane());
+        if (!clipped.isEmpty())
+            cut << clipped;
+    }
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
 #include "tst_SuppliersScreen.moc"
