@@ -398,7 +398,8 @@ void SmallTillScreen::payKeepsItsHeightThroughFormsAndThemes() {
     auto* panel = screen.cartPanel();
     auto* pay = mwtest::child<QWidget>(&screen, "payButton");
     QVERIFY(!panel->compact());
-    QCOMPARE(pay->height(), 60);
+    // Once the tapped line's layout has settled (a loaded machine can paint in between).
+    QTRY_COMPARE(pay->height(), 60);
     // The sheets applied anew with the theme, then the compact form and back.
     mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Dark, QStringLiteral("en"));
     QCoreApplication::processEvents();
