@@ -8,8 +8,11 @@
 #include "i18n/TranslationTables.h"
 #include "output/invoice/InvoicePdf.h"
 #include "screens/backoffice/products/StockAdjustDialog.h"
+#include "screens/backoffice/purchasing/PurchaseOrderCardDelegate.h"
+#include "screens/backoffice/purchasing/PurchaseOrderRow.h"
 #include "screens/checkout/history/ReturnDialog.h"
 #include "screens/checkout/payment/PaymentDialogState.h"
+#include "screens/reports/reports/ActivityReportState.h"
 #include "screens/support/KnownFindings.h"
 #include "support/QtTestRegistry.h"
 
@@ -170,6 +173,8 @@ std::map<QString, QString> textsOfLabelTables() {
         found.emplace(reason, QStringLiteral("return reasons"));
     for (const QString& reason : mw::stockAdjustReasons())
         found.emplace(reason, QStringLiteral("stock correction reasons"));
+    for (const QString& action : mw::ActivityReportState::knownActions() << QStringLiteral("made.up"))
+        found.emplace(mw::ActivityReportState::actionLabel(action), QStringLiteral("activity log actions"));
     return found;
 }
 
@@ -488,6 +493,33 @@ class TranslatedTextsTest : public QObject {
             }
         }
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(QLatin1Char('\n'))));
+    }
+
+    // Texts put together from the shop's records at run time: every log line and order state
+    // reads in Urdu, whatever the record's key (a short capital run such as "PIN" is kept).
+    void recordTextsReadInUrdu() {
+        mw::applyUiLanguage(QStringLiteral("ur"));
+        static const QRegularExpression english(QStringLiteral("[A-Za-z][a-z]"));
+        QStringList english_;
+        const auto check = [&](const QString& what, const QString& text) {
+            if (text.isEmpty() || text.contains(english))
+                english_ << what + QStringLiteral(": ") + text;
+        };
+        for (const QString& action : mw::ActivityReportState::knownActions() << QStringLiteral("made.up")) {
+            const mw::LogCard card = mw::ActivityReportState::buildRow(mw::Json{
+                {"action", action.toStdString()},
+                {"user", nullptr},
+                {"meta",
+                 {{"total", 9.9}, {"refund", 2}, {"discount", 1}, {"variance", -4.9}, {"amount", 5}}}});
+            check(action, card.title + QLatin1Char('|') + card.detail);
+        }
+        for (const char* status : {"ordered", "partially_received", "received"}) {
+            mw::PurchaseOrderRow order;
+            order.status = status;
+            check(QString::fromLatin1(status), mw::PurchaseOrderCardDelegate::statusText(order));
+        }
+        mw::applyUiLanguage(QStringLiteral("en"));
+        QVERIFY2(english_.isEmpty(), qPrintable(QStringLiteral("\n") + english_.join(QLatin1Char('\n'))));
     }
 
     // Each language puts a count in its own form.
