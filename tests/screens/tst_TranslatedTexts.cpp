@@ -173,7 +173,9 @@ std::map<QString, QString> textsOfLabelTables() {
         found.emplace(reason, QStringLiteral("return reasons"));
     for (const QString& reason : mw::stockAdjustReasons())
         found.emplace(reason, QStringLiteral("stock correction reasons"));
-    for (const QString& action : mw::ActivityReportState::knownActions() << QStringLiteral("made.up"))
+    // An action this version has no phrase for reads as the generic one.
+    const QStringList actions = mw::ActivityReportState::knownActions() << QStringLiteral("made.up");
+    for (const QString& action : actions)
         found.emplace(mw::ActivityReportState::actionLabel(action), QStringLiteral("activity log actions"));
     return found;
 }
@@ -267,6 +269,8 @@ QStringList plainTextsIn(const std::string& code, const QString& where) {
         {"new EmptyStateView(", 2},
         {"new EmptyStateView(", 3},
         {"new TonePill("},
+        // A form dialog's title.
+        {": FormDialog(", 1},
         {"SnackBar::show(", 1},
         {"showMessage("}};
     // Members that hold a shown text, given one as "member = text;".
@@ -431,6 +435,9 @@ class TranslatedTextsTest : public QObject {
             "auto* pin = new TonePill(QStringLiteral(\"PIN set\"), Tone::success, this);\n"
             "source.failedText = QStringLiteral(\"Could not load tills.\");\n"
             "card.pill = QStringLiteral(\"Balanced\");\n"
+            "    : FormDialog(QStringLiteral(\"product\"), edit ? QStringLiteral(\"Edit Product\") : "
+            "mw::tr(\"Add\"),\n"
+            "                 mw::tr(\"Save\"), parent),\n"
             "const QString kPinSet = QStringLiteral(\"PIN set\");\n"
             "SnackBar::show(this, QStringLiteral(\"Could not save: \") + message);\n");
         QCOMPARE(plainTextsIn(code, QStringLiteral("sample")),
@@ -441,6 +448,7 @@ class TranslatedTextsTest : public QObject {
                               QStringLiteral("sample: setListSource(\"Could not load tax rates.\""),
                               QStringLiteral("sample: new TonePill(\"No role\""),
                               QStringLiteral("sample: new TonePill(\"PIN set\""),
+                              QStringLiteral("sample: : FormDialog(\"Edit Product\""),
                               QStringLiteral("sample: SnackBar::show(\"Could not save: \""),
                               QStringLiteral("sample: .failedText = \"Could not load tills.\""),
                               QStringLiteral("sample: .pill = \"Balanced\""),
@@ -505,7 +513,8 @@ class TranslatedTextsTest : public QObject {
             if (text.isEmpty() || text.contains(english))
                 english_ << what + QStringLiteral(": ") + text;
         };
-        for (const QString& action : mw::ActivityReportState::knownActions() << QStringLiteral("made.up")) {
+        const QStringList actions = mw::ActivityReportState::knownActions() << QStringLiteral("made.up");
+        for (const QString& action : actions) {
             const mw::LogCard card = mw::ActivityReportState::buildRow(mw::Json{
                 {"action", action.toStdString()},
                 {"user", nullptr},
