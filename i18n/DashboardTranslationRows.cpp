@@ -89,6 +89,11 @@ const std::vector<TranslationRow>& dashboardTranslationRows() {
          "{n}টি বিক্রি · নিট {net} · প্রত্যাশিত {expected}"},
         {"{detail} · counted {counted}", "{detail} · contado {counted}", "{detail} · گنا گیا {counted}",
          "{detail} · गिना गया {counted}", "{detail} · গোনা হয়েছে {counted}"},
+        // A day and a day with its time, in each language's order.
+        {"{month} {day}, {year}", "{day} {month} {year}", "{day} {month} {year}", "{day} {month} {year}",
+         "{day} {month} {year}"},
+        {"{month} {day}, {time}", "{day} {month}, {time}", "{day} {month}، {time}", "{day} {month}, {time}",
+         "{day} {month}, {time}"},
         // The activity log: what each row of the shop's log records, and its figures.
         {"Till opened", "Caja abierta", "کاؤنٹر کھولا گیا", "काउंटर खोला गया", "কাউন্টার খোলা হয়েছে"},
         {"Stock adjusted", "Existencias ajustadas", "اسٹاک درست کیا گیا", "स्टॉक ठीक किया गया",

@@ -12,6 +12,7 @@
 #include "screens/backoffice/purchasing/PurchaseOrderRow.h"
 #include "screens/checkout/history/ReturnDialog.h"
 #include "screens/checkout/payment/PaymentDialogState.h"
+#include "screens/reports/ranges/DateRange.h"
 #include "screens/reports/reports/ActivityReportState.h"
 #include "screens/support/KnownFindings.h"
 #include "support/QtTestRegistry.h"
@@ -504,7 +505,7 @@ class TranslatedTextsTest : public QObject {
     }
 
     // Texts put together from the shop's records at run time: every log line and order state
-    // reads in Urdu, whatever the record's key (a short capital run such as "PIN" is kept).
+    // and day reads in Urdu, whatever the record's key (a short capital run such as "PIN" is kept).
     void recordTextsReadInUrdu() {
         mw::applyUiLanguage(QStringLiteral("ur"));
         static const QRegularExpression english(QStringLiteral("[A-Za-z][a-z]"));
@@ -527,6 +528,9 @@ class TranslatedTextsTest : public QObject {
             order.status = status;
             check(QString::fromLatin1(status), mw::PurchaseOrderCardDelegate::statusText(order));
         }
+        for (int month = 1; month <= 12; ++month)
+            check(QStringLiteral("month %1").arg(month), mw::rangeDayText(QDate(2026, month, 14)));
+        check(QStringLiteral("log time"), mw::LogCardModel::localTimeText("2026-12-14T09:05:00.000000Z"));
         mw::applyUiLanguage(QStringLiteral("en"));
         QVERIFY2(english_.isEmpty(), qPrintable(QStringLiteral("\n") + english_.join(QLatin1Char('\n'))));
     }

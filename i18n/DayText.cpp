@@ -1,0 +1,45 @@
+#include "i18n/DayText.h"
+
+#include "i18n/Translation.h"
+
+#include <QLocale>
+
+namespace mw {
+
+namespace {
+
+QLocale interfaceLocale() {
+    const QString code = currentLanguageCode();
+    // English as the United States write it: "Dec", never a machine's own English.
+    if (code.isEmpty() || code == QLatin1String("en"))
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    return QLocale(code);
+}
+
+}  // namespace
+
+QString shortMonthName(int month) {
+    if (month < 1 || month > 12)
+        return QString();
+    return interfaceLocale().standaloneMonthName(month, QLocale::ShortFormat);
+}
+
+QString dayText(const QDate& day) {
+    if (!day.isValid())
+        return QString();
+    return mw::tr(
+        "{month} {day}, {year}",
+        {{"month", shortMonthName(day.month()).toStdString()}, {"day", day.day()}, {"year", day.year()}});
+}
+
+QString dayTimeText(const QDateTime& time) {
+    if (!time.isValid())
+        return QString();
+    const QDate day = time.date();
+    const QString clock = QString::asprintf("%02d:%02d", time.time().hour(), time.time().minute());
+    return mw::tr("{month} {day}, {time}", {{"month", shortMonthName(day.month()).toStdString()},
+                                            {"day", day.day()},
+                                            {"time", clock.toStdString()}});
+}
+
+}  // namespace mw
