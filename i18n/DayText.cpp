@@ -1,5 +1,6 @@
 #include "i18n/DayText.h"
 
+#include "i18n/TextRuns.h"
 #include "i18n/Translation.h"
 
 #include <QLocale>
@@ -16,6 +17,12 @@ QLocale interfaceLocale() {
     return QLocale(code);
 }
 
+// A right-to-left day reads as one run of its own ("14 دسمبر، 07:00", day first from the
+// right) even where a painter lays dates out left to right.
+QString asOneRun(const QString& text) {
+    return hasRightToLeft(text) ? ownDirectionRun(text) : text;
+}
+
 }  // namespace
 
 QString shortMonthName(int month) {
@@ -27,9 +34,9 @@ QString shortMonthName(int month) {
 QString dayText(const QDate& day) {
     if (!day.isValid())
         return QString();
-    return mw::tr(
+    return asOneRun(mw::tr(
         "{month} {day}, {year}",
-        {{"month", shortMonthName(day.month()).toStdString()}, {"day", day.day()}, {"year", day.year()}});
+        {{"month", shortMonthName(day.month()).toStdString()}, {"day", day.day()}, {"year", day.year()}}));
 }
 
 QString dayTimeText(const QDateTime& time) {
@@ -37,9 +44,9 @@ QString dayTimeText(const QDateTime& time) {
         return QString();
     const QDate day = time.date();
     const QString clock = QString::asprintf("%02d:%02d", time.time().hour(), time.time().minute());
-    return mw::tr("{month} {day}, {time}", {{"month", shortMonthName(day.month()).toStdString()},
-                                            {"day", day.day()},
-                                            {"time", clock.toStdString()}});
+    return asOneRun(mw::tr("{month} {day}, {time}", {{"month", shortMonthName(day.month()).toStdString()},
+                                                     {"day", day.day()},
+                                                     {"time", clock.toStdString()}}));
 }
 
 }  // namespace mw
