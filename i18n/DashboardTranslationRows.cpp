@@ -92,6 +92,9 @@ const std::vector<TranslationRow>& dashboardTranslationRows() {
         // A day and a day with its time, in each language's order.
         {"{month} {day}, {year}", "{day} {month} {year}", "{day} {month} {year}", "{day} {month} {year}",
          "{day} {month} {year}"},
+        {"{weekday}, {day} {month} {year}", "{weekday}, {day} {month} {year}",
+         "{weekday}، {day} {month} {year}", "{weekday}, {day} {month} {year}",
+         "{weekday}, {day} {month} {year}"},
         {"{month} {day}, {time}", "{day} {month}, {time}", "{day} {month}، {time}", "{day} {month}, {time}",
          "{day} {month}, {time}"},
         // The activity log: what each row of the shop's log records, and its figures.

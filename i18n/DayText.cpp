@@ -39,6 +39,18 @@ QString dayText(const QDate& day) {
         {{"month", shortMonthName(day.month()).toStdString()}, {"day", day.day()}, {"year", day.year()}}));
 }
 
+QString weekdayText(const QDate& day) {
+    if (!day.isValid())
+        return QString();
+    const QLocale names = interfaceLocale();
+    return asOneRun(
+        mw::tr("{weekday}, {day} {month} {year}",
+               {{"weekday", names.standaloneDayName(day.dayOfWeek(), QLocale::ShortFormat).toStdString()},
+                {"day", day.day()},
+                {"month", shortMonthName(day.month()).toStdString()},
+                {"year", day.year()}}));
+}
+
 QString dayTimeText(const QDateTime& time) {
     if (!time.isValid())
         return QString();

@@ -12,6 +12,8 @@ namespace mw {
 QString shortMonthName(int month);
 // "Dec 14, 2026"; empty for an invalid day.
 QString dayText(const QDate& day);
+// "Mon, 14 Dec 2026", the day a page is about; empty for an invalid day.
+QString weekdayText(const QDate& day);
 // "Dec 14, 09:05" of a time as it is given (the caller picks local time); empty when invalid.
 QString dayTimeText(const QDateTime& time);
 

@@ -12,6 +12,7 @@
 #include "screens/backoffice/purchasing/PurchaseOrderRow.h"
 #include "screens/checkout/history/ReturnDialog.h"
 #include "screens/checkout/payment/PaymentDialogState.h"
+#include "screens/reports/dashboard/DashboardScreenState.h"
 #include "screens/reports/ranges/DateRange.h"
 #include "screens/reports/reports/ActivityReportState.h"
 #include "screens/support/KnownFindings.h"
@@ -530,6 +531,7 @@ class TranslatedTextsTest : public QObject {
         }
         for (int month = 1; month <= 12; ++month)
             check(QStringLiteral("month %1").arg(month), mw::rangeDayText(QDate(2026, month, 14)));
+        check(QStringLiteral("dashboard day"), mw::DashboardScreenState::dateLine(QDate(2026, 12, 14)));
         check(QStringLiteral("log time"), mw::LogCardModel::localTimeText("2026-12-14T09:05:00.000000Z"));
         mw::applyUiLanguage(QStringLiteral("en"));
         QVERIFY2(english_.isEmpty(), qPrintable(QStringLiteral("\n") + english_.join(QLatin1Char('\n'))));
