@@ -22,8 +22,8 @@ const std::vector<KnownFinding>& knownFindings() {
     // fit, the payment keypad, the till's status line, texts left in English, the manual's topic
     // list); MIRROWEN_GATHER_FINDINGS=<file> writes the entries of a run's findings to the file.
     static const std::vector<KnownFinding> known{
-        {"dashboard/activity-1024x600", "1024x600", "dark-ur", "activityBody \"INV-20261207-00002 · total 25.0\""},
-        {"dashboard/activity-1024x600", "1024x600", "light-ur", "activityBody \"INV-20261207-00002 · total 25.0\""},
+        {"dashboard/activity-1024x600", "1024x600", "dark-ur", "activityBody \"INV-20261207-00002 · 25.00$کل\""},
+        {"dashboard/activity-1024x600", "1024x600", "light-ur", "activityBody \"INV-20261207-00002 · 25.00$کل\""},
         {"till/customer-picker", "1280x800", "dark-ur", "customerPickerList \"Zainab & Daughters\""},
         {"till/customer-picker", "1280x800", "light-ur", "customerPickerList \"Zainab & Daughters\""},
     };
