@@ -7,6 +7,7 @@ namespace mw {
 
 const std::vector<TranslationRow>& inventoryTranslationRows() {
     static const std::vector<TranslationRow> rows{
+        {"Edit product", "Editar producto", "پروڈکٹ میں ترمیم", "उत्पाद बदलें", "পণ্য সম্পাদনা"},
         {"Products, categories, units of measure and vendors",
          "Productos, categorías, unidades de medida y marcas", "مصنوعات، زمرے، پیمائش کی اکائیاں اور برانڈ",
          "उत्पाद, श्रेणियाँ, माप की इकाइयाँ और ब्रांड", "পণ্য, বিভাগ, পরিমাপের একক ও ব্র্যান্ড"},

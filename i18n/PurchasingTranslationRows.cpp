@@ -7,6 +7,9 @@ namespace mw {
 
 const std::vector<TranslationRow>& purchasingTranslationRows() {
     static const std::vector<TranslationRow> rows{
+        {"{name} ({quantity} outstanding)", "{name} ({quantity} pendientes)", "{name} ({quantity} باقی)",
+         "{name} ({quantity} बाकी)", "{name} ({quantity} বাকি)"},
+        {"Partly received", "Recibido en parte", "جزوی طور پر موصول", "आंशिक रूप से प्राप्त", "আংশিক গৃহীত"},
         {"Purchase orders", "Órdenes de compra", "خریداری کے آرڈر", "ख़रीद ऑर्डर", "ক্রয় আদেশ"},
         {"Could not load purchase orders.", "No se pudieron cargar las órdenes de compra.",
          "خریداری کے آرڈر لوڈ نہیں ہو سکے۔", "ख़रीद ऑर्डर लोड नहीं हो सके।", "ক্রয় আদেশ লোড করা যায়নি।"},

@@ -6,6 +6,10 @@ namespace mw {
 
 const std::vector<TranslationRow>& staffTranslationRows() {
     static const std::vector<TranslationRow> rows{
+        {"Added {n} starter role.", "Se añadió {n} rol inicial.", "{n} ابتدائی کردار شامل کیا گیا۔",
+         "{n} शुरुआती भूमिका जोड़ी गई।", "{n}টি শুরুর ভূমিকা যোগ করা হয়েছে।"},
+        {"Added {n} starter roles.", "Se añadieron {n} roles iniciales.", "{n} ابتدائی کردار شامل کیے گئے۔",
+         "{n} शुरुआती भूमिकाएँ जोड़ी गईं।", "{n}টি শুরুর ভূমিকা যোগ করা হয়েছে।"},
         // The Users page and the staff tab.
         {"Users and permissions", "Usuarios y permisos", "صارفین اور اجازتیں", "उपयोगकर्ता और अनुमतियाँ",
          "ব্যবহারকারী ও অনুমতি"},

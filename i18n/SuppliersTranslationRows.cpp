@@ -7,6 +7,7 @@ namespace mw {
 
 const std::vector<TranslationRow>& suppliersTranslationRows() {
     static const std::vector<TranslationRow> rows{
+        {"Cheque", "Cheque", "چیک", "चेक", "চেক"},
         {"Suppliers", "Proveedores", "سپلائرز", "आपूर्तिकर्ता", "সরবরাহকারী"},
         {"Supplier", "Proveedor", "سپلائر", "आपूर्तिकर्ता", "সরবরাহকারী"},
         {"Add supplier", "Añadir proveedor", "سپلائر شامل کریں", "आपूर्तिकर्ता जोड़ें", "সরবরাহকারী যোগ করুন"},

@@ -8,8 +8,13 @@
 #include "i18n/TranslationTables.h"
 #include "output/invoice/InvoicePdf.h"
 #include "screens/backoffice/products/StockAdjustDialog.h"
+#include "screens/backoffice/purchasing/PurchaseOrderCardDelegate.h"
+#include "screens/backoffice/purchasing/PurchaseOrderRow.h"
 #include "screens/checkout/history/ReturnDialog.h"
 #include "screens/checkout/payment/PaymentDialogState.h"
+#include "screens/reports/dashboard/DashboardScreenState.h"
+#include "screens/reports/ranges/DateRange.h"
+#include "screens/reports/reports/ActivityReportState.h"
 #include "screens/support/KnownFindings.h"
 #include "support/QtTestRegistry.h"
 
@@ -170,6 +175,10 @@ std::map<QString, QString> textsOfLabelTables() {
         found.emplace(reason, QStringLiteral("return reasons"));
     for (const QString& reason : mw::stockAdjustReasons())
         found.emplace(reason, QStringLiteral("stock correction reasons"));
+    // An action this version has no phrase for reads as the generic one.
+    const QStringList actions = mw::ActivityReportState::knownActions() << QStringLiteral("made.up");
+    for (const QString& action : actions)
+        found.emplace(mw::ActivityReportState::actionLabel(action), QStringLiteral("activity log actions"));
     return found;
 }
 
@@ -262,6 +271,8 @@ QStringList plainTextsIn(const std::string& code, const QString& where) {
         {"new EmptyStateView(", 2},
         {"new EmptyStateView(", 3},
         {"new TonePill("},
+        // A form dialog's title.
+        {": FormDialog(", 1},
         {"SnackBar::show(", 1},
         {"showMessage("}};
     // Members that hold a shown text, given one as "member = text;".
@@ -426,6 +437,9 @@ class TranslatedTextsTest : public QObject {
             "auto* pin = new TonePill(QStringLiteral(\"PIN set\"), Tone::success, this);\n"
             "source.failedText = QStringLiteral(\"Could not load tills.\");\n"
             "card.pill = QStringLiteral(\"Balanced\");\n"
+            "    : FormDialog(QStringLiteral(\"product\"), edit ? QStringLiteral(\"Edit Product\") : "
+            "mw::tr(\"Add\"),\n"
+            "                 mw::tr(\"Save\"), parent),\n"
             "const QString kPinSet = QStringLiteral(\"PIN set\");\n"
             "SnackBar::show(this, QStringLiteral(\"Could not save: \") + message);\n");
         QCOMPARE(plainTextsIn(code, QStringLiteral("sample")),
@@ -436,6 +450,7 @@ class TranslatedTextsTest : public QObject {
                               QStringLiteral("sample: setListSource(\"Could not load tax rates.\""),
                               QStringLiteral("sample: new TonePill(\"No role\""),
                               QStringLiteral("sample: new TonePill(\"PIN set\""),
+                              QStringLiteral("sample: : FormDialog(\"Edit Product\""),
                               QStringLiteral("sample: SnackBar::show(\"Could not save: \""),
                               QStringLiteral("sample: .failedText = \"Could not load tills.\""),
                               QStringLiteral("sample: .pill = \"Balanced\""),
@@ -488,6 +503,38 @@ class TranslatedTextsTest : public QObject {
             }
         }
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(QLatin1Char('\n'))));
+    }
+
+    // Texts put together from the shop's records at run time: every log line and order state
+    // and day reads in Urdu, whatever the record's key (a short capital run such as "PIN" is kept).
+    void recordTextsReadInUrdu() {
+        mw::applyUiLanguage(QStringLiteral("ur"));
+        static const QRegularExpression english(QStringLiteral("[A-Za-z][a-z]"));
+        QStringList english_;
+        const auto check = [&](const QString& what, const QString& text) {
+            if (text.isEmpty() || text.contains(english))
+                english_ << what + QStringLiteral(": ") + text;
+        };
+        const QStringList actions = mw::ActivityReportState::knownActions() << QStringLiteral("made.up");
+        for (const QString& action : actions) {
+            const mw::LogCard card = mw::ActivityReportState::buildRow(mw::Json{
+                {"action", action.toStdString()},
+                {"user", nullptr},
+                {"meta",
+                 {{"total", 9.9}, {"refund", 2}, {"discount", 1}, {"variance", -4.9}, {"amount", 5}}}});
+            check(action, card.title + QLatin1Char('|') + card.detail);
+        }
+        for (const char* status : {"ordered", "partially_received", "received"}) {
+            mw::PurchaseOrderRow order;
+            order.status = status;
+            check(QString::fromLatin1(status), mw::PurchaseOrderCardDelegate::statusText(order));
+        }
+        for (int month = 1; month <= 12; ++month)
+            check(QStringLiteral("month %1").arg(month), mw::rangeDayText(QDate(2026, month, 14)));
+        check(QStringLiteral("dashboard day"), mw::DashboardScreenState::dateLine(QDate(2026, 12, 14)));
+        check(QStringLiteral("log time"), mw::LogCardModel::localTimeText("2026-12-14T09:05:00.000000Z"));
+        mw::applyUiLanguage(QStringLiteral("en"));
+        QVERIFY2(english_.isEmpty(), qPrintable(QStringLiteral("\n") + english_.join(QLatin1Char('\n'))));
     }
 
     // Each language puts a count in its own form.

@@ -96,9 +96,8 @@ Json chosenId(QComboBox* box) {
 
 ProductDialog::ProductDialog(const ProductsScreenState& state, const std::optional<CatalogProduct>& product,
                              CustomFieldsController* fields, QWidget* parent)
-    : FormDialog(QStringLiteral("product"),
-                 product ? QStringLiteral("Edit Product") : QStringLiteral("Add Product"), mw::tr("Save"),
-                 parent),
+    : FormDialog(QStringLiteral("product"), product ? mw::tr("Edit product") : mw::tr("Add product"),
+                 mw::tr("Save"), parent),
       productId_(product ? std::optional<std::int64_t>(product->id) : std::nullopt),
       savedId_(productId_),
       fields_(fields),

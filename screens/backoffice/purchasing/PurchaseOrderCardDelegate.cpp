@@ -60,6 +60,13 @@ QRect PurchaseOrderCardDelegate::receiveRect(const QRect& item, Qt::LayoutDirect
 }
 
 QString PurchaseOrderCardDelegate::statusText(const PurchaseOrderRow& order) {
+    if (order.status == "ordered")
+        return mw::tr("Ordered");
+    if (order.status == "received")
+        return mw::tr("Received");
+    if (order.status == "partially_received")
+        return mw::tr("Partly received");
+    // A state this version does not know: its key, readable.
     return QString::fromStdString(order.status).replace(QLatin1Char('_'), QLatin1Char(' '));
 }
 

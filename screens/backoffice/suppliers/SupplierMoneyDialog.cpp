@@ -16,6 +16,25 @@
 
 namespace mw {
 
+namespace {
+
+// A method's name as the drop-down shows it.
+QString methodName(const QString& key) {
+    if (key == QLatin1String("cash"))
+        return mw::tr("Cash");
+    if (key == QLatin1String("bank"))
+        return mw::tr("Bank");
+    if (key == QLatin1String("card"))
+        return mw::tr("Card");
+    if (key == QLatin1String("mobile_wallet"))
+        return mw::tr("Mobile wallet");
+    if (key == QLatin1String("cheque"))
+        return mw::tr("Cheque");
+    return mw::tr("Other");
+}
+
+}  // namespace
+
 const QStringList& SupplierMoneyDialog::methods() {
     static const QStringList keys{QStringLiteral("cash"),   QStringLiteral("bank"),
                                   QStringLiteral("card"),   QStringLiteral("mobile_wallet"),
@@ -62,7 +81,7 @@ SupplierMoneyDialog::SupplierMoneyDialog(std::int64_t supplierId, bool creditNot
         auto* method = new QComboBox(methodBox);
         method->setObjectName(QStringLiteral("supplierMoneyMethod"));
         for (const QString& key : methods())
-            method->addItem(mw::tr(QString(key).replace(QLatin1Char('_'), QLatin1Char(' '))), key);
+            method->addItem(methodName(key), key);
         methodColumn->addWidget(method);
         addPart(methodBox, {}, [method](Json& body) {
             const QString key = method->currentData().toString();

@@ -2,6 +2,7 @@
 
 #include "core/values/Numbers.h"
 #include "core/values/Times.h"
+#include "i18n/DayText.h"
 #include "i18n/Translation.h"
 
 #include <QLocale>
@@ -109,8 +110,7 @@ std::vector<SaleRecord> saleRecordsFromReply(const Json& reply) {
 }
 
 QString saleDateText(const QDateTime& saleDate) {
-    return QLocale(QLocale::English, QLocale::UnitedStates)
-        .toString(saleDate.toLocalTime(), QStringLiteral("MMM d, HH:mm"));
+    return dayTimeText(saleDate.toLocalTime());
 }
 
 }  // namespace mw

@@ -2,6 +2,7 @@
 
 #include "app/state/AppState.h"
 #include "core/values/Numbers.h"
+#include "i18n/DayText.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 
@@ -83,16 +84,7 @@ QString DashboardScreenState::greeting(int hour, const std::optional<QString>& u
 }
 
 QString DashboardScreenState::dateLine(const QDate& day) {
-    static const char* const weekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    if (!day.isValid())
-        return QString();
-    return QStringLiteral("%1, %2 %3 %4")
-        .arg(QLatin1String(weekdays[day.dayOfWeek() - 1]))
-        .arg(day.day())
-        .arg(QLatin1String(months[day.month() - 1]))
-        .arg(day.year(), 4, 10, QLatin1Char('0'));
+    return weekdayText(day);
 }
 
 QList<double> DashboardScreenState::series(const Json& reply) {

@@ -1,6 +1,7 @@
 #include "screens/reports/ranges/DateRange.h"
 
 #include "core/values/Clock.h"
+#include "i18n/DayText.h"
 
 #include <QLocale>
 
@@ -34,7 +35,7 @@ QString isoDateText(const QDateTime& time) {
 }
 
 QString rangeDayText(const QDate& day) {
-    return QLocale::c().toString(day, QStringLiteral("MMM d, yyyy"));
+    return dayText(day);
 }
 
 bool isSameDay(const QDateTime& a, const QDateTime& b) {

@@ -1,11 +1,12 @@
 #pragma once
 // How the activity page reads the shop's log: a label and an icon for each action, the line
-// of figures the backend recorded with it, and the card of one row. All in English as written.
+// of figures the backend recorded with it, and the card of one row, in the interface language.
 #include "core/values/Json.h"
 #include "screens/reports/dashboard/DashboardIcons.h"
 #include "screens/reports/reports/LogCardModel.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -13,10 +14,12 @@ namespace mw {
 
 class ActivityReportState {
   public:
-    // "sale.create" -> "Sale"; an action without a label of its own is shown as its key.
+    // "sale.create" -> "Sale"; an action without a label of its own reads "Other change".
     static QString actionLabel(const QString& action);
+    // Every action key that has a label of its own.
+    static QStringList knownActions();
     static DashboardIcons::Icon actionIcon(const QString& action);
-    // "INV-00012 · total 1250.0 · ..." from a row's "meta" (null reads as empty).
+    // "INV-00012 · total $1,250.00 · ..." from a row's "meta" (null reads as empty).
     static QString metaText(const Json& meta);
     static LogCard buildRow(const Json& row);
     // The "data" list of a reply of "/audit" as cards; throws when the reply has no list.

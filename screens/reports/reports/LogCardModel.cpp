@@ -1,6 +1,7 @@
 #include "screens/reports/reports/LogCardModel.h"
 
 #include "core/values/Times.h"
+#include "i18n/DayText.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -31,7 +32,7 @@ QString LogCardModel::localTimeText(const Json& stamp) {
         return QString();
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(
         std::chrono::duration_cast<std::chrono::milliseconds>(at->time_since_epoch()).count());
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(local, QStringLiteral("MMM d, HH:mm"));
+    return dayTimeText(local);
 }
 
 }  // namespace mw

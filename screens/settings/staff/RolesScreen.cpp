@@ -183,9 +183,9 @@ void RolesScreen::addStarterRoles() {
         [this](const Json& reply) {
             const Json added = reply.is_object() ? reply.value("added", Json(0)) : Json(0);
             const long long n = added.is_number_integer() ? added.get<long long>() : 0;
-            SnackBar::show(this, n != 0 ? mw::tr("Added") + QLatin1Char(' ') + QString::number(n) +
-                                              QLatin1Char(' ') + mw::tr("starter roles") + QLatin1Char('.')
-                                        : mw::tr("You already have the starter roles."));
+            SnackBar::show(this, n != 0
+                                     ? mw::trCount(n, "Added {n} starter role.", "Added {n} starter roles.")
+                                     : mw::tr("You already have the starter roles."));
             reload();
         });
 }

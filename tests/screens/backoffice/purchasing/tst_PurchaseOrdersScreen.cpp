@@ -241,7 +241,7 @@ void PurchaseOrdersScreenTest::cardsShowStatusAndReceive() {
     QCOMPARE(numbers.mid(0, 3), (QStringList{QString::fromStdString(open["po_number"].get<std::string>()),
                                              QString::fromStdString(part["po_number"].get<std::string>()),
                                              QString::fromStdString(full["po_number"].get<std::string>())}));
-    QCOMPARE(statuses, (QStringList{"ordered", "partially received", "received", "on hold"}));
+    QCOMPARE(statuses, (QStringList{"Ordered", "Partly received", "Received", "on hold"}));
     QCOMPARE(colours,
              (QList<QColor>{mw::toneTextColor(mw::Tone::neutral), mw::toneTextColor(mw::Tone::warning),
                             mw::toneTextColor(mw::Tone::success), mw::toneTextColor(mw::Tone::neutral)}));

@@ -161,7 +161,7 @@ void ReceiveDialogTest::receivedInPartThenInFull() {
     QVERIFY(mwtest::clickReceive(screen, 0));
     QTRY_VERIFY(part.ran());
     QVERIFY2(part.failure().isEmpty(), qPrintable(part.failure()));
-    QCOMPARE(names, (QStringList{"Bread Loaf (10.0 outstanding)", "Croissant (6.0 outstanding)"}));
+    QCOMPARE(names, (QStringList{"Bread Loaf (10 outstanding)", "Croissant (6 outstanding)"}));
     QVERIFY(!cheeseShown);
     QCOMPARE(dateBefore, QString("Expiry date"));
     QCOMPARE(dateAfter, today.addDays(120).toString("yyyy-MM-dd"));

@@ -86,7 +86,7 @@ void SupplierMoneyDialogTest::paymentsUpToTheBalance() {
     QVERIFY2(run.failure().isEmpty(), qPrintable(run.failure()));
     QCOMPARE(offered, "100" + dec + "00");
     QCOMPARE(owedLine, "We owe: " + mw::formatMoney(100));
-    QCOMPARE(methods, (QStringList{"cash", "bank", "card", "mobile wallet", "cheque", "other"}));
+    QCOMPARE(methods, (QStringList{"Cash", "Bank", "Card", "Mobile wallet", "Cheque", "Other"}));
     QCOMPARE(over, QString("That is more than the 100.00 owed to this supplier."));
     QCOMPARE(kept, "100" + dec + "01");
     const Json account = suppliertest::account(env, id);

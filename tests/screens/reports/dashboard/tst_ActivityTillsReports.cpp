@@ -75,10 +75,11 @@ class ActivityTillsReportsTest : public QObject {
         auto* list = page.findChild<mw::LogCardList*>();
         QVERIFY(list);
         QCOMPARE(list->cards()->rowCount(), int(page.rows().size()));
-        // Newest first; the owner's own writes; money figures in their plain form.
+        // Newest first; the owner's own writes; money figures as the shop writes money.
         QStringList expected{
-            "Till closed" + dot() + o + " | variance -4.9 | Dec 14, 18:00",
-            "Cash paid in" + dot() + o + " | 5.0" + dot() + "\"Float top-up\" | Dec 14, 11:00",
+            "Till closed" + dot() + o + " | variance " + mw::formatMoney(-4.9) + " | Dec 14, 18:00",
+            "Cash paid in" + dot() + o + " | " + mw::formatMoney(5) + dot() +
+                "\"Float top-up\" | Dec 14, 11:00",
             "Stock adjusted" + dot() + o + " | -3.0" + dot() + "\"Broken seal\" | Dec 14, 10:00",
             "Sale" + dot() + o + " | INV-",
             "Till opened" + dot() + o + " |  | Dec 14, 09:00",
@@ -88,7 +89,8 @@ class ActivityTillsReportsTest : public QObject {
         for (int i = 0; i < 5; ++i)
             QVERIFY2(i == 3 ? got[i].startsWith(expected[i]) : got[i] == expected[i],
                      qPrintable(got[i] + "  vs  " + expected[i]));
-        QVERIFY2(got[3].endsWith(dot() + "total 9.9 | Dec 14, 09:05"), qPrintable(got[3]));
+        QVERIFY2(got[3].endsWith(dot() + "total " + mw::formatMoney(9.9) + " | Dec 14, 09:05"),
+                 qPrintable(got[3]));
         QCOMPARE(page.rows()[2].icon, mw::DashboardIcons::Sliders);
     }
 
@@ -167,9 +169,10 @@ class ActivityTillsReportsTest : public QObject {
         QTest::addColumn<QString>("meta");
         QTest::addColumn<QString>("text");
         QTest::newRow("invoice and a real total") << R"({"invoice":"INV-00012","total":1250.0,"discount":0})"
-                                                  << "INV-00012 · total 1250.0";
-        QTest::newRow("a discount above 0") << R"({"total":10,"discount":2.5})"
-                                            << "total 10 · discount 2.5";
+                                                  << "INV-00012 · total " + mw::formatMoney(1250);
+        QTest::newRow("a discount above 0")
+            << R"({"total":10,"discount":2.5})"
+            << "total " + mw::formatMoney(10) + " · discount " + mw::formatMoney(2.5);
         QTest::newRow("negative delta") << R"({"delta":-3})"
                                         << "-3";
         QTest::newRow("positive delta") << R"({"delta":2})"
@@ -180,7 +183,9 @@ class ActivityTillsReportsTest : public QObject {
                                 << "\"Broken seal\"";
         QTest::newRow("every piece in order")
             << R"({"reason":"r","variance":-1.5,"delta":1.25,"amount":5,"discount":1,"refund":4.0,"total":9,"invoice":"I"})"
-            << "I · total 9 · refund 4.0 · discount 1 · 5 · +1.25 · variance -1.5 · \"r\"";
+            << "I · total " + mw::formatMoney(9) + " · refund " + mw::formatMoney(4) + " · discount " +
+                   mw::formatMoney(1) + " · " + mw::formatMoney(5) + " · +1.25 · variance " +
+                   mw::formatMoney(-1.5) + " · \"r\"";
         QTest::newRow("nulls are left out") << R"({"invoice":null,"total":null,"reason":null})"
                                             << "";
         QTest::newRow("null meta") << "null"
@@ -198,9 +203,9 @@ class ActivityTillsReportsTest : public QObject {
         const LogCard system = ActivityReportState::buildRow(
             Json::parse(R"({"action":"expense.create","user":null,"approver":null,"meta":{"amount":12.5},
                             "created_at":"2026-12-14T09:05:00.000000Z"})"));
-        QCOMPARE(system.title, "expense.create" + dot() + "System");
+        QCOMPARE(system.title, "Expense added" + dot() + "System");
         QCOMPARE(system.icon, mw::DashboardIcons::History);
-        QCOMPARE(system.detail, QStringLiteral("12.5"));
+        QCOMPARE(system.detail, mw::formatMoney(12.5));
         QVERIFY(system.pill.isEmpty());
         if (qgetenv("TZ") == "Asia/Karachi")
             QCOMPARE(system.time, QStringLiteral("Dec 14, 14:05"));
@@ -216,8 +221,9 @@ class ActivityTillsReportsTest : public QObject {
                                                               {"shift.open", "Till opened"},
                                                               {"cash.out", "Cash paid out"},
                                                               {"user.pin_set", "Manager PIN set"},
-                                                              {"sale.", "sale."},
-                                                              {"Sale.create", "Sale.create"}})
+                                                              {"sale.", "Other change"},
+                                                              {"Sale.create", "Other change"},
+                                                              {"made.up", "Other change"}})
             QCOMPARE(ActivityReportState::actionLabel(QString::fromLatin1(action)),
                      QString::fromLatin1(label));
     }

@@ -423,7 +423,7 @@ void RoleEditorTest::starterRolesAreAddedOnce() {
     env.call("DELETE", "/roles/" + std::to_string(env.shop().roles.at("Waiter")));
     QVERIFY(stafftest::loaded(roles.page()));
     mwtest::click(&roles, "roleStarters");
-    QVERIFY(mwtest::waitSnack(&roles, "Added 1 starter roles.", 10000));
+    QVERIFY(mwtest::waitSnack(&roles, "Added 1 starter role.", 10000));
     QVERIFY(stafftest::loaded(roles.page()));
     QTRY_VERIFY(roles.state().roles.size() == env.call("GET", "/roles")["data"].size());
 }
