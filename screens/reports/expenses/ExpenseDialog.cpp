@@ -5,6 +5,7 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/DatePicker.h"
 #include "app/widgets/forms/FormField.h"
+#include "i18n/DayText.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/reports/ranges/DateRange.h"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -165,7 +165,8 @@ ExpenseForm ExpenseDialog::form() const {
 }
 
 void ExpenseDialog::showDate() {
-    dateButton_->setText(numberRun(QLocale::c().toString(date_, QStringLiteral("ddd, MMM d, yyyy"))));
+    // The interface language's day and month names, never the machine's.
+    dateButton_->setText(weekdayText(date_));
 }
 
 void ExpenseDialog::pickDate() {

@@ -69,6 +69,7 @@ class ExpensesScreenTest : public QObject {
     void aRoleWithTheActionKeysAddsEditsAndDeletes();
     void aRoleWithoutThemOnlyReadsAndExports();
     void aFailedLoadOffersRetryAndARefusalStaysInTheForm();
+    void theDateReadsInTheInterfaceLanguage();
 };
 
 void ExpensesScreenTest::monthPresetsOnAnyDay_data() {
@@ -134,10 +135,10 @@ void ExpensesScreenTest::aRoleWithTheActionKeysAddsEditsAndDeletes() {
                                {});
     auto add = mwtest::whenModal<QDialog>([](QDialog* d) {
         QCOMPARE(mwtest::shownText(mwtest::child<QPushButton>(d, "expenseDate")->text()),
-                 QString("Mon, Dec 14, 2026"));
+                 QString("Mon, 14 Dec 2026"));
         QTest::mouseClick(mwtest::child<QPushButton>(d, "expenseDate"), Qt::LeftButton);
         QCOMPARE(mwtest::shownText(mwtest::child<QPushButton>(d, "expenseDate")->text()),
-                 QString("Thu, Dec 10, 2026"));
+                 QString("Thu, 10 Dec 2026"));
         auto* paid = mwtest::child<QComboBox>(d, "expensePaidBy");
         paid->setCurrentIndex(paid->findData("mobile_wallet"));
         clearAndType(mwtest::child<QLineEdit>(d, "expenseAmountEdit"), "1.234,50");
@@ -257,6 +258,20 @@ void ExpensesScreenTest::aFailedLoadOffersRetryAndARefusalStaysInTheForm() {
     QCOMPARE(expenses(env).size(), std::size_t(0));
     const Json body = mw::ExpenseDialog::bodyOf(mw::ExpenseForm{QDate(2026, 12, 1), "Rent", "", "", "cash"});
     QCOMPARE(body["amount"].get<double>(), 0.0);
+}
+
+// The date button names the day and month in Urdu, not in the machine's English.
+void ExpensesScreenTest::theDateReadsInTheInterfaceLanguage() {
+    mwtest::FixedClock clock(mwtest::kReportNow);
+    mwtest::ScreenTestEnv env;
+    env.signInAs("owner");
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "ur");
+    const Json row{{"id", 1}, {"expense_date", "2026-12-10"}, {"category", "Rent"}, {"amount", 5}};
+    mw::ExpenseDialog dialog(row, {"Rent"});
+    const QString shown = mwtest::shownText(mwtest::child<QPushButton>(&dialog, "expenseDate")->text());
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "en");
+    QVERIFY2(!shown.contains(QRegularExpression("[A-Za-z]")), qPrintable(shown));
+    QVERIFY2(shown.contains("2026") && shown.contains("10"), qPrintable(shown));
 }
 
 MIRROWEN_QTEST_MAIN(ExpensesScreenTest)
