@@ -29,7 +29,7 @@ constexpr int kLowStockWidth = 640;
 
 QString shownNumber(const Json& row, const char* key) {
     const std::optional<double> value = RecordJson::decimalOf(row.value(key, Json()));
-    return value ? realNumberText(*value) : QString::fromStdString(RecordJson::looseText(row, key));
+    return value ? shownQuantity(*value) : QString::fromStdString(RecordJson::looseText(row, key));
 }
 
 }  // namespace

@@ -64,10 +64,6 @@ void forEachOrdered(const Json& reorderRows, const std::map<std::int64_t, Reorde
 
 }  // namespace
 
-QString realNumberText(double value) {
-    return QString::fromStdString(realText(value));
-}
-
 const Json& PurchaseOrdersScreenState::dataList(const Json& reply) {
     if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_array())
         throw std::invalid_argument("The list has an unexpected form.");
@@ -118,10 +114,13 @@ int placesOf(double value, int least, int most) {
 
 }  // namespace
 
+QString shownQuantity(double quantity) {
+    return MoneyFormat::current().formatNumber(quantity, placesOf(quantity, 0, 3));
+}
+
 QString PurchaseOrdersScreenState::orderLineTitle(const Json& line, const QString& label) {
     const double quantity = RecordJson::decimalOf(line.value("quantity_ordered", Json(0.0))).value_or(0.0);
-    return label + QStringLiteral(" x") +
-           MoneyFormat::current().formatNumber(quantity, placesOf(quantity, 0, 3));
+    return label + QStringLiteral(" x") + shownQuantity(quantity);
 }
 
 QString PurchaseOrdersScreenState::orderLineCost(const Json& line) {

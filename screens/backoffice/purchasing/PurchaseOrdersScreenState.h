@@ -80,7 +80,8 @@ struct PurchaseOrdersScreenState {
                                             const std::vector<SupplierRow>& suppliers);
 };
 
-// A real number in its shortest form, a whole one with ".0" (2 -> "2.0", 4.75 -> "4.75").
-QString realNumberText(double value);
+// A quantity as the shop writes numbers: its decimal mark and grouping, up to 3 decimals and
+// none on a whole one (1.5 -> "1,5" in a comma shop, 1234 -> "1,234").
+QString shownQuantity(double quantity);
 
 }  // namespace mw

@@ -9,7 +9,6 @@
 #include "app/widgets/forms/DatePicker.h"
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
-#include "core/values/NumberText.h"
 #include "i18n/Translation.h"
 #include "screens/backoffice/purchasing/LabelledControl.h"
 #include "screens/backoffice/purchasing/PurchasingIcons.h"
@@ -85,10 +84,10 @@ QWidget* ReceiveDialog::lineRow(const PurchaseOrderLineRow& line, bool withBatch
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    QLabel* name =
-        plainLabel(mw::tr("{name} ({quantity} outstanding)",
-                          {{"name", line.productName}, {"quantity", quantityText(line.outstanding())}}),
-                   row, nullptr);
+    QLabel* name = plainLabel(
+        mw::tr("{name} ({quantity} outstanding)",
+               {{"name", line.productName}, {"quantity", shownQuantity(line.outstanding()).toStdString()}}),
+        row, nullptr);
     name->setObjectName(QStringLiteral("receiveName_") + id);
     QFont bold = name->font();
     bold.setWeight(QFont::DemiBold);

@@ -10,6 +10,7 @@
 #include "app/widgets/feedback/SnackBar.h"
 #include "core/values/NumberText.h"
 #include "i18n/MoneyFormat.h"
+#include "screens/backoffice/purchasing/LowStockDialog.h"
 #include "screens/backoffice/purchasing/PurchaseOrdersScreen.h"
 #include "screens/backoffice/purchasing/PurchaseOrdersScreenState.h"
 
@@ -90,6 +91,7 @@ class LowStockListTest : public QObject {
     void ordersGroupedBySupplier();
     void ordersMadeFromTheDialog();
     void nothingToOrderAndRefusals();
+    void stockFiguresInTheShopsNumberFormat();
 };
 
 void LowStockListTest::ordersGroupedBySupplier() {
@@ -231,8 +233,8 @@ void LowStockListTest::ordersMadeFromTheDialog() {
     QVERIFY2(list.failure().isEmpty(), qPrintable(list.failure()));
     QCOMPARE(products,
              (QStringList{"Orange Juice", "Phone Charger", "Cheddar 200g", "Croissant", "Bread Loaf"}));
-    QCOMPARE(details[0], QString("On Hand: 0.0 / 10.0  ·  On order: 1.0  ·  Alpha Foods"));
-    QCOMPARE(details[3], QString("On Hand: 3.0 / 5.0  ·  no supplier yet"));
+    QCOMPARE(details[0], QString("On Hand: 0 / 10  ·  On order: 1  ·  Alpha Foods"));
+    QCOMPARE(details[3], QString("On Hand: 3 / 5  ·  no supplier yet"));
     // Twice the level less what is on hand and on order.
     QCOMPARE(quantities, (QStringList{"19", "34", "35", "7", "59"}));
     // The last cost paid, else the cost price, in the shop's own decimal mark.
@@ -354,6 +356,20 @@ void LowStockListTest::nothingToOrderAndRefusals() {
     QVERIFY(mwtest::waitSnack(&screen, "Nothing is below its reorder level.", 9000));
     QTest::qWait(550);
     QVERIFY(!none.ran());
+}
+
+// What is on hand, the level and what is on order read in the shop's decimal mark and grouping.
+void LowStockListTest::stockFiguresInTheShopsNumberFormat() {
+    mwtest::ScreenTestEnv env;
+    env.signInAs("owner");
+    Json row = lowStockRow(10, 1);
+    row["on_hand"] = 1.5;
+    row["reorder_level"] = 1234.25;
+    row["on_order"] = 2;
+    mw::LowStockDialog dialog(Json::array({row}), {lowStockSupplier(1, "A")});
+    const QString shown = mwtest::child<QLabel>(&dialog, "lowStockDetail_10")->text();
+    QCOMPARE(shown, env.commaDecimal() ? QString("On Hand: 1,5 / 1.234,25  ·  On order: 2  ·  S1")
+                                       : QString("On Hand: 1.5 / 1,234.25  ·  On order: 2  ·  S1"));
 }
 
 MIRROWEN_QTEST_MAIN(LowStockListTest)

@@ -197,7 +197,8 @@ void ReceiveDialogTest::receivedInPartThenInFull() {
     QVERIFY(mwtest::clickReceive(screen, 0));
     QTRY_VERIFY(rest.ran());
     QVERIFY2(rest.failure().isEmpty(), qPrintable(rest.failure()));
-    QCOMPARE(remaining, QString("Bread Loaf (5.5 outstanding)"));
+    // In the shop's own decimal mark ("5,5" in a comma shop).
+    QCOMPARE(remaining, "Bread Loaf (5" + receiveMark() + "5 outstanding)");
     QTRY_COMPARE(receiveStatusOf(env, order), QString("received"));
     QCOMPARE(mwtest::onHandOf(env, "Bread Loaf"), 50.0);
     QCOMPARE(mwtest::onHandOf(env, "Croissant"), 9.0);
