@@ -87,6 +87,7 @@ class SellScreenTest : public QObject {
     void opensTillPageWithoutTillAndSellsWithOne();
     void readsTheSymbolOfTheTill();
     void theCatalogueReadInHalvesIsTheWholeOne();
+    void aProductThatDoesNotReadFailsTheLoadWithRetry();
     void extrasFillWhatTheyCanAndNeverFailTheLoad_data();
     void extrasFillWhatTheyCanAndNeverFailTheLoad();
     void chipsAndSearchFilterTheGrid_data();
@@ -263,6 +264,36 @@ void SellScreenTest::theCatalogueReadInHalvesIsTheWholeOne() {
         }
         QVERIFY(!wanted.isEmpty());
         QCOMPARE(got, wanted);
+    }
+}
+
+void SellScreenTest::aProductThatDoesNotReadFailsTheLoadWithRetry() {
+    // The rows are read in on workers: a bad row in either half of the list still ends the
+    // load in its error with Retry, never in a spinner that stays or a grid with gaps.
+    for (const bool lastRow : {false, true}) {
+        mwtest::ScreenTestEnv env;
+        env.signInAs("cashier");
+        env.openTill();
+        env.calls().rewrite = [lastRow](const std::string& key, mw::Json& reply) {
+            if (key == "GET /products") {
+                mw::Json& rows = reply.at("data");
+                rows.at(lastRow ? rows.size() - 1 : 0).erase("name");
+            }
+        };
+        SellScreen screen;
+        screen.resize(1200, 800);
+        screen.show();
+        QVERIFY(waitView(screen, SellScreen::View::Error));
+        auto* message = screen.findChild<QLabel*>("errorRetryMessage");
+        QVERIFY(message && message->isVisible());
+        QVERIFY2(message->text().startsWith("Could not load the catalog.\n"), qPrintable(message->text()));
+        QVERIFY2(message->text().contains("name"), qPrintable(message->text()));
+        QVERIFY(screen.state().catalog.empty());
+
+        env.calls().rewrite = nullptr;
+        QTest::mouseClick(screen.findChild<QAbstractButton*>("errorRetryButton"), Qt::LeftButton);
+        QVERIFY(waitView(screen, SellScreen::View::Selling));
+        QCOMPARE(screen.gridModel()->rowCount(), 6);
     }
 }
 
