@@ -28,10 +28,18 @@ CatalogProduct CatalogProduct::fromJson(const Json& map) {
 std::vector<CatalogProduct> CatalogProduct::listFromJson(const Json& list) {
     if (!list.is_array())
         throw std::invalid_argument("the product list is not a list");
+    return listFromJson(list, 0, list.size());
+}
+
+std::vector<CatalogProduct> CatalogProduct::listFromJson(const Json& list, std::size_t begin,
+                                                         std::size_t end) {
+    if (!list.is_array() || begin > end || end > list.size())
+        throw std::invalid_argument("the product list is not a list");
+    const auto& items = list.get_ref<const Json::array_t&>();
     std::vector<CatalogProduct> products;
-    products.reserve(list.size());
-    for (const Json& item : list)
-        products.push_back(fromJson(item));
+    products.reserve(end - begin);
+    for (std::size_t i = begin; i < end; ++i)
+        products.push_back(fromJson(items[i]));
     return products;
 }
 

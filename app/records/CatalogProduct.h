@@ -3,6 +3,7 @@
 #include "app/records/CatalogVariant.h"
 #include "core/values/Json.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ struct CatalogProduct {
     static CatalogProduct fromJson(const Json& map);
     // Each element through fromJson; one bad element fails the whole list.
     static std::vector<CatalogProduct> listFromJson(const Json& list);
+    // The elements from begin up to end (both within the list) of a list, the same way.
+    static std::vector<CatalogProduct> listFromJson(const Json& list, std::size_t begin, std::size_t end);
 
     // In stock (above 0) and at or under the reorder level; out of stock is not "low".
     bool isLowStock() const;

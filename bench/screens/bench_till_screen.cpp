@@ -226,10 +226,17 @@ int main(int argc, char** argv) {
         QElapsedTimer part;
         part.start();
         Json products = floorClient.get("/products");
+        double requests = part.nsecsElapsed() / 1e6;
+        std::printf("  of which GET /products %.0f ms", requests);
         for (const char* path : {"/pos/config", "/shifts/current", "/modifier-groups", "/product-modifiers",
-                                 "/uom-meta", "/product-extras", "/recipes"})
+                                 "/uom-meta", "/product-extras", "/recipes"}) {
+            part.restart();
             (void)floorClient.get(path);
-        const double requests = part.nsecsElapsed() / 1e6;
+            const double ms = part.nsecsElapsed() / 1e6;
+            requests += ms;
+            std::printf(", %s %.1f ms", path, ms);
+        }
+        std::printf("\n");
         part.restart();
         const std::vector<mw::CatalogProduct> read = mw::CatalogProduct::listFromJson(products.at("data"));
         (void)mw::ProductGridModel::keysOf(read);

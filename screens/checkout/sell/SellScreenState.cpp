@@ -5,6 +5,7 @@
 #include "app/state/AppState.h"
 #include "i18n/Translation.h"
 #include "screens/checkout/preview/SaleTotals.h"
+#include "screens/checkout/sell/BuiltCatalog.h"
 #include "screens/checkout/sell/RefreshShift.h"
 
 #include <QTimer>
@@ -90,17 +91,12 @@ void SellScreenState::clearSale() {
 
 void SellScreenState::setCatalogPage(ListPage* page) {
     catalogPage_ = page;
-    // Reading the products in, their categories and the grid's search texts take about as long
-    // as the request on a big catalogue: a worker does them, so the window answers meanwhile.
+    // Reading the products in, their categories and the grid's search texts take a quarter of
+    // the request's time on a big catalogue: a worker does them, so the window answers
+    // meanwhile. The reply goes with the worker's job, which frees it after handing the rows
+    // over, so the till does not wait for that.
     page->setSource<BuiltCatalog>([this] { return fetchCatalog(); },
-                                  [](Json& reply) {
-                                      BuiltCatalog built;
-                                      built.products = CatalogProduct::listFromJson(sellDataOf(reply));
-                                      reply = Json();  // freed on the worker too
-                                      built.categories = categoriesOf(built.products);
-                                      built.gridKeys = ProductGridModel::keysOf(built.products);
-                                      return built;
-                                  },
+                                  [](Json& reply) { return BuiltCatalog::fromList(sellDataOf(reply)); },
                                   [this](BuiltCatalog& built) {
                                       catalog = std::move(built.products);
                                       categories_ = std::move(built.categories);
@@ -228,20 +224,6 @@ void SellScreenState::loadCatalogExtras() {
         bigButtonsSet = true;
         bigButtons = appState_.shop().hasModule(QStringLiteral("quick_tiles"));
     }
-}
-
-QStringList SellScreenState::categoriesOf(const std::vector<CatalogProduct>& catalog) {
-    std::set<std::string> names;
-    for (const CatalogProduct& p : catalog) {
-        if (p.categoryName)
-            names.insert(*p.categoryName);
-    }
-    // std::set<std::string> orders by bytes; UTF-8 keeps the order of character codes.
-    QStringList out;
-    out.reserve(static_cast<int>(names.size()));
-    for (const std::string& n : names)
-        out.append(QString::fromStdString(n));
-    return out;
 }
 
 std::optional<std::int64_t> SellScreenState::customerId() const {

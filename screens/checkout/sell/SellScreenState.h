@@ -129,18 +129,9 @@ class SellScreenState : public QObject {
     void stockChanged();
 
   private:
-    // What a load makes from the products' reply, on a worker.
-    struct BuiltCatalog {
-        std::vector<CatalogProduct> products;
-        QStringList categories;
-        std::vector<ProductGridModel::Keys> gridKeys;
-    };
-
     // The load's requests, on the window's thread: products, till configuration and the till,
     // then the extras; answers the products' reply.
     Json fetchCatalog();
-
-    static QStringList categoriesOf(const std::vector<CatalogProduct>& catalog);
 
     AppState& appState_;
     QPointer<ListPage> catalogPage_;

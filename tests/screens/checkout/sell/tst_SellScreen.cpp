@@ -15,6 +15,7 @@
 #include "screens/checkout/cart/CartController.h"
 #include "screens/checkout/openbill/OpenBillController.h"
 #include "screens/checkout/preview/LivePreview.h"
+#include "screens/checkout/sell/BuiltCatalog.h"
 #include "screens/checkout/sell/CartPanel.h"
 #include "screens/checkout/sell/CategoryChips.h"
 #include "screens/checkout/sell/ProductGridModel.h"
@@ -30,6 +31,9 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QtTest>
+
+#include <set>
+#include <string>
 
 using mw::SellScreen;
 
@@ -82,6 +86,8 @@ class SellScreenTest : public QObject {
     void failedLoadShowsErrorThenRetryLoads();
     void opensTillPageWithoutTillAndSellsWithOne();
     void readsTheSymbolOfTheTill();
+    void theCatalogueReadInHalvesIsTheWholeOne();
+    void aProductThatDoesNotReadFailsTheLoadWithRetry();
     void extrasFillWhatTheyCanAndNeverFailTheLoad_data();
     void extrasFillWhatTheyCanAndNeverFailTheLoad();
     void chipsAndSearchFilterTheGrid_data();
@@ -186,6 +192,108 @@ void SellScreenTest::readsTheSymbolOfTheTill() {
         screen.show();
         QVERIFY(waitView(screen, SellScreen::View::Selling));
         QCOMPARE(screen.state().currencySymbol, QString(c.wantedSymbol));
+    }
+}
+
+namespace {
+
+// Every figure a tile or the filter reads of one product, as text.
+QString figuresOf(const mw::CatalogProduct& p, const mw::ProductGridModel::Keys& k) {
+    QString out = QString("%1|%2|%3|%4|%5|").arg(p.id).arg(QString::fromStdString(p.name));
+    out = out.arg(p.categoryName ? QString::fromStdString(*p.categoryName) : "-")
+              .arg(p.stockOnHand.value_or(-1))
+              .arg(p.reorderLevel.value_or(-1));
+    for (const mw::CatalogVariant& v : p.variants)
+        out += QString("%1:%2:%3:%4;")
+                   .arg(v.id)
+                   .arg(v.salePrice)
+                   .arg(v.barcode.value_or("-").c_str())
+                   .arg(v.sku.value_or("-").c_str());
+    return out + k.name + "|" + k.barcode + "|" + k.sku + "|" + k.category + (k.hasCategory ? "+" : "-");
+}
+
+}  // namespace
+
+void SellScreenTest::theCatalogueReadInHalvesIsTheWholeOne() {
+    // The till reads its catalogue in two halves at once: every length of list, odd or even,
+    // gives what one pass over it gives, in its order.
+    mwtest::ScreenTestEnv env;
+    env.addProduct({"bread roll", 0.40, "bakery", "", "", 10});
+    env.signInAs("cashier");
+    env.openTill();
+    const mw::Json all = env.state().api().get("/products").at("data");
+    QCOMPARE(all.size(), std::size_t(7));
+    for (std::size_t n = 0; n <= all.size(); ++n) {
+        const mw::Json list(mw::Json::array_t(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n)));
+        const std::vector<mw::CatalogProduct> whole = mw::CatalogProduct::listFromJson(list);
+        const auto keys = mw::ProductGridModel::keysOf(whole);
+        std::set<std::string> categories;  // by bytes: the order of character codes
+        for (const auto& p : whole)
+            if (p.categoryName)
+                categories.insert(*p.categoryName);
+        QStringList sorted;
+        for (const std::string& name : categories)
+            sorted << QString::fromStdString(name);
+
+        const mw::BuiltCatalog built = mw::BuiltCatalog::fromList(list);
+        QCOMPARE(built.products.size(), n);
+        QCOMPARE(built.gridKeys.size(), n);
+        for (std::size_t i = 0; i < n; ++i)
+            QCOMPARE(figuresOf(built.products[i], built.gridKeys[i]), figuresOf(whole[i], keys[i]));
+        QCOMPARE(built.categories, sorted);
+    }
+
+    // A row that does not read fails the whole list with the first such row's error, in
+    // whichever half it stands.
+    const mw::Json noName{{"id", 1}};
+    const mw::Json noId{{"name", "A"}};
+    const mw::Json good = all.at(0);
+    for (const mw::Json& list :
+         {mw::Json::array({noName, good, good, noId}), mw::Json::array({good, good, noId}),
+          mw::Json::array({noId, good, noName}), mw::Json::array({good, noName}), mw::Json::object()}) {
+        QString wanted, got;
+        try {
+            (void)mw::CatalogProduct::listFromJson(list);
+        } catch (const std::invalid_argument& e) {
+            wanted = e.what();
+        }
+        try {
+            (void)mw::BuiltCatalog::fromList(list);
+        } catch (const std::invalid_argument& e) {
+            got = e.what();
+        }
+        QVERIFY(!wanted.isEmpty());
+        QCOMPARE(got, wanted);
+    }
+}
+
+void SellScreenTest::aProductThatDoesNotReadFailsTheLoadWithRetry() {
+    // The rows are read in on workers: a bad row in either half of the list still ends the
+    // load in its error with Retry, never in a spinner that stays or a grid with gaps.
+    for (const bool lastRow : {false, true}) {
+        mwtest::ScreenTestEnv env;
+        env.signInAs("cashier");
+        env.openTill();
+        env.calls().rewrite = [lastRow](const std::string& key, mw::Json& reply) {
+            if (key == "GET /products") {
+                mw::Json& rows = reply.at("data");
+                rows.at(lastRow ? rows.size() - 1 : 0).erase("name");
+            }
+        };
+        SellScreen screen;
+        screen.resize(1200, 800);
+        screen.show();
+        QVERIFY(waitView(screen, SellScreen::View::Error));
+        auto* message = screen.findChild<QLabel*>("errorRetryMessage");
+        QVERIFY(message && message->isVisible());
+        QVERIFY2(message->text().startsWith("Could not load the catalog.\n"), qPrintable(message->text()));
+        QVERIFY2(message->text().contains("name"), qPrintable(message->text()));
+        QVERIFY(screen.state().catalog.empty());
+
+        env.calls().rewrite = nullptr;
+        QTest::mouseClick(screen.findChild<QAbstractButton*>("errorRetryButton"), Qt::LeftButton);
+        QVERIFY(waitView(screen, SellScreen::View::Selling));
+        QCOMPARE(screen.gridModel()->rowCount(), 6);
     }
 }
 

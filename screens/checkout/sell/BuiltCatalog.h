@@ -1,0 +1,24 @@
+#pragma once
+// What the till makes of the products' reply before it shows them: the products, their
+// categories and the grid's search texts. Made on a worker, touching nothing else.
+#include "app/records/CatalogProduct.h"
+#include "core/values/Json.h"
+#include "screens/checkout/sell/ProductGridModel.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace mw {
+
+struct BuiltCatalog {
+    std::vector<CatalogProduct> products;  // in the order of the list
+    QStringList categories;                // their names, sorted by character codes
+    std::vector<ProductGridModel::Keys> gridKeys;
+
+    // Reads the list of "/products" as CatalogProduct::listFromJson does, in two halves at
+    // once; throws as it does, for the first element in order that does not read.
+    static BuiltCatalog fromList(const Json& list);
+};
+
+}  // namespace mw
