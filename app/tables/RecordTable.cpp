@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -124,8 +125,16 @@ void RecordTable::rowsChanged() {
 
 bool RecordTable::measureFigures() {
     const auto& columns = model_->columns();
-    std::vector<int> widths(columns.size(), 0);
     const QFont font = view_->font();
+    // Each cell is measured once for the rows given and the font: a filter over thousands of
+    // rows then reads their widths back rather than shaping every figure again.
+    if (cellWidths_.size() != columns.size() || measuredRows_ != model_->rowsVersion() ||
+        measuredFont_ != font) {
+        cellWidths_.assign(columns.size(), {});
+        measuredRows_ = model_->rowsVersion();
+        measuredFont_ = font;
+    }
+    std::vector<int> widths(columns.size(), 0);
     const int rows = model_->rowCount();
     // Rows made as they are shown: those in view are made now (painting would make them next).
     const int firstShown = qMax(0, view_->verticalScrollBar()->value() / qMax(1, rowHeight_));
@@ -134,12 +143,35 @@ bool RecordTable::measureFigures() {
         if (!columns[c].figures || columns[c].fixedWidth)
             continue;
         const int column = static_cast<int>(c);
+        std::vector<int>& known = cellWidths_[c];
+        if (known.empty())
+            known.assign(model_->givenRowCount(), -1);
+        // Figures repeat (a price, a count): each text is shaped once, by its look.
+        QHash<QString, int> shaped[3];
+        const auto widthOf = [&](std::size_t given, const RecordTableCell* cell) {
+            if (given >= known.size())
+                return 0;
+            int& width = known[given];
+            if (width < 0 && cell) {
+                QHash<QString, int>& looks = shaped[cell->isPill ? 2 : cell->bold ? 1 : 0];
+                const auto found = looks.constFind(cell->text);
+                width = found != looks.cend()
+                            ? *found
+                            : looks.insert(cell->text, RecordTableDelegate::cellWidth(*cell, font)).value();
+            }
+            return std::max(width, 0);
+        };
         for (int r = firstShown; r <= lastShown; ++r)
             if (const RecordTableCell* cell = model_->cell(r, column))
-                widths[c] = std::max(widths[c], RecordTableDelegate::cellWidth(*cell, font));
-        for (int r = 0; r < rows; ++r)
-            if (const RecordTableCell* cell = model_->madeCell(r, column))
-                widths[c] = std::max(widths[c], RecordTableDelegate::cellWidth(*cell, font));
+                widths[c] = std::max(widths[c], widthOf(*model_->givenRow(r), cell));
+        for (int r = 0; r < rows; ++r) {
+            const std::optional<std::size_t> given = model_->givenRow(r);
+            if (!given || *given >= known.size())
+                continue;
+            const int width = known[*given];
+            widths[c] =
+                std::max(widths[c], width >= 0 ? width : widthOf(*given, model_->madeCell(r, column)));
+        }
     }
     if (widths == figureWidths_)
         return false;

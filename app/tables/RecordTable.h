@@ -4,8 +4,10 @@
 // per cell. The table keeps the order it is given; it sorts and filters nothing itself.
 #include "app/tables/RecordTableModel.h"
 
+#include <QFont>
 #include <QFrame>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -72,6 +74,11 @@ class RecordTable : public QFrame {
     int styledFor_ = -1;
     bool allRows_ = false;
     std::vector<int> figureWidths_;  // per column; 0 for the others
+    // Each figure cell's width by column and row given (-1: not measured), for the rows and
+    // font they were measured with.
+    std::vector<std::vector<int>> cellWidths_;
+    std::uint64_t measuredRows_ = 0;
+    QFont measuredFont_;
 };
 
 }  // namespace mw

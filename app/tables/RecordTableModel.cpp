@@ -10,6 +10,7 @@ RecordTableModel::RecordTableModel(QObject* parent) : QAbstractTableModel(parent
 void RecordTableModel::setColumns(std::vector<RecordTableColumn> columns) {
     beginResetModel();
     columns_ = std::move(columns);
+    ++rowsVersion_;
     endResetModel();
 }
 
@@ -19,6 +20,7 @@ void RecordTableModel::setRows(std::vector<Row> rows) {
     order_.reset();
     made_.clear();
     source_ = nullptr;
+    ++rowsVersion_;
     endResetModel();
 }
 
@@ -29,6 +31,7 @@ void RecordTableModel::setRows(std::size_t count, RowSource source) {
     made_.assign(source ? count : 0, false);
     source_ = std::move(source);
     order_.reset();
+    ++rowsVersion_;
     endResetModel();
 }
 
@@ -36,6 +39,20 @@ void RecordTableModel::showOnly(std::vector<int> order) {
     beginResetModel();
     order_ = std::move(order);
     endResetModel();
+}
+
+std::optional<std::size_t> RecordTableModel::givenRow(int row) const {
+    if (row < 0)
+        return std::nullopt;
+    int at = row;
+    if (order_) {
+        if (static_cast<std::size_t>(row) >= order_->size())
+            return std::nullopt;
+        at = (*order_)[static_cast<std::size_t>(row)];
+    }
+    if (at < 0 || static_cast<std::size_t>(at) >= rows_.size())
+        return std::nullopt;
+    return static_cast<std::size_t>(at);
 }
 
 const RecordTableCell* RecordTableModel::madeCell(int row, int column) const {

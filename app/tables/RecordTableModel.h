@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -35,6 +36,12 @@ class RecordTableModel : public QAbstractTableModel {
     // setRows; a filter over many rows then changes the order alone and copies no row.
     void showOnly(std::vector<int> order);
     const std::vector<RecordTableColumn>& columns() const { return columns_; }
+    // The index among the rows given of the row shown at this place (none past the last).
+    std::optional<std::size_t> givenRow(int row) const;
+    std::size_t givenRowCount() const { return rows_.size(); }
+    // Changes whenever the rows or the columns are given anew, never when showOnly picks among
+    // them: a cache of what the rows hold stays good while it stands.
+    std::uint64_t rowsVersion() const { return rowsVersion_; }
     const RecordTableCell* cell(int row, int column) const;
     // The cell if its row is made already (always, for rows given as a list); never makes one.
     const RecordTableCell* madeCell(int row, int column) const;
@@ -52,6 +59,7 @@ class RecordTableModel : public QAbstractTableModel {
     mutable std::vector<bool> made_;
     RowSource source_;
     std::optional<std::vector<int>> order_;
+    std::uint64_t rowsVersion_ = 0;
 };
 
 }  // namespace mw

@@ -60,11 +60,12 @@ ProductsScreenState::Loaded ProductsScreenState::read(const Json& replies) {
     Loaded loaded;
     loaded.products.reserve(rows.size());
     loaded.pricing.reserve(rows.size());
-    loaded.searchKeys.reserve(rows.size());
+    // About a name and two codes each.
+    loaded.searchTexts.reserve(rows.size(), rows.size() * 40);
     for (const Json& row : rows) {
         loaded.products.push_back(CatalogProduct::fromJson(row));
         loaded.pricing.push_back(listedPricingOf(row));
-        loaded.searchKeys.push_back(searchKeyOf(loaded.products.back()));
+        loaded.searchTexts.add(searchKeyOf(loaded.products.back()));
     }
     loaded.categories = IdName::listFromJson(dataListOf(replyOf(replies, "categories")));
     loaded.units = IdName::listFromJson(dataListOf(replyOf(replies, "uoms")));
@@ -97,7 +98,7 @@ bool ProductsScreenState::adopt(Loaded&& loaded) {
         vendorOfProduct = std::move(*loaded.vendorOfProduct);
     products = std::move(loaded.products);
     pricing = std::move(loaded.pricing);
-    searchKeys = std::move(loaded.searchKeys);
+    searchTexts = std::move(loaded.searchTexts);
     categories = std::move(loaded.categories);
     units = std::move(loaded.units);
     return !products.empty();
@@ -130,9 +131,15 @@ std::vector<int> ProductsScreenState::shownIndexes() const {
     const QString q = search.toLower();
     const StockChoice stock = stockChoice();
     std::vector<int> out;
+    if (!q.isEmpty() && searchTexts.size() == products.size()) {
+        for (const std::size_t i : searchTexts.containing(q))
+            if (passesChoices(products[i], stock))
+                out.push_back(static_cast<int>(i));
+        return out;
+    }
     out.reserve(products.size());
     for (std::size_t i = 0; i < products.size(); ++i) {
-        if (!q.isEmpty() && !(i < searchKeys.size() ? searchKeys[i] : searchKeyOf(products[i])).contains(q))
+        if (!q.isEmpty() && !searchKeyOf(products[i]).contains(q))
             continue;
         if (passesChoices(products[i], stock))
             out.push_back(static_cast<int>(i));

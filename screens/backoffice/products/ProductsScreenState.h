@@ -5,6 +5,7 @@
 #include "app/records/IdName.h"
 #include "core/values/Json.h"
 #include "i18n/MoneyFormat.h"
+#include "screens/backoffice/products/ProductSearchTexts.h"
 
 #include <QString>
 
@@ -60,7 +61,7 @@ struct ProductsScreenState {
     struct Loaded {
         std::vector<CatalogProduct> products;
         std::vector<ListedPricing> pricing;
-        std::vector<QString> searchKeys;
+        ProductSearchTexts searchTexts;
         std::vector<IdName> categories;
         std::vector<IdName> units;
         std::optional<std::vector<IdName>> vendors;  // none: keep those read before
@@ -72,7 +73,7 @@ struct ProductsScreenState {
     bool adopt(Loaded&& loaded);
 
     // The lower-case texts the search looks in, one per product (made by take).
-    std::vector<QString> searchKeys;
+    ProductSearchTexts searchTexts;
 
     bool matchesFilters(const CatalogProduct& product) const;
     // The indexes of the products that pass, in list order; the same test as matchesFilters

@@ -250,6 +250,17 @@ class TestSharedViews : public QObject {
         QCOMPARE(widthOf(listed, 0) + widthOf(listed, 1) + widthOf(listed, 2),
                  listed->view()->viewport()->width());
         QVERIFY(widthOf(listed, 0) < QFontMetrics(listed->view()->font()).horizontalAdvance(rows[0][0].text));
+        // A filter fits the figures it shows; rows given anew are measured afresh, never taken
+        // from what the earlier rows measured.
+        const int wideWidth = widthOf(listed, 1);
+        listed->showOnly({0});
+        QVERIFY(widthOf(listed, 1) >= needs(listed, 1));
+        QVERIFY(widthOf(listed, 1) < wideWidth);
+        std::swap(rows[0][1], rows[1][1]);
+        listed->setRows(rows);
+        listed->showOnly({0});
+        QCOMPARE(widthOf(listed, 1), wideWidth);
+        listed->setRows(rows);
 
         QVERIFY(widthOf(lazy, 1) < needs(listed, 1));
         lazy->view()->scrollToBottom();

@@ -69,6 +69,7 @@ class ProductsScreenTest : public QObject {
     void rowCells_data();
     void rowCells();
     void searchLooksAtTheFirstVariantOnly();
+    void loadedSearchMatchesEachProductAlone();
     void searchAndFilters();
     void vendorsWithoutAnyVendor();
     void rightsDecideTheButtons();
@@ -150,6 +151,55 @@ void ProductsScreenTest::searchLooksAtTheFirstVariantOnly() {
     QVERIFY(state.matchesFilters(first));
     QVERIFY(!state.matchesFilters(second));
     QCOMPARE(state.shownIndexes(), std::vector<int>{0});
+}
+
+// The search over the texts a load prepares answers what matching each product's own text
+// would: case folded, whole characters, never across two products, in list order.
+void ProductsScreenTest::loadedSearchMatchesEachProductAlone() {
+    if (mwtest::commaShopRun())
+        QSKIP("Texts, not numbers: the dot shop's run covers it.");
+    const std::vector<std::pair<std::string, std::string>> catalogue{{"Café Crème", "CC-1"},
+                                                                     {"ÄPFEL Saft", ""},
+                                                                     {"Straße Mix", "S\x1eX"},
+                                                                     {"\xf0\x9f\x8d\x8e Apple", "AP-9"},
+                                                                     {"Tea", "TB"},
+                                                                     {"bad \xff byte", ""},
+                                                                     {"Kettle", "K-1"}};
+    Json rows = Json::array();
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        Json variant{{"id", i + 1}, {"sale_price", "1"}};
+        if (!catalogue[i].second.empty())
+            variant["sku"] = catalogue[i].second;
+        rows.push_back(
+            Json{{"id", i + 1}, {"name", catalogue[i].first}, {"variants", Json::array({variant})}});
+    }
+    const Json none{{"data", Json::array()}};
+    mw::ProductsScreenState state;
+    QVERIFY(state.take(Json{{"products", Json{{"data", rows}}}, {"categories", none}, {"uoms", none}}));
+    const QString apple = QString::fromUtf8("\xf0\x9f\x8d\x8e");
+    const QStringList queries{QString::fromUtf8("CRÈ"),
+                              QString::fromUtf8("äp"),
+                              QString::fromUtf8("ß"),
+                              apple,
+                              apple.left(1),  // half of the pair
+                              QStringLiteral("e"),
+                              QStringLiteral("teak"),     // "Tea" then "Kettle": never across two
+                              QStringLiteral("\x1ex"),    // the separator inside a code
+                              QStringLiteral("mix\x1f"),  // across name and code, as typed
+                              QString(QChar(0xfffd)),     // the undecodable byte
+                              QStringLiteral("zzz")};
+    for (const QString& query : queries) {
+        state.search = query;
+        std::vector<int> expected;
+        for (std::size_t i = 0; i < state.products.size(); ++i)
+            if (state.matchesFilters(state.products[i]))
+                expected.push_back(static_cast<int>(i));
+        QCOMPARE(state.shownIndexes(), expected);
+    }
+    state.search = QStringLiteral("TE");
+    QCOMPARE(state.shownIndexes(), (std::vector<int>{4, 5}));
+    state.search = apple.left(1);
+    QCOMPARE(state.shownIndexes(), std::vector<int>{3});
 }
 
 void ProductsScreenTest::searchAndFilters() {
