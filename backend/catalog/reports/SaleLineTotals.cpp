@@ -470,7 +470,8 @@ void SaleLineTotals::Lines::readInfo(Db& db) {
         table_->info[i] = table_->catalog->find(entries[i].id);
 }
 
-std::vector<SaleLineTotals::Product> SaleLineTotals::Lines::byProductName(Db& db) {
+void SaleLineTotals::Lines::eachProductByName(
+    Db& db, const std::function<void(std::string& name, const Figures&)>& take) {
     readInfo(db);
     const auto& entries = table_->variants.entries();
     const auto& info = table_->info;
@@ -484,16 +485,26 @@ std::vector<SaleLineTotals::Product> SaleLineTotals::Lines::byProductName(Db& db
             order.emplace_back(info[i]->order, i);
     }
     std::sort(order.begin(), order.end());
-    std::vector<Product> out;
-    out.reserve(order.size());
-    std::uint32_t lastName = 0;
-    for (const auto& [place, i] : order) {
-        if (out.empty() || info[i]->name != lastName) {
-            lastName = info[i]->name;
-            out.push_back(Product{catalog.nameOf(*info[i]), Figures{}});
+    // One product's figures at a time: a row of them per product would be tens of megabytes
+    // written once and read once.
+    Figures figures;
+    std::string name;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::uint32_t i = order[k].second;
+        addLines(entries[i], *info[i], figures);
+        if (k + 1 == order.size() || info[order[k + 1].second]->name != info[i]->name) {
+            name = catalog.nameOf(*info[i]);
+            take(name, figures);
+            figures = Figures{};
         }
-        addLines(entries[i], *info[i], out.back().figures);
     }
+}
+
+std::vector<SaleLineTotals::Product> SaleLineTotals::Lines::byProductName(Db& db) {
+    std::vector<Product> out;
+    eachProductByName(db, [&](std::string& name, const Figures& figures) {
+        out.push_back(Product{std::move(name), figures});
+    });
     return out;
 }
 
