@@ -444,7 +444,7 @@ void SaleLineTotals::Lines::addKept(Db& db, const std::string& sql, const Json& 
         if (!readKept(bytes, size, 3, kept))
             throw std::runtime_error("a kept line sum is damaged; rebuild the kept sums");
         VariantLines& v = table.at(rows.integer(1));
-        const bool negate = netReturns && rows.text(0) == "return";
+        const bool negate = netReturns && rows.textView(0) == "return";
         Sum* sums[] = {&v.quantity, &v.lineTotal, &v.exTax};
         for (int i = 0; i < 3; ++i) {
             if (remove)
@@ -478,21 +478,41 @@ void SaleLineTotals::Lines::eachProductByName(
     const VariantCatalog& catalog = *table_->catalog;
     // By name as SQLite's GROUP BY orders them (byte order), variants of one name together:
     // the catalogue knows each variant's place in that order.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> order;
-    order.reserve(entries.size());
-    for (std::uint32_t i = 0; i < entries.size(); ++i) {
-        if (info[i] && entries[i].lines != 0)
-            order.emplace_back(info[i]->order, i);
+    // Each place is one variant's, so where most of the catalogue was sold the entries are
+    // laid out by place, without a sort.
+    std::vector<std::uint32_t> order;
+    if (entries.size() * 4 >= catalog.size()) {
+        constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+        std::vector<std::uint32_t> byPlace(catalog.size(), kNone);
+        for (std::uint32_t i = 0; i < entries.size(); ++i) {
+            if (info[i] && entries[i].lines != 0)
+                byPlace[info[i]->order] = i;
+        }
+        order.reserve(entries.size());
+        for (const std::uint32_t i : byPlace) {
+            if (i != kNone)
+                order.push_back(i);
+        }
+    } else {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> byPlace;
+        byPlace.reserve(entries.size());
+        for (std::uint32_t i = 0; i < entries.size(); ++i) {
+            if (info[i] && entries[i].lines != 0)
+                byPlace.emplace_back(info[i]->order, i);
+        }
+        std::sort(byPlace.begin(), byPlace.end());
+        order.reserve(byPlace.size());
+        for (const auto& entry : byPlace)
+            order.push_back(entry.second);
     }
-    std::sort(order.begin(), order.end());
     // One product's figures at a time: a row of them per product would be tens of megabytes
     // written once and read once.
     Figures figures;
     std::string name;
     for (std::size_t k = 0; k < order.size(); ++k) {
-        const std::uint32_t i = order[k].second;
+        const std::uint32_t i = order[k];
         addLines(entries[i], *info[i], figures);
-        if (k + 1 == order.size() || info[order[k + 1].second]->name != info[i]->name) {
+        if (k + 1 == order.size() || info[order[k + 1]]->name != info[i]->name) {
             name = catalog.nameOf(*info[i]);
             take(name, figures);
             figures = Figures{};
