@@ -17,6 +17,7 @@ namespace mw {
 namespace {
 
 constexpr double kExactWhole = 9007199254740992.0;  // 2^53: every whole number up to it is a real
+constexpr std::int64_t kExactWholeInt = std::int64_t{1} << 53;
 
 }  // namespace
 
@@ -234,6 +235,9 @@ bool SaleLineTotals::Sum::read(const unsigned char*& at, const unsigned char* en
         }
     } else if (reals_ != 0 || wide_ != 0) {
         return false;
+    } else if (whole_ != 0 && whole_ <= kExactWholeInt && whole_ >= -kExactWholeInt) {
+        // A real holds it exactly (nearly every sum): one part, without wide arithmetic.
+        parts_.push_back(static_cast<double>(static_cast<std::int64_t>(whole_)));
     } else if (whole_ != 0) {
         // The whole number as parts: two reals hold any sum a 64-bit count of them can reach.
         const double hi = static_cast<double>(whole_);
@@ -288,8 +292,7 @@ class VariantTable {
             std::uint32_t& index = direct_[i];
             if (index == kEmpty) {
                 index = static_cast<std::uint32_t>(entries_.size());
-                entries_.push_back(VariantLines{});
-                entries_.back().id = id;
+                entries_.emplace_back().id = id;
             }
             return entries_[index];
         }
@@ -300,8 +303,7 @@ class VariantTable {
         }
         const std::size_t index = entries_.size();
         slots_[at] = Slot{id, static_cast<std::uint32_t>(index)};
-        entries_.push_back(VariantLines{});
-        entries_.back().id = id;
+        entries_.emplace_back().id = id;
         if (++hashed_ * 2 > slots_.size())
             grow();
         return entries_[index];
