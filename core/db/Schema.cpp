@@ -75,6 +75,17 @@ void Db::migrate() {
         execute(std::string(sql));
     for (std::string_view sql : keptSumsStatements)
         execute(std::string(sql));
+    // The kept sums were once stored with row ids, each row's figures apart from its key. They
+    // come from the sales alone, so that table is dropped and they are built afresh at the next
+    // report; in one transaction, so that an open cut short leaves one layout or the other.
+    if (scalar("SELECT COUNT(*) FROM pragma_table_list('kept_sums') WHERE schema = 'main' AND wr = 0")
+            .get<int>() > 0) {
+        transaction([&] {
+            execute("DROP TABLE \"kept_sums\"");
+            execute(std::string(keptSumsStatements[0]));
+            execute("UPDATE \"kept_sums_state\" SET \"stale\" = 1 WHERE \"id\" = 1");
+        });
+    }
     for (std::string_view sql : catalogWritesStatements)
         execute(std::string(sql));
     for (const std::string& sql : catalogWriteTriggers())

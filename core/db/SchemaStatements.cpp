@@ -591,7 +591,9 @@ const std::array<std::string_view, 13>
             {
                 // One row per bucket (family of figures, shop, level: 0 all time, 1 UTC month, 2 UTC day; its
                 // period) and key within it (kind, ref); the figures are a count and exact sums, packed.
-                R"(CREATE TABLE IF NOT EXISTS "kept_sums" ("family" integer not null, "tenant_id" integer not null, "level" integer not null, "period" varchar not null, "kind" varchar not null, "ref" integer not null, "figures" blob not null, primary key ("family", "tenant_id", "level", "period", "kind", "ref")))",
+                // Stored in key order without row ids, so that a bucket's rows are read in one walk
+                // of one tree, their figures beside their keys.
+                R"(CREATE TABLE IF NOT EXISTS "kept_sums" ("family" integer not null, "tenant_id" integer not null, "level" integer not null, "period" varchar not null, "kind" varchar not null, "ref" integer not null, "figures" blob not null, primary key ("family", "tenant_id", "level", "period", "kind", "ref")) WITHOUT ROWID)",
                 // Sales written since the sums were last brought up to date.
                 R"(CREATE TABLE IF NOT EXISTS "kept_sums_queue" ("sale_id" integer primary key not null))",
                 // Whether the sums must be built afresh (a summed sale changed, or they were never built),

@@ -118,16 +118,18 @@ Json ReportController::dashboard(RequestContext& ctx) {
         // Every sale the shop ever made: the heaviest figure of the page.
         SaleLineTotals::Lines lines;
         keptsums::addAllTimeSaleLines(ctx.db, tenant, lines);
-        const auto products = lines.byProductName(ctx.db);
+        std::vector<std::string> names;
+        std::vector<SaleLineTotals::Sum> quantities;
         std::vector<double> units;
-        units.reserve(products.size());
-        for (const auto& product : products)
-            units.push_back(product.figures.quantity.real());
+        lines.eachProductByName(ctx.db, [&](std::string& name, const SaleLineTotals::Figures& figures) {
+            names.push_back(std::move(name));
+            quantities.push_back(figures.quantity);
+            units.push_back(figures.quantity.real());
+        });
         const auto order = SaleLineTotals::largestFirst(units);
         for (std::size_t i = 0; i < order.size() && i < 5; ++i) {
-            const auto& product = products[order[i]];
             topSellers.push_back(
-                Json{{"name", product.name}, {"units_sold", product.figures.quantity.value()}});
+                Json{{"name", names[order[i]]}, {"units_sold", quantities[order[i]].value()}});
         }
     }
 
@@ -183,21 +185,29 @@ Json ReportController::sales(RequestContext& ctx) {
     const ReportDateRange range = reportDateRange(ctx);
     SaleLineTotals::Lines lines;
     keptsums::addRangeLines(ctx.db, ctx.tenantId(), range.fromStart(), range.toBefore(), false, lines);
-    auto products = lines.byProductName(ctx.db);
+    // The values first, in the products' order, then the rows in the reply's: reading the
+    // products' figures in the reply's order would miss the cache on nearly every one.
+    struct Values {
+        std::string name;
+        Json quantity, revenue, cost;
+    };
+    std::vector<Values> values;
     std::vector<double> revenues;
-    revenues.reserve(products.size());
-    for (const auto& product : products)
-        revenues.push_back(product.figures.lineTotal.real());
+    lines.eachProductByName(ctx.db, [&](std::string& name, const SaleLineTotals::Figures& figures) {
+        revenues.push_back(figures.lineTotal.real());
+        values.push_back(Values{std::move(name), figures.quantity.value(), figures.lineTotal.value(),
+                                figures.cost.value()});
+    });
     Json rows = Json::array();
     auto& list = rows.get_ref<Json::array_t&>();
-    list.reserve(products.size());
+    list.reserve(values.size());
     for (const std::uint32_t at : SaleLineTotals::largestFirst(revenues)) {
-        auto& product = products[at];
+        Values& v = values[at];
         list.push_back(ReplyObject(4)
-                           .add("name", std::move(product.name))
-                           .add("quantity_sold", product.figures.quantity.value())
-                           .add("revenue", product.figures.lineTotal.value())
-                           .add("cost", product.figures.cost.value())
+                           .add("name", std::move(v.name))
+                           .add("quantity_sold", std::move(v.quantity))
+                           .add("revenue", std::move(v.revenue))
+                           .add("cost", std::move(v.cost))
                            .take());
     }
     return rangeReply(std::move(rows), range);
@@ -235,22 +245,23 @@ Json ReportController::profit(RequestContext& ctx) {
     double revenueSum = 0, costSum = 0, profitSum = 0;
     SaleLineTotals::Lines lines;
     keptsums::addRangeLines(ctx.db, ctx.tenantId(), range.fromStart(), range.toBefore(), true, lines);
-    for (auto& product : lines.byProductName(ctx.db)) {
-        const double revenue = roundMoney(product.figures.exTax.real());
-        const double cost = roundMoney(product.figures.cost.real());
+    std::vector<double> profits;
+    lines.eachProductByName(ctx.db, [&](std::string& name, const SaleLineTotals::Figures& figures) {
+        const double revenue = roundMoney(figures.exTax.real());
+        const double cost = roundMoney(figures.cost.real());
         const double profit = roundMoney(revenue - cost);
         revenueSum += revenue;
         costSum += cost;
         profitSum += profit;
-        rows.push_back(Row{std::move(product.name), product.figures.quantity.real(), revenue, cost, profit});
-    }
+        rows.push_back(Row{std::move(name), figures.quantity.real(), revenue, cost, profit});
+        profits.push_back(profit);
+    });
     // Largest profit first; equal profits keep the order of the names.
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Row& a, const Row& b) { return a.profit > b.profit; });
     Json data = Json::array();
     auto& list = data.get_ref<Json::array_t&>();
     list.reserve(rows.size());
-    for (Row& r : rows) {
+    for (const std::uint32_t at : SaleLineTotals::largestFirst(profits)) {
+        Row& r = rows[at];
         list.push_back(ReplyObject(6)
                            .add("name", std::move(r.name))
                            .add("quantity", r.quantity)

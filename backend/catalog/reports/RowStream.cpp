@@ -83,6 +83,12 @@ std::string RowStream::text(int column) const {
     return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
 }
 
+std::string_view RowStream::textView(int column) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
+             : std::string_view();
+}
+
 std::pair<const unsigned char*, std::size_t> RowStream::blob(int column) const {
     const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, column));
     return {p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))};

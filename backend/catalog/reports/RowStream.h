@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 struct sqlite3_stmt;
@@ -35,6 +36,8 @@ class RowStream {
     Number number(int column) const;
     std::int64_t integer(int column) const;
     std::string text(int column) const;
+    // A text column's bytes in place, valid until the next step.
+    std::string_view textView(int column) const;
     // A blob column's bytes, valid until the next step; null and 0 for an empty one.
     std::pair<const unsigned char*, std::size_t> blob(int column) const;
 

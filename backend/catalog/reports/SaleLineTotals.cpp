@@ -17,6 +17,7 @@ namespace mw {
 namespace {
 
 constexpr double kExactWhole = 9007199254740992.0;  // 2^53: every whole number up to it is a real
+constexpr std::int64_t kExactWholeInt = std::int64_t{1} << 53;
 
 }  // namespace
 
@@ -234,6 +235,9 @@ bool SaleLineTotals::Sum::read(const unsigned char*& at, const unsigned char* en
         }
     } else if (reals_ != 0 || wide_ != 0) {
         return false;
+    } else if (whole_ != 0 && whole_ <= kExactWholeInt && whole_ >= -kExactWholeInt) {
+        // A real holds it exactly (nearly every sum): one part, without wide arithmetic.
+        parts_.push_back(static_cast<double>(static_cast<std::int64_t>(whole_)));
     } else if (whole_ != 0) {
         // The whole number as parts: two reals hold any sum a 64-bit count of them can reach.
         const double hi = static_cast<double>(whole_);
@@ -288,8 +292,7 @@ class VariantTable {
             std::uint32_t& index = direct_[i];
             if (index == kEmpty) {
                 index = static_cast<std::uint32_t>(entries_.size());
-                entries_.push_back(VariantLines{});
-                entries_.back().id = id;
+                entries_.emplace_back().id = id;
             }
             return entries_[index];
         }
@@ -300,8 +303,7 @@ class VariantTable {
         }
         const std::size_t index = entries_.size();
         slots_[at] = Slot{id, static_cast<std::uint32_t>(index)};
-        entries_.push_back(VariantLines{});
-        entries_.back().id = id;
+        entries_.emplace_back().id = id;
         if (++hashed_ * 2 > slots_.size())
             grow();
         return entries_[index];
@@ -444,7 +446,7 @@ void SaleLineTotals::Lines::addKept(Db& db, const std::string& sql, const Json& 
         if (!readKept(bytes, size, 3, kept))
             throw std::runtime_error("a kept line sum is damaged; rebuild the kept sums");
         VariantLines& v = table.at(rows.integer(1));
-        const bool negate = netReturns && rows.text(0) == "return";
+        const bool negate = netReturns && rows.textView(0) == "return";
         Sum* sums[] = {&v.quantity, &v.lineTotal, &v.exTax};
         for (int i = 0; i < 3; ++i) {
             if (remove)
@@ -470,30 +472,61 @@ void SaleLineTotals::Lines::readInfo(Db& db) {
         table_->info[i] = table_->catalog->find(entries[i].id);
 }
 
-std::vector<SaleLineTotals::Product> SaleLineTotals::Lines::byProductName(Db& db) {
+void SaleLineTotals::Lines::eachProductByName(
+    Db& db, const std::function<void(std::string& name, const Figures&)>& take) {
     readInfo(db);
     const auto& entries = table_->variants.entries();
     const auto& info = table_->info;
     const VariantCatalog& catalog = *table_->catalog;
     // By name as SQLite's GROUP BY orders them (byte order), variants of one name together:
     // the catalogue knows each variant's place in that order.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> order;
-    order.reserve(entries.size());
-    for (std::uint32_t i = 0; i < entries.size(); ++i) {
-        if (info[i] && entries[i].lines != 0)
-            order.emplace_back(info[i]->order, i);
-    }
-    std::sort(order.begin(), order.end());
-    std::vector<Product> out;
-    out.reserve(order.size());
-    std::uint32_t lastName = 0;
-    for (const auto& [place, i] : order) {
-        if (out.empty() || info[i]->name != lastName) {
-            lastName = info[i]->name;
-            out.push_back(Product{catalog.nameOf(*info[i]), Figures{}});
+    // Each place is one variant's, so where most of the catalogue was sold the entries are
+    // laid out by place, without a sort.
+    std::vector<std::uint32_t> order;
+    if (entries.size() * 4 >= catalog.size()) {
+        constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+        std::vector<std::uint32_t> byPlace(catalog.size(), kNone);
+        for (std::uint32_t i = 0; i < entries.size(); ++i) {
+            if (info[i] && entries[i].lines != 0)
+                byPlace[info[i]->order] = i;
         }
-        addLines(entries[i], *info[i], out.back().figures);
+        order.reserve(entries.size());
+        for (const std::uint32_t i : byPlace) {
+            if (i != kNone)
+                order.push_back(i);
+        }
+    } else {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> byPlace;
+        byPlace.reserve(entries.size());
+        for (std::uint32_t i = 0; i < entries.size(); ++i) {
+            if (info[i] && entries[i].lines != 0)
+                byPlace.emplace_back(info[i]->order, i);
+        }
+        std::sort(byPlace.begin(), byPlace.end());
+        order.reserve(byPlace.size());
+        for (const auto& entry : byPlace)
+            order.push_back(entry.second);
     }
+    // One product's figures at a time: a row of them per product would be tens of megabytes
+    // written once and read once.
+    Figures figures;
+    std::string name;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::uint32_t i = order[k];
+        addLines(entries[i], *info[i], figures);
+        if (k + 1 == order.size() || info[order[k + 1]]->name != info[i]->name) {
+            name = catalog.nameOf(*info[i]);
+            take(name, figures);
+            figures = Figures{};
+        }
+    }
+}
+
+std::vector<SaleLineTotals::Product> SaleLineTotals::Lines::byProductName(Db& db) {
+    std::vector<Product> out;
+    eachProductByName(db, [&](std::string& name, const Figures& figures) {
+        out.push_back(Product{std::move(name), figures});
+    });
     return out;
 }
 

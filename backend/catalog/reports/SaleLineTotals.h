@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,6 +152,9 @@ class SaleLineTotals {
         void addKept(Db& db, const std::string& sql, const Json& params, bool netReturns,
                      bool remove = false);
         std::vector<Product> byProductName(Db& db);
+        // Each product's name and figures in the order byProductName gives them, without a row
+        // of figures kept for each: `take` may move the name away.
+        void eachProductByName(Db& db, const std::function<void(std::string& name, const Figures&)>& take);
         Figures overall(Db& db);
         // By vendor id.
         std::vector<Vendor> byVendor(Db& db);

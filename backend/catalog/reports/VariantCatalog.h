@@ -34,6 +34,8 @@ class VariantCatalog {
     // The variant of a product that still exists; null otherwise.
     const Variant* find(std::int64_t variantId) const;
     const std::string& nameOf(const Variant& v) const { return names_[v.name]; }
+    // How many variants it holds: their places in name order are 0 to size() - 1.
+    std::size_t size() const { return variants_.size(); }
     // The name of a vendor that is not deleted; empty when there is none.
     const std::string& vendorName(std::int64_t vendorId) const;
 

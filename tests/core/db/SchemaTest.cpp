@@ -299,6 +299,8 @@ TEST_F(SchemaTest, NewDatabaseHasEveryTableWithItsColumnsInOrder) {
         EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM \"" + table + "\"").get<int>(), rows) << table;
     }
     EXPECT_EQ(db->scalar("SELECT stale FROM kept_sums_state"), 1);
+    // The kept sums are read by their key alone: stored without row ids.
+    EXPECT_EQ(db->scalar("SELECT wr FROM pragma_table_list('kept_sums') WHERE schema = 'main'"), 1);
 }
 
 TEST_F(SchemaTest, NewDatabaseHasTheNamedIndexes) {

@@ -248,19 +248,26 @@ TEST_F(KeptSums, RebuildingTellsWhetherTheKeptSumsAgreed) {
     EXPECT_EQ(check.rows, keptRows());
 
     // A row whose figures were changed, one deleted and one that belongs to no sale.
-    const Json row =
-        db->selectOne("SELECT rowid AS id, figures FROM kept_sums WHERE family = 1 AND level = 2 LIMIT 1");
+    const std::string columns = "family, tenant_id, level, period, kind, ref";
+    const std::string byKey = " WHERE (" + columns + ") = (?, ?, ?, ?, ?, ?)";
+    const Json row = db->selectOne("SELECT " + columns +
+                                   ", figures FROM kept_sums WHERE family = 1 AND level = 2 LIMIT 1");
+    const Json key =
+        Json::array({row["family"], row["tenant_id"], row["level"], row["period"], row["kind"], row["ref"]});
     const Json other = db->selectOne(
         "SELECT figures FROM kept_sums WHERE family = 1 AND level = 2 AND figures <> ? "
         "LIMIT 1",
         Json::array({row["figures"]}));
-    db->execute("UPDATE kept_sums SET figures = ? WHERE rowid = ?",
-                Json::array({other["figures"], row["id"]}));
-    db->execute("DELETE FROM kept_sums WHERE rowid = (SELECT MAX(rowid) FROM kept_sums WHERE family = 3)");
+    Json params = Json::array({other["figures"]});
+    params.insert(params.end(), key.begin(), key.end());
+    db->execute("UPDATE kept_sums SET figures = ?" + byKey, params);
+    db->execute("DELETE FROM kept_sums WHERE (" + columns + ") = (SELECT " + columns +
+                " FROM kept_sums WHERE family = 3 ORDER BY level DESC, period DESC LIMIT 1)");
     db->execute(
-        "INSERT INTO kept_sums (family, tenant_id, level, period, kind, ref, figures) "
-        "SELECT family, tenant_id, level, '1999-01-01', kind, ref, figures FROM kept_sums WHERE rowid = ?",
-        Json::array({row["id"]}));
+        "INSERT INTO kept_sums (" + columns +
+            ", figures) SELECT family, tenant_id, level, '1999-01-01', kind, ref, figures FROM kept_sums" +
+            byKey,
+        key);
     check = kept::rebuildAndCompare(*db);
     EXPECT_EQ(check.differing, 3);
     EXPECT_FALSE(check.firstDifference.empty());
@@ -268,6 +275,35 @@ TEST_F(KeptSums, RebuildingTellsWhetherTheKeptSumsAgreed) {
     check = kept::rebuildAndCompare(*db);
     EXPECT_EQ(check.differing, 0) << check.firstDifference;
     expectKeptAnswersAsTheScan();
+}
+
+TEST_F(KeptSums, SumsOfTheFormerLayoutAreBuiltAfresh) {
+    // Sums kept in the table of row ids, their state saying they are up to date, and a sale
+    // queued: opening the database drops them and marks them, and the first report builds them.
+    kept::bringUpToDate(*db);
+    const std::int64_t rows = keptRows();
+    db->transaction([&] {
+        db->execute("ALTER TABLE kept_sums RENAME TO kept_former");
+        db->execute(
+            "CREATE TABLE kept_sums (family integer not null, tenant_id integer not null, level integer not "
+            "null, period varchar not null, kind varchar not null, ref integer not null, figures blob not "
+            "null, "
+            "primary key (family, tenant_id, level, period, kind, ref))");
+        db->execute("INSERT INTO kept_sums SELECT * FROM kept_former");
+        db->execute("DROP TABLE kept_former");
+    });
+    sale({.at = "2025-01-06 09:00:00", .lines = {{variants[2], 1, 2}}, .payments = {{"cash", 2}}});
+    db->prepareSchema();
+    EXPECT_EQ(db->scalar("SELECT wr FROM pragma_table_list('kept_sums') WHERE schema = 'main'"), 1);
+    EXPECT_EQ(keptRows(), 0);
+    EXPECT_EQ(db->scalar("SELECT stale FROM kept_sums_state"), 1);
+    expectKeptAnswersAsTheScan();
+    EXPECT_GE(keptRows(), rows);
+    // Opened again, the new layout and its sums stay.
+    const std::int64_t built = keptRows();
+    db->prepareSchema();
+    EXPECT_EQ(keptRows(), built);
+    EXPECT_EQ(db->scalar("SELECT stale FROM kept_sums_state"), 0);
 }
 
 TEST_F(KeptSums, ExactSumsDoNotDependOnTheirGrouping) {
