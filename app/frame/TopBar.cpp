@@ -234,7 +234,8 @@ void TopBar::setTillState(std::optional<TillState> state) {
     till_ = state;
     if (state) {
         const bool open = *state == TillState::Open;
-        const QColor colour(open ? "#15803D" : "#64748B");
+        // The theme's text shade of the tone: the deep green all but vanishes on the dark bar.
+        const QColor colour = toneTextColor(open ? Tone::success : Tone::neutral);
         tillPill_->setText(QStringLiteral("\u25CF  ") + mw::tr(open ? "Till open" : "Till closed"));
         tillPill_->setStyleSheet(
             QStringLiteral("color: %1; background: %2; border-radius: 13px; padding: 5px 12px;")

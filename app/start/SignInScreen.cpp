@@ -261,8 +261,9 @@ void SignInScreen::send(const QString& username, const QString& password) {
     } catch (const ApiError& e) {
         if (!self)
             return;
-        // The red box holds the message; the fields carry none of their own.
-        setError(QString::fromStdString(e.message));
+        // The red box holds the message, in the interface language where it is one of ours; the
+        // fields carry none of their own.
+        setError(mw::tr(QString::fromStdString(e.message)));
     } catch (...) {
         if (!self)
             return;

@@ -11,6 +11,7 @@
 #include "app/state/AppState.h"
 #include "app/tables/RecordTable.h"
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 #include "app/theme/ViewIcons.h"
@@ -325,10 +326,13 @@ void CustomersScreen::loadCustomerLedger(const Customer& customer) {
     layout->setSpacing(8);
     addDialogHeading(&dialog, layout, qs(customer.name) + QStringLiteral(" — ") + mw::tr("Ledger"),
                      QStringLiteral("ledgerTitle"));
-    layout->addWidget(line(mw::tr("Credit limit") + QStringLiteral(": ") +
-                               formatMoney(amountOf(data.value("credit_limit", Json()))),
+    layout->addWidget(line(
+        mw::tr("Credit limit") + QStringLiteral(": ") +
+            InterfaceDirection::leftToRightRun(formatMoney(amountOf(data.value("credit_limit", Json())))),
+        &dialog));
+    layout->addWidget(line(mw::tr("Credit balance") + QStringLiteral(": ") +
+                               InterfaceDirection::leftToRightRun(formatMoney(balance)),
                            &dialog));
-    layout->addWidget(line(mw::tr("Credit balance") + QStringLiteral(": ") + formatMoney(balance), &dialog));
     layout->addWidget(line(
         mw::tr("Loyalty points") + QStringLiteral(": ") + pointsText(data.value("loyalty_points", Json())),
         &dialog));
@@ -411,7 +415,9 @@ void CustomersScreen::recordCustomerPayment(const Customer& customer, double bal
         addDialogHeading(&dialog, layout, mw::tr("Payment from {name}", {{"name", customer.name}}),
                          QStringLiteral("paymentTitle"));
         layout->addWidget(
-            line(mw::tr("Owes {amount}", {{"amount", formatMoney(balance).toStdString()}}), &dialog));
+            line(mw::tr("Owes {amount}",
+                        {{"amount", InterfaceDirection::leftToRightRun(formatMoney(balance)).toStdString()}}),
+                 &dialog));
         auto* amount = new FormField(QStringLiteral("paymentAmount"), mw::tr("Amount received"), &dialog);
         amount->edit()->setText(moneyInputText(balance));
         amount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);

@@ -4,6 +4,7 @@
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/widgets/feedback/EmptyStateView.h"
 #include "app/widgets/feedback/SnackBar.h"
 #include "core/values/Numbers.h"
@@ -36,7 +37,8 @@ QString returnProcessedText(const Json& reply) {
     }
     if (!(refund > 0))
         return mw::tr("Return processed.");
-    return mw::tr("Return processed. Hand back {amount}.", {{"amount", formatMoney(refund).toStdString()}});
+    return mw::tr("Return processed. Hand back {amount}.",
+                  {{"amount", InterfaceDirection::leftToRightRun(formatMoney(refund)).toStdString()}});
 }
 
 SalesHistoryScreen::SalesHistoryScreen(QWidget* parent) : QWidget(parent) {

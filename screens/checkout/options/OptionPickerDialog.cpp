@@ -1,6 +1,7 @@
 #include "screens/checkout/options/OptionPickerDialog.h"
 
 #include "app/kit/FocusOrder.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/lists/FlowLayout.h"
@@ -244,9 +245,11 @@ void OptionPickerDialog::refresh() {
     const double extras = state_.optionExtrasTotal();
     // Deltas that cancel out (+1 and -1) add nothing worth a line.
     const bool showExtras = roundPlaces(4, extras) != 0;
-    extras_->setText(showExtras ? mw::tr("Extras") + QStringLiteral(": ") +
-                                      (extras > 0 ? QStringLiteral("+") : QString()) + formatMoney(extras)
-                                : QString());
+    extras_->setText(showExtras
+                         ? mw::tr("Extras") + QStringLiteral(": ") +
+                               InterfaceDirection::leftToRightRun(
+                                   (extras > 0 ? QStringLiteral("+") : QString()) + formatMoney(extras))
+                         : QString());
     extras_->setVisible(showExtras);
 }
 

@@ -1,6 +1,7 @@
 #include "screens/checkout/payment/SplitPaymentDialog.h"
 
 #include "app/kit/FocusOrder.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/theme/Tone.h"
 #include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
@@ -50,7 +51,9 @@ SplitPaymentDialog::SplitPaymentDialog(std::vector<Json>& payments, double saleT
     addDialogHeading(this, column, mw::tr("Split Payment"), QStringLiteral("splitTitle"));
     setFixedWidth(380 + 40);
 
-    auto* total = new QLabel(mw::tr("Total due") + QStringLiteral(": ") + formatMoney(saleTotal_), this);
+    auto* total = new QLabel(mw::tr("Total due") + QStringLiteral(": ") +
+                                 InterfaceDirection::leftToRightRun(formatMoney(saleTotal_)),
+                             this);
     total->setObjectName(QStringLiteral("splitTotal"));
     column->addWidget(total);
     entered_ = new QLabel(this);
@@ -114,7 +117,8 @@ void SplitPaymentDialog::removeAt(int index) {
 
 void SplitPaymentDialog::redraw() {
     const double sum = splitPaidSum(payments_);
-    entered_->setText(mw::tr("Entered so far") + QStringLiteral(": ") + formatMoney(sum));
+    entered_->setText(mw::tr("Entered so far") + QStringLiteral(": ") +
+                      InterfaceDirection::leftToRightRun(formatMoney(sum)));
     entered_->setStyleSheet(sum >= saleTotal_ - 0.001
                                 ? QStringLiteral("color: %1;").arg(toneTextColor(Tone::success).name())
                                 : QString());

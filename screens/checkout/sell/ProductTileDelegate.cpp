@@ -6,6 +6,7 @@
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/InterfaceDirection.h"
 #include "app/theme/SurfaceColors.h"
+#include "app/theme/Tone.h"
 #include "app/widgets/feedback/Pill.h"
 #include "app/widgets/pictures/EntityAvatar.h"
 #include "core/values/NumberText.h"
@@ -29,6 +30,14 @@ namespace {
 
 const QColor kOutOfStockRed("#DC2626");
 const QColor kLowStockOrange("#EA580C");
+
+// The stock badge's colour: on a dark tile the deep red and orange all but vanish, so the dark
+// theme takes its lighter shade of the tone.
+QColor stockBadgeColour(bool outOfStock) {
+    if (ActiveTheme::get().brightness == ThemeBrightness::Dark)
+        return toneTextColor(outOfStock ? Tone::danger : Tone::warning);
+    return outOfStock ? kOutOfStockRed : kLowStockOrange;
+}
 
 // The font a little smaller where one word of the text is wider than the room, so that a name
 // such as "Cappuccino" stays whole on a narrow tile; never below 85 % of its size.
@@ -292,8 +301,7 @@ void ProductTileDelegate::paintNormal(QPainter& p, const QRectF& tile, const QSt
     p.setPen(outOfStock ? theme.colors.muted : theme.colors.text);
     drawClamped(&p, l.nameBox, name, l.nameFont, 4, 0, l.nameOption);
     if (!l.badge.text.isEmpty())
-        Pill::paintPill(p, l.badge.box, l.badge.text, outOfStock ? kOutOfStockRed : kLowStockOrange,
-                        l.badge.font);
+        Pill::paintPill(p, l.badge.box, l.badge.text, stockBadgeColour(outOfStock), l.badge.font);
     p.setFont(l.priceFont);
     p.setPen(theme.colors.accent);
     QTextOption priceOpt(InterfaceDirection::leadingEdge(option.widget) | Qt::AlignBottom);

@@ -106,7 +106,7 @@ void CloseTillDialog::redraw() {
     if (counted) {
         const bool balanced = std::fabs(differenceOf(*counted, expected_)) < kBalancedWithin;
         difference_->setStyleSheet(
-            QStringLiteral("color: %1;").arg(toneColor(balanced ? Tone::success : Tone::danger).name()));
+            QStringLiteral("color: %1;").arg(toneTextColor(balanced ? Tone::success : Tone::danger).name()));
     }
     confirm_->setEnabled(counted.has_value());
 }

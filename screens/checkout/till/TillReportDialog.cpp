@@ -103,7 +103,7 @@ TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent)
                               : variance > 0 ? mw::tr("Over by")
                                              : mw::tr("Short by");
         addRow(label, formatMoney(std::fabs(variance)), true,
-               toneColor(variance == 0 ? Tone::success : Tone::danger));
+               toneTextColor(variance == 0 ? Tone::success : Tone::danger));
     }
     body_->addStretch(1);
 

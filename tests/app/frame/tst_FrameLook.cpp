@@ -1,11 +1,14 @@
 // The frame's look where a run of the program showed faults: the narrow bar labels every
-// destination, and the command palette is a rounded card over a dimmed window.
+// destination, the command palette is a rounded card over a dimmed window, and the till's
+// status reads on the dark bar.
 #include "../FrameTestEnv.h"
+#include "support/Contrast.h"
 #include "support/QtTestRegistry.h"
 
 #include "app/frame/CommandPalette.h"
 #include "app/frame/NavigationFrame.h"
 
+#include <QLabel>
 #include <QToolButton>
 #include <QtTest>
 
@@ -16,6 +19,7 @@ class FrameLook : public QObject {
     void narrowBarLabelsEveryDestination();
     void paletteIsARoundedCardOverADimmedWindow_data();
     void paletteIsARoundedCardOverADimmedWindow();
+    void tillStatusReadsOnTheDarkBar();
     void cleanupTestCase() { mwtest::FrameTestEnv::useTheme(mw::ThemeBrightness::Light, "en"); }
 };
 
@@ -72,6 +76,34 @@ void FrameLook::paletteIsARoundedCardOverADimmedWindow() {
     palette->reject();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTRY_VERIFY(!frame.findChild<QWidget*>("paletteDim"));
+}
+
+// Open and closed, the pill's words stand at least 4.5 : 1 against its own fill on the dark bar,
+// also after a live switch from light.
+void FrameLook::tillStatusReadsOnTheDarkBar() {
+    for (const bool open : {true, false}) {
+        mwtest::FrameTestEnv env;
+        env.signInAs("Owner");
+        mwtest::FrameTestEnv::useTheme(mw::ThemeBrightness::Light, "en");
+        mw::NavigationFrame frame(*env.state);
+        frame.resize(1280, 800);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        env.state->till().setShiftLoaded(true);
+        env.state->till().setCurrentShift(open ? mw::Json{{"id", 1}} : mw::Json());
+        env.state->till().notifyChanged();
+        auto* pill = frame.findChild<QLabel*>("tillStatus");
+        QVERIFY(pill);
+        QTRY_VERIFY(pill->isVisible());
+        mwtest::FrameTestEnv::useTheme(mw::ThemeBrightness::Dark, "en");
+        QTest::qWait(20);
+        const QRect at(pill->mapTo(&frame, QPoint(0, 0)), pill->size());
+        const QImage image = frame.grab(at).toImage();
+        // The fill inside the round end, then the dot and the words after it.
+        const QColor fill = image.pixelColor(6, image.height() / 2);
+        const double contrast = mwtest::strongestContrast(image, image.rect().adjusted(10, 3, -10, -3), fill);
+        QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2 : 1").arg(pill->text()).arg(contrast)));
+    }
 }
 
 MIRROWEN_QTEST_MAIN(FrameLook)

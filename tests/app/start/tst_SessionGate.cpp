@@ -9,6 +9,7 @@
 #include "app/start/SignInScreen.h"
 #include "app/state/PreferenceStore.h"
 #include "app/widgets/forms/LanguagePicker.h"
+#include "i18n/Translation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,6 +61,7 @@ class SessionGateTest : public QObject {
     void firstStartSetsUpTheShopAndSignsTheOwnerIn();
     void setupChecksItsFieldsAndShowsRefusals();
     void signInShowsTheBackendsRefusals();
+    void signInRefusalReadsInTheInterfaceLanguage();
     void storedSignInResumesAndSignOutReturnsToSignIn();
     void refusedStoredTokenLeadsToSignIn();
     void urduLaysOutRightToLeftAcrossTheRebuild();
@@ -178,6 +180,23 @@ void SessionGateTest::signInShowsTheBackendsRefusals() {
     signInWith(app, "  owner  ", "secret1");
     QVERIFY(app.waitView(View::Home));
     QVERIFY(app.state().user().signedIn());
+}
+
+// A wrong password is told in the language the till speaks, not in the backend's English.
+void SessionGateTest::signInRefusalReadsInTheInterfaceLanguage() {
+    StartupEnv env;
+    env.seedShop();
+    mw::PreferenceStore(env.preferencesFile()).setValue("ui_language", "ur");
+    {
+        RunningApp app;
+        QVERIFY(app.waitView(View::Login));
+        auto* screen = qobject_cast<mw::SignInScreen*>(app.gate()->screen());
+        QVERIFY(screen);
+        signInWith(app, "owner", "wrong-password");
+        QTRY_VERIFY(!screen->isBusy());
+        QCOMPARE(app.find<QLabel>("signInErrorText")->text(), QString("صارف نام یا پاس ورڈ غلط ہے۔"));
+    }
+    mw::applyUiLanguage("en");
 }
 
 void SessionGateTest::storedSignInResumesAndSignOutReturnsToSignIn() {

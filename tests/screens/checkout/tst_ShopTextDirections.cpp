@@ -1,7 +1,8 @@
 // The till in Urdu as the glyphs come out on the screen: an amount beside the Saudi symbol reads
 // left to right, the symbol after the number, on the cart line, the payment dialog and the
-// sale-complete dialog; a Latin product or table name reads as written on a tile, a cart line
-// and a table tile, also where it wraps at a hyphen.
+// sale-complete dialog; an amount after an Urdu caption reads as the shop writes it (the split
+// payment, the options' extras, a customer's ledger); a Latin product or table name reads as
+// written on a tile, a cart line and a table tile, also where it wraps at a hyphen.
 #include "screens/support/DrawnTexts.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
@@ -10,14 +11,19 @@
 
 #include "i18n/MoneyFormat.h"
 #include "screens/checkout/complete/SaleCompleteDialog.h"
+#include "screens/checkout/customers/CustomersScreen.h"
+#include "screens/checkout/options/OptionPickerDialog.h"
 #include "screens/checkout/payment/PaymentDialog.h"
+#include "screens/checkout/payment/SplitPaymentDialog.h"
 #include "screens/checkout/sell/ProductGridModel.h"
 #include "screens/checkout/sell/SellScreen.h"
 #include "screens/checkout/tables/TableTile.h"
 
 #include <QLabel>
 #include <QListView>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QToolButton>
 #include <QtTest>
 
 #include <algorithm>
@@ -93,6 +99,7 @@ class ShopTextDirectionsTest : public QObject {
   private slots:
     void cleanup() { mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "en"); }
     void amountsKeepTheSaudiSymbolAfterTheNumberInUrdu();
+    void amountsAfterACaptionReadAsWrittenInUrdu();
     void latinNamesReadAsWrittenInUrdu();
 };
 
@@ -143,6 +150,57 @@ void ShopTextDirectionsTest::amountsKeepTheSaudiSymbolAfterTheNumberInUrdu() {
     QVERIFY2(complete.failure().isEmpty(), qPrintable(complete.failure()));
     QVERIFY2(total.isEmpty(), qPrintable(total));
     QVERIFY2(change.isEmpty(), qPrintable(change));
+}
+
+void ShopTextDirectionsTest::amountsAfterACaptionReadAsWrittenInUrdu() {
+    mwtest::ScreenTestEnv env;
+    const auto ayesha = env.shop().customers.at("Ayesha Khan");
+    env.call("PUT", "/customers/" + std::to_string(ayesha),
+             mw::Json{{"name", "Ayesha Khan"}, {"credit_limit", 500}});
+    env.db().execute("UPDATE customers SET credit_balance = 120 WHERE id = ?", mw::Json::array({ayesha}));
+    env.signInAs("owner");
+    // The shop's own symbol, in front ("$") or, in the comma run, after the number.
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "ur");
+
+    std::vector<mw::Json> payments{mw::Json{{"method", "cash"}, {"amount", 20}}};
+    mw::SplitPaymentDialog split(payments, 49.97);
+    split.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&split));
+    EXPECT_AMOUNT_READS_LEFT_TO_RIGHT(mwtest::child<QLabel>(&split, "splitTotal"), 49.97);
+    EXPECT_AMOUNT_READS_LEFT_TO_RIGHT(mwtest::child<QLabel>(&split, "splitEntered"), 20);
+    split.close();
+
+    const mw::Json milk{
+        {"id", 1},
+        {"name", "Milk"},
+        {"required", false},
+        {"multi", false},
+        {"max_choices", nullptr},
+        {"options", mw::Json::array({mw::Json{{"id", 11}, {"name", "Oat"}, {"price_delta", 0.5}}})}};
+    mw::OptionPickerDialog picker("Cappuccino", {milk});
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QTest::mouseClick(mwtest::child<QPushButton>(&picker, "option_11"), Qt::LeftButton);
+    const QString extras =
+        amountProblem(mwtest::child<QLabel>(&picker, "optionExtras"), "+" + mw::formatMoney(0.5));
+    QVERIFY2(extras.isEmpty(), qPrintable(extras));
+    picker.close();
+
+    mw::CustomersScreen screen;
+    screen.resize(1100, 560);
+    screen.show();
+    QVERIFY(QTest::qWaitFor([&] { return !screen.findChildren<QToolButton*>("customerLedger").isEmpty(); },
+                            5000));
+    QString limit, balance;
+    auto ledger = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        limit = amountProblem(d, mw::formatMoney(500));
+        balance = amountProblem(d, mw::formatMoney(120));
+        d->reject();
+    });
+    QTest::mouseClick(screen.findChildren<QToolButton*>("customerLedger").at(0), Qt::LeftButton);
+    QVERIFY(ledger.ran());
+    QVERIFY2(limit.isEmpty(), qPrintable(limit));
+    QVERIFY2(balance.isEmpty(), qPrintable(balance));
 }
 
 void ShopTextDirectionsTest::latinNamesReadAsWrittenInUrdu() {

@@ -6,6 +6,7 @@
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/SellScreenActions.h"
+#include "support/Contrast.h"
 #include "support/QtTestRegistry.h"
 
 #include "app/frame/NavigationFrame.h"
@@ -102,6 +103,7 @@ class SellScreenTest : public QObject {
     void aLongWordOnATileIsNeverBrokenInTwo();
     void aTileShowsItsPriceWholeOnOneLine_data();
     void aTileShowsItsPriceWholeOnOneLine();
+    void stockBadgesReadOnADarkTile();
 };
 
 void SellScreenTest::failedLoadShowsErrorThenRetryLoads() {
@@ -835,6 +837,43 @@ void SellScreenTest::aTileShowsItsPriceWholeOnOneLine() {
                  qPrintable(QString::fromStdString(name) + " drawn as: " +
                             mwtest::drawnLines(screen.grid()->viewport(), tile).join(QStringLiteral(" / "))));
     }
+}
+
+// Sold out and low stock read on a dark tile: the badge's words stand at least 4.5 : 1 against
+// the badge's own fill.
+void SellScreenTest::stockBadgesReadOnADarkTile() {
+    if (mwtest::commaShopRun())
+        QSKIP("colours, not numbers");
+    mwtest::ScreenTestEnv env;
+    env.signInAs("cashier");
+    env.openTill();
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Dark, "en");
+    QStringList faint, badges;
+    {
+        SellScreen screen;
+        screen.resize(1280, 800);  // every tile of the seeded shop in view
+        screen.show();
+        QVERIFY(waitView(screen, SellScreen::View::Selling));
+        QTest::qWait(20);
+        QWidget* viewport = screen.grid()->viewport();
+        const QImage image = viewport->grab().toImage();
+        for (const mwtest::DrawnRun& run : mwtest::drawnRuns(viewport)) {
+            if (!run.text.contains(QStringLiteral("Sold out")) &&
+                !run.text.contains(QStringLiteral("Out of stock")) &&
+                !run.text.contains(QStringLiteral(" left")))
+                continue;
+            badges << run.text;
+            const QRect ink = run.ink.toAlignedRect();
+            // The fill in the badge's padding, before the first letter.
+            const QColor fill = image.pixelColor(ink.left() - 4, ink.center().y());
+            const double contrast = mwtest::strongestContrast(image, ink, fill);
+            if (contrast < 4.5)
+                faint << QStringLiteral("%1: %2 : 1").arg(run.text).arg(contrast);
+        }
+    }
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "en");
+    QVERIFY2(badges.size() >= 2, qPrintable(badges.join(" / ")));
+    QVERIFY2(faint.isEmpty(), qPrintable(faint.join(" / ")));
 }
 
 MIRROWEN_QTEST_MAIN(SellScreenTest)

@@ -4,6 +4,7 @@
 #include "core/values/Numbers.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
+#include "support/Contrast.h"
 #include "support/QtTestRegistry.h"
 
 #include "app/theme/Tone.h"
@@ -115,6 +116,7 @@ class TestTillScreens : public QObject {
     void closeKeepsTheTextAsTyped_data();
     void closeKeepsTheTextAsTyped();
     void refusedCloseStaysInDialog();
+    void differenceReadsInTheDarkTheme();
 };
 
 void TestTillScreens::paymentMethodLabels_data() {
@@ -491,6 +493,44 @@ void TestTillScreens::refusedCloseStaysInDialog() {
     const ReportView z = reportOf(closed, true);
     QCOMPARE(z.rows.last(), "Balanced = " + money(0));
     QCOMPARE(z.balanceColour, QString("color: %1;").arg(mw::toneColor(mw::Tone::success).name()));
+}
+
+// The words of a close that is over or short, in the close dialog and on the Z report, stand at
+// least 4.5 : 1 against the dark dialog: the deep red of the light theme all but vanishes there.
+void TestTillScreens::differenceReadsInTheDarkTheme() {
+    if (mwtest::commaShopRun())
+        QSKIP("colours, not numbers");
+    TillEnv env;
+    env.state().openTill(100);
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Dark, "en");
+    const auto contrastOf = [](QLabel* label) {
+        QWidget* dialog = label->window();
+        const QImage image = dialog->grab(QRect(label->mapTo(dialog, QPoint(0, 0)), label->size())).toImage();
+        // The dialog shows through past the end of the short text.
+        return mwtest::strongestContrast(image, image.rect(), image.pixelColor(image.width() - 2, 1));
+    };
+    double inDialog = 0, onReport = 0;
+    std::optional<mwtest::ModalAction> report;
+    auto act = mwtest::whenModal<mw::CloseTillDialog>([&](mw::CloseTillDialog* d) {
+        QTest::keyClicks(d->findChild<QLineEdit*>("closeTillCountedEdit"), typed("90"));
+        auto* line = d->findChild<QLabel*>("closeTillDifference");
+        QTest::qWait(10);
+        inDialog = contrastOf(line);
+        report = mwtest::whenModal<mw::TillReportDialog>([&](mw::TillReportDialog* r) {
+            QTest::qWait(10);
+            onReport = contrastOf(r->findChildren<QLabel*>("rowValue").last());
+            r->accept();
+        });
+        QTest::mouseClick(d->findChild<QPushButton*>("closeTillConfirm"), Qt::LeftButton);
+    });
+    QWidget screen;
+    screen.show();
+    mw::showCloseTillDialog(&screen, env.state(), mw::MoneyFormat::current().symbol);
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "en");
+    QVERIFY(act.ran() && act.failure().isEmpty());
+    QVERIFY(report && report->ran() && report->failure().isEmpty());
+    QVERIFY2(inDialog >= 4.5, qPrintable(QStringLiteral("close dialog: %1 : 1").arg(inDialog)));
+    QVERIFY2(onReport >= 4.5, qPrintable(QStringLiteral("Z report: %1 : 1").arg(onReport)));
 }
 
 MIRROWEN_QTEST_MAIN(TestTillScreens)
