@@ -85,18 +85,18 @@ const std::vector<TranslationRow>& settingsTranslationRows() {
         {"None  1234", "Ninguno  1234", "کوئی نہیں  1234", "कोई नहीं  1234", "কোনোটি নয়  1234"},
         {"Preview:  {sample}", "Vista previa:  {sample}", "پیش نظارہ:  {sample}", "पूर्वावलोकन:  {sample}",
          "প্রিভিউ:  {sample}"},
-        {"Rates are starting points (reviewed 2026-01). Tax rules change and can depend on the product or "
+        {"Rates are starting points (reviewed {month}). Tax rules change and can depend on the product or "
          "your "
          "region, so confirm the rate with your accountant.",
-         "Las tasas son puntos de partida (revisadas en 2026-01). Las normas fiscales cambian y pueden "
+         "Las tasas son puntos de partida (revisadas en {month}). Las normas fiscales cambian y pueden "
          "depender "
          "del producto o de su región; confirme la tasa con su contable.",
-         "شرحیں ابتدائی اندازہ ہیں (جائزہ 2026-01)۔ ٹیکس کے قواعد بدلتے رہتے ہیں اور پروڈکٹ یا آپ کے علاقے "
+         "شرحیں ابتدائی اندازہ ہیں (جائزہ {month})۔ ٹیکس کے قواعد بدلتے رہتے ہیں اور پروڈکٹ یا آپ کے علاقے "
          "پر "
          "منحصر ہو سکتے ہیں، اس لیے شرح اپنے اکاؤنٹنٹ سے پکی کر لیں۔",
-         "दरें शुरुआती अनुमान हैं (समीक्षा 2026-01)। कर नियम बदलते हैं और उत्पाद या आपके क्षेत्र पर निर्भर हो "
+         "दरें शुरुआती अनुमान हैं (समीक्षा {month})। कर नियम बदलते हैं और उत्पाद या आपके क्षेत्र पर निर्भर हो "
          "सकते हैं, इसलिए दर अपने लेखाकार से पक्की करें।",
-         "হারগুলো প্রাথমিক ধারণা (পর্যালোচনা 2026-01)। কর নিয়ম বদলায় এবং পণ্য বা আপনার অঞ্চলের উপর নির্ভর "
+         "হারগুলো প্রাথমিক ধারণা (পর্যালোচনা {month})। কর নিয়ম বদলায় এবং পণ্য বা আপনার অঞ্চলের উপর নির্ভর "
          "করতে পারে, তাই হারটি আপনার হিসাবরক্ষকের সাথে নিশ্চিত করুন।"},
         {"Comma  12,50", "Coma  12,50", "کوما  12,50", "कॉमा  12,50", "কমা  12,50"},
         {"Copy the newest file to a USB drive regularly. The last 30 backups are kept.",

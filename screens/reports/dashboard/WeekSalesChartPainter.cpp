@@ -23,18 +23,29 @@ QFont axisFont() {
     return dashboardFont(11, QFont::Normal);
 }
 
-QString axisLabel(int line, double top) {
-    return MoneyFormat::current().format(line * top / kAxisLines, 0);
-}
-
 }  // namespace
+
+QStringList WeekSalesChartPainter::axisLabels(double top) {
+    // Whole amounts, unless a line falls between two (a top of 25 puts them at 6.25, 12.5 and
+    // 18.75): then every label shows the shop's decimals, so none is rounded to a wrong figure.
+    bool whole = true;
+    for (int j = 0; j <= kAxisLines; ++j) {
+        const double value = j * top / kAxisLines;
+        whole = whole && std::fabs(value - std::round(value)) < 1e-9;
+    }
+    QStringList labels;
+    for (int j = 0; j <= kAxisLines; ++j)
+        labels << MoneyFormat::current().format(j * top / kAxisLines,
+                                                whole ? std::optional<int>(0) : std::nullopt);
+    return labels;
+}
 
 double WeekSalesChartPainter::plotLeft(double top) {
     // The axis is as wide as its widest amount, so "Rs 10,000" stands whole beside the plot.
     const QFontMetricsF metrics(axisFont());
     double widest = 0;
-    for (int j = 0; j <= kAxisLines; ++j)
-        widest = std::max(widest, metrics.horizontalAdvance(axisLabel(j, top)));
+    for (const QString& label : axisLabels(top))
+        widest = std::max(widest, metrics.horizontalAdvance(label));
     return std::max(kPlotLeft, std::ceil(widest) + 2 + kAxisGap);
 }
 
@@ -93,11 +104,12 @@ void WeekSalesChartPainter::paint(QPainter& painter, const QSizeF& size,
     painter.setFont(axisFace);
     const double plotStart = plotLeft(*top);
     const double labelEnd = plotStart - kAxisGap;
+    const QStringList labels = axisLabels(*top);
     for (int j = 0; j <= kAxisLines; ++j) {
         const double y = y0 - h * j / kAxisLines;
         painter.setPen(QPen(grid_, 1));
         painter.drawLine(QPointF(mx(plotStart), y), QPointF(mx(W - kPlotRightGap), y));
-        const QString label = axisLabel(j, *top);
+        const QString& label = labels[j];
         const double w = axisMetrics.horizontalAdvance(label);
         const double x = rtl ? W - labelEnd : labelEnd - w;
         painter.setPen(grey);

@@ -29,6 +29,8 @@ class WeekSalesChartPainter {
     // (90 -> 100, 1234 -> 2000, 0.4 -> 0.5); nothing when the largest value is not above 0
     // or not a number, and then nothing is painted.
     static std::optional<double> axisTop(const QList<double>& values);
+    // The amounts of the axis's five lines up to `top`, baseline first.
+    static QStringList axisLabels(double top);
     // Where the plot begins (left to right): after the widest amount of the axis up to `top`.
     static double plotLeft(double top);
     // Where point i stands in a canvas of that size (left to right).

@@ -4,6 +4,7 @@
 #include "app/start/RegionPresetSummary.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/forms/FormField.h"
@@ -269,10 +270,11 @@ void RegionSettingsPanel::redraw() {
     std::optional<QString> presetNote;
     if (settings_.countryCode)
         presetNote = regionChoiceFor(*settings_.countryCode).note;
-    note_->setText(
-        presetNote.value_or(mw::tr("Rates are starting points (reviewed 2026-01). Tax rules change and can "
-                                   "depend on the product or your region, so confirm the rate with your "
-                                   "accountant.")));
+    // The month reads as written in an Urdu sentence ("2026-01", not "01-2026").
+    note_->setText(presetNote.value_or(mw::tr(
+        "Rates are starting points (reviewed {month}). Tax rules change and can depend on the product or "
+        "your region, so confirm the rate with your accountant.",
+        Json{{"month", InterfaceDirection::leftToRightRun(QStringLiteral("2026-01")).toStdString()}})));
 }
 
 QString RegionSettingsPanel::previewText() const {

@@ -223,6 +223,11 @@ QStringList whyWidgetTextsClipped(const QWidget* root) {
     return clipped;
 }
 
+bool& figureOrderChecked() {
+    static bool on = false;
+    return on;
+}
+
 QString lookTagNow() {
     return (mw::ActiveTheme::get().brightness == mw::ThemeBrightness::Dark ? QStringLiteral("dark-")
                                                                            : QStringLiteral("light-")) +
@@ -236,7 +241,13 @@ QStringList unreadableTexts(const QWidget* root, bool language) {
     found << whyTableTextsCut(root) << whyDrawnTextCut(root) << whyOutOfReach(root);
     if (language)
         found << whyNotInLanguage(root);
+    if (language && figureOrderChecked())
+        found << whyFiguresTurnedRound(root);
     return found;
+}
+
+void checkFigureOrder(bool on) {
+    figureOrderChecked() = on;
 }
 
 QString whyUnreadable(const QWidget* root, const QString& place, bool whole) {

@@ -363,4 +363,44 @@ QStringList whyNotInLanguage(const QWidget* root) {
     return why;
 }
 
+QStringList whyFiguresTurnedRound(const QWidget* root) {
+    QStringList why;
+    if (root->layoutDirection() != Qt::RightToLeft)
+        return why;
+    // A figure whose order counts: digits joined by separators (a date, a time, an amount with
+    // its decimals) or carrying a sign or a symbol in front.
+    static const QRegularExpression figure(
+        QStringLiteral("[-+\u2212]?[$\u20AC\u00A3]?\\d+(?:[.,:/-]\\d+)+|[-+\u2212][$\u20AC\u00A3]?\\d+"));
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(const_cast<QWidget*>(root));
+    for (QWidget* w : widgets) {
+        if (!shown(w, root))
+            continue;
+        QString text;
+        // An elided label draws less than its text: its own check sees to it.
+        if (const auto* label = qobject_cast<const QLabel*>(w);
+            label && !qobject_cast<const mw::ElidedLabel*>(w)) {
+            if (label->textFormat() != Qt::RichText && !Qt::mightBeRichText(label->text()))
+                text = label->text();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            text = button->text();
+        }
+        if (!text.contains(digit))
+            continue;
+        QString drawn;
+        for (const QString& line : drawnLines(w))
+            drawn += withoutBlanks(line) + QLatin1Char('\n');
+        for (auto match = figure.globalMatch(text); match.hasNext();) {
+            // Figures apart ("5 / 8") each keep their own order, whichever stands first.
+            const QString wanted = withoutBlanks(match.next().captured());
+            if (!drawn.contains(wanted))
+                why << QStringLiteral("%1 \"%2\" — turned round: drawn as \"%3\"")
+                           .arg(nameOf(w), wanted,
+                                drawn.trimmed().replace(QLatin1Char('\n'), QStringLiteral(" / ")));
+        }
+    }
+    return why;
+}
+
 }  // namespace mwtest

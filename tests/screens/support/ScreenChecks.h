@@ -21,6 +21,9 @@ QStringList whyOutOfReach(const QWidget* root);
 // with one ("Saved in: ..."), or join two translations word by word ("Add" + "category"). What
 // the shop typed (countAsShopTyped) is its own, in whatever language it was typed.
 QStringList whyNotInLanguage(const QWidget* root);
+// In a right-to-left look: dates, times and signed or punctuated figures in a label or button
+// that are drawn turned round ("09:02 22-12-2026" for "2026-12-22 09:02", "$32.00-").
+QStringList whyFiguresTurnedRound(const QWidget* root);
 // Counts every text in the value (a request's body) as typed by the shop: a name, not the
 // program's text.
 void countAsShopTyped(const mw::Json& value);

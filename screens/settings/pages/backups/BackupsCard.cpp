@@ -7,6 +7,7 @@
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/feedback/BusySpinner.h"
@@ -127,10 +128,14 @@ void BackupsCard::redraw() {
         backingUp_ ? QIcon()
                    : SettingsIcons::card(SettingsIcons::Backup, 18, ActiveTheme::get().colors.onPrimary));
     spinner_->setVisible(backingUp_);
-    last_->setText(backups_.empty() ? mw::tr("No backups yet.")
-                                    : mw::tr("Last backup: {when}",
-                                             Json{{"when", shortStamp(backups_.front()).toStdString()}}));
-    // A folder reads left to right in an Urdu line too ("/data/backups", not "data/backups/").
+    // A time and a folder read left to right in an Urdu line too ("2026-12-22 09:02", not
+    // "09:02 22-12-2026"; "/data/backups", not "data/backups/").
+    last_->setText(
+        backups_.empty()
+            ? mw::tr("No backups yet.")
+            : mw::tr("Last backup: {when}",
+                     Json{{"when",
+                           InterfaceDirection::leftToRightRun(shortStamp(backups_.front())).toStdString()}}));
     folderLine_->setText(
         folder_ ? mw::tr("Saved in: {folder}", Json{{"folder", leftToRightRun(*folder_).toStdString()}})
                 : QString());

@@ -2,6 +2,7 @@
 
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/widgets/forms/DatePicker.h"
 #include "app/widgets/forms/FormField.h"
 #include "core/values/NumberText.h"
@@ -260,9 +261,12 @@ void PromotionEditor::loadPickers() {
 
 void PromotionEditor::showDates() {
     const QString format = QString::fromLatin1(kDateFormat);
-    starts_->setText(start_ ? mw::tr("From") + QLatin1Char(' ') + start_->toString(format)
-                            : mw::tr("Starts: now"));
-    ends_->setText(end_ ? mw::tr("Until") + QLatin1Char(' ') + end_->toString(format) : mw::tr("Never ends"));
+    // The date reads as written in an Urdu line ("2025-01-01 سے", not "سے 01-01-2025").
+    const auto dateOf = [&format](const QDate& day) {
+        return Json{{"date", InterfaceDirection::leftToRightRun(day.toString(format)).toStdString()}};
+    };
+    starts_->setText(start_ ? mw::tr("From {date}", dateOf(*start_)) : mw::tr("Starts: now"));
+    ends_->setText(end_ ? mw::tr("Until {date}", dateOf(*end_)) : mw::tr("Never ends"));
 }
 
 std::optional<QDate> PromotionEditor::pick(const std::optional<QDate>& current) {

@@ -610,6 +610,8 @@ class DashboardScreenTest : public QObject {
         QTest::newRow("1234") << QList<double>{1234} << 2000.0;
         QTest::newRow("250") << QList<double>{250, 3} << 250.0;
         QTest::newRow("0.4") << QList<double>{0.4} << 0.5;
+        QTest::newRow("22.3") << QList<double>{22.3, 4} << 25.0;
+        QTest::newRow("7") << QList<double>{7} << 10.0;
         QTest::newRow("80 among zeros") << QList<double>{0, 0, 80, 0} << 100.0;
         QTest::newRow("exactly 1000") << QList<double>{1000} << 1000.0;
         QTest::newRow("501") << QList<double>{501} << 1000.0;
@@ -623,6 +625,19 @@ class DashboardScreenTest : public QObject {
         QFETCH(double, top);
         const auto got = mw::WeekSalesChartPainter::axisTop(values);
         QCOMPARE(got.value_or(0), top);
+        // Each line's label reads back as the line's own amount (a top of 25 never labels its
+        // lines 6, 13 and 19), to the shop's smallest coin.
+        if (got) {
+            const QStringList labels = mw::WeekSalesChartPainter::axisLabels(*got);
+            QCOMPARE(labels.size(), 5);
+            for (int j = 0; j < 5; ++j) {
+                // Without its grouping marks: "1.000 €" is no typed amount of a thousand.
+                const std::optional<double> read =
+                    mw::parseMoney(QString(labels[j]).remove(mw::MoneyFormat::current().groupSeparator));
+                QVERIFY2(read && std::fabs(*read - j * *got / 4) <= 0.005 + 1e-9,
+                         qPrintable(labels.join(QStringLiteral(" | "))));
+            }
+        }
         // Nothing to scale by: nothing painted, and no fault.
         QImage image(400, 240, QImage::Format_ARGB32);
         image.fill(Qt::transparent);

@@ -3,6 +3,7 @@
 // English and Urdu, on the small till screen and the large one. Each picture is also checked
 // for text that does not fit.
 #include "screens/reports/ReportTestShop.h"
+#include "screens/support/ScreenActions.h"
 #include "screens/support/Screenshots.h"
 #include "support/QtTestRegistry.h"
 
@@ -21,6 +22,9 @@ class ReportsShots : public QObject {
     Q_OBJECT
 
   private slots:
+    // Dates and amounts are also read for being drawn turned round in Urdu.
+    void initTestCase() { mwtest::checkFigureOrder(true); }
+    void cleanupTestCase() { mwtest::checkFigureOrder(false); }
     void reports_data() { mwtest::addLookRows(); }
     void reports();
 };

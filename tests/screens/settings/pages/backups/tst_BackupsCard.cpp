@@ -4,6 +4,7 @@
 // staged restore that ends with "Close the app" (exit code 0), the backend's refusal of a name
 // that is gone.
 #include "screens/settings/SettingsTestSupport.h"
+#include "screens/support/DrawnTexts.h"
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "support/QtTestRegistry.h"
@@ -147,6 +148,14 @@ void BackupsCardTest::showsTheFiveNewest() {
             urdu.show();
             urdu.loadBackups();
             QVERIFY(listed(urdu, any ? 12 : 0));
+            // The time of the last backup reads as written after the Urdu words, not turned
+            // round into "22-12-2026".
+            if (any) {
+                const QStringList drawn = mwtest::drawnLines(mwtest::child<QLabel>(&urdu, "backupsLast"));
+                QVERIFY2(
+                    mwtest::withoutBlanks(drawn.join(QString())).contains(QStringLiteral("2026-12-2209:02")),
+                    qPrintable(drawn.join(QStringLiteral(" / "))));
+            }
             for (const char* name : {"backupsLast", "backupsFolder"}) {
                 const QString text = mwtest::child<QLabel>(&urdu, name)->text();
                 for (const QString& word :
