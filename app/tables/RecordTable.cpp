@@ -69,7 +69,9 @@ RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::function<v
     view_->setSelectionMode(QAbstractItemView::NoSelection);
     view_->setFocusPolicy(Qt::NoFocus);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Only when the columns' needs are wider than the table (see columnWidths).
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view_->setWordWrap(false);
     view_->setMouseTracking(true);
@@ -179,58 +181,86 @@ bool RecordTable::measureFigures() {
     return true;
 }
 
-std::vector<int> RecordTable::columnWidths(int available) const {
+std::vector<int> RecordTable::columnNeeds() const {
     const auto& columns = model_->columns();
-    std::vector<int> widths(columns.size(), 0);
     std::vector<int> needs(columns.size(), 0);
-    std::vector<bool> pinned(columns.size(), false);
     const QFontMetrics header(view_->horizontalHeader()->font());
     // The style keeps a margin inside each section beyond the sheet's padding; a label given
     // less is cut at its start, as a right-aligned label keeps its end in view.
     const int headerMargin =
         2 * view_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view_->horizontalHeader());
-    int flexTotal = 0;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].fixedWidth || columns[i].flex <= 0)
+            continue;
+        // The label as the header shows it, with the section's padding on both sides.
+        const QString label = columns[i].label.toUpper();
+        needs[i] = std::max(
+            columns[i].minWidth,
+            label.isEmpty() ? 0 : header.horizontalAdvance(label) + 2 * kHeaderPadding + headerMargin + 2);
+        if (columns[i].figures && i < figureWidths_.size())
+            needs[i] = std::max(needs[i], figureWidths_[i]);
+    }
+    return needs;
+}
+
+std::vector<int> RecordTable::columnWidths(int available) const {
+    const auto& columns = model_->columns();
+    std::vector<int> widths(columns.size(), 0);
+    const std::vector<int> needs = columnNeeds();
+    // Columns that take a share of the width: neither fixed, nor without flex, nor given way.
+    std::vector<bool> sharing(columns.size(), false);
     int needTotal = 0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (columns[i].fixedWidth) {
             widths[i] = *columns[i].fixedWidth;
             available -= widths[i];
         } else if (columns[i].flex > 0) {
-            flexTotal += columns[i].flex;
-            // The label as the header shows it, with the section's padding on both sides.
-            const QString label = columns[i].label.toUpper();
-            needs[i] =
-                std::max(columns[i].minWidth, label.isEmpty() ? 0
-                                                              : header.horizontalAdvance(label) +
-                                                                    2 * kHeaderPadding + headerMargin + 2);
-            if (columns[i].figures && i < figureWidths_.size())
-                needs[i] = std::max(needs[i], figureWidths_[i]);
+            sharing[i] = true;
             needTotal += needs[i];
         }
     }
     available = qMax(0, available);
+    // Every column keeps its need: its label, its figures and its least width whole. Too
+    // narrow for that, the columns that matter least give way, the highest givesWay (the last
+    // of equals) first. Still too narrow, every column is back and the table scrolls sideways
+    // rather than cut any.
+    const std::vector<bool> all = sharing;
+    while (needTotal > available) {
+        std::size_t least = columns.size();
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (sharing[i] && columns[i].givesWay > 0 &&
+                (least == columns.size() || columns[i].givesWay >= columns[least].givesWay))
+                least = i;
+        if (least == columns.size())
+            break;
+        sharing[least] = false;
+        needTotal -= needs[least];
+    }
+    if (needTotal > available) {
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (all[i])
+                widths[i] = needs[i];
+        return widths;
+    }
     int shared = available;
-    int sharedFlex = flexTotal;
-    // Figure columns first, as wide as their widest figure and label, while they all fit.
-    int figureTotal = 0;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        if (columns[i].figures && !columns[i].fixedWidth && columns[i].flex > 0)
-            figureTotal += needs[i];
+    int sharedFlex = 0;
+    // Figure columns first, as wide as their widest figure and label.
+    std::vector<bool> pinned(columns.size(), false);
     std::vector<std::size_t> figureColumns;
-    if (figureTotal <= available) {
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            if (!columns[i].figures || columns[i].fixedWidth || columns[i].flex <= 0)
-                continue;
-            pinned[i] = true;
-            widths[i] = needs[i];
-            shared -= needs[i];
-            sharedFlex -= columns[i].flex;
-            needTotal -= needs[i];
-            figureColumns.push_back(i);
-        }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (!sharing[i])
+            continue;
+        sharedFlex += columns[i].flex;
+        if (!columns[i].figures)
+            continue;
+        pinned[i] = true;
+        widths[i] = needs[i];
+        shared -= needs[i];
+        sharedFlex -= columns[i].flex;
+        figureColumns.push_back(i);
     }
     // A table of figures alone spreads what is left over them.
-    if (sharedFlex == 0 && !figureColumns.empty() && shared > 0) {
+    if (sharedFlex == 0 && !figureColumns.empty()) {
         int figureFlex = 0;
         for (std::size_t i : figureColumns)
             figureFlex += columns[i].flex;
@@ -244,11 +274,11 @@ std::vector<int> RecordTable::columnWidths(int available) const {
         return widths;
     }
     // The others share by flex; a column whose share would cut its label (or go under its least
-    // width) keeps that width and the rest share what is left, as long as every column fits.
-    for (bool again = needTotal <= shared; again;) {
+    // width) keeps that width and the rest share what is left.
+    for (bool again = true; again;) {
         again = false;
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            if (pinned[i] || columns[i].fixedWidth || columns[i].flex <= 0 || sharedFlex == 0)
+            if (!sharing[i] || pinned[i] || sharedFlex == 0)
                 continue;
             if (shared * columns[i].flex / sharedFlex < needs[i]) {
                 pinned[i] = true;
@@ -261,10 +291,10 @@ std::vector<int> RecordTable::columnWidths(int available) const {
     }
     int given = 0, lastFlex = -1;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i].fixedWidth || flexTotal == 0)
+        if (!sharing[i])
             continue;
         if (!pinned[i] && sharedFlex > 0) {
-            widths[i] = shared * qMax(0, columns[i].flex) / sharedFlex;
+            widths[i] = shared * columns[i].flex / sharedFlex;
             lastFlex = static_cast<int>(i);
         }
         given += widths[i];
@@ -276,8 +306,15 @@ std::vector<int> RecordTable::columnWidths(int available) const {
 
 void RecordTable::layoutColumns() {
     const std::vector<int> widths = columnWidths(view_->viewport()->width());
-    for (std::size_t i = 0; i < widths.size(); ++i)
-        view_->setColumnWidth(static_cast<int>(i), widths[i]);
+    const auto& columns = model_->columns();
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const int column = static_cast<int>(i);
+        // A column that gave way is hidden, not a sliver.
+        const bool gaveWay = columns[i].givesWay > 0 && widths[i] == 0;
+        if (view_->isColumnHidden(column) != gaveWay)
+            view_->setColumnHidden(column, gaveWay);
+        view_->setColumnWidth(column, widths[i]);
+    }
 }
 
 void RecordTable::showAllRows() {

@@ -38,7 +38,9 @@ class RecordTable : public QFrame {
     RecordTableModel* model() const { return model_; }
     QTableView* view() const { return view_; }
     int rowHeight() const { return rowHeight_; }
-    // The pixel widths the columns take at the view's current width.
+    // The pixel widths the columns take at the view's current width; 0 for a column that gave
+    // way (RecordTableColumn::givesWay). Their sum is more than `available` only when the
+    // columns that may not give way need more: the table then scrolls sideways.
     std::vector<int> columnWidths(int available) const;
 
     // Asks for the height of all its rows and never scrolls them itself: for a table that
@@ -61,6 +63,8 @@ class RecordTable : public QFrame {
     // Measures the figure columns' widest cells: every row given as a list, and of rows made
     // as they are shown, those made so far and those in view. Answers whether a width changed.
     bool measureFigures();
+    // Per column, the least width that keeps its label, figures and cells' least width whole.
+    std::vector<int> columnNeeds() const;
     void layoutColumns();
     void restyle();
     void styleHeader();

@@ -28,6 +28,9 @@ struct RecordTableColumn {
     // The least width the column's cells need (a chip that must not be cut); the table keeps
     // it, as it keeps the header's label whole, while the width allows.
     int minWidth = 0;
+    // 0: always shown. Otherwise the column is left out when the table is too narrow for every
+    // column's need, the highest number first, before the table would scroll sideways.
+    int givesWay = 0;
 };
 
 }  // namespace mw

@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kProductCellPadding = 16;
 constexpr int kAvatarSize = 42;
+constexpr int kAvatarGap = 12;  // between the picture and the name
 
 Tone stockTone(ProductRowCells::Stock stock) {
     switch (stock) {
@@ -62,6 +63,14 @@ int ProductRowDelegate::stockCellWidth(const QFont& font) {
     return widest + 2 * kProductCellPadding + 2;
 }
 
+int ProductRowDelegate::nameCellWidth(const QFont& font) {
+    QFont bold = font;
+    bold.setBold(true);
+    constexpr int kLettersShown = 10;
+    return 2 * kProductCellPadding + kAvatarSize + kAvatarGap +
+           kLettersShown * QFontMetrics(bold).averageCharWidth();
+}
+
 void ProductRowDelegate::setColumns(int stockColumn, int actionsColumn) {
     stockColumn_ = stockColumn;
     actionsColumn_ = actionsColumn;
@@ -71,7 +80,7 @@ QRect ProductRowDelegate::actionRect(const QRect& cell, Action action, Qt::Layou
     // Adjust stock, then Edit, from the leading edge of the cell.
     const int slot = action == Action::AdjustStock ? 0 : 1;
     const int top = cell.top() + (cell.height() - iconBox) / 2;
-    const int lead = 12 + slot * (iconBox + 4);
+    const int lead = actionInset + slot * (iconBox + actionGap);
     if (direction == Qt::RightToLeft)
         return {cell.right() - lead - iconBox + 1, top, iconBox, iconBox};
     return {cell.left() + lead, top, iconBox, iconBox};
@@ -103,9 +112,9 @@ void ProductRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         const QString name = QString::fromStdString(product->name);
         EntityAvatar::paintAvatar(*painter, avatar, QStringLiteral("product"), product->id, name, 10,
                                   AvatarFit::Cover, option.font);
-        QRect text = area.adjusted(kAvatarSize + 12, 0, 0, 0);
+        QRect text = area.adjusted(kAvatarSize + kAvatarGap, 0, 0, 0);
         if (direction == Qt::RightToLeft)
-            text = area.adjusted(0, 0, -(kAvatarSize + 12), 0);
+            text = area.adjusted(0, 0, -(kAvatarSize + kAvatarGap), 0);
         QFont bold = option.font;
         bold.setBold(true);
         QFont small = option.font;

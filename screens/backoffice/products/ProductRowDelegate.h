@@ -20,6 +20,11 @@ class ProductRowDelegate : public RecordTableDelegate {
   public:
     enum class Action { AdjustStock, Edit };
     static constexpr int iconBox = 36;
+    static constexpr int actionInset = 12;  // from each edge of the actions cell
+    static constexpr int actionGap = 4;
+    // The actions column's width: its two icons and their insets, no more, so that on a small
+    // screen the text columns keep their labels.
+    static constexpr int actionsWidth = 2 * actionInset + 2 * iconBox + actionGap;
 
     using ProductAt = std::function<const CatalogProduct*(int row)>;
     using CellsAt = std::function<const ProductRowCells*(int row)>;
@@ -28,6 +33,9 @@ class ProductRowDelegate : public RecordTableDelegate {
 
     // The width a stock cell needs so that none of its chips is cut, in the view's font.
     static int stockCellWidth(const QFont& font);
+    // The least width of a product's cell: its picture and the first ten or so letters of its
+    // name, in the view's font.
+    static int nameCellWidth(const QFont& font);
     // Which column is which; actionsColumn < 0 when the user may not edit.
     void setColumns(int stockColumn, int actionsColumn);
     // Where the icon of the action stands in a cell of the actions column.

@@ -345,14 +345,21 @@ std::vector<RecordTableColumn> ProductsScreen::tableColumns() const {
     std::vector<RecordTableColumn> columns;
     columns.reserve(8);
     columns.emplace_back(mw::tr("Product"), 5);
+    columns.back().minWidth = ProductRowDelegate::nameCellWidth(font());
+    // On a small screen the vendor, then the category, give way to the name and the figures;
+    // the filters above the table still choose by them.
     columns.emplace_back(mw::tr("Category"), 2);
-    if (vendorsOn())
+    columns.back().givesWay = 1;
+    if (vendorsOn()) {
         columns.emplace_back(mw::tr("Vendor"), 2);
+        columns.back().givesWay = 2;
+    }
     columns.emplace_back(mw::tr("Price"), 2, Qt::AlignRight | Qt::AlignVCenter);
     columns.emplace_back(mw::tr("Margin"), 2, Qt::AlignRight | Qt::AlignVCenter);
     columns.emplace_back(mw::tr("Stock"), 2, Qt::AlignRight | Qt::AlignVCenter);
     columns.back().minWidth = ProductRowDelegate::stockCellWidth(font());
-    columns.emplace_back(QString(), 1, Qt::AlignLeft | Qt::AlignVCenter, catalogMay("edit") ? 120 : 8);
+    columns.emplace_back(QString(), 1, Qt::AlignLeft | Qt::AlignVCenter,
+                         catalogMay("edit") ? ProductRowDelegate::actionsWidth : 8);
     return columns;
 }
 

@@ -31,9 +31,6 @@ namespace mw {
 namespace {
 
 constexpr Qt::Alignment kAccountNumeric = Qt::AlignRight | Qt::AlignVCenter;
-// What a table of the account needs; in a narrower pane it scrolls sideways instead of
-// cutting the dates and amounts short.
-constexpr int kAccountTableMinWidth = 600;
 // The tabs' lists keep this much height; a short screen scrolls the pane instead.
 constexpr int kAccountTabMinHeight = 260;
 // Narrower than this, the balance stands under the supplier's details instead of beside them.
@@ -54,17 +51,29 @@ QLabel* accountGreyLine(const QString& text, QWidget* parent, const char* name) 
     return label;
 }
 
-// The table in a strip that scrolls sideways when the pane is narrower than the table needs.
-QWidget* sidewaysScrolling(QWidget* table, QWidget* parent) {
-    auto* strip = new QScrollArea(parent);
-    strip->setFrameShape(QFrame::NoFrame);
-    strip->setWidgetResizable(true);
-    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > #qt_scrollarea_viewport { background: transparent; }"));
-    table->setMinimumWidth(kAccountTableMinWidth);
-    strip->setWidget(table);
-    return strip;
+// The earlier cost with an arrow that says whether the last one rose or fell. Made in the
+// parent the table stands in, so that it measures in the table's font.
+QWidget* previousCostCell(double last, double before, QWidget* parent) {
+    const bool rose = last > before;
+    auto* cell = new QWidget(parent);
+    cell->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* line = new QHBoxLayout(cell);
+    line->setContentsMargins(8, 0, 16, 0);
+    line->setSpacing(4);
+    line->addStretch();
+    auto* amount = plainLine(formatMoney(before), cell, "supplierPreviousCost");
+    line->addWidget(amount);
+    auto* arrow = new QLabel(cell);
+    arrow->setObjectName(rose ? QStringLiteral("supplierPriceUp") : QStringLiteral("supplierPriceDown"));
+    arrow->setFixedSize(16, 16);
+    onThemeChange(arrow, [arrow, rose](const Theme&) {
+        const QIcon icon =
+            rose ? SupplierIcons::icon(SupplierIcons::ArrowUp, 16, toneTextColor(Tone::danger))
+                 : SupplierIcons::icon(SupplierIcons::ArrowDown, 16, toneTextColor(Tone::brand));
+        arrow->setPixmap(icon.pixmap(16, 16));
+    });
+    line->addWidget(arrow);
+    return cell;
 }
 
 }  // namespace
@@ -368,53 +377,47 @@ QWidget* SupplierAccountPane::pricesTab(const Json& account) {
     if (!prices.is_array() || prices.empty())
         return accountNote(mw::tr("Prices appear once stock has been received from this supplier."),
                            "supplierPricesEmpty", content_);
+    // The earlier price and its arrow stand in a widget of their own; its column is as wide as
+    // the widest of them, as a figure column is as wide as its widest figure.
+    std::vector<QWidget*> earlier(prices.size(), nullptr);
+    int earlierWidth = 0;
+    for (std::size_t i = 0; i < prices.size(); ++i) {
+        if (!prices[i].value("previous_cost", Json()).is_number())
+            continue;
+        earlier[i] = previousCostCell(supplierNumber(prices[i], "last_cost"),
+                                      supplierNumber(prices[i], "previous_cost"), content_);
+        earlierWidth = std::max(earlierWidth, earlier[i]->sizeHint().width());
+    }
     std::vector<RecordTableColumn> columns;
     columns.reserve(4);
     columns.emplace_back(mw::tr("Product"), 3);
     columns.emplace_back(mw::tr("Last cost"), 2, kAccountNumeric);
     columns.emplace_back(mw::tr("Before that"), 2, kAccountNumeric);
+    columns.back().minWidth = earlierWidth;
     columns.emplace_back(mw::tr("Last received"), 2);
+    // A date cut short reads as another day: it is as wide as the widest, like the amounts. In a
+    // pane too narrow for all four it gives way to the name and the costs.
+    columns.back().figures = true;
+    columns.back().givesWay = 1;
     std::vector<RecordTableModel::Row> rows;
     rows.reserve(prices.size());
-    for (const Json& price : prices) {
+    for (std::size_t i = 0; i < prices.size(); ++i) {
+        const Json& price = prices[i];
         RecordTableModel::Row row;
         row.emplace_back(supplierText(price, "product"));
         row.emplace_back(formatMoney(supplierNumber(price, "last_cost")));
-        // The earlier price and its arrow stand in a widget of their own.
-        row.emplace_back(price.value("previous_cost", Json()).is_number() ? QString() : QStringLiteral("-"));
+        row.emplace_back(earlier[i] ? QString() : QStringLiteral("-"));
         row.emplace_back(localDayText(supplierText(price, "last_date")));
         rows.push_back(std::move(row));
     }
     auto* table = new RecordTable(std::move(columns), std::move(rows), {}, 48, content_);
     table->setObjectName(QStringLiteral("supplierPrices"));
-    QTableView* view = table->view();
-    for (std::size_t i = 0; i < prices.size(); ++i) {
-        const Json& price = prices[i];
-        if (!price.value("previous_cost", Json()).is_number())
-            continue;
-        const double last = supplierNumber(price, "last_cost");
-        const double before = supplierNumber(price, "previous_cost");
-        const bool rose = last > before;
-        auto* cell = new QWidget;
-        cell->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* line = new QHBoxLayout(cell);
-        line->setContentsMargins(8, 0, 16, 0);
-        line->setSpacing(4);
-        line->addStretch();
-        auto* amount = plainLine(formatMoney(before), cell, "supplierPreviousCost");
-        line->addWidget(amount);
-        auto* arrow = new QLabel(cell);
-        arrow->setObjectName(rose ? QStringLiteral("supplierPriceUp") : QStringLiteral("supplierPriceDown"));
-        onThemeChange(arrow, [arrow, rose](const Theme&) {
-            const QIcon icon =
-                rose ? SupplierIcons::icon(SupplierIcons::ArrowUp, 16, toneTextColor(Tone::danger))
-                     : SupplierIcons::icon(SupplierIcons::ArrowDown, 16, toneTextColor(Tone::brand));
-            arrow->setPixmap(icon.pixmap(16, 16));
-        });
-        line->addWidget(arrow);
-        view->setIndexWidget(table->model()->index(static_cast<int>(i), 2), cell);
-    }
-    return sidewaysScrolling(table, content_);
+    for (std::size_t i = 0; i < earlier.size(); ++i)
+        if (earlier[i])
+            table->view()->setIndexWidget(table->model()->index(static_cast<int>(i), 2), earlier[i]);
+    // The figures take their width and the product's name the rest, so the tab fits the pane
+    // without a sideways scroll.
+    return table;
 }
 
 }  // namespace mw

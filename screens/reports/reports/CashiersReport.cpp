@@ -35,6 +35,9 @@ QWidget* CashiersReport::buildTable(const SharedJson& reply, QWidget* parent) {
         ReportCards::numeric(mw::tr("Sales total"), 2), ReportCards::numeric(mw::tr("Returns"), 2),
         ReportCards::numeric(mw::tr("Net"), 2),         ReportCards::numeric(mw::tr("Discounts"), 2),
         ReportCards::numeric(mw::tr("Avg sale"), 2)};
+    // The average follows from the total and the count: on a small screen it gives way before
+    // the cashier's name would be cut or the table would scroll sideways.
+    columns.back().givesWay = 1;
     auto* body = new QWidget(parent);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);

@@ -225,7 +225,8 @@ class TestSharedViews : public QObject {
                                 {{QStringLiteral("3"), QStringLiteral("Rs 9.00")}});
         for (mw::RecordTable* t : {listed, lazy, figuresOnly})
             layout->addWidget(t);
-        window.resize(360, 700);
+        // Room for every label and figure, not for the long reference.
+        window.resize(420, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -239,7 +240,8 @@ class TestSharedViews : public QObject {
             return need;
         };
         const auto widthOf = [](mw::RecordTable* t, int column) { return t->view()->columnWidth(column); };
-        // The figures and their labels whole; the reference gets the rest and elides.
+        // The figures and their labels whole; the reference gets the rest, its label whole, and
+        // elides its text.
         QVERIFY2(widthOf(listed, 1) >= needs(listed, 1), qPrintable(QStringLiteral("%1 %2 %3 %4 %5")
                                                                         .arg(widthOf(listed, 0))
                                                                         .arg(widthOf(listed, 1))
@@ -250,6 +252,8 @@ class TestSharedViews : public QObject {
         QCOMPARE(widthOf(listed, 0) + widthOf(listed, 1) + widthOf(listed, 2),
                  listed->view()->viewport()->width());
         QVERIFY(widthOf(listed, 0) < QFontMetrics(listed->view()->font()).horizontalAdvance(rows[0][0].text));
+        const QFontMetrics header(listed->view()->horizontalHeader()->font());
+        QVERIFY(widthOf(listed, 0) >= header.horizontalAdvance(QStringLiteral("REFERENCE")) + 32);
         // A filter fits the figures it shows; rows given anew are measured afresh, never taken
         // from what the earlier rows measured.
         const int wideWidth = widthOf(listed, 1);
@@ -343,7 +347,49 @@ class TestSharedViews : public QObject {
         QCOMPARE(widths[0] + widths[1] + widths[2], 480);
         QVERIFY(widths[2] < 96);
         QCOMPARE(widths[0], (480 - widths[2]) * 3 / 4);
-        QCOMPARE(table.columnWidths(50), (std::vector<int>{0, 0, 0, 120}));
+        // Narrower than every label and figure needs, each column keeps its need and the table
+        // scrolls sideways; a pixel short of them is no different: no text column gives way
+        // under its label.
+        const std::vector<int> needs = table.columnWidths(50);
+        QCOMPARE(needs[3], 120);
+        const QFontMetrics header(table.view()->horizontalHeader()->font());
+        for (int c = 0; c < 3; ++c) {
+            const QString label = table.model()->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(needs[c] >= header.horizontalAdvance(label) + 32, qPrintable(label));
+        }
+        const int needed = needs[0] + needs[1] + needs[2] + needs[3];
+        QCOMPARE(table.columnWidths(needed - 1), needs);
+        QCOMPARE(table.columnWidths(needed), needs);
+        QVERIFY(table.columnWidths(needed + 40)[0] > needs[0]);
+        table.resize(needed / 2, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QTRY_VERIFY(table.view()->horizontalScrollBar()->maximum() > 0);
+        table.hide();
+
+        // A column that may give way is left out before anything scrolls, and only then; where
+        // the table must scroll all the same, it is back.
+        std::vector<mw::RecordTableColumn> columns{
+            {QStringLiteral("Name"), 3},
+            {QStringLiteral("Maker"), 1},
+            {QStringLiteral("Amount"), 1, Qt::AlignRight | Qt::AlignVCenter}};
+        columns[1].givesWay = 1;
+        mw::RecordTable giving(columns, {{"Tea", "Acme", "Rs 5.00"}});
+        const std::vector<int> least = giving.columnWidths(50);
+        QVERIFY(least[1] >= header.horizontalAdvance(QStringLiteral("MAKER")) + 32);
+        const int withoutMaker = least[0] + least[2];
+        QCOMPARE(giving.columnWidths(withoutMaker), (std::vector<int>{least[0], 0, least[2]}));
+        QCOMPARE(giving.columnWidths(withoutMaker - 1), least);
+        const std::vector<int> roomy = giving.columnWidths(withoutMaker + least[1]);
+        QCOMPARE(roomy[1], least[1]);
+        QCOMPARE(roomy[0] + roomy[1] + roomy[2], withoutMaker + least[1]);
+        giving.resize(withoutMaker + 10, 200);
+        giving.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&giving));
+        QTRY_VERIFY(giving.view()->isColumnHidden(1));
+        QCOMPARE(giving.view()->horizontalScrollBar()->maximum(), 0);
+        giving.resize(withoutMaker + 250, 200);
+        QTRY_VERIFY(!giving.view()->isColumnHidden(1));
 
         // Only some rows, in a chosen order; a stale index shows nothing, new rows show whole.
         table.showOnly({1, 7, 0});

@@ -111,7 +111,8 @@ QString whyFiguresCut(const QWidget* root) {
             const int column = static_cast<int>(c);
             const int width = view->columnWidth(column);
             total += width;
-            if (!columns[c].figures)
+            // A column that gave way to a narrow table shows nothing to cut.
+            if (!columns[c].figures || view->isColumnHidden(column))
                 continue;
             // The header's labels have 16 px of padding each side, and the style's margin inside that.
             const QString label = columns[c].label.toUpper();
@@ -149,9 +150,9 @@ QStringList whyTableTextsCut(const QWidget* root) {
         const QString name = table->objectName();
         const auto [first, last] = rowsInView(view);
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (columns[c].figures)
-                continue;  // whyFiguresCut has measured those
             const int column = static_cast<int>(c);
+            if (columns[c].figures || view->isColumnHidden(column))
+                continue;  // whyFiguresCut has measured the figures
             const int width = view->columnWidth(column);
             const QString label = columns[c].label.toUpper();
             if (!label.isEmpty() && labelNeed(view, label) > width)

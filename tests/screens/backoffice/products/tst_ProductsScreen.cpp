@@ -6,9 +6,12 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/frame/NavRail.h"
+#include "app/frame/NavigationFrame.h"
 #include "app/kit/ListPage.h"
 #include "app/tables/RecordTable.h"
 #include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
+#include "program/BackofficeScreens.h"
 #include "screens/backoffice/lists/InventoryPage.h"
 #include "screens/backoffice/products/ProductRowDelegate.h"
 #include "screens/backoffice/products/ProductsScreen.h"
@@ -290,7 +293,8 @@ void ProductsScreenTest::rightsDecideTheButtons() {
     managed.show();
     QVERIFY(productsLoaded(managed));
     QVERIFY(managed.findChild<QPushButton*>("addProduct"));
-    QCOMPARE(managed.table()->view()->columnWidth(managed.table()->model()->columnCount() - 1), 120);
+    QCOMPARE(managed.table()->view()->columnWidth(managed.table()->model()->columnCount() - 1),
+             mw::ProductRowDelegate::actionsWidth);
 }
 
 void ProductsScreenTest::aFailedLoadKeepsTheFilters() {
@@ -317,12 +321,15 @@ void ProductsScreenTest::aNarrowPageShowsFiltersAndHeadersWhole() {
     mwtest::ScreenTestEnv env;
     env.setModules({"vendors", "variants"});
     env.call("POST", "/vendors", Json{{"name", "Acme Foods"}});
+    // A price in thousands: the figure columns take their room before the texts share the rest.
+    env.addProduct({"Basmati Rice 5kg", 1850, "Grocery", "", "RIC-05", 1240, 1520});
     env.signInAs("owner");
-    // In the shop's own look, in a Latin and an Arabic script; the page as the frame leaves it
-    // on a 1024 x 600 screen (beside the navigation rail, under the top bar), and a little wider.
-    for (const char* language : {"en", "ur"})
+    // In the shop's own look, in every language; the page as the frame leaves it on a 1024 x 600
+    // screen (beside the navigation rail, under the top bar), and a little wider.
+    for (const mw::LanguageInfo& info : mw::supportedLanguages())
         for (const int width : {1024 - mw::NavRail::railWidth, 1000}) {
-            mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QString::fromLatin1(language));
+            const QString language = info.code;
+            mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, language);
             mw::InventoryPage page;
             page.resize(width, 600 - 64);
             page.show();
@@ -341,7 +348,7 @@ void ProductsScreenTest::aNarrowPageShowsFiltersAndHeadersWhole() {
                      qPrintable(QStringLiteral("%1 px of rows at %2 in %3")
                                     .arg(products->table()->view()->viewport()->height())
                                     .arg(width)
-                                    .arg(QString::fromLatin1(language))));
+                                    .arg(language)));
             // Every row of filters stands whole in its box, and no drop-down cuts its text.
             QList<QWidget*> controls{count, mwtest::child<QLineEdit>(products, "productSearch")};
             for (QComboBox* box : filters->findChildren<QComboBox*>()) {
@@ -358,15 +365,28 @@ void ProductsScreenTest::aNarrowPageShowsFiltersAndHeadersWhole() {
                              page.rect().contains(onPage) && onPage.bottom() < tableOnPage.top(),
                          qPrintable(control->objectName() + " at " + QString::number(width)));
             }
-            // The headers' labels and the stock chips are whole.
+            // The shown headers' labels, the names and the stock chips are whole, and nothing
+            // scrolls sideways: the vendor and the category give way first.
             const QTableView* view = products->table()->view();
+            const QString where = QStringLiteral(" at %1 in %2").arg(width).arg(language);
             const QFontMetrics header(view->horizontalHeader()->font());
+            int total = 0;
             for (int c = 0; c < products->table()->model()->columnCount(); ++c) {
                 const QString label = products->table()->model()->headerData(c, Qt::Horizontal).toString();
-                QVERIFY2(header.horizontalAdvance(label) + 32 <= view->columnWidth(c), qPrintable(label));
+                total += view->columnWidth(c);
+                QVERIFY2(
+                    view->isColumnHidden(c) || header.horizontalAdvance(label) + 32 <= view->columnWidth(c),
+                    qPrintable(label + where));
             }
+            QVERIFY2(total <= view->viewport()->width(), qPrintable(where));
+            QVERIFY2(!view->isColumnHidden(0) &&
+                         view->columnWidth(0) >= mw::ProductRowDelegate::nameCellWidth(view->font()),
+                     qPrintable(where));
             QVERIFY(view->columnWidth(products->table()->model()->columnCount() - 2) >=
                     mw::ProductRowDelegate::stockCellWidth(view->font()));
+            // Where the page is a little wider, the vendor has its column again.
+            if (width == 1000)
+                QVERIFY2(!view->isColumnHidden(2), qPrintable(where));
         }
     mwtest::applyLook({});
 }
@@ -380,17 +400,23 @@ void ProductsScreenTest::screenshots() {
     const Json acme = env.call("POST", "/vendors", Json{{"name", "Acme Foods"}})["data"];
     env.call("PUT", "/products/" + std::to_string(env.shop().products.at("Cheddar 200g")) + "/extras",
              Json{{"vendor_id", acme["id"]}});
+    // A shop's own figures are wider than the seed's: a price in thousands takes its room first.
+    env.addProduct({"Basmati Rice 5kg", 1850, "Grocery", "", "RIC-05", 1240, 1520});
     env.signInAs("owner");
     mwtest::ScreenTestEnv::useLook(look.brightness, look.language);
-    for (const QSize size : {QSize(1280, 720), QSize(1024, 600)}) {
-        mw::InventoryPage page;
-        page.resize(size);
-        page.show();
-        auto* products = page.findChild<mw::ProductsScreen*>();
+    mw::registerBackofficeScreens();
+    // In the window a till shows it in: beside the navigation rail, under the top bar.
+    for (const QSize size : mwtest::tillScreenSizes()) {
+        mw::NavigationFrame frame(env.state());
+        mwtest::placeOnScreen(&frame, size);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.openSection("Inventory");
+        auto* products = frame.currentScreen()->findChild<mw::ProductsScreen*>();
         QVERIFY(products && productsLoaded(*products));
-        QTest::qWait(50);
-        const QString suffix = size.width() == 1024 ? QStringLiteral("-small") : QString();
-        QVERIFY(!mwtest::saveScreenshot(&page, "inventory", "products" + suffix, look).isEmpty());
+        QVERIFY2(
+            !mwtest::saveScreenshot(&frame, "inventory", "products-" + mwtest::sizeTag(size), look).isEmpty(),
+            qPrintable(mwtest::sizeTag(size)));
     }
 }
 

@@ -128,8 +128,8 @@ class SuppliersScreenTest : public QObject {
     void accountPaneShowsTheAccount();
     void searchAndFailedLoads();
     void figuresReadLeftToRightInUrdu();
-    void ledgerFiguresFitATillScreen_data();
-    void ledgerFiguresFitATillScreen();
+    void accountFiguresFitATillScreen_data();
+    void accountFiguresFitATillScreen();
 };
 
 void SuppliersScreenTest::initTestCase() {
@@ -411,20 +411,22 @@ void SuppliersScreenTest::figuresReadLeftToRightInUrdu() {
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
 }
 
-void SuppliersScreenTest::ledgerFiguresFitATillScreen_data() {
+void SuppliersScreenTest::accountFiguresFitATillScreen_data() {
     QTest::addColumn<QString>("language");
     QTest::newRow("en") << QStringLiteral("en");
     QTest::newRow("ur") << QStringLiteral("ur");
 }
 
 // The smallest till screen leaves the account pane a third of the width: the ledger's amounts
-// and balances stand whole in it, and the text columns give way.
-void SuppliersScreenTest::ledgerFiguresFitATillScreen() {
+// and balances, and the prices with their earlier cost, stand whole in it, the text columns give
+// way, and no tab scrolls sideways.
+void SuppliersScreenTest::accountFiguresFitATillScreen() {
     QFETCH(QString, language);
     mwtest::ScreenTestEnv env;
     const std::int64_t mills =
         suppliertest::addSupplier(env, "Chenab Textile Mills (Faisalabad)", Json{{"opening_balance", 48000}});
-    suppliertest::receiveBill(env, mills, "Bread Loaf", 400, 120);
+    suppliertest::receiveBill(env, mills, "Bread Loaf", 400, 120, 3);
+    suppliertest::receiveBill(env, mills, "Bread Loaf", 5, 137.5);
     env.call("POST", "/supplier-accounts/" + std::to_string(mills) + "/payments",
              Json{{"amount", 50000}, {"method", "cheque"}, {"reference", "CHQ-2026120045"}});
     env.signInAs("owner");
@@ -447,7 +449,7 @@ void SuppliersScreenTest::ledgerFiguresFitATillScreen() {
         auto* table = screen->accountPane()->findChild<mw::RecordTable*>("supplierLedger");
         QVERIFY(table);
         QTableView* view = table->view();
-        QCOMPARE(table->model()->rowCount(), 3);
+        QCOMPARE(table->model()->rowCount(), 4);
         for (int row = 0; row < table->model()->rowCount(); ++row)
             for (int column : {2, 3}) {
                 const QModelIndex index = table->model()->index(row, column);
@@ -455,7 +457,29 @@ void SuppliersScreenTest::ledgerFiguresFitATillScreen() {
                 if (!why.isEmpty())
                     cut << index.data().toString() + " (" + why + ")";
             }
-        const QString clipped = mwtest::whyTextClipped(screen->accountPane());
+        QString clipped = mwtest::whyTextClipped(screen->accountPane());
+        if (!clipped.isEmpty())
+            cut << clipped;
+        // The prices: the table, each cell and the earlier cost with its arrow lie whole in the pane.
+        screen->accountPane()->findChild<mw::SectionTabs*>()->setCurrentIndex(2);
+        mwtest::settleLayouts();
+        auto* prices = screen->accountPane()->findChild<mw::RecordTable*>("supplierPrices");
+        QVERIFY(prices && prices->isVisible());
+        if (const QString why = whereCut(prices, prices->rect()); !why.isEmpty())
+            cut << "the prices table (" + why + ")";
+        for (int column = 0; column < prices->model()->columnCount(); ++column) {
+            if (column == 3 && prices->view()->isColumnHidden(column))
+                continue;  // the date gives way in a narrow pane
+            const QModelIndex index = prices->model()->index(0, column);
+            if (const QString why = whereCut(prices->view()->viewport(), prices->view()->visualRect(index));
+                !why.isEmpty())
+                cut << "prices column " + QString::number(column) + " (" + why + ")";
+        }
+        auto* earlier = prices->findChild<QLabel*>("supplierPreviousCost");
+        QVERIFY(earlier);
+        if (const QString why = whereCut(earlier, earlier->rect()); !why.isEmpty())
+            cut << earlier->text() + " (" + why + ")";
+        clipped = mwtest::whyTextClipped(screen->accountPane());
         if (!clipped.isEmpty())
             cut << clipped;
     }
