@@ -94,7 +94,6 @@ CartLineTile::CartLineTile(QWidget* parent) : QFrame(parent) {
     total_ = new QLabel(this);
     total_->setObjectName(QStringLiteral("cartLineTotal"));
     total_->setTextFormat(Qt::PlainText);
-    total_->setMinimumWidth(64);
     total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont totalFont = theme.textFont(TextRole::BodyLarge);
     totalFont.setBold(true);
@@ -165,10 +164,23 @@ void CartLineTile::setLine(const CartLine& line, int index, bool showNote) {
     sent_->setVisible(line.sent);
 
     quantity_->setText(formatQuantity(line.quantity));
-    // Whole pieces fit the narrow box; a weighed quantity ("1.235") widens it to its digits.
-    quantity_->setFixedWidth(std::max(44, quantity_->sizeHint().width()));
     noteButton_->setVisible(showNote);
     total_->setText(InterfaceDirection::leftToRightRun(formatMoney(lineTotal(line))));
+    setFigureWidths(quantityWidthWanted(), totalWidthWanted());
+}
+
+int CartLineTile::quantityWidthWanted() const {
+    // Whole pieces fit the narrow box; a weighed quantity ("1.235") widens it to its digits.
+    return std::max(44, quantity_->sizeHint().width());
+}
+
+int CartLineTile::totalWidthWanted() const {
+    return std::max(64, total_->sizeHint().width());
+}
+
+void CartLineTile::setFigureWidths(int quantity, int total) {
+    quantity_->setFixedWidth(quantity);
+    total_->setFixedWidth(total);
 }
 
 }  // namespace mw

@@ -20,6 +20,11 @@ class CartLineTile : public QFrame {
     // showNote: the kitchen-note button, shown while an open bill is loaded.
     void setLine(const CartLine& line, int index, bool showNote);
     int index() const { return index_; }
+    // The widths the quantity and the line total want; the list gives every row the widest of
+    // them, so that Less, More and the totals stand in one column down the cart.
+    int quantityWidthWanted() const;
+    int totalWidthWanted() const;
+    void setFigureWidths(int quantity, int total);
 
   signals:
     void stepClicked(int index, double step);

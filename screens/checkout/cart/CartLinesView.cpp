@@ -116,6 +116,13 @@ void CartLinesView::setCart(const Cart& cart, bool showNote) {
         if (dividers_[i])
             dividers_[i]->setVisible(used);
     }
+    int quantityWidth = 0, totalWidth = 0;
+    for (int i = 0; i < count; ++i) {
+        quantityWidth = std::max(quantityWidth, tiles_[i]->quantityWidthWanted());
+        totalWidth = std::max(totalWidth, tiles_[i]->totalWidthWanted());
+    }
+    for (int i = 0; i < count; ++i)
+        tiles_[i]->setFigureWidths(quantityWidth, totalWidth);
     if (count != shown_)
         RowActionGuard::of(this)->showRows(content_);
     shown_ = count;

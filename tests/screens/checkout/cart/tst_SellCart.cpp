@@ -129,6 +129,7 @@ class SellCartTest : public QObject {
     void rowButtonsChangeTheLine();
     void aDoubleClickOnRemoveTakesOneLine();
     void aLongNameEndsInAnEllipsisOnItsTwoLines();
+    void rowButtonsStandInOneColumn();
     void previewFiguresCountOnlyForTheirCart();
     void aThreeDecimalShopSeesOnlyTheBackendsFigures();
     void payingInsideTheWaitUsesTheBackendFigures();
@@ -384,6 +385,36 @@ void SellCartTest::aLongNameEndsInAnEllipsisOnItsTwoLines() {
     mwtest::waitPastPreviewDelay();
     QTRY_VERIFY2(mwtest::whyTextClipped(till.screen.get()).isEmpty(),
                  qPrintable(mwtest::whyTextClipped(till.screen.get())));
+}
+
+// Less, the quantity, More and the total stand at the same place on every row, whatever the
+// width of a row's figures: a cashier's thumb finds More where it was on the row above.
+void SellCartTest::rowButtonsStandInOneColumn() {
+    CartTill till;
+    till.env.addProduct({"Pressure Cooker", 16254.5, "Kitchen", "", "PC-7", 20});
+    till.open();
+    till.tap("Pressure Cooker");
+    till.tap("Bread Loaf");
+    for (int i = 0; i < 3; ++i)
+        till.tap("Bread Loaf");  // 4 x 2.50: a quantity and a total of other widths
+    QTRY_VERIFY(till.row(1) != nullptr);
+    QTest::qWait(20);
+    QWidget* top = till.row(0);
+    QWidget* next = till.row(1);
+    for (const char* name : {"cartLineLess", "cartLineQuantity", "cartLineMore", "cartLineTotal"}) {
+        auto* above = mwtest::child<QWidget>(top, name);
+        auto* below = mwtest::child<QWidget>(next, name);
+        QVERIFY(above && below);
+        const QRect a(above->mapTo(top, QPoint(0, 0)), above->size());
+        const QRect b(below->mapTo(next, QPoint(0, 0)), below->size());
+        QVERIFY2(a.left() == b.left() && a.right() == b.right(),
+                 qPrintable(QStringLiteral("%1: %2..%3 above, %4..%5 below")
+                                .arg(name)
+                                .arg(a.left())
+                                .arg(a.right())
+                                .arg(b.left())
+                                .arg(b.right())));
+    }
 }
 
 void SellCartTest::previewFiguresCountOnlyForTheirCart() {
