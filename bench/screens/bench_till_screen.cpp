@@ -21,6 +21,7 @@
 #include "screens/backoffice/lists/InventoryPage.h"
 #include "screens/backoffice/products/ProductsScreen.h"
 #include "screens/checkout/complete/PaymentController.h"
+#include "screens/checkout/sell/BuiltCatalog.h"
 #include "screens/checkout/sell/ProductGridModel.h"
 #include "screens/checkout/sell/SellScreen.h"
 
@@ -237,13 +238,27 @@ int main(int argc, char** argv) {
             std::printf(", %s %.1f ms", path, ms);
         }
         std::printf("\n");
-        part.restart();
-        const std::vector<mw::CatalogProduct> read = mw::CatalogProduct::listFromJson(products.at("data"));
-        (void)mw::ProductGridModel::keysOf(read);
+        // Reading them in as the till does (two halves at once, on a worker), fastest of three,
+        // against one pass.
+        double onePass = 1e300, halves = 1e300;
+        for (int i = 0; i < 3; ++i) {
+            part.restart();
+            {
+                const std::vector<mw::CatalogProduct> read =
+                    mw::CatalogProduct::listFromJson(products.at("data"));
+                (void)mw::ProductGridModel::keysOf(read);
+                onePass = std::min(onePass, part.nsecsElapsed() / 1e6);
+            }
+            part.restart();
+            {
+                const mw::BuiltCatalog built = mw::BuiltCatalog::fromList(products.at("data"));
+                halves = std::min(halves, part.nsecsElapsed() / 1e6);
+            }
+        }
         std::printf(
             "  of which: the till's eight requests %.0f ms, reading the products in and their search texts "
-            "%.0f ms\n",
-            requests, part.nsecsElapsed() / 1e6);
+            "%.0f ms (in one pass: %.0f ms)\n",
+            requests, halves, onePass);
     }
     std::printf(
         "Inventory to the first painted change: fastest %.0f ms, slowest %.0f ms (aim <= %.0f ms) %s\n",

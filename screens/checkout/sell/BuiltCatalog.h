@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace mw {
@@ -15,6 +16,8 @@ struct BuiltCatalog {
     std::vector<CatalogProduct> products;  // in the order of the list
     QStringList categories;                // their names, sorted by character codes
     std::vector<ProductGridModel::Keys> gridKeys;
+    // The reply it was read from, when its maker keeps it to free it later.
+    std::shared_ptr<Json> reply;
 
     // Reads the list of "/products" as CatalogProduct::listFromJson does, in two halves at
     // once; throws as it does, for the first element in order that does not read.

@@ -1,5 +1,6 @@
 #include "screens/checkout/sell/SellScreenState.h"
 
+#include "app/jobs/JobRunner.h"
 #include "app/kit/ListPage.h"
 #include "app/records/RecordJson.h"
 #include "app/state/AppState.h"
@@ -17,6 +18,9 @@
 namespace mw {
 
 namespace {
+
+// Long enough for the till to have painted after its catalogue came in.
+constexpr int kFreeReplyAfterMs = 50;
 
 QString loweredText(const std::optional<std::string>& text) {
     return text ? QString::fromStdString(*text).toLower() : QString();
@@ -93,14 +97,20 @@ void SellScreenState::setCatalogPage(ListPage* page) {
     catalogPage_ = page;
     // Reading the products in, their categories and the grid's search texts take a quarter of
     // the request's time on a big catalogue: a worker does them, so the window answers
-    // meanwhile. The reply goes with the worker's job, which frees it after handing the rows
-    // over, so the till does not wait for that.
+    // meanwhile. Freeing the reply takes as long again, and freed on a worker while the window
+    // lays the till out it slows that down (both wait on the same heap): it is freed once the
+    // till is up.
     page->setSource<BuiltCatalog>([this] { return fetchCatalog(); },
-                                  [](Json& reply) { return BuiltCatalog::fromList(sellDataOf(reply)); },
+                                  [](Json& reply) {
+                                      BuiltCatalog built = BuiltCatalog::fromList(sellDataOf(reply));
+                                      built.reply = std::make_shared<Json>(std::move(reply));
+                                      return built;
+                                  },
                                   [this](BuiltCatalog& built) {
                                       catalog = std::move(built.products);
                                       categories_ = std::move(built.categories);
                                       gridKeys_ = std::move(built.gridKeys);
+                                      freeLater(std::move(built.reply));
                                       return true;
                                   });
     connect(page, &ListPage::statusChanged, this, [this](ListPage::Status status) {
@@ -131,6 +141,20 @@ Json SellScreenState::fetchCatalog() {
 
     loadCatalogExtras();
     return products;
+}
+
+void SellScreenState::freeLater(std::shared_ptr<Json> reply) {
+    // A timer rather than the event loop's next turn: the till's paint waits in the event
+    // queue behind other posted work, and timers come after it.
+    QTimer::singleShot(kFreeReplyAfterMs, this, [this, reply]() mutable {
+        JobRunner::run<bool>(
+            this,
+            [reply = std::move(reply)]() mutable {
+                reply.reset();
+                return true;
+            },
+            nullptr);
+    });
 }
 
 std::vector<ProductGridModel::Keys> SellScreenState::takeGridKeys() {
