@@ -60,14 +60,18 @@ QRect PurchaseOrderCardDelegate::receiveRect(const QRect& item, Qt::LayoutDirect
 }
 
 QString PurchaseOrderCardDelegate::statusText(const PurchaseOrderRow& order) {
-    if (order.status == "ordered")
+    return statusText(order.status);
+}
+
+QString PurchaseOrderCardDelegate::statusText(const std::string& status) {
+    if (status == "ordered")
         return mw::tr("Ordered");
-    if (order.status == "received")
+    if (status == "received")
         return mw::tr("Received");
-    if (order.status == "partially_received")
+    if (status == "partially_received")
         return mw::tr("Partly received");
     // A state this version does not know: its key, readable.
-    return QString::fromStdString(order.status).replace(QLatin1Char('_'), QLatin1Char(' '));
+    return QString::fromStdString(status).replace(QLatin1Char('_'), QLatin1Char(' '));
 }
 
 QColor PurchaseOrderCardDelegate::statusColour(const PurchaseOrderRow& order) {

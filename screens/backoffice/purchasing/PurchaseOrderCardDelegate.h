@@ -24,6 +24,7 @@ class PurchaseOrderCardDelegate : public QStyledItemDelegate {
     static QRect receiveRect(const QRect& item, Qt::LayoutDirection direction, const QFont& font);
     // "partially_received" reads "partially received".
     static QString statusText(const PurchaseOrderRow& order);
+    static QString statusText(const std::string& status);
     static QColor statusColour(const PurchaseOrderRow& order);
     // "Supplier · 1,234.50"
     static QString subtitle(const PurchaseOrderRow& order);

@@ -14,6 +14,7 @@
 #include "app/widgets/pictures/EntityAvatar.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
+#include "screens/backoffice/purchasing/PurchaseOrderCardDelegate.h"
 #include "screens/backoffice/suppliers/SupplierIcons.h"
 #include "screens/backoffice/suppliers/SupplierValues.h"
 
@@ -361,9 +362,12 @@ QWidget* SupplierAccountPane::ordersTab(const Json& account) {
             plainLine(formatMoney(supplierNumber(order, "subtotal")), card, "supplierOrderTotal");
         subtotal->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
         right->addWidget(subtotal, 0, Qt::AlignTrailing);
-        QString status = supplierText(order, "status");
-        status.replace(QLatin1Char('_'), QLatin1Char(' '));
-        right->addWidget(new Pill(status, toneColor(Tone::brand), card), 0, Qt::AlignTrailing);
+        // Named as the purchase orders screen names it, in the language.
+        const QString status =
+            PurchaseOrderCardDelegate::statusText(supplierText(order, "status").toStdString());
+        auto* pill = new Pill(status, toneColor(Tone::brand), card);
+        pill->setObjectName(QStringLiteral("supplierOrderStatus"));
+        right->addWidget(pill, 0, Qt::AlignTrailing);
         row->addLayout(right);
         column->addWidget(card);
     }

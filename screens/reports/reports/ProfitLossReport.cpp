@@ -143,9 +143,16 @@ QWidget* ProfitLossReport::buildStatement(QWidget* parent) const {
             none, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
         lines->addWidget(none);
     }
-    for (const Json& category : categories)
-        lines->addWidget(statementLine(QStringLiteral("   ") + textAt(category, "category"),
-                                       -moneyAt(category, "total"), false, plain, {}, card));
+    for (const Json& category : categories) {
+        // The suggested categories read in the language, as in the Expenses tab; the shop's own
+        // show as typed.
+        const QString name = textAt(category, "category");
+        QWidget* line = statementLine(mw::tr(name), -moneyAt(category, "total"), false, plain, {}, card);
+        // Set in under their heading from the edge the language starts at: leading blanks
+        // indented an English name only in an English screen.
+        line->findChild<QLabel*>(QStringLiteral("statementLabel"))->setIndent(12);
+        lines->addWidget(line);
+    }
     lines->addWidget(divider(card));
     const double net = moneyAt(d, "net_profit");
     lines->addWidget(statementLine(mw::tr("Net profit"), net, true,

@@ -13,9 +13,11 @@
 #include "app/tables/RecordTable.h"
 #include "app/widgets/feedback/EmptyStateView.h"
 #include "app/widgets/feedback/ErrorRetryView.h"
+#include "app/widgets/feedback/Pill.h"
 #include "app/widgets/lists/SectionTabs.h"
 #include "documents/ExportFormatDialog.h"
 #include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "output/exports/DesktopOpener.h"
 #include "program/BackofficeScreens.h"
 #include "screens/backoffice/suppliers/PayablesScreen.h"
@@ -293,6 +295,11 @@ void SuppliersScreenTest::accountPaneShowsTheAccount() {
     QVERIFY(orderCards);
     QCOMPARE(orderCards->findChildren<QLabel*>("supplierOrderTotal").size(), 2);
     QCOMPARE(orderCards->findChildren<QLabel*>("supplierOrderTotal").front()->text(), moneyText(50));
+    // Each order's state is named as the purchase orders screen names it, through the translations.
+    const QList<mw::Pill*> states = orderCards->findChildren<mw::Pill*>();
+    QCOMPARE(states.size(), 2);
+    for (const mw::Pill* state : states)
+        QCOMPARE(state->label(), mw::tr("Received"));
     auto* prices = pane->findChild<mw::RecordTable*>("supplierPrices");
     QVERIFY(prices);
     QCOMPARE(tableCells(prices).front().mid(0, 2), (QStringList{"Bread Loaf", moneyText(25)}));

@@ -28,6 +28,7 @@
 #include "screens/reports/reports/StockReport.h"
 #include "screens/reports/reports/VendorSalesReport.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -505,9 +506,49 @@ void ReportPagesTest::profitAndLossMatchesTheStatement() {
     QCOMPARE(statement(&page), (QStringList{mw::tr("Revenue (ex tax)") + " = " + mw::formatMoney(40),
                                             mw::tr("Cost of goods") + " = " + mw::formatMoney(-32),
                                             mw::tr("Gross profit") + " [20.0%] = " + mw::formatMoney(8),
-                                            "   Rent = " + mw::formatMoney(-100),
+                                            "Rent = " + mw::formatMoney(-100),
                                             mw::tr("Net profit") + " [-230.0%] = " + mw::formatMoney(-92)}));
     QVERIFY(!page.findChild<QLabel*>("statementNoExpenses"));
+    // Each expense stands set in under the heading from the edge its language starts at, its
+    // suggested category in the language.
+    const auto expenseInset = [](QWidget* report, const QString& expense) {
+        QWidget* card = report->findChild<QWidget*>("statementCard");
+        std::optional<QRectF> heading, rent;
+        for (const mwtest::DrawnRun& run : mwtest::drawnRuns(card)) {
+            // Where the run's letters begin: blanks it starts with set them in too.
+            qsizetype blanks = 0;
+            while (blanks < run.text.size() && run.text[blanks].isSpace())
+                ++blanks;
+            const double skip = QFontMetricsF(card->font()).horizontalAdvance(run.text.left(blanks));
+            const QRectF box(run.at.x() + skip, run.at.y(), run.width - skip, 1);
+            if (run.text.contains(mw::tr("Expenses")))
+                heading = box;
+            else if (run.text.contains(expense))  // one word: a blank may be drawn in a font of its own
+                rent = box;
+        }
+        if (!heading || !rent)
+            return -1.0;
+        return card->layoutDirection() == Qt::RightToLeft ? heading->right() - rent->right()
+                                                          : rent->left() - heading->left();
+    };
+    QVERIFY2(expenseInset(&page, "Rent") >= 8, qPrintable(QString::number(expenseInset(&page, "Rent"))));
+    if (!mwtest::commaShopRun()) {
+        // A category of the shop's own keeps its English name in Urdu, and its place too.
+        env.call("POST", "/expenses",
+                 Json{{"expense_date", "2026-12-03"},
+                      {"category", "Van hire"},
+                      {"amount", 5},
+                      {"paid_by", "cash"}});
+        mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("ur"));
+        mw::ProfitLossReport urdu;
+        urdu.resize(1000, 600);
+        urdu.show();
+        QVERIFY(mwtest::waitLoaded(&urdu));
+        const double suggested = expenseInset(&urdu, mw::tr("Rent"));
+        const double own = expenseInset(&urdu, "hire");  // its end, on the leading edge
+        mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
+        QVERIFY2(suggested >= 8 && own >= 8, qPrintable(QStringLiteral("%1 %2").arg(suggested).arg(own)));
+    }
     const QStringList lines = mwtest::exportCsvLines(page.exportButton(), home_);
     QVERIFY2(lines.value(0).startsWith("profit_and_loss-"), qPrintable(lines.value(0)));
     QCOMPARE(lines.mid(5), (QStringList{"Expense: Rent,100.0", "Total expenses,100.0", "Net profit,-92.0"}));
