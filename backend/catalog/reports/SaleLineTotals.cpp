@@ -389,7 +389,9 @@ struct SaleLineTotals::Lines::Table {
 };
 
 SaleLineTotals::Lines::Lines() : table_(std::make_unique<Table>()) {
-    table_->variants.reserve(1 << 14);
+    // A range's figures hold about one entry per variant sold: room for the catalogue's
+    // variants from the start spares moving tens of megabytes of entries as they grow.
+    table_->variants.reserve(std::clamp<std::size_t>(VariantCatalog::keptVariants(), 1 << 14, 1 << 17));
 }
 
 SaleLineTotals::Lines::~Lines() = default;

@@ -30,6 +30,12 @@ Kept& kept() {
 
 }  // namespace
 
+std::size_t VariantCatalog::keptVariants() {
+    Kept& k = kept();
+    const std::lock_guard<std::mutex> guard(k.lock);
+    return k.has ? k.catalog->size() : 0;
+}
+
 std::shared_ptr<const VariantCatalog> VariantCatalog::current(Db& db,
                                                               const std::vector<std::int64_t>& wanted) {
     std::shared_ptr<const VariantCatalog> out;

@@ -30,6 +30,8 @@ class VariantCatalog {
     // When there is no such copy and `wanted` (variant ids) is short, only those are read, and
     // not kept: a report of a few products after a catalogue edit need not read all of it.
     static std::shared_ptr<const VariantCatalog> current(Db& db, const std::vector<std::int64_t>& wanted);
+    // How many variants the kept copy holds (whatever its token); 0 when none is kept.
+    static std::size_t keptVariants();
 
     // The variant of a product that still exists; null otherwise.
     const Variant* find(std::int64_t variantId) const;

@@ -19,7 +19,12 @@ class AuditAtomicity : public mwtest::ShopFixture {
         for (const Json& t : db->select("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> "
                                         "'audit_logs' AND name NOT LIKE 'sqlite_%' ORDER BY name")) {
             const std::string name = t["name"].get<std::string>();
-            out += name + ":" + db->select("SELECT * FROM \"" + name + "\" ORDER BY rowid").dump() + "\n";
+            // A table without row ids (the kept sums) is read in the order of its key.
+            const bool keyed = db->scalar("SELECT wr FROM pragma_table_list(?) WHERE schema = 'main'",
+                                          Json::array({name})) == 1;
+            out += name + ":" +
+                   db->select("SELECT * FROM \"" + name + "\"" + (keyed ? "" : " ORDER BY rowid")).dump() +
+                   "\n";
         }
         return out;
     }

@@ -277,35 +277,6 @@ TEST_F(KeptSums, RebuildingTellsWhetherTheKeptSumsAgreed) {
     expectKeptAnswersAsTheScan();
 }
 
-TEST_F(KeptSums, SumsOfTheFormerLayoutAreBuiltAfresh) {
-    // Sums kept in the table of row ids, their state saying they are up to date, and a sale
-    // queued: opening the database drops them and marks them, and the first report builds them.
-    kept::bringUpToDate(*db);
-    const std::int64_t rows = keptRows();
-    db->transaction([&] {
-        db->execute("ALTER TABLE kept_sums RENAME TO kept_former");
-        db->execute(
-            "CREATE TABLE kept_sums (family integer not null, tenant_id integer not null, level integer not "
-            "null, period varchar not null, kind varchar not null, ref integer not null, figures blob not "
-            "null, "
-            "primary key (family, tenant_id, level, period, kind, ref))");
-        db->execute("INSERT INTO kept_sums SELECT * FROM kept_former");
-        db->execute("DROP TABLE kept_former");
-    });
-    sale({.at = "2025-01-06 09:00:00", .lines = {{variants[2], 1, 2}}, .payments = {{"cash", 2}}});
-    db->prepareSchema();
-    EXPECT_EQ(db->scalar("SELECT wr FROM pragma_table_list('kept_sums') WHERE schema = 'main'"), 1);
-    EXPECT_EQ(keptRows(), 0);
-    EXPECT_EQ(db->scalar("SELECT stale FROM kept_sums_state"), 1);
-    expectKeptAnswersAsTheScan();
-    EXPECT_GE(keptRows(), rows);
-    // Opened again, the new layout and its sums stay.
-    const std::int64_t built = keptRows();
-    db->prepareSchema();
-    EXPECT_EQ(keptRows(), built);
-    EXPECT_EQ(db->scalar("SELECT stale FROM kept_sums_state"), 0);
-}
-
 TEST_F(KeptSums, ExactSumsDoNotDependOnTheirGrouping) {
     // 0.1 + 0.2 + 0.3 - 0.6 is not 0 when added in order; the exact sum is, in any grouping.
     using Sum = mw::SaleLineTotals::Sum;
@@ -426,6 +397,43 @@ TEST_F(KeptSumsAtTheTill, SalesAndReturnsAreCountedAsTheyAreMade) {
         EXPECT_EQ(fromKept, call("GET", path, Json::object(), owner)) << path;
     }
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM kept_sums_queue"), 0);
+}
+
+TEST_F(KeptSumsAtTheTill, SumsOfTheFormerLayoutAreBuiltAfresh) {
+    // Sums kept in the table of row ids, their state saying they are up to date, and a sale
+    // queued: opening the database drops them and marks them, and the first report builds them.
+    openTill(owner);
+    const std::int64_t tea = stocked("Tea", 2.5);
+    call("POST", "/sales", Json{{"lines", {line(tea, 3)}}, {"payments", {cash(7.5)}}}, owner);
+    kept::bringUpToDate(*db);
+    const auto keptRows = [&] { return db->scalar("SELECT COUNT(*) FROM kept_sums").get<std::int64_t>(); };
+    const std::int64_t rows = keptRows();
+    db->transaction([&] {
+        db->execute("ALTER TABLE kept_sums RENAME TO kept_former");
+        db->execute(
+            "CREATE TABLE kept_sums (family integer not null, tenant_id integer not null, level integer not "
+            "null, period varchar not null, kind varchar not null, ref integer not null, figures blob not "
+            "null, primary key (family, tenant_id, level, period, kind, ref))");
+        db->execute("INSERT INTO kept_sums SELECT * FROM kept_former");
+        db->execute("DROP TABLE kept_former");
+    });
+    call("POST", "/sales", Json{{"lines", {line(tea, 1)}}, {"payments", {cash(2.5)}}}, owner);
+    db->prepareSchema();
+    EXPECT_EQ(db->scalar("SELECT wr FROM pragma_table_list('kept_sums') WHERE schema = 'main'"), 1);
+    EXPECT_EQ(keptRows(), 0);
+    EXPECT_EQ(db->scalar("SELECT stale FROM kept_sums_state"), 1);
+    // Built at the first report, they agree with the sales, the queued one included.
+    const Json sales = call("GET", "/reports/sales?from=2025-03-20&to=2025-03-20", Json::object(), owner);
+    EXPECT_EQ(sales["data"][0]["quantity_sold"], 4);
+    EXPECT_EQ(db->scalar("SELECT stale FROM kept_sums_state"), 0);
+    EXPECT_EQ(keptRows(), rows);
+    const kept::Check check = kept::rebuildAndCompare(*db);
+    EXPECT_FALSE(check.wasMarked);
+    EXPECT_EQ(check.differing, 0) << check.firstDifference;
+    // Opened again, the new layout and its sums stay.
+    db->prepareSchema();
+    EXPECT_EQ(keptRows(), rows);
+    EXPECT_EQ(db->scalar("SELECT stale FROM kept_sums_state"), 0);
 }
 
 }  // namespace

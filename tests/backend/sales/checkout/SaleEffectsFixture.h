@@ -102,7 +102,11 @@ class SaleEffectsFixture : public SalesFixture {
         std::map<std::string, std::string> out;
         for (const mw::Json& t : db->select("SELECT name FROM sqlite_master WHERE type = 'table'")) {
             const std::string name = t["name"].get<std::string>();
-            out[name] = db->select("SELECT * FROM \"" + name + "\" ORDER BY rowid").dump();
+            // A table without row ids (the kept sums) is read in the order of its key.
+            const bool keyed = db->scalar("SELECT wr FROM pragma_table_list(?) WHERE schema = 'main'",
+                                          mw::Json::array({name})) == 1;
+            out[name] =
+                db->select("SELECT * FROM \"" + name + "\"" + (keyed ? "" : " ORDER BY rowid")).dump();
         }
         return out;
     }
