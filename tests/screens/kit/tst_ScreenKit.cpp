@@ -19,11 +19,13 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -61,6 +63,7 @@ class ScreenKitTest : public QObject {
     void datePickersKeepTheirBoundsAndCanBeAnswered();
     void theCheckSeesWhatAPersonCannotRead();
     void aRowHalfOutOfAListIsReadByScrolling();
+    void aFieldsOwnTextMustFitAcross();
     void writesOnePicturePerLook_data() { mwtest::addLookRows(); }
     void writesOnePicturePerLook();
     void cleanupTestCase() { mwtest::applyLook({}); }
@@ -288,6 +291,44 @@ void ScreenKitTest::aRowHalfOutOfAListIsReadByScrolling() {
     mwtest::settleLayouts();
     QVERIFY2(found().contains(QStringLiteral("rows \"4,250\" — its ink")), qPrintable(found()));
     mwtest::applyLook({});
+}
+
+void ScreenKitTest::aFieldsOwnTextMustFitAcross() {
+    if (mwtest::commaShopRun())
+        QSKIP("not about numbers");
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    const QString longText = QStringLiteral("Search by name, barcode or maker");
+    const auto field = [&](const char* name, int width) {
+        auto* edit = new QLineEdit(&window);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setFixedWidth(width);
+        column->addWidget(edit);
+        return edit;
+    };
+    field("hint", 90)->setPlaceholderText(longText);
+    field("roomyHint", 400)->setPlaceholderText(longText);
+    QLineEdit* fixed = field("fixed", 90);
+    fixed->setText(longText);
+    fixed->setReadOnly(true);
+    // Typed by the user: it scrolls inside the field as every field does.
+    field("typed", 90)->setText(longText);
+    auto* spin = new QSpinBox(&window);
+    spin->setRange(0, 10000000);
+    spin->setSuffix(QStringLiteral(" pieces"));
+    spin->setValue(1234567);
+    spin->setFixedWidth(70);
+    column->addWidget(spin);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    mwtest::settleLayouts();
+    const QString all = mwtest::unreadableTexts(&window, false).join(QLatin1Char('\n'));
+    for (const QString& expected :
+         {QStringLiteral("hint \"") + longText, QStringLiteral("fixed \"") + longText,
+          QStringLiteral("qt_spinbox_lineedit \"1234567 pieces\"")})
+        QVERIFY2(all.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + all));
+    for (const char* whole : {"roomyHint", "typed"})
+        QVERIFY2(!all.contains(QString::fromLatin1(whole) + QStringLiteral(" \"")), qPrintable(all));
 }
 
 void ScreenKitTest::writesOnePicturePerLook() {

@@ -9,6 +9,7 @@
 #include "screens/support/TableFigures.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -162,6 +163,25 @@ QString whyNotShownWholeSoon(const QWidget* widget, int ms) {
 
 namespace {
 
+// QLineEdit keeps this many pixels free on each side of its text.
+constexpr int kLineEditMargin = 2;
+
+// The width a line edit writes its text in: its contents box less the icons and buttons set
+// into it (a search glass, a clear button).
+int lineEditTextWidth(const QLineEdit* edit, QRect box) {
+    for (const QObject* child : edit->children()) {
+        const auto* side = qobject_cast<const QWidget*>(child);
+        if (!side || side->isWindow() || !side->isVisible())
+            continue;
+        const QRect at = side->geometry();
+        if (at.center().x() < box.center().x())
+            box.setLeft(std::max(box.left(), at.right() + 1));
+        else
+            box.setRight(std::min(box.right(), at.left() - 1));
+    }
+    return box.width();
+}
+
 // Labels, buttons and line edits held smaller than their text.
 QStringList whyWidgetTextsClipped(const QWidget* root) {
     QStringList clipped;
@@ -217,7 +237,13 @@ QStringList whyWidgetTextsClipped(const QWidget* root) {
             const QRect box = edit->style()
                                   ->subElementRect(QStyle::SE_LineEditContents, &panel, edit)
                                   .marginsRemoved(edit->textMargins());
-            report(w, text, QSize(0, std::max(fm.height(), fm.boundingRect(text).height())), box.size());
+            // A text the program puts there must fit across as well: the placeholder (Qt ends it
+            // in "…"), a read-only field's and a spin box's value. A typed text may scroll.
+            const bool fixedText = edit->text().isEmpty() || edit->isReadOnly() ||
+                                   qobject_cast<const QAbstractSpinBox*>(edit->parentWidget());
+            const int width = fixedText ? fm.horizontalAdvance(text) + 2 * kLineEditMargin : 0;
+            report(w, text, QSize(width, std::max(fm.height(), fm.boundingRect(text).height())),
+                   QSize(lineEditTextWidth(edit, box), box.height()));
         }
     }
     return clipped;
