@@ -263,6 +263,14 @@ void ProductsScreenTest::vendorsWithoutAnyVendor() {
     choose(mwtest::child<QComboBox>(&screen, "vendorFilter"), "Acme");
     QCOMPARE(shownNames(screen), QStringList{"Cheddar 200g"});
     QCOMPARE(screen.table()->model()->data(screen.table()->model()->index(0, 2)).toString(), QString("Acme"));
+
+    // The vendors unread on a reload: the column names them as read before.
+    env.calls().failing = {"GET /vendors"};
+    screen.reload();
+    QVERIFY(productsLoaded(screen));
+    QCOMPARE(shownNames(screen), QStringList{"Cheddar 200g"});
+    QCOMPARE(screen.table()->model()->data(screen.table()->model()->index(0, 2)).toString(), QString("Acme"));
+    env.calls().failing.clear();
 }
 
 void ProductsScreenTest::rightsDecideTheButtons() {
