@@ -183,7 +183,7 @@ void ProductsScreenTest::loadedSearchMatchesEachProductAlone() {
                               apple,
                               apple.left(1),  // half of the pair
                               QStringLiteral("e"),
-                              QStringLiteral("teak"),     // "Tea" then "Kettle": never across two
+                              QStringLiteral("tbbad"),    // the end of one text and the start of the next
                               QStringLiteral("\x1ex"),    // the separator inside a code
                               QStringLiteral("mix\x1f"),  // across name and code, as typed
                               QString(QChar(0xfffd)),     // the undecodable byte
