@@ -45,11 +45,59 @@ bool catalogMay(const char* action) {
     return AppState::instance().user().can(QStringLiteral("catalog"), QString::fromLatin1(action));
 }
 
-// What a load of the list makes on a worker: the products read in and their rows' texts.
+// What a load of the list makes on a worker: the products read in, their rows' texts and the
+// table's rows. Without the vendors in the reply (their request failed) the vendor column is
+// filled in on the window's thread from those read before.
 struct BuiltRows {
     ProductsScreenState::Loaded loaded;
     std::vector<ProductRowCells> cells;
+    std::vector<RecordTableModel::Row> rows;
+    bool vendorColumn = false;
+    bool vendorsLater = false;
 };
+
+constexpr std::size_t kVendorCell = 2;  // after the product and its category
+
+RecordTableCell vendorCell(const QString& name) {
+    return name.isEmpty() ? QStringLiteral("-") : name;
+}
+
+// Every product's row, made once per load; a filter only picks among them. vendorOf names a
+// product's vendor; none leaves the vendor column's cells empty.
+std::vector<RecordTableModel::Row> productRows(
+    const std::vector<CatalogProduct>& products, const std::vector<ProductRowCells>& cells, bool vendorColumn,
+    const std::function<QString(const CatalogProduct&)>& vendorOf) {
+    std::vector<RecordTableModel::Row> allRows;
+    allRows.reserve(products.size());
+    // A category's name is one text for all its products.
+    std::map<std::string, QString> categoryTexts;
+    const QString dash = QStringLiteral("-");
+    for (std::size_t i = 0; i < products.size() && i < cells.size(); ++i) {
+        const CatalogProduct& p = products[i];
+        const ProductRowCells& c = cells[i];
+        RecordTableModel::Row row;
+        row.reserve(vendorColumn ? 7 : 6);
+        row.emplace_back(QString());
+        if (p.categoryName && !p.categoryName->empty()) {
+            auto [text, added] = categoryTexts.try_emplace(*p.categoryName);
+            if (added)
+                text->second = QString::fromStdString(*p.categoryName);
+            row.emplace_back(text->second);
+        } else {
+            row.emplace_back(dash);
+        }
+        if (vendorColumn)
+            row.push_back(vendorOf ? vendorCell(vendorOf(p)) : RecordTableCell(QString()));
+        RecordTableCell price(c.price);
+        price.bold = true;
+        row.push_back(price);
+        row.emplace_back(c.margin);
+        row.emplace_back(QString());
+        row.emplace_back(QString());
+        allRows.push_back(std::move(row));
+    }
+    return allRows;
+}
 
 bool vendorsOn() {
     return AppState::instance().shop().hasModule(QStringLiteral("vendors"));
@@ -153,18 +201,37 @@ ProductsScreen::ProductsScreen(QWidget* parent) : QWidget(parent) {
     // The rows are read and their texts made on a worker, in the money format and language of
     // the moment the reply came.
     page_->setSource<BuiltRows>(
-        [] { return ProductsScreenState::fetch(AppState::instance().api(), vendorsOn()); },
-        [money = MoneyFormat::current(), noCode = mw::tr("no barcode")](Json& replies) {
-            BuiltRows built{ProductsScreenState::read(replies), {}};
+        [withVendors = withVendors_] {
+            const bool vendors = vendorsOn();
+            withVendors->store(vendors);
+            return ProductsScreenState::fetch(AppState::instance().api(), vendors);
+        },
+        [money = MoneyFormat::current(), noCode = mw::tr("no barcode"),
+         withVendors = withVendors_](Json& replies) {
+            BuiltRows built{ProductsScreenState::read(replies), {}, {}, withVendors->load(), false};
             replies = Json();
-            built.cells.reserve(built.loaded.products.size());
-            for (const CatalogProduct& p : built.loaded.products)
+            const ProductsScreenState::Loaded& loaded = built.loaded;
+            built.cells.reserve(loaded.products.size());
+            for (const CatalogProduct& p : loaded.products)
                 built.cells.push_back(ProductsScreenState::productRowCells(p, money, noCode));
+            built.vendorsLater = built.vendorColumn && (!loaded.vendors || !loaded.vendorOfProduct);
+            std::function<QString(const CatalogProduct&)> vendorOf;
+            if (built.vendorColumn && !built.vendorsLater)
+                vendorOf = [&loaded](const CatalogProduct& p) {
+                    return ProductsScreenState::vendorNameIn(*loaded.vendorOfProduct, *loaded.vendors, p);
+                };
+            built.rows = productRows(loaded.products, built.cells, built.vendorColumn, vendorOf);
             return built;
         },
         [this](BuiltRows& built) {
             cells_ = std::move(built.cells);
-            return state_.adopt(std::move(built.loaded));
+            rows_ = std::move(built.rows);
+            vendorColumn_ = built.vendorColumn;
+            const bool any = state_.adopt(std::move(built.loaded));
+            if (built.vendorsLater)
+                for (std::size_t i = 0; i < rows_.size() && i < state_.products.size(); ++i)
+                    rows_[i][kVendorCell] = vendorCell(state_.vendorName(state_.products[i]));
+            return any;
         });
     page_->setViews(
         mw::tr("Could not load products."),
@@ -350,7 +417,7 @@ std::vector<RecordTableColumn> ProductsScreen::tableColumns() const {
     // the filters above the table still choose by them.
     columns.emplace_back(mw::tr("Category"), 2);
     columns.back().givesWay = 1;
-    if (vendorsOn()) {
+    if (vendorColumn_) {
         columns.emplace_back(mw::tr("Vendor"), 2);
         columns.back().givesWay = 2;
     }
@@ -363,50 +430,17 @@ std::vector<RecordTableColumn> ProductsScreen::tableColumns() const {
     return columns;
 }
 
-// Every product's row is made once per load; a filter only picks among them.
-std::vector<RecordTableModel::Row> ProductsScreen::tableRows(std::size_t columnCount) const {
-    const bool vendors = vendorsOn();
-    std::vector<RecordTableModel::Row> allRows;
-    allRows.reserve(state_.products.size());
-    // A category's name is one text for all its products.
-    std::map<std::string, QString> categoryTexts;
-    const QString dash = QStringLiteral("-");
-    for (std::size_t i = 0; i < state_.products.size(); ++i) {
-        const CatalogProduct& p = state_.products[i];
-        const ProductRowCells& c = cells_[i];
-        RecordTableModel::Row row;
-        row.reserve(columnCount);
-        row.emplace_back(QString());
-        if (p.categoryName && !p.categoryName->empty()) {
-            auto [text, added] = categoryTexts.try_emplace(*p.categoryName);
-            if (added)
-                text->second = QString::fromStdString(*p.categoryName);
-            row.emplace_back(text->second);
-        } else {
-            row.emplace_back(dash);
-        }
-        if (vendors) {
-            const QString vendor = state_.vendorName(p);
-            row.emplace_back(vendor.isEmpty() ? dash : vendor);
-        }
-        RecordTableCell price(c.price);
-        price.bold = true;
-        row.push_back(price);
-        row.emplace_back(c.margin);
-        row.emplace_back(QString());
-        row.emplace_back(QString());
-        allRows.push_back(std::move(row));
-    }
-
-    return allRows;
-}
-
 QWidget* ProductsScreen::resultsView(QWidget* view) {
     const bool mayEdit = catalogMay("edit");
     std::vector<RecordTableColumn> columns = tableColumns();
     const int stockColumn = static_cast<int>(columns.size()) - 2;
     const int actionsColumn = static_cast<int>(columns.size()) - 1;
-    std::vector<RecordTableModel::Row> allRows = tableRows(columns.size());
+    // The rows made with the load, taken once; shown again without a load, they are made anew.
+    std::vector<RecordTableModel::Row> allRows = std::move(rows_);
+    rows_.clear();
+    if (allRows.size() != state_.products.size())
+        allRows = productRows(state_.products, cells_, vendorColumn_,
+                              [this](const CatalogProduct& p) { return state_.vendorName(p); });
     results_ = new QStackedWidget(view);
     // On a short, narrow page the filters' rows come first: the table below them gives way down
     // to its header and one row (the "No matches" view would otherwise claim its full height).

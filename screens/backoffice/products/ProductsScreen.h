@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -54,15 +56,18 @@ class ProductsScreen : public QWidget {
     SearchField* addFilters(QWidget* filters);
     QWidget* actionsBar(QWidget* view);
     std::vector<RecordTableColumn> tableColumns() const;
-    std::vector<RecordTableModel::Row> tableRows(std::size_t columnCount) const;
     QWidget* resultsView(QWidget* view);
     QComboBox* filterDropDown(const char* name);
     void refreshRows();
     void rowTapped(int row);
 
     ProductsScreenState state_;
-    std::vector<ProductRowCells> cells_;  // per product, made when the list is taken in
-    std::vector<int> shown_;              // indexes into the products
+    std::vector<ProductRowCells> cells_;       // per product, made when the list is taken in
+    std::vector<RecordTableModel::Row> rows_;  // per product, made with the cells, until the table takes them
+    bool vendorColumn_ = false;                // the rows have the vendor column
+    // Whether the latest request read the vendors, for the worker that makes its rows.
+    std::shared_ptr<std::atomic<bool>> withVendors_ = std::make_shared<std::atomic<bool>>(false);
+    std::vector<int> shown_;  // indexes into the products
     ListPage* page_ = nullptr;
     RecordTable* table_ = nullptr;
     ProductRowDelegate* delegate_ = nullptr;

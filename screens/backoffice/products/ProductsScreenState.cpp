@@ -175,8 +175,13 @@ bool ProductsScreenState::passesChoices(const CatalogProduct& product, StockChoi
 }
 
 QString ProductsScreenState::vendorName(const CatalogProduct& product) const {
-    const auto found = vendorOfProduct.find(product.id);
-    if (found == vendorOfProduct.end())
+    return vendorNameIn(vendorOfProduct, vendors, product);
+}
+
+QString ProductsScreenState::vendorNameIn(const std::map<std::int64_t, std::int64_t>& vendorOf,
+                                          const std::vector<IdName>& vendors, const CatalogProduct& product) {
+    const auto found = vendorOf.find(product.id);
+    if (found == vendorOf.end())
         return {};
     for (const IdName& vendor : vendors)
         if (vendor.id == found->second)

@@ -80,6 +80,9 @@ struct ProductsScreenState {
     // over the prepared search texts, quick enough to run on every keystroke.
     std::vector<int> shownIndexes() const;
     QString vendorName(const CatalogProduct& product) const;
+    // The same from the given vendors and their products, for a worker.
+    static QString vendorNameIn(const std::map<std::int64_t, std::int64_t>& vendorOf,
+                                const std::vector<IdName>& vendors, const CatalogProduct& product);
     // The listed pricing of the product with this id; all defaults when it is not listed.
     ListedPricing pricingOf(std::int64_t productId) const;
     static ListedPricing listedPricingOf(const Json& row);

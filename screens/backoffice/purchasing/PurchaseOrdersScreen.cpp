@@ -42,16 +42,22 @@ PurchaseOrdersScreen::PurchaseOrdersScreen(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(28, 24, 28, 16);
     page_ = new ListPage(QStringLiteral("purchaseOrdersBody"), this);
-    page_->setSource([] { return AppState::instance().api().get("/purchase-orders"); },
-                     [this](const Json& reply) {
-                         // A failed read leaves the list that is shown as it was.
-                         PurchaseOrdersScreenState loaded;
-                         const bool any = loaded.take(reply);
-                         if (model_)
-                             model_->setOrders(nullptr);
-                         state_ = std::move(loaded);
-                         return any;
-                     });
+    // Thousands of orders with their lines are read in on a worker, and their reply freed there.
+    page_->setSource<PurchaseOrdersScreenState>(
+        [] { return AppState::instance().api().get("/purchase-orders"); },
+        [](Json& reply) {
+            PurchaseOrdersScreenState loaded;
+            loaded.take(reply);
+            reply = Json();
+            return loaded;
+        },
+        [this](PurchaseOrdersScreenState& loaded) {
+            // A failed read leaves the list that is shown as it was.
+            if (model_)
+                model_->setOrders(nullptr);
+            state_ = std::move(loaded);
+            return !state_.orders.empty();
+        });
     page_->setViews(
         mw::tr("Could not load purchase orders."), [this] { return emptyView(); },
         [this] { return rowsView(); });

@@ -109,8 +109,17 @@ CustomersScreen::CustomersScreen(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     page_ = new ListPage(QStringLiteral("customersBody"), this);
-    page_->setSource([] { return AppState::instance().api().get("/customers"); },
-                     [this](const Json& reply) { return takeCustomers(reply); });
+    // A long list is read in on a worker, and its reply freed there.
+    page_->setSource<std::vector<Customer>>([] { return AppState::instance().api().get("/customers"); },
+                                            [](Json& reply) {
+                                                std::vector<Customer> customers = readCustomers(reply);
+                                                reply = Json();
+                                                return customers;
+                                            },
+                                            [this](std::vector<Customer>& customers) {
+                                                state_.customers = std::move(customers);
+                                                return !state_.customers.empty();
+                                            });
     page_->setViews(
         mw::tr("Could not load customers."),
         [this]() -> QWidget* {
@@ -146,14 +155,14 @@ void CustomersScreen::reloadCustomers() {
     page_->reload();
 }
 
-bool CustomersScreen::takeCustomers(const Json& reply) {
+std::vector<Customer> CustomersScreen::readCustomers(const Json& reply) {
     if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_array())
         throw std::invalid_argument("The customer list has an unexpected form.");
     std::vector<Customer> customers;
+    customers.reserve(reply["data"].size());
     for (const Json& row : reply["data"])
         customers.push_back(Customer::fromJson(row));
-    state_.customers = std::move(customers);
-    return !state_.customers.empty();
+    return customers;
 }
 
 QWidget* CustomersScreen::listPage() {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 namespace mw {
 
@@ -33,7 +34,8 @@ class CustomersScreen : public QWidget {
     void saveCustomer(const std::optional<Customer>& customer);
 
   private:
-    bool takeCustomers(const Json& reply);
+    // Reads the list of a reply; throws when it does not read. Touches no state: a worker runs it.
+    static std::vector<Customer> readCustomers(const Json& reply);
     void refreshRows();
     QWidget* listPage();
 

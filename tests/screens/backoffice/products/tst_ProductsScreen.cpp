@@ -186,7 +186,7 @@ void ProductsScreenTest::loadedSearchMatchesEachProductAlone() {
                               apple,
                               apple.left(1),  // half of the pair
                               QStringLiteral("e"),
-                              QStringLiteral("teak"),     // "Tea" then "Kettle": never across two
+                              QStringLiteral("tbbad"),    // the end of one text and the start of the next
                               QStringLiteral("\x1ex"),    // the separator inside a code
                               QStringLiteral("mix\x1f"),  // across name and code, as typed
                               QString(QChar(0xfffd)),     // the undecodable byte
@@ -266,6 +266,14 @@ void ProductsScreenTest::vendorsWithoutAnyVendor() {
     choose(mwtest::child<QComboBox>(&screen, "vendorFilter"), "Acme");
     QCOMPARE(shownNames(screen), QStringList{"Cheddar 200g"});
     QCOMPARE(screen.table()->model()->data(screen.table()->model()->index(0, 2)).toString(), QString("Acme"));
+
+    // The vendors unread on a reload: the column names them as read before.
+    env.calls().failing = {"GET /vendors"};
+    screen.reload();
+    QVERIFY(productsLoaded(screen));
+    QCOMPARE(shownNames(screen), QStringList{"Cheddar 200g"});
+    QCOMPARE(screen.table()->model()->data(screen.table()->model()->index(0, 2)).toString(), QString("Acme"));
+    env.calls().failing.clear();
 }
 
 void ProductsScreenTest::rightsDecideTheButtons() {
