@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace mw {
 
@@ -66,8 +67,18 @@ void SectionTabs::setCurrentIndex(int index) {
     if (controller_ && controller_->currentIndex() != index && index < controller_->count())
         controller_->setCurrentIndex(index);
     restyle();
+    showCurrent();
     if (changed)
         emit currentChanged(index);
+}
+
+void SectionTabs::showCurrent() {
+    // Where the tabs scroll sideways, the chosen one is brought into view, once the strip has
+    // taken its width.
+    QTimer::singleShot(0, this, [this] {
+        if (current_ >= 0 && current_ < buttons_.size())
+            scroll_->ensureWidgetVisible(buttons_[current_], 8, 0);
+    });
 }
 
 void SectionTabs::restyle() {
@@ -101,6 +112,16 @@ void SectionTabs::restyle() {
         else
             b->setGraphicsEffect(nullptr);
     }
+    // The sideways bar shows its handle on the light and the dark page alike (the style's own
+    // is drawn in the page's colour, white on white).
+    scroll_->horizontalScrollBar()->setStyleSheet(
+        QStringLiteral(
+            "QScrollBar:horizontal { height: 10px; background: %1; border: none; }"
+            " QScrollBar::handle:horizontal { background: %2; border-radius: 4px; min-width: 32px;"
+            " margin: 2px 0; }"
+            " QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0px; border: none; }"
+            " QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }")
+            .arg(c.subtle.name(), theme.colors.muted.name()));
     // The strip keeps the room its tabs need; the scroll area scrolls it when that is wider.
     strip_->setMinimumWidth(strip_->layout()->minimumSize().width());
     fitHeight();
@@ -121,6 +142,7 @@ void SectionTabs::fitHeight() {
 void SectionTabs::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     fitHeight();
+    showCurrent();
 }
 
 void SectionTabs::changeEvent(QEvent* event) {

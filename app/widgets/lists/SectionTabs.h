@@ -35,6 +35,7 @@ class SectionTabs : public QWidget {
   private:
     void restyle();
     void fitHeight();
+    void showCurrent();
 
     QPointer<QStackedWidget> controller_;
     QList<QPushButton*> buttons_;

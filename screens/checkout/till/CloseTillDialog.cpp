@@ -3,6 +3,7 @@
 #include "app/kit/FocusOrder.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/MoneyLineEdit.h"
@@ -45,7 +46,7 @@ QString CloseTillDialog::differenceText(std::optional<double> counted, double ex
     if (std::fabs(d) < kBalancedWithin)
         return mw::tr("Balanced with the till records.");
     return mw::tr(d > 0 ? "Over by {amount} against the records." : "Short by {amount} against the records.",
-                  {{"amount", formatMoney(std::fabs(d)).toStdString()}});
+                  {{"amount", InterfaceDirection::leftToRightRun(formatMoney(std::fabs(d))).toStdString()}});
 }
 
 CloseTillDialog::CloseTillDialog(AppState& appState, const QString& currencySymbol, double expectedCash,

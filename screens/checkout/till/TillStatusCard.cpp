@@ -1,6 +1,7 @@
 #include "screens/checkout/till/TillStatusCard.h"
 
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/lists/FlowLayout.h"
@@ -75,7 +76,9 @@ QStringList TillStatusCard::statusForms(const Json& shift) {
                                 : mw::tr("Till open");
     const long long sales = docvalues::printedText(docvalues::fieldOf(summary, "sales_count")).toLongLong();
     const QString amount = formatMoney(TillFigures::figure(summary, "expected_cash"));
-    const QString drawer = mw::tr("drawer should hold {amount}", {{"amount", amount.toStdString()}});
+    // The amount keeps its sign before its figures inside a right-to-left sentence.
+    const QString drawer = mw::tr("drawer should hold {amount}",
+                                  {{"amount", InterfaceDirection::leftToRightRun(amount).toStdString()}});
     const QString count = mw::trCount(sales, "{n} sale", "{n} sales") + QStringLiteral(" · ") + drawer;
     return {open + QStringLiteral(" · ") + count, count, drawer, amount};
 }

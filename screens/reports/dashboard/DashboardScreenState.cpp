@@ -74,13 +74,17 @@ std::vector<AttentionItem> DashboardScreenState::attentionItems(ApiClient& api, 
 }
 
 QString DashboardScreenState::greeting(int hour, const std::optional<QString>& userName) {
-    QString text = hour < 12   ? mw::tr("Good morning")
-                   : hour < 18 ? mw::tr("Good afternoon")
-                               : mw::tr("Good evening");
-    const QString name = userName.value_or(QString()).trimmed();
-    if (!name.isEmpty())
-        text += QStringLiteral(", ") + name.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
-    return text;
+    const QString name =
+        userName.value_or(QString()).trimmed().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    if (name.isEmpty())
+        return hour < 12   ? mw::tr("Good morning")
+               : hour < 18 ? mw::tr("Good afternoon")
+                           : mw::tr("Good evening");
+    // One text with the name in it: each language puts its own comma, and the name where it goes.
+    const Json values{{"name", name.toStdString()}};
+    return hour < 12   ? mw::tr("Good morning, {name}", values)
+           : hour < 18 ? mw::tr("Good afternoon, {name}", values)
+                       : mw::tr("Good evening, {name}", values);
 }
 
 QString DashboardScreenState::dateLine(const QDate& day) {

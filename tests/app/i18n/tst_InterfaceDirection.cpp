@@ -52,6 +52,7 @@ class InterfaceDirectionTest : public QObject {
     void labelsFollowTheInterface();
     void buttonTextStaysBesideItsIcon_data();
     void buttonTextStaysBesideItsIcon();
+    void wrappedLinesStayInsideTheirBox();
 };
 
 void InterfaceDirectionTest::labelsFollowTheInterface_data() {
@@ -128,6 +129,43 @@ void InterfaceDirectionTest::buttonTextStaysBesideItsIcon() {
         gap > 0 && gap <= 12,
         qPrintable(
             QString("icon %1-%2, text %3-%4").arg(iconLeft).arg(iconRight).arg(textLeft).arg(textRight)));
+}
+
+void InterfaceDirectionTest::wrappedLinesStayInsideTheirBox() {
+    // Drawn as a word-wrapped label draws it, but with nothing cut off: every line stands
+    // inside the box, its first letter against the right edge, none past the left one.
+    const QString text = QString::fromUtf8(
+        "\"\u2066shop-20261217-140918.qrva\u2069\" بننے کے بعد درج کی گئی ہر چیز بیک اپ سے بدل دی جائے "
+        "گی۔ آپ کا موجودہ ڈیٹا پہلے حفاظتی کاپی کے طور پر رکھ لیا جاتا ہے۔ مکمل کرنے کے لیے ایپ بند کر "
+        "کے دوبارہ کھولنی ہوگی۔");
+    QLabel owner;
+    owner.setLayoutDirection(Qt::RightToLeft);
+    for (const int width : {443, 362, 300, 251}) {
+        QImage image(width + 80, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const QRect box(40, 10, width, 180);
+        QPainter painter(&image);
+        painter.setLayoutDirection(Qt::RightToLeft);
+        painter.setFont(QApplication::font());
+        painter.setPen(Qt::black);
+        qApp->style()->drawItemText(&painter, box,
+                                    Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop | Qt::TextWordWrap |
+                                        Qt::TextForceRightToLeft | Qt::TextDontClip,
+                                    owner.palette(), true, text);
+        painter.end();
+        int left = image.width(), right = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 200)
+                    left = std::min(left, x), right = std::max(right, x);
+        QVERIFY2(left >= box.left() && right <= box.right() && right >= box.right() - 4,
+                 qPrintable(QString("at %1 px: ink from %2 to %3 in a box from %4 to %5")
+                                .arg(width)
+                                .arg(left)
+                                .arg(right)
+                                .arg(box.left())
+                                .arg(box.right())));
+    }
 }
 
 MIRROWEN_QTEST_MAIN(InterfaceDirectionTest)

@@ -37,6 +37,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyleOptionSlider>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -570,6 +571,32 @@ class TestSharedViews : public QObject {
         QTRY_COMPARE(scroll->viewport()->height(), stripHeight);
         QCOMPARE(strip->height(), stripHeight);
         QVERIFY(scroll->horizontalScrollBar()->maximum() > 0);
+
+        // The chosen tab is scrolled into view, and the bar's handle stands out from its groove.
+        tabs->setCurrentIndex(2);
+        auto* last = tabs->findChild<QPushButton*>(QStringLiteral("sectionTab_2"));
+        QTRY_VERIFY(scroll->viewport()->rect().contains(
+            QRect(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size())));
+        QScrollBar* bar = scroll->horizontalScrollBar();
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Horizontal;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.pageStep = bar->pageStep();
+        option.singleStep = bar->singleStep();
+        const QRect handle =
+            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+        const QRect groove =
+            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubPage, bar);
+        QVERIFY(!handle.isEmpty() && !groove.isEmpty());
+        const QImage picture = bar->grab().toImage();
+        const int handleGray = qGray(picture.pixel(handle.center()));
+        const int grooveGray = qGray(picture.pixel(groove.center()));
+        QVERIFY2(std::abs(handleGray - grooveGray) >= 60,
+                 qPrintable(QString("handle %1, groove %2").arg(handleGray).arg(grooveGray)));
 
         page.resize(900, 300);
         QTRY_COMPARE(tabs->height(), stripHeight);

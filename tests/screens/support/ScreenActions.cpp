@@ -250,7 +250,7 @@ QStringList whyWidgetTextsClipped(const QWidget* root) {
 }
 
 bool& figureOrderChecked() {
-    static bool on = false;
+    static bool on = true;
     return on;
 }
 

@@ -91,10 +91,8 @@ QString whyTextClipped(const QWidget* root);
 // Every finding of whyTextClipped, none left out, and with `language` also the texts a
 // translated look shows in English or joins word by word (whyNotInLanguage).
 QStringList unreadableTexts(const QWidget* root, bool language);
-// With it on, a picture's check also finds dates and amounts a right-to-left look draws turned
-// round (whyFiguresTurnedRound). Each picture test of the back office, reports and settings turns
-// it on for its run; the till's pictures join once their status line and payment texts keep
-// their figures whole.
+// A picture's check also finds dates and amounts a right-to-left look draws turned round
+// (whyFiguresTurnedRound), in every picture test; this turns that part off or on again.
 void checkFigureOrder(bool on);
 // The findings without the known ones of that place; `whole`: this is a picture's check, every
 // finding of the place was looked for (the language's too), so a known one that did not occur

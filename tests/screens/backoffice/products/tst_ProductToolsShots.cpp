@@ -72,18 +72,13 @@ class ProductToolsShots : public QObject {
     Q_OBJECT
 
   private slots:
-    // Dates and amounts are also read for being drawn turned round in Urdu.
-    void initTestCase() { mwtest::checkFigureOrder(true); }
     void maker_data() { mwtest::addLookRows(); }
     void maker();
     void labels_data() { mwtest::addLookRows(); }
     void labels();
     void productDialogOnASmallScreen_data() { mwtest::addLookRows(); }
     void productDialogOnASmallScreen();
-    void cleanupTestCase() {
-        mwtest::applyLook({});
-        mwtest::checkFigureOrder(false);
-    }
+    void cleanupTestCase() { mwtest::applyLook({}); }
 };
 
 void ProductToolsShots::maker() {

@@ -46,9 +46,6 @@ class PurchasingShots : public QObject {
     Q_OBJECT
 
   private slots:
-    // Dates and amounts are also read for being drawn turned round in Urdu.
-    void initTestCase() { mwtest::checkFigureOrder(true); }
-    void cleanupTestCase() { mwtest::checkFigureOrder(false); }
     void cleanup() { mw::DatePicker::setAnswers({}, {}); }
     void purchasing_data();
     void purchasing();

@@ -41,9 +41,6 @@ class SuppliersShots : public QObject {
     Q_OBJECT
 
   private slots:
-    // Dates and amounts are also read for being drawn turned round in Urdu.
-    void initTestCase() { mwtest::checkFigureOrder(true); }
-    void cleanupTestCase() { mwtest::checkFigureOrder(false); }
     void suppliers_data();
     void suppliers();
 };

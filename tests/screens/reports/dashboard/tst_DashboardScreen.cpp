@@ -347,11 +347,21 @@ class DashboardScreenTest : public QObject {
                                         << "Good evening";
         QTest::newRow("midnight") << 0 << " "
                                   << "Good morning";
+        // Each language's own comma, not a Latin one joined on.
+        QTest::newRow("Urdu evening") << 20 << "Olive Lane" << QString::fromUtf8("ur:شام بخیر، Olive");
+        QTest::newRow("Spanish morning") << 9 << "Olive" << QString::fromUtf8("es:Buenos días, Olive");
     }
     void greetingAndDateLine() {
         QFETCH(int, hour);
         QFETCH(QString, name);
         QFETCH(QString, greeting);
+        if (greeting.indexOf(QLatin1Char(':')) == 2) {
+            mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, greeting.left(2));
+            const QString shown = DashboardScreenState::greeting(hour, name);
+            mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
+            QCOMPARE(shown, greeting.mid(3));
+            return;
+        }
         QCOMPARE(DashboardScreenState::greeting(hour, name), greeting);
         QCOMPARE(DashboardScreenState::dateLine(QDate(2026, 12, 14)), QStringLiteral("Mon, 14 Dec 2026"));
         QCOMPARE(DashboardScreenState::dateLine(QDate(2027, 1, 3)), QStringLiteral("Sun, 3 Jan 2027"));

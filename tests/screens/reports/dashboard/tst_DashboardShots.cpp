@@ -22,9 +22,6 @@ class DashboardShots : public QObject {
     Q_OBJECT
 
   private slots:
-    // Dates and amounts are also read for being drawn turned round in Urdu.
-    void initTestCase() { mwtest::checkFigureOrder(true); }
-    void cleanupTestCase() { mwtest::checkFigureOrder(false); }
     void pages_data() {
         QTest::addColumn<QString>("look");
         QTest::addColumn<QSize>("size");

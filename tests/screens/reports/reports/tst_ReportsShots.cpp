@@ -22,9 +22,6 @@ class ReportsShots : public QObject {
     Q_OBJECT
 
   private slots:
-    // Dates and amounts are also read for being drawn turned round in Urdu.
-    void initTestCase() { mwtest::checkFigureOrder(true); }
-    void cleanupTestCase() { mwtest::checkFigureOrder(false); }
     void reports_data() { mwtest::addLookRows(); }
     void reports();
 };

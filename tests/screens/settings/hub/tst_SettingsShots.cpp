@@ -26,9 +26,6 @@ class SettingsShots : public QObject {
     Q_OBJECT
 
   private slots:
-    // Dates and amounts are also read for being drawn turned round in Urdu.
-    void initTestCase() { mwtest::checkFigureOrder(true); }
-    void cleanupTestCase() { mwtest::checkFigureOrder(false); }
     void settings_data() { mwtest::addLookRows(); }
     void settings();
 };

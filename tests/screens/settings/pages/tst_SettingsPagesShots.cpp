@@ -124,9 +124,6 @@ class SettingsPagesShots : public QObject {
     Q_OBJECT
 
   private slots:
-    // Dates and amounts are also read for being drawn turned round in Urdu.
-    void initTestCase() { mwtest::checkFigureOrder(true); }
-    void cleanupTestCase() { mwtest::checkFigureOrder(false); }
     void pages_data() { mwtest::addLookRows(); }
     void pages();
 };

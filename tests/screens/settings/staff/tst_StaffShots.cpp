@@ -37,14 +37,9 @@ class StaffShots : public QObject {
     Q_OBJECT
 
   private slots:
-    // Dates and amounts are also read for being drawn turned round in Urdu.
-    void initTestCase() { mwtest::checkFigureOrder(true); }
     void usersPage_data() { mwtest::addLookRows(); }
     void usersPage();
-    void cleanupTestCase() {
-        mwtest::applyLook({});
-        mwtest::checkFigureOrder(false);
-    }
+    void cleanupTestCase() { mwtest::applyLook({}); }
 };
 
 void StaffShots::usersPage() {
