@@ -249,11 +249,6 @@ QStringList whyWidgetTextsClipped(const QWidget* root) {
     return clipped;
 }
 
-bool& figureOrderChecked() {
-    static bool on = true;
-    return on;
-}
-
 QString lookTagNow() {
     return (mw::ActiveTheme::get().brightness == mw::ThemeBrightness::Dark ? QStringLiteral("dark-")
                                                                            : QStringLiteral("light-")) +
@@ -266,14 +261,8 @@ QStringList unreadableTexts(const QWidget* root, bool language) {
     QStringList found = whyWidgetTextsClipped(root);
     found << whyTableTextsCut(root) << whyDrawnTextCut(root) << whyOutOfReach(root);
     if (language)
-        found << whyNotInLanguage(root);
-    if (language && figureOrderChecked())
-        found << whyFiguresTurnedRound(root);
+        found << whyNotInLanguage(root) << whyFiguresTurnedRound(root);
     return found;
-}
-
-void checkFigureOrder(bool on) {
-    figureOrderChecked() = on;
 }
 
 QString whyUnreadable(const QWidget* root, const QString& place, bool whole) {

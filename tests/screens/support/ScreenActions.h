@@ -89,11 +89,9 @@ void settleLayouts();
 // test function, screen size and look are left out.
 QString whyTextClipped(const QWidget* root);
 // Every finding of whyTextClipped, none left out, and with `language` also the texts a
-// translated look shows in English or joins word by word (whyNotInLanguage).
+// translated look shows in English or joins word by word (whyNotInLanguage), and the dates and
+// amounts a right-to-left look draws turned round (whyFiguresTurnedRound).
 QStringList unreadableTexts(const QWidget* root, bool language);
-// A picture's check also finds dates and amounts a right-to-left look draws turned round
-// (whyFiguresTurnedRound), in every picture test; this turns that part off or on again.
-void checkFigureOrder(bool on);
 // The findings without the known ones of that place; `whole`: this is a picture's check, every
 // finding of the place was looked for (the language's too), so a known one that did not occur
 // is reported as mended.
