@@ -10,6 +10,7 @@
 #include "i18n/Translation.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QStyle>
 
 namespace mw {
@@ -210,10 +211,15 @@ Theme buildTheme(ThemeBrightness brightness, const QString& languageCode) {
     t.brightness = brightness;
     t.languageCode = languageByCode(languageCode).code;
     t.colors = colorsFor(brightness);
+    const QString latin = QStringLiteral("Noto Sans");
     const QString naskh = QStringLiteral("Noto Naskh Arabic");
-    t.fontFamily = t.languageCode == QStringLiteral("ur") ? naskh : QStringLiteral("Noto Sans");
+    t.fontFamily = t.languageCode == QStringLiteral("ur") ? naskh : latin;
     t.fallbackFamilies = {naskh, QStringLiteral("Noto Sans Devanagari"), QStringLiteral("Noto Sans Bengali")};
-    QStringList families{t.fontFamily};
+    // The Latin face leads in every language: Qt takes a character from the first face that has
+    // it, and the Naskh face's own colon reads as a semicolon at interface sizes ("13;27").
+    // It has no Arabic letters, so Urdu words still come from the Naskh face.
+    QStringList families{latin, t.fontFamily};
+    families.removeDuplicates();
     for (const auto& f : t.fallbackFamilies) {
         if (!families.contains(f))
             families << f;
@@ -223,6 +229,14 @@ Theme buildTheme(ThemeBrightness brightness, const QString& languageCode) {
     t.font.setPointSizeF(points(14.5));
     t.palette = paletteFor(t.colors, brightness);
     t.styleSheet = styleSheetFor(t.colors);
+    if (t.languageCode == QStringLiteral("ur")) {
+        // The Latin face sizes a field, but Urdu words come from the Naskh face, whose line is
+        // taller: a field as tall as that line keeps the letters' tails.
+        QFont words(naskh);
+        words.setPointSizeF(t.font.pointSizeF());
+        t.styleSheet +=
+            QStringLiteral("QLineEdit, QComboBox { min-height: %1px; }\n").arg(QFontMetrics(words).height());
+    }
     t.direction = languageByCode(t.languageCode).rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
     return t;
 }

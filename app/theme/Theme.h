@@ -1,7 +1,8 @@
 #pragma once
 // The program's look: one palette and one generated style sheet for each of light and dark,
 // with the font of the interface language. Urdu is set in a Naskh face and laid out right
-// to left; other languages use Noto Sans with the script faces as fallbacks.
+// to left, its figures and Latin punctuation in Noto Sans; other languages use Noto Sans with
+// the script faces as fallbacks.
 //
 // Style sheet hooks for the shared views: QPushButton is the filled main button; set the
 // property "variant" to "outlined" or "text" for the others. QFrame[card="true"] is a card,
@@ -34,7 +35,7 @@ struct Theme {
     Colors colors;
     QString fontFamily;            // the main family
     QStringList fallbackFamilies;  // in order, after the main one
-    QFont font;                    // the application font: main family, then the fallbacks
+    QFont font;                    // the application font: Noto Sans, the main family, the fallbacks
     QPalette palette;
     QString styleSheet;
     Qt::LayoutDirection direction = Qt::LeftToRight;

@@ -72,6 +72,29 @@ TileLines wrapped(const QString& text, const QFont& font, int width, int maxLine
     return out;
 }
 
+struct TileFonts {
+    QFont name;
+    QFont status;
+    QFont foot;
+};
+
+TileFonts tileFonts() {
+    const Theme& theme = ActiveTheme::get();
+    TileFonts fonts{theme.textFont(TextRole::BodyMedium), theme.textFont(TextRole::BodyMedium),
+                    theme.textFont(TextRole::BodySmall)};
+    fonts.name.setWeight(QFont::Bold);
+    fonts.foot.setPixelSize(12);
+    return fonts;
+}
+
+// A line as tall as the interface's own face draws it: the Latin face leads the font for its
+// figures, but an Urdu line comes from the Naskh face, whose line is taller.
+int lineHeightOf(const QFont& font) {
+    QFont face = font;
+    face.setFamilies({ActiveTheme::get().fontFamily});
+    return std::max(QFontMetrics(font).height(), QFontMetrics(face).height());
+}
+
 int heightOf(const TileLines& t) {
     return t.lineHeight * static_cast<int>(t.lines.size());
 }
@@ -91,7 +114,10 @@ TableTile::TableTile(QString name, QString status, QString foot, bool occupied, 
       status_(std::move(status)),
       foot_(std::move(foot)),
       occupied_(occupied) {
-    setFixedSize(kWidth, kHeight);
+    // Room for a name of two lines over the total and the foot, in the interface's script.
+    const TileFonts fonts = tileFonts();
+    const int lines = 2 * lineHeightOf(fonts.name) + lineHeightOf(fonts.status) + lineHeightOf(fonts.foot);
+    setFixedSize(kWidth, std::max(kHeight, 2 * kPadY + lines - kSlack));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setText(name_);
@@ -100,7 +126,7 @@ TableTile::TableTile(QString name, QString status, QString foot, bool occupied, 
 }
 
 QSize TableTile::sizeHint() const {
-    return {kWidth, kHeight};
+    return size();
 }
 
 void TableTile::enterEvent(QEnterEvent* event) {
@@ -132,17 +158,12 @@ void TableTile::paintEvent(QPaintEvent*) {
     p.setPen(QPen(edge, hasFocus() ? 2 : 1));
     p.drawPath(path);
 
-    const Theme& theme = ActiveTheme::get();
-    QFont nameFont = theme.textFont(TextRole::BodyMedium);
-    nameFont.setWeight(QFont::Bold);
-    const QFont statusFont = theme.textFont(TextRole::BodyMedium);
-    QFont footFont = theme.textFont(TextRole::BodySmall);
-    footFont.setPixelSize(12);
+    const auto [nameFont, statusFont, footFont] = tileFonts();
 
     const int width = kWidth - 2 * kPadX;
     const TileLines foot = wrapped(foot_, footFont, width, 2, this);
     const TileLines status = wrapped(status_, statusFont, width, 1, this);
-    const int footTop = kHeight - kPadY - heightOf(foot);
+    const int footTop = height() - kPadY - heightOf(foot);
     // The name gives up its second line before it would run into the total or the foot (the
     // few pixels of a line's descent under the total may touch the foot's ascent).
     TileLines name = wrapped(name_, nameFont, width, 2, this, true);

@@ -12,7 +12,7 @@ class TableTile : public QAbstractButton {
 
   public:
     static constexpr int kWidth = 140;
-    static constexpr int kHeight = 90;
+    static constexpr int kHeight = 90;  // at least: taller where the interface script's lines are
 
     TableTile(QString name, QString status, QString foot, bool occupied, QWidget* parent = nullptr);
 

@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QGlyphRun>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -40,13 +42,42 @@ class TestTheme : public QObject {
         const mw::Theme theme = mw::buildTheme(mw::ThemeBrightness::Light, language);
         QCOMPARE(theme.fontFamily, family);
         const QStringList families = theme.font.families();
-        QCOMPARE(families.first(), family);
+        QCOMPARE(families.first(), QString("Noto Sans"));
+        QCOMPARE(families.count(family), 1);
         for (const char* script : {"Noto Naskh Arabic", "Noto Sans Devanagari", "Noto Sans Bengali"}) {
             QCOMPARE(families.count(QString::fromLatin1(script)), 1);
         }
         QCOMPARE(theme.direction, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
         QCOMPARE(theme.textFont(mw::TextRole::TitleLarge).weight(), QFont::ExtraBold);
-        QCOMPARE(theme.textFont(mw::TextRole::TitleLarge).families().first(), family);
+        QCOMPARE(theme.textFont(mw::TextRole::TitleLarge).families(), families);
+    }
+
+    // In Urdu the colon of a time or of "Last backup:" is the Latin colon, not the Naskh face's
+    // own, which reads as a semicolon; the Urdu words stay in the Naskh face.
+    void urduColonIsTheLatinOne() {
+        const QFont english = mw::buildTheme(mw::ThemeBrightness::Light, "en").font;
+        const QFont urdu = mw::buildTheme(mw::ThemeBrightness::Light, "ur").font;
+        const auto glyphAt = [](const QFont& font, const QString& text, int at) {
+            QTextLayout layout(text, font);
+            QTextOption option;
+            option.setTextDirection(Qt::RightToLeft);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns(at, 1);
+            return runs.size() == 1 && runs[0].glyphIndexes().size() == 1
+                       ? runs[0].rawFont().familyName() + ' ' + QString::number(runs[0].glyphIndexes()[0])
+                       : QString("no single glyph");
+        };
+        const QString latinColon = glyphAt(english, ":", 0);
+        QVERIFY2(latinColon.startsWith("Noto Sans "), qPrintable(latinColon));
+        const QString backup = QString::fromUtf8("آخری بیک اپ: 14:05");
+        QCOMPARE(glyphAt(urdu, ":", 0), latinColon);
+        QCOMPARE(glyphAt(urdu, backup, backup.indexOf(':')), latinColon);
+        QCOMPARE(glyphAt(urdu, backup, backup.lastIndexOf(':')), latinColon);
+        QVERIFY2(glyphAt(urdu, backup, 1).startsWith("Noto Naskh Arabic "),
+                 qPrintable(glyphAt(urdu, backup, 1)));
     }
 
     // Every kind of button shows a ring while Tab has moved onto it, in both brightnesses.

@@ -241,6 +241,14 @@ void ShopTextDirectionsTest::latinNamesReadAsWrittenInUrdu() {
         QVERIFY(QTest::qWaitForWindowExposed(&tile));
         expectNameReadsAsWritten(&tile, name);
     }
+    // A long name keeps both its lines over an Urdu total and foot, whose lines are taller.
+    mw::TableTile tile("Hall 3 by the big window", QString::fromUtf8("خالی"),
+                       QString::fromUtf8("8 نشستیں · Main hall"), false);
+    tile.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tile));
+    const QStringList lines = mwtest::drawnLines(&tile);
+    QVERIFY2(mwtest::withoutBlanks(lines.join(QString())).contains("Hall3bythebigwindow"),
+             qPrintable(lines.join(" / ")));
 }
 
 MIRROWEN_QTEST_MAIN(ShopTextDirectionsTest)

@@ -1,10 +1,10 @@
 #include "screens/support/DrawnTexts.h"
 
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QTextItem>
 #include <QWidget>
@@ -20,8 +20,8 @@ namespace {
 // Draws nothing and keeps the text runs, each at the place the painter's transform puts it.
 class RunRecordingEngine : public QPaintEngine {
   public:
-    explicit RunRecordingEngine(std::vector<DrawnRun>& runs)
-        : QPaintEngine(QPaintEngine::AllFeatures), runs_(runs) {}
+    RunRecordingEngine(std::vector<DrawnRun>& runs, bool keepBlanks)
+        : QPaintEngine(QPaintEngine::AllFeatures), runs_(runs), keepBlanks_(keepBlanks) {}
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
     void updateState(const QPaintEngineState& state) override {
@@ -32,26 +32,32 @@ class RunRecordingEngine : public QPaintEngine {
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
     void drawPath(const QPainterPath&) override {}
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
-        if (item.text().trimmed().isEmpty())
+        // Blanks are kept only where their place joins the pieces of a run (see drawnLines).
+        if (!keepBlanks_ && item.text().trimmed().isEmpty())
             return;
-        const QRectF ink =
-            transform_.mapRect(QFontMetricsF(item.font()).tightBoundingRect(item.text()).translated(p));
+        // The glyphs' outlines: a metrics box is rounded out to whole pixels and has a letter
+        // that ends flush with its box (an Urdu word at a line's end) stick out of it.
+        QPainterPath outlines;
+        outlines.addText(p, item.font(), item.text());
+        const QRectF ink = transform_.mapRect(outlines.boundingRect());
         QRectF room(QPointF(0, 0), QSizeF(paintDevice()->width(), paintDevice()->height()));
         // A text drawn into a box it does not fit is clipped to the box, so the clip is its room.
         if (const QPainter* painter = this->painter(); painter && painter->hasClipping())
             room &= transform_.mapRect(painter->clipBoundingRect());
-        runs_.push_back({item.text(), transform_.map(p), item.width(), ink, room});
+        runs_.push_back({item.text(), transform_.map(p), item.width(), ink, room,
+                         (item.renderFlags() & QTextItem::RightToLeft) != 0});
     }
     Type type() const override { return QPaintEngine::User; }
 
   private:
     std::vector<DrawnRun>& runs_;
+    bool keepBlanks_;
     QTransform transform_;
 };
 
 class RunRecordingDevice : public QPaintDevice {
   public:
-    explicit RunRecordingDevice(QSize size) : size_(size), engine_(runs) {}
+    RunRecordingDevice(QSize size, bool keepBlanks) : size_(size), engine_(runs, keepBlanks) {}
     QPaintEngine* paintEngine() const override { return &engine_; }
     std::vector<DrawnRun> runs;
 
@@ -92,18 +98,22 @@ class RunRecordingDevice : public QPaintDevice {
     mutable RunRecordingEngine engine_;
 };
 
-}  // namespace
-
-namespace {
-
-std::vector<DrawnRun> runsOf(QWidget* widget, QWidget::RenderFlags flags) {
-    RunRecordingDevice device(widget->size());
+std::vector<DrawnRun> runsOf(QWidget* widget, QWidget::RenderFlags flags, bool keepBlanks = false) {
+    RunRecordingDevice device(widget->size(), keepBlanks);
     {
         QPainter painter(&device);
         widget->render(&painter, QPoint(), QRegion(), flags);
     }
     return device.runs;
 }
+
+// A stretch of a line that reads as one: a left-to-right run, or the pieces of a right-to-left
+// one joined in reading order.
+struct Stretch {
+    QString text;
+    qreal left = 0;
+    qreal right = 0;
+};
 
 }  // namespace
 
@@ -116,24 +126,45 @@ std::vector<DrawnRun> ownDrawnRuns(QWidget* widget) {
 }
 
 QStringList drawnLines(QWidget* widget, const QRect& within) {
-    std::map<int, std::vector<DrawnRun>> baselines;
-    for (DrawnRun& run : drawnRuns(widget))
-        if (within.isNull() || within.contains(run.at.toPoint()))
-            baselines[int(std::lround(run.at.y()))].push_back(std::move(run));
-    QStringList lines;
-    for (auto& [y, runs] : baselines) {
-        std::sort(runs.begin(), runs.end(),
-                  [](const DrawnRun& a, const DrawnRun& b) { return a.at.x() < b.at.x(); });
-        QString line;
-        qreal end = runs.front().at.x();
-        for (const DrawnRun& run : runs) {
-            // A gap between two runs wider than a hair is a blank between them.
-            if (!line.isEmpty() && run.at.x() - end > 1.5)
-                line += QLatin1Char(' ');
-            line += run.text;
-            end = run.at.x() + run.width;
+    // A run whose letters come from more than one face reaches the engine as one piece per face.
+    // A right-to-left run's pieces come in reading order from its right end, each ending where
+    // the one before it starts (blanks included): joined in that order they read as written,
+    // while the runs of a line come from left to right.
+    std::map<int, std::vector<Stretch>> baselines;
+    std::vector<Stretch>* previous = nullptr;  // the baseline of the run before, if it was right to left
+    for (const DrawnRun& run : runsOf(widget, QWidget::DrawChildren, true)) {
+        if (!within.isNull() && !within.contains(run.at.toPoint())) {
+            previous = nullptr;
+            continue;
         }
-        lines << line;
+        std::vector<Stretch>& stretches = baselines[int(std::lround(run.at.y()))];
+        const qreal left = run.at.x();
+        const qreal right = left + run.width;
+        if (run.rightToLeft && previous == &stretches && std::abs(stretches.back().left - right) < 0.5) {
+            stretches.back().text += run.text;
+            stretches.back().left = left;
+        } else {
+            stretches.push_back({run.text, left, right});
+        }
+        previous = run.rightToLeft ? &stretches : nullptr;
+    }
+    QStringList lines;
+    for (auto& [y, stretches] : baselines) {
+        std::erase_if(stretches, [](const Stretch& s) { return s.text.trimmed().isEmpty(); });
+        if (stretches.empty())
+            continue;
+        std::sort(stretches.begin(), stretches.end(),
+                  [](const Stretch& a, const Stretch& b) { return a.left < b.left; });
+        QString line;
+        qreal end = stretches.front().left;
+        for (const Stretch& stretch : stretches) {
+            // A gap between two stretches wider than a hair is a blank between them.
+            if (!line.isEmpty() && stretch.left - end > 1.5)
+                line += QLatin1Char(' ');
+            line += stretch.text;
+            end = stretch.right;
+        }
+        lines << line.simplified();
     }
     return lines;
 }
