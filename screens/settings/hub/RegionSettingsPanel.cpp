@@ -269,7 +269,8 @@ void RegionSettingsPanel::redraw() {
     fillRateButtons();
     std::optional<QString> presetNote;
     if (settings_.countryCode)
-        presetNote = regionChoiceFor(*settings_.countryCode).note;
+        if (const auto note = regionChoiceFor(*settings_.countryCode).note)
+            presetNote = mw::tr(*note);
     // The month reads as written in an Urdu sentence ("2026-01", not "01-2026").
     note_->setText(presetNote.value_or(mw::tr(
         "Rates are starting points (reviewed {month}). Tax rules change and can depend on the product or "
