@@ -93,7 +93,7 @@ RegionSettingsPanel::RegionSettingsPanel(RegionSettings& settings, QWidget* pare
 void RegionSettingsPanel::addCurrencyFields(QVBoxLayout* column) {
     currency_ = new QComboBox;
     for (const CurrencyChoice& currency : currencyChoices())
-        currency_->addItem(currency.code + QStringLiteral(" · ") + currency.name, currency.code);
+        currency_->addItem(currency.code + QStringLiteral(" · ") + mw::tr(currency.name), currency.code);
     QWidget* currencyBox =
         labelledDropDown(mw::tr("Currency"), currency_, QStringLiteral("regionCurrency"), this);
     makeSearchable(currency_);

@@ -182,7 +182,7 @@ void RegionPanelTest::urduShowsNoEnglish() {
     QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char(' '))));
 }
 
-// The region table's names read in Urdu: every country of the drop-down, and the summary line
+// The region table's names read in Urdu: every country and currency of the drop-downs, and the summary line
 // and note of presets with each common kind of tax. Only the currency's code and symbol, and
 // short capital names of taxes and offices inside a note, stay in Latin letters.
 void RegionPanelTest::urduRegionNamesAreTranslated() {
@@ -201,6 +201,10 @@ void RegionPanelTest::urduRegionNamesAreTranslated() {
         for (const QString& country : itemTexts(mwtest::child<QComboBox>(&panel, "countryCombo")))
             if (country.contains(latin))
                 english << country;
+        auto* currencies = mwtest::child<QComboBox>(&panel, "regionCurrency");
+        for (int i = 0; i < currencies->count(); ++i)
+            if (currencies->itemText(i).remove(currencies->itemData(i).toString()).contains(latin))
+                english << currencies->itemText(i);
         // Malaysia's "SST" and Brazil's "ICMS" are the taxes' own names; their notes still read in Urdu.
         for (const char* code : {"PK", "US", "IN", "BD", "GB", "JP", "CA", "AE", "AW", "MM", "MY", "BR"}) {
             settings.applyCountry(code);
