@@ -11,13 +11,13 @@ const TranslationTables& TranslationTables::instance() {
     static const TranslationTables tables(translationFixedMaps(), [] {
         std::vector<TranslationRow> rows = translationRows();
         for (const auto* more :
-             {&navigationTranslationRows(), &sellTranslationRows(), &customerTranslationRows(),
-              &tablesTranslationRows(), &paymentTranslationRows(), &salesHistoryTranslationRows(),
-              &openBillTranslationRows(), &tillTranslationRows(), &documentTranslationRows(),
-              &setupTranslationRows(), &inventoryTranslationRows(), &purchasingTranslationRows(),
-              &suppliersTranslationRows(), &productToolsTranslationRows(), &dashboardTranslationRows(),
-              &reportsTranslationRows(), &staffTranslationRows(), &settingsPagesTranslationRows(),
-              &settingsTranslationRows()})
+             {&navigationTranslationRows(), &sellTranslationRows(),         &customerTranslationRows(),
+              &tablesTranslationRows(),     &paymentTranslationRows(),      &salesHistoryTranslationRows(),
+              &openBillTranslationRows(),   &tillTranslationRows(),         &documentTranslationRows(),
+              &setupTranslationRows(),      &inventoryTranslationRows(),    &purchasingTranslationRows(),
+              &suppliersTranslationRows(),  &productToolsTranslationRows(), &dashboardTranslationRows(),
+              &reportsTranslationRows(),    &staffTranslationRows(),        &settingsPagesTranslationRows(),
+              &settingsTranslationRows(),   &regionTranslationRows()})
             rows.insert(rows.end(), more->begin(), more->end());
         return rows;
     }());

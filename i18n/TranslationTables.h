@@ -70,5 +70,7 @@ const std::vector<TranslationRow>& staffTranslationRows();
 const std::vector<TranslationRow>& settingsPagesTranslationRows();
 // The settings page, its panels, backups and printers (SettingsTranslationRows.cpp).
 const std::vector<TranslationRow>& settingsTranslationRows();
+// The region table's countries, currencies, taxes and notes (RegionTranslationRows.cpp).
+const std::vector<TranslationRow>& regionTranslationRows();
 
 }  // namespace mw

@@ -46,7 +46,7 @@ RegionPresetSummary::RegionPresetSummary(const QString& countryCode,
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo_->setMinimumContentsLength(12);
     for (const CountryInfo& country : countryTable())
-        combo_->addItem(QString::fromStdString(country.name), QString::fromStdString(country.code));
+        combo_->addItem(mw::tr(QString::fromStdString(country.name)), QString::fromStdString(country.code));
     // Typing searches the list by any part of a name.
     combo_->setEditable(true);
     combo_->setInsertPolicy(QComboBox::NoInsert);
@@ -102,7 +102,7 @@ void RegionPresetSummary::setCountryCode(const QString& code) {
         combo_->setEditText(QString());
     summary_->setText(summaryFor(code));
     const RegionPreset preset = regionPresetFor(code.toStdString());
-    note_->setText(preset.note ? QString::fromStdString(*preset.note) : QString());
+    note_->setText(preset.note ? mw::tr(QString::fromStdString(*preset.note)) : QString());
     note_->setVisible(preset.note.has_value() && !preset.note->empty());
 }
 
@@ -117,12 +117,15 @@ QString RegionPresetSummary::note() const {
 QString RegionPresetSummary::summaryFor(const QString& countryCode) {
     const RegionPreset preset = regionPresetFor(countryCode.toStdString());
     const MoneyFormat format = presetMoneyFormat(countryCode);
-    const QString dot = QStringLiteral(" · ");
     const QString tax = preset.defaultRate == 0 ? mw::tr("not preset")
                                                 : shortestNumber(preset.defaultRate) + QLatin1Char('%');
-    return QString::fromStdString(preset.currency.name) + QStringLiteral(" (") +
-           QString::fromStdString(preset.currency.code) + QLatin1Char(')') + dot + format.format(1234567.5) +
-           dot + QString::fromStdString(preset.taxName) + QLatin1Char(' ') + tax;
+    // The table's names are the shop's data; only what is shown here is translated.
+    return mw::tr("{currency} ({code}) · {sample} · {tax} {rate}",
+                  Json{{"currency", mw::tr(QString::fromStdString(preset.currency.name)).toStdString()},
+                       {"code", preset.currency.code},
+                       {"sample", format.format(1234567.5).toStdString()},
+                       {"tax", mw::tr(QString::fromStdString(preset.taxName)).toStdString()},
+                       {"rate", tax.toStdString()}});
 }
 
 }  // namespace mw

@@ -93,7 +93,7 @@ RegionSettingsPanel::RegionSettingsPanel(RegionSettings& settings, QWidget* pare
 void RegionSettingsPanel::addCurrencyFields(QVBoxLayout* column) {
     currency_ = new QComboBox;
     for (const CurrencyChoice& currency : currencyChoices())
-        currency_->addItem(currency.code + QStringLiteral(" · ") + currency.name, currency.code);
+        currency_->addItem(currency.code + QStringLiteral(" · ") + mw::tr(currency.name), currency.code);
     QWidget* currencyBox =
         labelledDropDown(mw::tr("Currency"), currency_, QStringLiteral("regionCurrency"), this);
     makeSearchable(currency_);
@@ -269,7 +269,8 @@ void RegionSettingsPanel::redraw() {
     fillRateButtons();
     std::optional<QString> presetNote;
     if (settings_.countryCode)
-        presetNote = regionChoiceFor(*settings_.countryCode).note;
+        if (const auto note = regionChoiceFor(*settings_.countryCode).note)
+            presetNote = mw::tr(*note);
     // The month reads as written in an Urdu sentence ("2026-01", not "01-2026").
     note_->setText(presetNote.value_or(mw::tr(
         "Rates are starting points (reviewed {month}). Tax rules change and can depend on the product or "

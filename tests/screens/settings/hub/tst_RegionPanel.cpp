@@ -53,6 +53,7 @@ class RegionPanelTest : public QObject {
     void rateAndSymbolRules();
     void narrowSpaceSeparatorIsStored();
     void urduShowsNoEnglish();
+    void urduRegionNamesAreTranslated();
 };
 
 void RegionPanelTest::startsWithDollarsAndFillsFromACountry() {
@@ -179,6 +180,49 @@ void RegionPanelTest::urduShowsNoEnglish() {
     mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
     english.removeDuplicates();
     QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char(' '))));
+}
+
+// The region table's names read in Urdu: every country and currency of the drop-downs, and the summary line
+// and note of presets with each common kind of tax. Only the currency's code and symbol, and
+// short capital names of taxes and offices inside a note, stay in Latin letters.
+void RegionPanelTest::urduRegionNamesAreTranslated() {
+    if (mwtest::commaShopRun())
+        QSKIP("not about numbers");
+    mwtest::ScreenTestEnv env({.seedCatalog = false});
+    env.signInAs("owner");
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("ur"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    static const QRegularExpression capitals(QStringLiteral("\\b[A-Z]{2,}\\b"));
+    QStringList english;
+    {
+        mw::RegionSettings settings;
+        mw::RegionSettingsPanel panel(settings);
+        panel.show();
+        for (const QString& country : itemTexts(mwtest::child<QComboBox>(&panel, "countryCombo")))
+            if (country.contains(latin))
+                english << country;
+        auto* currencies = mwtest::child<QComboBox>(&panel, "regionCurrency");
+        for (int i = 0; i < currencies->count(); ++i)
+            if (currencies->itemText(i).remove(currencies->itemData(i).toString()).contains(latin))
+                english << currencies->itemText(i);
+        // Malaysia's "SST" and Brazil's "ICMS" are the taxes' own names; their notes still read in Urdu.
+        for (const char* code : {"PK", "US", "IN", "BD", "GB", "JP", "CA", "AE", "AW", "MM", "MY", "BR"}) {
+            settings.applyCountry(code);
+            QString summary = mwtest::child<QLabel>(&panel, "regionSummary")->text();
+            summary.remove(settings.currencyCode).remove(settings.symbolText);
+            if (qstrcmp(code, "MY") == 0 || qstrcmp(code, "BR") == 0)
+                summary.remove(settings.taxNameText);
+            if (summary.contains(latin))
+                english << QString::fromLatin1(code) + QStringLiteral(": ") + summary;
+            for (QString note :
+                 {mwtest::child<QLabel>(&panel, "regionTaxNote")->text(),
+                  mwtest::child<mw::RegionPresetSummary>(&panel, "regionPresetSummary")->note()})
+                if (note.remove(capitals).contains(latin))
+                    english << QString::fromLatin1(code) + QStringLiteral(" note: ") + note;
+        }
+    }
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
+    QVERIFY2(english.isEmpty(), qPrintable(QStringLiteral("\n") + english.join(QLatin1Char('\n'))));
 }
 
 MIRROWEN_QTEST_MAIN(RegionPanelTest)
