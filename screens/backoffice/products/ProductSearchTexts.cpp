@@ -31,12 +31,6 @@ QString ProductSearchTexts::at(std::size_t index) const {
 
 std::vector<std::size_t> ProductSearchTexts::containing(const QString& query) const {
     std::vector<std::size_t> out;
-    if (query.isEmpty()) {
-        out.resize(starts_.size());
-        for (std::size_t i = 0; i < out.size(); ++i)
-            out[i] = i;
-        return out;
-    }
     // UTF-8 keeps a match of whole characters a match of bytes; a query holding half a
     // surrogate pair or the separator is matched against each text as it stands instead.
     const bool plain = std::none_of(query.cbegin(), query.cend(),
