@@ -52,11 +52,14 @@ LabelsScreen::LabelsScreen(QWidget* parent) : QDialog(parent) {
     auto* areaColumn = new QVBoxLayout(area);
     areaColumn->setContentsMargins(0, 0, 0, 0);
     page_ = new ListPage(QStringLiteral("labelsBody"), area);
-    page_->setSource([] { return AppState::instance().api().get("/products"); },
-                     [this](const Json& reply) {
-                         state_.picks = LabelsScreenState::picksFrom(reply);
-                         return !state_.picks.empty();
-                     });
+    // The whole catalogue: its picks are made on a worker, so the dialog answers meanwhile.
+    page_->setSource<std::vector<LabelPick>>(
+        [] { return AppState::instance().api().get("/products"); },
+        [](Json& reply) { return LabelsScreenState::picksFrom(reply); },
+        [this](std::vector<LabelPick>& picks) {
+            state_.picks = std::move(picks);
+            return !state_.picks.empty();
+        });
     page_->setViews(
         mw::tr("Could not load products."),
         [this]() -> QWidget* {

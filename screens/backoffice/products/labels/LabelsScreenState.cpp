@@ -19,7 +19,13 @@ QString textOfValue(const Json& value) {
 }  // namespace
 
 std::vector<LabelPick> LabelsScreenState::picksFrom(const Json& reply) {
-    const Json products = reply.is_object() ? reply.value("data", Json()) : Json();
+    // Read in place: a catalogue's reply is tens of megabytes, and value() copies what it finds.
+    static const Json kNone;
+    const auto field = [](const Json& object, const char* key) -> const Json& {
+        const auto it = object.find(key);
+        return it == object.end() ? kNone : *it;
+    };
+    const Json& products = reply.is_object() ? field(reply, "data") : kNone;
     if (!products.is_array())
         throw std::runtime_error(mw::tr("The product list did not read.").toStdString());
     std::vector<LabelPick> out;
@@ -27,17 +33,16 @@ std::vector<LabelPick> LabelsScreenState::picksFrom(const Json& reply) {
     for (const Json& product : products) {
         if (!product.is_object())
             continue;
-        const Json variants = product.value("variants", Json());
+        const Json& variants = field(product, "variants");
         // Only the first variant counts, even when a later one has a code.
         if (!variants.is_array() || variants.empty() || !variants[0].is_object())
             continue;
         const Json& first = variants[0];
-        const QString barcode = textOfValue(first.value("barcode", Json()));
-        const QString code = barcode.trimmed().isEmpty() ? textOfValue(first.value("sku", Json())) : barcode;
+        const QString barcode = textOfValue(field(first, "barcode"));
+        const QString code = barcode.trimmed().isEmpty() ? textOfValue(field(first, "sku")) : barcode;
         if (code.isEmpty())
             continue;
-        out.push_back({textOfValue(product.value("name", Json())), code,
-                       toDouble(first.value("sale_price", Json(0))), 0});
+        out.push_back({textOfValue(field(product, "name")), code, toDouble(field(first, "sale_price")), 0});
     }
     // Each name is lowered once, not at every comparison: a catalogue may hold thousands.
     std::vector<std::pair<QString, std::size_t>> keys;
