@@ -46,10 +46,12 @@ Json dateOrNull(const std::optional<QDate>& date) {
 
 // The entries of a picker: id and name of each map, cut with an ellipsis when long.
 void fillPicker(QComboBox* box, const Json& reply, const std::optional<std::int64_t>& current) {
-    if (!reply.is_object() || !reply.value("data", Json()).is_array())
+    // Looked up in place: the products' reply is the whole catalogue.
+    const auto data = reply.is_object() ? reply.find("data") : reply.end();
+    if (data == reply.end() || !data->is_array())
         throw std::invalid_argument("The list has an unexpected form.");
     box->clear();
-    for (const Json& row : reply["data"])
+    for (const Json& row : *data)
         if (const auto id = idOf(row, "id"))
             box->addItem(settingsText(row, "name"), QVariant::fromValue<qlonglong>(*id));
     box->setCurrentIndex(current ? box->findData(QVariant::fromValue<qlonglong>(*current)) : -1);
