@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace mw {
@@ -158,6 +159,13 @@ class ToolbarPlacer : public QObject {
         const bool stacked = filters + toolbar_->spacing() + buttons > room;
         const int searchRoom = room - buttons - actionRow->spacing();
         const bool searchBeside = stacked && searchRoom >= kLeastSearchWidth;
+        const int searchFixed = std::min(searchWidth, std::max(0, searchBeside ? searchRoom : room));
+        // Placing the rows asks the filters for a new layout: only a placement that changes may
+        // do so, or each layout would ask for the next one and the window would never rest.
+        const Placement wanted{stacked, searchBeside, searchFixed};
+        if (placed_ && *placed_ == wanted)
+            return;
+        placed_ = wanted;
         toolbar_->setDirection(stacked ? QBoxLayout::BottomToTop : QBoxLayout::LeftToRight);
         toolbar_->setAlignment(actions_, stacked ? Qt::Alignment() : Qt::AlignTop);
         const bool searchInActions = actionRow->indexOf(search_) >= 0;
@@ -177,18 +185,25 @@ class ToolbarPlacer : public QObject {
             for (QWidget* w : rest)
                 flow->addWidget(w);
         }
-        search_->setFixedWidth(std::min(searchWidth, std::max(0, searchBeside ? searchRoom : room)));
+        search_->setFixedWidth(searchFixed);
         search_->show();
         // The filters' height follows the lines they now take.
         flow->invalidate();
         filters_->updateGeometry();
     }
 
+    struct Placement {
+        bool stacked = false, searchBeside = false;
+        int searchWidth = 0;
+        bool operator==(const Placement&) const = default;
+    };
+
     QWidget* view_;
     QBoxLayout* toolbar_;
     QWidget* filters_;
     QWidget* actions_;
     QWidget* search_;
+    std::optional<Placement> placed_;
 };
 
 }  // namespace

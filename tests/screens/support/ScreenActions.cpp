@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
@@ -94,6 +95,45 @@ void settleLayouts() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
     }
+}
+
+QStringList whyNeverAtRest(const QWidget* root) {
+    // Counts the layout requests that reach the window's widgets, round by round.
+    class Requests : public QObject {
+      public:
+        explicit Requests(const QWidget* window) : window_(window) {}
+        QSet<QString> lastRound;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::LayoutRequest && watched->isWidgetType() &&
+                static_cast<QWidget*>(watched)->window() == window_)
+                lastRound.insert(QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char(' ') +
+                                 watched->objectName());
+            return false;
+        }
+
+      private:
+        const QWidget* window_;
+    };
+    // A change climbs one layout per round (settleLayouts); a window still asking in each of the
+    // last rounds after twice as many as any settling takes never stops.
+    constexpr int kSettling = 16, kWatched = 4;
+    Requests requests(root->window());
+    qApp->installEventFilter(&requests);
+    int askingRounds = 0;
+    for (int round = 0; round < kSettling + kWatched; ++round) {
+        requests.lastRound.clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        askingRounds = requests.lastRound.isEmpty() ? 0 : askingRounds + 1;
+    }
+    qApp->removeEventFilter(&requests);
+    QStringList found;
+    if (askingRounds >= kWatched) {
+        for (const QString& widget : requests.lastRound)
+            found << QStringLiteral("%1 — asks for a new layout in every round").arg(widget);
+        found.sort();
+    }
+    return found;
 }
 
 void waitPastPreviewDelay() {

@@ -81,6 +81,10 @@ QString whyNotShownWhole(const QWidget* widget);
 QString whyNotShownWholeSoon(const QWidget* widget, int ms = 2000);
 // Runs the layout requests waiting and what they start, so widgets stand where they will be painted.
 void settleLayouts();
+// The widgets of root's window that go on asking for a new layout once it has settled (a layout
+// whose answer asks for the next one keeps the window busy for good): one line per widget,
+// empty when the window comes to rest.
+QStringList whyNeverAtRest(const QWidget* root);
 // Empty when the text of every shown label, button and line edit under root fits its box: plain
 // one-line text as wide and as tall as it is drawn, a word-wrapped label as tall as its lines
 // need, a line edit's text as tall as its font; when every table shows its labels and figures

@@ -85,6 +85,12 @@ QString saveScreenshot(QWidget* widget, const QString& folder, const QString& na
     const QString path = dir + "/" + name + "-" + look.tag() + ".png";
     if (!target->grab().save(path))
         return {};
+    // A window that keeps laying itself out burns the till's processor while it stands idle.
+    if (const QStringList restless = whyNeverAtRest(widget->window()); !restless.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("%1 (%2): the window never comes to rest:\n%3")
+                                    .arg(folder + "/" + name, look.tag(), restless.join(QLatin1Char('\n')));
+        return {};
+    }
     // Each picture is also read back from its window: what a person could not read fails it.
     QElapsedTimer clock;
     clock.start();
