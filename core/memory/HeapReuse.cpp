@@ -21,6 +21,10 @@ void keepFreedHeapForReuse() {
     // come from the heap too rather than from a mapping of their own: a list opened again then
     // reuses those pages instead of faulting them in afresh.
     mallopt(M_MMAP_MAX, 0);
+    // Small freed blocks are merged with their neighbours as they are freed rather than parked
+    // in the fast lists: a reply tree frees a million of them at once, and sorting the parked
+    // ones out later (at the next large request) cost more than the tree's own building.
+    mallopt(M_MXFAST, 0);
 #endif
 }
 

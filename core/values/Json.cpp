@@ -1,5 +1,6 @@
 #include "core/values/Json.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -44,20 +45,40 @@ std::string libraryText(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+// Bytes a text can carry as they are: not a control character, quote, backslash or a byte of a
+// multi-byte character (those need the UTF-8 check first).
+constexpr auto plainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c)
+        plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
+
 void writeString(std::string& out, const std::string& text) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
+    // Most texts (keys, numbers, names) need no escape: they are found in one pass and copied
+    // whole.
+    std::size_t first = 0;
+    while (first < n && plainBytes[s[first]])
+        ++first;
+    if (first == n) {
+        out += '"';
+        out += text;
+        out += '"';
+        return;
+    }
     bool ascii = true;
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = first; i < n; ++i)
         ascii &= s[i] < 0x80;
-    if (!ascii && !wellFormedUtf8(s, n)) {
+    if (!ascii && !wellFormedUtf8(s + first, n - first)) {
         // Damaged text: the library's replacement rules, kept exactly.
         out += libraryText(Json(text));
         return;
     }
     out += '"';
     std::size_t run = 0;  // start of the bytes not yet written
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = first; i < n; ++i) {
         const unsigned char c = s[i];
         if (c >= 0x20 && c != '"' && c != '\\')
             continue;

@@ -4,6 +4,7 @@
 #include "core/api/RequestContext.h"
 #include "core/api/casts/CastRow.h"
 #include "core/db/Db.h"
+#include "core/db/DbRow.h"
 #include "core/values/Numbers.h"
 #include "core/values/Times.h"
 
@@ -46,6 +47,30 @@ class RowCache {
     std::string table_;
     std::unordered_map<std::int64_t, Json> rows_;
     const Json null_ = nullptr;
+};
+
+// One field of rows made alike (the rows of one statement): its place is found in the first row
+// and checked in every other, so reading it never searches the row's keys.
+class FieldOf {
+  public:
+    explicit FieldOf(std::string_view key) : key_(key) {}
+    const Json& operator()(const Json& row) {
+        static const Json none = nullptr;
+        const auto& fields = row.get_ref<const Json::object_t&>();
+        if (place_ < fields.size() && fields.begin()[place_].first == key_)
+            return fields.begin()[place_].second;
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            if (it->first == key_) {
+                place_ = static_cast<std::size_t>(it - fields.begin());
+                return it->second;
+            }
+        }
+        return none;
+    }
+
+  private:
+    std::string_view key_;
+    std::size_t place_ = 0;
 };
 
 struct StockFigures {
@@ -98,32 +123,35 @@ Json ProductController::productVariants(Db& db, const Json& productId) {
 Json ProductController::index(RequestContext& ctx) {
     Db& db = ctx.db;
     const auto tenant = ctx.tenantId();
-    // Each product gets four fields below (category, variants and the two stock figures) and each
-    // variant its unit: the rows are selected with room for them.
-    Json products = db.select("SELECT * FROM products WHERE tenant_id = ? AND is_deleted = 0 ORDER BY name",
-                              Json::array({tenant}), 4);
-    Json variants = db.select(
-        "SELECT v.* FROM product_variants v JOIN products p ON p.id = v.product_id "
-        "WHERE p.tenant_id = ? AND p.is_deleted = 0 ORDER BY v.id",
-        Json::array({tenant}), 1);
+    // The rows are cast as they are read. Each product gets four fields below (category, variants
+    // and the two stock figures) and each variant its unit: the rows are made with room for them.
+    Json products = selectCast(db, "products",
+                               "SELECT * FROM products WHERE tenant_id = ? AND is_deleted = 0 ORDER BY name",
+                               Json::array({tenant}), 4);
+    Json variants = selectCast(db, "product_variants",
+                               "SELECT v.* FROM product_variants v JOIN products p ON p.id = v.product_id "
+                               "WHERE p.tenant_id = ? AND p.is_deleted = 0 ORDER BY v.id",
+                               Json::array({tenant}), 1);
 
     std::unordered_map<std::int64_t, StockFigures> stock;
     const Json branch = ctx.branchId();
     if (!branch.is_null()) {
-        const Json rows = db.select("SELECT * FROM stock_levels WHERE branch_id = ?", Json::array({branch}));
-        stock.reserve(rows.size());
-        for (const Json& row : rows) {
-            stock[toInt(row["product_variant_id"])] =
-                StockFigures{roundPlaces(3, toDouble(row["quantity_on_hand"])),
-                             roundPlaces(3, toDouble(row["reorder_level"]))};
-        }
+        db.eachRow(
+            "SELECT product_variant_id, quantity_on_hand, reorder_level FROM stock_levels "
+            "WHERE branch_id = ?",
+            Json::array({branch}), [&](const DbRow& row) {
+                stock[toInt(row.value(0))] = StockFigures{roundPlaces(3, toDouble(row.value(1))),
+                                                          roundPlaces(3, toDouble(row.value(2)))};
+            });
     }
 
     // Variant rows by product, in id order (the query's order).
     std::unordered_map<std::int64_t, std::vector<Json*>> byProduct;
     byProduct.reserve(products.size());
+    FieldOf variantProduct("product_id"), variantId("id"), variantUom("uom_id");
+    FieldOf productId("id"), productCategory("category_id");
     for (Json& v : variants.get_ref<Json::array_t&>())
-        byProduct[toInt(v["product_id"])].push_back(&v);
+        byProduct[toInt(variantProduct(v))].push_back(&v);
 
     RowCache categories(db, "categories");
     RowCache uoms(db, "uoms");
@@ -131,32 +159,28 @@ Json ProductController::index(RequestContext& ctx) {
     auto& items = out.get_ref<Json::array_t&>();
     items.reserve(products.size());
     for (Json& product : products.get_ref<Json::array_t&>()) {
-        // The selected rows are not needed again: each is cast where it stands.
-        const auto productId = toInt(product["id"]);
-        const Json categoryId = product["category_id"];
-        Json item = castRow("products", std::move(product));
-        item["category"] = categories.get(categoryId);
+        // The selected rows are not needed again: each is moved into the reply.
         Json list = Json::array();
         double onHand = 0;
         double reorder = 0;
-        if (auto it = byProduct.find(productId); it != byProduct.end()) {
+        if (auto it = byProduct.find(toInt(productId(product))); it != byProduct.end()) {
             list.get_ref<Json::array_t&>().reserve(it->second.size());
             for (Json* v : it->second) {
-                if (auto s = stock.find(toInt((*v)["id"])); s != stock.end()) {
+                if (auto s = stock.find(toInt(variantId(*v))); s != stock.end()) {
                     onHand += s->second.onHand;
                     reorder += s->second.reorder;
                 }
-                const Json uomId = (*v)["uom_id"];
-                Json variant = castRow("product_variants", std::move(*v));
-                variant["uom"] = uoms.get(uomId);
-                list.push_back(std::move(variant));
+                const Json& uom = uoms.get(variantUom(*v));
+                (*v)["uom"] = uom;
+                list.push_back(std::move(*v));
             }
         }
-        item["variants"] = std::move(list);
+        product["category"] = categories.get(productCategory(product));
+        product["variants"] = std::move(list);
         // Sums of rounded figures are rounded again so float noise (0.1 + 0.2) never shows.
-        item["stock_on_hand"] = roundPlaces(3, onHand);
-        item["reorder_level"] = roundPlaces(3, reorder);
-        items.push_back(std::move(item));
+        product["stock_on_hand"] = roundPlaces(3, onHand);
+        product["reorder_level"] = roundPlaces(3, reorder);
+        items.push_back(std::move(product));
     }
     return Json{{"data", std::move(out)}};
 }

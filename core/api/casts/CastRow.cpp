@@ -115,28 +115,38 @@ Json castKnown(ColumnCast c, const std::string& column, const Json& value) {
     return value;
 }
 
-// castKnown on the value where it stands. Stored times and dates are rewritten in their own
-// text, which is what isoTimestamp and dateValue answer for a text.
+// The output text of a stored time or date (what isoTimestamp and dateValue answer for a
+// text), built at its final size.
+Json storedTimeText(Cast cast, std::string_view stored) {
+    constexpr std::string_view midnight = "T00:00:00.000000Z";
+    std::string out;
+    if (cast == Cast::date) {
+        if (stored.size() < 10)
+            throw FormatError("Invalid date: " + std::string(stored));
+        out.reserve(10 + midnight.size());
+        out.append(stored.substr(0, 10)).append(midnight);
+        return Json(std::move(out));
+    }
+    if (stored.find('T') != std::string_view::npos)
+        return Json(std::string(stored));
+    constexpr std::string_view fraction = ".000000Z";
+    out.reserve(stored.size() + 9 + fraction.size());
+    out.append(stored);
+    if (out.size() == 10)
+        out += " 00:00:00";
+    if (const auto blank = out.find(' '); blank != std::string::npos)
+        out[blank] = 'T';
+    out.append(fraction);
+    return Json(std::move(out));
+}
+
+// castKnown on the value where it stands.
 void castInPlace(ColumnCast c, const std::string& column, Json& value) {
     if (value.is_null() || c.cast == Cast::none)
         return;
-    if (value.is_string()) {
-        auto& s = value.get_ref<std::string&>();
-        if (c.cast == Cast::timestamp) {
-            if (s.find('T') != std::string::npos)
-                return;
-            if (s.size() == 10)
-                s += " 00:00:00";
-            if (const auto blank = s.find(' '); blank != std::string::npos)
-                s[blank] = 'T';
-            s += ".000000Z";
-            return;
-        }
-        if (c.cast == Cast::date && s.size() >= 10) {
-            s.resize(10);
-            s += "T00:00:00.000000Z";
-            return;
-        }
+    if (value.is_string() && (c.cast == Cast::timestamp || c.cast == Cast::date)) {
+        value = storedTimeText(c.cast, value.get_ref<const std::string&>());
+        return;
     }
     value = castKnown(c, column, value);
 }
@@ -197,7 +207,14 @@ Json StatementCasts::row(const DbRow& row, std::size_t room) const {
         const ColumnCast c{static_cast<Cast>(kinds_[i]), places_[i]};
         if (c.cast == Cast::hidden)
             continue;
-        Json value = row.value(static_cast<int>(i));
+        const int column = static_cast<int>(i);
+        if ((c.cast == Cast::timestamp || c.cast == Cast::date) && row.isText(column)) {
+            // A stored time is written in its output form straight from the column's bytes:
+            // one text made at its final size instead of a copy that then grows.
+            fields.emplace_back(names_[i], storedTimeText(c.cast, row.text(column)));
+            continue;
+        }
+        Json value = row.value(column);
         castInPlace(c, names_[i], value);
         fields.emplace_back(names_[i], std::move(value));
     }

@@ -31,6 +31,15 @@ TEST(HeapReuseTest, FreedBlocksStayForTheNextLargeReply) {
         ASSERT_GE(mallinfo2().arena, 64 * kMB);
     }
     EXPECT_GE(mallinfo2().arena, 64 * kMB) << "the freed heap went back to the system";
+    {
+        // The keys and short texts of a reply: blocks small enough for the fast lists.
+        std::vector<std::unique_ptr<char[]>> small;
+        for (int i = 0; i < 10'000; ++i)
+            small.emplace_back(new char[24]);
+        for (auto& block : small)
+            block.reset();
+        EXPECT_EQ(mallinfo2().fsmblks, 0U) << "freed small blocks were parked instead of merged";
+    }
 
     const std::size_t mappedBefore = mallinfo2().hblkhd;
     const auto text = std::make_unique<char[]>(8 * kMB);
