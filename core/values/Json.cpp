@@ -186,40 +186,15 @@ void writeValue(std::string& out, const Json& v) {
     }
 }
 
-// A little more than the text's length as a rule (a text's escapes and long numbers aside): the
-// output is reserved once, since growing a text of many megabytes copies it again and again and
-// touches fresh memory each time. Reserved memory that is never written costs nothing.
-std::size_t roughLength(const Json& v) {
-    switch (v.type()) {
-        case Json::value_t::string:
-            return v.get_ref<const std::string&>().size() + 8;
-        case Json::value_t::array: {
-            std::size_t n = 2;
-            for (const auto& item : v.get_ref<const Json::array_t&>())
-                n += roughLength(item) + 1;
-            return n;
-        }
-        case Json::value_t::object: {
-            std::size_t n = 2;
-            for (const auto& [key, value] : v.get_ref<const Json::object_t&>())
-                n += key.size() + 4 + roughLength(value);
-            return n;
-        }
-        case Json::value_t::binary:
-            return v.get_binary().size() * 4 + 32;
-        default:
-            return 24;
-    }
-}
-
 }  // namespace
 
 // The library's serializer writes through a virtual output adapter one character at a time and
 // runs a UTF-8 decoder over every text; replies of many megabytes spent most of their encoding
 // there. This writer gives the same bytes (the tests compare both on random values).
 std::string encodeJson(const Json& value) {
+    // The text grows as it is written: sizing it first would take a walk of its own over the
+    // whole tree, which costs more than the few copies of doubling.
     std::string out;
-    out.reserve(roughLength(value));
     writeValue(out, value);
     return out;
 }
