@@ -7,6 +7,7 @@
 // cursor, until the job has ended, so a second press starts nothing.
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <exception>
 #include <functional>
@@ -68,6 +69,24 @@ class JobRunner {
             setBusy(guard, false);
             if (done)
                 done(outcome);
+        });
+    }
+
+    // Frees `held` on a worker once the window has had time to paint what was made of it. A large
+    // reply tree takes about as long to free as to read in; freed at once, on the window's thread
+    // or on a worker, it keeps the window's next layout and paint waiting on the same heap. A
+    // timer rather than the event loop's next turn: a paint waits in the event queue behind other
+    // posted work, and timers come after it.
+    template <class T>
+    static void freeLater(QObject* owner, std::shared_ptr<T> held, int afterMs = 50) {
+        QTimer::singleShot(afterMs, owner, [owner, held]() mutable {
+            run<bool>(
+                owner,
+                [held = std::move(held)]() mutable {
+                    held.reset();
+                    return true;
+                },
+                nullptr);
         });
     }
 

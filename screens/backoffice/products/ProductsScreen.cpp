@@ -1,6 +1,7 @@
 #include "screens/backoffice/products/ProductsScreen.h"
 
 #include "app/extrafields/CustomFieldsController.h"
+#include "app/jobs/JobRunner.h"
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
 #include "app/state/PictureStore.h"
@@ -55,6 +56,8 @@ struct BuiltRows {
     std::vector<RecordTableModel::Row> rows;
     bool vendorColumn = false;
     bool vendorsLater = false;
+    // The replies, freed once the rows made of them have painted.
+    std::shared_ptr<Json> replies;
 };
 
 constexpr std::size_t kVendorCell = 2;  // after the product and its category
@@ -223,8 +226,8 @@ ProductsScreen::ProductsScreen(QWidget* parent) : QWidget(parent) {
         },
         [money = MoneyFormat::current(), noCode = mw::tr("no barcode"),
          withVendors = withVendors_](Json& replies) {
-            BuiltRows built{ProductsScreenState::read(replies), {}, {}, withVendors->load(), false};
-            replies = Json();
+            BuiltRows built{ProductsScreenState::read(replies), {}, {}, withVendors->load(), false, {}};
+            built.replies = std::make_shared<Json>(std::move(replies));
             const ProductsScreenState::Loaded& loaded = built.loaded;
             built.cells.reserve(loaded.products.size());
             for (const CatalogProduct& p : loaded.products)
@@ -239,6 +242,7 @@ ProductsScreen::ProductsScreen(QWidget* parent) : QWidget(parent) {
             return built;
         },
         [this](BuiltRows& built) {
+            JobRunner::freeLater(this, std::move(built.replies));
             cells_ = std::move(built.cells);
             rows_ = std::move(built.rows);
             vendorColumn_ = built.vendorColumn;

@@ -110,7 +110,7 @@ void SellScreenState::setCatalogPage(ListPage* page) {
                                       catalog = std::move(built.products);
                                       categories_ = std::move(built.categories);
                                       gridKeys_ = std::move(built.gridKeys);
-                                      freeLater(std::move(built.reply));
+                                      JobRunner::freeLater(this, std::move(built.reply), kFreeReplyAfterMs);
                                       return true;
                                   });
     connect(page, &ListPage::statusChanged, this, [this](ListPage::Status status) {
@@ -141,20 +141,6 @@ Json SellScreenState::fetchCatalog() {
 
     loadCatalogExtras();
     return products;
-}
-
-void SellScreenState::freeLater(std::shared_ptr<Json> reply) {
-    // A timer rather than the event loop's next turn: the till's paint waits in the event
-    // queue behind other posted work, and timers come after it.
-    QTimer::singleShot(kFreeReplyAfterMs, this, [this, reply]() mutable {
-        JobRunner::run<bool>(
-            this,
-            [reply = std::move(reply)]() mutable {
-                reply.reset();
-                return true;
-            },
-            nullptr);
-    });
 }
 
 std::vector<ProductGridModel::Keys> SellScreenState::takeGridKeys() {

@@ -130,9 +130,6 @@ class SellScreenState : public QObject {
     void stockChanged();
 
   private:
-    // Hands a spent reply to a worker to free, once the till it was read into has painted.
-    void freeLater(std::shared_ptr<Json> reply);
-
     // The load's requests, on the window's thread: products, till configuration and the till,
     // then the extras; answers the products' reply.
     Json fetchCatalog();

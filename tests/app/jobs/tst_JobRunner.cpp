@@ -7,6 +7,7 @@
 #include "output/support/LoopbackListener.h"
 #include "support/QtTestRegistry.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -105,6 +106,37 @@ class TestJobRunner : public QObject {
         JobRunner::run<int>(
             &owner, []() -> int { throw std::runtime_error("disk full"); }, done);
         QTRY_COMPARE(error, QString("disk full"));
+    }
+
+    // A spent reply waits out the paint that follows it, then goes to a worker to be freed; if
+    // its owner goes first, it is still freed, once.
+    void aSpentReplyIsFreedOnAWorkerAfterThePaint() {
+        struct Spent {
+            Spent(std::atomic<int>* f, std::atomic<bool>* w) : freed(f), onWindowThread(w) {}
+            Spent(const Spent&) = delete;
+            std::atomic<int>* freed;
+            std::atomic<bool>* onWindowThread;
+            ~Spent() {
+                *onWindowThread = QThread::currentThread() == qApp->thread();
+                ++*freed;
+            }
+        };
+        std::atomic<int> freed = 0;
+        std::atomic<bool> onWindowThread = false;
+        QObject owner;
+        QElapsedTimer clock;
+        clock.start();
+        JobRunner::freeLater(&owner, std::make_shared<Spent>(&freed, &onWindowThread), 40);
+        QCoreApplication::processEvents();
+        QCOMPARE(freed.load(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(freed.load(), 1, 3000);
+        QVERIFY(clock.elapsed() >= 40);
+        QVERIFY2(!onWindowThread, "the reply was freed on the window's thread");
+
+        auto gone = std::make_unique<QObject>();
+        JobRunner::freeLater(gone.get(), std::make_shared<Spent>(&freed, &onWindowThread), 40);
+        gone.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(freed.load(), 2, 3000);
     }
 };
 
