@@ -137,6 +137,12 @@ void SectionTabs::fitHeight() {
     const int height = stripHeight + (overflows ? scroll_->horizontalScrollBar()->sizeHint().height() : 0);
     if (scroll_->height() != height || scroll_->minimumHeight() != height)
         scroll_->setFixedHeight(height);
+    // The scroll area would learn that the strip fits only from a layout request it posts, so a
+    // page that sends its request on the window's thread right after its first frame kept a bar
+    // under fitting tabs until the reply came. The bar is switched here, as the width is known.
+    const Qt::ScrollBarPolicy bar = overflows ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    if (scroll_->horizontalScrollBarPolicy() != bar)
+        scroll_->setHorizontalScrollBarPolicy(bar);
 }
 
 void SectionTabs::resizeEvent(QResizeEvent* event) {

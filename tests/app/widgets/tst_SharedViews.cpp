@@ -558,6 +558,11 @@ class TestSharedViews : public QObject {
         QVERIFY(strip && scroll);
         page.resize(900, 300);
         page.show();
+        // Nor in the first frame, painted before the event loop's next turn: a page that then
+        // sends its request on the window's thread keeps that frame up until the reply.
+        (void)page.grab();
+        QVERIFY2(!scroll->horizontalScrollBar()->isVisible(),
+                 "the first frame showed a bar the tabs do not need");
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         // The tabs fit: no bar, nor room for one.
         const int stripHeight = strip->sizeHint().height();
