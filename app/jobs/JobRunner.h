@@ -72,11 +72,12 @@ class JobRunner {
         });
     }
 
-    // Frees `held` on a worker once the window has had time to paint what was made of it. A large
-    // reply tree takes about as long to free as to read in; freed at once, on the window's thread
-    // or on a worker, it keeps the window's next layout and paint waiting on the same heap. A
-    // timer rather than the event loop's next turn: a paint waits in the event queue behind other
-    // posted work, and timers come after it.
+    // Frees `held` on a worker once the window has had time to paint what was made of it (50 ms
+    // is long enough for the till on a big catalogue). A large reply tree takes about as long to
+    // free as to read in; freed at once, on the window's thread or on a worker, it keeps the
+    // window's next layout and paint waiting on the same heap. A timer rather than the event
+    // loop's next turn: a paint waits in the event queue behind other posted work, and timers
+    // come after it.
     template <class T>
     static void freeLater(QObject* owner, std::shared_ptr<T> held, int afterMs = 50) {
         QTimer::singleShot(afterMs, owner, [owner, held]() mutable {

@@ -170,8 +170,7 @@ Json ProductController::index(RequestContext& ctx) {
                     onHand += s->second.onHand;
                     reorder += s->second.reorder;
                 }
-                const Json& uom = uoms.get(variantUom(*v));
-                (*v)["uom"] = uom;
+                (*v)["uom"] = uoms.get(variantUom(*v));
                 list.push_back(std::move(*v));
             }
         }

@@ -19,9 +19,6 @@ namespace mw {
 
 namespace {
 
-// Long enough for the till to have painted after its catalogue came in.
-constexpr int kFreeReplyAfterMs = 50;
-
 QString loweredText(const std::optional<std::string>& text) {
     return text ? QString::fromStdString(*text).toLower() : QString();
 }
@@ -110,7 +107,7 @@ void SellScreenState::setCatalogPage(ListPage* page) {
                                       catalog = std::move(built.products);
                                       categories_ = std::move(built.categories);
                                       gridKeys_ = std::move(built.gridKeys);
-                                      JobRunner::freeLater(this, std::move(built.reply), kFreeReplyAfterMs);
+                                      JobRunner::freeLater(this, std::move(built.reply));
                                       return true;
                                   });
     connect(page, &ListPage::statusChanged, this, [this](ListPage::Status status) {
