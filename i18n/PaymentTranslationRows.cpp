@@ -31,6 +31,11 @@ const std::vector<TranslationRow>& paymentTranslationRows() {
         // Split payments and the sale discount.
         {"Split Payment", "Dividir pago", "تقسیم ادائیگی", "भुगतान बाँटें", "ভাগ করে পরিশোধ"},
         {"Add", "Añadir", "شامل کریں", "जोड़ें", "যোগ করুন"},
+        {"Check the gift card's code first.", "Compruebe primero el código de la tarjeta regalo.",
+         "پہلے گفٹ کارڈ کا کوڈ جانچیں۔", "पहले गिफ़्ट कार्ड का कोड जाँचें।", "আগে গিফট কার্ডের কোড যাচাই করুন।"},
+        {"This gift card has only {amount} left.", "A esta tarjeta regalo solo le quedan {amount}.",
+         "اس گفٹ کارڈ میں صرف {amount} باقی ہیں۔", "इस गिफ़्ट कार्ड में सिर्फ़ {amount} बचे हैं।",
+         "এই গিফট কার্ডে মাত্র {amount} বাকি আছে।"},
         {"Sale Discount", "Descuento de la venta", "فروخت پر رعایت", "बिक्री पर छूट", "বিক্রিতে ছাড়"},
         {"Flat discount amount", "Importe fijo de descuento", "رعایت کی مقررہ رقم", "छूट की तय रकम",
          "ছাড়ের নির্দিষ্ট পরিমাণ"},

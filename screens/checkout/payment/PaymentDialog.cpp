@@ -1,7 +1,6 @@
 #include "screens/checkout/payment/PaymentDialog.h"
 
 #include "app/client/ApiClient.h"
-#include "app/client/EncodePathSegment.h"
 #include "app/kit/FocusOrder.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
@@ -15,6 +14,7 @@
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/checkout/customers/CustomerIcons.h"
+#include "screens/checkout/payment/GiftCardLookup.h"
 #include "screens/checkout/payment/PaymentIcons.h"
 #include "screens/checkout/till/TillFormParts.h"
 
@@ -448,18 +448,9 @@ void PaymentDialog::checkGiftCard() {
     const QString code = giftCode_->text().trimmed();
     if (code.isEmpty())
         return;
-    try {
-        const Json reply = api_.get("/gift-cards/lookup/" + encodePathSegment(code));
-        const Json& balance = reply.at("data").at("balance");
-        double amount = 0;
-        if (balance.is_string() ? !parseDoubleText(balance.get<std::string>(), amount) : !balance.is_number())
-            throw std::runtime_error("The gift card's balance is not a number.");
-        state_.giftCardBalance = balance.is_string() ? amount : balance.get<double>();
-        state_.giftCardError.reset();
-    } catch (const std::exception&) {
-        state_.giftCardBalance.reset();
-        state_.giftCardError = mw::tr("No active gift card with that code.");
-    }
+    const GiftCardLookup card = lookUpGiftCard(api_, code);
+    state_.giftCardBalance = card.balance;
+    state_.giftCardError = card.balance ? std::nullopt : std::optional<QString>(card.refusal);
     refresh();
 }
 
@@ -524,8 +515,7 @@ void PaymentDialog::refresh() {
             const double balance = *state_.giftCardBalance;
             const bool enough = balance >= due - 0.001;
             // The amount keeps its symbol in front after an Urdu caption.
-            QString text = mw::tr("Balance") + QStringLiteral(": ") +
-                           InterfaceDirection::leftToRightRun(formatMoney(balance));
+            QString text = giftCardBalanceText(balance);
             if (!enough)
                 text +=
                     QStringLiteral(" - ") + mw::tr("not enough. Use Split payment to add another method.");

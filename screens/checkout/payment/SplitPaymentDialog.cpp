@@ -1,13 +1,17 @@
 #include "screens/checkout/payment/SplitPaymentDialog.h"
 
 #include "app/kit/FocusOrder.h"
+#include "app/kit/ScreenCall.h"
+#include "app/state/AppState.h"
 #include "app/theme/InterfaceDirection.h"
-#include "app/theme/Tone.h"
+#include "app/theme/ThemeHooks.h"
+#include "app/widgets/lists/ElidedLabel.h"
 #include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/PaymentMethodLabel.h"
 #include "i18n/Translation.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
+#include "screens/checkout/payment/GiftCardLookup.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -19,6 +23,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
 
 namespace mw {
 
@@ -34,15 +41,40 @@ double splitPaidSum(const std::vector<Json>& payments) {
     return sum;
 }
 
+bool isGiftCardPayment(const Json& payment) {
+    return payment.value("method", std::string()) == "gift_card";
+}
+
+// The gift card's code the payment carries; empty for any other.
+QString giftCardCodeOf(const Json& payment) {
+    const Json reference = payment.value("reference", Json());
+    return isGiftCardPayment(payment) && reference.is_string()
+               ? QString::fromStdString(reference.get<std::string>())
+               : QString();
+}
+
+// What the rows already take from the card of that code.
+double takenFromCard(const std::vector<Json>& payments, const QString& code) {
+    double taken = 0;
+    for (const Json& p : payments) {
+        if (giftCardCodeOf(p) == code)
+            taken += toDouble(p.at("amount"));
+    }
+    return taken;
+}
+
 }  // namespace
 
-const std::vector<const char*>& SplitPaymentDialog::methods() {
-    static const std::vector<const char*> keys{"cash", "card", "mobile_wallet", "store_credit"};
+std::vector<const char*> SplitPaymentDialog::methods(bool withGiftCards) {
+    std::vector<const char*> keys{"cash", "card", "mobile_wallet", "store_credit"};
+    if (withGiftCards)
+        keys.push_back("gift_card");
     return keys;
 }
 
-SplitPaymentDialog::SplitPaymentDialog(std::vector<Json>& payments, double saleTotal, QWidget* parent)
-    : QDialog(parent), payments_(payments), saleTotal_(saleTotal) {
+SplitPaymentDialog::SplitPaymentDialog(ApiClient& api, bool withGiftCards, std::vector<Json>& payments,
+                                       double saleTotal, QWidget* parent)
+    : QDialog(parent), api_(api), payments_(payments), saleTotal_(saleTotal) {
     setObjectName(QStringLiteral("splitPaymentDialog"));
     FocusOrder::follow(this);
     auto* column = new QVBoxLayout(this);
@@ -70,8 +102,9 @@ SplitPaymentDialog::SplitPaymentDialog(std::vector<Json>& payments, double saleT
     auto* entry = new QHBoxLayout;
     method_ = new QComboBox(this);
     method_->setObjectName(QStringLiteral("splitMethod"));
-    for (const char* key : methods())
+    for (const char* key : methods(withGiftCards))
         method_->addItem(paymentMethodLabel(QString::fromLatin1(key)), QString::fromLatin1(key));
+    connect(method_, &QComboBox::currentIndexChanged, this, &SplitPaymentDialog::chooseMethod);
     entry->addWidget(method_, 1);
     amount_ = new QLineEdit(this);
     amount_->setObjectName(QStringLiteral("splitAmount"));
@@ -87,6 +120,38 @@ SplitPaymentDialog::SplitPaymentDialog(std::vector<Json>& payments, double saleT
     entry->addWidget(plus);
     column->addLayout(entry);
 
+    // The gift card's code, its check and what the check found, shown while the card is chosen.
+    giftPart_ = new QWidget(this);
+    giftPart_->setObjectName(QStringLiteral("splitGiftPart"));
+    auto* giftColumn = new QVBoxLayout(giftPart_);
+    giftColumn->setContentsMargins(0, 0, 0, 0);
+    auto* codeRow = new QHBoxLayout;
+    giftCode_ = new QLineEdit(giftPart_);
+    giftCode_->setObjectName(QStringLiteral("splitGiftCode"));
+    giftCode_->setPlaceholderText(mw::tr("Gift card code"));
+    giftCode_->setMaxLength(60);
+    // Any change of the code, typed or pasted, makes the last check stale.
+    connect(giftCode_, &QLineEdit::textChanged, this, [this] {
+        checkedCard_.reset();
+        showGiftMessage(QString(), Tone::neutral);
+    });
+    connect(giftCode_, &QLineEdit::returnPressed, this, &SplitPaymentDialog::checkGiftCard);
+    codeRow->addWidget(giftCode_, 1);
+    giftCheck_ = new QPushButton(mw::tr("Check"), giftPart_);
+    giftCheck_->setObjectName(QStringLiteral("splitGiftCheck"));
+    giftCheck_->setAutoDefault(false);
+    connect(giftCheck_, &QPushButton::clicked, this, &SplitPaymentDialog::checkGiftCard);
+    codeRow->addWidget(giftCheck_);
+    giftColumn->addLayout(codeRow);
+    giftMessage_ = new QLabel(giftPart_);
+    giftMessage_->setObjectName(QStringLiteral("splitGiftMessage"));
+    giftMessage_->setTextFormat(Qt::PlainText);
+    giftMessage_->setWordWrap(true);
+    giftMessage_->hide();
+    giftColumn->addWidget(giftMessage_);
+    column->addWidget(giftPart_);
+    onThemeChange(this, [this](const Theme&) { showGiftMessage(giftMessage_->text(), giftTone_); });
+
     auto* done = new QPushButton(mw::tr("Done"), this);
     done->setObjectName(QStringLiteral("splitDone"));
     done->setAutoDefault(false);
@@ -95,15 +160,77 @@ SplitPaymentDialog::SplitPaymentDialog(std::vector<Json>& payments, double saleT
     buttons->addStretch(1);
     buttons->addWidget(done);
     column->addLayout(buttons);
+    chooseMethod();
     redraw();
+}
+
+void SplitPaymentDialog::chooseMethod() {
+    const bool giftCard = method_->currentData().toString() == QLatin1String("gift_card");
+    giftPart_->setVisible(giftCard);
+    if (giftCard && isVisible())
+        giftCode_->setFocus();
+}
+
+void SplitPaymentDialog::showGiftMessage(const QString& text, Tone tone) {
+    giftTone_ = tone;
+    giftMessage_->setText(text);
+    giftMessage_->setVisible(!text.isEmpty());
+    giftMessage_->setStyleSheet(
+        tone == Tone::neutral ? QString() : QStringLiteral("color: %1;").arg(toneTextColor(tone).name()));
+}
+
+void SplitPaymentDialog::checkGiftCard() {
+    const QString code = giftCode_->text().trimmed();
+    if (code.isEmpty())
+        return;
+    auto found = std::make_shared<GiftCardLookup>();
+    ApiClient* api = &api_;
+    ScreenCall::start(
+        this, giftCheck_,
+        [api, code, found] {
+            *found = lookUpGiftCard(*api, code);
+            return Json();
+        },
+        [this, code, found](const Json&) {
+            // The code was changed while the backend answered: that answer is for another card.
+            if (giftCode_->text().trimmed() != code)
+                return;
+            if (!found->balance) {
+                showGiftMessage(found->refusal, Tone::danger);
+                return;
+            }
+            checkedCard_ = CheckedCard{code, *found->balance};
+            showGiftMessage(giftCardBalanceText(*found->balance), Tone::success);
+        },
+        [this](const QString& message) { showGiftMessage(message, Tone::danger); });
 }
 
 void SplitPaymentDialog::add() {
     const auto amount = parseMoney(amount_->text());
     if (!amount || !(*amount > 0))
         return;
-    payments_.push_back(
-        Json{{"method", method_->currentData().toString().toStdString()}, {"amount", *amount}});
+    const QString method = method_->currentData().toString();
+    Json payment{{"method", method.toStdString()}, {"amount", *amount}};
+    if (method == QLatin1String("gift_card")) {
+        const QString code = giftCode_->text().trimmed();
+        if (!checkedCard_ || checkedCard_->code != code) {
+            showGiftMessage(mw::tr("Check the gift card's code first."), Tone::danger);
+            return;
+        }
+        const double left = roundMoney(checkedCard_->balance - takenFromCard(payments_, code));
+        if (*amount > left + 0.001) {
+            showGiftMessage(
+                mw::tr(
+                    "This gift card has only {amount} left.",
+                    {{"amount",
+                      InterfaceDirection::leftToRightRun(formatMoney(std::max(0.0, left))).toStdString()}}),
+                Tone::danger);
+            return;
+        }
+        payment["reference"] = code.toStdString();
+        showGiftMessage(giftCardBalanceText(checkedCard_->balance), Tone::success);
+    }
+    payments_.push_back(std::move(payment));
     amount_->clear();
     redraw();
 }
@@ -133,9 +260,13 @@ void SplitPaymentDialog::redraw() {
         row->setProperty(rowIndexProperty, static_cast<int>(i));
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(4, 4, 4, 4);
-        auto* key = new QLabel(
-            paymentMethodLabel(QString::fromStdString(payments_[i].value("method", std::string()))), row);
-        key->setTextFormat(Qt::PlainText);
+        QString method =
+            paymentMethodLabel(QString::fromStdString(payments_[i].value("method", std::string())));
+        if (isGiftCardPayment(payments_[i]))
+            method += QLatin1Char(' ') + InterfaceDirection::leftToRightRun(giftCardCodeOf(payments_[i]));
+        // A long gift card code ends in "…" rather than widening the dialog.
+        auto* key = new ElidedLabel(method, row);
+        key->setObjectName(QStringLiteral("splitRowMethod"));
         h->addWidget(key, 1);
         h->addWidget(new QLabel(formatMoney(toDouble(payments_[i].at("amount"))), row));
         row->installEventFilter(this);
@@ -166,7 +297,9 @@ bool SplitPaymentDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void showSplitPaymentDialog(QWidget* context, std::vector<Json>& payments, double saleTotal) {
-    SplitPaymentDialog dialog(payments, saleTotal, context);
+    AppState& app = AppState::instance();
+    SplitPaymentDialog dialog(app.api(), app.shop().hasModule(QStringLiteral("gift_cards")), payments,
+                              saleTotal, context);
     dialog.exec();
 }
 

@@ -163,7 +163,7 @@ void ShopTextDirectionsTest::amountsAfterACaptionReadAsWrittenInUrdu() {
     mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "ur");
 
     std::vector<mw::Json> payments{mw::Json{{"method", "cash"}, {"amount", 20}}};
-    mw::SplitPaymentDialog split(payments, 49.97);
+    mw::SplitPaymentDialog split(env.state().api(), false, payments, 49.97);
     split.show();
     QVERIFY(QTest::qWaitForWindowExposed(&split));
     EXPECT_AMOUNT_READS_LEFT_TO_RIGHT(mwtest::child<QLabel>(&split, "splitTotal"), 49.97);

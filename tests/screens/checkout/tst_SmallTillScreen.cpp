@@ -14,12 +14,14 @@
 #include "program/CheckoutScreens.h"
 #include "screens/checkout/giftcards/GiftCardsScreen.h"
 #include "screens/checkout/payment/PaymentDialog.h"
+#include "screens/checkout/payment/SplitPaymentDialog.h"
 #include "screens/checkout/sell/CartPanel.h"
 #include "screens/checkout/sell/ProductTileDelegate.h"
 #include "screens/checkout/sell/SellScreen.h"
 #include "screens/checkout/tables/TablesScreen.h"
 
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -192,6 +194,21 @@ void SmallTillScreen::dialogsKeepTheirClosingButtons() {
         QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("Payment: ") + why));
     }
     picture(&pay, "payment");
+    pay.close();
+
+    // The split with the gift card's code and a refusal under it still shows Done whole.
+    std::vector<Json> payments{Json{{"method", "cash"}, {"amount", 20}}};
+    mw::SplitPaymentDialog split(env.state().api(), true, payments, 27.65, &till);
+    split.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&split));
+    auto* method = mwtest::child<QComboBox>(&split, "splitMethod");
+    method->setCurrentIndex(method->findData(QStringLiteral("gift_card")));
+    QTest::keyClicks(mwtest::child<QLineEdit>(&split, "splitGiftCode"), "NO-SUCH-CARD");
+    mwtest::click(&split, "splitGiftCheck");
+    QTRY_VERIFY(mwtest::child<QWidget>(&split, "splitGiftMessage")->isVisible());
+    const QString splitWhy = mwtest::whyNotShownWhole(mwtest::child<QWidget>(&split, "splitDone"));
+    QVERIFY2(splitWhy.isEmpty(), qPrintable("Split payment: " + splitWhy));
+    picture(&split, "split-payment");
 }
 
 void SmallTillScreen::tappedCartLineStaysUnderTheFinger() {

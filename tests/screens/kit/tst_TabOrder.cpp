@@ -555,9 +555,9 @@ const std::vector<Case>& cases() {
              execChecked(payment, QStringLiteral("payment"));
          }},
         {"split payment",
-         [](Env&) {
+         [](Env& env) {
              std::vector<Json> payments{Json{{"method", "cash"}, {"amount", 5}}};
-             mw::SplitPaymentDialog split(payments, 12.5);
+             mw::SplitPaymentDialog split(env.state().api(), true, payments, 12.5);
              execChecked(split, QStringLiteral("split payment"));
          }},
         {"sale discount",

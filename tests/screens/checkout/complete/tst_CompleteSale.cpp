@@ -178,6 +178,7 @@ class CompleteSaleTest : public QObject {
     void typedKeysEnterTheCashReceived();
     void splitOfCashAndCardStoresBoth();
     void splitWithCashAboveTheTotalShowsTheChange();
+    void splitTakesAGiftCardForAtMostItsBalance();
     void discountAboveTheLimitNeedsTheManagersPin();
     void giftCardPaysWithTheCheckedCode();
     void paymentDialogFitsAndKeepsTheKeypadLeftToRight_data();
@@ -439,6 +440,98 @@ void CompleteSaleTest::splitWithCashAboveTheTotalShowsTheChange() {
     click(&till->screen(), "payButton");
     QTRY_VERIFY(complete.ran());
     QCOMPARE(seen.change, "Give change: " + mw::formatMoney(5));
+}
+
+// A gift card short of the total pays its balance in a split and cash the rest: the card is
+// looked up by its code, and no row, nor two rows of the same card, takes more than it holds.
+void CompleteSaleTest::splitTakesAGiftCardForAtMostItsBalance() {
+    auto till = openTill({.modules = {"gift_cards"}});
+    QVERIFY(till);
+    till->env.call("POST", "/gift-cards",
+                   mw::Json{{"amount", 102.10}, {"code", "GC-SHORT-1"}, {"paid_by", "card"}});
+    mwtest::ProductSeed hamper;
+    hamper.name = "Hamper";
+    hamper.price = 287.50;
+    hamper.stock = 3;
+    till->env.addProduct(hamper);
+    addLine(*till, "Hamper", 287.50, 1);
+    QStringList seen;
+    QString row;
+    const auto enter = [&](mw::SplitPaymentDialog* d) {
+        auto* method = mwtest::child<QComboBox>(d, "splitMethod");
+        method->setCurrentIndex(method->findData(QStringLiteral("gift_card")));
+        auto* code = mwtest::child<QLineEdit>(d, "splitGiftCode");
+        auto* amount = mwtest::child<QLineEdit>(d, "splitAmount");
+        if (!code || !code->isVisible())
+            throw std::runtime_error("no gift card code field");
+        // What the line under the code says, while it shows.
+        const auto message = [d] {
+            auto* l = mwtest::child<QLabel>(d, "splitGiftMessage");
+            return l && l->isVisible() ? l->text() : QString();
+        };
+        const auto check = [&](const QString& typed) {
+            code->clear();
+            QTest::keyClicks(code, typed);
+            if (!message().isEmpty())
+                throw std::runtime_error("an edited code keeps the last check's message");
+            click(d, "splitGiftCheck");
+            if (!QTest::qWaitFor([&] { return !message().isEmpty(); }, 5000))
+                throw std::runtime_error("the check did not answer");
+            seen << message();
+        };
+        // The row count after each entry, beside what the dialog said.
+        const auto add = [&](double value) {
+            amount->setText(mw::moneyInputText(value));
+            click(d, "splitAdd");
+            seen << QStringLiteral("%1 %2").arg(till->screen().state().splitPayments.size()).arg(message());
+        };
+        check("GC-NONE");
+        add(10);
+        check(" GC-SHORT-1 ");
+        add(287.50);
+        add(60);
+        add(42.11);
+        d->removeAt(0);
+        add(102.10);
+        row = labelText(mwtest::child<QWidget>(d, "splitRow_0"), "splitRowMethod");
+        method->setCurrentIndex(method->findData(QStringLiteral("cash")));
+        if (code->isVisible())
+            throw std::runtime_error("the code field stays for cash");
+        add(185.40);
+        click(d, "splitDone");
+    };
+    auto split = mwtest::whenModal<mw::SplitPaymentDialog>([&](mw::SplitPaymentDialog* d) {
+        try {
+            enter(d);
+        } catch (...) {
+            d->reject();  // the test goes on to report what went wrong
+            throw;
+        }
+    });
+    click(&till->screen(), "splitButton");
+    QVERIFY2(split.failure().isEmpty(), qPrintable(split.failure()));
+    const QString left = "This gift card has only %1 left.";
+    QCOMPARE(seen,
+             (QStringList{"No active gift card with that code.", "0 Check the gift card's code first.",
+                          "Balance: " + mw::formatMoney(102.10), "0 " + left.arg(mw::formatMoney(102.10)),
+                          "1 Balance: " + mw::formatMoney(102.10), "1 " + left.arg(mw::formatMoney(42.10)),
+                          "1 Balance: " + mw::formatMoney(102.10), "2 "}));
+    QCOMPARE(row, QString("Gift card GC-SHORT-1"));
+
+    Completed done;
+    auto complete = whenSaleComplete(done);
+    click(&till->screen(), "payButton");
+    QTRY_VERIFY(complete.ran());
+    QVERIFY2(complete.failure().isEmpty(), qPrintable(complete.failure()));
+    const mw::Json payments = storedSale(*till, storedSales(*till).at(0)).at("payments");
+    QCOMPARE(payments.size(), std::size_t(2));
+    QCOMPARE(payments[0].at("method").get<std::string>(), std::string("gift_card"));
+    QCOMPARE(payments[0].at("reference").get<std::string>(), std::string("GC-SHORT-1"));
+    QCOMPARE(mw::toDouble(payments[0].at("amount")), 102.10);
+    QCOMPARE(payments[1].at("method").get<std::string>(), std::string("cash"));
+    QCOMPARE(mw::toDouble(payments[1].at("amount")), 185.40);
+    QCOMPARE(mw::toDouble(till->env.call("GET", "/gift-cards/lookup/GC-SHORT-1").at("data").at("balance")),
+             0.0);
 }
 
 void CompleteSaleTest::discountAboveTheLimitNeedsTheManagersPin() {

@@ -1,7 +1,8 @@
 // Pictures of taking the money for a person to look at: the payment dialog in cash (an amount
-// typed on the keypad and the change) and in card, the split payment with two rows, the sale
-// discount, the manager's PIN prompt (first ask and after a wrong PIN) and "Sale complete" with
-// the change; light and dark, English and Urdu.
+// typed on the keypad and the change) and in card, the split payment with two rows and with a
+// gift card checked and then asked for more than it holds, the sale discount, the manager's PIN
+// prompt (first ask and after a wrong PIN) and "Sale complete" with the change; light and dark,
+// English and Urdu.
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
@@ -15,7 +16,9 @@
 #include "screens/checkout/payment/SplitPaymentDialog.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -81,10 +84,32 @@ void CompleteSaleShots::payment() {
     {
         std::vector<Json> payments{Json{{"method", "cash"}, {"amount", 20}},
                                    Json{{"method", "mobile_wallet"}, {"amount", 30}}};
-        mw::SplitPaymentDialog split(payments, 49.97);
+        mw::SplitPaymentDialog split(env.state().api(), true, payments, 49.97);
         split.show();
         QVERIFY(QTest::qWaitForWindowExposed(&split));
         QVERIFY(!mwtest::saveScreenshot(&split, "payment", "split-two-rows", look).isEmpty());
+    }
+    {
+        // A card short of the total: one row takes part of it, and a second amount above what
+        // is left is refused under its code.
+        env.call("POST", "/gift-cards",
+                 Json{{"amount", 102.10}, {"code", "GC-SHORT-1"}, {"paid_by", "card"}});
+        std::vector<Json> payments;
+        mw::SplitPaymentDialog split(env.state().api(), true, payments, 287.50);
+        split.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&split));
+        auto* method = mwtest::child<QComboBox>(&split, "splitMethod");
+        method->setCurrentIndex(method->findData(QStringLiteral("gift_card")));
+        QTest::keyClicks(mwtest::child<QLineEdit>(&split, "splitGiftCode"), "GC-SHORT-1");
+        click(&split, "splitGiftCheck");
+        QTRY_VERIFY(!mwtest::child<QLabel>(&split, "splitGiftMessage")->text().isEmpty());
+        QVERIFY(!mwtest::saveScreenshot(&split, "payment", "split-gift-card", look).isEmpty());
+        auto* amount = mwtest::child<QLineEdit>(&split, "splitAmount");
+        amount->setText(mw::moneyInputText(60));
+        click(&split, "splitAdd");
+        amount->setText(mw::moneyInputText(50));
+        click(&split, "splitAdd");
+        QVERIFY(!mwtest::saveScreenshot(&split, "payment", "split-gift-card-refused", look).isEmpty());
     }
 
     QWidget context;
