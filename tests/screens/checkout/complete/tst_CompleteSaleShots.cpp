@@ -91,10 +91,11 @@ void CompleteSaleShots::payment() {
     }
     {
         // A card short of the total: one row takes part of it, and a second amount above what
-        // is left is refused under its code.
+        // is left is refused under its code. Another card's code of 60 characters ends in "…".
         env.call("POST", "/gift-cards",
                  Json{{"amount", 102.10}, {"code", "GC-SHORT-1"}, {"paid_by", "card"}});
-        std::vector<Json> payments;
+        std::vector<Json> payments{
+            Json{{"method", "gift_card"}, {"amount", 5}, {"reference", std::string(56, 'W') + "-END"}}};
         mw::SplitPaymentDialog split(env.state().api(), true, payments, 287.50);
         split.show();
         QVERIFY(QTest::qWaitForWindowExposed(&split));
