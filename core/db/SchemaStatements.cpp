@@ -540,12 +540,20 @@ const std::string_view formerShopNamesTable =
     "\"renamed_at\" datetime not null, "
     "UNIQUE (\"tenant_id\", \"name\"))";
 
-const std::array<AddedColumn, 4> addedColumns = {{
+const std::array<AddedColumn, 8> addedColumns = {{
     {"product_extra", "vendor_id", "integer"},
     {"sales", "service_charge", "numeric not null default '0'"},
     {"sales", "rounding", "numeric not null default '0'"},
     // The sold line a return line gives back; null on sold lines and on returns stored before.
     {"sale_lines", "sale_line_id", "integer"},
+    // The customer's loyalty points a sale earned and spent; on a return, those it took back
+    // from the customer and gave back. 0 on sales stored before they were kept.
+    {"sales", "points_earned", "integer not null default '0'"},
+    {"sales", "points_spent", "integer not null default '0'"},
+    // A return's store credit taken off the customer's balance, and the part of its total paid
+    // out of the drawer; null on returns stored before, which were all paid out of the drawer.
+    {"sales", "credit_back", "numeric not null default '0'"},
+    {"sales", "cash_refund", "numeric"},
 }};
 
 const std::array<std::string_view, 17> speedIndexes = {{
@@ -585,34 +593,33 @@ const std::array<std::string_view, 17> speedIndexes = {{
     R"(CREATE INDEX IF NOT EXISTS "ix_products_shop_live_name" ON "products" ("tenant_id", "is_deleted", "name"))",
 }};
 
-const std::array<std::string_view, 13>
-    keptSumsStatements =
+const std::array<std::string_view, 13> keptSumsStatements =
+    {
         {
-            {
-                // One row per bucket (family of figures, shop, level: 0 all time, 1 UTC month, 2 UTC day; its
-                // period) and key within it (kind, ref); the figures are a count and exact sums, packed.
-                // Stored in key order without row ids, so that a bucket's rows are read in one walk
-                // of one tree, their figures beside their keys.
-                R"(CREATE TABLE IF NOT EXISTS "kept_sums" ("family" integer not null, "tenant_id" integer not null, "level" integer not null, "period" varchar not null, "kind" varchar not null, "ref" integer not null, "figures" blob not null, primary key ("family", "tenant_id", "level", "period", "kind", "ref")) WITHOUT ROWID)",
-                // Sales written since the sums were last brought up to date.
-                R"(CREATE TABLE IF NOT EXISTS "kept_sums_queue" ("sale_id" integer primary key not null))",
-                // Whether the sums must be built afresh (a summed sale changed, or they were never built),
-                // and
-                // how many counted sales have a stored date that is not one (ranges then read every line).
-                R"(CREATE TABLE IF NOT EXISTS "kept_sums_state" ("id" integer primary key not null check ("id" = 1), "stale" integer not null default 1, "undated" integer not null default 0))",
-                // A shop that had no sums yet builds them at its first report.
-                R"(INSERT OR IGNORE INTO "kept_sums_state" ("id", "stale", "undated") VALUES (1, 1, 0))",
-                // A new sale is queued; a change to one already summed marks the sums for rebuilding.
-                R"(CREATE TRIGGER IF NOT EXISTS "kept_sums_sale_added" AFTER INSERT ON "sales" BEGIN INSERT OR IGNORE INTO "kept_sums_queue" ("sale_id") VALUES (NEW."id"); END)",
-                R"(CREATE TRIGGER IF NOT EXISTS "kept_sums_sale_changed" AFTER UPDATE ON "sales" WHEN OLD."id" IS NOT NEW."id" OR ((OLD."tenant_id" IS NOT NEW."tenant_id" OR OLD."sale_type" IS NOT NEW."sale_type" OR OLD."is_deleted" IS NOT NEW."is_deleted" OR OLD."sale_date" IS NOT NEW."sale_date" OR OLD."cashier_id" IS NOT NEW."cashier_id" OR OLD."grand_total" IS NOT NEW."grand_total" OR OLD."discount_total" IS NOT NEW."discount_total") AND NOT EXISTS (SELECT 1 FROM "kept_sums_queue" WHERE "sale_id" = OLD."id")) BEGIN UPDATE "kept_sums_state" SET "stale" = 1 WHERE "id" = 1; END)",
-                R"(CREATE TRIGGER IF NOT EXISTS "kept_sums_sale_removed" AFTER DELETE ON "sales" WHEN NOT EXISTS (SELECT 1 FROM "kept_sums_queue" WHERE "sale_id" = OLD."id") BEGIN UPDATE "kept_sums_state" SET "stale" = 1 WHERE "id" = 1; END)",
-                R"(CREATE TRIGGER IF NOT EXISTS "kept_sums_line_added" AFTER INSERT ON "sale_lines" WHEN NOT EXISTS (SELECT 1 FROM "kept_sums_queue" WHERE "sale_id" = NEW."sale_id") BEGIN UPDATE "kept_sums_state" SET "stale" = 1 WHERE "id" = 1; END)",
-                R"(CREATE TRIGGER IF NOT EXISTS "kept_sums_line_changed" AFTER UPDATE ON "sale_lines" WHEN (OLD."sale_id" IS NOT NEW."sale_id" OR OLD."product_variant_id" IS NOT NEW."product_variant_id" OR OLD."quantity" IS NOT NEW."quantity" OR OLD."line_total" IS NOT NEW."line_total" OR OLD."tax_amount" IS NOT NEW."tax_amount") AND (NOT EXISTS (SELECT 1 FROM "kept_sums_queue" WHERE "sale_id" = OLD."sale_id") OR NOT EXISTS (SELECT 1 FROM "kept_sums_queue" WHERE "sale_id" = NEW."sale_id")) BEGIN UPDATE "kept_sums_state" SET "stale" = 1 WHERE "id" = 1; END)",
-                R"(CREATE TRIGGER IF NOT EXISTS "kept_sums_line_removed" AFTER DELETE ON "sale_lines" WHEN NOT EXISTS (SELECT 1 FROM "kept_sums_queue" WHERE "sale_id" = OLD."sale_id") BEGIN UPDATE "kept_sums_state" SET "stale" = 1 WHERE "id" = 1; END)",
-                R"(CREATE TRIGGER IF NOT EXISTS "kept_sums_payment_added" AFTER INSERT ON "payments" WHEN NOT EXISTS (SELECT 1 FROM "kept_sums_queue" WHERE "sale_id" = NEW."sale_id") BEGIN UPDATE "kept_sums_state" SET "stale" = 1 WHERE "id" = 1; END)",
-                R"(CREATE TRIGGER IF NOT EXISTS "kept_sums_payment_changed" AFTER UPDATE ON "payments" WHEN (OLD."sale_id" IS NOT NEW."sale_id" OR OLD."method" IS NOT NEW."method" OR OLD."amount" IS NOT NEW."amount") AND (NOT EXISTS (SELECT 1 FROM "kept_sums_queue" WHERE "sale_id" = OLD."sale_id") OR NOT EXISTS (SELECT 1 FROM "kept_sums_queue" WHERE "sale_id" = NEW."sale_id")) BEGIN UPDATE "kept_sums_state" SET "stale" = 1 WHERE "id" = 1; END)",
-                R"(CREATE TRIGGER IF NOT EXISTS "kept_sums_payment_removed" AFTER DELETE ON "payments" WHEN NOT EXISTS (SELECT 1 FROM "kept_sums_queue" WHERE "sale_id" = OLD."sale_id") BEGIN UPDATE "kept_sums_state" SET "stale" = 1 WHERE "id" = 1; END)",
-            }};
+            // One row per bucket (family of figures, shop, level: 0 all time, 1 UTC month, 2 UTC day; its
+            // period) and key within it (kind, ref); the figures are a count and exact sums, packed.
+            // Stored in key order without row ids, so that a bucket's rows are read in one walk
+            // of one tree, their figures beside their keys.
+            R"(CREATE TABLE IF NOT EXISTS "kept_sums" ("family" integer not null, "tenant_id" integer not null, "level" integer not null, "period" varchar not null, "kind" varchar not null, "ref" integer not null, "figures" blob not null, primary key ("family", "tenant_id", "level", "period", "kind", "ref")) WITHOUT ROWID)",
+            // Sales written since the sums were last brought up to date.
+            R"(CREATE TABLE IF NOT EXISTS "kept_sums_queue" ("sale_id" integer primary key not null))",
+            // Whether the sums must be built afresh (a summed sale changed, or they were never built),
+            // and
+            // how many counted sales have a stored date that is not one (ranges then read every line).
+            R"(CREATE TABLE IF NOT EXISTS "kept_sums_state" ("id" integer primary key not null check ("id" = 1), "stale" integer not null default 1, "undated" integer not null default 0))",
+            // A shop that had no sums yet builds them at its first report.
+            R"(INSERT OR IGNORE INTO "kept_sums_state" ("id", "stale", "undated") VALUES (1, 1, 0))",
+            // A new sale is queued; a change to one already summed marks the sums for rebuilding.
+            R"(CREATE TRIGGER IF NOT EXISTS "kept_sums_sale_added" AFTER INSERT ON "sales" BEGIN INSERT OR IGNORE INTO "kept_sums_queue" ("sale_id") VALUES (NEW."id"); END)",
+            R"(CREATE TRIGGER IF NOT EXISTS "kept_sums_sale_changed" AFTER UPDATE ON "sales" WHEN OLD."id" IS NOT NEW."id" OR ((OLD."tenant_id" IS NOT NEW."tenant_id" OR OLD."sale_type" IS NOT NEW."sale_type" OR OLD."is_deleted" IS NOT NEW."is_deleted" OR OLD."sale_date" IS NOT NEW."sale_date" OR OLD."cashier_id" IS NOT NEW."cashier_id" OR OLD."grand_total" IS NOT NEW."grand_total" OR OLD."discount_total" IS NOT NEW."discount_total") AND NOT EXISTS (SELECT 1 FROM "kept_sums_queue" WHERE "sale_id" = OLD."id")) BEGIN UPDATE "kept_sums_state" SET "stale" = 1 WHERE "id" = 1; END)",
+            R"(CREATE TRIGGER IF NOT EXISTS "kept_sums_sale_removed" AFTER DELETE ON "sales" WHEN NOT EXISTS (SELECT 1 FROM "kept_sums_queue" WHERE "sale_id" = OLD."id") BEGIN UPDATE "kept_sums_state" SET "stale" = 1 WHERE "id" = 1; END)",
+            R"(CREATE TRIGGER IF NOT EXISTS "kept_sums_line_added" AFTER INSERT ON "sale_lines" WHEN NOT EXISTS (SELECT 1 FROM "kept_sums_queue" WHERE "sale_id" = NEW."sale_id") BEGIN UPDATE "kept_sums_state" SET "stale" = 1 WHERE "id" = 1; END)",
+            R"(CREATE TRIGGER IF NOT EXISTS "kept_sums_line_changed" AFTER UPDATE ON "sale_lines" WHEN (OLD."sale_id" IS NOT NEW."sale_id" OR OLD."product_variant_id" IS NOT NEW."product_variant_id" OR OLD."quantity" IS NOT NEW."quantity" OR OLD."line_total" IS NOT NEW."line_total" OR OLD."tax_amount" IS NOT NEW."tax_amount") AND (NOT EXISTS (SELECT 1 FROM "kept_sums_queue" WHERE "sale_id" = OLD."sale_id") OR NOT EXISTS (SELECT 1 FROM "kept_sums_queue" WHERE "sale_id" = NEW."sale_id")) BEGIN UPDATE "kept_sums_state" SET "stale" = 1 WHERE "id" = 1; END)",
+            R"(CREATE TRIGGER IF NOT EXISTS "kept_sums_line_removed" AFTER DELETE ON "sale_lines" WHEN NOT EXISTS (SELECT 1 FROM "kept_sums_queue" WHERE "sale_id" = OLD."sale_id") BEGIN UPDATE "kept_sums_state" SET "stale" = 1 WHERE "id" = 1; END)",
+            R"(CREATE TRIGGER IF NOT EXISTS "kept_sums_payment_added" AFTER INSERT ON "payments" WHEN NOT EXISTS (SELECT 1 FROM "kept_sums_queue" WHERE "sale_id" = NEW."sale_id") BEGIN UPDATE "kept_sums_state" SET "stale" = 1 WHERE "id" = 1; END)",
+            R"(CREATE TRIGGER IF NOT EXISTS "kept_sums_payment_changed" AFTER UPDATE ON "payments" WHEN (OLD."sale_id" IS NOT NEW."sale_id" OR OLD."method" IS NOT NEW."method" OR OLD."amount" IS NOT NEW."amount") AND (NOT EXISTS (SELECT 1 FROM "kept_sums_queue" WHERE "sale_id" = OLD."sale_id") OR NOT EXISTS (SELECT 1 FROM "kept_sums_queue" WHERE "sale_id" = NEW."sale_id")) BEGIN UPDATE "kept_sums_state" SET "stale" = 1 WHERE "id" = 1; END)",
+            R"(CREATE TRIGGER IF NOT EXISTS "kept_sums_payment_removed" AFTER DELETE ON "payments" WHEN NOT EXISTS (SELECT 1 FROM "kept_sums_queue" WHERE "sale_id" = OLD."sale_id") BEGIN UPDATE "kept_sums_state" SET "stale" = 1 WHERE "id" = 1; END)",
+        }};
 
 const std::array<std::string_view, 2> catalogWritesStatements = {{
     // A token drawn afresh by every write to the products, their variants, extras and vendors

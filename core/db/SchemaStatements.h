@@ -27,7 +27,7 @@ struct AddedColumn {
 };
 
 // Added after the migration statements, in this order, when the table lacks them.
-extern const std::array<AddedColumn, 4> addedColumns;
+extern const std::array<AddedColumn, 8> addedColumns;
 
 // Indexes that change no result and only speed up routes that were measured to need them.
 // Their names begin "ix_" so that they stay apart from the layout's own indexes.

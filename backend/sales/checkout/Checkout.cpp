@@ -62,7 +62,8 @@ void applyDiscountLimit(RequestContext& ctx, CheckoutState& state) {
                                             "discount is above the " + formatLimitNumber(limit) + "% limit");
 }
 
-std::int64_t insertSale(RequestContext& ctx, const CheckoutState& state, const std::string& timestamp) {
+std::int64_t insertSale(RequestContext& ctx, const CheckoutState& state, const LoyaltyPoints& points,
+                        const std::string& timestamp) {
     const SaleFigures& f = state.figures;
     const Json orderType = state.input.value("order_type", Json());
     return ctx.db.insert("sales", Json{{"tenant_id", ctx.tenantId()},
@@ -80,6 +81,9 @@ std::int64_t insertSale(RequestContext& ctx, const CheckoutState& state, const s
                                        {"grand_total", f.total},
                                        {"service_charge", f.serviceCharge},
                                        {"rounding", f.rounding},
+                                       // Kept so that a return can take back and give back its share.
+                                       {"points_earned", points.earned},
+                                       {"points_spent", points.redeemed},
                                        {"sale_date", timestamp},
                                        {"created_at", timestamp},
                                        {"updated_at", timestamp}});
@@ -146,7 +150,7 @@ std::int64_t checkoutTransaction(RequestContext& ctx, CheckoutState& state) {
     const LoyaltyPoints points = workOutLoyalty(ctx, state);
 
     const std::string timestamp = dbTimestamp(now());
-    const std::int64_t saleId = insertSale(ctx, state, timestamp);
+    const std::int64_t saleId = insertSale(ctx, state, points, timestamp);
     applyLoyalty(ctx, state, points, timestamp);
     for (const PricedLine& line : state.lines) {
         insertLine(ctx, saleId, line);

@@ -8,6 +8,7 @@
 #include "core/values/Numbers.h"
 #include "core/values/Times.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mw {
@@ -24,6 +25,16 @@ double paidBy(const CheckoutState& state, const std::string& method, bool& any) 
         sum += p.amount;
     }
     return roundMoney(sum);
+}
+
+// The whole points that a share of a sale carries, rounded down (the guard keeps a share that is
+// exact in money, such as 33.33 of 99.99, from losing a point to the division).
+std::int64_t pointsOfShare(std::int64_t whole, double share) {
+    return static_cast<std::int64_t>(std::floor(static_cast<double>(whole) * share + 1e-9));
+}
+
+double moneyBetween(double whole, double before, double after) {
+    return roundMoney(roundMoney(whole * after) - roundMoney(whole * before));
 }
 
 }  // namespace
@@ -106,6 +117,63 @@ void applyLoyalty(RequestContext& ctx, const CheckoutState& state, const Loyalty
         "UPDATE customers SET loyalty_points = loyalty_points - ? + ?, updated_at = ? WHERE id = ? AND "
         "tenant_id = ?",
         Json::array({points.redeemed, points.earned, timestamp, state.customerId, ctx.tenantId()}));
+}
+
+AccountRefund refundThroughAccount(RequestContext& ctx, const Json& sale, double before, double after,
+                                   const std::string& timestamp) {
+    AccountRefund out;
+    if (sale["customer_id"].is_null() || !(after > before))
+        return out;
+    const Json customer = ctx.db.selectOne(
+        "SELECT id, credit_balance, loyalty_points FROM customers WHERE id = ? AND tenant_id = ?",
+        Json::array({sale["customer_id"], sale["tenant_id"]}));
+    if (customer.is_null())
+        return out;
+    double onCredit = 0, inPoints = 0;
+    for (const Json& row :
+         ctx.db.select("SELECT method, TOTAL(amount) AS total FROM payments WHERE sale_id = ? "
+                       "AND method IN ('store_credit', 'loyalty_points') GROUP BY method",
+                       Json::array({sale["id"]}))) {
+        const double total = roundMoney(toDouble(row["total"]));
+        if (row["method"] == "store_credit")
+            onCredit = total;
+        else
+            inPoints = total;
+    }
+
+    Json changes = Json::object();
+    if (onCredit > 0) {
+        const double balance = roundMoney(toDouble(customer["credit_balance"]));
+        const double left = std::max(0.0, roundMoney(balance - moneyBetween(onCredit, before, after)));
+        // Only what really came off the debt is not paid out again: a debt already paid down in
+        // cash is refunded in cash.
+        out.creditBack = std::max(0.0, roundMoney(balance - left));
+        changes["credit_balance"] = left;
+    }
+
+    const std::int64_t earned = toInt(sale.value("points_earned", Json(0)));
+    const std::int64_t spent = toInt(sale.value("points_spent", Json(0)));
+    const std::int64_t spentBefore = pointsOfShare(spent, before), spentAfter = pointsOfShare(spent, after);
+    const std::int64_t take = pointsOfShare(earned, after) - pointsOfShare(earned, before);
+    out.pointsGivenBack = std::max<std::int64_t>(0, spentAfter - spentBefore);
+    if (take > 0 || out.pointsGivenBack > 0) {
+        const std::int64_t held = toInt(customer["loyalty_points"]);
+        const std::int64_t left =
+            std::max<std::int64_t>(0, held + out.pointsGivenBack - std::max<std::int64_t>(0, take));
+        out.pointsTakenBack = std::max<std::int64_t>(0, held + out.pointsGivenBack - left);
+        changes["loyalty_points"] = left;
+        // The points given back stand for their part of the sale's points payment, which the
+        // drawer therefore does not pay out.
+        if (out.pointsGivenBack > 0 && inPoints > 0)
+            out.pointsValue =
+                moneyBetween(inPoints, static_cast<double>(spentBefore) / static_cast<double>(spent),
+                             static_cast<double>(spentAfter) / static_cast<double>(spent));
+    }
+    if (!changes.empty()) {
+        changes["updated_at"] = timestamp;
+        ctx.db.update("customers", customer["id"], changes);
+    }
+    return out;
 }
 
 }  // namespace mw

@@ -1,6 +1,7 @@
 #include "backend/sales/sales/SaleReturns.h"
 
 #include "backend/sales/checkout/ManagerApproval.h"
+#include "backend/sales/effects/CustomerTenders.h"
 #include "backend/sales/effects/SaleSerials.h"
 #include "backend/sales/pricing/LinePricing.h"
 #include "backend/sales/pricing/PlainNumbers.h"
@@ -227,27 +228,25 @@ std::int64_t applyReturn(RequestContext& ctx, const Json& sale, const Json& inpu
         restockBatchesForReturn(ctx, sale["branch_id"], line["product_variant_id"], quantity, stamp);
     }
 
+    // The customer's account takes back its share of the sale's store credit and points; the
+    // rest of the refund is what the drawer pays out.
     const double saleTotal = toDouble(sale["grand_total"]);
-    if (!sale["customer_id"].is_null() && saleTotal > 0) {
-        const double onCredit = toDouble(ctx.db.scalar(
-            "SELECT COALESCE(SUM(amount), 0) FROM payments WHERE sale_id = ? AND method = 'store_credit'",
-            Json::array({saleId})));
-        if (onCredit > 0) {
-            const double back = roundMoney(onCredit * std::min(1.0, totalSum / saleTotal));
-            const Json customer = ctx.db.find("customers", sale["customer_id"]);
-            if (customer.is_object()) {
-                const double balance = roundMoney(toDouble(customer["credit_balance"]) - back);
-                ctx.db.update("customers", customer["id"],
-                              Json{{"credit_balance", balance < 0 ? 0.0 : balance}, {"updated_at", stamp}});
-            }
-        }
-    }
+    AccountRefund account;
+    if (saleTotal > 0)
+        account =
+            refundThroughAccount(ctx, sale, std::min(1.0, refundedBefore / saleTotal),
+                                 std::min(1.0, roundMoney(refundedBefore + totalSum) / saleTotal), stamp);
+    const double cashRefund = std::max(0.0, roundMoney(totalSum - account.creditBack - account.pointsValue));
     markReturnedSerials(ctx, saleId);
     ctx.db.update("sales", id,
                   Json{{"subtotal", grossSum},
                        {"tax_total", taxSum},
                        {"discount_total", roundMoney(grossSum + taxSum - totalSum)},
                        {"grand_total", totalSum},
+                       {"points_earned", account.pointsTakenBack},
+                       {"points_spent", account.pointsGivenBack},
+                       {"credit_back", account.creditBack},
+                       {"cash_refund", cashRefund},
                        {"updated_at", stamp}});
     return id;
 }
@@ -279,7 +278,17 @@ Json storeSaleReturn(RequestContext& ctx) {
     std::vector<std::string> columns = storedSaleColumns();
     columns.push_back("parent_sale_id");
     columns.push_back("return_reason");
-    return Json{{"data", saleSubset(ctx, id, columns, false)}};
+    Json data = saleSubset(ctx, id, columns, false);
+    // How the refund is given, so that no screen works it out: out of the drawer, off the
+    // customer's account, and the points that went with the goods.
+    const Json row = ctx.db.selectOne(
+        "SELECT cash_refund, credit_back, points_earned, points_spent FROM sales WHERE id = ?",
+        Json::array({id}));
+    data["cash_refund"] = decimalText(row["cash_refund"], moneyPlaces());
+    data["credit_back"] = decimalText(row["credit_back"], moneyPlaces());
+    data["points_taken_back"] = toInt(row["points_earned"]);
+    data["points_given_back"] = toInt(row["points_spent"]);
+    return Json{{"data", std::move(data)}};
 }
 
 }  // namespace mw

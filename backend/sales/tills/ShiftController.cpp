@@ -22,9 +22,12 @@ Json numberOrNull(const Json& v) {
 Json ShiftController::shiftSummary(RequestContext& ctx, const Json& shift) {
     const Json shiftId = shift["id"];
     std::int64_t salesCount = 0, returnsCount = 0;
-    double salesTotal = 0, returnsTotal = 0;
+    double salesTotal = 0, returnsTotal = 0, cashRefunds = 0;
+    // A return's refund leaves the drawer except for what went back to the customer's account; a
+    // return stored before that part was kept was paid out whole.
     for (const Json& row :
-         ctx.db.select("SELECT sale_type, COUNT(*) AS n, TOTAL(grand_total) AS total FROM sales "
+         ctx.db.select("SELECT sale_type, COUNT(*) AS n, TOTAL(grand_total) AS total, "
+                       "TOTAL(COALESCE(cash_refund, grand_total)) AS cash FROM sales "
                        "WHERE shift_id = ? AND is_deleted = 0 AND sale_type IN ('sale', 'return') "
                        "GROUP BY sale_type",
                        Json::array({shiftId}))) {
@@ -34,6 +37,7 @@ Json ShiftController::shiftSummary(RequestContext& ctx, const Json& shift) {
         } else {
             returnsCount = toInt(row["n"]);
             returnsTotal = toDouble(row["total"]);
+            cashRefunds = toDouble(row["cash"]);
         }
     }
 
@@ -67,12 +71,15 @@ Json ShiftController::shiftSummary(RequestContext& ctx, const Json& shift) {
     }
 
     const double roundedReturns = roundMoney(returnsTotal);
+    const double roundedCashRefunds = roundMoney(cashRefunds);
     const double expected =
-        roundMoney(toDouble(shift["opening_float"]) + cash - roundedReturns + cashIn - cashOut);
+        roundMoney(toDouble(shift["opening_float"]) + cash - roundedCashRefunds + cashIn - cashOut);
     return Json{{"sales_count", salesCount},
                 {"sales_total", roundMoney(salesTotal)},
                 {"returns_count", returnsCount},
                 {"returns_total", roundedReturns},
+                {"cash_refunds", roundedCashRefunds},
+                {"account_refunds", roundMoney(roundedReturns - roundedCashRefunds)},
                 {"net_sales", roundMoney(salesTotal - returnsTotal)},
                 {"by_method", std::move(byMethod)},
                 {"cash_in", cashIn},

@@ -18,7 +18,8 @@ class ShiftController {
 
     // The form every till route answers a shift in.
     static Json shiftJson(RequestContext& ctx, const Json& shift);
-    // Sales, returns, payments by method, cash in and out and the cash the drawer should hold.
+    // Sales, returns (what they paid out of the drawer and what went back to customers' accounts),
+    // payments by method, cash in and out and the cash the drawer should hold.
     static Json shiftSummary(RequestContext& ctx, const Json& shift);
 };
 

@@ -27,18 +27,31 @@
 namespace mw {
 
 QString returnProcessedText(const Json& reply) {
-    // The refund is what the stored return says it is, never what the dialog worked out.
-    double refund = 0;
+    // The refund is what the stored return says it is, never what the dialog worked out: the
+    // part out of the drawer and the part taken off the customer's account.
+    double cash = 0, credit = 0;
     if (reply.is_object() && reply.contains("data") && reply["data"].is_object()) {
+        const Json& data = reply["data"];
         try {
-            refund = toDouble(reply["data"].value("grand_total", Json(0)));
+            cash = toDouble(data.contains("cash_refund") ? data["cash_refund"]
+                                                         : data.value("grand_total", Json(0)));
+            credit = toDouble(data.value("credit_back", Json(0)));
         } catch (...) {
         }
     }
-    if (!(refund > 0))
-        return mw::tr("Return processed.");
-    return mw::tr("Return processed. Hand back {amount}.",
-                  {{"amount", InterfaceDirection::leftToRightRun(formatMoney(refund)).toStdString()}});
+    const auto shown = [](double amount) {
+        return InterfaceDirection::leftToRightRun(formatMoney(amount)).toStdString();
+    };
+    if (credit > 0 && cash > 0)
+        return mw::tr("Return processed. Hand back {cash}; {credit} was taken off the customer's account.",
+                      {{"cash", shown(cash)}, {"credit", shown(credit)}});
+    if (credit > 0)
+        return mw::tr(
+            "Return processed. Nothing to hand back: {credit} was taken off the customer's account.",
+            {{"credit", shown(credit)}});
+    if (cash > 0)
+        return mw::tr("Return processed. Hand back {amount}.", {{"amount", shown(cash)}});
+    return mw::tr("Return processed.");
 }
 
 SalesHistoryScreen::SalesHistoryScreen(QWidget* parent) : QWidget(parent) {

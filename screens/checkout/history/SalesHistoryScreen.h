@@ -12,8 +12,8 @@ namespace mw {
 
 class ListPage;
 
-// What the cashier reads once a return is stored: the refund to hand back, as the return's
-// reply gives it.
+// What the cashier reads once a return is stored: the cash to hand back and what was taken off
+// the customer's account, as the return's reply gives them.
 QString returnProcessedText(const Json& reply);
 
 class SalesHistoryScreen : public QWidget {

@@ -70,6 +70,11 @@ TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent)
            money(summary, "sales_total"));
     addRow(mw::tr("Returns ({n})", {{"n", countOf(summary, "returns_count").toStdString()}}),
            minusMoney(summary, "returns_total"));
+    // How the returns were given back: out of the drawer, and off what customers owe on account.
+    if (TillFigures::figure(summary, "returns_count") > 0) {
+        addRow(mw::tr("Refunded in cash"), minusMoney(summary, "cash_refunds"));
+        addRow(mw::tr("Taken off customers' accounts"), minusMoney(summary, "account_refunds"));
+    }
     addRow(mw::tr("Net sales"), money(summary, "net_sales"), true);
     addDivider();
     // An empty list stands for a till without payments, as an empty map does.

@@ -103,7 +103,11 @@ const std::map<std::string, Columns>& expectedTables() {
           "return_reason",
           "shift_id",
           "service_charge",
-          "rounding"}},
+          "rounding",
+          "points_earned",
+          "points_spent",
+          "credit_back",
+          "cash_refund"}},
         // Tables of later layouts.
         {"vendors",
          {"id", "tenant_id", "name", "country", "website", "notes", "is_deleted", "created_at",
@@ -359,6 +363,10 @@ TEST_F(SchemaTest, DeclaredTypesNotNullAndDefaults) {
         {"sales", "shift_id", "integer", false, std::nullopt, 0},
         {"sales", "service_charge", "numeric", true, "'0'", 0},
         {"sales", "rounding", "numeric", true, "'0'", 0},
+        {"sales", "points_earned", "integer", true, "'0'", 0},
+        {"sales", "points_spent", "integer", true, "'0'", 0},
+        {"sales", "credit_back", "numeric", true, "'0'", 0},
+        {"sales", "cash_refund", "numeric", false, std::nullopt, 0},
         {"product_extra", "product_id", "integer", true, std::nullopt, 1},
         {"product_extra", "track_serial", "tinyint(1)", true, "0", 0},
         {"product_extra", "vendor_id", "integer", false, std::nullopt, 0},
@@ -596,10 +604,13 @@ TEST_F(SchemaTest, MissingColumnsAreAddedAtTheEnd) {
         std::vector<std::string> dropped;  // sales columns an older layout lacks
         Columns tail;                      // the last columns of sales afterwards
     };
+    // Every older layout also lacks the kept figures of returns, added after those two.
+    const Columns tail = {"shift_id",     "service_charge", "rounding",   "points_earned",
+                          "points_spent", "credit_back",    "cash_refund"};
     const std::vector<Case> cases = {
-        {{"rounding"}, {"shift_id", "service_charge", "rounding"}},
-        {{"rounding", "service_charge"}, {"shift_id", "service_charge", "rounding"}},
-        {{}, {"shift_id", "service_charge", "rounding"}},
+        {{"rounding"}, tail},
+        {{"rounding", "service_charge"}, tail},
+        {{}, tail},
     };
     for (const auto& c : cases) {
         const bool hasServiceCharge =
@@ -609,6 +620,8 @@ TEST_F(SchemaTest, MissingColumnsAreAddedAtTheEnd) {
             auto db = freshDb();
             for (const auto& col : c.dropped)
                 db->execute("ALTER TABLE sales DROP COLUMN \"" + col + "\"");
+            for (const char* col : {"points_earned", "points_spent", "credit_back", "cash_refund"})
+                db->execute(std::string("ALTER TABLE sales DROP COLUMN \"") + col + "\"");
             db->execute("ALTER TABLE product_extra DROP COLUMN vendor_id");
             db->execute("ALTER TABLE sale_lines DROP COLUMN sale_line_id");
             seedShop(*db);
@@ -622,8 +635,8 @@ TEST_F(SchemaTest, MissingColumnsAreAddedAtTheEnd) {
         auto db = openPlain(path());
         db->prepareSchema();
         const Columns cols = columnNames(*db, "sales");
-        ASSERT_EQ(cols.size(), 22u);
-        EXPECT_EQ(Columns(cols.end() - 3, cols.end()), c.tail);
+        ASSERT_EQ(cols.size(), 26u);
+        EXPECT_EQ(Columns(cols.end() - 7, cols.end()), c.tail);
         EXPECT_EQ(columnNames(*db, "product_extra"), expectedTables().at("product_extra"));
 
         const Json sale = db->selectOne("SELECT subtotal, service_charge, rounding FROM sales");

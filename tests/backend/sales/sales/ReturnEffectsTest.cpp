@@ -27,6 +27,13 @@ class ReturnEffects : public mwtest::SaleEffectsFixture {
     double creditOf(std::int64_t customerId) {
         return mw::toDouble(customerRow(customerId)["credit_balance"]);
     }
+    std::int64_t pointsOf(std::int64_t customerId) {
+        return customerRow(customerId)["loyalty_points"].get<std::int64_t>();
+    }
+    double expectedCash() {
+        return mw::toDouble(
+            call("GET", "/shifts/current", Json::object(), owner)["data"]["summary"]["expected_cash"]);
+    }
 
     std::int64_t goods = 0;
 };
@@ -58,6 +65,108 @@ TEST_F(ReturnEffects, StoreCreditOwedFallsByTheReturnedShareAndNeverBelowZero) {
         sell(Json::array({line(goods, 1)}), Json::array({cash(50)}), Json{{"customer_id", cy}});
     giveBack(cashSale, 0, 1);
     EXPECT_DOUBLE_EQ(creditOf(cy), 40);
+}
+
+TEST_F(ReturnEffects, WhatWentBackToTheAccountIsNotPaidOutOfTheDrawerAgain) {
+    const auto part = variant("Tractor part", 287.50);
+    stock(part, 100);
+    const struct {
+        const char* name;
+        double price;
+        Json payments;
+        Json
+            balanceBeforeReturn;  // what the customer owes when the return is made; null: as the sale left it
+        const char* creditBack;
+        const char* cashRefund;
+        double balanceAfter;
+    } cases[] = {
+        {"all on account", 287.50, Json::array({pay("store_credit", 575)}), nullptr, "287.50", "0.00",
+         287.50},
+        {"part on account", 50, Json::array({pay("store_credit", 30), cash(70)}), nullptr, "15.00", "35.00",
+         15},
+        // The customer paid most of the debt off in cash: that share comes back in cash.
+        {"debt paid down", 50, Json::array({pay("store_credit", 30), cash(70)}), 10, "10.00", "40.00", 0},
+        {"card", 50, Json::array({card(100)}), nullptr, "0.00", "50.00", 0},
+    };
+    for (const auto& c : cases) {
+        const auto who = customer(c.name, Json{{"credit_limit", 1000}});
+        const auto item = c.price == 50 ? goods : part;
+        const Json sale = sell(Json::array({line(item, 2)}), c.payments, Json{{"customer_id", who}});
+        ASSERT_EQ(sale["grand_total"], mw::decimalText(c.price * 2, 2)) << c.name;
+        if (!c.balanceBeforeReturn.is_null())
+            db->execute("UPDATE customers SET credit_balance = ? WHERE id = ?",
+                        Json::array({c.balanceBeforeReturn, who}));
+        const double drawer = expectedCash();
+        const Json r = giveBack(sale, 0, 1);
+        EXPECT_EQ(r["grand_total"], mw::decimalText(c.price, 2)) << c.name;
+        EXPECT_EQ(r["credit_back"], c.creditBack) << c.name;
+        EXPECT_EQ(r["cash_refund"], c.cashRefund) << c.name;
+        EXPECT_DOUBLE_EQ(creditOf(who), c.balanceAfter) << c.name;
+        EXPECT_DOUBLE_EQ(expectedCash(), mw::roundMoney(drawer - mw::toDouble(r["cash_refund"]))) << c.name;
+    }
+    const Json summary = call("GET", "/shifts/current", Json::object(), owner)["data"]["summary"];
+    EXPECT_EQ(summary["returns_total"], 437.50);
+    EXPECT_EQ(summary["cash_refunds"], 125.0);
+    EXPECT_EQ(summary["account_refunds"], 312.50);
+    // Cash taken 70 + 70, paid out 125.
+    EXPECT_EQ(summary["expected_cash"], 15.0);
+}
+
+TEST_F(ReturnEffects, ASaleReturnedInPartsGivesBackItsCreditAndCashExactly) {
+    // 3 at 33.33 with 50 on account: a third of 50 rounds to 16.67, three of which would be 50.01.
+    const auto third = variant("Third", 33.33);
+    stock(third, 10);
+    const auto bea = customer("Bea", Json{{"credit_limit", 1000}});
+    const Json sale = sell(Json::array({line(third, 3)}), Json::array({pay("store_credit", 50), cash(49.99)}),
+                           Json{{"customer_id", bea}});
+    double credit = 0, cashBack = 0;
+    for (int i = 0; i < 3; ++i) {
+        const Json r = giveBack(sale, 0, 1);
+        credit = mw::roundMoney(credit + mw::toDouble(r["credit_back"]));
+        cashBack = mw::roundMoney(cashBack + mw::toDouble(r["cash_refund"]));
+    }
+    EXPECT_DOUBLE_EQ(credit, 50);
+    EXPECT_DOUBLE_EQ(cashBack, 49.99);
+    EXPECT_DOUBLE_EQ(creditOf(bea), 0);
+    EXPECT_DOUBLE_EQ(expectedCash(), 0);
+}
+
+TEST_F(ReturnEffects, PointsFollowTheReturnedGoods) {
+    setting("loyalty.enabled", "1");
+    setting("loyalty.point_value", "0.01");
+    setting("loyalty.earn_per", "10");
+    // 100 paid 10.00 in points (1,000 of them) and 90 in cash: it earns 9 points.
+    const auto bea = customer("Bea", Json{{"loyalty_points", 1000}});
+    const Json sale = sell(Json::array({line(goods, 2)}), Json::array({pay("loyalty_points", 10), cash(90)}),
+                           Json{{"customer_id", bea}});
+    ASSERT_EQ(pointsOf(bea), 9);
+
+    // Half back: 4 of the 9 earned go (4.5 rounded down), 500 of the 1,000 spent come back, and
+    // the 5.00 those points paid is not handed out as cash as well.
+    Json r = giveBack(sale, 0, 1);
+    EXPECT_EQ(r["points_taken_back"], 4);
+    EXPECT_EQ(r["points_given_back"], 500);
+    EXPECT_EQ(r["cash_refund"], "45.00");
+    EXPECT_EQ(pointsOf(bea), 505);
+    // The rest: the two returns together move exactly what the sale earned and spent.
+    r = giveBack(sale, 0, 1);
+    EXPECT_EQ(r["points_taken_back"], 5);
+    EXPECT_EQ(r["points_given_back"], 500);
+    EXPECT_EQ(r["cash_refund"], "45.00");
+    EXPECT_EQ(pointsOf(bea), 1000);
+    EXPECT_DOUBLE_EQ(expectedCash(), 0);
+
+    // Points already spent elsewhere: the balance stops at 0, and only what was there is taken.
+    const auto cy = customer("Cy");
+    const Json cashSale =
+        sell(Json::array({line(goods, 2)}), Json::array({cash(100)}), Json{{"customer_id", cy}});
+    ASSERT_EQ(pointsOf(cy), 10);
+    db->execute("UPDATE customers SET loyalty_points = 3 WHERE id = ?", Json::array({cy}));
+    r = giveBack(cashSale, 0, 2);
+    EXPECT_EQ(r["points_taken_back"], 3);
+    EXPECT_EQ(r["points_given_back"], 0);
+    EXPECT_EQ(r["cash_refund"], "100.00");
+    EXPECT_EQ(pointsOf(cy), 0);
 }
 
 TEST_F(ReturnEffects, TheTillShowsTheReturnAndExpectsLessCash) {

@@ -13,15 +13,18 @@ class Shifts : public mwtest::SalesFixture {
                    Json{{"branch_id", branch}, {"product_variant_id", v}, {"quantity_on_hand", 1}});
         asOwner("POST", "/sales", Json{{"lines", {line(v, 1)}}, {"payments", {payment}}});
     }
-    // A return as the returns route stores it: a sales row of type "return" with a positive total.
-    void storedReturn(const Json& shiftId, double total) {
+    // A return as the returns route stores it: a sales row of type "return" with a positive total,
+    // and the part of it paid out of the drawer (null on returns stored before that was kept).
+    void storedReturn(const Json& shiftId, double total, const Json& cashRefund = nullptr,
+                      const std::string& invoice = "RET-1") {
         db->insert("sales", Json{{"tenant_id", tenant},
                                  {"branch_id", branch},
                                  {"cashier_id", ownerId},
                                  {"shift_id", shiftId},
-                                 {"invoice_number", "RET-1"},
+                                 {"invoice_number", invoice},
                                  {"sale_type", "return"},
                                  {"grand_total", total},
+                                 {"cash_refund", cashRefund},
                                  {"sale_date", "2025-03-20 10:00:00"}});
     }
 };
@@ -48,10 +51,12 @@ TEST_F(Shifts, XAndZReportsAddUpAHandWorkedShift) {
     const Json x = asOwner("POST", "/shifts/cash-movement",
                            Json{{"type", "out"}, {"amount", "5"}, {"reason", "Window cleaner"}})["data"];
 
-    const Json expected{
-        {"sales_count", 2},      {"sales_total", 80.0}, {"returns_count", 1},
-        {"returns_total", 20.0}, {"net_sales", 60.0},   {"by_method", {{"card", 30.0}, {"cash", 50.0}}},
-        {"cash_in", 10.0},       {"cash_out", 5.0},     {"expected_cash", 135.0}};
+    const Json expected{{"sales_count", 2},      {"sales_total", 80.0},
+                        {"returns_count", 1},    {"returns_total", 20.0},
+                        {"cash_refunds", 20.0},  {"account_refunds", 0.0},
+                        {"net_sales", 60.0},     {"by_method", {{"card", 30.0}, {"cash", 50.0}}},
+                        {"cash_in", 10.0},       {"cash_out", 5.0},
+                        {"expected_cash", 135.0}};
     EXPECT_EQ(x["summary"], expected);
     EXPECT_EQ(asOwner("GET", "/shifts/current")["data"]["summary"], expected);
     ASSERT_EQ(x["movements"].size(), 2u);
@@ -84,6 +89,25 @@ TEST_F(Shifts, XAndZReportsAddUpAHandWorkedShift) {
 
     // Closed, the cashier may open the next till.
     EXPECT_NE(openTill(owner, 0)["id"], opened["id"]);
+}
+
+TEST_F(Shifts, OnlyTheCashPartOfAReturnLeavesTheDrawer) {
+    // 30 returned of which 18 went back to the customer's account, and a return stored before the
+    // cash part was kept, paid out whole.
+    const Json opened = openTill(owner, 100);
+    storedReturn(opened["id"], 30, 12, "RET-1");
+    storedReturn(opened["id"], 5, nullptr, "RET-2");
+    const Json x = asOwner("GET", "/shifts/current")["data"]["summary"];
+    EXPECT_EQ(x["returns_total"], 35.0);
+    EXPECT_EQ(x["cash_refunds"], 17.0);
+    EXPECT_EQ(x["account_refunds"], 18.0);
+    EXPECT_EQ(x["net_sales"], -35.0);
+    EXPECT_EQ(x["expected_cash"], 83.0);
+
+    const Json z = asOwner("POST", "/shifts/close", Json{{"counted_cash", 83}})["data"];
+    EXPECT_EQ(z["summary"], x);
+    EXPECT_EQ(z["variance"], 0.0);
+    EXPECT_EQ(mw::toDouble(db->find("shifts", opened["id"])["expected_cash"]), 83.0);
 }
 
 TEST_F(Shifts, CountingTheExpectedCashLeavesNoVariance) {

@@ -167,6 +167,9 @@ class SalesHistoryScreenTest : public QObject {
     void listShowsSalesInLocalTime();
     void aReturnCardHasNoReturnButton();
     void cashierReturnWithTheManagersPin();
+    void returnMessageSplitsCashAndAccount_data();
+    void returnMessageSplitsCashAndAccount();
+    void aReturnOnAccountHandsBackOnlyTheCashPart();
     void refusedAndEmptyReturns();
     void aFailedLoadOffersRetry();
     void screenshots_data() { mwtest::addLookRows(); }
@@ -438,6 +441,70 @@ void SalesHistoryScreenTest::cashierReturnWithTheManagersPin() {
                      .at("summary")
                      .at("expected_cash")),
              23.0);
+}
+
+void SalesHistoryScreenTest::returnMessageSplitsCashAndAccount_data() {
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("message");
+    const QString a = mw::formatMoney(12.5), b = mw::formatMoney(287.5);
+    QTest::newRow("cash only")
+        << R"({"data":{"grand_total":"12.50","cash_refund":"12.50","credit_back":"0.00"}})"
+        << "Return processed. Hand back " + a + ".";
+    QTest::newRow("all on account")
+        << R"({"data":{"grand_total":"287.50","cash_refund":"0.00","credit_back":"287.50"}})"
+        << "Return processed. Nothing to hand back: " + b + " was taken off the customer's account.";
+    QTest::newRow("both")
+        << R"({"data":{"grand_total":"300.00","cash_refund":"12.50","credit_back":"287.50"}})"
+        << "Return processed. Hand back " + a + "; " + b + " was taken off the customer's account.";
+    // A reply without the cash part (an older backend) hands back the whole refund.
+    QTest::newRow("no cash part") << R"({"data":{"grand_total":"12.50"}})"
+                                  << "Return processed. Hand back " + a + ".";
+    QTest::newRow("nothing") << R"({"data":{"grand_total":"0.00","cash_refund":"0.00","credit_back":"0.00"}})"
+                             << "Return processed.";
+    QTest::newRow("not a reply") << "[]"
+                                 << "Return processed.";
+}
+
+void SalesHistoryScreenTest::returnMessageSplitsCashAndAccount() {
+    QFETCH(QString, reply);
+    QFETCH(QString, message);
+    QCOMPARE(mw::returnProcessedText(Json::parse(reply.toStdString())), message);
+}
+
+void SalesHistoryScreenTest::aReturnOnAccountHandsBackOnlyTheCashPart() {
+    mwtest::ScreenTestEnv env;
+    env.signInAs("cashier");
+    const std::int64_t ayesha = env.shop().customers.at("Ayesha Khan");
+    env.db().execute("UPDATE customers SET credit_limit = 100 WHERE id = ?", Json::array({ayesha}));
+    env.state().openTill(20);
+    // Two loaves, half on Ayesha's account.
+    const Json sale =
+        env.call("POST", "/sales",
+                 Json{{"customer_id", ayesha},
+                      {"lines", Json::array({line(env, "Bread Loaf", 2)})},
+                      {"payments", Json::array({Json{{"method", "store_credit"}, {"amount", 2.5}},
+                                                Json{{"method", "cash"}, {"amount", 2.5}}})}},
+                 env.state().api().token().value_or(""))["data"];
+    mw::refreshShift(env.state());
+    QCOMPARE(expectedCash(env), 22.5);
+
+    SalesHistoryScreen screen;
+    screen.resize(900, 600);
+    screen.show();
+    QVERIFY(loaded(screen));
+    QCOMPARE(returnFrom(screen, sale.at("id").get<std::int64_t>(), {{lineId(sale, 0), "1"}}, "Wrong item",
+                        {QString::fromLatin1(mwtest::kManagerPin)}),
+             QString());
+    // Half the loaf's price comes off the account, so only the other half is handed back.
+    QVERIFY2(mwtest::waitSnack(&screen,
+                               "Return processed. Hand back " + mw::formatMoney(1.25) + "; " +
+                                   mw::formatMoney(1.25) + " was taken off the customer's account.",
+                               6000),
+             qPrintable(mwtest::snackText(&screen)));
+    QCOMPARE(mw::toDouble(
+                 env.db().scalar("SELECT credit_balance FROM customers WHERE id = ?", Json::array({ayesha}))),
+             1.25);
+    QCOMPARE(expectedCash(env), 21.25);
 }
 
 void SalesHistoryScreenTest::refusedAndEmptyReturns() {

@@ -111,6 +111,7 @@ class TestTillScreens : public QObject {
     void refusedOpenStaysOnPage();
     void statusLine();
     void cashInAndOutMoveTheXReport();
+    void theReportSplitsReturnsIntoCashAndAccounts();
     void refusedCashMovementStaysInDialog();
     void closeShowsDifferenceThenZReport();
     void closeKeepsTheTextAsTyped_data();
@@ -313,6 +314,21 @@ void TestTillScreens::cashInAndOutMoveTheXReport() {
                           "Cash that should be in the drawer = " + money(104.75)}));
     QCOMPARE(x.greyLines, QStringList({"No payments yet.", "-" + money(5.25) + " · supplier paid",
                                        "+" + money(10) + " · float top-up"}));
+}
+
+void TestTillScreens::theReportSplitsReturnsIntoCashAndAccounts() {
+    mw::MoneyFormat::setCurrent(mw::MoneyFormat());
+    const Json summary{{"sales_count", 1},    {"sales_total", 50},           {"returns_count", 1},
+                       {"returns_total", 30}, {"cash_refunds", 12},          {"account_refunds", 18},
+                       {"net_sales", 20},     {"by_method", {{"cash", 50}}}, {"cash_in", 0},
+                       {"cash_out", 0},       {"expected_cash", 138}};
+    const ReportView x = reportOf(Json{{"opening_float", 100}, {"summary", summary}}, false);
+    const int returns = x.rows.indexOf("Returns (1) = -" + money(30));
+    QVERIFY2(returns >= 0, qPrintable(x.rows.join(" | ")));
+    QCOMPARE(x.rows.mid(returns, 4),
+             QStringList({"Returns (1) = -" + money(30), "Refunded in cash = -" + money(12),
+                          "Taken off customers' accounts = -" + money(18), "Net sales = " + money(20)}));
+    QCOMPARE(x.rows.last(), "Cash that should be in the drawer = " + money(138));
 }
 
 void TestTillScreens::refusedCashMovementStaysInDialog() {

@@ -1,6 +1,6 @@
 // Pictures of the till for a person to look at: the open-till page, the status line, the X
-// report of a till with sales and cash moved, the close-till dialog with a count typed, the
-// Z report and the customer picker; light and dark, English and Urdu.
+// report of a till with sales, a return of a sale partly on account and cash moved, the close-till dialog
+// with a count typed, the Z report and the customer picker; light and dark, English and Urdu.
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
@@ -59,6 +59,26 @@ void TillShots::till() {
     sell("Bread Loaf", 2, "cash", 5);
     sell("Cheddar 200g", 1, "card", 4.9);
     sell("Cappuccino", 1, "mobile_wallet", 3.2);
+    {
+        // Two loaves, half on Ayesha's account; one comes back: half of it off her account, half in cash.
+        const std::int64_t ayesha = env.shop().customers.at("Ayesha Khan");
+        env.db().execute("UPDATE customers SET credit_limit = 100 WHERE id = ?", Json::array({ayesha}));
+        const std::string token = env.state().api().token().value_or("");
+        const Json sale = env.call(
+            "POST", "/sales",
+            Json{{"customer_id", ayesha},
+                 {"lines",
+                  {Json{{"product_variant_id", env.shop().variants.at("Bread Loaf")}, {"quantity", 2}}}},
+                 {"payments",
+                  {Json{{"method", "store_credit"}, {"amount", 2.5}},
+                   Json{{"method", "cash"}, {"amount", 2.5}}}}},
+            token)["data"];
+        env.call("POST", "/sales/" + sale["id"].dump() + "/returns",
+                 Json{{"lines", {Json{{"sale_line_id", sale["lines"][0]["id"]}, {"quantity", 1}}}},
+                      {"reason", "Damaged or faulty"},
+                      {"approver_pin", mwtest::kManagerPin}},
+                 token);
+    }
     env.state().recordCashMovement("in", 20, "Change from the bank");
     env.state().recordCashMovement("out", 7.5, "Window cleaner");
     const Json shift = env.state().till().currentShift();
