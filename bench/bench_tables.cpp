@@ -1,5 +1,5 @@
 // Dining tables and open bills: GET /dining-tables with 200 tables each carrying a bill, GET
-// /tabs, and saving a bill of 60 lines (the till does it after every change), through
+// /tabs plain and priced, and saving a bill of 60 lines (the till does it after every change), through
 // ApiDispatcher::call against the same SQL stepped raw through SQLite; the list without and
 // with the index of bills by shop and table.
 #include "BenchShop.h"
@@ -117,6 +117,10 @@ int main() {
             db->execute(std::string(sql));
     }
     lists("with the bills-by-table index");
+    // The tables chooser asks for each bill priced as the sale would price it: every line's
+    // price, options, promotion and tax read again. Shown beside the plain list, no aim.
+    const double pricedCall = mwbench::perCall(20, [&] { api.call("GET", "/tabs?priced=1"); });
+    std::printf("GET /tabs?priced=1 (200 bills of 12 lines): call %.2f ms\n", pricedCall * 1e3);
 
     // Saving one bill of 60 lines: the till sends the whole bill each time.
     const long long tab = tabs[100];

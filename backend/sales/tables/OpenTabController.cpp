@@ -1,5 +1,6 @@
 #include "backend/sales/tables/OpenTabController.h"
 
+#include "backend/sales/tables/BillPricing.h"
 #include "backend/sales/tables/TabLinesSummary.h"
 
 #include "core/api/HttpAbort.h"
@@ -35,10 +36,13 @@ struct TabColumns {
     Json id, tableId, label, orderType, covers, note, updatedAt;
 };
 
-Json tabReply(TabColumns&& c, Json tableName, const TabLinesSummary& figures, Json* lines) {
+// pricedTotal: only in the list of bills asked for with its prices; null for a bill that cannot be
+// priced as it stands.
+Json tabReply(TabColumns&& c, Json tableName, const TabLinesSummary& figures, Json* lines,
+              const std::optional<Json>& pricedTotal = std::nullopt) {
     Json out = Json::object();
     auto& fields = out.get_ref<Json::object_t&>();
-    fields.reserve(11);
+    fields.reserve(12);
     // Each key once, in the reply's order: appending skips the map's search for the key.
     fields.emplace_back("id", std::move(c.id));
     fields.emplace_back("table_id", std::move(c.tableId));
@@ -48,6 +52,8 @@ Json tabReply(TabColumns&& c, Json tableName, const TabLinesSummary& figures, Js
     fields.emplace_back("covers", std::move(c.covers));
     fields.emplace_back("note", std::move(c.note));
     fields.emplace_back("total", roundMoney(figures.total));
+    if (pricedTotal)
+        fields.emplace_back("priced_total", *pricedTotal);
     fields.emplace_back("unsent", figures.unsent);
     fields.emplace_back("updated_at", isoTimestamp(c.updatedAt));
     if (lines)
@@ -198,6 +204,12 @@ Json OpenTabController::index(RequestContext& ctx) {
         int id, tableId, label, orderType, covers, note, updatedAt, lines, tableName;
     };
     std::optional<Places> at;
+    // "priced" asks for each bill's priced total as well: the tables chooser shows bills by it.
+    // It costs the pricing of every line, which the plain list does not pay.
+    const auto pricedAsked = ctx.request.query.find("priced");
+    std::optional<BillPricing> pricing;
+    if (pricedAsked != ctx.request.query.end() && booleanInput(Json(pricedAsked->second)))
+        pricing.emplace(ctx);
     ctx.db.eachRow(
         "SELECT o.*, t.name AS table_name FROM open_tabs o LEFT JOIN dining_tables t ON t.id = o.table_id "
         "WHERE o.tenant_id = ? ORDER BY o.updated_at DESC, o.id DESC",
@@ -209,14 +221,21 @@ Json OpenTabController::index(RequestContext& ctx) {
             }
             const auto value = [&row](int column) { return column < 0 ? Json(nullptr) : row.value(column); };
             std::optional<TabLinesSummary> figures;
-            if (at->lines >= 0 && row.isText(at->lines))
+            std::optional<Json> pricedTotal;
+            if (pricing) {
+                const Json lines = decodeTabLines(value(at->lines));
+                figures = TabLinesSummary::of(lines);
+                const std::optional<double> priced = pricing->total(lines, value(at->orderType));
+                pricedTotal = priced ? Json(roundMoney(*priced)) : Json(nullptr);
+            } else if (at->lines >= 0 && row.isText(at->lines)) {
                 figures = TabLinesSummary::scan(row.text(at->lines));
+            }
             if (!figures)
                 figures = TabLinesSummary::of(decodeTabLines(value(at->lines)));
             items.push_back(
                 tabReply({value(at->id), value(at->tableId), value(at->label), value(at->orderType),
                           value(at->covers), value(at->note), value(at->updatedAt)},
-                         value(at->tableName), *figures, nullptr));
+                         value(at->tableName), *figures, nullptr, pricedTotal));
         });
     return Json{{"data", std::move(out)}};
 }

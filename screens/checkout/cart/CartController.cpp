@@ -67,9 +67,11 @@ CartTotalsRows CartController::totalsRows() const {
         rows.discount = state_.saleDiscount;
     if (t.priced && t.serviceCharge > 0)
         rows.serviceCharge = t.serviceCharge;
+    // Under cash rounding the last line is what the customer is asked for, the rounding line
+    // standing between it and the figures above.
     if (t.priced && t.rounding != 0)
         rows.rounding = t.rounding;
-    rows.total = t.total;
+    rows.total = rows.rounding ? t.due : t.total;
     return rows;
 }
 

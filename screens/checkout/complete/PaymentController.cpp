@@ -55,6 +55,18 @@ double storedChange(const Json& sale) {
     return roundMoney(change, MoneyFormat::current().decimals);
 }
 
+// What the shop took for the sale: the stored payments' amounts, change already off them. A
+// cash-rounded sale takes its rounded amount, which its grand_total leaves out.
+double storedTaken(const Json& sale) {
+    const Json payments = sale.value("payments", Json::array());
+    if (!payments.is_array() || payments.empty())
+        return storedNumber(sale.value("grand_total", Json()));
+    double taken = 0;
+    for (const Json& p : payments)
+        taken += storedNumber(p.value("amount", Json()));
+    return roundMoney(taken, MoneyFormat::current().decimals);
+}
+
 QString paymentTextOf(const Json& v) {
     if (v.is_string())
         return QString::fromStdString(v.get<std::string>());
@@ -208,7 +220,7 @@ void PaymentController::takeStoredSale(const Json& sale) {
                 if (screen && saleId > 0)
                     showSaleReceipt(screen, saleId);
             },
-            formatMoney(storedNumber(sale.value("grand_total", Json()))));
+            formatMoney(storedTaken(sale)));
     }
     if (!screen_)
         return;

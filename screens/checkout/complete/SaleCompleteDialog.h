@@ -1,5 +1,5 @@
 #pragma once
-// The dialog after a stored sale: the check mark, the invoice, the total, the change to hand
+// The dialog after a stored sale: the check mark, the invoice, the amount taken, the change to hand
 // back, "View / print receipt" (as often as wanted) and "New sale", which holds the focus.
 #include <QString>
 

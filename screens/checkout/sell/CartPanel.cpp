@@ -363,6 +363,8 @@ void CartPanel::setCompact(bool compact) {
         return;
     compact_ = compact;
     totalsColumn_->setContentsMargins(16, compact ? 8 : 12, 16, compact ? 10 : 16);
+    // Tighter rows, so a sale with tax and cash rounding leaves its buttons their height.
+    totalsColumn_->setSpacing(compact ? 2 : 4);
     total_->setStyleSheet(totalValueSheet(compact));
     static_cast<PayButton*>(pay_)->setHeight(payHeight(compact));
     fitHeader();

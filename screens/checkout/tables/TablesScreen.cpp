@@ -77,6 +77,13 @@ bool sameId(const Json& a, const Json& b) {
     return tableTextOf(a) == tableTextOf(b) && !tableTextOf(a).isEmpty();
 }
 
+// What the bill comes to as the sale would price it (tax, service charge); the sum of its
+// lines where the backend could not price it as it stands.
+double billTotal(const Json& tab) {
+    const Json& priced = field(tab, "priced_total");
+    return TillFigures::figure(tab, priced.is_null() ? "total" : "priced_total");
+}
+
 bool isTakeawayTab(const Json& tab) {
     return tab.is_object() && field(tab, "table_id").is_null();
 }
@@ -104,7 +111,7 @@ TablesScreen::TablesScreen(QWidget* parent) : QDialog(parent) {
         [] {
             ApiClient& api = AppState::instance().api();
             Json tables = dataList(api.get("/dining-tables"));
-            return Json{{"tables", std::move(tables)}, {"tabs", dataList(api.get("/tabs"))}};
+            return Json{{"tables", std::move(tables)}, {"tabs", dataList(api.get("/tabs?priced=1"))}};
         },
         [this](Json& reply) {
             sortTablesNaturally(reply["tables"]);
@@ -151,7 +158,7 @@ double TablesScreen::tableTotal(const Json& table, const Json& openTabs) {
     if (openTabs.is_array()) {
         for (const Json& tab : openTabs) {
             if (sameId(field(tab, "id"), tabId))
-                return TillFigures::figure(tab, "total");
+                return billTotal(tab);
         }
     }
     return 0;
@@ -318,8 +325,7 @@ QWidget* TablesScreen::makeLists() {
         if (label.isEmpty())
             label = mw::tr("Open bill");
         // An Urdu label would otherwise pull the amount's symbol behind its figures.
-        const QString total =
-            InterfaceDirection::leftToRightRun(formatMoney(TillFigures::figure(tab, "total")));
+        const QString total = InterfaceDirection::leftToRightRun(formatMoney(billTotal(tab)));
         auto* chip = new QPushButton(label + QStringLiteral(" · ") + total, chipsBox);
         chip->setObjectName(QStringLiteral("tab_") + tableTextOf(field(tab, "id")));
         chip->setProperty("tabChip", true);

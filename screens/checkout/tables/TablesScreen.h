@@ -40,7 +40,8 @@ class TablesScreen : public QDialog {
     // A new bill of type "takeaway" or "delivery", labelled by its place among the open ones.
     void openTakeawayTab(const QString& orderType);
 
-    // The total shown on an occupied table: its bill's, 0 when the bill is not in the list.
+    // The total shown on an occupied table: its bill priced as the sale would price it (the sum of
+    // its lines where the backend could not price it), 0 when the bill is not in the list.
     static double tableTotal(const Json& table, const Json& openTabs);
     // "4 seats · Terrace", or "4 seats" for a table without an area.
     static QString seatsLine(const Json& table);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using mw::Json;
 
 namespace {
@@ -238,6 +240,41 @@ TEST_F(OpenTabs, ListShowAndClose) {
         EXPECT_EQ(refusedForOwner("POST", path + "/send").message, "No such open bill.");
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM open_tabs"), 2);
+}
+
+// Asked with "priced", the list carries each bill's total as the sale would price it: the
+// catalogue's price (5, not the till's copy on the line), tax, and the service charge of a
+// dine-in bill only. A bill the sale would refuse as it stands has none; the plain list keeps
+// its form.
+TEST_F(OpenTabs, ListPricesEachBillWhenAsked) {
+    db->execute("UPDATE tenants SET default_tax_rate = 16");
+    db->execute("INSERT INTO app_settings (tenant_id, key, value) VALUES (?, 'sales.service_percent', '10')",
+                Json::array({tenant}));
+    const Json t = makeTable("T1");
+    const Json dineIn = openTab(Json{{"table_id", t["id"]}, {"lines", Json::array({line("Burger", 2, 4)})}});
+    const Json takeaway = openTab(Json{{"label", "Sam"}, {"lines", Json::array({line("Burger", 1, 5)})}});
+    const Json gone = openTab(
+        Json{{"label", "Old"},
+             {"lines",
+              Json::array({line("Burger", 1, 5,
+                                {{"modifiers", Json::array({Json{{"id", 999999}, {"name", "Gone"}}})}})})}});
+    const Json empty = openTab(Json{{"label", "New"}});
+
+    std::map<std::string, Json> listed;
+    const Json priced = asOwner("GET", "/tabs?priced=1")["data"];
+    for (const Json& tab : priced)
+        listed[tab["id"].dump()] = tab;
+    ASSERT_EQ(listed.size(), 4u);
+    EXPECT_EQ(listed[dineIn["id"].dump()]["priced_total"], 12.6);  // 10 + 1.60 tax + 1 service
+    EXPECT_EQ(listed[dineIn["id"].dump()]["total"], 8.0);
+    EXPECT_EQ(listed[takeaway["id"].dump()]["priced_total"], 5.8);
+    EXPECT_TRUE(listed[gone["id"].dump()]["priced_total"].is_null());
+    EXPECT_EQ(listed[gone["id"].dump()]["total"], 5.0);
+    EXPECT_EQ(listed[empty["id"].dump()]["priced_total"], 0.0);
+    const Json plain = asOwner("GET", "/tabs")["data"];
+    ASSERT_EQ(plain.size(), 4u);
+    for (const Json& tab : plain)
+        EXPECT_FALSE(tab.contains("priced_total"));
 }
 
 TEST_F(OpenTabs, AnyCashierWorksOnAnyBill) {

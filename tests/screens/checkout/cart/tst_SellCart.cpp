@@ -436,9 +436,10 @@ void SellCartTest::previewFiguresCountOnlyForTheirCart() {
     const mw::SaleTotals priced = till.cart->totals();
     QVERIFY(priced.priced);
     QCOMPARE(priced.total, mw::toDouble(backend["total"]));
-    QCOMPARE(till.payLabel(), QStringLiteral("Pay ") + mw::formatMoney(priced.total));
+    QCOMPARE(till.payLabel(), QStringLiteral("Pay ") + mw::formatMoney(priced.due));
 
-    // A quantity changed: the last figures stand, marked as not this cart's, until the next reply.
+    // A quantity changed: the last figures stand, marked as not this cart's, until the next reply;
+    // their cash rounding, which was the last cart's, goes with its line.
     till.press(0, "cartLineMore");
     QVERIFY(!till.cart->isPreviewCurrent());
     QCOMPARE(till.payLabel(), QStringLiteral("Pay ") + mw::formatMoney(priced.total));
@@ -559,23 +560,33 @@ void SellCartTest::totalsMatchTheBackendToTheCent() {
     };
     for (const auto& [key, value] : figures)
         QVERIFY2(mw::roundMoney(value, 2) == mw::roundMoney(mw::toDouble(backend[key]), 2), key);
+    // The rows top to bottom, ending in what a customer paying cash is asked for after the
+    // rounding's own line, which the total before it leaves out.
+    QVERIFY(shown.due != shown.total);
     const std::pair<const char*, double> rows[] = {
         {"promotionsValue", -shown.promotions},
         {"taxValue", shown.tax},
         {"serviceChargeValue", shown.serviceCharge},
         {"roundingValue", shown.rounding},
-        {"totalValue", shown.total},
+        {"totalValue", shown.due},
     };
+    int above = -1;
     for (const auto& [name, value] : rows) {
         auto* label = mwtest::child<QLabel>(till.screen.get(), name);
         QVERIFY2(label && label->isVisible(), name);
         QCOMPARE(label->text(), mw::formatMoney(value));
+        const int y = label->mapTo(till.screen.get(), QPoint(0, 0)).y();
+        QVERIFY2(y > above, name);
+        above = y;
     }
+    QCOMPARE(till.payLabel(), QStringLiteral("Pay ") + mw::formatMoney(shown.due));
 
-    // Stale again: the rows only the backend can work out go away.
+    // Stale again: the rows only the backend can work out go away, and the total stands without
+    // the rounding it no longer shows.
     till.press(0, "cartLineMore");
     QVERIFY(!mwtest::child<QLabel>(till.screen.get(), "roundingValue")->isVisible());
     QVERIFY(!mwtest::child<QLabel>(till.screen.get(), "serviceChargeValue")->isVisible());
+    QCOMPARE(mwtest::child<QLabel>(till.screen.get(), "totalValue")->text(), mw::formatMoney(shown.total));
 }
 
 void SellCartTest::sixtyLineCartStaysQuick() {

@@ -29,6 +29,9 @@ class SellCartShots : public QObject {
         const mwtest::Look look = mwtest::fetchLook();
         mwtest::ScreenTestEnv env;
         env.addProduct({.name = "Loose Dates", .price = 8, .barcode = "2012345", .stock = 10});
+        // Tax and cash rounding: the totals end in the rounded amount due under its own line.
+        env.db().execute("UPDATE tenants SET default_tax_rate = 16");
+        env.setAppSettings(mw::Json{{"sales.cash_rounding", "0.05"}});
         env.signInAs("cashier");
         env.openTill(50);
         // The shop's set-up speaks English; the look's language again for the pictures.

@@ -172,6 +172,7 @@ class CompleteSaleTest : public QObject {
 
   private slots:
     void cashSaleWithChangeShowsWhatWasStored();
+    void cashRoundedSaleShowsTheAmountTaken();
     void cardSalePostsTheTotal();
     void payPressedAgainWhileCompletingStoresOneSale();
     void keypadKeepsTheShopsDecimalsAfterExact();
@@ -231,6 +232,49 @@ void CompleteSaleTest::cashSaleWithChangeShowsWhatWasStored() {
     QVERIFY(till->screen().state().cart.empty());
     QVERIFY(!till->screen().state().completingSale);
     QVERIFY(QTest::qWaitFor([&] { return till->screen().view() == SellScreen::View::Selling; }, 5000));
+}
+
+// A sale of 229.84 under cash rounding: "Sale complete" shows what the stored payments took,
+// the rounded amount, which the sale's grand_total leaves out, and the change handed back.
+void CompleteSaleTest::cashRoundedSaleShowsTheAmountTaken() {
+    struct Case {
+        const char* step;
+        const char* keys;  // the cash received, on the keypad
+        double taken;
+        double change;  // 0: no change line
+    };
+    const Case cases[] = {
+        {"1", "230", 230, 0},
+        {"1", "250", 230, 20},
+        {"0.05", "230", 229.85, 0.15},
+    };
+    for (const Case& c : cases) {
+        const QByteArray label = QByteArray("step ") + c.step + " paid " + c.keys;
+        auto till = openTill();
+        QVERIFY2(till, label);
+        till->env.setAppSettings(mw::Json{{"sales.cash_rounding", c.step}});
+        till->env.addProduct({"Tasting Menu", 229.84, "Kitchen", "", "TM-01", 5});
+        addLine(*till, "Tasting Menu", 229.84, 1);
+        Completed seen;
+        std::optional<mwtest::ModalAction> complete;
+        auto pay = mwtest::whenModal<mw::PaymentDialog>([&](mw::PaymentDialog* d) {
+            for (const char* k = c.keys; *k; ++k)
+                click(d, ("pay_key_" + std::string(1, *k)).c_str());
+            complete.emplace(whenSaleComplete(seen));
+            click(d, "pay_complete");
+        });
+        click(&till->screen(), "payButton");
+        QVERIFY2(pay.ran() && pay.failure().isEmpty(), qPrintable(label + " " + pay.failure()));
+        QTRY_VERIFY2(complete && complete->ran(), label);
+        QVERIFY2(complete->failure().isEmpty(), qPrintable(complete->failure()));
+
+        const mw::Json sale = storedSale(*till, storedSales(*till).at(0));
+        QCOMPARE(mw::toDouble(sale.at("grand_total")), 229.84);
+        QVERIFY2(seen.total == mw::formatMoney(c.taken), qPrintable(label + " shows " + seen.total));
+        QCOMPARE(seen.changeShown, c.change > 0);
+        if (c.change > 0)
+            QCOMPARE(seen.change, "Give change: " + mw::formatMoney(c.change));
+    }
 }
 
 void CompleteSaleTest::cardSalePostsTheTotal() {

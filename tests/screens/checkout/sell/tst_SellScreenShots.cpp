@@ -88,6 +88,9 @@ void SellScreenShots::tillSizes() {
     const mwtest::Look look = mwtest::fetchLook();
     mwtest::ScreenTestEnv env({.modules = {"tables", "gift_cards", "serials"}});
     env.addProduct({"Chicken Biryani (family pack, serves four to five)", 18.5, "Kitchen", "", "BRY-4", 20});
+    // The fullest totals block a cash sale has: tax and the cash rounding above the amount due.
+    env.db().execute("UPDATE tenants SET default_tax_rate = 16");
+    env.setAppSettings(mw::Json{{"sales.cash_rounding", "0.05"}});
     mw::registerCheckoutScreens();
     env.signInAs("cashier");
     env.state().till().setCurrentShift(env.openTill(100));

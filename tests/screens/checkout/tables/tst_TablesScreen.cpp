@@ -84,6 +84,7 @@ class TestTablesScreen : public QObject {
     void cleanup();
     void noTablesStillOffersNewBills();
     void showsTablesAndTheirBills();
+    void billsShowTheirTotalAsPriced();
     void freeTableOpensADineInBill();
     void occupiedTableReturnsItsBill();
     void occupiedTableWithoutItsBillShowsZero();
@@ -124,7 +125,7 @@ void TestTablesScreen::noTablesStillOffersNewBills() {
         QTRY_VERIFY(!early.state().loading);
         QVERIFY(!spinnerShown(&early));
         QCOMPARE(env_->calls().count("GET", "/dining-tables"), 1);
-        QCOMPARE(env_->calls().count("GET", "/tabs"), 1);
+        QCOMPARE(env_->calls().count("GET", "/tabs?priced=1"), 1);
     }
     auto d = openLoaded();
     QVERIFY(d);
@@ -173,13 +174,37 @@ void TestTablesScreen::showsTablesAndTheirBills() {
     QCOMPARE(free->status(), QString("Free"));
     QCOMPARE(free->foot(), QString("2 seats"));
     QVERIFY(!free->occupied());
-    QCOMPARE(taken->status(), mw::formatMoney(11.25));
+    // The bill as the sale prices it: three loaves at the catalogue's 2.50, whatever the lines
+    // carry.
+    QCOMPARE(taken->status(), mw::formatMoney(7.5));
     QCOMPARE(taken->foot(), QString("6 seats · Terrace"));
     QVERIFY(taken->occupied());
     QCOMPARE(free->size(), QSize(140, 90));
     // The API's order: tables without an area first.
     const auto tiles = d->findChildren<mw::TableTile*>();
     QCOMPARE(tiles.indexOf(free) < tiles.indexOf(taken), true);
+}
+
+// Tax on every bill and the service charge on a table's: the tile and the chip show what the
+// sale will ask; a bill the backend cannot price as it stands (an option gone) shows its lines.
+void TestTablesScreen::billsShowTheirTotalAsPriced() {
+    env_->db().execute("UPDATE tenants SET default_tax_rate = 16");
+    env_->setAppSettings(Json{{"sales.service_percent", "10"}});
+    const std::int64_t window = addTable(*env_, "Window", 2, nullptr);
+    const std::int64_t corner = addTable(*env_, "Corner", 2, nullptr);
+    addTab(*env_, Json{{"table_id", window}, {"lines", {billLine("Bread", 2, 2.5)}}});
+    Json goneOption = billLine("Bread", 1, 2.5);
+    goneOption["modifiers"] = Json::array({Json{{"id", 999999}, {"name", "Gone"}, {"price_delta", 1}}});
+    addTab(*env_, Json{{"table_id", corner}, {"lines", {goneOption}}});
+    const std::int64_t sam = addTab(*env_, Json{{"label", "Sam"}, {"lines", {billLine("Bread", 1, 2.5)}}});
+
+    auto d = openLoaded();
+    QVERIFY(d);
+    QCOMPARE(tileOf(d.get(), window)->status(), mw::formatMoney(6.3));  // 5 + 0.80 tax + 0.50 service
+    QCOMPARE(tileOf(d.get(), corner)->status(), mw::formatMoney(2.5));
+    auto* chip = mwtest::child<QPushButton>(d.get(), ("tab_" + std::to_string(sam)).c_str());
+    QVERIFY(chip);
+    QCOMPARE(chip->text().remove(QChar(0x2066)).remove(QChar(0x2069)), "Sam · " + mw::formatMoney(2.9));
 }
 
 void TestTablesScreen::freeTableOpensADineInBill() {
@@ -224,13 +249,14 @@ void TestTablesScreen::occupiedTableWithoutItsBillShowsZero() {
     const std::int64_t lateTab = addTab(*env_, Json{{"table_id", late}, {"lines", {billLine("Tea", 1, 2)}}});
     addTab(*env_, Json{{"table_id", odd}, {"lines", {billLine("Tea", 1, 2)}}});
     env_->calls().rewrite = [lateTab](const std::string& key, Json& reply) {
-        if (key != "GET /tabs")
+        if (key != "GET /tabs?priced=1")
             return;
         Json kept = Json::array();
         for (Json tab : reply["data"]) {
             if (tab["id"] == Json(lateTab))
                 continue;
             tab.erase("total");
+            tab.erase("priced_total");
             kept.push_back(tab);
         }
         reply["data"] = kept;
@@ -349,7 +375,7 @@ void TestTablesScreen::failedLoadShowsTheErrorAndRetryLoads() {
     mwtest::click(d.get(), "errorRetryButton");
     QTRY_VERIFY(!d->state().loading);
     QCOMPARE(env_->calls().count("GET", "/dining-tables"), 1);
-    QCOMPARE(env_->calls().count("GET", "/tabs"), 1);
+    QCOMPARE(env_->calls().count("GET", "/tabs?priced=1"), 1);
     QVERIFY(tileOf(d.get(), table));
     QTRY_VERIFY(tileOf(d.get(), table)->isVisible());
     QVERIFY(mwtest::child<QPushButton>(d.get(), "newTakeaway")->isVisible());
