@@ -4,6 +4,7 @@
 // its type.
 #include "BenchShop.h"
 #include "RawStatements.h"
+#include "backend/catalog/products/LowStock.h"
 
 #include <cstdio>
 #include <string>
@@ -43,10 +44,11 @@ int main() {
                                             {"reorder_level", 10}});
         }
     });
-    const char* sql =
+    const std::string sql =
         "SELECT p.name AS product_name, pv.sku AS sku, pv.barcode AS barcode, "
-        "l.quantity_on_hand AS quantity_on_hand, l.reorder_level AS reorder_level, "
-        "(l.quantity_on_hand <= l.reorder_level) AS is_low FROM stock_levels l "
+        "l.quantity_on_hand AS quantity_on_hand, l.reorder_level AS reorder_level, " +
+        mw::lowStockCondition("l", "p") +
+        " AS is_low FROM stock_levels l "
         "JOIN product_variants pv ON pv.id = l.product_variant_id JOIN products p ON p.id = pv.product_id "
         "JOIN branches b ON b.id = l.branch_id WHERE p.tenant_id = ? AND b.tenant_id = ? ORDER BY p.name";
     mwbench::RawStatements raw(db->handle());

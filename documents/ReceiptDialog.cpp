@@ -18,7 +18,6 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextOption>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -118,8 +117,7 @@ ReceiptDialog::ReceiptDialog(Json receiptData, PrinterSettings settings, QString
 }
 
 void ReceiptDialog::printOnReceiptPrinter(QWidget* screen, bool quiet) {
-    // The button is busy while a print runs, so neither a press nor the automatic print can
-    // start a second receipt meanwhile.
+    // The button is busy while a print runs, so a second press starts no second receipt meanwhile.
     if (printer_ && printer_->isEnabled())
         printReceiptWithFeedback(screen, data_, settings_, quiet, printer_);
 }
@@ -133,16 +131,8 @@ QPushButton* ReceiptDialog::addAction(const QString& objectName, const QString& 
 }
 
 void showReceiptDialog(QWidget* context, const Json& receiptData, const PrinterSettings& settings,
-                       const QStringList& lines, bool printAtOnce) {
+                       const QStringList& lines) {
     QPointer<ReceiptDialog> dialog = new ReceiptDialog(receiptData, settings, lines, context);
-    if (printAtOnce) {
-        // Once the dialog is up, so it never waits for the printer to be reached.
-        const QPointer<QWidget> screen(context);
-        QTimer::singleShot(0, dialog.data(), [dialog, screen] {
-            if (dialog && screen)
-                dialog->printOnReceiptPrinter(screen, true);
-        });
-    }
     dialog->exec();
     delete dialog;
 }

@@ -34,9 +34,8 @@ class ReceiptDialog : public QDialog {
 };
 
 // Shows the dialog over the context's window and returns when it closes (or when the
-// context goes away meanwhile). With printAtOnce the receipt goes to the receipt printer as
-// soon as the dialog is up, its outcome at the foot of the context, the success left out.
+// context goes away meanwhile).
 void showReceiptDialog(QWidget* context, const Json& receiptData, const PrinterSettings& settings,
-                       const QStringList& lines, bool printAtOnce = false);
+                       const QStringList& lines);
 
 }  // namespace mw

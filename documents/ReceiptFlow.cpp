@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
@@ -36,6 +37,13 @@ bool stillShown(const QPointer<QWidget>& screen) {
 void tell(const QPointer<QWidget>& screen, const QString& text) {
     if (screen)
         SnackBar::of(screen).enqueue(SnackBar::Notice{text, SnackBar::showMs, QString(), {}});
+}
+
+Json receiptDataOf(AppState& state, std::int64_t saleId) {
+    const Json reply = state.api().get("/sales/" + std::to_string(saleId) + "/receipt");
+    if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_object())
+        throw std::runtime_error("The reply holds no receipt.");
+    return reply["data"];
 }
 
 }  // namespace
@@ -82,10 +90,7 @@ void showSaleReceipt(QWidget* screen, std::int64_t saleId) {
     QStringList lines;
     try {
         AppState& state = AppState::instance();
-        const Json reply = state.api().get("/sales/" + std::to_string(saleId) + "/receipt");
-        if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_object())
-            throw std::runtime_error("The reply holds no receipt.");
-        data = reply["data"];
+        data = receiptDataOf(state, saleId);
         if (!stillShown(guard))
             return;
         settings = loadPrinterSettings(appSettingsReply(state.api()), "printer");
@@ -99,7 +104,30 @@ void showSaleReceipt(QWidget* screen, std::int64_t saleId) {
         cannotLoad(mw::tr("Unknown error"));
         return;
     }
-    showReceiptDialog(guard, data, settings, lines, isPrinterConfigured(settings) && settings.autoprint);
+    showReceiptDialog(guard, data, settings, lines);
+}
+
+void printReceiptAfterSale(QWidget* screen, std::int64_t saleId) {
+    const QPointer<QWidget> guard(screen);
+    QTimer::singleShot(0, screen, [guard, saleId] {
+        if (!stillShown(guard))
+            return;
+        try {
+            AppState& state = AppState::instance();
+            const PrinterSettings settings = loadPrinterSettings(appSettingsReply(state.api()), "printer");
+            if (!settings.autoprint || !isPrinterConfigured(settings))
+                return;
+            const Json data = receiptDataOf(state, saleId);
+            if (stillShown(guard))
+                printReceiptWithFeedback(guard, data, settings, true);
+        } catch (const std::exception& error) {
+            if (stillShown(guard))
+                tell(guard, mw::tr("Could not print: ") + errorText(error));
+        } catch (...) {
+            if (stillShown(guard))
+                tell(guard, mw::tr("Could not print: ") + mw::tr("Unknown error"));
+        }
+    });
 }
 
 }  // namespace mw

@@ -17,6 +17,10 @@ class ToolShop {
     explicit ToolShop(const std::string& dataFolder);
     // The folder opened, or null after telling the developer on standard error why it could not be.
     static std::unique_ptr<ToolShop> open(const std::string& dataFolder);
+    // Whether the folder holds a shop's database. The commands that read a shop check it before
+    // opening, since opening a folder without one makes a new empty shop there; when it holds none
+    // this says so on standard error.
+    static bool holdsShop(const std::string& dataFolder);
     ApiDispatcher& api() { return *start_.dispatcher(); }
     Db& db() { return *start_.database(); }
 

@@ -163,6 +163,9 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
+    // A mistyped folder is a wrong call: opening it would make a new empty shop there.
+    if (!mw::ToolShop::holdsShop(argv[1]))
+        return 2;
     const Args args(argv + 4, argv + argc);
     // Exports, pictures, PDFs and receipts drawn for the printer use Qt's fonts and images: they need
     // the program's assets and a painting platform, never a window system.

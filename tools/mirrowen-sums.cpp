@@ -1,6 +1,7 @@
 // mirrowen-sums DATA_FOLDER: builds the reports' kept sums afresh from the sales, and says whether
 // the sums kept until then agreed with them. Exit status 0 when they agreed (or were already
-// marked to be built afresh), 1 when they did not, 2 on a wrong call or an unreadable folder.
+// marked to be built afresh), 1 when they did not, 2 on a wrong call, a folder that holds no shop or an
+// unreadable folder.
 #include "backend/catalog/reports/KeptSums.h"
 #include "tools/ToolShop.h"
 
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: mirrowen-sums DATA_FOLDER\n";
         return 2;
     }
+    if (!mw::ToolShop::holdsShop(argv[1]))
+        return 2;
     const std::unique_ptr<mw::ToolShop> shop = mw::ToolShop::open(argv[1]);
     if (!shop)
         return 2;

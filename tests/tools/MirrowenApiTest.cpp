@@ -201,3 +201,35 @@ TEST(ToolShop, RefusesAnEncryptedDatabaseWhoseKeyFileIsMissing) {
         EXPECT_EQ(mwtest::readFile(data / "database.sqlite"), database) << tool;
     }
 }
+
+TEST(ToolShop, ReadingToolsRefuseAFolderThatHoldsNoShopAndWriteNothing) {
+    mwtest::TempDir dir;
+    const auto missing = dir / "shop-dat";  // a mistyped folder
+    const auto empty = dir / "empty";
+    std::filesystem::create_directories(empty);
+    const auto run = [&](const std::string& tool, const std::string& args) {
+        const std::string cmd = std::string("XDG_CONFIG_HOME='") + (dir / "config").string() + "' '" + tool +
+                                "' " + args + " < /dev/null > '" + (dir / "out.txt").string() + "' 2> '" +
+                                (dir / "err.txt").string() + "'";
+        const int rc = std::system(cmd.c_str());
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    };
+    for (const auto& folder : {missing, empty}) {
+        for (const std::string& tool : {std::string(MIRROWEN_SUMS_BIN), std::string(MIRROWEN_DOCS_BIN)}) {
+            const std::string args =
+                "'" + folder.string() + "'" + (tool == MIRROWEN_DOCS_BIN ? " token receipt-text 1" : "");
+            EXPECT_EQ(run(tool, args), 2) << tool << " " << folder;
+            EXPECT_NE(mwtest::readFile(dir / "err.txt").find("holds no shop"), std::string::npos)
+                << tool << ": " << mwtest::readFile(dir / "err.txt");
+            EXPECT_EQ(mwtest::readFile(dir / "out.txt"), "") << tool;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_TRUE(std::filesystem::is_empty(empty));
+    EXPECT_FALSE(std::filesystem::exists(dir / "config"));  // no key kept for either
+
+    // A real shop still opens.
+    runTool(dir, {R"({"method":"GET","path":"/health"})"});
+    EXPECT_EQ(run(MIRROWEN_SUMS_BIN, "'" + (dir / "shop-data").string() + "'"), 0)
+        << mwtest::readFile(dir / "err.txt");
+}

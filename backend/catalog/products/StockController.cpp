@@ -2,6 +2,7 @@
 
 #include "backend/catalog/QuantityText.h"
 #include "backend/catalog/products/CatalogRows.h"
+#include "backend/catalog/products/LowStock.h"
 #include "backend/catalog/products/StockBatches.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
@@ -109,8 +110,8 @@ Json StockController::low(RequestContext& ctx) {
         "stock_levels.reorder_level AS reorder_level FROM stock_levels "
         "JOIN product_variants ON product_variants.id = stock_levels.product_variant_id "
         "JOIN products ON products.id = product_variants.product_id "
-        "WHERE products.tenant_id = ? AND stock_levels.quantity_on_hand <= stock_levels.reorder_level "
-        "ORDER BY stock_levels.id",
+        "WHERE products.tenant_id = ? AND " +
+            lowStockCondition("stock_levels", "products") + " ORDER BY stock_levels.id",
         Json::array({ctx.tenantId()}));
     Json out = Json::array();
     for (const Json& row : rows) {

@@ -1,5 +1,6 @@
 #include "backend/catalog/purchasing/StockAlertController.h"
 
+#include "backend/catalog/products/LowStock.h"
 #include "core/api/RequestContext.h"
 #include "core/db/Db.h"
 #include "core/values/LocalDays.h"
@@ -51,8 +52,8 @@ Json StockAlertController::reorder(RequestContext& ctx) {
         "l.reorder_level AS reorder_level, v.cost_price AS cost_price FROM stock_levels l "
         "JOIN product_variants v ON v.id = l.product_variant_id JOIN products p ON p.id = v.product_id "
         "WHERE p.tenant_id = ? AND p.is_deleted = 0 AND v.is_deleted = 0 AND l.branch_id = ? "
-        "AND l.reorder_level > 0 AND l.quantity_on_hand <= l.reorder_level "
-        "ORDER BY (l.quantity_on_hand * 1.0 / l.reorder_level), p.name",
+        "AND l.reorder_level > 0 AND " +
+            lowStockCondition("l", "p") + " ORDER BY (l.quantity_on_hand * 1.0 / l.reorder_level), p.name",
         Json::array({tenant, branch}));
     for (const Json& row : rows) {
         const double onHand = toDouble(row["on_hand"]);

@@ -1,5 +1,6 @@
 #include "backend/catalog/reports/ReportController.h"
 
+#include "backend/catalog/products/LowStock.h"
 #include "backend/catalog/reports/KeptSums.h"
 #include "backend/catalog/reports/ReportDateRange.h"
 #include "backend/catalog/reports/SaleLineTotals.h"
@@ -110,7 +111,8 @@ Json ReportController::dashboard(RequestContext& ctx) {
     const Json lowStock = ctx.db.scalar(
         "SELECT COUNT(*) FROM stock_levels l JOIN product_variants pv ON pv.id = l.product_variant_id "
         "JOIN products p ON p.id = pv.product_id "
-        "WHERE p.tenant_id = ? AND l.quantity_on_hand <= l.reorder_level",
+        "WHERE p.tenant_id = ? AND " +
+            lowStockCondition("l", "p"),
         Json::array({tenant}));
 
     Json topSellers = Json::array();

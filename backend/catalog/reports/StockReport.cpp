@@ -1,5 +1,6 @@
 #include "backend/catalog/reports/StockReport.h"
 
+#include "backend/catalog/products/LowStock.h"
 #include "core/db/Db.h"
 #include "core/db/DbRow.h"
 
@@ -15,10 +16,12 @@ Json StockReport::rows(Db& db, std::int64_t tenantId) {
     std::vector<std::string> names;
     db.eachRow(
         "SELECT p.name AS product_name, pv.sku AS sku, pv.barcode AS barcode, "
-        "l.quantity_on_hand AS quantity_on_hand, l.reorder_level AS reorder_level, "
-        "(l.quantity_on_hand <= l.reorder_level) AS is_low FROM stock_levels l "
-        "JOIN product_variants pv ON pv.id = l.product_variant_id JOIN products p ON p.id = pv.product_id "
-        "JOIN branches b ON b.id = l.branch_id WHERE p.tenant_id = ? AND b.tenant_id = ? ORDER BY p.name",
+        "l.quantity_on_hand AS quantity_on_hand, l.reorder_level AS reorder_level, " +
+            lowStockCondition("l", "p") +
+            " AS is_low FROM stock_levels l "
+            "JOIN product_variants pv ON pv.id = l.product_variant_id JOIN products p ON p.id = "
+            "pv.product_id "
+            "JOIN branches b ON b.id = l.branch_id WHERE p.tenant_id = ? AND b.tenant_id = ? ORDER BY p.name",
         Json::array({tenantId, tenantId}), [&](const DbRow& row) {
             if (names.empty()) {
                 for (int i = 0; i < row.size(); ++i)

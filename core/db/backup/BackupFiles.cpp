@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -46,7 +47,11 @@ std::string backupStamp(TimePoint t) {
     return buf;
 }
 
-bool isBackupName(const std::string& name) {
+namespace {
+
+// The number of a backup name (1 when it has none), or 0 for a name that is not a backup's.
+// stampEnd is set to where the stamp ends.
+int backupNumberOf(const std::string& name, std::size_t& stampEnd) {
     std::size_t p;
     if (name.rfind("shop-", 0) == 0) {
         p = 5;
@@ -55,10 +60,51 @@ bool isBackupName(const std::string& name) {
     } else if (name.rfind("pre-upgrade-", 0) == 0) {
         p = 12;
     } else {
-        return false;
+        return 0;
     }
-    return name.size() == p + 8 + 1 + 6 + 5 && digitsAt(name, p, 8) && name[p + 8] == '-' &&
-           digitsAt(name, p + 9, 6) && name.compare(p + 15, 5, ".qrva") == 0;
+    if (name.size() < p + 15 + 5 || !digitsAt(name, p, 8) || name[p + 8] != '-' ||
+        !digitsAt(name, p + 9, 6) || name.compare(name.size() - 5, 5, ".qrva") != 0)
+        return 0;
+    stampEnd = p + 15;
+    const std::size_t digits = name.size() - 5 - stampEnd;
+    if (digits == 0)
+        return 1;
+    if (digits < 2 || digits > 5 || name[stampEnd] != '-' || name[stampEnd + 1] == '0' ||
+        !digitsAt(name, stampEnd + 1, digits - 1))
+        return 0;
+    const int number = std::stoi(name.substr(stampEnd + 1, digits - 1));
+    return number >= 2 ? number : 0;
+}
+
+constexpr int kMaxBackupNumber = 9999;
+
+}  // namespace
+
+bool isBackupName(const std::string& name) {
+    std::size_t stampEnd = 0;
+    return backupNumberOf(name, stampEnd) != 0;
+}
+
+std::string freeBackupName(const std::string& prefix, const std::string& stamp,
+                           const std::function<bool(const std::string&)>& taken) {
+    const std::string base = prefix + "-" + stamp;
+    if (!taken(base + ".qrva"))
+        return base + ".qrva";
+    for (int number = 2; number <= kMaxBackupNumber; ++number) {
+        const std::string name = base + "-" + std::to_string(number) + ".qrva";
+        if (!taken(name))
+            return name;
+    }
+    throw std::runtime_error("Every backup name of this second is taken.");
+}
+
+bool backupNameBefore(const std::string& a, const std::string& b) {
+    std::size_t endA = 0, endB = 0;
+    const int numberA = backupNumberOf(a, endA);
+    const int numberB = backupNumberOf(b, endB);
+    if (numberA == 0 || numberB == 0 || a.compare(0, endA, b, 0, endB) != 0)
+        return a < b;
+    return numberA < numberB;
 }
 
 std::string localIsoTimestamp(std::time_t t) {

@@ -4,6 +4,7 @@
 #include "core/values/Clock.h"
 
 #include <ctime>
+#include <functional>
 #include <string>
 
 namespace mw {
@@ -11,8 +12,16 @@ namespace mw {
 // "yyyyMMdd-HHmmss" of the moment in UTC: the part of a backup's name after its prefix.
 std::string backupStamp(TimePoint t);
 // The whole name is "shop", "pre-restore" or "pre-upgrade", "-", 8 digits, "-", 6 digits,
-// ".qrva" (case-sensitive).
+// ".qrva" (case-sensitive). A later backup of the same prefix and second has "-" and its number
+// (2 to 9999, no leading zero) before ".qrva".
 bool isBackupName(const std::string& name);
+// prefix + "-" + stamp + ".qrva", or the first of its numbered forms ("-2", "-3", ...) that taken
+// refuses: two backups of one second never share a file.
+std::string freeBackupName(const std::string& prefix, const std::string& stamp,
+                           const std::function<bool(const std::string&)>& taken);
+// Orders names for the list: a backup's numbered forms come after it, by number (plain text
+// order would put "-2" before ".qrva"). Other names order as text.
+bool backupNameBefore(const std::string& a, const std::string& b);
 // Local time with its offset from UTC: "2025-03-14T14:05:12+05:30".
 std::string localIsoTimestamp(std::time_t t);
 

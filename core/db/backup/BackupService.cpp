@@ -154,13 +154,14 @@ std::vector<FileEntry> filesIn(const std::string& folder, Keep keep) {
         out.push_back(
             {name, path, static_cast<std::uint64_t>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec});
     }
-    // Newest first; for equal times the name that sorts later first.
+    // Newest first; for equal times (the file system's clock is coarse) the name that sorts later
+    // first, a numbered backup after the one it follows.
     std::sort(out.begin(), out.end(), [](const FileEntry& a, const FileEntry& b) {
         if (a.mtimeSeconds != b.mtimeSeconds)
             return a.mtimeSeconds > b.mtimeSeconds;
         if (a.mtimeNanos != b.mtimeNanos)
             return a.mtimeNanos > b.mtimeNanos;
-        return a.name > b.name;
+        return backupNameBefore(b.name, a.name);
     });
     return out;
 }
@@ -253,7 +254,11 @@ BackupResult BackupService::makeBackup(sqlite3* connection, const std::string& p
     const std::string folder = backupsFolder();
     fs::create_directories(folder);
     const TimePoint t = now();
-    const std::string name = prefix + "-" + backupStamp(t) + ".qrva";
+    // The lock above keeps the name free until the backup is in place.
+    const std::string name = freeBackupName(prefix, backupStamp(t), [&folder](const std::string& n) {
+        std::error_code ec;
+        return fs::exists(fs::symlink_status(joinPath(folder, n), ec));
+    });
     const std::string snapshot = tempFilePath(dataFolder_, "snapshot");
     try {
         // A plain copy taken by export: a keyed database cannot be rekeyed to no key.

@@ -28,7 +28,8 @@ class BackupService {
     std::string backupsFolder() const;
     TimePoint now() const { return clock_(); }
 
-    // A protected backup of the open database, named prefix + "-" + stamp + ".qrva". After a
+    // A protected backup of the open database, named prefix + "-" + stamp + ".qrva" (numbered
+    // "-2", "-3", ... when a backup of that second is there already). After a
     // "shop" backup only the 30 newest "shop-" files are kept. Throws ShopDataError
     // ("There is no shop set up yet.", "The backup could not be written.") or the errors of
     // SQLite and the file system.

@@ -73,6 +73,10 @@ bool isOutOfStock(const CatalogProduct& product, const std::set<std::int64_t>& r
     return product.stockOnHand && *product.stockOnHand <= 0 && !recipeProducts.contains(product.id);
 }
 
+bool isLowStock(const CatalogProduct& product, const std::set<std::int64_t>& recipeProducts) {
+    return product.isLowStock() && !recipeProducts.contains(product.id);
+}
+
 std::optional<QString> stockRefusal(const CatalogProduct& product, const Cart& cart, double quantity,
                                     const std::set<std::int64_t>& recipeProducts) {
     if (!product.stockOnHand || recipeProducts.contains(product.id) || product.variants.empty())

@@ -29,6 +29,9 @@ bool serialInCart(const Cart& cart, const std::string& serial);
 
 // Known stock at or under 0, unless the product is made from a recipe.
 bool isOutOfStock(const CatalogProduct& product, const std::set<std::int64_t>& recipeProducts);
+// At or under its reorder level with some left, unless the product is made from a recipe: a dish
+// has no stock of its own, its ingredients are judged instead.
+bool isLowStock(const CatalogProduct& product, const std::set<std::int64_t>& recipeProducts);
 // Why `quantity` more of the product cannot be sold with what the cart holds, or nothing.
 std::optional<QString> stockRefusal(const CatalogProduct& product, const Cart& cart, double quantity,
                                     const std::set<std::int64_t>& recipeProducts);

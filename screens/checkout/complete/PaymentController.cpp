@@ -213,6 +213,9 @@ void PaymentController::takeStoredSale(const Json& sale) {
         const double change = storedChange(sale);
         const std::int64_t saleId = storedNumber(sale.value("id", Json())) > 0 ? toInt(sale.at("id")) : 0;
         QPointer<SellScreen> screen = screen_;
+        // Printed once as the sale completes, on a worker, once the dialog below is up.
+        if (saleId > 0)
+            printReceiptAfterSale(screen_, saleId);
         showSaleCompleteDialog(
             screen_, change > 0 ? formatMoney(change) : QString(),
             paymentTextOf(sale.value("invoice_number", Json())),

@@ -99,4 +99,8 @@ bool ProductGridModel::isOutOfStock(const CatalogProduct& product) const {
     return mw::isOutOfStock(product, recipes_);
 }
 
+bool ProductGridModel::isLowStock(const CatalogProduct& product) const {
+    return mw::isLowStock(product, recipes_);
+}
+
 }  // namespace mw

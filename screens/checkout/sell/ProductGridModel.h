@@ -34,7 +34,7 @@ class ProductGridModel : public QAbstractListModel {
     // keys: keysOf(*catalog) when already made, else they are made here.
     void setCatalog(const std::vector<CatalogProduct>* catalog, std::vector<Keys> keys = {});
     void setFilter(const std::optional<QString>& category, const QString& searchText);
-    // Products made from a recipe are never out of stock.
+    // Products made from a recipe are never out of stock or low by their own level.
     void setRecipeProducts(const std::set<std::int64_t>& ids);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -42,6 +42,7 @@ class ProductGridModel : public QAbstractListModel {
 
     const CatalogProduct* productAt(int row) const;
     bool isOutOfStock(const CatalogProduct& product) const;
+    bool isLowStock(const CatalogProduct& product) const;
 
   private:
     void refilter();

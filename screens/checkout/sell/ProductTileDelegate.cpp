@@ -152,10 +152,11 @@ void ProductTileDelegate::setCellSize(const QSize& size) {
     emit sizeHintChanged(QModelIndex());
 }
 
-QString ProductTileDelegate::badgeText(const CatalogProduct& product, bool outOfStock, bool brief) {
+QString ProductTileDelegate::badgeText(const CatalogProduct& product, bool outOfStock, bool lowStock,
+                                       bool brief) {
     if (outOfStock)
         return brief ? mw::tr("Sold out") : mw::tr("Out of stock");
-    if (!product.isLowStock())
+    if (!lowStock || !product.stockOnHand)
         return {};
     // 1.5 kg left is not "2 left".
     const std::string left = quantityText(*product.stockOnHand);
@@ -227,13 +228,14 @@ ProductTileDelegate::NormalLayout ProductTileDelegate::layoutNormal(const QRectF
         l.priceFont = sized(option.font, px, QFont::ExtraBold);
     l.priceHeight = QFontMetricsF(l.priceFont).height();
     l.badge.font = Pill::pillFont(option.font);
-    l.badge.text = badgeText(product, outOfStock);
+    const bool lowStock = model_.isLowStock(product);
+    l.badge.text = badgeText(product, outOfStock, lowStock);
     QSize badgeSize;
     if (!l.badge.text.isEmpty()) {
         badgeSize = Pill::pillSize(l.badge.text, l.badge.font);
         // A narrow tile takes the shorter form, so the badge is read whole.
         if (badgeSize.width() > l.column.width()) {
-            l.badge.text = badgeText(product, outOfStock, true);
+            l.badge.text = badgeText(product, outOfStock, lowStock, true);
             badgeSize = Pill::pillSize(l.badge.text, l.badge.font);
         }
     }

@@ -27,9 +27,10 @@ class ProductTileDelegate : public QStyledItemDelegate {
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    // The badge text of the normal tile: "Out of stock", "Low · 3 left" or nothing; `brief`, the
-    // shorter form for a tile too narrow for it: "Sold out", "3 left".
-    static QString badgeText(const CatalogProduct& product, bool outOfStock, bool brief = false);
+    // The badge text of the normal tile: "Out of stock", "Low · 3 left" (when lowStock) or
+    // nothing; `brief`, the shorter form for a tile too narrow for it: "Sold out", "3 left".
+    static QString badgeText(const CatalogProduct& product, bool outOfStock, bool lowStock,
+                             bool brief = false);
     // The normal tile's badge as it is painted in the item's cell: its text, font and box (an
     // empty text when the product has none).
     struct Badge {

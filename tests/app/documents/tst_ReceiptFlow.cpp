@@ -1,6 +1,7 @@
-// A sale's receipt as the cashier meets it: fetched, printed at once or on the button, shown in
-// the receipt dialog; nothing at all once the screen is gone; every failure as a message; a
-// printer that takes the connection and never reads leaves the dialog live, its button busy.
+// A sale's receipt as the cashier meets it: printed once after its sale when the printer is set
+// to, fetched and shown in the receipt dialog, printed there on the button only; nothing at all
+// once the screen is gone; every failure as a message; a printer that takes the connection and
+// never reads leaves the window live (and the dialog's button busy).
 // Pictures of the dialog (light, dark, Urdu) are written under $MIRROWEN_SHOTS_DIR/receipt.
 #include "app/jobs/JobRunner.h"
 #include "app/state/AppState.h"
@@ -32,6 +33,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -167,23 +169,52 @@ class TestReceiptFlow : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(screen_.get()));
     }
 
-    void automaticPrintRunsOnceWithoutASuccessMessage() {
+    // After a sale the receipt prints once, quietly; the receipt dialog prints only on its button.
+    void afterASaleTheReceiptPrintsOnceAndTheDialogOnlyOnItsButton() {
         usePrinter("network", true);
         const QByteArray expected =
             mw::receiptJob(mwtest::saleReceiptData(), mw::PrinterSettings::defaults(), std::nullopt);
+        mw::printReceiptAfterSale(screen_.get(), 7);
+        QCOMPARE(target_->sends.load(), 0);  // at the next turn, once a dialog shown meanwhile is up
+        QTRY_COMPARE(target_->sends.load(), 1);
+        QVERIFY(mw::JobRunner::waitForIdle(5000));
+        QCOMPARE(target_->jobs.size(), std::size_t(1));
+        QCOMPARE(target_->jobs[0], expected);
+        QCOMPARE(screenMessage(), QString());
+
         QString shownText;
+        int whenShown = -1;
         const bool shown = withDialog(
             [&] { mw::showSaleReceipt(screen_.get(), 7); },
             [&](mw::ReceiptDialog& d) {
-                QTRY_COMPARE(target_->sends.load(), 1);
+                QTest::qWait(50);
+                whenShown = target_->sends;
                 // The marks that keep the columns apart in Urdu are invisible.
                 shownText = d.findChild<QTextEdit*>("receiptText")->toPlainText().remove(QChar(0x200E));
-                QVERIFY(d.findChild<QPushButton*>("receiptPrinter")->isVisible());
+                d.findChild<QPushButton*>("receiptPrinter")->click();
+                QTRY_COMPARE(target_->sends.load(), 2);
             });
         QVERIFY(shown);
-        QCOMPARE(target_->jobs.size(), std::size_t(1));
-        QCOMPARE(target_->jobs[0], expected);
+        QCOMPARE(whenShown, 1);
         QCOMPARE(shownText, mw::receiptTextLines(mwtest::saleReceiptData()).join('\n'));
+    }
+
+    // Nothing is asked for or printed when the shop prints no receipt after a sale.
+    void afterASaleNothingPrintsUnlessSetTo_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("autoprint");
+        QTest::newRow("not after every sale") << "network" << false;
+        QTest::newRow("no receipt printer") << "none" << true;
+    }
+    void afterASaleNothingPrintsUnlessSetTo() {
+        QFETCH(QString, type);
+        QFETCH(bool, autoprint);
+        usePrinter(type, autoprint);
+        mw::printReceiptAfterSale(screen_.get(), 7);
+        QTest::qWait(30);
+        QVERIFY(mw::JobRunner::waitForIdle(5000));
+        QCOMPARE(target_->sends.load(), 0);
+        QCOMPARE(api_->gets, std::vector<std::string>{"/app-settings"});
         QCOMPARE(screenMessage(), QString());
     }
 
@@ -247,38 +278,49 @@ class TestReceiptFlow : public QObject {
         QCOMPARE(target_->sends.load(), 1);
     }
 
-    void anAutomaticPrintEndingAfterTheDialogClosedShowsNothing() {
+    // A stalled printer holds a worker, never the window; a print that ends after its screen
+    // closed shows nothing.
+    void anAutomaticPrintEndingAfterTheScreenClosedShowsNothing() {
         usePrinter("network", true);
         mw::testing::LoopbackListener listener;
         listener.acceptAndNeverRead();
         target_->stallPort = listener.port();
-        bool busy = false;
-        QVERIFY(withDialog([&] { mw::showSaleReceipt(screen_.get(), 7); },
-                           [&](mw::ReceiptDialog& d) {
-                               QTRY_COMPARE(target_->sends.load(), 1);
-                               // The automatic print holds the button too: a press meanwhile prints no second
-                               // receipt.
-                               auto* print = d.findChild<QPushButton*>("receiptPrinter");
-                               busy = !print->isEnabled();
-                               print->click();
-                           }));
-        QVERIFY(busy);
+        int ticks = 0;
+        QTimer clock;
+        QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
+        clock.start(20);
+        mw::printReceiptAfterSale(screen_.get(), 7);
+        QTRY_COMPARE(target_->sends.load(), 1);
+        const int before = ticks;
+        QTRY_VERIFY(ticks >= before + 10);
+        // Closed before the printer gave up: its message has nowhere to go and goes nowhere.
+        screen_.reset();
         QVERIFY(mw::JobRunner::waitForIdle(8000));
         QTest::qWait(50);
         QCOMPARE(target_->sends.load(), 1);
-        QCOMPARE(screenMessage(), QString());
     }
 
-    void failedAutomaticPrintShowsTheReasonWhileTheDialogIsOpen() {
+    void failedAutomaticPrintShowsTheReasonOnTheScreen_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("printer") << "printer"
+                                 << "Could not print: The printer at 127.0.0.1:9100 did not answer.";
+        QTest::newRow("receipt") << "receipt"
+                                 << "Could not print: Sale not found.";
+    }
+    void failedAutomaticPrintShowsTheReasonOnTheScreen() {
+        QFETCH(QString, failure);
+        QFETCH(QString, message);
         usePrinter("network", true);
-        target_->failWith = "The printer at 127.0.0.1:9100 did not answer.";
-        QString message;
-        QVERIFY(withDialog([&] { mw::showSaleReceipt(screen_.get(), 7); },
-                           [&](mw::ReceiptDialog&) {
-                               QTRY_VERIFY(!screenMessage().isEmpty());
-                               message = screenMessage();
-                           }));
-        QCOMPARE(message, "Could not print: The printer at 127.0.0.1:9100 did not answer.");
+        if (failure == "printer")
+            target_->failWith = "The printer at 127.0.0.1:9100 did not answer.";
+        else
+            api_->failures[kReceiptPath] = std::make_exception_ptr(mw::ApiError(404, "Sale not found."));
+        mw::printReceiptAfterSale(screen_.get(), 7);
+        QTRY_VERIFY(!screenMessage().isEmpty());
+        QCOMPARE(screenMessage(), message);
+        QVERIFY(mw::JobRunner::waitForIdle(5000));
+        QVERIFY(target_->jobs.empty());
     }
 
     void printsCarryTheSignedInShopsLogo() {
@@ -379,11 +421,15 @@ class TestReceiptFlow : public QObject {
 
     void screenGoneBeforeTheReplyShowsAndPrintsNothing_data() {
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("closed and deleted") << true;
-        QTest::newRow("hidden") << false;
+        QTest::addColumn<bool>("afterSale");  // the print after a sale, else the receipt dialog
+        QTest::newRow("closed and deleted") << true << false;
+        QTest::newRow("hidden") << false << false;
+        QTest::newRow("after a sale, closed and deleted") << true << true;
+        QTest::newRow("after a sale, hidden") << false << true;
     }
     void screenGoneBeforeTheReplyShowsAndPrintsNothing() {
         QFETCH(bool, deleted);
+        QFETCH(bool, afterSale);
         usePrinter("network", true);
         QWidget* screen = screen_.get();
         api_->beforeReply = [&](const std::string& path) {
@@ -394,8 +440,14 @@ class TestReceiptFlow : public QObject {
             else
                 screen_->hide();
         };
-        QVERIFY(!withDialog([&] { mw::showSaleReceipt(screen, 7); }));
+        if (afterSale) {
+            mw::printReceiptAfterSale(screen, 7);
+            QTRY_VERIFY(std::count(api_->gets.begin(), api_->gets.end(), kReceiptPath) == 1);
+        } else {
+            QVERIFY(!withDialog([&] { mw::showSaleReceipt(screen, 7); }));
+        }
         QTest::qWait(30);
+        QVERIFY(mw::JobRunner::waitForIdle(5000));
         QVERIFY(target_->jobs.empty());
         if (!deleted)
             QCOMPARE(screenMessage(), QString());

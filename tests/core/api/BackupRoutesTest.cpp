@@ -61,6 +61,39 @@ TEST_F(BackupRoutes, MakeAndList) {
     EXPECT_TRUE(list["data"][0]["created_at"].is_string());
 }
 
+TEST_F(BackupRoutes, BackupsOfOneSecondEachKeepTheirOwnFileAndRestore) {
+    std::string token = setupShop();
+    // Three backups in one second, the shop growing by a user between them.
+    std::vector<std::string> names;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            userWith(token, "clerk" + std::to_string(i), Json::array({"pos.sell"}));
+        names.push_back(call("POST", "/backups", Json::object(), token)["data"]["name"]);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"shop-20250314-090507.qrva", "shop-20250314-090507-2.qrva",
+                                               "shop-20250314-090507-3.qrva"}));
+    const Json list = call("GET", "/backups", Json::object(), token)["data"];
+    ASSERT_EQ(list.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(list[i]["name"], names[2 - i]) << i;  // newest first
+
+    // Each puts back the shop as it was when it was made; the clock still stands in that second,
+    // so the backups the restores make first are numbered too.
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(call("POST", "/backups/" + names[i] + "/restore", Json::object(), token)["data"]["name"],
+                  names[i]);
+        api.reset();
+        db.reset();
+        mw::BackupService(dir.str()).runStartupTasks("", mw::databasePathOf(dir.str()));
+        SetUp();
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM users WHERE username LIKE 'clerk%'"), std::int64_t(i))
+            << names[i];
+        token = call("POST", "/auth/login", Json{{"username", "owner"}, {"password", "secret1"}})["token"];
+    }
+    EXPECT_EQ(call("GET", "/backups", Json::object(), token)["data"][0]["name"],
+              "pre-restore-20250314-090507-3.qrva");
+}
+
 TEST_F(BackupRoutes, RestoreRefusals) {
     const std::string owner = setupShop();
     call("POST", "/backups", Json::object(), owner);

@@ -156,12 +156,17 @@ TEST_F(BackupServiceTest, ListsBackupsNewestFirstInLocalTime) {
     };
     plant("shop-20250314-090507.qrva", 0, "12345");
     plant("pre-restore-20250314-090507.qrva", 0);  // same time: the later name first
+    // Later backups of the same second, numbered: after the one they follow, by number.
+    plant("shop-20250314-090507-10.qrva", 0);
+    plant("shop-20250314-090507-2.qrva", 0);
     plant("pre-upgrade-20250101-000000.qrva", -86400);
     plant("shop-20250315-000000.qrva", 60);
     for (const char* ignored :
          {"shop-20250314-090507.QRVA", "SHOP-20250314-090507.qrva", "shop-2025031-090507.qrva",
           "shop-20250314-090507.qrva.partial", ".shop-20250314-090508.qrva.partial",
-          "shop-20250314-090507.sqlite", "notes.txt"})
+          "shop-20250314-090507.sqlite", "notes.txt", "shop-20250314-090507-1.qrva",
+          "shop-20250314-090507-02.qrva", "shop-20250314-090507-.qrva", "shop-20250314-090507-10000.qrva",
+          "shop-20250314-090507-2x.qrva", "shop-20250314-090507_2.qrva"})
         plant(ignored, 120);
     fs::create_directory(fs::path(backups()) / "shop-20250316-000000.qrva");
     fs::create_symlink(fs::path(backups()) / "shop-20250315-000000.qrva",
@@ -171,6 +176,8 @@ TEST_F(BackupServiceTest, ListsBackupsNewestFirstInLocalTime) {
     EXPECT_EQ(
         list.dump(),
         R"([{"name":"shop-20250315-000000.qrva","size":3,"created_at":"2025-03-14T14:06:07+05:00"},)"
+        R"({"name":"shop-20250314-090507-10.qrva","size":3,"created_at":"2025-03-14T14:05:07+05:00"},)"
+        R"({"name":"shop-20250314-090507-2.qrva","size":3,"created_at":"2025-03-14T14:05:07+05:00"},)"
         R"({"name":"shop-20250314-090507.qrva","size":5,"created_at":"2025-03-14T14:05:07+05:00"},)"
         R"({"name":"pre-restore-20250314-090507.qrva","size":3,"created_at":"2025-03-14T14:05:07+05:00"},)"
         R"({"name":"pre-upgrade-20250101-000000.qrva","size":3,"created_at":"2025-03-13T14:05:07+05:00"}])");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using mw::Json;
 
 namespace {
@@ -96,6 +98,41 @@ TEST_F(Dashboard, LowStockCountsEveryBranchInBothScopes) {
     level(variant("Theirs", 1, otherTenant), 0, 5, otherBranch);
     EXPECT_EQ(asOwner("GET", "/dashboard")["low_stock_items"], 3);
     EXPECT_EQ(call("GET", "/dashboard", Json::object(), cashierToken)["low_stock_items"], 3);
+}
+
+// A dish made from a recipe keeps no stock of its own: however low its own level, it is never
+// counted, listed or marked low; its ingredients are.
+TEST_F(Dashboard, ADishIsJudgedByItsIngredientsNotItsOwnLevel) {
+    const auto curry = variant("Curry", 3);
+    const auto rice = variant("Rice", 1);
+    const auto level = [&](std::int64_t v, double onHand, double reorder) {
+        db->insert("stock_levels", Json{{"branch_id", branch},
+                                        {"product_variant_id", v},
+                                        {"quantity_on_hand", onHand},
+                                        {"reorder_level", reorder}});
+    };
+    level(curry, 0, 3);  // its own level: out, and under its reorder level
+    level(rice, 1, 5);
+    level(soap, 9, 2);
+    const Json curryProduct =
+        db->scalar("SELECT product_id FROM product_variants WHERE id = ?", Json::array({curry}));
+    asOwner("PUT", "/recipes/" + curryProduct.dump(),
+            Json{{"ingredients", Json::array({Json{{"variant_id", rice}, {"quantity", 0.2}}})}});
+
+    EXPECT_EQ(asOwner("GET", "/dashboard")["low_stock_items"], 1);
+    const Json low = asOwner("GET", "/stock/low")["data"];
+    ASSERT_EQ(low.size(), 1u) << low.dump();
+    EXPECT_EQ(low[0]["product_name"], "Rice");
+    const Json reorder = asOwner("GET", "/stock/reorder")["data"];
+    ASSERT_EQ(reorder.size(), 1u) << reorder.dump();
+    EXPECT_EQ(reorder[0]["product"], "Rice");
+    std::map<std::string, Json> marked;
+    const Json stock = asOwner("GET", "/reports/stock")["data"];
+    for (const Json& row : stock)
+        marked[row["product_name"].get<std::string>()] = row["is_low"];
+    EXPECT_EQ(marked.at("Curry"), 0);
+    EXPECT_EQ(marked.at("Rice"), 1);
+    EXPECT_EQ(marked.at("Soap"), 0);
 }
 
 TEST_F(Dashboard, DaysAreTheShopsLocalDays) {

@@ -1,6 +1,7 @@
 // Taking the money on the sell screen through its widgets against the real backend: cash with
 // change, card, split payments, a discount approved with a manager's PIN, a gift card, Pay
-// pressed again while a sale is being completed, and the keypad in the shop's own decimals.
+// pressed again while a sale is being completed, the keypad in the shop's own decimals, and the
+// receipt printed after every sale.
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/SellScreenActions.h"
@@ -9,9 +10,12 @@
 #include "app/frame/NavRail.h"
 #include "app/frame/NavTile.h"
 #include "app/frame/NavigationFrame.h"
+#include "app/jobs/JobRunner.h"
 #include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
+#include "output/printer/PrintTargets.h"
+#include "output/printer/PrinterSettings.h"
 #include "program/CheckoutScreens.h"
 #include "screens/checkout/complete/PaymentController.h"
 #include "screens/checkout/history/ReturnDialog.h"
@@ -32,6 +36,8 @@
 #include <QStackedWidget>
 #include <QTextLayout>
 #include <QtTest>
+
+#include <atomic>
 
 using mw::SellScreen;
 
@@ -165,6 +171,13 @@ QString staleFigures(SaleTill& till) {
     return stale;
 }
 
+// Stands in for the receipt printer: counts the jobs handed to it, on the print worker.
+class CountingPrinter : public mw::PrintTarget {
+  public:
+    void send(const QByteArray&) override { ++jobs; }
+    std::atomic<int> jobs = 0;
+};
+
 }  // namespace
 
 class CompleteSaleTest : public QObject {
@@ -187,6 +200,7 @@ class CompleteSaleTest : public QObject {
     void giftCardBalanceReadsLeftToRightInUrdu();
     void stockFiguresAfterSalesAndReturnsMatchAFullReload();
     void aSaleMovesOnlyTheTillPillOfTheFrame();
+    void theReceiptPrintsOnceAfterEverySaleAndAgainOnlyWhenAsked();
     void cleanup() { mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en")); }
 };
 
@@ -884,6 +898,70 @@ void CompleteSaleTest::aSaleMovesOnlyTheTillPillOfTheFrame() {
     rebuilds += railRebuilt(frame);
     QCOMPARE(rebuilds, 0);
     QVERIFY(pill->text().contains(mw::tr("Till open")));
+}
+
+// With "Print a receipt after every sale" each completed sale prints once, without a press;
+// "View / print receipt" prints again only on its printer button.
+void CompleteSaleTest::theReceiptPrintsOnceAfterEverySaleAndAgainOnlyWhenAsked() {
+    auto printer = std::make_shared<CountingPrinter>();
+    const mw::PrintTargets::Resolver previous = mw::PrintTargets::setResolver(
+        [printer](const mw::PrinterSettings& s) { return s.target() ? printer : nullptr; });
+    struct Restore {
+        mw::PrintTargets::Resolver previous;
+        ~Restore() { mw::PrintTargets::setResolver(previous); }
+    } restore{previous};
+    auto till = openTill();
+    QVERIFY(till);
+    mw::PrinterSettings receipts;
+    receipts.type = "network";
+    receipts.host = "127.0.0.1";
+    receipts.autoprint = true;
+    till->env.setAppSettings(receipts.toSettingsMap("printer"));
+
+    for (int sale = 1; sale <= 2; ++sale) {
+        addLine(*till, "Bread Loaf", 2.50, 1);
+        int printedWhenComplete = -1, printedWhenViewed = -1, printedAfterPress = -1;
+        QString viewed;
+        std::optional<mwtest::ModalAction> complete;
+        auto pay = mwtest::whenModal<mw::PaymentDialog>([&](mw::PaymentDialog* d) {
+            click(d, "pay_method_card");
+            complete.emplace(mwtest::whenModal([&](QWidget* done) {
+                QTest::qWaitFor([&] { return printer->jobs == sale; }, 5000);
+                QTest::qWait(50);
+                printedWhenComplete = printer->jobs;
+                if (sale == 1) {
+                    auto view = mwtest::whenModal([&](QWidget* receipt) {
+                        QTest::qWait(50);
+                        printedWhenViewed = printer->jobs;
+                        click(receipt, "receiptPrinter");
+                        QTest::qWaitFor([&] { return printer->jobs == sale + 1; }, 5000);
+                        printedAfterPress = printer->jobs;
+                        click(receipt, "receiptClose");
+                    });
+                    click(done, "viewReceipt");
+                    viewed = view.ran() ? view.failure() : QStringLiteral("no receipt dialog");
+                }
+                click(done, "newSale");
+            }));
+            click(d, "pay_complete");
+        });
+        click(&till->screen(), "payButton");
+        QVERIFY2(pay.failure().isEmpty(), qPrintable(pay.failure()));
+        QTRY_VERIFY(complete && complete->ran());
+        QVERIFY2(complete->failure().isEmpty(), qPrintable(complete->failure()));
+        QVERIFY(mw::JobRunner::waitForIdle(5000));
+        QTest::qWait(30);
+        if (sale == 1) {
+            QVERIFY2(viewed.isEmpty(), qPrintable(viewed));
+            QCOMPARE(printedWhenComplete, 1);
+            QCOMPARE(printedWhenViewed, 1);
+            QCOMPARE(printedAfterPress, 2);
+            QCOMPARE(printer->jobs.load(), 2);
+        } else {
+            QCOMPARE(printedWhenComplete, 3);
+            QCOMPARE(printer->jobs.load(), 3);
+        }
+    }
 }
 
 MIRROWEN_QTEST_MAIN(CompleteSaleTest)

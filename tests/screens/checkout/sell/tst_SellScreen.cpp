@@ -20,6 +20,7 @@
 #include "screens/checkout/sell/CartPanel.h"
 #include "screens/checkout/sell/CategoryChips.h"
 #include "screens/checkout/sell/ProductGridModel.h"
+#include "screens/checkout/sell/ProductTileDelegate.h"
 #include "screens/checkout/sell/SellScreen.h"
 
 #include <QAbstractButton>
@@ -33,6 +34,7 @@
 #include <QStyle>
 #include <QtTest>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -104,6 +106,7 @@ class SellScreenTest : public QObject {
     void aTileShowsItsPriceWholeOnOneLine_data();
     void aTileShowsItsPriceWholeOnOneLine();
     void stockBadgesReadOnADarkTile();
+    void aDishMadeFromARecipeShowsNoStockBadgeOfItsOwn();
 };
 
 void SellScreenTest::failedLoadShowsErrorThenRetryLoads() {
@@ -874,6 +877,42 @@ void SellScreenTest::stockBadgesReadOnADarkTile() {
     mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "en");
     QVERIFY2(badges.size() >= 2, qPrintable(badges.join(" / ")));
     QVERIFY2(faint.isEmpty(), qPrintable(faint.join(" / ")));
+}
+
+// A dish has no stock of its own: however low its own level, its tile shows no badge, while an
+// item sold as it is keeps its own.
+void SellScreenTest::aDishMadeFromARecipeShowsNoStockBadgeOfItsOwn() {
+    mwtest::ScreenTestEnv env;
+    const mw::Json cheese = mw::Json::array(
+        {mw::Json{{"variant_id", env.shop().variants.at("Cheddar 200g")}, {"quantity", 0.1}}});
+    // Croissant: 3 on hand at a reorder level of 5; Orange Juice: none on hand.
+    for (const char* dish : {"Croissant", "Orange Juice"})
+        env.call("PUT", "/recipes/" + std::to_string(env.shop().products.at(dish)),
+                 mw::Json{{"ingredients", cheese}});
+    const auto butter = env.addProduct({"Butter 250g", 2.40, "Dairy", "", "BTR-250", 2, 1.50});
+    env.call("PUT", "/products/" + std::to_string(butter) + "/settings", mw::Json{{"reorder_level", 5}});
+    env.signInAs("cashier");
+    env.openTill();
+    SellScreen screen;
+    screen.resize(1280, 800);
+    screen.show();
+    QVERIFY(waitView(screen, SellScreen::View::Selling));
+    auto* delegate = qobject_cast<mw::ProductTileDelegate*>(screen.grid()->itemDelegate());
+    QVERIFY(delegate);
+    std::map<std::string, QString> badges;
+    for (int row = 0; row < screen.gridModel()->rowCount(); ++row) {
+        const QModelIndex index = screen.gridModel()->index(row, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(screen.grid());
+        option.rect = screen.grid()->visualRect(index);
+        option.font = screen.grid()->font();
+        option.widget = screen.grid();
+        badges[screen.gridModel()->productAt(row)->name] = delegate->badgeOf(option, index).text;
+    }
+    QCOMPARE(badges.at("Croissant"), QString());
+    QCOMPARE(badges.at("Orange Juice"), QString());
+    QCOMPARE(badges.at("Butter 250g"), QStringLiteral("Low · 2 left"));
+    QCOMPARE(badges.at("Cheddar 200g"), QString());
 }
 
 MIRROWEN_QTEST_MAIN(SellScreenTest)
