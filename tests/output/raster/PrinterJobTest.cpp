@@ -83,6 +83,7 @@ TEST_F(PrinterJob, TextOrPictureByDirectionModeAndCharacters) {
     const auto cedilla =
         receiptOf({ReceiptLine::pair("Cliente: Çelik"), ReceiptLine::pair("Total", "€1,00")});
     const auto hindi = receiptOf({ReceiptLine::pair(u8"चाय", "1.00")});
+    const auto bengaliTaka = receiptOf({ReceiptLine::pair("Total", u8"৳ 17,16,900.00")});
     const auto urdu = receiptOf({ReceiptLine::pair(u8"چائے", "1.00")});
     struct Case {
         const char* name;
@@ -98,6 +99,9 @@ TEST_F(PrinterJob, TextOrPictureByDirectionModeAndCharacters) {
              {"c-cedilla is not in the map", cedilla, "auto", Qt::LeftToRight, true},
              {"c-cedilla forced to text", cedilla, "text", Qt::LeftToRight, false},
              {"devanagari auto", hindi, "auto", Qt::LeftToRight, true},
+             // Text would be "?" for every letter: the code page has no such script.
+             {"devanagari forced to text is drawn", hindi, "text", Qt::LeftToRight, true},
+             {"a taka sign forced to text is drawn", bengaliTaka, "text", Qt::LeftToRight, true},
              {"urdu auto", urdu, "auto", Qt::RightToLeft, true},
              {"right to left beats mode text", urdu, "text", Qt::RightToLeft, true},
              {"right to left even for latin text", english, "text", Qt::RightToLeft, true},
@@ -297,11 +301,13 @@ TEST_F(PrinterJob, LongTextsWrapInAPictureAndRulesAreDashed) {
         mw::renderImage(receiptOf({ReceiptLine::pair(longName, "$1.00")}), Qt::LeftToRight, {}, "", 384);
     // Line height 1.25 × 23: the long name takes at least three lines instead of one.
     EXPECT_GE(longPic.height() - shortPic.height(), int(2 * 1.25 * 23));
-    // The text job cuts it instead.
+    // The text job wraps it as well, whole.
     const auto text =
         read(mw::renderForPrinter(receiptOf({ReceiptLine::pair(longName, "$1.00")}), printer(58)));
-    ASSERT_EQ(text.lines.size(), 1);
-    EXPECT_EQ(text.lines[0].size(), 32);
+    ASSERT_GE(text.lines.size(), 4);
+    for (const QString& line : text.lines)
+        EXPECT_LE(line.size(), 32) << line.toStdString();
+    EXPECT_EQ(text.lines.join(' ').simplified(), longName.simplified() + " $1.00");
 
     const auto rule = mw::renderImage(receiptOf({ReceiptLine::rule()}), Qt::LeftToRight, {}, "", 384);
     EXPECT_EQ(rule.height(), 6 + 14 + 10);
