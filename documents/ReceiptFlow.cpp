@@ -8,7 +8,7 @@
 #include "i18n/Translation.h"
 #include "output/printer/PrintError.h"
 #include "output/printing/ReceiptPrinting.h"
-#include "output/receipt/ReceiptText.h"
+#include "output/receipt/ReceiptBuilder.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -79,7 +79,7 @@ void showSaleReceipt(QWidget* screen, std::int64_t saleId) {
     };
     Json data;
     PrinterSettings settings;
-    QStringList lines;
+    ReceiptDocument receipt;
     try {
         AppState& state = AppState::instance();
         const Json reply = state.api().get("/sales/" + std::to_string(saleId) + "/receipt");
@@ -91,7 +91,7 @@ void showSaleReceipt(QWidget* screen, std::int64_t saleId) {
         settings = loadPrinterSettings(appSettingsReply(state.api()), "printer");
         if (!stillShown(guard))
             return;
-        lines = receiptTextLines(data);
+        receipt = buildReceipt(data, receiptLabels());
     } catch (const std::exception& error) {
         cannotLoad(errorText(error));
         return;
@@ -99,7 +99,7 @@ void showSaleReceipt(QWidget* screen, std::int64_t saleId) {
         cannotLoad(mw::tr("Unknown error"));
         return;
     }
-    showReceiptDialog(guard, data, settings, lines, isPrinterConfigured(settings) && settings.autoprint);
+    showReceiptDialog(guard, data, settings, receipt, isPrinterConfigured(settings) && settings.autoprint);
 }
 
 }  // namespace mw
