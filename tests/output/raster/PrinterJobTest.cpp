@@ -1,9 +1,13 @@
 // Which job a document becomes (text or picture), the picture's bands on both papers, the
 // logo's size, and the direction of the ink.
+#include "i18n/Translation.h"
 #include "output/escpos/EscPosJobs.h"
 #include "output/raster/LogoRaster.h"
 #include "output/raster/PrinterJob.h"
 #include "output/raster/ReceiptPicture.h"
+#include "output/raster/ReceiptScript.h"
+#include "output/receipt/ReceiptBuilder.h"
+#include "output/receipt/ReceiptFixtures.h"
 #include "output/support/EscPosDecoder.h"
 #include "support/GuiTestApp.h"
 
@@ -116,6 +120,29 @@ TEST_F(PrinterJob, TextOrPictureByDirectionModeAndCharacters) {
     // The text job is the text job, byte for byte, drawer and all.
     EXPECT_EQ(mw::renderForPrinter(english, printer(), options(Qt::LeftToRight, true)),
               mw::toEscPosText(english, printer(), true));
+}
+
+TEST_F(PrinterJob, LongShopInEveryLanguagePrintsWithoutAQuestionMarkAtBothPapers) {
+    for (const mwtest::LongShop& shop : mwtest::longShops()) {
+        mw::applyUiLanguage(shop.language);
+        mw::MoneyFormat::setCurrent(shop.money());
+        const ReceiptDocument doc = mw::buildReceipt(mwtest::longShopReceiptData(shop), mw::receiptLabels());
+        const bool latin = shop.language == std::string("en") || shop.language == std::string("es");
+        const PrinterRenderOptions script = PrinterRenderOptions::of(mw::receiptScript());
+        for (int paper : {58, 80})
+            for (const char* mode : {"auto", "text"}) {
+                SCOPED_TRACE(std::string(shop.language) + " " + std::to_string(paper) + " " + mode);
+                const auto job = read(mw::renderForPrinter(doc, printer(paper, mode), script));
+                ASSERT_EQ(job.pictures.size(), latin ? 0u : 1u);
+                if (!latin)
+                    EXPECT_EQ(job.pictures[0].width(), mw::paperDots(paper));
+                for (const QString& line : job.lines)
+                    EXPECT_FALSE(line.contains('?')) << line.toStdString();
+                EXPECT_EQ(job.lines.isEmpty(), !latin);
+            }
+    }
+    mw::applyUiLanguage("en");
+    mw::MoneyFormat::setCurrent(mw::MoneyFormat{});
 }
 
 TEST_F(PrinterJob, PictureBandsSpanThePaperAndCarryLogoAndQr) {
