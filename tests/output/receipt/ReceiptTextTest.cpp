@@ -181,6 +181,27 @@ TEST(ReceiptText, CuttingALabelNeverSplitsACharacterInTwo) {
     EXPECT_FALSE(line.toUtf8().contains("\xEF\xBF\xBD"));
 }
 
+TEST(ReceiptText, WrappingKeepsWholeCharactersAndTheIndent) {
+    struct Case {
+        const char* text;
+        int columns;
+        QStringList expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"  Brand: Roastery of the hills", 12, {"  Brand:", "  Roastery", "  of the", "  hills"}},
+             {"ab  cd", 6, {"ab  cd"}},  // a text that fits stays as it is, blanks and all
+             {"    ", 2, {""}},
+             {"abcdefgh", 3, {"abc", "def", "gh"}},
+             // Two UTF-16 units each: a line of 3 holds one face, never half of the second.
+             {"😀😀😀", 3, {"😀", "😀", "😀"}},
+             // A letter keeps its signs: the cluster "स्ते" stays whole even where it is wider
+             // than the line.
+             {"नमस्ते", 3, {"नम", "स्ते"}},
+         }) {
+        EXPECT_EQ(mw::wrapText(QString::fromUtf8(c.text), c.columns), c.expected) << c.text;
+    }
+}
+
 TEST(ReceiptBuilder, LinesOfEachRuleOfTheReceipt) {
     mwtest::ZoneGuard zone("UTC");
     Json d = mwtest::saleReceiptData();
