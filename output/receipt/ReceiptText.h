@@ -24,8 +24,8 @@ QString padPairRuns(const QString& left, const QString& right, bool rightIsAmoun
 QString leftWhole(const QString& s, qsizetype n);
 // The text in lines of at most `columns` UTF-16 units, never cut: a text that fits stays as it
 // is; a longer one wraps at blanks, a word longer than a line is broken between two whole
-// characters (a letter with its signs; one wider than the line stands alone), and blanks that indent the text
-// indent every one of its lines. A line break inside the text starts a new line.
+// characters (a letter with its signs; one wider than the line stands alone), and blanks that
+// indent the text indent every one of its lines. A line break inside the text starts a new line.
 QStringList wrapText(const QString& text, int columns);
 // One piece of a document line in the text form: a lone text, or left and right spread by
 // padPair (left may be empty: right then stands at the right edge).
