@@ -1,11 +1,11 @@
 #pragma once
-// A sale's receipt on screen as 40-column text, with the ways to put it on paper: the
+// A sale's receipt on screen laid out as the printed picture, with the ways to put it on paper: the
 // receipt printer (when one is set up), an A4 invoice and a PDF of the receipt.
 #include "core/values/Json.h"
 #include "output/printer/PrinterSettings.h"
+#include "output/receipt/ReceiptDocument.h"
 
 #include <QDialog>
-#include <QStringList>
 
 class QHBoxLayout;
 class QPushButton;
@@ -16,8 +16,9 @@ class ReceiptDialog : public QDialog {
     Q_OBJECT
 
   public:
-    // The lines and settings are worked out by the caller and stay as given while it is open.
-    ReceiptDialog(Json receiptData, PrinterSettings settings, QStringList lines, QWidget* parent = nullptr);
+    // The receipt and settings are worked out by the caller and stay as given while it is open.
+    ReceiptDialog(Json receiptData, PrinterSettings settings, ReceiptDocument receipt,
+                  QWidget* parent = nullptr);
 
     // Puts the receipt on the receipt printer as its button does (nothing without one); the
     // outcome goes to the foot of the given screen, the success quietly left out when asked.
@@ -28,7 +29,7 @@ class ReceiptDialog : public QDialog {
 
     Json data_;
     PrinterSettings settings_;
-    QStringList lines_;
+    ReceiptDocument receipt_;
     QHBoxLayout* actions_ = nullptr;
     QPushButton* printer_ = nullptr;
 };
@@ -36,6 +37,6 @@ class ReceiptDialog : public QDialog {
 // Shows the dialog over the context's window and returns when it closes (or when the
 // context goes away meanwhile).
 void showReceiptDialog(QWidget* context, const Json& receiptData, const PrinterSettings& settings,
-                       const QStringList& lines);
+                       const ReceiptDocument& receipt);
 
 }  // namespace mw

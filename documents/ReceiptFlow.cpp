@@ -8,7 +8,7 @@
 #include "i18n/Translation.h"
 #include "output/printer/PrintError.h"
 #include "output/printing/ReceiptPrinting.h"
-#include "output/receipt/ReceiptText.h"
+#include "output/receipt/ReceiptBuilder.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -87,7 +87,7 @@ void showSaleReceipt(QWidget* screen, std::int64_t saleId) {
     };
     Json data;
     PrinterSettings settings;
-    QStringList lines;
+    ReceiptDocument receipt;
     try {
         AppState& state = AppState::instance();
         data = receiptDataOf(state, saleId);
@@ -96,7 +96,7 @@ void showSaleReceipt(QWidget* screen, std::int64_t saleId) {
         settings = loadPrinterSettings(appSettingsReply(state.api()), "printer");
         if (!stillShown(guard))
             return;
-        lines = receiptTextLines(data);
+        receipt = buildReceipt(data, receiptLabels());
     } catch (const std::exception& error) {
         cannotLoad(errorText(error));
         return;
@@ -104,7 +104,7 @@ void showSaleReceipt(QWidget* screen, std::int64_t saleId) {
         cannotLoad(mw::tr("Unknown error"));
         return;
     }
-    showReceiptDialog(guard, data, settings, lines);
+    showReceiptDialog(guard, data, settings, receipt);
 }
 
 void printReceiptAfterSale(QWidget* screen, std::int64_t saleId) {

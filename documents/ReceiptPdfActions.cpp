@@ -15,9 +15,9 @@ void printInvoicePdf(QWidget* parent, const Json& receiptData) {
              [receiptData] { return invoiceDocument(receiptData, currentShopLogo()); });
 }
 
-void printReceiptPdf(QWidget* parent, const Json& receiptData, const QStringList& lines) {
+void printReceiptPdf(QWidget* parent, const Json& receiptData, const ReceiptDocument& receipt) {
     sharePdf(parent, receiptJobName(receiptData),
-             [lines] { return buildReceiptPdf(lines, currentShopLogo()); });
+             [receipt] { return buildReceiptPdf(receipt, currentShopLogo()); });
 }
 
 }  // namespace mw

@@ -3,8 +3,8 @@
 #include "core/api/ApiError.h"
 #include "output/invoice/InvoiceDocuments.h"
 #include "output/receipt/DocumentValues.h"
+#include "output/receipt/ReceiptBuilder.h"
 #include "output/receipt/ReceiptPdf.h"
-#include "output/receipt/ReceiptText.h"
 
 #include <QDateTime>
 
@@ -68,7 +68,7 @@ QByteArray invoicePdfDocument(ApiDispatcher& api, const Json& receipt) {
 }
 
 QByteArray receiptPdfDocument(ApiDispatcher& api, const Json& receipt) {
-    return buildReceiptPdf(receiptTextLines(receipt, 40), signedInShopLogo(api));
+    return buildReceiptPdf(buildReceipt(receipt, receiptLabels()), signedInShopLogo(api));
 }
 
 Json cartQuotation(const Json& cart, const Json& preview, const Json& products, const Json& modifierGroups,

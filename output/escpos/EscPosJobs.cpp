@@ -17,6 +17,23 @@ bool allPrintAsText(const QString& s) {
     return true;
 }
 
+// A letter of a script the code page has none of (Devanagari, Bengali, Cyrillic…) or a
+// currency sign it lacks (₹, ৳): text would print it as "?". A Latin letter missing from the
+// table, a mark or another symbol is not one.
+bool lacksScript(const QString& s) {
+    for (char32_t c : s.toUcs4()) {
+        if (printsAsText(c))
+            continue;
+        if (QChar::category(c) == QChar::Symbol_Currency)
+            return true;
+        const QChar::Script script = QChar::script(c);
+        if (script != QChar::Script_Latin && script != QChar::Script_Common &&
+            script != QChar::Script_Inherited)
+            return true;
+    }
+    return false;
+}
+
 void start(EscPosBuilder& b, const PrinterSettings& settings, bool drawerWanted,
            const std::optional<RasterImage>& logo) {
     b.initialize();
@@ -45,13 +62,15 @@ int textColumns(const PrinterSettings& settings) {
 }
 
 bool canPrintAsText(const ReceiptDocument& doc, const PrinterSettings& settings) {
-    if (settings.mode == QLatin1String("text"))
-        return true;
     if (settings.mode == QLatin1String("graphic"))
         return false;
-    for (const ReceiptLine& line : doc.lines)
-        if (!allPrintAsText(line.text) || !allPrintAsText(line.right))
+    const bool forced = settings.mode == QLatin1String("text");
+    for (const ReceiptLine& line : doc.lines) {
+        const bool fits = forced ? !lacksScript(line.text) && !lacksScript(line.right)
+                                 : allPrintAsText(line.text) && allPrintAsText(line.right);
+        if (!fits)
             return false;
+    }
     return true;
 }
 
@@ -66,18 +85,13 @@ QByteArray toEscPosText(const ReceiptDocument& doc, const PrinterSettings& setti
             b.size(2, 2);
         else
             b.size(1, 1);
-        switch (line.kind) {
-            case RowKind::center:
-                b.align(1).line(leftWhole(line.text, w));
-                break;
-            case RowKind::pair:
-                b.align(0).line(line.right.isEmpty() ? leftWhole(line.text, w)
-                                                     : padPair(line.text, line.right, w));
-                break;
-            case RowKind::rule:
-                b.align(0).line(QString(W, QLatin1Char('-')));
-                break;
+        if (line.kind == RowKind::rule) {
+            b.align(0).line(QString(W, QLatin1Char('-')));
+            continue;
         }
+        b.align(line.kind == RowKind::center ? 1 : 0);
+        for (const TextRow& row : textRows(line, w))
+            b.line(row.right.isEmpty() ? row.left : padPair(row.left, row.right, w));
     }
     if (doc.qr && EscPosBuilder::fitsQr(*doc.qr)) {
         b.bold(false).size(1, 1);

@@ -37,13 +37,7 @@ QImage surface(int width, int height) {
     return image;
 }
 
-// One text laid out in its box, ready to draw at `at`.
-struct Block {
-    std::shared_ptr<QTextLayout> layout;
-    QPointF at;
-    qreal width = 0;   // natural width on one line, or the box's width once it wraps
-    qreal height = 0;  // lines × line height
-};
+using Block = ReceiptRow::Text;
 
 Block layOut(const QString& text, const QFont& font, qreal boxWidth, Qt::Alignment alignment,
              QPaintDevice* device, Qt::LayoutDirection direction = Qt::LayoutDirectionAuto) {
@@ -85,25 +79,15 @@ Qt::Alignment absolute(Qt::Alignment side) {
     return side | Qt::AlignAbsolute;
 }
 
-void drawStrip(QImage& strip, int top, const std::vector<Block>& blocks, const std::vector<qreal>& rules,
+void drawStrip(QImage& strip, int top, const std::vector<ReceiptRow>& rows, const std::vector<qreal>& tops,
                int width) {
     strip.fill(Qt::white);
     QPainter painter(&strip);
     painter.translate(0, -top);
-    painter.setPen(Qt::black);
     const qreal bottom = top + strip.height();
-    for (const Block& b : blocks)
-        if (b.at.y() + b.height + kInkMargin >= top && b.at.y() - kInkMargin <= bottom)
-            b.layout->draw(&painter, b.at);
-    QPen dash(Qt::black, 2);
-    dash.setCapStyle(Qt::FlatCap);
-    painter.setPen(dash);
-    for (qreal y : rules) {
-        if (y + 8 < top || y > bottom)
-            continue;
-        for (int x = 0; x < width; x += 12)
-            painter.drawLine(QPointF(x, y + 6), QPointF(x + 7, y + 6));
-    }
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (tops[i] + rows[i].height + kInkMargin >= top && tops[i] - kInkMargin <= bottom)
+            drawReceiptRow(painter, rows[i], QPointF(0, tops[i]), width);
 }
 
 }  // namespace
@@ -127,43 +111,75 @@ QFont receiptLineFont(const ReceiptLine& line, int width, const QString& fontFam
     return font;
 }
 
-RasterImage renderImage(const ReceiptDocument& doc, Qt::LayoutDirection direction,
-                        const QStringList& fallbacks, const QString& fontFamily, int width) {
-    if (width <= 0)
-        throw std::invalid_argument("A receipt picture needs a width.");
+std::vector<ReceiptRow> layOutReceiptRows(const ReceiptDocument& doc, Qt::LayoutDirection direction,
+                                          qreal width, const std::function<QFont(const ReceiptLine&)>& fontOf,
+                                          qreal unit) {
     QImage metrics = surface(1, 1);
     const bool rtl = direction == Qt::RightToLeft;
     const qreal D = width;
-    std::vector<Block> blocks;
-    std::vector<qreal> rules;
-    qreal y = 6;
+    std::vector<ReceiptRow> rows;
+    rows.reserve(doc.lines.size());
     for (const ReceiptLine& line : doc.lines) {
+        ReceiptRow row;
         if (line.kind == RowKind::rule) {
-            rules.push_back(y);
-            y += 14;
+            row.rule = true;
+            row.height = 14 * unit;
+            rows.push_back(std::move(row));
             continue;
         }
-        const QFont font = receiptLineFont(line, width, fontFamily, fallbacks);
+        const QFont font = fontOf(line);
         if (line.kind == RowKind::center || line.right.isEmpty()) {
             const Qt::Alignment side = line.kind == RowKind::center
                                            ? Qt::AlignHCenter
                                            : absolute(rtl ? Qt::AlignRight : Qt::AlignLeft);
             Block b = layOut(line.text, font, D, side, &metrics);
-            b.at = QPointF(0, y);
-            y += b.height + 2;
-            blocks.push_back(std::move(b));
+            row.height = b.height + 2 * unit;
+            row.texts.push_back(std::move(b));
+            rows.push_back(std::move(row));
             continue;
         }
         Block amount = layOut(line.right, font, 0.55 * D, absolute(Qt::AlignLeft), &metrics,
                               line.amount ? Qt::LeftToRight : Qt::LayoutDirectionAuto);
-        Block label = layOut(line.text, font, std::max<qreal>(D - amount.width - 12, 1),
+        Block label = layOut(line.text, font, std::max<qreal>(D - amount.width - 12 * unit, 1),
                              absolute(Qt::AlignLeft), &metrics);
         // Right to left the label takes the right edge and the amount the left one.
-        label.at = QPointF(rtl ? D - label.width : 0, y);
-        amount.at = QPointF(rtl ? 0 : D - amount.width, y);
-        y += std::max(label.height, amount.height) + 2;
-        blocks.push_back(std::move(label));
-        blocks.push_back(std::move(amount));
+        label.at = QPointF(rtl ? D - label.width : 0, 0);
+        amount.at = QPointF(rtl ? 0 : D - amount.width, 0);
+        row.height = std::max(label.height, amount.height) + 2 * unit;
+        row.texts.push_back(std::move(label));
+        row.texts.push_back(std::move(amount));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void drawReceiptRow(QPainter& painter, const ReceiptRow& row, QPointF topLeft, qreal width, qreal unit) {
+    painter.setPen(Qt::black);
+    for (const ReceiptRow::Text& text : row.texts)
+        text.layout->draw(&painter, topLeft + text.at);
+    if (!row.rule)
+        return;
+    QPen dash(Qt::black, 2 * unit);
+    dash.setCapStyle(Qt::FlatCap);
+    painter.setPen(dash);
+    const qreal y = topLeft.y() + 6 * unit;
+    for (qreal x = 0; x < width; x += 12 * unit)
+        painter.drawLine(QPointF(topLeft.x() + x, y), QPointF(topLeft.x() + x + 7 * unit, y));
+}
+
+RasterImage renderImage(const ReceiptDocument& doc, Qt::LayoutDirection direction,
+                        const QStringList& fallbacks, const QString& fontFamily, int width) {
+    if (width <= 0)
+        throw std::invalid_argument("A receipt picture needs a width.");
+    const std::vector<ReceiptRow> rows = layOutReceiptRows(
+        doc, direction, width,
+        [&](const ReceiptLine& line) { return receiptLineFont(line, width, fontFamily, fallbacks); });
+    std::vector<qreal> tops;
+    tops.reserve(rows.size());
+    qreal y = 6;
+    for (const ReceiptRow& row : rows) {
+        tops.push_back(y);
+        y += row.height;
     }
     const int height = static_cast<int>(std::ceil(y + 10));
 
@@ -171,7 +187,7 @@ RasterImage renderImage(const ReceiptDocument& doc, Qt::LayoutDirection directio
     bits.reserve(qsizetype((width + 7) / 8) * height);
     for (int top = 0; top < height; top += kStripRows) {
         QImage strip = surface(width, std::min(kStripRows, height - top));
-        drawStrip(strip, top, blocks, rules, width);
+        drawStrip(strip, top, rows, tops, width);
         bits.append(rasterFromImage(strip).data());
     }
     return RasterImage(width, height, std::move(bits));

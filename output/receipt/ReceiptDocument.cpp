@@ -2,27 +2,26 @@
 
 #include "output/receipt/ReceiptText.h"
 
+#include <algorithm>
+
 namespace mw {
 
 QStringList ReceiptDocument::toTextLines(int columns) const {
     QStringList out;
     out.reserve(qsizetype(lines.size()));
     for (const ReceiptLine& line : lines) {
-        switch (line.kind) {
-            case RowKind::center:
-                // A text with a line break counts whole and is padded before its first line.
-                out << (line.text.size() < columns
-                            ? QString((columns - line.text.size()) / 2, QLatin1Char(' '))
-                            : QString()) +
-                           textLineRun(line.text, false);
-                break;
-            case RowKind::pair:
-                out << (line.right.isEmpty() ? textLineRun(line.text, false)
-                                             : padPairRuns(line.text, line.right, line.amount, columns));
-                break;
-            case RowKind::rule:
-                out << QString(columns, QLatin1Char('-'));
-                break;
+        if (line.kind == RowKind::rule) {
+            out << QString(columns, QLatin1Char('-'));
+            continue;
+        }
+        for (const TextRow& row : textRows(line, columns)) {
+            if (!row.right.isEmpty())
+                out << padPairRuns(row.left, row.right, line.amount, columns);
+            else if (line.kind == RowKind::center)
+                out << QString(std::max<qsizetype>(columns - row.left.size(), 0) / 2, QLatin1Char(' ')) +
+                           textLineRun(row.left, false);
+            else
+                out << textLineRun(row.left, false);
         }
     }
     return out;

@@ -17,9 +17,9 @@ struct ReceiptDocument {
     std::optional<RasterImage> logo;
     std::optional<QString> qr;
 
-    // The plain-text form, one text per line, `columns` wide (the on-screen preview and the
-    // receipt PDF use 40). Centred texts are padded in front, pairs spread by padPairRuns: a
-    // text with a right-to-left letter stands in its own directional run.
+    // The plain-text form, one text per line, `columns` wide: each line's texts wrapped as
+    // textRows wraps them, centred texts padded in front, pairs spread by padPairRuns; a text
+    // with a right-to-left letter stands in its own directional run.
     QStringList toTextLines(int columns = 40) const;
     ReceiptDocument withLogo(RasterImage image) const;
 };

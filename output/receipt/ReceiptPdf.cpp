@@ -3,17 +3,57 @@
 #include "i18n/Translation.h"
 #include "output/fonts/PdfFonts.h"
 #include "output/pdf/PdfDocument.h"
-#include "output/pdf/PdfParagraph.h"
 #include "output/pdf/PdfPicture.h"
+#include "output/raster/ReceiptPicture.h"
 #include "output/receipt/DocumentValues.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <memory>
 
 namespace mw {
 
-QByteArray buildReceiptPdf(const QStringList& lines, const std::optional<QByteArray>& logo) {
+namespace {
+
+// The receipt's text size, and its fixed distances against the 26 dots of the picture's text.
+constexpr qreal kTextPoints = 8;
+constexpr qreal kUnit = kTextPoints / 26;
+
+// The receipt's lines laid out as the printed picture lays them out, a page break possible
+// between any two of them.
+class ReceiptLinesBlock : public PdfBlock {
+  public:
+    explicit ReceiptLinesBlock(ReceiptDocument doc) : doc_(std::move(doc)) {}
+
+    std::vector<PdfSlice> slices(const PdfCanvas& canvas, qreal width) const override {
+        const auto rows = std::make_shared<const std::vector<ReceiptRow>>(layOutReceiptRows(
+            doc_, Qt::LeftToRight, width,
+            [&canvas](const ReceiptLine& line) {
+                return canvas.font(PdfTextStyle{kTextPoints, line.bold});
+            },
+            kUnit));
+        std::vector<PdfSlice> out;
+        out.reserve(rows->size());
+        for (std::size_t i = 0; i < rows->size(); ++i) {
+            PdfSlice slice;
+            slice.height = (*rows)[i].height;
+            slice.paint = [rows, i](const PdfCanvas& c, qreal x, qreal y, qreal w) {
+                if (c.painter())
+                    drawReceiptRow(*c.painter(), (*rows)[i], QPointF(x, y), w, kUnit);
+            };
+            out.push_back(std::move(slice));
+        }
+        return out;
+    }
+
+  private:
+    ReceiptDocument doc_;
+};
+
+}  // namespace
+
+QByteArray buildReceiptPdf(const ReceiptDocument& receipt, const std::optional<QByteArray>& logo) {
     PdfDocument doc(PdfPageSetup::strip(kReceiptPdfWidth, kReceiptPdfMargin),
                     receiptPdfFontSet(loadPdfScriptFonts()), false);
     doc.setTitle(mw::tr("Receipt"));
@@ -22,9 +62,7 @@ QByteArray buildReceiptPdf(const QStringList& lines, const std::optional<QByteAr
         if (!picture.isNull())
             doc.add(std::make_shared<PdfPicture>(picture, QSizeF(0, 48), PdfAlign::Center));
     }
-    // Forty characters at 8 pt take 192 pt of the 204 between the margins: a line never wraps.
-    for (const QString& line : lines)
-        doc.add(std::make_shared<PdfParagraph>(line, PdfTextStyle{8, false}, PdfAlign::Left));
+    doc.add(std::make_shared<ReceiptLinesBlock>(receipt));
     return doc.render();
 }
 

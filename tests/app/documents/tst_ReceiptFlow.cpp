@@ -16,6 +16,7 @@
 #include "output/printer/PrintError.h"
 #include "output/printer/PrintTargets.h"
 #include "output/printing/ReceiptPrinting.h"
+#include "output/receipt/ReceiptBuilder.h"
 #include "output/receipt/ReceiptFixtures.h"
 #include "output/receipt/ReceiptText.h"
 #include "output/support/LoopbackListener.h"
@@ -29,7 +30,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -190,7 +190,8 @@ class TestReceiptFlow : public QObject {
                 QTest::qWait(50);
                 whenShown = target_->sends;
                 // The marks that keep the columns apart in Urdu are invisible.
-                shownText = d.findChild<QTextEdit*>("receiptText")->toPlainText().remove(QChar(0x200E));
+                shownText =
+                    d.findChild<QWidget*>("receiptText")->accessibleDescription().remove(QChar(0x200E));
                 d.findChild<QPushButton*>("receiptPrinter")->click();
                 QTRY_COMPARE(target_->sends.load(), 2);
             });
@@ -489,6 +490,44 @@ class TestReceiptFlow : public QObject {
         }
     }
 
+    void previewAmountsStandAtOneEdgeWhateverTheScriptOfTheirLabel() {
+        mw::ReceiptDocument receipt;
+        receipt.lines = {
+            mw::ReceiptLine::centered(QStringLiteral("Shop")),
+            mw::ReceiptLine::amountPair(QString::fromUtf8("उप-योग"), QString::fromUtf8("₹ 17,16,900.00")),
+            mw::ReceiptLine::amountPair(QString::fromUtf8("মোট বিক্রি"), QString::fromUtf8("৳ 5,636.00")),
+            mw::ReceiptLine::amountPair(QString::fromUtf8("کل رقم"), QStringLiteral("Rs 17,464.00")),
+            mw::ReceiptLine::amountPair(QStringLiteral("TOTAL"), QStringLiteral("Rs 17,34,364.00"), true,
+                                        true),
+        };
+        mw::ReceiptDialog dialog(Json::object(), mw::PrinterSettings{}, receipt);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* paper = dialog.findChild<QWidget*>("receiptText");
+        QVERIFY(paper);
+        const QImage shot = paper->grab().toImage();
+        // Bands of rows with dark ink in the paper's right part (the amounts' column, past the
+        // labels and the centred name), each with its right-most inked column; the paper's
+        // border is light and stays out.
+        std::vector<int> rightEdges;
+        int bandRight = -1;
+        for (int y = 2; y < shot.height() - 2; ++y) {
+            int right = -1;
+            for (int x = shot.width() * 3 / 5; x < shot.width() - 2; ++x)
+                if (qGray(shot.pixel(x, y)) < 110)
+                    right = x;
+            if (right >= 0) {
+                bandRight = std::max(bandRight, right);
+            } else if (bandRight >= 0) {
+                rightEdges.push_back(bandRight);
+                bandRight = -1;
+            }
+        }
+        QCOMPARE(rightEdges.size(), receipt.lines.size() - 1);
+        const auto [low, high] = std::minmax_element(rightEdges.begin(), rightEdges.end());
+        QVERIFY2(*high - *low <= 2, qPrintable(QStringLiteral("%1 to %2").arg(*low).arg(*high)));
+    }
+
     void pictures_data() {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<QString>("language");
@@ -521,7 +560,7 @@ class TestReceiptFlow : public QObject {
         mw::PrinterSettings printer;
         printer.type = "network";
         printer.host = "127.0.0.1";
-        mw::ReceiptDialog dialog(data, printer, mw::receiptTextLines(data));
+        mw::ReceiptDialog dialog(data, printer, mw::buildReceipt(data, mw::receiptLabels()));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::qWait(40);

@@ -1,8 +1,16 @@
 // Whole printer jobs: a document as text at both paper widths, with and without the drawer and
 // the cut, and as a picture; read back command by command.
+#include "i18n/Translation.h"
 #include "output/escpos/EscPosBuilder.h"
 #include "output/escpos/EscPosJobs.h"
+#include "output/receipt/ReceiptBuilder.h"
+#include "output/receipt/ReceiptFixtures.h"
+#include "output/receipt/ReceiptText.h"
 #include "output/support/EscPosDecoder.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -85,19 +93,22 @@ TEST(EscPosTextJob, FiftyEightMillimetrePaperHas32ColumnsAndLargeLinesHalfAsMany
     bigRule.large = true;
     doc.lines = {ReceiptLine::pair("TOTAL", "$1,234.50", true, true),
                  ReceiptLine::pair("GRAND TOTAL DUE", "$1,234.50", true, true),
+                 ReceiptLine::pair("GRAND TOTAL DUE NOW", "$1,234.50", true, true),
                  ReceiptLine::pair("Tea", "$1.00"),
                  ReceiptLine::pair(QString(40, 'n')),
                  ReceiptLine::centered(QString(20, 'A') + "\n" + QString(20, 'B')),
                  bigRule};
     const auto job = read(mw::toEscPosText(doc, printer(58), false));
-    EXPECT_EQ(job.lines, (QStringList{"TOTAL  $1,234.50", "GRAND  $1,234.50",
-                                      "Tea" + QString(24, ' ') + "$1.00", QString(32, 'n'),
-                                      // a line break inside a centred text goes as it is and counts as one
-                                      QString(20, 'A'), QString(11, 'B'), QString(32, '-')}));
-    EXPECT_EQ(job.only("size"),
-              (Commands{"size 2x2", "size 2x2", "size 1x1", "size 1x1", "size 1x1", "size 2x2", "size 1x1"}));
-    EXPECT_EQ(job.only("bold"),
-              (Commands{"bold on", "bold on", "bold off", "bold off", "bold off", "bold off", "bold off"}));
+    // A label and an amount that do not fit together: the amount on its own line at the edge.
+    EXPECT_EQ(job.lines, (QStringList{"TOTAL  $1,234.50", "GRAND TOTAL DUE", "       $1,234.50",
+                                      "GRAND TOTAL DUE", "NOW", "       $1,234.50",
+                                      "Tea" + QString(24, ' ') + "$1.00", QString(32, 'n'), QString(8, 'n'),
+                                      // each line of a text with a line break is a line of its own
+                                      QString(20, 'A'), QString(20, 'B'), QString(32, '-')}));
+    EXPECT_EQ(job.only("size"), (Commands{"size 2x2", "size 2x2", "size 2x2", "size 1x1", "size 1x1",
+                                          "size 1x1", "size 2x2", "size 1x1"}));
+    EXPECT_EQ(job.only("bold"), (Commands{"bold on", "bold on", "bold on", "bold off", "bold off", "bold off",
+                                          "bold off", "bold off"}));
     const auto wide = read(mw::toEscPosText(doc, printer(80), false));
     EXPECT_EQ(wide.lines[0], "TOTAL" + QString(10, ' ') + "$1,234.50");
     EXPECT_EQ(wide.lines.back(), QString(48, '-'));
@@ -137,7 +148,10 @@ TEST(EscPosTextJob, WhichDocumentsCanPrintAsText) {
              {"auto", "नमस्ते", "", false},
              {"auto", "Tab\there", "", true},  // below 128 passes; it prints as "?"
              {"text", "Customer", "Çelik", true},
-             {"text", "नमस्ते", "", true},
+             {"text", "नमस्ते", "", false},  // the code page has no Devanagari: drawn
+             {"text", "Total", "৳ 1.00", false},
+             {"text", "Total", "₹ 1.00", false},
+             {"text", "Emoji 😀", "", true},  // a symbol, not a script: "?" is enough
              {"graphic", "Plain", "1.00", false},
              {"", "Plain", "1.00", true},
          }) {
@@ -151,6 +165,41 @@ TEST(EscPosTextJob, WhichDocumentsCanPrintAsText) {
     hindi.lines = {ReceiptLine::centered(QString::fromUtf8("नमस्ते Çelik"))};
     EXPECT_EQ(read(mw::toEscPosText(hindi, printer(80, true, false, "text"), false)).lines[0],
               "?????? ?elik");
+}
+
+TEST(EscPosTextJob, LongShopWrapsWholeAtBothPapers) {
+    for (const char* language : {"en", "es"}) {
+        const mwtest::LongShop& shop =
+            *std::find_if(mwtest::longShops().begin(), mwtest::longShops().end(),
+                          [&](const auto& s) { return s.language == std::string(language); });
+        mw::applyUiLanguage(shop.language);
+        mw::MoneyFormat::setCurrent(shop.money());
+        const ReceiptDocument doc = mw::buildReceipt(mwtest::longShopReceiptData(shop), mw::receiptLabels());
+        for (int paper : {58, 80}) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(paper));
+            ASSERT_TRUE(mw::canPrintAsText(doc, printer(paper)));
+            const auto job = read(mw::toEscPosText(doc, printer(paper), false));
+            const int W = mw::textColumns(printer(paper));
+            for (const QString& line : job.lines)
+                EXPECT_LE(line.size(), W) << line.toStdString();
+            const QString all = job.lines.join(' ').simplified();
+            for (const ReceiptLine& line : doc.lines) {
+                EXPECT_TRUE(all.contains(line.text.simplified())) << line.text.toStdString();
+                EXPECT_TRUE(all.contains(line.right)) << line.right.toStdString();
+            }
+            // The total's label stays, whole, with its amount beside it or under it at the edge.
+            const ReceiptLine& total = *std::find_if(
+                doc.lines.begin(), doc.lines.end(), [](const ReceiptLine& l) { return l.large && l.amount; });
+            const qsizetype at = job.lines.indexOf(QRegularExpression(total.text + "( .*)?"));
+            ASSERT_GE(at, 0) << all.toStdString();
+            const QString amountLine =
+                job.lines[at].size() > total.text.size() ? job.lines[at] : job.lines[at + 1];
+            EXPECT_EQ(amountLine,
+                      mw::padPair(job.lines[at] == amountLine ? total.text : QString(), total.right, W / 2));
+        }
+    }
+    mw::applyUiLanguage("en");
+    mw::MoneyFormat::setCurrent(mw::MoneyFormat{});
 }
 
 TEST(EscPosGraphicJob, LogoPictureAndQrWithoutTextCommands) {

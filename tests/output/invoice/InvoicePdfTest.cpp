@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 namespace {
@@ -494,23 +495,24 @@ TEST_F(InvoicePdfTest, EveryAmountStaysWholeInItsColumnOnTheInvoiceAndTheQuotati
 class ReceiptPdfTest : public InvoicePdfTest {};
 
 TEST_F(ReceiptPdfTest, OneRollPageAsLongAsTheLogoAndLines) {
-    const QStringList lines = mw::receiptTextLines(mwtest::saleReceiptData(), 40);
-    const QString withLogo = save(mw::buildReceiptPdf(lines, logoPng()), "receipt.pdf");
-    const QString plain = save(mw::buildReceiptPdf(lines, std::nullopt), "receipt-plain.pdf");
+    const mw::ReceiptDocument receipt = mw::buildReceipt(mwtest::saleReceiptData(), mw::receiptLabels());
+    const QString withLogo = save(mw::buildReceiptPdf(receipt, logoPng()), "receipt.pdf");
+    const QString plain = save(mw::buildReceiptPdf(receipt, std::nullopt), "receipt-plain.pdf");
     EXPECT_EQ(mwtest::pdfPageCount(withLogo), 1);
     const QSizeF size = mwtest::pdfPageSize(withLogo);
     EXPECT_NEAR(size.width(), 226.77, 1);
     // The logo adds its 48 pt box and nothing else.
     EXPECT_NEAR(size.height() - mwtest::pdfPageSize(plain).height(), 48, 1);
-    // The lines stand as they are: every 40-column line whole, spaces included.
+    // Every line stands whole on a line of its own: its text, then its amount.
     const QStringList shown = mwtest::pdfText(plain).split('\n');
-    for (const QString& line : lines) {
-        if (line.trimmed().isEmpty())
+    for (const mw::ReceiptLine& line : receipt.lines) {
+        if (line.kind == mw::RowKind::rule)
             continue;
+        const QString wanted = (line.text + " " + line.right).simplified();
         bool found = false;
         for (const QString& s : shown)
-            found = found || s.trimmed() == line.trimmed();
-        EXPECT_TRUE(found) << line.toStdString();
+            found = found || s.simplified() == wanted;
+        EXPECT_TRUE(found) << wanted.toStdString();
     }
     const auto words = mwtest::pdfWords(plain);
     // Without a logo the first line of the text is the first thing on the page.
@@ -520,11 +522,12 @@ TEST_F(ReceiptPdfTest, OneRollPageAsLongAsTheLogoAndLines) {
 }
 
 TEST_F(ReceiptPdfTest, LongReceiptGoesOnOnASecondPageAndScriptsKeepTheirLetters) {
-    QStringList lines;
+    mw::ReceiptDocument receipt;
     for (int i = 1; i <= 1800; ++i)
-        lines << mw::padPair(QString("Line%1").arg(i), "1.00");
-    lines << QString::fromUtf8("دودھ کا ڈبہ") << QString::fromUtf8("दूध") << QString::fromUtf8("দুধ");
-    const QString pdf = save(mw::buildReceiptPdf(lines, std::nullopt), "receipt-long.pdf");
+        receipt.lines.push_back(mw::ReceiptLine::amountPair(QString("Line%1").arg(i), "1.00"));
+    for (const char* name : {"دودھ کا ڈبہ", "दूध", "দুধ"})
+        receipt.lines.push_back(mw::ReceiptLine::pair(QString::fromUtf8(name)));
+    const QString pdf = save(mw::buildReceiptPdf(receipt, std::nullopt), "receipt-long.pdf");
     EXPECT_EQ(mwtest::pdfPageCount(pdf), 2);
     EXPECT_LE(mwtest::pdfPageSize(pdf, 1).height(), 14400);
     const auto words = mwtest::pdfWords(pdf);
@@ -542,8 +545,9 @@ TEST_F(ReceiptPdfTest, EveryAmountStaysWholeInItsColumnBesideAnyCurrencySymbol) 
         mw::applyUiLanguage(shop.language);
         mw::MoneyFormat::setCurrent(shop.money);
         const Json sale = twoLanguageSale();
-        const QString pdf = save(mw::buildReceiptPdf(mw::receiptTextLines(sale, 40), std::nullopt),
-                                 QString("receipt-%1.pdf").arg(shop.name).replace(' ', '-').remove(','));
+        const QString pdf =
+            save(mw::buildReceiptPdf(mw::buildReceipt(sale, mw::receiptLabels()), std::nullopt),
+                 QString("receipt-%1.pdf").arg(shop.name).replace(' ', '-').remove(','));
         const std::vector<QStringList> shown = columnsShown(pdf);
         int checked = 0;
         for (const mw::ReceiptLine& line : mw::buildReceipt(sale, mw::receiptLabels()).lines) {
@@ -559,6 +563,43 @@ TEST_F(ReceiptPdfTest, EveryAmountStaysWholeInItsColumnBesideAnyCurrencySymbol) 
         EXPECT_GE(checked, 14);
         const QStringList wrong = symbolsOnTheWrongSide(pdf, shop.money, {12.5, 28.75, 3, 26.5, 28});
         EXPECT_TRUE(wrong.isEmpty()) << wrong.join(", ").toStdString();
+    }
+}
+
+TEST_F(ReceiptPdfTest, AmountsStandAtOneRightEdgeAndLongNamesWrapWholeInEveryScript) {
+    for (const mwtest::LongShop& shop : mwtest::longShops()) {
+        SCOPED_TRACE(shop.language);
+        mw::applyUiLanguage(shop.language);
+        mw::MoneyFormat::setCurrent(shop.money());
+        const mw::ReceiptDocument receipt =
+            mw::buildReceipt(mwtest::longShopReceiptData(shop), mw::receiptLabels());
+        const QString pdf = save(mw::buildReceiptPdf(receipt, std::nullopt),
+                                 QString("receipt-long-shop-%1.pdf").arg(shop.language));
+        const auto words = mwtest::pdfWords(pdf);
+        // The right edge of each amount: the last word of its text, the right-most on its line.
+        std::vector<double> edges;
+        for (const mw::ReceiptLine& line : receipt.lines) {
+            if (!line.amount)
+                continue;
+            const QString last = line.right.section(' ', -1);
+            for (const auto& w : words) {
+                const bool rightMost = std::none_of(words.begin(), words.end(), [&](const auto& o) {
+                    return std::abs(o.yMin - w.yMin) < 2 && o.xMax > w.xMax + 0.5;
+                });
+                if (w.text == last && rightMost)
+                    edges.push_back(w.xMax);
+            }
+        }
+        ASSERT_GE(edges.size(), 6u);
+        const auto [low, high] = std::minmax_element(edges.begin(), edges.end());
+        EXPECT_LT(*high - *low, 1.5) << *low << " to " << *high;
+        // Nothing reaches past the margin, and every long name is there whole.
+        for (const auto& w : words)
+            EXPECT_LE(w.xMax, mw::kReceiptPdfWidth - mw::kReceiptPdfMargin + 1) << w.text.toStdString();
+        const QString all = mwtest::pdfText(pdf).simplified();
+        if (shop.language == std::string("en") || shop.language == std::string("es"))
+            for (const char* text : {shop.name, shop.address, shop.item, shop.footer})
+                EXPECT_TRUE(all.contains(QString::fromUtf8(text))) << text;
     }
 }
 

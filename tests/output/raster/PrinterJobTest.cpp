@@ -1,9 +1,13 @@
 // Which job a document becomes (text or picture), the picture's bands on both papers, the
 // logo's size, and the direction of the ink.
+#include "i18n/Translation.h"
 #include "output/escpos/EscPosJobs.h"
 #include "output/raster/LogoRaster.h"
 #include "output/raster/PrinterJob.h"
 #include "output/raster/ReceiptPicture.h"
+#include "output/raster/ReceiptScript.h"
+#include "output/receipt/ReceiptBuilder.h"
+#include "output/receipt/ReceiptFixtures.h"
 #include "output/support/EscPosDecoder.h"
 #include "support/GuiTestApp.h"
 
@@ -83,6 +87,7 @@ TEST_F(PrinterJob, TextOrPictureByDirectionModeAndCharacters) {
     const auto cedilla =
         receiptOf({ReceiptLine::pair("Cliente: Çelik"), ReceiptLine::pair("Total", "€1,00")});
     const auto hindi = receiptOf({ReceiptLine::pair(u8"चाय", "1.00")});
+    const auto bengaliTaka = receiptOf({ReceiptLine::pair("Total", u8"৳ 17,16,900.00")});
     const auto urdu = receiptOf({ReceiptLine::pair(u8"چائے", "1.00")});
     struct Case {
         const char* name;
@@ -98,6 +103,9 @@ TEST_F(PrinterJob, TextOrPictureByDirectionModeAndCharacters) {
              {"c-cedilla is not in the map", cedilla, "auto", Qt::LeftToRight, true},
              {"c-cedilla forced to text", cedilla, "text", Qt::LeftToRight, false},
              {"devanagari auto", hindi, "auto", Qt::LeftToRight, true},
+             // Text would be "?" for every letter: the code page has no such script.
+             {"devanagari forced to text is drawn", hindi, "text", Qt::LeftToRight, true},
+             {"a taka sign forced to text is drawn", bengaliTaka, "text", Qt::LeftToRight, true},
              {"urdu auto", urdu, "auto", Qt::RightToLeft, true},
              {"right to left beats mode text", urdu, "text", Qt::RightToLeft, true},
              {"right to left even for latin text", english, "text", Qt::RightToLeft, true},
@@ -112,6 +120,29 @@ TEST_F(PrinterJob, TextOrPictureByDirectionModeAndCharacters) {
     // The text job is the text job, byte for byte, drawer and all.
     EXPECT_EQ(mw::renderForPrinter(english, printer(), options(Qt::LeftToRight, true)),
               mw::toEscPosText(english, printer(), true));
+}
+
+TEST_F(PrinterJob, LongShopInEveryLanguagePrintsWithoutAQuestionMarkAtBothPapers) {
+    for (const mwtest::LongShop& shop : mwtest::longShops()) {
+        mw::applyUiLanguage(shop.language);
+        mw::MoneyFormat::setCurrent(shop.money());
+        const ReceiptDocument doc = mw::buildReceipt(mwtest::longShopReceiptData(shop), mw::receiptLabels());
+        const bool latin = shop.language == std::string("en") || shop.language == std::string("es");
+        const PrinterRenderOptions script = PrinterRenderOptions::of(mw::receiptScript());
+        for (int paper : {58, 80})
+            for (const char* mode : {"auto", "text"}) {
+                SCOPED_TRACE(std::string(shop.language) + " " + std::to_string(paper) + " " + mode);
+                const auto job = read(mw::renderForPrinter(doc, printer(paper, mode), script));
+                ASSERT_EQ(job.pictures.size(), latin ? 0u : 1u);
+                if (!latin)
+                    EXPECT_EQ(job.pictures[0].width(), mw::paperDots(paper));
+                for (const QString& line : job.lines)
+                    EXPECT_FALSE(line.contains('?')) << line.toStdString();
+                EXPECT_EQ(job.lines.isEmpty(), !latin);
+            }
+    }
+    mw::applyUiLanguage("en");
+    mw::MoneyFormat::setCurrent(mw::MoneyFormat{});
 }
 
 TEST_F(PrinterJob, PictureBandsSpanThePaperAndCarryLogoAndQr) {
@@ -297,11 +328,13 @@ TEST_F(PrinterJob, LongTextsWrapInAPictureAndRulesAreDashed) {
         mw::renderImage(receiptOf({ReceiptLine::pair(longName, "$1.00")}), Qt::LeftToRight, {}, "", 384);
     // Line height 1.25 × 23: the long name takes at least three lines instead of one.
     EXPECT_GE(longPic.height() - shortPic.height(), int(2 * 1.25 * 23));
-    // The text job cuts it instead.
+    // The text job wraps it as well, whole.
     const auto text =
         read(mw::renderForPrinter(receiptOf({ReceiptLine::pair(longName, "$1.00")}), printer(58)));
-    ASSERT_EQ(text.lines.size(), 1);
-    EXPECT_EQ(text.lines[0].size(), 32);
+    ASSERT_GE(text.lines.size(), 4);
+    for (const QString& line : text.lines)
+        EXPECT_LE(line.size(), 32) << line.toStdString();
+    EXPECT_EQ(text.lines.join(' ').simplified(), longName.simplified() + " $1.00");
 
     const auto rule = mw::renderImage(receiptOf({ReceiptLine::rule()}), Qt::LeftToRight, {}, "", 384);
     EXPECT_EQ(rule.height(), 6 + 14 + 10);

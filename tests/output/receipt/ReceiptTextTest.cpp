@@ -2,12 +2,15 @@
 // widths and the preview's 40 columns, and the rules of each line.
 #include "core/values/Json.h"
 #include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "output/receipt/ReceiptBuilder.h"
 #include "output/receipt/ReceiptFixtures.h"
 #include "output/receipt/ReceiptText.h"
 #include "support/TestSupport.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -74,7 +77,7 @@ TEST(ReceiptText, SaleAt48Columns) {
                 }));
 }
 
-TEST(ReceiptText, SaleAt32ColumnsCutsALabelSoOneBlankStaysBeforeItsValue) {
+TEST(ReceiptText, SaleAt32ColumnsPutsAValueThatDoesNotFitBesideItsLabelOnItsOwnLine) {
     mwtest::ZoneGuard zone("UTC");
     expectLines(mw::receiptTextLines(mwtest::saleReceiptData(), 32), linesOf({
                                                                          "          Corner Shop",
@@ -87,7 +90,8 @@ TEST(ReceiptText, SaleAt32ColumnsCutsALabelSoOneBlankStaysBeforeItsValue) {
                                                                          "Date            2025-03-19 20:30",
                                                                          "Cashier              Olive Owner",
                                                                          "Customer                Amy Ames",
-                                                                         "Delivery inst Ring the back door",
+                                                                         "Delivery instructions",
+                                                                         "              Ring the back door",
                                                                          "--------------------------------",
                                                                          "Espresso beans 1kg",
                                                                          "  2 x $12.50              $25.00",
@@ -130,7 +134,8 @@ TEST(ReceiptText, ReturnHasItsOwnTitleAndRefundAndNoPaymentLines) {
                     "Subtotal                                   $3.00",
                     "REFUND                                     $3.00",
                     "------------------------------------------------",
-                    "            See you soon\nCorner Shop",
+                    "                  See you soon",  // each line of the footer centred
+                    "                  Corner Shop",
                 }));
 }
 
@@ -155,13 +160,17 @@ TEST(ReceiptText, PadPairAndCentredLinesAt40Columns) {
         doc.lines.push_back(mw::ReceiptLine::centered(t, true, true));
     doc.lines.push_back(mw::ReceiptLine::pair(QString(60, 'n')));
     doc.lines.push_back(mw::ReceiptLine::rule());
-    const QStringList lines = doc.toTextLines();
-    EXPECT_EQ(lines[0], QString(15, ' ') + QString(10, 'c'));
-    EXPECT_EQ(lines[1], QString(39, 'c'));
-    EXPECT_EQ(lines[2], QString(41, 'c'));
-    EXPECT_EQ(lines[3], QString(17, ' ') + "ab\ncd");  // both lines count, blanks before the first
-    EXPECT_EQ(lines[4], QString(60, 'n'));             // never cut: the preview wraps it
-    EXPECT_EQ(lines[5], QString(40, '-'));
+    expectLines(doc.toTextLines(), {
+                                       QString(15, ' ') + QString(10, 'c'),
+                                       QString(39, 'c'),
+                                       QString(40, 'c'),  // never cut: a word too long is broken
+                                       QString(19, ' ') + "c",
+                                       QString(19, ' ') + "ab",  // a line break: both lines centred
+                                       QString(19, ' ') + "cd",
+                                       QString(40, 'n'),
+                                       QString(20, 'n'),
+                                       QString(40, '-'),
+                                   });
 }
 
 TEST(ReceiptText, CuttingALabelNeverSplitsACharacterInTwo) {
@@ -170,6 +179,27 @@ TEST(ReceiptText, CuttingALabelNeverSplitsACharacterInTwo) {
     const QString line = mw::padPair(left, "$1.00");
     EXPECT_EQ(line, QString(32, 'a') + QString::fromUtf8("😀") + " $1.00");
     EXPECT_FALSE(line.toUtf8().contains("\xEF\xBF\xBD"));
+}
+
+TEST(ReceiptText, WrappingKeepsWholeCharactersAndTheIndent) {
+    struct Case {
+        const char* text;
+        int columns;
+        QStringList expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"  Brand: Roastery of the hills", 12, {"  Brand:", "  Roastery", "  of the", "  hills"}},
+             {"ab  cd", 6, {"ab  cd"}},  // a text that fits stays as it is, blanks and all
+             {"    ", 2, {""}},
+             {"abcdefgh", 3, {"abc", "def", "gh"}},
+             // Two UTF-16 units each: a line of 3 holds one face, never half of the second.
+             {"😀😀😀", 3, {"😀", "😀", "😀"}},
+             // A letter keeps its signs: the cluster "स्ते" stays whole even where it is wider
+             // than the line.
+             {"नमस्ते", 3, {"नम", "स्ते"}},
+         }) {
+        EXPECT_EQ(mw::wrapText(QString::fromUtf8(c.text), c.columns), c.expected) << c.text;
+    }
 }
 
 TEST(ReceiptBuilder, LinesOfEachRuleOfTheReceipt) {
@@ -284,4 +314,42 @@ TEST(ReceiptBuilder, IsolatesStayInTheTextLinesAndNeverReachThePrintersLines) {
     EXPECT_TRUE(doc.toTextLines().contains(
         QString::fromUtf8("\u2068  2 x ") + unit + QString::fromUtf8("\u2069") + padding +
         QString::fromUtf8("\u2066") + total + QString::fromUtf8("\u2069")));
+}
+
+TEST(ReceiptText, LongNamesAndLakhAmountsReadWholeInEveryLanguageAndWidth) {
+    const QRegularExpression isolate(QString::fromUtf8("[\u2066-\u2069]"));
+    for (const mwtest::LongShop& shop : mwtest::longShops()) {
+        mw::applyUiLanguage(shop.language);
+        mw::MoneyFormat::setCurrent(shop.money());
+        const Json data = mwtest::longShopReceiptData(shop);
+        const mw::ReceiptDocument doc = mw::buildReceipt(data, mw::receiptLabels());
+        for (int columns : {32, 40, 48}) {
+            SCOPED_TRACE(std::string(shop.language) + " at " + std::to_string(columns));
+            QStringList lines = mw::receiptTextLines(data, columns);
+            for (QString& line : lines)
+                line.remove(isolate);
+            for (const QString& line : lines)
+                EXPECT_LE(line.size(), columns) << line.toStdString();
+            const QString all = lines.join(' ').simplified();
+            auto from = lines.begin();
+            for (const mw::ReceiptLine& line : doc.lines) {
+                EXPECT_TRUE(all.contains(line.text.simplified())) << line.text.toStdString();
+                EXPECT_TRUE(all.contains(line.right)) << line.right.toStdString();
+                if (!line.amount)
+                    continue;
+                // An amount stands whole at the right edge, beside its label or under it.
+                const auto at = std::find_if(from, lines.end(), [&](const QString& l) {
+                    return l.size() == columns && l.endsWith(line.right);
+                });
+                ASSERT_NE(at, lines.end()) << line.right.toStdString();
+                const QString label = line.text.trimmed();
+                EXPECT_TRUE(at->trimmed().startsWith(label) ||
+                            (at != lines.begin() && (at - 1)->trimmed().endsWith(label.section(' ', -1))))
+                    << at->toStdString();
+                from = at + 1;
+            }
+        }
+    }
+    mw::applyUiLanguage("en");
+    mw::MoneyFormat::setCurrent(mw::MoneyFormat{});
 }

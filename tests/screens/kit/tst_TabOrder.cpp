@@ -627,8 +627,10 @@ const std::vector<Case>& cases() {
         // Documents.
         {"receipt",
          [](Env&) {
-             mw::ReceiptDialog receipt(Json::object(), mw::PrinterSettings{},
-                                       {QStringLiteral("Bread Loaf  2.50")});
+             mw::ReceiptDocument lines;
+             lines.lines = {
+                 mw::ReceiptLine::amountPair(QStringLiteral("Bread Loaf"), QStringLiteral("2.50"))};
+             mw::ReceiptDialog receipt(Json::object(), mw::PrinterSettings{}, lines);
              execChecked(receipt, QStringLiteral("receipt"));
          }},
         {"pdf",

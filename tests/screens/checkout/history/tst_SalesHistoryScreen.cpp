@@ -337,7 +337,7 @@ void SalesHistoryScreenTest::listShowsSalesInLocalTime() {
         if (d->objectName() != "receiptDialog")
             throw std::runtime_error("not the receipt dialog: " + d->objectName().toStdString());
         for (QWidget* w : d->findChildren<QWidget*>("receiptText"))
-            receiptText += w->property("plainText").toString();
+            receiptText += w->accessibleDescription();
         d->reject();
     });
     QTest::mouseClick(mwtest::child<QToolButton>(shown[0], "saleReceipt"), Qt::LeftButton);
