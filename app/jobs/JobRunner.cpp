@@ -8,14 +8,32 @@
 #include <QThreadPool>
 
 #include <mutex>
+#include <utility>
 
 namespace mw {
 
 namespace {
 
+// Made with the first job and ended as the application object goes, before any of it is torn
+// down: a worker still drawing then finishes while fonts and the application exist, and its
+// threads end (their thread-local caches with them) before the program's static objects do. A
+// later application object in the same process starts a pool of its own.
+QThreadPool* pool = nullptr;
+
+void endJobPool() {
+    QThreadPool* ending = std::exchange(pool, nullptr);
+    if (!ending)
+        return;
+    ending->waitForDone();
+    delete ending;
+}
+
 QThreadPool& jobPool() {
-    static QThreadPool pool;
-    return pool;
+    if (!pool) {
+        pool = new QThreadPool;
+        qAddPostRoutine(endJobPool);
+    }
+    return *pool;
 }
 
 // The worker's way back: it posts to the receiver only while the receiver exists. The lock
@@ -73,7 +91,7 @@ void JobRunner::setBusy(QAbstractButton* button, bool busy) {
 }
 
 bool JobRunner::waitForIdle(int timeoutMs) {
-    return jobPool().waitForDone(timeoutMs);
+    return !pool || pool->waitForDone(timeoutMs);
 }
 
 void JobRunner::start(QObject* owner, std::function<void()> work, std::function<void()> done) {

@@ -22,14 +22,19 @@ AuthUser requireManagerApproval(RequestContext& ctx, const std::string& permissi
     const Json candidates = ctx.db.select(
         "SELECT id, pin FROM users WHERE tenant_id = ? AND is_deleted = 0 AND pin IS NOT NULL ORDER BY id",
         Json::array({ctx.tenantId()}));
+    bool checked = false;
     for (const Json& row : candidates) {
         const auto user = loadAuthUser(ctx.db, row["id"]);
         // The permission first: bcrypt runs only for users who could approve.
         if (!user || !permissionMatches(user->permissions, permission))
             continue;
+        checked = true;
         if (verifyPassword(pin, row["pin"]))
             return *user;
     }
+    // A shop with nobody who could approve answers as slowly as one whose PINs did not match.
+    if (!checked)
+        verifyPassword(pin, Json());
     throw HttpAbort(403, "That manager PIN was not accepted.", nullptr, std::string("invalid_pin"));
 }
 

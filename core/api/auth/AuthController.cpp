@@ -131,7 +131,8 @@ Json AuthController::setup(RequestContext& ctx) {
         {"address", "nullable|string|max:255"},
         {"admin_name", "required|string|max:255"},
         {"admin_username", "required|string|max:100"},
-        {"admin_password", RuleList{"required", "string", "min:6", noNulCharacter("admin password")}},
+        {"admin_password",
+         RuleList{"required", "string", "min:6", kPasswordMaxRule, noNulCharacter("admin password")}},
         {"country_code", "nullable|string|max:2"},
         {"business_profile", "nullable|string|max:30"},
         {"language", "nullable|string|in:en,ur,hi,bn,es"},
@@ -191,7 +192,8 @@ Json AuthController::login(RequestContext& ctx) {
     Json row =
         ctx.db.selectOne("SELECT id, password FROM users WHERE username = ? AND is_deleted = 0 LIMIT 1",
                          Json::array({input["username"]}));
-    if (row.is_null() || !verifyPassword(input["password"].get<std::string>(), row["password"])) {
+    // An unknown name is checked against no hash at the same cost, so it answers as slowly.
+    if (!verifyPassword(input["password"].get<std::string>(), row.is_null() ? Json() : row["password"])) {
         const std::string message = "Invalid username or password.";
         throw HttpAbort(422, message, Json{{"username", Json::array({message})}});
     }

@@ -129,7 +129,7 @@ Json UserController::store(RequestContext& ctx) {
     const Json input = ctx.validate(Rules{
         {"name", "required|string|max:255"},
         {"username", RuleList{"required", "string", "max:100", uniqueUsername(ctx.db, tenantId)}},
-        {"password", RuleList{"required", "string", "min:6", noNulCharacter("password")}},
+        {"password", RuleList{"required", "string", "min:6", kPasswordMaxRule, noNulCharacter("password")}},
         {"role_id", RuleList{"required", "integer", roleOfShop(ctx.db, tenantId)}},
     });
     const std::int64_t roleId = toInt(input["role_id"]);
@@ -161,7 +161,7 @@ Json UserController::update(RequestContext& ctx) {
     const Json input = ctx.validate(Rules{
         {"name", "required|string|max:255"},
         {"role_id", RuleList{"required", "integer", roleOfShop(ctx.db, ctx.tenantId())}},
-        {"password", RuleList{"nullable", "string", "min:6", noNulCharacter("password")}},
+        {"password", RuleList{"nullable", "string", "min:6", kPasswordMaxRule, noNulCharacter("password")}},
         // "0" is how the staff screen says "keep the PIN": it passes and changes nothing.
         {"pin",
          RuleList{"nullable", [](const Json& v) { return asText(v) == "0" ? std::nullopt : validPin(v); }}},

@@ -320,7 +320,10 @@ void checkRules(const std::string& path, bool present, const Json& value, const 
 
     if (has("sometimes") && !present)
         return;
-    if (value.is_null() || (value.is_array() && value.empty())) {
+    // An empty list is no value, except where a text is asked for: a list is never a text, and a
+    // handler reading the key as one must never meet it.
+    const bool noValue = value.is_null() || (value.is_array() && value.empty() && !(has("string") && !has("required")));
+    if (noValue) {
         if (has("required"))
             addError(path, "The " + name + " field is required.");
         return;

@@ -8,7 +8,12 @@
 #include "support/QtTestRegistry.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -18,6 +23,37 @@
 #include <stdexcept>
 
 using mw::JobRunner;
+
+namespace {
+
+// A program that quits while a worker is still drawing text, as a label sheet does: the worker
+// writes to the file named by its argument whether the application object was still there when
+// the drawing ended.
+int quitWhileDrawing(int argc, char** argv) {
+    if (argc < 2)
+        return 2;
+    const QString report = QString::fromLocal8Bit(argv[1]);
+    QApplication app(argc, argv);
+    QObject owner;
+    std::function<bool()> work = [report] {
+        QThread::msleep(300);
+        QImage sheet(400, 200, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        painter.drawText(sheet.rect(), Qt::AlignCenter, QStringLiteral("Label 0001"));
+        painter.end();
+        QFile out(report);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(QCoreApplication::instance() ? "application there" : "application gone");
+        return true;
+    };
+    JobRunner::run<bool>(&owner, std::move(work), nullptr);
+    return 0;
+}
+
+const bool quitWhileDrawingRegistered = mwtest::registerQtTest("JobRunnerQuitWhileDrawing", &quitWhileDrawing);
+
+}  // namespace
 
 class TestJobRunner : public QObject {
     Q_OBJECT
@@ -106,6 +142,20 @@ class TestJobRunner : public QObject {
         JobRunner::run<int>(
             &owner, []() -> int { throw std::runtime_error("disk full"); }, done);
         QTRY_COMPARE(error, QString("disk full"));
+    }
+
+    // Quitting waits for a job still running, which ends while the application object exists.
+    void quittingWaitsForARunningJob() {
+        QTemporaryDir dir;
+        const QString report = dir.filePath("report");
+        QProcess program;
+        program.start(QCoreApplication::applicationFilePath(), {"JobRunnerQuitWhileDrawing", report});
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QFile in(report);
+        QVERIFY2(in.open(QIODevice::ReadOnly), "the job never ended");
+        QCOMPARE(in.readAll(), QByteArray("application there"));
     }
 
     // A spent reply waits out the paint that follows it, then goes to a worker to be freed; if

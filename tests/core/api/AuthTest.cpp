@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <crypt.h>
+
+#include <algorithm>
+#include <chrono>
+
 using mw::Json;
 
 class AuthRoutes : public mwtest::ApiFixture {};
@@ -40,6 +45,13 @@ TEST_F(AuthRoutes, SetupValidatesCreatesTheShopAndSignsTheOwnerIn) {
                            {"admin_password", "12345"}})
                   .message,
               "The admin password field must be at least 6 characters.");
+    EXPECT_EQ(refusal("POST", "/setup",
+                      Json{{"shop_name", "S"},
+                           {"admin_name", "A"},
+                           {"admin_username", "a"},
+                           {"admin_password", std::string(512, 'p')}})
+                  .message,
+              "The admin password field must not be greater than 511 characters.");
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM tenants"), 0);
 
     mwtest::FixedClock clock("2024-03-05 12:07:09");
@@ -223,6 +235,25 @@ TEST_F(AuthRoutes, EachRequestSeesTheSignInAsItStandsNow) {
     EXPECT_EQ(refusal("GET", "/auth/me", {}, owner).status, 401);
 }
 
+// A refusal takes as long for a name nobody has (or a deactivated one) as for a wrong password,
+// so sign-in cannot tell which names exist.
+TEST_F(AuthRoutes, AnUnknownNameTakesAsLongAsAWrongPassword) {
+    setupShop();
+    const auto fastest = [&](const std::string& username) {
+        auto best = std::chrono::steady_clock::duration::max();
+        for (int i = 0; i < 3; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            refusal("POST", "/auth/login", Json{{"username", username}, {"password", "wrong-pw"}});
+            best = std::min(best, std::chrono::steady_clock::now() - start);
+        }
+        return best;
+    };
+    const auto known = fastest("owner");
+    EXPECT_GT(fastest("nobody") * 2, known);
+    db->execute("UPDATE users SET is_deleted = 1 WHERE username = 'owner'");
+    EXPECT_GT(fastest("owner") * 2, known);
+}
+
 TEST(Passwords, HashesVerifyAcrossBcryptVariants) {
     const std::string h = mw::hashPassword("secret1");
     EXPECT_TRUE(mw::verifyPassword("secret1", h));
@@ -236,6 +267,15 @@ TEST(Passwords, HashesVerifyAcrossBcryptVariants) {
     EXPECT_FALSE(mw::verifyPassword("secret1", nullptr));
     EXPECT_FALSE(mw::verifyPassword("secret1", "not a hash"));
     EXPECT_NE(mw::hashPassword("secret1"), h);  // fresh salt each time
+    // bcrypt reads 72 bytes: a long password's hash is the one of its first 72, in both
+    // directions, and a hash made of the whole text by the library verifies.
+    const std::string longOne = std::string(100, 'q') + "tail";
+    const std::string hl = mw::hashPassword(longOne + std::string(500, 'z'));
+    EXPECT_TRUE(mw::verifyPassword(longOne.substr(0, 72), hl));
+    EXPECT_FALSE(mw::verifyPassword(longOne.substr(0, 71), hl));
+    crypt_data data{};
+    const std::string whole(crypt_r(longOne.c_str(), "$2a$04$abcdefghijklmnopqrstuu", &data));
+    EXPECT_TRUE(mw::verifyPassword(longOne, whole));
     EXPECT_DOUBLE_EQ(mw::cashRoundingFor("ch"), 0.05);
     EXPECT_DOUBLE_EQ(mw::cashRoundingFor("HU"), 5.0);
     EXPECT_DOUBLE_EQ(mw::cashRoundingFor("US"), 0);

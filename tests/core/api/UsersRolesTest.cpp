@@ -313,6 +313,8 @@ TEST_F(UsersRoles, UserStoreRefusals) {
          "That username is already taken (it may belong to a deactivated account)."},
         {with("password", "12345"), "password", "The password field must be at least 6 characters."},
         {with("password", kNul), "password", "The password field must not contain a NUL character."},
+        {with("password", std::string(512, 'p')), "password",
+         "The password field must not be greater than 511 characters."},
         {with("role_id", foreignRole), "role_id", "The selected role id is invalid."},
         {with("role_id", 999999), "role_id", "The selected role id is invalid."},
         {with("role_id", "abc"), "role_id", "The role id field must be an integer."},
@@ -376,11 +378,37 @@ TEST_F(UsersRoles, PasswordChangesOnlyWhenGiven) {
     EXPECT_EQ(call("PUT", path, base, owner)["data"]["name"], "Samuel");
     EXPECT_TRUE(canLogin("sam", "secret1"));
 
-    for (const auto& bad : {std::string("12345"), kNul}) {
+    const std::vector<std::pair<Json, std::string>> refused{
+        {"12345", "The password field must be at least 6 characters."},
+        {kNul, "The password field must not contain a NUL character."},
+        {std::string(512, 'p'), "The password field must not be greater than 511 characters."},
+        {Json::array(), "The password field must be a string."},
+        {Json::array({"secret1"}), "The password field must be a string."},
+    };
+    for (const auto& [bad, message] : refused) {
+        SCOPED_TRACE(message);
         Json body = base;
         body["password"] = bad;
-        EXPECT_EQ(refusal("PUT", path, body, owner).status, 422);
+        const auto e = refusal("PUT", path, body, owner);
+        EXPECT_EQ(e.status, 422);
+        EXPECT_EQ(e.errors["password"][0], message);
     }
+    EXPECT_TRUE(canLogin("sam", "secret1"));
+    // Long passwords up to the bound are kept and sign in, in any script: 511 letters, and 300
+    // Urdu letters that take 600 bytes.
+    std::string urdu;
+    for (int i = 0; i < 300; ++i)
+        urdu += "\u06a9";
+    for (const std::string& longOne : {std::string(511, 'p'), urdu}) {
+        Json body = base;
+        body["password"] = longOne;
+        call("PUT", path, body, owner);
+        EXPECT_TRUE(canLogin("sam", longOne));
+        EXPECT_FALSE(canLogin("sam", longOne.substr(0, 71)));
+    }
+    Json reset = base;
+    reset["password"] = "secret1";
+    call("PUT", path, reset, owner);
     // Sam's sign-ins outlive neither a new password nor a deactivation.
     const std::string samToken = login("sam");
     call("PUT", path, base, owner);  // no password given: nothing is revoked

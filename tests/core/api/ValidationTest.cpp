@@ -73,6 +73,9 @@ TEST(Validation, RulesOverOneField) {
         {"required|array|min:1", Json::array(), {"The x field is required."}},
         {"nullable|integer", nullptr, {}},
         {"integer|numeric|min:5", Json::array(), {}},
+        // ...but a list is never a text, empty or not
+        {"nullable|string", Json::array(), {"The x field must be a string."}},
+        {"required|string", Json::array(), {"The x field is required."}},
         // types
         {"nullable|integer", "12", {}},
         {"nullable|integer", 12.5, {"The x field must be an integer."}},

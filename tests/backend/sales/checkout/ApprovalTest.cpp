@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 using mw::Json;
 
 // A cashier at the till and managers whose PINs approve discounts above the cashier's limit.
@@ -62,6 +65,25 @@ TEST_F(Approval, ADiscountAboveTheLimitNeedsAManagersPinWhoIsThenRecorded) {
     EXPECT_EQ(audit["approver_id"], idOf("manager"));  // the lower id of the two sharing the PIN
     EXPECT_EQ(audit["meta"].get<std::string>().find("4321"), std::string::npos);
     (void)manager;
+}
+
+// A wrong PIN is refused as slowly where nobody could approve as where someone could, so the
+// time of the answer tells nothing about the shop's managers.
+TEST_F(Approval, AWrongPinTakesAsLongWithNobodyToApprove) {
+    const auto fastest = [&] {
+        auto best = std::chrono::steady_clock::duration::max();
+        for (int i = 0; i < 3; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(refusal("POST", "/sales", body(10.01, Json{{"approver_pin", "1111"}}), cashier).code,
+                      "invalid_pin");
+            best = std::min(best, std::chrono::steady_clock::now() - start);
+        }
+        return best;
+    };
+    const auto nobody = fastest();
+    userWith(owner, "manager", Json{"pos.sell", "pos.discount.unlimited"});
+    pin("manager", "4321");
+    EXPECT_GT(nobody * 2, fastest());
 }
 
 TEST_F(Approval, WhoNeedsApprovalAndWhatTheLimitIs) {
