@@ -166,7 +166,7 @@ PdfBlockPtr linesTable(const Json& sale, const Texts& t) {
     std::vector<QStringList> rows;
     for (const Json& line : listOf(sale, "lines"))
         rows.push_back({itemCell(line, t),
-                        t.isolated(QString::fromStdString(quantityText(amountOf(line, "quantity")))),
+                        t.isolated(formatDecimal(amountOf(line, "quantity"))),
                         t.money(amountOf(line, "unit_price")), t.money(amountOf(line, "line_total"))});
     PdfTableStyle style;
     style.header = PdfTextStyle{10, true, kBlack};

@@ -55,7 +55,7 @@ bool showAdjustStockDialog(const CatalogProduct& product, QWidget* parent) {
                       mw::tr("Save"), parent);
 
     auto* figure = plainLine(
-        mw::tr("On hand now: ") + QString::fromStdString(quantityText(product.stockOnHand.value_or(0.0))),
+        mw::tr("On hand now: ") + formatDecimal(product.stockOnHand.value_or(0.0)),
         &dialog, "adjustOnHand");
     dialog.addPart(figure, {}, {});
 
