@@ -109,8 +109,7 @@ QString RegionPresetSummary::note() const {
 QString RegionPresetSummary::summaryFor(const QString& countryCode) {
     const RegionPreset preset = regionPresetFor(countryCode.toStdString());
     const MoneyFormat format = presetMoneyFormat(countryCode);
-    const QString tax = preset.defaultRate == 0 ? mw::tr("not preset")
-                                                : formatPercent(preset.defaultRate);
+    const QString tax = preset.defaultRate == 0 ? mw::tr("not preset") : formatPercent(preset.defaultRate);
     // The table's names are the shop's data; only what is shown here is translated.
     return mw::tr("{currency} ({code}) · {sample} · {tax} {rate}",
                   Json{{"currency", mw::tr(QString::fromStdString(preset.currency.name)).toStdString()},

@@ -20,8 +20,9 @@ std::vector<QStringList> reportPdfCells(const ExportRows& rows) {
         for (const Json& cell : row)
             // A page is read, not loaded back: its figures in the shop's writing; the files keep
             // the numbers themselves.
-            texts << (cell.is_number() && std::isfinite(cell.get<double>()) ? formatDecimal(cell.get<double>(), 6)
-                                                                              : exportCellText(cell));
+            texts << (cell.is_number() && std::isfinite(cell.get<double>())
+                          ? formatDecimal(cell.get<double>(), 6)
+                          : exportCellText(cell));
         cells.push_back(std::move(texts));
     }
     return cells;

@@ -2,8 +2,8 @@
 
 #include "core/values/NumberText.h"
 #include "core/values/Numbers.h"
-#include "output/receipt/DocumentValues.h"
 #include "i18n/MoneyFormat.h"
+#include "output/receipt/DocumentValues.h"
 
 namespace mw {
 
@@ -22,8 +22,7 @@ QString orderTypeWord(const KitchenTicketLabels& K, const Json& type) {
 }
 
 QString quantityOf(const Json& quantity) {
-    return quantity.is_number() ? formatDecimal(quantity.get<double>())
-                                : printedText(quantity);
+    return quantity.is_number() ? formatDecimal(quantity.get<double>()) : printedText(quantity);
 }
 
 }  // namespace

@@ -215,7 +215,8 @@ void NamedListScreen::refreshRows() {
             countryCell.muted = true;
             row.push_back(countryCell);
             const Json count = source.value("product_count", Json());
-            RecordTableCell products(count.is_number() ? formatDecimal(count.get<double>()) : QStringLiteral("0"));
+            RecordTableCell products(count.is_number() ? formatDecimal(count.get<double>())
+                                                       : QStringLiteral("0"));
             products.bold = true;
             row.push_back(products);
         }

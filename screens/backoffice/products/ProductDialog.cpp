@@ -291,8 +291,7 @@ void ProductDialog::loadPricing() {
         const ListedPricing& listed = listed_;
         taxClass_ = listed.taxClass.empty() ? Json() : Json(listed.taxClass);
         wholesale = listed.wholesalePrice > 0 ? moneyInputText(listed.wholesalePrice) : QString();
-        reorder = listed.reorderLevel > 0 ? numberInputText(listed.reorderLevel)
-                                          : QString();
+        reorder = listed.reorderLevel > 0 ? numberInputText(listed.reorderLevel) : QString();
         recipe_.clear();
         const Json recipes = dataOf(api.get("/recipes"));
         const std::string key = std::to_string(*productId_);

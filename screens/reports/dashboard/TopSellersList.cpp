@@ -6,11 +6,11 @@
 #include "app/theme/Tone.h"
 #include "app/widgets/lists/ElidedLabel.h"
 #include "core/values/Numbers.h"
+#include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/reports/dashboard/DashboardFont.h"
 #include "screens/reports/dashboard/DashboardIcons.h"
 #include "screens/reports/ranges/ShareBar.h"
-#include "i18n/MoneyFormat.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

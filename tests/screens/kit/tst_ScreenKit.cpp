@@ -390,12 +390,15 @@ void ScreenKitTest::theCheckSeesPointDecimalsInACommaShop() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     mwtest::settleLayouts();
     const QString all = mwtest::unreadableTexts(&window, false).join(QLatin1Char('\n'));
-    for (const char* expected : {"label \"On hand: 161.5\" — writes 161.5", "painted \"17.75 sold\" — writes 17.75",
-                                 "taxes \"Reduced (17.5%)\" — writes 17.5", "\"2.5\" — writes 2.5"})
-        QVERIFY2(all.contains(QString::fromUtf8(expected)), qPrintable(QString::fromUtf8(expected) + " not in:\n" + all));
+    for (const char* expected :
+         {"label \"On hand: 161.5\" — writes 161.5", "painted \"17.75 sold\" — writes 17.75",
+          "taxes \"Reduced (17.5%)\" — writes 17.5", "\"2.5\" — writes 2.5"})
+        QVERIFY2(all.contains(QString::fromUtf8(expected)),
+                 qPrintable(QString::fromUtf8(expected) + " not in:\n" + all));
     // The same figures in a point shop are its own form.
     mw::MoneyFormat::setCurrent(mw::MoneyFormat());
-    QVERIFY2(mwtest::whyPointDecimals(&window).isEmpty(), qPrintable(mwtest::whyPointDecimals(&window).join('\n')));
+    QVERIFY2(mwtest::whyPointDecimals(&window).isEmpty(),
+             qPrintable(mwtest::whyPointDecimals(&window).join('\n')));
     mw::MoneyFormat::setCurrent(saved);
 }
 

@@ -467,11 +467,11 @@ QStringList shownTexts(QWidget* w) {
                 if (!table->isColumnHidden(c))
                     addLine(texts, model->index(r, c).data(Qt::DisplayRole).toString());
     }
-    // Lists and grids of tiles are painted by their delegates, the program's own widgets by
-    // themselves: read the lines as they are drawn, the runs of one baseline joined.
+    // Lists, grids and tables are painted by their delegates (which may draw what no cell's text
+    // holds), the program's own widgets by themselves: read the lines as they are drawn, the
+    // runs of one baseline joined.
     QWidget* painted = nullptr;
-    if (auto* view = qobject_cast<QAbstractItemView*>(w);
-        view && !qobject_cast<QTableView*>(view) && !qobject_cast<QHeaderView*>(view))
+    if (auto* view = qobject_cast<QAbstractItemView*>(w); view && !qobject_cast<QHeaderView*>(view))
         painted = view->viewport();
     else if (ownWidget(w) && !qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) &&
              !qobject_cast<QAbstractScrollArea*>(w))
@@ -511,8 +511,8 @@ QStringList pointDecimalFigures(const QString& text) {
             continue;
         }
         qsizetype end = i;
-        while (end < text.size() && (isDigit(text[end]) || (isMark(text[end]) && end + 1 < text.size() &&
-                                                             isDigit(text[end + 1]))))
+        while (end < text.size() &&
+               (isDigit(text[end]) || (isMark(text[end]) && end + 1 < text.size() && isDigit(text[end + 1]))))
             ++end;
         const QString run = text.mid(i, end - i);
         // A code or a part of one: letters or joining marks against the figure ("BRD-1.5",
@@ -520,14 +520,15 @@ QStringList pointDecimalFigures(const QString& text) {
         const QChar before = i > 0 ? text[i - 1] : QChar();
         const QChar beforeThat = i > 1 ? text[i - 2] : QChar();
         const QChar after = end < text.size() ? text[end] : QChar();
-        const bool joinedBefore =
-            before.isLetter() || before == QLatin1Char('_') || before == QLatin1Char('#') ||
-            before == QLatin1Char(':') || before == QLatin1Char('/') || before == QLatin1Char('.') ||
-            ((before == QLatin1Char('-')) && (beforeThat.isLetterOrNumber()));
-        const bool joinedAfter = ((after == QLatin1Char('-') || after == QLatin1Char('/') ||
-                                   after == QLatin1Char(':') || after == QLatin1Char('_')) &&
-                                  end + 1 < text.size() && text[end + 1].isLetterOrNumber()) ||
-                                 (after == QLatin1Char('.') && end + 1 < text.size() && text[end + 1].isLetter());
+        const bool joinedBefore = before.isLetter() || before == QLatin1Char('_') ||
+                                  before == QLatin1Char('#') || before == QLatin1Char(':') ||
+                                  before == QLatin1Char('/') || before == QLatin1Char('.') ||
+                                  ((before == QLatin1Char('-')) && (beforeThat.isLetterOrNumber()));
+        const bool joinedAfter =
+            ((after == QLatin1Char('-') || after == QLatin1Char('/') || after == QLatin1Char(':') ||
+              after == QLatin1Char('_')) &&
+             end + 1 < text.size() && text[end + 1].isLetterOrNumber()) ||
+            (after == QLatin1Char('.') && end + 1 < text.size() && text[end + 1].isLetter());
         if (!joinedBefore && !joinedAfter && pointAsDecimalMark(run))
             found << run;
         i = end;

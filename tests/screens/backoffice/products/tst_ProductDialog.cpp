@@ -443,8 +443,8 @@ void ProductDialogTest::startsFromTheListedRowWithoutReadingTheListAgain() {
         });
         screen.showProductDialog(listed(screen, c.product));
         QVERIFY2(open.ran() && open.failure().isEmpty(), c.product);
-        QCOMPARE(tax, c.tax);
         QVERIFY2(points.isEmpty(), qPrintable(points.join('\n')));
+        QCOMPARE(tax, c.tax);
         QCOMPARE(wholesale, c.wholesale);
         QCOMPARE(reorder, c.reorder);
         QCOMPARE(env.calls().count("GET", "/products"), listReads);

@@ -336,7 +336,7 @@ void ProductsScreenTest::aNarrowPageShowsFiltersAndHeadersWhole() {
     // A price in thousands: the figure columns take their room before the texts share the rest.
     env.addProduct({"Basmati Rice 5kg", 1850, "Grocery", "", "RIC-05", 1240, 1520});
     // Stock sold by weight: its figures in the shop's writing.
-    env.addProduct({"Olive Oil", 9.50, "Grocery", "", "OIL-01", 161.5, 6});
+    env.addProduct({"Almond Flour", 9.50, "Grocery", "", "ALM-01", 161.5, 6});
     env.signInAs("owner");
     // In the shop's own look, in every language; the page as the frame leaves it on a 1024 x 600
     // screen (beside the navigation rail, under the top bar), and a little wider.
@@ -418,8 +418,6 @@ void ProductsScreenTest::screenshots() {
              Json{{"vendor_id", acme["id"]}});
     // A shop's own figures are wider than the seed's: a price in thousands takes its room first.
     env.addProduct({"Basmati Rice 5kg", 1850, "Grocery", "", "RIC-05", 1240, 1520});
-    // Stock sold by weight: its figures in the shop's writing.
-    env.addProduct({"Olive Oil", 9.50, "Grocery", "", "OIL-01", 161.5, 6});
     env.signInAs("owner");
     mwtest::ScreenTestEnv::useLook(look.brightness, look.language);
     mw::registerBackofficeScreens();

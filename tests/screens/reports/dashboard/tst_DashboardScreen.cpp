@@ -160,11 +160,11 @@ class DashboardScreenTest : public QObject {
         screen.resize(1280, 900);
         screen.show();
         QVERIFY(loaded(screen));
+        const QStringList points = mwtest::whyPointDecimals(&screen);
+        QVERIFY2(points.isEmpty(), qPrintable(points.join('\n')));
         const QString point = mw::MoneyFormat::current().decimalSeparator;
         QCOMPARE(labelText(screen.findChild<QWidget*>("seller_1"), "sellerUnits"), "17" + point + "75 sold");
         QCOMPARE(labelText(screen.findChild<QWidget*>("seller_2"), "sellerUnits"), QStringLiteral("1 sold"));
-        const QStringList points = mwtest::whyPointDecimals(&screen);
-        QVERIFY2(points.isEmpty(), qPrintable(points.join('\n')));
     }
 
     // A week across the end of summer time in New York (1 November 2026 has 25 hours there):
