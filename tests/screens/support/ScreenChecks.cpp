@@ -424,8 +424,7 @@ bool pointAsDecimalMark(const QString& run) {
     if (groups.size() < 2)
         return false;
     const QString& first = groups.front();
-    bool grouping = first.size() <= 3 && !(first.size() > 1 && first.startsWith(QLatin1Char('0'))) &&
-                    first != QStringLiteral("0");
+    bool grouping = first.size() <= 3 && !first.startsWith(QLatin1Char('0'));
     for (qsizetype i = 1; i < groups.size(); ++i)
         grouping = grouping && groups[i].size() == 3;
     if (grouping)
