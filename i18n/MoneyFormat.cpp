@@ -184,4 +184,24 @@ std::optional<double> parseMoney(const QString& text) {
     return parseAmount(text, MoneyFormat::current().decimalSeparator, MoneyFormat::current().symbol);
 }
 
+QString formatDecimal(double value, int maxDecimals) {
+    const MoneyFormat& shop = MoneyFormat::current();
+    const int places = std::clamp(maxDecimals, 0, 6);
+    const double magnitude = std::isfinite(value) ? roundPlaces(places, std::fabs(value)) : 0.0;
+    const std::string fixed = withoutTrailingZeros(fixedText(magnitude, places));
+    const auto dot = fixed.find('.');
+    std::string text = groupDigits(std::string_view(fixed).substr(0, dot), shop.groupSeparator.toStdString(),
+                                   shop.lakhGrouping);
+    if (dot != std::string::npos)
+        text += shop.decimalSeparator.toStdString() + fixed.substr(dot + 1);
+    // Nothing left after rounding shows without a sign.
+    if (value < 0 && magnitude != 0)
+        text.insert(0, 1, '-');
+    return QString::fromStdString(text);
+}
+
+QString formatPercent(double percent) {
+    return formatDecimal(percent, 4) + QLatin1Char('%');
+}
+
 }  // namespace mw

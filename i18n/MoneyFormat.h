@@ -50,4 +50,12 @@ std::optional<double> parseAmount(const QString& text, const QString& decimalSep
                                   const QString& symbol = QString());
 std::optional<double> parseMoney(const QString& text);
 
+// A number shown that is not money (a quantity, stock level, rate, percentage or count) as the
+// shop writes numbers: its decimal mark and grouping, at most `maxDecimals` decimals with the
+// zeros that end them dropped, so a whole one has none ("161,5", "1.250", "17"). Not for a
+// field's starting text, whose grouping marks would not read back (numberInputText).
+QString formatDecimal(double value, int maxDecimals = 3);
+// A percentage the same way, its sign after it ("17,5%").
+QString formatPercent(double percent);
+
 }  // namespace mw

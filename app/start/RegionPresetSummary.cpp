@@ -20,14 +20,6 @@
 
 namespace mw {
 
-namespace {
-
-QString shortestNumber(double value) {
-    return QString::fromStdString(shortestText(value));
-}
-
-}  // namespace
-
 RegionPresetSummary::RegionPresetSummary(const QString& countryCode,
                                          std::function<void(const QString&)> onChanged, QWidget* parent)
     : QWidget(parent), onChanged_(std::move(onChanged)) {
@@ -117,8 +109,7 @@ QString RegionPresetSummary::note() const {
 QString RegionPresetSummary::summaryFor(const QString& countryCode) {
     const RegionPreset preset = regionPresetFor(countryCode.toStdString());
     const MoneyFormat format = presetMoneyFormat(countryCode);
-    const QString tax = preset.defaultRate == 0 ? mw::tr("not preset")
-                                                : shortestNumber(preset.defaultRate) + QLatin1Char('%');
+    const QString tax = preset.defaultRate == 0 ? mw::tr("not preset") : formatPercent(preset.defaultRate);
     // The table's names are the shop's data; only what is shown here is translated.
     return mw::tr("{currency} ({code}) · {sample} · {tax} {rate}",
                   Json{{"currency", mw::tr(QString::fromStdString(preset.currency.name)).toStdString()},

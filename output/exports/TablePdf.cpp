@@ -1,11 +1,13 @@
 #include "output/exports/TablePdf.h"
 
+#include "i18n/MoneyFormat.h"
 #include "output/fonts/PdfFonts.h"
 #include "output/pdf/PdfDocument.h"
 #include "output/pdf/PdfGap.h"
 #include "output/pdf/PdfParagraph.h"
 #include "output/pdf/PdfTable.h"
 
+#include <cmath>
 #include <memory>
 
 namespace mw {
@@ -16,7 +18,11 @@ std::vector<QStringList> reportPdfCells(const ExportRows& rows) {
     for (const ExportRow& row : rows) {
         QStringList texts;
         for (const Json& cell : row)
-            texts << (cell.is_number_float() ? shortestNumberText(cell.get<double>()) : exportCellText(cell));
+            // A page is read, not loaded back: its figures in the shop's writing; the files keep
+            // the numbers themselves.
+            texts << (cell.is_number() && std::isfinite(cell.get<double>())
+                          ? formatDecimal(cell.get<double>(), 6)
+                          : exportCellText(cell));
         cells.push_back(std::move(texts));
     }
     return cells;

@@ -2,6 +2,7 @@
 
 #include "core/values/NumberText.h"
 #include "core/values/Numbers.h"
+#include "i18n/MoneyFormat.h"
 #include "output/receipt/DocumentValues.h"
 
 namespace mw {
@@ -21,8 +22,7 @@ QString orderTypeWord(const KitchenTicketLabels& K, const Json& type) {
 }
 
 QString quantityOf(const Json& quantity) {
-    return quantity.is_number() ? QString::fromStdString(quantityText(quantity.get<double>()))
-                                : printedText(quantity);
+    return quantity.is_number() ? formatDecimal(quantity.get<double>()) : printedText(quantity);
 }
 
 }  // namespace

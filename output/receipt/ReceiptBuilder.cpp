@@ -55,10 +55,10 @@ ReceiptDocument buildReceipt(const Json& data, const ReceiptLabels& L) {
 
     for (const Json& line : listOf(data, "lines")) {
         lines.push_back(ReceiptLine::pair(printedText(fieldOf(line, "name"))));
-        lines.push_back(ReceiptLine::amountPair(
-            QStringLiteral("  ") + QString::fromStdString(quantityText(numberOf(line, "quantity"))) +
-                QStringLiteral(" x ") + money(numberOf(line, "unit_price")),
-            money(numberOf(line, "line_total"))));
+        lines.push_back(
+            ReceiptLine::amountPair(QStringLiteral("  ") + formatDecimal(numberOf(line, "quantity")) +
+                                        QStringLiteral(" x ") + money(numberOf(line, "unit_price")),
+                                    money(numberOf(line, "line_total"))));
         for (const Json& option : listOf(line, "modifiers"))
             lines.push_back(
                 ReceiptLine::pair(QStringLiteral("    + ") + printedText(fieldOf(option, "name"))));

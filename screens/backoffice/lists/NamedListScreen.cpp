@@ -15,6 +15,7 @@
 #include "app/widgets/pictures/EntityAvatar.h"
 #include "app/widgets/pictures/PictureEdit.h"
 #include "documents/PictureField.h"
+#include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/backoffice/BackofficeIcons.h"
 
@@ -214,7 +215,7 @@ void NamedListScreen::refreshRows() {
             countryCell.muted = true;
             row.push_back(countryCell);
             const Json count = source.value("product_count", Json());
-            RecordTableCell products(count.is_number() ? QString::fromStdString(count.dump())
+            RecordTableCell products(count.is_number() ? formatDecimal(count.get<double>())
                                                        : QStringLiteral("0"));
             products.bold = true;
             row.push_back(products);

@@ -291,8 +291,7 @@ void ProductDialog::loadPricing() {
         const ListedPricing& listed = listed_;
         taxClass_ = listed.taxClass.empty() ? Json() : Json(listed.taxClass);
         wholesale = listed.wholesalePrice > 0 ? moneyInputText(listed.wholesalePrice) : QString();
-        reorder = listed.reorderLevel > 0 ? QString::fromStdString(shortestFixedText(listed.reorderLevel))
-                                          : QString();
+        reorder = listed.reorderLevel > 0 ? numberInputText(listed.reorderLevel) : QString();
         recipe_.clear();
         const Json recipes = dataOf(api.get("/recipes"));
         const std::string key = std::to_string(*productId_);
@@ -315,8 +314,7 @@ void ProductDialog::readTaxClasses() {
     for (const Json& rate : taxClasses_) {
         const std::string code = rate.value("code", std::string());
         tax_->addItem(QString::fromStdString(rate.value("name", std::string())) + QStringLiteral(" (") +
-                          QString::fromStdString(realText(numberOf(rate.value("rate", Json())))) +
-                          QStringLiteral("%)"),
+                          formatPercent(numberOf(rate.value("rate", Json()))) + QLatin1Char(')'),
                       QString::fromStdString(code));
         known = known || Json(code) == taxClass_;
     }

@@ -236,7 +236,7 @@ ProductRowCells ProductsScreenState::productRowCells(const CatalogProduct& produ
         cells.margin = QStringLiteral("-");
     }
     // Stock sold by weight or length keeps its decimals: 1.5 kg left is not 2.
-    cells.stock = QString::fromStdString(quantityText(product.stockOnHand.value_or(0.0)));
+    cells.stock = formatDecimal(product.stockOnHand.value_or(0.0));
     if (product.stockOnHand && *product.stockOnHand <= 0)
         cells.stockState = ProductRowCells::Stock::Out;
     else if (product.isLowStock())

@@ -89,7 +89,7 @@ std::vector<RecipeLine> RecipeEditorState::finish() const {
 QString recipeQuantityText(double quantity) {
     if (quantity == 0)
         return {};
-    return QString::fromStdString(shortestFixedText(quantity));
+    return numberInputText(quantity);
 }
 
 std::optional<std::vector<RecipeLine>> showRecipeEditor(const QString& titleName, const Json& productRows,

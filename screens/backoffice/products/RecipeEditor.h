@@ -40,7 +40,7 @@ struct RecipeEditorState {
 };
 
 // The quantity as the editor first shows it: whole numbers without decimals, others in their
-// shortest form, nothing for 0.
+// shortest form with the shop's decimal mark, nothing for 0.
 QString recipeQuantityText(double quantity);
 
 // Shows the editor over parent; the finished list, or none when cancelled.

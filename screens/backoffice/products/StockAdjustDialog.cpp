@@ -54,9 +54,8 @@ bool showAdjustStockDialog(const CatalogProduct& product, QWidget* parent) {
                       mw::tr("Adjust stock") + QStringLiteral(" — ") + QString::fromStdString(product.name),
                       mw::tr("Save"), parent);
 
-    auto* figure = plainLine(
-        mw::tr("On hand now: ") + QString::fromStdString(quantityText(product.stockOnHand.value_or(0.0))),
-        &dialog, "adjustOnHand");
+    auto* figure = plainLine(mw::tr("On hand now: ") + formatDecimal(product.stockOnHand.value_or(0.0)),
+                             &dialog, "adjustOnHand");
     dialog.addPart(figure, {}, {});
 
     auto* choice = new QWidget(&dialog);

@@ -115,7 +115,7 @@ int placesOf(double value, int least, int most) {
 }  // namespace
 
 QString shownQuantity(double quantity) {
-    return MoneyFormat::current().formatNumber(quantity, placesOf(quantity, 0, 3));
+    return formatDecimal(quantity);
 }
 
 QString PurchaseOrdersScreenState::orderLineTitle(const Json& line, const QString& label) {

@@ -19,11 +19,11 @@ bool isWholeQuantity(double x) {
 }
 
 QString formatQuantity(double x) {
-    return QString::fromStdString(quantityText(x));
+    return formatDecimal(x);
 }
 
 QString quantityInputText(double x) {
-    QString text = formatQuantity(x);
+    QString text = QString::fromStdString(quantityText(x));
     const QString mark = MoneyFormat::current().decimalSeparator;
     if (mark != QStringLiteral("."))
         text.replace(QLatin1Char('.'), mark);

@@ -6,10 +6,10 @@
 
 namespace mw {
 
-// Whole numbers without decimals, else at most 3 decimals with trailing zeros dropped; always
-// with a point, whatever the shop's decimal mark (2.0004 -> "2", 0.3333 -> "0.333").
+// Whole numbers without decimals, else at most 3 decimals with trailing zeros dropped, in the
+// shop's decimal mark and grouping (2.0004 -> "2", 0.3333 -> "0.333", 1234.5 -> "1,234.5").
 QString formatQuantity(double x);
-// The same text with the shop's decimal mark, for a field the cashier edits and we read back.
+// The same without grouping, for a field the cashier edits and we read back.
 QString quantityInputText(double x);
 double roundQuantity(double x);
 bool isWholeQuantity(double x);

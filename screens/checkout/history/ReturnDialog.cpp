@@ -26,10 +26,7 @@ constexpr int kQuantityWidth = 90;
 constexpr int kMostRowsHeight = 320;
 
 QString returnQuantityText(double quantity) {
-    QString text = formatQuantity(quantity);
-    if (!text.contains(QLatin1Char('.')))
-        text += QStringLiteral(".0");
-    return text;
+    return formatDecimal(quantity);
 }
 
 }  // namespace

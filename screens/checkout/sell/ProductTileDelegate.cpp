@@ -159,7 +159,7 @@ QString ProductTileDelegate::badgeText(const CatalogProduct& product, bool outOf
     if (!lowStock || !product.stockOnHand)
         return {};
     // 1.5 kg left is not "2 left".
-    const std::string left = quantityText(*product.stockOnHand);
+    const std::string left = formatDecimal(*product.stockOnHand).toStdString();
     return brief ? mw::tr("{n} left", {{"n", left}}) : mw::tr("Low · {n} left", {{"n", left}});
 }
 

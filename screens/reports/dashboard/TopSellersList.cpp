@@ -6,6 +6,7 @@
 #include "app/theme/Tone.h"
 #include "app/widgets/lists/ElidedLabel.h"
 #include "core/values/Numbers.h"
+#include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/reports/dashboard/DashboardFont.h"
 #include "screens/reports/dashboard/DashboardIcons.h"
@@ -117,7 +118,7 @@ TopSellersList::TopSellersList(const Json& sellers, QWidget* parent) : QWidget(p
         bar->setObjectName(QStringLiteral("sellerBar"));
         middle->addWidget(bar);
         line->addLayout(middle, 1);
-        auto* sold = sellerGreyLabel(placeholderText(units) + QLatin1Char(' ') + mw::tr("sold"), row);
+        auto* sold = sellerGreyLabel(formatDecimal(toDouble(units)) + QLatin1Char(' ') + mw::tr("sold"), row);
         sold->setObjectName(QStringLiteral("sellerUnits"));
         counts << sold;
         line->addWidget(sold);

@@ -1,8 +1,8 @@
 #include "screens/reports/ranges/ReportValues.h"
 
 #include "core/values/NumberText.h"
+#include "i18n/MoneyFormat.h"
 #include "i18n/TextRuns.h"
-#include "output/exports/ExportCells.h"
 
 namespace mw {
 
@@ -61,7 +61,7 @@ QString textAt(const Json& row, const char* key) {
 }
 
 QString numberText(const Json& value) {
-    return value.is_number() ? exportCellText(value) : QString();
+    return value.is_number() ? formatDecimal(value.get<double>()) : QString();
 }
 
 QString numberAt(const Json& row, const char* key) {
@@ -73,7 +73,7 @@ QString numberRun(const QString& text) {
 }
 
 QString marginText(const Json& value) {
-    return value.is_number() ? exportCellText(value) + QLatin1Char('%') : QString();
+    return value.is_number() ? formatPercent(value.get<double>()) : QString();
 }
 
 }  // namespace mw

@@ -23,14 +23,14 @@ double moneyValue(const Json& value);
 double moneyAt(const Json& row, const char* key);
 // A text value as it stands, a number as its plain number text, anything else empty.
 QString textAt(const Json& row, const char* key);
-// A number as a report shows a count or quantity: an integer without a point, a real in its
-// shortest form keeping ".0" when whole (3.0); anything else empty.
+// A number as a report shows a count or quantity: in the shop's writing, up to 3 decimals and
+// none on a whole one (formatDecimal); anything else empty.
 QString numberText(const Json& value);
 QString numberAt(const Json& row, const char* key);
 // An amount, count or date kept left to right inside right-to-left text ("-4.00" never shows
 // its minus after the digits).
 QString numberRun(const QString& text);
-// A margin as the reply gives it followed by "%", or nothing for null.
+// A margin as the reply gives it, in the shop's writing, followed by "%"; nothing for null.
 QString marginText(const Json& value);
 
 }  // namespace mw

@@ -60,7 +60,7 @@ class ShareCellDelegate : public RecordTableDelegate {
 QString unitsText(const Json& value) {
     if (value.is_number_float()) {
         const double units = value.get<double>();
-        return std::isfinite(units) ? shortestNumberText(units) : QString();
+        return std::isfinite(units) ? formatDecimal(units) : QString();
     }
     return numberText(value);
 }

@@ -1,6 +1,7 @@
 #include "screens/settings/staff/RolesScreenState.h"
 
 #include "core/values/NumberText.h"
+#include "i18n/MoneyFormat.h"
 #include "i18n/RoleName.h"
 #include "i18n/Translation.h"
 
@@ -179,9 +180,7 @@ std::vector<Json> RolesScreenState::copySources(std::optional<std::int64_t> edit
 }
 
 QString RolesScreenState::defaultDiscountText() const {
-    if (defaultDiscountPercent.is_number_integer())
-        return QString::number(defaultDiscountPercent.get<std::int64_t>());
-    return QString::fromStdString(shortestFixedText(defaultDiscountPercent.get<double>()));
+    return formatDecimal(defaultDiscountPercent.get<double>(), 4);
 }
 
 }  // namespace mw

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 using mw::Json;
 using mw::MoneyFormat;
 
@@ -212,6 +214,46 @@ class TestMoneyFormat : public QObject {
         QCOMPARE(mw::moneyInputText(1234.5), QStringLiteral("1234,500"));
         QCOMPARE(mw::parseMoney(QStringLiteral("1.234,5")), std::optional<double>(1234.5));
         QCOMPARE(mw::parseMoney(QStringLiteral("1,234")), std::optional<double>(1.234));
+    }
+
+    // Quantities, rates and counts take the shop's marks and grouping, never its money decimals.
+    void shownNumbers_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<MoneyFormat>("format");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("percent");
+        MoneyFormat lakh, noDecimals = krona();
+        lakh.lakhGrouping = true;
+        noDecimals.decimals = 0;
+        QTest::newRow("stock by weight") << 161.5 << krona() << "161,5"
+                                         << "161,5%";
+        QTest::newRow("whole, no decimals") << 17.0 << krona() << "17"
+                                            << "17%";
+        QTest::newRow("in a shop without money decimals") << 17.75 << noDecimals << "17,75"
+                                                          << "17,75%";
+        QTest::newRow("grouped") << 1234567.5 << krona() << "1.234.567,5"
+                                 << "1.234.567,5%";
+        QTest::newRow("point shop") << 1234.25 << MoneyFormat() << "1,234.25"
+                                    << "1,234.25%";
+        QTest::newRow("lakh") << 1234567.0 << lakh << "12,34,567"
+                              << "12,34,567%";
+        QTest::newRow("three decimals, the fourth for a rate") << 8.8754 << krona() << "8,875"
+                                                               << "8,8754%";
+        QTest::newRow("float noise") << 0.1 + 0.2 << krona() << "0,3"
+                                     << "0,3%";
+        QTest::newRow("negative") << -0.25 << krona() << "-0,25"
+                                  << "-0,25%";
+        QTest::newRow("rounds to nothing, no sign") << -0.00004 << krona() << "0"
+                                                    << "0%";
+        QTest::newRow("not a number") << std::nan("") << krona() << "0"
+                                      << "0%";
+    }
+    void shownNumbers() {
+        QFETCH(double, value);
+        QFETCH(MoneyFormat, format);
+        MoneyFormat::setCurrent(format);
+        QTEST(mw::formatDecimal(value), "number");
+        QTEST(mw::formatPercent(value), "percent");
     }
 };
 

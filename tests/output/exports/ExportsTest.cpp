@@ -1,5 +1,6 @@
 // Exported tables read back: CSV bytes, the workbook through a zip reader and a real
 // spreadsheet program (gnumeric's ssconvert), the table PDF through poppler, and where files go.
+#include "i18n/MoneyFormat.h"
 #include "output/exports/CsvExport.h"
 #include "output/exports/DesktopOpener.h"
 #include "output/exports/ExportFolder.h"
@@ -231,6 +232,23 @@ TEST_F(TablePdfTest, EightyRowsRunOverLandscapePagesWithTitleHeaderAndPageNumber
             EXPECT_NEAR(w.xMin, 28, 2);
         }
     }
+}
+
+TEST_F(TablePdfTest, FiguresAreWrittenAsTheShopWritesThem) {
+    const mw::MoneyFormat saved = mw::MoneyFormat::current();
+    mw::MoneyFormat comma;
+    comma.decimalSeparator = ",";
+    comma.groupSeparator = ".";
+    mw::MoneyFormat::setCurrent(comma);
+    const QString path =
+        mwtest::writeFile(tempPath(dir, "comma.pdf"),
+                          mw::buildTablePdf(mw::loadPdfScriptFonts(), {"Name", "Stock", "Value", "Count"},
+                                            {{Json("Olive Oil"), Json(161.5), Json(1234.5), Json(3.0)}},
+                                            false, "Stock report"));
+    mw::MoneyFormat::setCurrent(saved);
+    const QString all = mwtest::pdfText(path);
+    EXPECT_TRUE(all.contains(QRegularExpression("Olive Oil\\s+161,5\\s+1\\.234,5\\s+3\\b")))
+        << all.toStdString();
 }
 
 TEST_F(TablePdfTest, RightToLeftTitleAndCellsStandAtTheRight) {

@@ -290,6 +290,20 @@ TEST(ReceiptBuilder, DamagedDataIsReportedNotPrinted) {
     EXPECT_NO_THROW(mw::buildReceipt(r, mw::receiptLabels()));
 }
 
+TEST(ReceiptBuilder, QuantitiesAreWrittenAsTheShopWritesNumbers) {
+    mw::MoneyFormat comma;
+    comma.symbol = QString::fromUtf8("€");
+    comma.symbolAfter = comma.symbolSpace = true;
+    comma.decimalSeparator = ",";
+    comma.groupSeparator = ".";
+    mw::MoneyFormat::setCurrent(comma);
+    const QStringList lines = mw::buildReceipt(mwtest::saleReceiptData(), mw::receiptLabels()).toTextLines();
+    mw::MoneyFormat::setCurrent(mw::MoneyFormat{});
+    const QString all = lines.join('\n');
+    EXPECT_TRUE(all.contains(QString::fromUtf8("  2 x 12,50 €"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QString::fromUtf8("  0,5 x 3,00 €"))) << all.toStdString();
+}
+
 TEST(ReceiptBuilder, CashPaymentAsksForTheDrawer) {
     EXPECT_TRUE(mw::hasCashPayment(mwtest::saleReceiptData()));
     EXPECT_FALSE(mw::hasCashPayment(Json::parse(R"({"payments": [{"method": "card", "amount": 1}]})")));

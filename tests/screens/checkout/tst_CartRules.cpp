@@ -88,7 +88,7 @@ class CartRulesTest : public QObject {
         QTest::newRow("nothing left") << 0.0004 << "0";
         QTest::newRow("three decimals") << 0.125 << "0.125";
         QTest::newRow("negative") << -1.5 << "-1.5";
-        QTest::newRow("large whole") << 1000000.0 << "1000000";
+        QTest::newRow("large whole, grouped") << 1000000.0 << "1,000,000";
         QTest::newRow("float noise") << 0.1 + 0.2 << "0.3";
     }
     void formatQuantity() {

@@ -1,6 +1,7 @@
 // The screen-test kit itself: the seeded shop behind a real sign-in, the comma shop's money,
 // acting inside modal dialogs, the snack bar and the pictures.
 #include "screens/support/ScreenActions.h"
+#include "screens/support/ScreenChecks.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
 #include "support/QtTestRegistry.h"
@@ -15,6 +16,7 @@
 #include "i18n/Translation.h"
 
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -64,6 +66,9 @@ class ScreenKitTest : public QObject {
     void theCheckSeesWhatAPersonCannotRead();
     void aRowHalfOutOfAListIsReadByScrolling();
     void aFieldsOwnTextMustFitAcross();
+    void pointDecimalFigures_data();
+    void pointDecimalFigures();
+    void theCheckSeesPointDecimalsInACommaShop();
     void writesOnePicturePerLook_data() { mwtest::addLookRows(); }
     void writesOnePicturePerLook();
     void cleanupTestCase() { mwtest::applyLook({}); }
@@ -213,6 +218,9 @@ void ScreenKitTest::readsTheSnackBar() {
 
 void ScreenKitTest::theCheckSeesWhatAPersonCannotRead() {
     mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "ur");
+    // Its amounts are written as a point shop writes them.
+    const mw::MoneyFormat saved = mw::MoneyFormat::current();
+    mw::MoneyFormat::setCurrent(mw::MoneyFormat());
     QWidget window;
     window.resize(500, 420);
     auto* column = new QVBoxLayout(&window);
@@ -262,6 +270,7 @@ void ScreenKitTest::theCheckSeesWhatAPersonCannotRead() {
                                         mw::tr("Cancel") + QStringLiteral("\" — joins two translations"),
                                     QStringLiteral("recordTable: ")})
         QVERIFY2(all.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + all));
+    mw::MoneyFormat::setCurrent(saved);
     mwtest::applyLook({});
 }
 
@@ -329,6 +338,68 @@ void ScreenKitTest::aFieldsOwnTextMustFitAcross() {
         QVERIFY2(all.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + all));
     for (const char* whole : {"roomyHint", "typed"})
         QVERIFY2(!all.contains(QString::fromLatin1(whole) + QStringLiteral(" \"")), qPrintable(all));
+}
+
+void ScreenKitTest::pointDecimalFigures_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("stock") << "161.5" << QStringList{"161.5"};
+    QTest::newRow("sold, a whole one written as a real") << "Bread (sold 1.0)" << QStringList{"1.0"};
+    QTest::newRow("rate") << "Reduced (17.0%)" << QStringList{"17.0"};
+    QTest::newRow("a sign before it") << "-0.25 left" << QStringList{"0.25"};
+    QTest::newRow("amount in a point shop's form") << "1,234.50" << QStringList{"1,234.50"};
+    QTest::newRow("three decimals after a zero") << "0.125 kg" << QStringList{"0.125"};
+    QTest::newRow("four whole digits") << "1234.567" << QStringList{"1234.567"};
+    QTest::newRow("the shop's own form") << "17.949,95 € · 161,5 · 17,5%" << QStringList{};
+    QTest::newRow("thousands group") << "1.250 vendidos, 12.345.678" << QStringList{};
+    QTest::newRow("date") << "22.12.2026 09:02" << QStringList{};
+    QTest::newRow("version") << "Version 1.4.2" << QStringList{};
+    QTest::newRow("address") << "127.0.0.1:8080" << QStringList{};
+    QTest::newRow("codes") << "BRD-1.5 · v2.1 · #4.5 · 3.5-A" << QStringList{};
+    QTest::newRow("a sentence's full stop") << "Sold 3. Left 2." << QStringList{};
+}
+
+void ScreenKitTest::pointDecimalFigures() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, found);
+    QCOMPARE(mwtest::pointDecimalFigures(text), found);
+}
+
+void ScreenKitTest::theCheckSeesPointDecimalsInACommaShop() {
+    const mw::MoneyFormat saved = mw::MoneyFormat::current();
+    mw::MoneyFormat comma;
+    comma.decimalSeparator = QStringLiteral(",");
+    comma.groupSeparator = QStringLiteral(".");
+    mw::MoneyFormat::setCurrent(comma);
+    QWidget window;
+    window.resize(500, 420);
+    auto* column = new QVBoxLayout(&window);
+    const auto named = [](QWidget* w, const char* name) {
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
+    column->addWidget(named(new QLabel(QStringLiteral("On hand: 161.5"), &window), "label"));
+    column->addWidget(named(new PaintedText(QStringLiteral("17.75 sold"), 4, &window), "painted"));
+    auto* taxes = new QComboBox(&window);
+    taxes->addItems({QStringLiteral("Shop default"), QStringLiteral("Reduced (17.5%)")});
+    column->addWidget(named(taxes, "taxes"));
+    column->addWidget(named(new mw::RecordTable({mw::RecordTableColumn(QStringLiteral("Stock"), 1)},
+                                                {{mw::RecordTableCell("2.5")}}, {}, 36, &window),
+                            "stock"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    mwtest::settleLayouts();
+    const QString all = mwtest::unreadableTexts(&window, false).join(QLatin1Char('\n'));
+    for (const char* expected :
+         {"label \"On hand: 161.5\" — writes 161.5", "painted \"17.75 sold\" — writes 17.75",
+          "taxes \"Reduced (17.5%)\" — writes 17.5", "\"2.5\" — writes 2.5"})
+        QVERIFY2(all.contains(QString::fromUtf8(expected)),
+                 qPrintable(QString::fromUtf8(expected) + " not in:\n" + all));
+    // The same figures in a point shop are its own form.
+    mw::MoneyFormat::setCurrent(mw::MoneyFormat());
+    QVERIFY2(mwtest::whyPointDecimals(&window).isEmpty(),
+             qPrintable(mwtest::whyPointDecimals(&window).join('\n')));
+    mw::MoneyFormat::setCurrent(saved);
 }
 
 void ScreenKitTest::writesOnePicturePerLook() {

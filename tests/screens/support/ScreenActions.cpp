@@ -299,7 +299,7 @@ QString lookTagNow() {
 
 QStringList unreadableTexts(const QWidget* root, bool language) {
     QStringList found = whyWidgetTextsClipped(root);
-    found << whyTableTextsCut(root) << whyDrawnTextCut(root) << whyOutOfReach(root);
+    found << whyTableTextsCut(root) << whyDrawnTextCut(root) << whyOutOfReach(root) << whyPointDecimals(root);
     if (language)
         found << whyNotInLanguage(root) << whyFiguresTurnedRound(root);
     return found;

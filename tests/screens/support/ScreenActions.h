@@ -88,9 +88,9 @@ QStringList whyNeverAtRest(const QWidget* root);
 // Empty when the text of every shown label, button and line edit under root fits its box: plain
 // one-line text as wide and as tall as it is drawn, a word-wrapped label as tall as its lines
 // need, a line edit's text as tall as its font; when every table shows its labels and figures
-// whole (TableFigures), every painted text fits its box and nothing stands out of reach
-// (ScreenChecks). Otherwise one line per finding. The findings KnownFindings lists for this
-// test function, screen size and look are left out.
+// whole (TableFigures), every painted text fits its box, nothing stands out of reach and, in a
+// shop with a decimal comma, no figure is written with a point for it (ScreenChecks). Otherwise one line per
+// finding. The findings KnownFindings lists for this test function, screen size and look are left out.
 QString whyTextClipped(const QWidget* root);
 // Every finding of whyTextClipped, none left out, and with `language` also the texts a
 // translated look shows in English or joins word by word (whyNotInLanguage), and the dates and

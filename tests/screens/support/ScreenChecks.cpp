@@ -5,6 +5,7 @@
 #include "app/tables/RecordTable.h"
 #include "app/tables/RecordTableModel.h"
 #include "app/widgets/lists/ElidedLabel.h"
+#include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "i18n/TranslationTables.h"
 
@@ -398,6 +399,159 @@ QStringList whyFiguresTurnedRound(const QWidget* root) {
                 why << QStringLiteral("%1 \"%2\" — turned round: drawn as \"%3\"")
                            .arg(nameOf(w), wanted,
                                 drawn.trimmed().replace(QLatin1Char('\n'), QStringLiteral(" / ")));
+        }
+    }
+    return why;
+}
+
+namespace {
+
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Whether a run of digits and marks is a figure with a point for its decimal mark. A point
+// before a group of three digits, the first group no more than three digits and not a lone
+// zero, is a thousands mark ("1.250", "12.345.678,5"); more than one point elsewhere is a date,
+// a version or an address ("22.12.2026", "1.4.2", "127.0.0.1").
+bool pointAsDecimalMark(const QString& run) {
+    // A point after the last comma writes the decimals as a point shop does ("1,234.50").
+    if (const qsizetype lastComma = run.lastIndexOf(QLatin1Char(','));
+        lastComma >= 0 && run.indexOf(QLatin1Char('.'), lastComma) > lastComma)
+        return true;
+    const qsizetype comma = run.indexOf(QLatin1Char(','));
+    const QStringList groups = run.left(comma < 0 ? run.size() : comma).split(QLatin1Char('.'));
+    if (groups.size() < 2)
+        return false;
+    const QString& first = groups.front();
+    bool grouping = first.size() <= 3 && !first.startsWith(QLatin1Char('0'));
+    for (qsizetype i = 1; i < groups.size(); ++i)
+        grouping = grouping && groups[i].size() == 3;
+    if (grouping)
+        return false;
+    // A lone point between two digit runs, or points before the decimal comma that group badly.
+    return groups.size() == 2 || comma >= 0;
+}
+
+void addLine(QStringList& lines, const QString& text) {
+    if (!text.trimmed().isEmpty())
+        lines << text;
+}
+
+// What a shown widget puts before a person: its text, or the lines it paints itself.
+QStringList shownTexts(QWidget* w) {
+    QStringList texts;
+    if (const auto* label = qobject_cast<const QLabel*>(w)) {
+        QString text = label->text();
+        if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(text))
+            text.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
+        addLine(texts, text);
+    } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        addLine(texts, button->text());
+    } else if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+        addLine(texts, edit->text().isEmpty() ? edit->placeholderText() : edit->text());
+    } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+        // Every choice: opening it shows them all.
+        for (int i = 0; i < combo->count(); ++i)
+            addLine(texts, combo->itemText(i));
+    } else if (const auto* group = qobject_cast<const QGroupBox*>(w)) {
+        addLine(texts, group->title());
+    } else if (const auto* tabs = qobject_cast<const QTabBar*>(w)) {
+        for (int i = 0; i < tabs->count(); ++i)
+            addLine(texts, tabs->tabText(i));
+    } else if (const auto* table = qobject_cast<const QTableView*>(w)) {
+        const QAbstractItemModel* model = table->model();
+        for (int r = 0; model && r < model->rowCount() && r < 500; ++r)
+            for (int c = 0; c < model->columnCount(); ++c)
+                if (!table->isColumnHidden(c))
+                    addLine(texts, model->index(r, c).data(Qt::DisplayRole).toString());
+    }
+    // Lists, grids and tables are painted by their delegates (which may draw what no cell's text
+    // holds), the program's own widgets by themselves: read the lines as they are drawn, the
+    // runs of one baseline joined.
+    QWidget* painted = nullptr;
+    if (auto* view = qobject_cast<QAbstractItemView*>(w); view && !qobject_cast<QHeaderView*>(view))
+        painted = view->viewport();
+    else if (ownWidget(w) && !qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) &&
+             !qobject_cast<QAbstractScrollArea*>(w))
+        painted = w;
+    if (painted) {
+        std::map<int, std::vector<DrawnRun>> lines;
+        // Painted afresh: only the comma shop's checks pay for it, and a kept run of a widget
+        // painted before could be another's.
+        for (const DrawnRun& run : ownDrawnRuns(painted))
+            if (!run.room.isEmpty())
+                lines[qRound(run.at.y())].push_back(run);
+        for (auto& [y, runs] : lines) {
+            std::sort(runs.begin(), runs.end(),
+                      [](const DrawnRun& a, const DrawnRun& b) { return a.at.x() < b.at.x(); });
+            QString line;
+            qreal end = runs.front().at.x();
+            for (const DrawnRun& run : runs) {
+                if (!line.isEmpty() && run.at.x() - end > 1.5)
+                    line += QLatin1Char(' ');
+                line += run.text;
+                end = run.at.x() + run.width;
+            }
+            addLine(texts, line);
+        }
+    }
+    return texts;
+}
+
+}  // namespace
+
+QStringList pointDecimalFigures(const QString& text) {
+    QStringList found;
+    const auto isMark = [](QChar c) { return c == QLatin1Char('.') || c == QLatin1Char(','); };
+    for (qsizetype i = 0; i < text.size();) {
+        if (!isDigit(text[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() &&
+               (isDigit(text[end]) || (isMark(text[end]) && end + 1 < text.size() && isDigit(text[end + 1]))))
+            ++end;
+        const QString run = text.mid(i, end - i);
+        // A code or a part of one: letters or joining marks against the figure ("BRD-1.5",
+        // "v2.1", "#4.5", "1.5/2" of a date, "12:30.5" of a time). A minus before it is a sign.
+        const QChar before = i > 0 ? text[i - 1] : QChar();
+        const QChar beforeThat = i > 1 ? text[i - 2] : QChar();
+        const QChar after = end < text.size() ? text[end] : QChar();
+        const bool joinedBefore = before.isLetter() || before == QLatin1Char('_') ||
+                                  before == QLatin1Char('#') || before == QLatin1Char(':') ||
+                                  before == QLatin1Char('/') || before == QLatin1Char('.') ||
+                                  ((before == QLatin1Char('-')) && (beforeThat.isLetterOrNumber()));
+        const bool joinedAfter =
+            ((after == QLatin1Char('-') || after == QLatin1Char('/') || after == QLatin1Char(':') ||
+              after == QLatin1Char('_')) &&
+             end + 1 < text.size() && text[end + 1].isLetterOrNumber()) ||
+            (after == QLatin1Char('.') && end + 1 < text.size() && text[end + 1].isLetter());
+        if (!joinedBefore && !joinedAfter && pointAsDecimalMark(run))
+            found << run;
+        i = end;
+    }
+    return found;
+}
+
+QStringList whyPointDecimals(const QWidget* root) {
+    QStringList why;
+    if (mw::MoneyFormat::current().decimalSeparator != QStringLiteral(","))
+        return why;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(const_cast<QWidget*>(root));
+    for (QWidget* w : widgets) {
+        if (!shown(w, root))
+            continue;
+        for (const QString& text : shownTexts(w)) {
+            if (shopTyped().contains(text.trimmed()))
+                continue;
+            const QStringList figures = pointDecimalFigures(text);
+            if (!figures.isEmpty())
+                why << QStringLiteral("%1 \"%2\" — writes %3 with a point for its decimal mark")
+                           .arg(nameOf(w), QString(text).replace(QLatin1Char('\n'), QStringLiteral(" / ")),
+                                figures.join(QStringLiteral(", ")));
         }
     }
     return why;

@@ -24,6 +24,13 @@ QStringList whyNotInLanguage(const QWidget* root);
 // In a right-to-left look: dates, times and signed or punctuated figures in a label or button
 // that are drawn turned round ("09:02 22-12-2026" for "2026-12-22 09:02", "$32.00-").
 QStringList whyFiguresTurnedRound(const QWidget* root);
+// In a shop that writes a comma for its decimal mark: shown figures written with a point for it
+// ("161.5", "17.0%"), in labels, buttons, fields, drop-downs, tabs, table cells and the texts the
+// program's own widgets and delegates paint. A thousands group ("1.250"), a date, a time, a
+// version, an address ("127.0.0.1") and a code ("BRD-1.5", "v2.1") are no such figure.
+QStringList whyPointDecimals(const QWidget* root);
+// The figures of one text that whyPointDecimals finds.
+QStringList pointDecimalFigures(const QString& text);
 // Counts every text in the value (a request's body) as typed by the shop: a name, not the
 // program's text.
 void countAsShopTyped(const mw::Json& value);

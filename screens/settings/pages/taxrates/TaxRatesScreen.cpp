@@ -40,7 +40,7 @@ std::string ratePath(const Json& rate) {
 }  // namespace
 
 QString TaxRatesScreen::percentText(double rate) {
-    return QString::fromStdString(shortestFixedText(rate)) + QLatin1Char('%');
+    return formatPercent(rate);
 }
 
 TaxRatesScreen::TaxRatesScreen(QWidget* parent) : QDialog(parent) {
@@ -139,9 +139,9 @@ void TaxRatesScreen::editRate(const std::optional<Json>& rate, const QString& st
         auto* value = new FormField(QStringLiteral("taxRateRate"), mw::tr("Rate (%)"));
         value->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         if (rate)
-            value->edit()->setText(QString::fromStdString(shortestFixedText(numberOf(*rate, "rate"))));
+            value->edit()->setText(numberInputText(numberOf(*rate, "rate")));
         else if (startRate)
-            value->edit()->setText(QString::fromStdString(shortestFixedText(*startRate)));
+            value->edit()->setText(numberInputText(*startRate));
         QWidget* rateBox = SettingsPageParts::withSuffix(value, QStringLiteral("%"));
         dialog.addPart(rateBox, {},
                        [value](Json& body) { body["rate"] = parseMoney(value->text()).value_or(0.0); });

@@ -4,6 +4,7 @@
 // under the form with the typing kept, and the recipe editor's reading of its lines.
 #include "core/values/Numbers.h"
 #include "screens/support/ScreenActions.h"
+#include "screens/support/ScreenChecks.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
 #include "support/QtTestRegistry.h"
@@ -126,7 +127,7 @@ void ProductDialogTest::createAndEditWithEveryPart() {
         retype(d, "productSaleEdit", dec("1500.25"));
         retype(d, "productWholesaleEdit", dec("1400"));
         retype(d, "productReorderEdit", dec("2.5"));
-        pick(d, "productTax", "Standard (16.0%)");
+        pick(d, "productTax", "Standard (16%)");
         mwtest::child<QCheckBox>(d, "track_serial")->setChecked(true);
         retype(d, "warranty_monthsEdit", "12 ");
         QTest::mouseClick(
@@ -183,7 +184,7 @@ void ProductDialogTest::createAndEditWithEveryPart() {
     screen.showProductDialog(listed(screen, "Power Bank"));
     QVERIFY(edit.ran());
     QVERIFY2(edit.failure().isEmpty(), qPrintable(edit.failure()));
-    QCOMPARE(reorderStarted, QString("2.5"));
+    QCOMPARE(reorderStarted, dec("2.5"));
     QCOMPARE(warrantyStarted, QString("12"));
     QCOMPARE(vendorStarted, QString("Acme"));
     QCOMPARE(productRow(env, "Power Bank").value("tax_class", Json()), Json());
@@ -402,6 +403,7 @@ void ProductDialogTest::startsFromTheListedRowWithoutReadingTheListAgain() {
     mwtest::ScreenTestEnv env;
     env.setModules({"price_lists", "reorder"});
     env.call("POST", "/tax-classes", Json{{"name", "Standard"}, {"rate", 16}});
+    env.call("POST", "/tax-classes", Json{{"name", "Reduced"}, {"rate", 17.5}});
     const auto settingsOf = [&](const char* product, const Json& body) {
         env.call("PUT", "/products/" + std::to_string(env.shop().products.at(product)) + "/settings", body);
     };
@@ -423,21 +425,25 @@ void ProductDialogTest::startsFromTheListedRowWithoutReadingTheListAgain() {
         QString tax, wholesale, reorder;
     };
     const Case cases[] = {
-        {"Phone Charger", "Standard (16.0%)", mw::moneyInputText(1400), ""},
-        {"Cheddar 200g", "Shop default", "", "2.5"},
+        {"Phone Charger", "Standard (16%)", mw::moneyInputText(1400), ""},
+        {"Cheddar 200g", "Shop default", "", dec("2.5")},
         {"Croissant", "Shop default", "", "5"},
     };
     for (const Case& c : cases) {
         const int listReads = env.calls().count("GET", "/products");
         QString tax, wholesale, reorder;
+        QStringList points;
         auto open = mwtest::whenModal<QDialog>([&](QDialog* d) {
             tax = mwtest::child<QComboBox>(d, "productTax")->currentText();
+            // Every rate it offers and every figure it starts from, in the shop's writing.
+            points = mwtest::whyPointDecimals(d);
             wholesale = mwtest::child<QLineEdit>(d, "productWholesaleEdit")->text();
             reorder = mwtest::child<QLineEdit>(d, "productReorderEdit")->text();
             d->reject();
         });
         screen.showProductDialog(listed(screen, c.product));
         QVERIFY2(open.ran() && open.failure().isEmpty(), c.product);
+        QVERIFY2(points.isEmpty(), qPrintable(points.join('\n')));
         QCOMPARE(tax, c.tax);
         QCOMPARE(wholesale, c.wholesale);
         QCOMPARE(reorder, c.reorder);
@@ -502,13 +508,13 @@ void ProductDialogTest::recipeEditorReadsItsLines() {
     QCOMPARE(state.candidates().size(), 1u);
     QCOMPARE(state.unitOf(22), QString("ml"));
     QCOMPARE(state.unitOf(99), QString());
-    QCOMPARE(state.quantityTexts, (std::vector<QString>{"0.25", "", "2"}));
+    QCOMPARE(state.quantityTexts, (std::vector<QString>{dec("0.25"), "", "2"}));
     state.quantityTexts[1] = dec("1.5");
     QCOMPARE(state.finish(), (std::vector<mw::RecipeLine>{{22, 0.25}, {21, 1.5}}));
     state.quantityTexts = {"", "0", "3"};
     QVERIFY(state.finish().empty());
     QCOMPARE(mw::recipeQuantityText(3), QString("3"));
-    QCOMPARE(mw::recipeQuantityText(0.5), QString("0.5"));
+    QCOMPARE(mw::recipeQuantityText(0.5), dec("0.5"));
 }
 
 void ProductDialogTest::screenshots() {

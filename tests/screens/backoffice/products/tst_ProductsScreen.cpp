@@ -1,6 +1,7 @@
 // The products tab through its widgets against the real backend: what a row shows, the search
 // and the three filters, the buttons each right brings, a failed load, and the pictures.
 #include "screens/support/ScreenActions.h"
+#include "screens/support/ScreenChecks.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "screens/support/Screenshots.h"
 #include "support/QtTestRegistry.h"
@@ -120,6 +121,9 @@ void ProductsScreenTest::rowCells_data() {
     QTest::newRow("below nothing") << variant("9", nullptr, "3", "1") << -0.5 << -1.0 << "9"
                                    << "67%"
                                    << "-0.5" << int(S::Out);
+    QTest::newRow("thousands by weight") << variant("9", nullptr, "3", "1") << 1240.25 << -1.0 << "9"
+                                         << "67%"
+                                         << "1,240.25" << int(S::InStock);
     QTest::newRow("no variant") << Json::array() << 1.0 << -1.0 << "no barcode"
                                 << "-"
                                 << "1" << int(S::InStock);
@@ -331,6 +335,8 @@ void ProductsScreenTest::aNarrowPageShowsFiltersAndHeadersWhole() {
     env.call("POST", "/vendors", Json{{"name", "Acme Foods"}});
     // A price in thousands: the figure columns take their room before the texts share the rest.
     env.addProduct({"Basmati Rice 5kg", 1850, "Grocery", "", "RIC-05", 1240, 1520});
+    // Stock sold by weight: its figures in the shop's writing.
+    env.addProduct({"Almond Flour", 9.50, "Grocery", "", "ALM-01", 161.5, 6});
     env.signInAs("owner");
     // In the shop's own look, in every language; the page as the frame leaves it on a 1024 x 600
     // screen (beside the navigation rail, under the top bar), and a little wider.
@@ -395,6 +401,8 @@ void ProductsScreenTest::aNarrowPageShowsFiltersAndHeadersWhole() {
             // Where the page is a little wider, the vendor has its column again.
             if (width == 1000)
                 QVERIFY2(!view->isColumnHidden(2), qPrintable(where));
+            const QStringList points = mwtest::whyPointDecimals(&page);
+            QVERIFY2(points.isEmpty(), qPrintable(points.join('\n') + where));
         }
     mwtest::applyLook({});
 }

@@ -106,7 +106,7 @@ void StockAdjustTest::addAndRemove() {
     screen.openStockCorrection(*productNamed(screen, "Cheddar 200g"));
     QVERIFY(add.ran());
     QVERIFY2(add.failure().isEmpty(), qPrintable(add.failure()));
-    QCOMPARE(onHandLine, QString("On hand now: 2.5"));
+    QCOMPARE(onHandLine, "On hand now: 2" + mw::MoneyFormat::current().decimalSeparator + "5");
     QCOMPARE(env.calls().count("POST", "/stock/adjust"), 1);
     QCOMPARE(onHand(env, "Cheddar 200g"), 5.0);
     // The table reloads with the new figure.

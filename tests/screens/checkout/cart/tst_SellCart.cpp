@@ -185,7 +185,8 @@ void SellCartTest::scaleCodesSellTheirWeight() {
     till.scan(QStringLiteral("2012345015005"));  // long item code, 1.500
     till.scan(QStringLiteral("2054321002500"));  // short item code, 0.250
     QCOMPARE(till.lines(), (Lines{{"Loose Dates", 1.5}, {"Mixed Nuts", 0.25}}));
-    QCOMPARE(mwtest::child<QToolButton>(till.row(0), "cartLineQuantity")->text(), QStringLiteral("1.5"));
+    QCOMPARE(mwtest::child<QToolButton>(till.row(0), "cartLineQuantity")->text(),
+             "1" + mw::MoneyFormat::current().decimalSeparator + "5");
     QCOMPARE(till.rowText(0, "cartLineTotal"), mw::formatMoney(12));
 
     // A wrong check digit is plain text: no product has that name.
@@ -310,7 +311,8 @@ void SellCartTest::rowButtonsChangeTheLine() {
     QCOMPARE(till.lines(), (Lines{{"Bread Loaf", 1.5}}));
     till.press(0, "cartLineMore");
     QCOMPARE(till.lines(), (Lines{{"Bread Loaf", 1.75}}));
-    QCOMPARE(mwtest::child<QToolButton>(till.row(0), "cartLineQuantity")->text(), QStringLiteral("1.75"));
+    QCOMPARE(mwtest::child<QToolButton>(till.row(0), "cartLineQuantity")->text(),
+             "1" + mw::MoneyFormat::current().decimalSeparator + "75");
 
     // Text that does not read changes nothing; 0.0004 rounds to nothing and removes the line.
     auto junk = mwtest::whenModal<mw::QuantityDialog>([](mw::QuantityDialog* d) {

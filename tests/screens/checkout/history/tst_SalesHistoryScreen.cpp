@@ -244,6 +244,7 @@ void SalesHistoryScreenTest::readingRecords() {
 
 void SalesHistoryScreenTest::typedReturnQuantities() {
     mwtest::ScreenTestEnv env;  // for the shop's money format
+    env.signInAs("owner");
     mw::SaleRecord sale;
     for (std::int64_t id : {1, 2, 3, 4, 5, 6, 7, 8})
         sale.lines.push_back(mw::SaleLineRecord{id, "Item", 3});
@@ -262,17 +263,20 @@ void SalesHistoryScreenTest::typedReturnQuantities() {
                                        Json{{"sale_line_id", 2}, {"quantity", 0.25}},
                                        Json{{"sale_line_id", 7}, {"quantity", 2.346}}});
     QCOMPARE(QString::fromStdString(lines.dump()), QString::fromStdString(expected.dump()));
-    QCOMPARE(mw::soldLineText(mw::SaleLineRecord{1, "Bread Loaf", 2}), QString("Bread Loaf (sold 2.0)"));
-    QCOMPARE(mw::soldLineText(mw::SaleLineRecord{1, "Cheese", 0.25}), QString("Cheese (sold 0.25)"));
+    // Quantities in the shop's own writing, a whole one without decimals.
+    QCOMPARE(mw::soldLineText(mw::SaleLineRecord{1, "Bread Loaf", 2}), QString("Bread Loaf (sold 2)"));
+    QCOMPARE(mw::soldLineText(mw::SaleLineRecord{1, "Cheese", 0.25}), "Cheese (sold " + typed("0.25") + ")");
+    QCOMPARE(mw::soldLineText(mw::SaleLineRecord{1, "Flour", 1250}),
+             env.commaDecimal() ? QString("Flour (sold 1.250)") : QString("Flour (sold 1,250)"));
     // What earlier returns took back is shown with what is left.
     QCOMPARE(mw::soldLineText(mw::SaleLineRecord{1, "Bread Loaf", 3, 1.5}),
-             QString("Bread Loaf (sold 3.0, 1.5 left)"));
+             "Bread Loaf (sold 3, " + typed("1.5") + " left)");
     QCOMPARE(mw::soldLineText(mw::SaleLineRecord{1, "Bread Loaf", 2, 2}),
-             QString("Bread Loaf (sold 2.0, all returned)"));
+             QString("Bread Loaf (sold 2, all returned)"));
     mw::applyUiLanguage("es");
     const QString spanish = mw::soldLineText(mw::SaleLineRecord{1, "Bread Loaf", 3, 1.5});
     mw::applyUiLanguage("en");
-    QCOMPARE(spanish, QString("Bread Loaf (vendido 3.0, quedan 1.5)"));
+    QCOMPARE(spanish, "Bread Loaf (vendido 3, quedan " + typed("1.5") + ")");
     const Json returned =
         Json::parse(R"({"id": 3, "product_variant_id": 9, "quantity": "2.000", "returned_quantity": 0.5})");
     QCOMPARE(mw::SaleLineRecord::fromJson(returned).left(), 1.5);
@@ -282,11 +286,16 @@ void SalesHistoryScreenTest::longReturnKeepsItsFieldsBesideTheScrollBar() {
     mwtest::ScreenTestEnv env;
     mw::SaleRecord sale;
     sale.invoiceNumber = "INV-20261216-00001";
+    env.signInAs("owner");
+    // Whole and weighed lines, some partly returned: every figure in the shop's writing.
     for (std::int64_t id = 1; id <= 14; ++id)
-        sale.lines.push_back(mw::SaleLineRecord{id, "Bread Loaf", 2});
+        sale.lines.push_back(id % 2 ? mw::SaleLineRecord{id, "Bread Loaf", 1}
+                                    : mw::SaleLineRecord{id, "Cheddar 200g", 1.5, id % 4 ? 0.25 : 0.0});
     mw::ReturnDialog dialog(sale);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QString clipped = mwtest::whyTextClipped(&dialog);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
     auto* scroll = mwtest::child<QScrollArea>(&dialog, "returnLinesScroll");
     QVERIFY(scroll && scroll->verticalScrollBar()->isVisible());
     // The first rows are in view: their fields whole, none of them under the bar.
@@ -559,7 +568,7 @@ void SalesHistoryScreenTest::refusedAndEmptyReturns() {
     });
     QTest::mouseClick(mwtest::child<QPushButton>(cards(screen).at(0), "saleReturn"), Qt::LeftButton);
     QVERIFY(look.ran());
-    QCOMPARE(shown, QString("Bread Loaf (sold 2.0, all returned)"));
+    QCOMPARE(shown, QString("Bread Loaf (sold 2, all returned)"));
     QVERIFY(!open);
 }
 

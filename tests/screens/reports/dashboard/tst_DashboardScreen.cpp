@@ -4,6 +4,7 @@
 #include "screens/reports/dashboard/DashboardFixtures.h"
 #include "screens/support/DrawnTexts.h"
 #include "screens/support/ScreenActions.h"
+#include "screens/support/ScreenChecks.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "support/Contrast.h"
 #include "support/QtTestRegistry.h"
@@ -144,6 +145,26 @@ class DashboardScreenTest : public QObject {
         QCOMPARE(opened, (QStringList{"Inventory", "Purchasing", "Inventory", "Checkout"}));
         const QString clipped = mwtest::whyTextClipped(&screen);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
+    }
+
+    // Best sellers sold by weight and by the piece: their counts in the shop's writing, a whole
+    // one without decimals.
+    void bestSellersInTheShopsNumbers() {
+        mwtest::ScreenTestEnv env;
+        mwtest::FixedClock clock(localAt("2026-12-14", 9, 0));
+        mwtest::signInOnce(env);
+        env.openTill(20);
+        mwtest::cashSale(env, {{"Bread Loaf", 17.75}, {"Cheddar 200g", 1}}, 50);
+        clock.set(localAt("2026-12-14", 15, 0));
+        DashboardScreen screen([](const QString&) {});
+        screen.resize(1280, 900);
+        screen.show();
+        QVERIFY(loaded(screen));
+        const QStringList points = mwtest::whyPointDecimals(&screen);
+        QVERIFY2(points.isEmpty(), qPrintable(points.join('\n')));
+        const QString point = mw::MoneyFormat::current().decimalSeparator;
+        QCOMPARE(labelText(screen.findChild<QWidget*>("seller_1"), "sellerUnits"), "17" + point + "75 sold");
+        QCOMPARE(labelText(screen.findChild<QWidget*>("seller_2"), "sellerUnits"), QStringLiteral("1 sold"));
     }
 
     // A week across the end of summer time in New York (1 November 2026 has 25 hours there):

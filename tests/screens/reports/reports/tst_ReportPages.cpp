@@ -113,13 +113,13 @@ void ReportPagesTest::profitShowsTheHandWorkedFiguresAndExportsThem() {
     QCOMPARE(reportLabelText(&page, "profitRevenueValue"), reportMoney(40));
     QCOMPARE(reportLabelText(&page, "profitCostValue"), reportMoney(32));
     QCOMPARE(reportLabelText(&page, "profitGrossValue"), reportMoney(8));
-    QCOMPARE(reportLabelText(&page, "profitGrossCaption"), QString("Gross profit \u00B7 20.0%"));
+    QCOMPARE(reportLabelText(&page, "profitGrossCaption"), QString("Gross profit \u00B7 20%"));
     const auto rows = mwtest::tableTexts(&page, "profitTable");
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0],
-             (QStringList{"Tea Tin", "3.0", reportMoney(30), reportMoney(18), reportMoney(12), "40.0%"}));
+             (QStringList{"Tea Tin", "3", reportMoney(30), reportMoney(18), reportMoney(12), "40%"}));
     QCOMPARE(rows[1],
-             (QStringList{"=Jam Jar", "2.0", reportMoney(10), reportMoney(14), reportMoney(-4), "-40.0%"}));
+             (QStringList{"=Jam Jar", "2", reportMoney(10), reportMoney(14), reportMoney(-4), "-40%"}));
     // The loss stands out in red and bold.
     auto* table = page.findChild<mw::RecordTable*>("profitTable");
     QVERIFY(table->model()->cell(1, 4)->bold);
@@ -140,7 +140,7 @@ void ReportPagesTest::profitShowsTheHandWorkedFiguresAndExportsThem() {
     QCOMPARE(lines[3], QString("'=Jam Jar,2.0,10.0,14.0,-4.0,-40.0"));
     QCOMPARE(page.exportTitle(), QString("Profit"));
 
-    // In Urdu the margin still reads "20.0%", its sign after the digits.
+    // In Urdu the margin still reads "20%", its sign after the digits.
     mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("ur"));
     {
         mw::ProfitReport urdu;
@@ -151,7 +151,7 @@ void ReportPagesTest::profitShowsTheHandWorkedFiguresAndExportsThem() {
         QVERIFY(caption);
         const QString drawn = mwtest::withoutBlanks(mwtest::drawnLines(caption).join(QString()));
         mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
-        QVERIFY2(drawn.contains(QStringLiteral("20.0%")), qPrintable(drawn));
+        QVERIFY2(drawn.contains(QStringLiteral("20%")), qPrintable(drawn));
     }
 }
 
@@ -399,7 +399,7 @@ void ReportPagesTest::vendorsGatherSalesWithoutAVendor() {
     QVERIFY(mwtest::waitLoaded(&page));
     QCOMPARE(env.calls().count("GET", "/reports/vendors?from=2026-12-07&to=2026-12-14"), 1);
     rows = mwtest::tableTexts(&page, "vendorSalesTable");
-    QCOMPARE(rows.value(1).value(2), QString("2.5"));
+    QCOMPARE(rows.value(1).value(2), "2" + mw::MoneyFormat::current().decimalSeparator + "5");
     QCOMPARE(rows.value(1).value(4), QString("1%"));
     lines = mwtest::exportCsvLines(page.exportButton(), home_);
     QCOMPARE(lines.value(3), QString("Acme,1,2.5,0.2,0.5"));
@@ -491,7 +491,7 @@ void ReportPagesTest::profitAndLossMatchesTheStatement() {
         QCOMPARE(env.calls().count("GET", "/reports/pnl?from=2026-12-01&to=2026-12-14"), 1);
         QCOMPARE(chipsSelected(&page), QStringList{"monthPreset_this"});
         QVERIFY(page.findChild<QLabel*>("statementNoExpenses"));
-        QCOMPARE(statement(&page).last(), mw::tr("Net profit") + " [20.0%] = " + mw::formatMoney(8));
+        QCOMPARE(statement(&page).last(), mw::tr("Net profit") + " [20%] = " + mw::formatMoney(8));
         const QStringList lines = mwtest::exportCsvLines(page.exportButton(), home_);
         QCOMPARE(lines.mid(1), (QStringList{"Item,Amount", "Revenue (ex tax),40.0", "Cost of goods,32.0",
                                             "Gross profit,8.0", "Total expenses,0.0", "Net profit,8.0"}));
@@ -505,9 +505,9 @@ void ReportPagesTest::profitAndLossMatchesTheStatement() {
     QVERIFY(mwtest::waitLoaded(&page));
     QCOMPARE(statement(&page), (QStringList{mw::tr("Revenue (ex tax)") + " = " + mw::formatMoney(40),
                                             mw::tr("Cost of goods") + " = " + mw::formatMoney(-32),
-                                            mw::tr("Gross profit") + " [20.0%] = " + mw::formatMoney(8),
+                                            mw::tr("Gross profit") + " [20%] = " + mw::formatMoney(8),
                                             "Rent = " + mw::formatMoney(-100),
-                                            mw::tr("Net profit") + " [-230.0%] = " + mw::formatMoney(-92)}));
+                                            mw::tr("Net profit") + " [-230%] = " + mw::formatMoney(-92)}));
     QVERIFY(!page.findChild<QLabel*>("statementNoExpenses"));
     // Each expense stands set in under the heading from the edge its language starts at, its
     // suggested category in the language.

@@ -81,7 +81,7 @@ void PromotionsScreenTest::promotionsAreMadeAndApplied() {
     QVERIFY2(percent.ran() && percent.failure().isEmpty(), qPrintable(percent.failure()));
     QVERIFY(pagetest::reloaded(page.page(), before));
     QCOMPARE(pagetest::rowTexts(&page, "promotion", "Detail"),
-             QStringList{QString::fromUtf8("10.0% off · everything")});
+             QStringList{QString::fromUtf8("10% off · everything")});
     QCOMPARE(promotionOnBread(env), 3.0);
 
     // Buy 2 get 1 on one product from a day picked in the shared calendar, within its bounds.

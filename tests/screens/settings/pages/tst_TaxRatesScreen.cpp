@@ -70,7 +70,7 @@ void TaxRatesScreenTest::ratesAreMadeChangedAndRefused() {
     QCOMPARE(env.calls().count("POST", "/tax-classes"), 2);
     QVERIFY(pagetest::reloaded(page.page(), before));
     QCOMPARE(pagetest::rowTexts(&page, "taxRate"), (QStringList{"Standard", "Zero rated"}));
-    QCOMPARE(page.findChildren<QLabel*>("taxRatePercent").at(0)->text(), QString("17.25%"));
+    QCOMPARE(page.findChildren<QLabel*>("taxRatePercent").at(0)->text(), typed + "%");
     QCOMPARE(pagetest::rowWhere(env, "/tax-classes", "name", "Standard")["rate"].get<double>(), 17.25);
 
     // Above 100: the server's message under the form, the typing kept; an empty rate then sends 0.
@@ -78,7 +78,7 @@ void TaxRatesScreenTest::ratesAreMadeChangedAndRefused() {
     before = page.page()->body();
     auto edit = mwtest::whenModal<mw::FormDialog>([&](mw::FormDialog* d) {
         QCOMPARE(d->windowTitle(), QString("Edit tax rate"));
-        QCOMPARE(mwtest::child<QLineEdit>(d, "taxRateRateEdit")->text(), QString("17.25"));
+        QCOMPARE(mwtest::child<QLineEdit>(d, "taxRateRateEdit")->text(), typed);
         pagetest::typeInto(d, "taxRateRateEdit", "150");
         refused = pagetest::save(d);
         kept = mwtest::child<QLineEdit>(d, "taxRateRateEdit")->text();
