@@ -137,7 +137,8 @@ TEST_F(BackupServiceTest, ThePlainCopyHasNoNameWhileItIsSealed) {
         }
     }
     ::close(watch);
-    EXPECT_EQ(events, (std::vector<std::string>{"plain made snapshot-", "plain gone snapshot-", "sealing begun"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"plain made snapshot-", "plain gone snapshot-", "sealing begun"}));
     EXPECT_TRUE(namesIn(mw::tmpDirOf(data)).empty());
 }
 
