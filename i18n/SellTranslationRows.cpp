@@ -36,6 +36,21 @@ const std::vector<TranslationRow>& sellTranslationRows() {
         {"Quote", "Presupuesto", "کوٹیشن", "कोटेशन", "কোটেশন"},
         {"Pay", "Cobrar", "ادائیگی", "भुगतान", "পরিশোধ"},
         {"Something went wrong.", "Algo salió mal.", "کچھ غلط ہو گیا۔", "कुछ गलत हो गया।", "কিছু ভুল হয়েছে।"},
+        // A write the disk refused.
+        {"The disk is full. Free some space and try again.",
+         "El disco está lleno. Libere espacio e inténtelo de nuevo.",
+         "ڈسک بھر گئی ہے۔ کچھ جگہ خالی کریں اور دوبارہ کوشش کریں۔",
+         "डिस्क भर गई है। कुछ जगह खाली करें और फिर से कोशिश करें।", "ডিস্ক পূর্ণ। কিছু জায়গা খালি করে আবার চেষ্টা করুন।"},
+        {"The shop's data folder cannot be written to. Check that your user account may read and write "
+         "it and the files in it, and that its disk is not read-only.",
+         "No se puede escribir en la carpeta de datos de la tienda. Compruebe que su cuenta de usuario "
+         "puede leer y escribir en ella y en sus archivos, y que su disco no es de solo lectura.",
+         "دکان کے ڈیٹا فولڈر میں لکھا نہیں جا سکتا۔ دیکھیں کہ آپ کا صارف اکاؤنٹ اسے اور اس کی فائلیں "
+         "پڑھ اور لکھ سکتا ہے، اور اس کی ڈسک صرف پڑھنے کے لیے نہیں ہے۔",
+         "दुकान के डेटा फ़ोल्डर में लिखा नहीं जा सकता। जाँचें कि आपका उपयोगकर्ता खाता इसे और इसकी "
+         "फ़ाइलों को पढ़ और लिख सकता है, और इसकी डिस्क केवल पढ़ने के लिए नहीं है।",
+         "দোকানের ডেটা ফোল্ডারে লেখা যাচ্ছে না। দেখুন আপনার ব্যবহারকারী অ্যাকাউন্ট এটি ও এর ফাইলগুলো "
+         "পড়তে ও লিখতে পারে কিনা, এবং এর ডিস্ক শুধু-পড়ার নয়।"},
         // The till's gift cards and warranty check dialogs.
         {"Sell a gift card", "Vender una tarjeta regalo", "گفٹ کارڈ فروخت کریں", "गिफ़्ट कार्ड बेचें",
          "গিফট কার্ড বিক্রি করুন"},

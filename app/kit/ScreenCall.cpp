@@ -117,7 +117,8 @@ QString ScreenCall::errorText(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const ApiError& e) {
-        return QString::fromStdString(e.message);
+        // The backend's fixed sentences are in the tables; typed and stored text passes as it is.
+        return mw::tr(QString::fromStdString(e.message));
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

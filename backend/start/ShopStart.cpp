@@ -8,6 +8,7 @@
 #include "core/db/DbKeyStore.h"
 #include "core/db/OpenDb.h"
 #include "core/db/ShopDataError.h"
+#include "core/db/StorageFault.h"
 #include "core/db/backup/BackupService.h"
 
 #include <sodium.h>
@@ -54,14 +55,14 @@ void wipe(std::string& secret) {
         case SQLITE_READONLY:
         case SQLITE_PERM:
         case SQLITE_AUTH:
-            throw ShopDataError(what + "Check that your user account may read and write the folder " +
-                                fs::path(path).parent_path().string() + " and the files in it.");
+            throw ShopDataError(what + kFolderReadOnlyText + " The folder is " +
+                                fs::path(path).parent_path().string() + ".");
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             throw ShopDataError(
                 what + "Another program is using it. Close it, or restart the computer, and try again.");
         case SQLITE_FULL:
-            throw ShopDataError(what + "The disk is full. Free some space and try again.");
+            throw ShopDataError(what + kDiskFullText);
         default:
             throw ShopDataError(what + "Restore your latest backup if this keeps happening.");
     }

@@ -5,9 +5,11 @@
 #include "core/api/RequestContext.h"
 #include "core/api/auth/AuthUser.h"
 #include "core/api/auth/Permissions.h"
+#include "core/api/input/EchoText.h"
 #include "core/api/input/Input.h"
 #include "core/api/input/UrlText.h"
 #include "core/db/Db.h"
+#include "core/db/StorageFault.h"
 #include "core/values/Numbers.h"
 
 namespace mw {
@@ -18,7 +20,7 @@ ApiDispatcher::ApiDispatcher(Db& db, std::string dataFolder, RouteTable routeTab
 ApiResponse ApiDispatcher::dispatch(const ApiRequest& request) {
     auto match = routeTable_.match(request.method, request.path);
     if (!match)
-        throw HttpAbort(404, "The route api" + request.path + " could not be found.");
+        throw HttpAbort(404, "The route api" + echoText(request.path) + " could not be found.");
     const Route& route = *match->route;
     RequestContext ctx(db_, request, std::move(match->params), dataFolder_);
     if (route.requiresAuth) {
@@ -88,6 +90,12 @@ Json ApiDispatcher::call(const std::string& method, const std::string& pathWithQ
         return std::move(dispatch(request).data);
     } catch (const HttpAbort& abort) {
         throw ApiError(abort.status(), abort.message(), abort.errors(), abort.code());
+    } catch (const std::exception& failure) {
+        // A full or read-only disk is told in words a shop owner can act on; anything else goes
+        // on as it came.
+        if (auto text = storageFaultText(failure))
+            throw ApiError(500, std::move(*text));
+        throw;
     }
 }
 

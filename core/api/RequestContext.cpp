@@ -1,6 +1,7 @@
 #include "core/api/RequestContext.h"
 
 #include "core/api/HttpAbort.h"
+#include "core/api/input/EchoText.h"
 #include "core/db/Db.h"
 #include "core/values/Numbers.h"
 #include "core/values/Times.h"
@@ -53,7 +54,8 @@ std::int64_t RequestContext::routeInt(const std::string& name) const {
 Json RequestContext::findOrFail(const std::string& table, const std::string& model, const Json& id) {
     Json row = db.find(table, id);
     if (row.is_null()) {
-        throw HttpAbort(404, "No query results for model [App\\Models\\" + model + "] " + asText(id));
+        throw HttpAbort(404,
+                        "No query results for model [App\\Models\\" + model + "] " + echoText(asText(id)));
     }
     return row;
 }

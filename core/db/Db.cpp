@@ -64,7 +64,7 @@ Db::~Db() {
 }
 
 void Db::raise(int rc) {
-    throw SqliteError(rc, sqlite3_errmsg(handle_));
+    throw SqliteError(rc, sqlite3_errmsg(handle_), sqlite3_system_errno(handle_));
 }
 
 sqlite3_stmt* Db::prepareKept(const std::string& sql) {

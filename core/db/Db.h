@@ -25,11 +25,15 @@ class DbRow;
 // An error reported by SQLite, with SQLite's own message.
 class SqliteError : public std::runtime_error {
   public:
-    SqliteError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    SqliteError(int code, const std::string& message, int systemErrno = 0)
+        : std::runtime_error(message), code_(code), systemErrno_(systemErrno) {}
     int code() const { return code_; }
+    // The system's error behind an I/O error (ENOSPC, EROFS...), or 0.
+    int systemErrno() const { return systemErrno_; }
 
   private:
     int code_;
+    int systemErrno_;
 };
 
 class Db {

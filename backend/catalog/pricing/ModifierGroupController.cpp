@@ -98,12 +98,12 @@ void replaceModifierOptions(Db& db, const Json& groupId, const Json& options) {
 
 const Rules& ModifierGroupController::modifierGroupRules() {
     static const Rules rules{
-        {"name", "required|string|max:80"},
+        {"name", "required|string|max:80|no_control"},
         {"required", "nullable|boolean"},
         {"multi", "nullable|boolean"},
         {"max_choices", "nullable|integer|min:1|max:50"},
         {"options", "required|array|min:1"},
-        {"options.*.name", "required|string|max:80"},
+        {"options.*.name", "required|string|max:80|no_control"},
         {"options.*.price_delta", "nullable|numeric"},
     };
     return rules;

@@ -18,7 +18,7 @@ namespace {
 
 Rules promotionRules() {
     return Rules{
-        {"name", "required|string|max:80"},
+        {"name", "required|string|max:80|no_control"},
         {"kind", "required|string|in:percent,fixed,buy_x_get_y"},
         {"value", "nullable|numeric|min:0"},
         {"buy_qty", "nullable|integer|min:1|max:99"},

@@ -14,7 +14,7 @@ namespace {
 
 const Rules& taxClassRules() {
     static const Rules rules{
-        {"name", "required|string|max:60"},
+        {"name", "required|string|max:60|no_control"},
         {"rate", "required|numeric|min:0|max:100"},
     };
     return rules;

@@ -6,6 +6,7 @@
 #include "backend/catalog/reports/SaleLineTotals.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
+#include "core/api/input/EchoText.h"
 #include "core/db/Db.h"
 #include "core/values/Numbers.h"
 #include "core/values/Times.h"
@@ -41,7 +42,7 @@ void ensureUniqueVendorName(RequestContext& ctx, const std::string& name, std::o
         params.push_back(*ownId);
     }
     if (!ctx.db.selectOne(sql, params).is_null())
-        abort(422, "There is already a vendor called \"" + name + "\".");
+        abort(422, "There is already a vendor called \"" + echoText(name) + "\".");
 }
 
 Json vendorValues(const Json& input, const std::string& name) {
@@ -55,7 +56,7 @@ Json vendorValues(const Json& input, const std::string& name) {
 
 const Rules& VendorController::vendorRules() {
     static const Rules rules{
-        {"name", "required|string|max:120"},
+        {"name", "required|string|max:120|no_control"},
         {"country", "nullable|string|max:60"},
         {"website", "nullable|string|max:120"},
         {"notes", "nullable|string|max:255"},

@@ -12,7 +12,7 @@ namespace mw {
 namespace {
 
 const Rules& nameRules() {
-    static const Rules rules{{"name", "required|string|max:255"}};
+    static const Rules rules{{"name", "required|string|max:255|no_control"}};
     return rules;
 }
 

@@ -89,11 +89,12 @@ Json findProduct(RequestContext& ctx) {
 Rules ProductController::productRules(RequestContext& ctx, std::optional<std::int64_t> ownVariantId) {
     const auto tenant = ctx.tenantId();
     return Rules{
-        {"name", "required|string|max:255"},
+        {"name", "required|string|max:255|no_control"},
         {"category_id",
          RuleList{"nullable", "integer", idOfShop(ctx.db, "categories", tenant, "category id")}},
-        {"barcode", RuleList{"nullable", "string", "max:100", ensureUniqueBarcode(ctx.db, ownVariantId)}},
-        {"sku", "nullable|string|max:100"},
+        {"barcode",
+         RuleList{"nullable", "string", "max:100", "no_control", ensureUniqueBarcode(ctx.db, ownVariantId)}},
+        {"sku", "nullable|string|max:100|no_control"},
         {"uom_id", RuleList{"nullable", "integer", idOfShop(ctx.db, "uoms", tenant, "uom id")}},
         {"cost_price", "required|numeric|min:0"},
         {"sale_price", "required|numeric|min:0"},

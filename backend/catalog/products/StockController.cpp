@@ -82,7 +82,7 @@ Json StockController::adjust(RequestContext& ctx) {
     const Json input = ctx.validate(Rules{
         {"product_variant_id", "required|integer"},
         {"quantity_delta", RuleList{"required", "numeric", RuleFunction(nonZeroDeltaRule)}},
-        {"reason", "required|string|max:255"},
+        {"reason", "required|string|max:255|no_control"},
     });
     const auto variantId = toInt(input["product_variant_id"]);
     const double delta = toDouble(input["quantity_delta"]);

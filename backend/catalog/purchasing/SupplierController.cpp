@@ -10,7 +10,7 @@ namespace mw {
 
 const Rules& SupplierController::supplierRules() {
     static const Rules rules{
-        {"name", "required|string|max:255"},
+        {"name", "required|string|max:255|no_control"},
         {"email", "nullable|email|max:255"},
         {"phone", "nullable|string|max:50"},
         {"address", "nullable|string|max:255"},

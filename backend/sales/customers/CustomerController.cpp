@@ -43,7 +43,7 @@ Json customerValues(const Json& input) {
 
 const Rules& CustomerController::customerRules() {
     static const Rules rules{
-        {"name", "required|string|max:255"},
+        {"name", "required|string|max:255|no_control"},
         {"phone", "nullable|string|max:50"},
         {"email", "nullable|email|max:255"},
         {"address", "nullable|string|max:255"},

@@ -4,6 +4,7 @@
 #include "backend/sales/giftcards/GiftCardController.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
+#include "core/api/input/EchoText.h"
 #include "core/db/Db.h"
 #include "core/values/Numbers.h"
 
@@ -15,12 +16,14 @@ Json activeCardOrFail(RequestContext& ctx, const Json& code) {
     const std::string trimmed = trimmedText(code);
     abortIf(trimmed.empty(), 422, "Enter the gift card code.");
     const Json card = GiftCardController::findActiveGiftCard(ctx, trimmed);
-    abortIf(card.is_null(), 422, "There is no active gift card with the code \"" + asText(code) + "\".");
+    abortIf(card.is_null(), 422,
+            "There is no active gift card with the code \"" + echoText(asText(code)) + "\".");
     return card;
 }
 
 [[noreturn]] void overspent(const Json& code, double balance) {
-    abort(422, "The gift card " + trimmedText(code) + " has only " + groupedNumberText(balance) + " left.");
+    abort(422, "The gift card " + echoText(trimmedText(code)) + " has only " + groupedNumberText(balance) +
+                   " left.");
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ Json GiftCardController::index(RequestContext& ctx) {
 Json GiftCardController::store(RequestContext& ctx) {
     const Json input = ctx.validate(Rules{
         {"amount", "required|numeric|min:0.01|max:1000000"},
-        {"code", "nullable|string|min:4|max:40"},
+        {"code", "nullable|string|min:4|max:40|no_control"},
         {"paid_by", "nullable|string|in:cash,card,mobile_wallet"},
         {"note", "nullable|string|max:120"},
     });

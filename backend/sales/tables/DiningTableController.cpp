@@ -37,7 +37,7 @@ void refuseTakenName(RequestContext& ctx, const std::string& name, const Json& e
 
 const Rules& DiningTableController::diningTableRules() {
     static const Rules rules{
-        {"name", "required|string|max:40"},
+        {"name", "required|string|max:40|no_control"},
         {"seats", "nullable|integer|min:1|max:99"},
         {"area", "nullable|string|max:40"},
     };

@@ -142,7 +142,7 @@ Json ShiftController::open(RequestContext& ctx) {
 Json ShiftController::cashMovement(RequestContext& ctx) {
     const Json input = ctx.validate(Rules{{"type", "required|in:in,out"},
                                           {"amount", "required|numeric|min:0.01|max:1000000"},
-                                          {"reason", "required|string|min:3|max:255"}});
+                                          {"reason", "required|string|min:3|max:255|no_control"}});
     const Json shift = ctx.db.transaction([&] {
         Json open = findOpenShift(ctx);
         abortIf(open.is_null(), 409, "Open the till first.");

@@ -127,10 +127,10 @@ Json AuthController::setup(RequestContext& ctx) {
     if (tenantCount(ctx.db) > 0)
         throw HttpAbort(403, "This installation is already set up.");
     Json input = ctx.validate(Rules{
-        {"shop_name", "required|string|max:255"},
+        {"shop_name", "required|string|max:255|no_control"},
         {"address", "nullable|string|max:255"},
-        {"admin_name", "required|string|max:255"},
-        {"admin_username", "required|string|max:100"},
+        {"admin_name", "required|string|max:255|no_control"},
+        {"admin_username", "required|string|max:100|no_control"},
         {"admin_password",
          RuleList{"required", "string", "min:6", kPasswordMaxRule, noNulCharacter("admin password")}},
         {"country_code", "nullable|string|max:2"},

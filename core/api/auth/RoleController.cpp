@@ -114,7 +114,8 @@ RuleFunction uniqueRoleName(Db& db, std::int64_t tenantId, std::optional<std::in
 
 Rules roleRules(Db& db, std::int64_t tenantId, std::optional<std::int64_t> roleId) {
     return Rules{
-        {"name", RuleList{"required", "string", "max:60", uniqueRoleName(db, tenantId, roleId)}},
+        {"name",
+         RuleList{"required", "string", "max:60", "no_control", uniqueRoleName(db, tenantId, roleId)}},
         {"permissions", "required|array"},
         {"permissions.*", "required|string|in:" + joined(allPermissionKeys())},
     };

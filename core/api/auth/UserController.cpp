@@ -127,8 +127,9 @@ Json UserController::index(RequestContext& ctx) {
 Json UserController::store(RequestContext& ctx) {
     const std::int64_t tenantId = ctx.tenantId();
     const Json input = ctx.validate(Rules{
-        {"name", "required|string|max:255"},
-        {"username", RuleList{"required", "string", "max:100", uniqueUsername(ctx.db, tenantId)}},
+        {"name", "required|string|max:255|no_control"},
+        {"username",
+         RuleList{"required", "string", "max:100", "no_control", uniqueUsername(ctx.db, tenantId)}},
         {"password", RuleList{"required", "string", "min:6", kPasswordMaxRule, noNulCharacter("password")}},
         {"role_id", RuleList{"required", "integer", roleOfShop(ctx.db, tenantId)}},
     });
@@ -159,7 +160,7 @@ Json UserController::update(RequestContext& ctx) {
     const Json user = findUserOrFail(ctx);
     const Json id = user["id"];
     const Json input = ctx.validate(Rules{
-        {"name", "required|string|max:255"},
+        {"name", "required|string|max:255|no_control"},
         {"role_id", RuleList{"required", "integer", roleOfShop(ctx.db, ctx.tenantId())}},
         {"password", RuleList{"nullable", "string", "min:6", kPasswordMaxRule, noNulCharacter("password")}},
         // "0" is how the staff screen says "keep the PIN": it passes and changes nothing.

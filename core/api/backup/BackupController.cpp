@@ -5,6 +5,7 @@
 #include "core/db/DataPaths.h"
 #include "core/db/Db.h"
 #include "core/db/ShopDataError.h"
+#include "core/db/StorageFault.h"
 #include "core/db/backup/BackupFiles.h"
 #include "core/db/backup/BackupService.h"
 
@@ -46,7 +47,10 @@ Json BackupController::stored(RequestContext& ctx, const BackupResult& result) {
 }
 
 void BackupController::failed(const std::exception& error) {
-    // A ShopDataError's message, or the text of an SQLite or file-system error.
+    // A full or read-only disk in its own words; else a ShopDataError's message, or the text of
+    // an SQLite or file-system error.
+    if (auto text = storageFaultText(error))
+        throw HttpAbort(500, std::move(*text));
     throw HttpAbort(500, std::string("The backup could not be made: ") + error.what());
 }
 

@@ -322,7 +322,8 @@ void checkRules(const std::string& path, bool present, const Json& value, const 
         return;
     // An empty list is no value, except where a text is asked for: a list is never a text, and a
     // handler reading the key as one must never meet it.
-    const bool noValue = value.is_null() || (value.is_array() && value.empty() && !(has("string") && !has("required")));
+    const bool noValue =
+        value.is_null() || (value.is_array() && value.empty() && !(has("string") && !has("required")));
     if (noValue) {
         if (has("required"))
             addError(path, "The " + name + " field is required.");
@@ -351,6 +352,18 @@ void checkRules(const std::string& path, bool present, const Json& value, const 
         if (rule == "string") {
             if (!value.is_string())
                 field("must be a string.");
+        } else if (rule == "no_control") {
+            // A one-line text (a name, a code, a reason) holds no control character but the tab:
+            // a NUL cuts it short in C strings, and a line break or escape garbles every list,
+            // receipt and printer that shows it.
+            if (value.is_string()) {
+                const auto& s = value.get_ref<const std::string&>();
+                if (std::any_of(s.begin(), s.end(), [](char c) {
+                        const auto b = static_cast<unsigned char>(c);
+                        return (b < 0x20 && b != '\t') || b == 0x7f;
+                    }))
+                    field("must not contain control characters.");
+            }
         } else if (rule == "integer") {
             if (!isWholeNumber(value))
                 field("must be an integer.");

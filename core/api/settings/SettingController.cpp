@@ -55,7 +55,7 @@ Json SettingController::show(RequestContext& ctx) {
 
 Json SettingController::update(RequestContext& ctx) {
     const Json input = ctx.validate(Rules{
-        {"name", "required|string|max:255"},
+        {"name", "required|string|max:255|no_control"},
         {"address", "nullable|string|max:255"},
         {"currency_symbol", "required|string|max:10"},
         {"currency_code", "required|string|max:10"},

@@ -140,6 +140,27 @@ std::string tempFilePath(const std::string& dataFolder, const std::string& word)
     }
 }
 
+void wipeOpenFile(int fd) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0)
+        return;
+    static const std::vector<char> zeros(65536, '\0');
+    off_t done = 0;
+    while (done < st.st_size) {
+        const std::size_t piece = st.st_size - done < static_cast<off_t>(zeros.size())
+                                      ? static_cast<std::size_t>(st.st_size - done)
+                                      : zeros.size();
+        const ssize_t written = ::pwrite(fd, zeros.data(), piece, done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        done += written;
+    }
+    // Without the sync the zeros may never reach the disk once the file is gone.
+    ::fdatasync(fd);
+}
+
 void shredFile(const std::string& path) {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0)
@@ -147,21 +168,7 @@ void shredFile(const std::string& path) {
     if (S_ISREG(st.st_mode) && st.st_size > 0) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd >= 0) {
-            static const std::vector<char> zeros(65536, '\0');
-            off_t left = st.st_size;
-            bool ok = true;
-            while (ok && left > 0) {
-                const std::size_t piece =
-                    left < static_cast<off_t>(zeros.size()) ? static_cast<std::size_t>(left) : zeros.size();
-                try {
-                    writeAll(fd, reinterpret_cast<const std::uint8_t*>(zeros.data()), piece);
-                } catch (const std::exception&) {
-                    ok = false;
-                }
-                left -= static_cast<off_t>(piece);
-            }
-            // Without the sync the zeros may never reach the disk once the file is gone.
-            ::fdatasync(fd);
+            wipeOpenFile(fd);
             ::close(fd);
         }
     }

@@ -29,6 +29,8 @@ std::string localIsoTimestamp(std::time_t t);
 // word + "-" + 12 random hexadecimal digits + ".tmp"; returns its path.
 std::string tempFilePath(const std::string& dataFolder, const std::string& word);
 
+// Overwrites the whole of an open file with zeros and syncs it; the handle stays open. Never throws.
+void wipeOpenFile(int fd);
 // Overwrites a regular file with zeros, syncs it and deletes it. Never throws.
 void shredFile(const std::string& path);
 // Shreds a database file and deletes its "-wal", "-shm" and "-journal" files. Never throws.

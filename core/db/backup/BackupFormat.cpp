@@ -145,11 +145,16 @@ std::array<std::uint8_t, 8> backupSalt(const std::string& shopName) {
 
 void protectBackupFile(const std::string& source, const std::string& target, const std::string& shopName,
                        TimePoint createdAt, const BackupSecrets& secrets) {
-    initSodium();
-    WipedKey key{backupKeyFor(shopName, secrets)};
     Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.fd < 0)
         throw ShopDataError("Cannot read the file to protect.");
+    protectBackupFile(in.fd, target, shopName, createdAt, secrets);
+}
+
+void protectBackupFile(int sourceFd, const std::string& target, const std::string& shopName,
+                       TimePoint createdAt, const BackupSecrets& secrets) {
+    initSodium();
+    WipedKey key{backupKeyFor(shopName, secrets)};
     Fd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (out.fd < 0)
         throw ShopDataError("Cannot write the backup file.");
@@ -171,10 +176,10 @@ void protectBackupFile(const std::string& source, const std::string& target, con
     SecureBuffer current(kBackupChunkSize);
     SecureBuffer next(kBackupChunkSize);
     std::unique_ptr<std::uint8_t[]> sealed(new std::uint8_t[4 + kBackupChunkSize + kBackupSealedMin]);
-    std::size_t currentSize = readChunk(in.fd, current.data(), kBackupChunkSize);
+    std::size_t currentSize = readChunk(sourceFd, current.data(), kBackupChunkSize);
     for (;;) {
         const std::size_t nextSize =
-            currentSize < kBackupChunkSize ? 0 : readChunk(in.fd, next.data(), kBackupChunkSize);
+            currentSize < kBackupChunkSize ? 0 : readChunk(sourceFd, next.data(), kBackupChunkSize);
         const bool last = nextSize == 0;
         unsigned long long sealedSize = 0;
         crypto_secretstream_xchacha20poly1305_push(&state, sealed.get() + 4, &sealedSize, current.data(),

@@ -33,6 +33,9 @@ using BackupKey = std::array<std::uint8_t, 32>;
 // removed on failure: the caller owns it.
 void protectBackupFile(const std::string& source, const std::string& target, const std::string& shopName,
                        TimePoint createdAt, const BackupSecrets& secrets = BackupSecrets::ofBuild());
+// The same over a plain file open for reading at its start; the handle stays the caller's.
+void protectBackupFile(int sourceFd, const std::string& target, const std::string& shopName,
+                       TimePoint createdAt, const BackupSecrets& secrets = BackupSecrets::ofBuild());
 
 // Writes the plain database held by backup to target. Throws only ShopDataError; on any
 // failure the target is shredded, so no partial plain copy stays behind.

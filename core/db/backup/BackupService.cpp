@@ -178,7 +178,8 @@ std::string partialPathOf(const std::string& folder, const std::string& name) {
 
 // Protects source as the backup file target: written to a partial file, synced, then renamed
 // into place, so a backup name never holds half a file.
-void writeBackupFile(const std::string& source, const std::string& folder, const std::string& name,
+template <class Source>
+void writeBackupFile(const Source& source, const std::string& folder, const std::string& name,
                      const std::string& shopName, TimePoint t, const BackupSecrets& secrets) {
     const std::string partial = partialPathOf(folder, name);
     try {
@@ -192,6 +193,44 @@ void writeBackupFile(const std::string& source, const std::string& folder, const
     }
     syncFolder(folder);
 }
+
+// The plain copy a backup is sealed from. It has a name only while the export writes it: the
+// sealing reads it through a handle once the name is gone, so a kill from then on leaves
+// nothing behind, and its bytes are wiped as the backup ends, whichever way it ends. (A kill
+// during the export leaves the named file, which the next start shreds.)
+class PlainSnapshot {
+  public:
+    explicit PlainSnapshot(std::string path) : path_(std::move(path)) {}
+    ~PlainSnapshot() {
+        if (fd_ >= 0) {
+            wipeOpenFile(fd_);
+            ::close(fd_);
+        }
+        if (!path_.empty())
+            deleteDbSideFiles(path_);
+    }
+    PlainSnapshot(const PlainSnapshot&) = delete;
+    PlainSnapshot& operator=(const PlainSnapshot&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    // Opens the exported copy, removes its name and gives the handle, at its start.
+    int unname() {
+        fd_ = ::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd_ < 0)
+            throwErrno(errno);
+        for (const char* side : {"-wal", "-shm", "-journal"})
+            ::unlink((path_ + side).c_str());
+        if (::unlink(path_.c_str()) != 0)
+            throwErrno(errno);
+        path_.clear();
+        return fd_;
+    }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+};
 
 std::string stagingPathOf(const std::string& databasePath) {
     return databasePath + ".restoring";
@@ -259,19 +298,16 @@ BackupResult BackupService::makeBackup(sqlite3* connection, const std::string& p
         std::error_code ec;
         return fs::exists(fs::symlink_status(joinPath(folder, n), ec));
     });
-    const std::string snapshot = tempFilePath(dataFolder_, "snapshot");
-    try {
+    {
+        PlainSnapshot snapshot(tempFilePath(dataFolder_, "snapshot"));
         // A plain copy taken by export: a keyed database cannot be rekeyed to no key.
-        exportDatabase(connection, snapshot, "");
-        std::error_code ec;
-        if (fs::file_size(snapshot, ec) == 0 || ec)
+        exportDatabase(connection, snapshot.path(), "");
+        const int plain = snapshot.unname();
+        struct stat st;
+        if (::fstat(plain, &st) != 0 || st.st_size == 0)
             throw ShopDataError("The backup could not be written.");
-        writeBackupFile(snapshot, folder, name, *shopName, t, secrets_);
-    } catch (...) {
-        deleteDbSideFiles(snapshot);
-        throw;
+        writeBackupFile(plain, folder, name, *shopName, t, secrets_);
     }
-    deleteDbSideFiles(snapshot);
 
     if (prefix == "shop") {
         // Only the program's own backups: a file the owner keeps there under another name is theirs.

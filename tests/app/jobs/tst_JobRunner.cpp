@@ -51,7 +51,8 @@ int quitWhileDrawing(int argc, char** argv) {
     return 0;
 }
 
-const bool quitWhileDrawingRegistered = mwtest::registerQtTest("JobRunnerQuitWhileDrawing", &quitWhileDrawing);
+const bool quitWhileDrawingRegistered =
+    mwtest::registerQtTest("JobRunnerQuitWhileDrawing", &quitWhileDrawing);
 
 }  // namespace
 

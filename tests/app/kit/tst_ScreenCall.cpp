@@ -6,6 +6,7 @@
 #include "app/kit/BusyControl.h"
 #include "app/kit/ScreenCall.h"
 #include "app/theme/ActiveTheme.h"
+#include "i18n/Translation.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -214,6 +215,16 @@ void ScreenCallTest::failuresBecomeTheMessage() {
         QVERIFY2(QTest::qWaitFor([&] { return !message.isEmpty(); }, 2000), c.name);
         QCOMPARE(message, c.message);
     }
+    // The backend's fixed sentences are shown in the interface language.
+    mw::applyUiLanguage("ur");
+    QString message;
+    QVERIFY(ScreenCall::start(
+        &screen, nullptr,
+        []() -> Json { throw ApiError(500, "The disk is full. Free some space and try again."); }, {},
+        [&](const QString& m) { message = m; }));
+    QVERIFY(QTest::qWaitFor([&] { return !message.isEmpty(); }, 2000));
+    mw::applyUiLanguage("en");
+    QCOMPARE(message, QString::fromUtf8("ڈسک بھر گئی ہے۔ کچھ جگہ خالی کریں اور دوبارہ کوشش کریں۔"));
 }
 
 void ScreenCallTest::approvalAsksForThePinAndSendsAgain() {

@@ -64,7 +64,13 @@ class LargeRepliesTest : public ShopFixture {
                 body["uom_id"] = p.uom;
             if (*p.barcode)
                 body["barcode"] = p.barcode;
+            // A name with a line break is refused today; one stored before that is still answered.
+            const std::string name = p.name;
+            if (name.find('\n') != std::string::npos)
+                body["name"] = "stored earlier";
             ids.push_back(idOf(asOwner("POST", "/products", body)));
+            if (name.find('\n') != std::string::npos)
+                db->execute("UPDATE products SET name = ? WHERE id = ?", Json::array({name, ids.back()}));
         }
         // A second variant without stock, a product without variants, a deleted product and
         // another shop's product.

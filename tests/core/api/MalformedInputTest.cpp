@@ -282,3 +282,64 @@ TEST_F(MalformedInput, HugeNumbersAndIdsAreRefusedOnEveryRoute) {
     }
     EXPECT_EQ(columnsBeyondTheBound(*db), std::vector<std::string>());
 }
+
+// One-line texts (names, user names, codes, barcodes, reasons) refuse control characters with the
+// field's sentence and keep tabs and every script; refusals that repeat typed text cut it short.
+TEST_F(MalformedInput, OneLineTextsRefuseControlCharacters) {
+    const std::string owner = setupShop();
+    const auto cashierRole = db->scalar("SELECT id FROM roles WHERE name = 'Cashier'");
+    call("POST", "/shifts/open", Json{{"opening_float", 0}}, owner);
+    struct Route {
+        const char* method;
+        const char* path;
+        Json body;
+        const char* key;
+        const char* field;
+    };
+    const std::vector<Route> routes{
+        {"POST", "/users",
+         Json{{"name", "Sam"}, {"username", "sam"}, {"password", "secret1"}, {"role_id", cashierRole}},
+         "name", "name"},
+        {"POST", "/users",
+         Json{{"name", "Sam"}, {"username", "sam"}, {"password", "secret1"}, {"role_id", cashierRole}},
+         "username", "username"},
+        {"POST", "/roles", Json{{"name", "Floor"}, {"permissions", {"pos.sell"}}}, "name", "name"},
+        {"POST", "/customers", Json{{"name", "Ayesha"}}, "name", "name"},
+        {"POST", "/suppliers", Json{{"name", "Wholesale"}}, "name", "name"},
+        {"POST", "/products",
+         Json{{"name", "Tea"}, {"barcode", "4006381333931"}, {"cost_price", 1}, {"sale_price", 2}}, "name",
+         "name"},
+        {"POST", "/products",
+         Json{{"name", "Tea"}, {"barcode", "4006381333931"}, {"cost_price", 1}, {"sale_price", 2}}, "barcode",
+         "barcode"},
+        {"POST", "/gift-cards", Json{{"amount", 10}, {"paid_by", "card"}, {"code", "GIFT-0001"}}, "code",
+         "code"},
+        {"POST", "/shifts/cash-movement", Json{{"type", "in"}, {"amount", 5}, {"reason", "Float top-up"}},
+         "reason", "reason"},
+    };
+    const std::string controls[] = {std::string("A\0B", 3),
+                                    "A\nB",
+                                    "A\rB",
+                                    "A\x1b[2JB",
+                                    "A\x7f"
+                                    "B",
+                                    "A\x01"};
+    for (const Route& r : routes) {
+        SCOPED_TRACE(std::string(r.path) + " " + r.key);
+        for (const std::string& bad : controls) {
+            Json body = r.body;
+            body[r.key] = body[r.key].get<std::string>() + bad;
+            const auto e = refusal(r.method, r.path, body, owner);
+            EXPECT_EQ(e.status, 422);
+            EXPECT_EQ(e.errors[r.key],
+                      (Json{std::string("The ") + r.field + " field must not contain control characters."}));
+        }
+    }
+    // A tab and every script stay.
+    const std::string urdu = "\u0686\u0627\u0626\u06d2\tTea \u0995\u09be \u091a\u093e\u092f";
+    EXPECT_EQ(call("POST", "/customers", Json{{"name", urdu}}, owner)["data"]["name"], urdu);
+
+    // A refusal that repeats what was typed shows no more than its first 60 characters.
+    const auto e = refusal("GET", "/" + std::string(300, 'x'));
+    EXPECT_EQ(e.message, "The route api/" + std::string(59, 'x') + "\u2026 could not be found.");
+}

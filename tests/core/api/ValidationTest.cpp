@@ -1,3 +1,4 @@
+#include "core/api/input/EchoText.h"
 #include "core/api/input/Validation.h"
 
 #include "core/api/HttpAbort.h"
@@ -76,6 +77,8 @@ TEST(Validation, RulesOverOneField) {
         // ...but a list is never a text, empty or not
         {"nullable|string", Json::array(), {"The x field must be a string."}},
         {"required|string", Json::array(), {"The x field is required."}},
+        {"string|no_control", "a\tb \u06a9", {}},
+        {"string|no_control", "a\x7f", {"The x field must not contain control characters."}},
         // types
         {"nullable|integer", "12", {}},
         {"nullable|integer", 12.5, {"The x field must be an integer."}},
@@ -378,4 +381,19 @@ TEST(Validation, RuleValueTextWritesWholeNumbersWithoutDecimals) {
         {"nan", "nan"}};
     for (const auto& c : cases)
         EXPECT_EQ(mw::ruleValueText(c.value), c.text) << c.value.dump();
+}
+
+TEST(Validation, EchoedTextIsCutAtAWholeCharacter) {
+    const std::string urdu60 = std::string(57, 'a') + "\u06a9\u06a9\u06a9";
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"GIFT-1", "GIFT-1"},
+        {std::string(60, 'a'), std::string(60, 'a')},
+        {std::string(61, 'a'), std::string(60, 'a') + "\u2026"},
+        {urdu60, urdu60},
+        {urdu60 + "\u06a9", urdu60 + "\u2026"},
+        {std::string(59, 'a') + "\U0001F600\U0001F600", std::string(59, 'a') + "\U0001F600\u2026"},
+    };
+    for (const auto& [typed, shown] : cases)
+        EXPECT_EQ(mw::echoText(typed), shown) << typed;
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -104,6 +105,40 @@ TEST_F(BackupServiceTest, MakesAProtectedBackupAndLeavesNoPlainCopy) {
     db->execute("DELETE FROM tenants");
     EXPECT_EQ(errorOf([&] { service().createBackup(*db); }), "There is no shop set up yet.");
     EXPECT_EQ(namesIn(backups()).size(), 1u);
+    EXPECT_TRUE(namesIn(mw::tmpDirOf(data)).empty());
+}
+
+// The plain copy has no name while the backup is sealed from it: its name is gone before the
+// sealed file is begun, so a kill during the sealing leaves no plain copy on disk.
+TEST_F(BackupServiceTest, ThePlainCopyHasNoNameWhileItIsSealed) {
+    fs::create_directories(backups());
+    service().createBackup(*db);  // makes the folder for the plain copies
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    const int tmp = ::inotify_add_watch(watch, mw::tmpDirOf(data).c_str(), IN_CREATE | IN_DELETE);
+    const int sealed = ::inotify_add_watch(watch, backups().c_str(), IN_CREATE);
+    ASSERT_GE(tmp, 0);
+    ASSERT_GE(sealed, 0);
+    clock.set("2025-03-14 09:06:00");
+    service().createBackup(*db);
+
+    std::vector<std::string> events;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            const std::string name = e->len ? e->name : "";
+            if (e->wd == tmp)
+                events.push_back(std::string(e->mask & IN_CREATE ? "plain made " : "plain gone ") +
+                                 name.substr(0, 9));
+            else if (name.size() > 8 && name.compare(name.size() - 8, 8, ".partial") == 0)
+                events.push_back("sealing begun");
+            p += sizeof(inotify_event) + e->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"plain made snapshot-", "plain gone snapshot-", "sealing begun"}));
     EXPECT_TRUE(namesIn(mw::tmpDirOf(data)).empty());
 }
 
