@@ -1,6 +1,7 @@
 #include "screens/checkout/payment/SplitPaymentDialog.h"
 
 #include "app/kit/FocusOrder.h"
+#include "app/kit/NumberField.h"
 #include "app/theme/InterfaceDirection.h"
 #include "app/theme/Tone.h"
 #include "core/values/Numbers.h"
@@ -188,6 +189,7 @@ std::optional<double> askSaleDiscount(QWidget* context, double current) {
     apply->setDefault(false);
     apply->setAutoDefault(false);
     QObject::connect(apply, &QPushButton::clicked, &dialog, &QDialog::accept);
+    NumberField::watch(field, apply);
     field->setFocus();
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
