@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QStyle>
+#include <QToolButton>
 
+#include <algorithm>
 #include <vector>
 
 namespace mw {
@@ -61,7 +63,7 @@ class NoNumberNote : public QObject {
         label_->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
                                   .arg(field_->palette().color(QPalette::BrightText).name()));
         const QSize hint = label_->sizeHint();
-        const bool shown = bad && field_->width() >= 3 * hint.width();
+        const bool shown = bad && field_->width() >= 2 * hint.width() + 4 * kGap;
         const bool rightToLeft = field_->layoutDirection() == Qt::RightToLeft;
         QMargins margins = field_->textMargins();
         const int room = shown ? hint.width() + kGap : 0;
@@ -69,7 +71,16 @@ class NoNumberNote : public QObject {
         if (margins != field_->textMargins())
             field_->setTextMargins(margins);
         if (shown) {
-            const int x = rightToLeft ? kGap + 6 : field_->width() - hint.width() - kGap - 6;
+            // Inside what the field's own trailing buttons (a "%" sign, a clear button) take.
+            int taken = 0;
+            for (const QToolButton* b : field_->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+                const bool trailing =
+                    rightToLeft ? b->x() < field_->width() / 2 : b->x() > field_->width() / 2;
+                if (trailing && b->isVisibleTo(field_))
+                    taken = std::max(taken, rightToLeft ? b->x() + b->width() : field_->width() - b->x());
+            }
+            const int x = rightToLeft ? std::max(taken, kGap + 6)
+                                      : field_->width() - hint.width() - std::max(taken, kGap + 6);
             label_->setGeometry(x, (field_->height() - hint.height()) / 2, hint.width(), hint.height());
         }
         label_->setVisible(shown);

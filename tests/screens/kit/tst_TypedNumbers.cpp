@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -73,6 +74,7 @@ std::function<void(QWidget*, const std::function<void(QWidget*)>&)> modal(
 template <class Page>
 void onPage(QWidget* host, const std::function<void(Page&)>& then) {
     Page page(host);
+    page.resize(host->size());
     page.show();
     if (!pagetest::loaded(page.page()))
         throw std::runtime_error("the page did not load");
@@ -112,7 +114,7 @@ class TypedNumbers : public QObject {
 
 void TypedNumbers::initTestCase() {
     env_ = std::make_unique<mwtest::ScreenTestEnv>(
-        mwtest::ScreenShopOptions{.modules = {"gift_cards", "loyalty", "promotions"}});
+        mwtest::ScreenShopOptions{.modules = {"gift_cards", "loyalty", "promotions", "service_charge"}});
     suppliertest::addSupplier(env(), "Lahore Dairy");
     env().signInAs("owner");
     env().state().till().setCurrentShift(env().openTill(100));
@@ -146,6 +148,7 @@ std::vector<TypedField> TypedNumbers::fields() {
         {"opening float",
          [this](QWidget* host, const std::function<void(QWidget*)>& act) {
              mw::OpenTillScreen page(env().state(), "$", host);
+             page.resize(host->size());
              page.show();
              act(&page);
          },
@@ -170,6 +173,11 @@ std::vector<TypedField> TypedNumbers::fields() {
              onPage<mw::SellingRulesScreen>(host, [&](mw::SellingRulesScreen& page) { act(&page); });
          },
          "pointValueEdit", "sellingRulesSave"},
+        {"service charge",
+         [](QWidget* host, const std::function<void(QWidget*)>& act) {
+             onPage<mw::SellingRulesScreen>(host, [&](mw::SellingRulesScreen& page) { act(&page); });
+         },
+         "servicePercentEdit", "sellingRulesSave"},
         {"line quantity", modal([](QWidget* h) { mw::askLineQuantity(h, "Bread Loaf", 1); }),
          "quantity_input", "quantity_ok"},
         {"stock adjustment", modal([bread](QWidget* h) { mw::showAdjustStockDialog(bread(), h); }),
@@ -227,6 +235,16 @@ void TypedNumbers::fieldsRefuseWhatIsNoNumber() {
                     problems << text + QStringLiteral(": not shown as no number");
                 if (action->isEnabled())
                     problems << text + QStringLiteral(": its action stays on");
+                // Where the note fits, it stands inside the field and clear of the field's own
+                // buttons (a "%" sign).
+                auto* note = field->findChild<QLabel*>(QStringLiteral("noNumberNote"));
+                if (note && note->isVisibleTo(field)) {
+                    if (!field->rect().contains(note->geometry()))
+                        problems << QStringLiteral("the note stands outside its field");
+                    for (const QToolButton* b : field->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+                        if (b->isVisibleTo(field) && b->geometry().intersects(note->geometry()))
+                            problems << QStringLiteral("the note covers the field's own button");
+                }
                 takes(QStringLiteral("58.99"));
             }
             // Cleared, the field is the screen's to judge again; it shows no refusal.
