@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -106,16 +107,29 @@ class NumberGate : public QObject {
         QObject::connect(field, &QLineEdit::textChanged, this, [this] { apply(); });
         // A field taken away (a line removed) no longer holds the action off.
         QObject::connect(field, &QObject::destroyed, this, [this](QObject* gone) { apply(gone); });
+        field->installEventFilter(this);
         apply();
     }
 
+  protected:
+    // A field put out of sight (a part of the form that no longer applies) holds nothing off
+    // that the user cannot see; shown again, it counts again.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+            // After the change has settled: a hidden parent hides its children one by one.
+            QTimer::singleShot(0, this, [this] { apply(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  public:
     void apply(const QObject* gone = nullptr) {
         if (BusyControl::isBusy(action_))
             return;
         bool bad = false;
         for (const QPointer<QLineEdit>& f : fields_)
-            bad =
-                bad || (f && static_cast<const QObject*>(f.data()) != gone && NumberField::holdsNoNumber(f));
+            bad = bad || (f && static_cast<const QObject*>(f.data()) != gone && f->isVisibleTo(f->window()) &&
+                          NumberField::holdsNoNumber(f));
         if (bad)
             action_->setEnabled(false);
         else if (heldOff_)

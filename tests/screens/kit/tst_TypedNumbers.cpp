@@ -29,6 +29,8 @@
 #include "screens/settings/staff/RoleEditor.h"
 #include "screens/settings/staff/RolesScreenState.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +105,7 @@ class TypedNumbers : public QObject {
     void keypadReadsAsEveryField_data();
     void keypadReadsAsEveryField();
     void tillIsNotClosedOnNoNumber();
+    void aPartPutAwayHoldsNothingOff();
     void cleanupTestCase() { env_.reset(); }
 
   private:
@@ -116,6 +119,7 @@ void TypedNumbers::initTestCase() {
     env_ = std::make_unique<mwtest::ScreenTestEnv>(
         mwtest::ScreenShopOptions{.modules = {"gift_cards", "loyalty", "promotions", "service_charge"}});
     suppliertest::addSupplier(env(), "Lahore Dairy");
+    env().setAppSettings(Json{{"loyalty.enabled", "1"}});
     env().signInAs("owner");
     env().state().till().setCurrentShift(env().openTill(100));
 }
@@ -184,11 +188,18 @@ std::vector<TypedField> TypedNumbers::fields() {
          "adjustQuantityEdit", "adjustStock_ok"},
         {"sale discount", modal([](QWidget* h) { mw::askSaleDiscount(h, 0); }), "discount_amount",
          "discount_ok"},
-        {"role discount limit", modal([this](QWidget* h) {
-             mw::RolesScreenState matrix;
-             matrix.take(env().call("GET", "/roles"), env().call("GET", "/roles/matrix"));
-             mw::RoleEditor(matrix, Json(), h).exec();
-         }),
+        {"role discount limit",
+         [this](QWidget* host, const std::function<void(QWidget*)>& act) {
+             // The limit is asked of a role that sells.
+             modal([this](QWidget* h) {
+                 mw::RolesScreenState matrix;
+                 matrix.take(env().call("GET", "/roles"), env().call("GET", "/roles/matrix"));
+                 mw::RoleEditor(matrix, Json(), h).exec();
+             })(host, [&act](QWidget* d) {
+                 mwtest::child<QCheckBox>(d, "perm_pos.sell")->click();
+                 act(d);
+             });
+         },
          "role_discount_limit", "role_save"},
         {"promotion percent", modal([](QWidget* h) { mw::PromotionEditor(std::nullopt, h).exec(); }),
          "promotionValueEdit", "promotion_ok"},
@@ -323,6 +334,31 @@ void TypedNumbers::tillIsNotClosedOnNoNumber() {
     QVERIFY(noteShown);
     QCOMPARE(closesWhileRefused, 0);
     QVERIFY(env().state().till().currentShift().is_object());
+}
+
+// A field the form has put out of sight (a promotion's percent once it is "buy some, get some
+// free") keeps nothing off that the user cannot see; shown again, it counts again.
+void TypedNumbers::aPartPutAwayHoldsNothingOff() {
+    QWidget host;
+    host.show();
+    std::vector<bool> saves;
+    auto run = mwtest::whenModal([&](QWidget* d) {
+        QTest::qWait(20);
+        auto* save = mwtest::child<QPushButton>(d, "promotion_ok");
+        auto* kind = mwtest::child<QComboBox>(d, "promotionKind");
+        pagetest::typeInto(d, "promotionValueEdit", "12..5");
+        saves.push_back(save->isEnabled());
+        kind->setCurrentIndex(kind->findData(QStringLiteral("buy_x_get_y")));
+        QTest::qWait(10);
+        saves.push_back(save->isEnabled());
+        kind->setCurrentIndex(kind->findData(QStringLiteral("percent")));
+        QTest::qWait(10);
+        saves.push_back(save->isEnabled());
+        static_cast<QDialog*>(d)->reject();
+    });
+    mw::PromotionEditor(std::nullopt, &host).exec();
+    QVERIFY2(run.ran() && run.failure().isEmpty(), qPrintable(run.failure()));
+    QCOMPARE(saves, (std::vector<bool>{false, true, false}));
 }
 
 MIRROWEN_QTEST_MAIN(TypedNumbers)
