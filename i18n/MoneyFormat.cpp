@@ -3,6 +3,7 @@
 #include "core/values/NumberText.h"
 #include "core/values/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mw {
@@ -107,6 +108,37 @@ QString numberInputText(double value) {
     return text.replace(QLatin1Char('.'), MoneyFormat::current().decimalSeparator);
 }
 
+namespace {
+
+bool isDigits(QStringView part) {
+    for (QChar c : part) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+// Whole digits written with a grouping mark: the last group of three, and before it groups of
+// three (1,234,567) or of two (12,34,567), after a first group of one to three digits (one or
+// two before groups of two).
+bool groupsFall(QStringView whole, QChar mark) {
+    const QList<QStringView> groups = whole.split(mark);
+    for (QStringView g : groups) {
+        if (g.isEmpty() || !isDigits(g))
+            return false;
+    }
+    // A grouped number never starts with a zero: "0,125" is no thousands.
+    if (groups.back().size() != 3 || groups.front().size() > 3 || groups.front().front() == QLatin1Char('0'))
+        return false;
+    const auto inner = groups.mid(1, groups.size() - 2);
+    const auto allOf = [&](qsizetype n) {
+        return std::all_of(inner.begin(), inner.end(), [n](QStringView g) { return g.size() == n; });
+    };
+    return allOf(3) || (groups.front().size() <= 2 && allOf(2));
+}
+
+}  // namespace
+
 std::optional<double> parseAmount(const QString& text, const QString& decimalSeparator,
                                   const QString& symbol) {
     QString typed = text.trimmed();
@@ -129,53 +161,58 @@ std::optional<double> parseAmount(const QString& text, const QString& decimalSep
             return std::nullopt;
         }
     }
-    if (s.isEmpty() || s == QStringLiteral("-"))
+    const bool negative = s.startsWith(QLatin1Char('-'));
+    if (negative)
+        s.remove(0, 1);
+    if (s.isEmpty() || s.contains(QLatin1Char('-')))
         return std::nullopt;
 
-    const auto lastDot = s.lastIndexOf(QLatin1Char('.'));
-    const auto lastComma = s.lastIndexOf(QLatin1Char(','));
+    const QChar dot = QLatin1Char('.'), comma = QLatin1Char(',');
+    const bool commaShop = decimalSeparator == QStringLiteral(",");
+    const auto dots = s.count(dot), commas = s.count(comma);
+    // Which mark, if any, is the decimal mark. "." is a decimal point unless it repeats ("0.125"
+    // is an eighth in every shop); a comma is one where it cannot be grouping. The text is no
+    // number where the marks read no single way: two decimal marks ("12..5"), a grouping mark
+    // after the decimal mark ("1.234,5" where "." is the decimal mark) or groups that fall
+    // nowhere ("1,2,3").
     std::optional<QChar> mark;
-    if (lastDot >= 0 && lastComma >= 0) {
-        mark = lastDot > lastComma ? QLatin1Char('.') : QLatin1Char(',');
-    } else if (lastDot >= 0) {
-        // A point is a decimal point unless it repeats: "0.125" is an eighth in every shop.
-        if (s.count(QLatin1Char('.')) == 1)
-            mark = QLatin1Char('.');
-    } else if (lastComma >= 0) {
-        // A comma groups where it repeats, or before three digits in a shop whose decimal mark
-        // it is not ("1,234" is a thousand and more there).
-        const bool group = s.count(QLatin1Char(',')) > 1 ||
-                           (s.size() - lastComma - 1 == 3 && decimalSeparator != QStringLiteral(","));
-        if (!group)
-            mark = QLatin1Char(',');
-    }
-    if (!mark) {
-        s.remove(QLatin1Char('.'));
-        s.remove(QLatin1Char(','));
-    } else {
-        s.remove(*mark == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.'));
-        if (*mark == QLatin1Char(','))
-            s.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (dots > 0 && commas > 0) {
+        // Both kinds: the last is the decimal mark, once; a comma after a point only in a shop
+        // whose decimal mark the comma is.
+        mark = s.lastIndexOf(dot) > s.lastIndexOf(comma) ? dot : comma;
+        if (s.count(*mark) != 1 || (*mark == comma && !commaShop))
+            return std::nullopt;
+    } else if (dots == 1) {
+        mark = dot;
+    } else if (commas == 1) {
+        // A lone comma groups before three digits in a shop whose decimal mark it is not
+        // ("1,234" is a thousand and more there).
+        if (commaShop || s.size() - s.indexOf(comma) - 1 != 3)
+            mark = comma;
     }
 
-    // An optional leading "-", digits, at most one point.
-    int points = 0, digits = 0;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == QLatin1Char('-')) {
-            if (i != 0)
-                return std::nullopt;
-        } else if (c == QLatin1Char('.')) {
-            if (++points > 1)
-                return std::nullopt;
-        } else {
-            ++digits;
-        }
+    qsizetype point = mark ? s.indexOf(*mark) : -1;
+    QStringView whole = point >= 0 ? QStringView(s).left(point) : QStringView(s);
+    const QStringView fraction = point >= 0 ? QStringView(s).mid(point + 1) : QStringView();
+    const QChar group = mark == dot || (!mark && commas > 0) ? comma : dot;
+    QString number;
+    if (whole.contains(group)) {
+        if (!groupsFall(whole, group))
+            return std::nullopt;
+        number = whole.toString().remove(group);
+    } else {
+        if (!isDigits(whole))
+            return std::nullopt;
+        number = whole.toString();
     }
-    if (digits == 0)
+    if (!isDigits(fraction) || (number.isEmpty() && fraction.isEmpty()))
         return std::nullopt;
+    if (!fraction.isEmpty())
+        number += dot + fraction.toString();
+    if (negative)
+        number.prepend(QLatin1Char('-'));
     double value = 0;
-    if (!readDecimal(s.toStdString(), value))
+    if (!readDecimal(number.toStdString(), value))
         return std::nullopt;
     return value;
 }

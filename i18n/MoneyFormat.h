@@ -45,7 +45,9 @@ QString numberInputText(double value);
 // The shop's symbol may stand before or after the number; any other letter, or a digit of
 // another script, makes it no amount. "." is always a decimal point unless it repeats; a
 // grouping mark is read only where it cannot be one (it repeats, or the other mark follows it
-// as the decimal point).
+// as the decimal point), and only where groups fall (1,234,567 or 12,34,567). A text the marks
+// read no single way is no amount, never a guess: "12..5", "1.234,5" in a shop whose decimal
+// mark is ".", "1,2,3".
 std::optional<double> parseAmount(const QString& text, const QString& decimalSeparator,
                                   const QString& symbol = QString());
 std::optional<double> parseMoney(const QString& text);

@@ -18,6 +18,7 @@ const std::vector<TranslationRow>& paymentTranslationRows() {
         {"Exact", "Exacto", "پوری رقم", "पूरी रकम", "পুরো পরিমাণ"},
         {"Change due", "Cambio a devolver", "واپسی کی رقم", "लौटाने की रकम", "ফেরতের পরিমাণ"},
         {"Still to pay", "Falta por pagar", "ابھی باقی", "अभी बाकी", "এখনও বাকি"},
+        {"Not a number", "No es un número", "عدد نہیں", "संख्या नहीं", "সংখ্যা নয়"},
         {"Gift card code", "Código de la tarjeta regalo", "گفٹ کارڈ کوڈ", "गिफ़्ट कार्ड कोड", "গিফট কার্ড কোড"},
         {"No active gift card with that code.", "No hay ninguna tarjeta regalo activa con ese código.",
          "اس کوڈ کا کوئی فعال گفٹ کارڈ نہیں۔", "इस कोड का कोई सक्रिय गिफ़्ट कार्ड नहीं है।",

@@ -121,6 +121,9 @@ QString styleSheetFor(const Theme::Colors& c) {
         focused += (focused.isEmpty() ? QString() : QStringLiteral(", ")) + w + QStringLiteral(":focus");
     }
     s += QStringLiteral("%1 { border: 2px solid %2; padding: 13px; }\n").arg(focused, hex(c.primary));
+    // A field for a number whose text reads as none (app/kit/NumberField.h), focused or not.
+    s += QStringLiteral("QLineEdit[noNumber=\"true\"] { border: 2px solid %1; padding: 13px; }\n")
+             .arg(hex(c.error));
     // Drop-downs: a chevron on the field's own face (no bevelled button), and a list that opens
     // under the field with every choice in view.
     s += QStringLiteral(

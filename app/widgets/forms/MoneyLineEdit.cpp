@@ -26,7 +26,9 @@ std::optional<double> MoneyLineEdit::amount() const {
 }
 
 void MoneyLineEdit::updateMargins() {
-    setTextMargins(prefix_.isEmpty() ? 0 : fontMetrics().horizontalAdvance(prefix_) + kGap, 0, 0, 0);
+    // The trailing margin stays: it may hold a note drawn there (app/kit/NumberField.h).
+    setTextMargins(prefix_.isEmpty() ? 0 : fontMetrics().horizontalAdvance(prefix_) + kGap, 0,
+                   textMargins().right(), 0);
 }
 
 void MoneyLineEdit::changeEvent(QEvent* event) {

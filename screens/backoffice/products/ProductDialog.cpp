@@ -2,6 +2,7 @@
 
 #include "app/extrafields/CustomFieldsController.h"
 #include "app/extrafields/CustomFieldsSection.h"
+#include "app/kit/NumberField.h"
 #include "app/kit/ScreenCall.h"
 #include "app/records/RecordJson.h"
 #include "app/state/AppState.h"
@@ -170,8 +171,10 @@ FormField* ProductDialog::addTextField(const char* objectName, const QString& la
                                        bool number) {
     auto* field = new FormField(QString::fromLatin1(objectName), label, core_);
     field->edit()->setText(text);
-    if (number)
+    if (number) {
         field->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        NumberField::watch(field->edit(), saveButton());
+    }
     coreColumn_->addWidget(field);
     return field;
 }
@@ -231,6 +234,8 @@ void ProductDialog::addPricingPart() {
     auto* reorderColumn = bareColumn(reorderBox, 2);
     reorder_ = new FormField(QStringLiteral("productReorder"), mw::tr("Reorder when stock is"), reorderBox);
     reorder_->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    NumberField::watch(wholesale_->edit(), saveButton());
+    NumberField::watch(reorder_->edit(), saveButton());
     reorderColumn->addWidget(reorder_);
     reorderColumn->addWidget(mutedLine(mw::tr("or fewer"), reorderBox));
     reorderBox->setVisible(moduleOn("reorder"));

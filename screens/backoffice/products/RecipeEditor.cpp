@@ -2,6 +2,7 @@
 
 #include "app/kit/DialogParts.h"
 #include "app/kit/FocusOrder.h"
+#include "app/kit/NumberField.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/ViewIcons.h"
 #include "app/widgets/forms/FormField.h"
@@ -127,6 +128,7 @@ std::optional<std::vector<RecipeLine>> showRecipeEditor(const QString& titleName
     layout->addWidget(scroll, 1);
 
     // Rebuilt after every change of the lines; typing only changes the line's text.
+    QPushButton* done = nullptr;
     std::function<void()> redraw;
     redraw = [&] {
         while (rows->count() > 1) {
@@ -160,6 +162,7 @@ std::optional<std::vector<RecipeLine>> showRecipeEditor(const QString& titleName
             quantity->setObjectName(QStringLiteral("recipeQuantity"));
             quantity->setPlaceholderText(mw::tr("Quantity"));
             quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+            NumberField::watch(quantity, done);
             QObject::connect(quantity, &QLineEdit::textEdited, &dialog,
                              [&, i](const QString& text) { state.quantityTexts[i] = text; });
             h->addWidget(quantity, 1);
@@ -200,7 +203,9 @@ std::optional<std::vector<RecipeLine>> showRecipeEditor(const QString& titleName
     });
     layout->addWidget(add, 0, Qt::AlignLeading);
 
-    QPushButton* done = addDialogButtons(&dialog, layout, QStringLiteral("recipe"), mw::tr("Done"));
+    done = addDialogButtons(&dialog, layout, QStringLiteral("recipe"), mw::tr("Done"));
+    for (QLineEdit* quantity : rowsHost->findChildren<QLineEdit*>(QStringLiteral("recipeQuantity")))
+        NumberField::watch(quantity, done);
     QObject::connect(done, &QPushButton::clicked, &dialog, &QDialog::accept);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

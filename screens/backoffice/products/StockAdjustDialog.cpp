@@ -1,6 +1,7 @@
 #include "screens/backoffice/products/StockAdjustDialog.h"
 
 #include "app/kit/FormDialog.h"
+#include "app/kit/NumberField.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
@@ -93,6 +94,7 @@ bool showAdjustStockDialog(const CatalogProduct& product, QWidget* parent) {
 
     auto* quantity = new FormField(QStringLiteral("adjustQuantity"), mw::tr("Quantity"));
     quantity->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    NumberField::watch(quantity->edit(), dialog.saveButton());
     dialog.addPart(quantity, {}, [quantity, add, variantId](Json& body) {
         const std::optional<double> q = readAdjustQuantity(quantity->text());
         if (!q)

@@ -2,6 +2,7 @@
 
 #include "app/kit/DialogParts.h"
 #include "app/kit/FocusOrder.h"
+#include "app/kit/NumberField.h"
 #include "app/records/RecordJson.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/DialogFit.h"
@@ -86,6 +87,10 @@ LowStockDialog::LowStockDialog(Json rows, std::vector<SupplierRow> suppliers, QW
     if (auto* close = findChild<QPushButton*>(QStringLiteral("lowStock_cancel")))
         close->setText(mw::tr("Close"));
     connect(create, &QPushButton::clicked, this, [this] { createOrders(); });
+    for (QLineEdit* field : findChildren<QLineEdit*>())
+        if (field->objectName().startsWith(QLatin1String("lowStockQty_")) ||
+            field->objectName().startsWith(QLatin1String("lowStockCost_")))
+            NumberField::watch(field, create);
     setMinimumHeight(std::min(420 + 160, DialogFit::room(parent).height()));
     DialogFit::capToScreen(this);
 }

@@ -1,6 +1,7 @@
 #include "screens/backoffice/purchasing/NewPurchaseOrderDialog.h"
 
 #include "app/kit/FormDialog.h"
+#include "app/kit/NumberField.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/Tone.h"
@@ -101,6 +102,9 @@ bool showNewOrderDialog(const std::vector<SupplierRow>& suppliers,
     add->setIcon(PurchasingIcons::icon(PurchasingIcons::AddCircle, 30, toneColor(Tone::brand)));
     add->setIconSize(QSize(30, 30));
     add->setFixedSize(44, 44);
+    // A line is added only at the quantity and cost typed, never at a guess of them.
+    NumberField::watch(quantity, add);
+    NumberField::watch(cost, add);
     pickRow->addWidget(labelledControl(mw::tr("Product"), product, pick), 1);
     pickRow->addWidget(labelledControl(mw::tr("Qty"), quantity, pick));
     pickRow->addWidget(labelledControl(mw::tr("Unit cost"), cost, pick));

@@ -2,6 +2,7 @@
 
 #include "app/kit/DialogParts.h"
 #include "app/kit/FocusOrder.h"
+#include "app/kit/NumberField.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
@@ -70,6 +71,9 @@ ReceiveDialog::ReceiveDialog(PurchaseOrderRow order, bool withBatches, QWidget* 
 
     receive_ = addDialogButtons(this, outer, QStringLiteral("receive"), mw::tr("Receive"));
     connect(receive_, &QPushButton::clicked, this, [this] { submit(); });
+    for (QLineEdit* quantity : findChildren<QLineEdit*>())
+        if (quantity->objectName().startsWith(QLatin1String("receiveQty_")))
+            NumberField::watch(quantity, receive_);
     DialogFit::capToScreen(this);
 }
 

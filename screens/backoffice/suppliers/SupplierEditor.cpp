@@ -2,6 +2,7 @@
 
 #include "app/extrafields/CustomFieldsController.h"
 #include "app/extrafields/CustomFieldsSection.h"
+#include "app/kit/NumberField.h"
 #include "app/state/AppState.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/FormField.h"
@@ -118,6 +119,7 @@ SupplierEditor::SupplierEditor(const std::optional<Json>& account, QWidget* pare
 
     auto* limit = field("supplierEditCreditLimit", mw::tr("Credit limit"), nullptr);
     limit->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    NumberField::watch(limit->edit(), saveButton());
     const double creditLimit = supplierNumber(source, "credit_limit");
     if (creditLimit != 0)
         limit->edit()->setText(moneyInputText(creditLimit));
@@ -125,6 +127,7 @@ SupplierEditor::SupplierEditor(const std::optional<Json>& account, QWidget* pare
     auto* opening = field("supplierEditOpening",
                           account ? mw::tr("Change opening balance") : mw::tr("Opening balance"), nullptr);
     opening->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    NumberField::watch(opening->edit(), saveButton());
     addPart(
         editorSideBySide(editorFieldWithHelp(limit, mw::tr("Warn when we owe more. Empty for none."), this),
                          editorFieldWithHelp(opening, mw::tr("What we already owe"), this), this),

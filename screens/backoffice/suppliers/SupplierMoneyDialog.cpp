@@ -1,5 +1,6 @@
 #include "screens/backoffice/suppliers/SupplierMoneyDialog.h"
 
+#include "app/kit/NumberField.h"
 #include "app/state/AppState.h"
 #include "app/theme/InterfaceDirection.h"
 #include "app/widgets/forms/FormField.h"
@@ -59,6 +60,7 @@ SupplierMoneyDialog::SupplierMoneyDialog(std::int64_t supplierId, bool creditNot
     amountColumn->setSpacing(4);
     auto* amount = new FormField(QStringLiteral("supplierMoneyAmount"), mw::tr("Amount"), amountBox);
     amount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    NumberField::watch(amount->edit(), saveButton());
     if (!creditNote)
         amount->edit()->setText(moneyInputText(balance));
     amountColumn->addWidget(amount);

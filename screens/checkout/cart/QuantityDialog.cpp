@@ -1,6 +1,7 @@
 #include "screens/checkout/cart/QuantityDialog.h"
 
 #include "app/kit/FocusOrder.h"
+#include "app/kit/NumberField.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/checkout/cart/CartQuantity.h"
@@ -45,7 +46,11 @@ QuantityDialog::QuantityDialog(const QString& title, const QString& initialText,
 
     QPushButton* ok = addDialogButtons(this, layout, QStringLiteral("quantity"), okLabel);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(field_, &QLineEdit::returnPressed, this, &QDialog::accept);
+    NumberField::watch(field_, ok);
+    connect(field_, &QLineEdit::returnPressed, this, [this] {
+        if (!NumberField::holdsNoNumber(field_))
+            accept();
+    });
     field_->selectAll();
     field_->setFocus();
 }

@@ -6,6 +6,7 @@
 #include "app/kit/FocusOrder.h"
 #include "app/kit/FormDialog.h"
 #include "app/kit/ListPage.h"
+#include "app/kit/NumberField.h"
 #include "app/kit/RowActionGuard.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
@@ -440,6 +441,7 @@ void CustomersScreen::recordCustomerPayment(const Customer& customer, double bal
         layout->addWidget(methods);
         QPushButton* ok =
             addDialogButtons(&dialog, layout, QStringLiteral("payment"), mw::tr("Record payment"));
+        NumberField::watch(amount->edit(), ok);
         // The dialog stays up, its button busy, until the payment is recorded or refused: a
         // second press records nothing more.
         connect(ok, &QPushButton::clicked, &dialog, [&, ok, amount, methods] {
@@ -503,6 +505,7 @@ void CustomersScreen::saveCustomer(const std::optional<Customer>& customer) {
                  "email");
         auto* limitField = new FormField(QStringLiteral("customerCreditLimit"), mw::tr("Credit Limit"));
         limitField->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        NumberField::watch(limitField->edit(), dialog.saveButton());
         limitField->edit()->setText(customer ? moneyInputText(customer->creditLimit) : QStringLiteral("0"));
         dialog.addPart(limitField, {}, [limitField](Json& body) {
             body["credit_limit"] = parseMoney(limitField->text()).value_or(0.0);

@@ -1,6 +1,7 @@
 #include "screens/checkout/giftcards/GiftCardsScreen.h"
 
 #include "app/kit/FocusOrder.h"
+#include "app/kit/NumberField.h"
 #include "app/records/LocalDayText.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
@@ -198,6 +199,7 @@ void GiftCardsScreen::connectForm() {
         state_->update();
     });
     connect(sell_, &QPushButton::clicked, this, [this] { state_->sellGiftCard(this, sell_); });
+    NumberField::watch(amount_, sell_);
     connect(amount_, &QLineEdit::returnPressed, this, [this] { state_->sellGiftCard(this, sell_); });
     connect(code_, &QLineEdit::returnPressed, this, [this] { state_->sellGiftCard(this, sell_); });
     connect(state_, &GiftCardsScreenState::changed, this, [this] { refresh(); });

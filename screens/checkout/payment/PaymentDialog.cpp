@@ -104,10 +104,10 @@ class MethodTile : public QToolButton {
     int leastHeight_;
 };
 
-// The keypad's key a typed key stands for, or an empty text: a digit 0-9, the shop's decimal
-// separator or "." (which always reads as a decimal point), and Backspace. Read from the key's
-// own text, never through the machine's locale.
-QString keypadKeyOf(const QKeyEvent& event, const QString& separator) {
+// The keypad's key a typed key stands for, or an empty text: a digit 0-9, a mark ("." or ",",
+// kept as typed for the amount's one reading) and Backspace. Read from the key's own text,
+// never through the machine's locale.
+QString keypadKeyOf(const QKeyEvent& event) {
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return {};
     if (event.key() == Qt::Key_Backspace)
@@ -115,8 +115,8 @@ QString keypadKeyOf(const QKeyEvent& event, const QString& separator) {
     const QString text = event.text();
     if (text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9'))
         return text;
-    if (!text.isEmpty() && (text == QLatin1String(".") || text == separator))
-        return QStringLiteral(".");
+    if (text == QLatin1String(".") || text == QLatin1String(","))
+        return text;
     return {};
 }
 
@@ -429,9 +429,12 @@ void PaymentDialog::showEvent(QShowEvent* event) {
 void PaymentDialog::keyPressEvent(QKeyEvent* event) {
     // Cash is typed on a keyboard as well as on the keypad; a focused button lets such keys by.
     if (state_.method == QLatin1String("cash")) {
-        if (const QString key = keypadKeyOf(*event, MoneyFormat::current().decimalSeparator);
-            !key.isEmpty()) {
-            pressKey(key);
+        if (const QString key = keypadKeyOf(*event); !key.isEmpty()) {
+            if (key == QLatin1String(".") || key == QLatin1String(","))
+                state_.typeMark(key[0]);
+            else
+                state_.pressKey(key);
+            refresh();
             event->accept();
             return;
         }
@@ -504,9 +507,15 @@ void PaymentDialog::refresh() {
                 quick_[i]->setText(shown(MoneyFormat::current().format(amounts[i], 0)));
         }
         const bool covered = state_.canComplete();
-        changeCaption_->setText(covered ? mw::tr("Change due") : mw::tr("Still to pay"));
-        changeValue_->setText(shown(formatMoney(covered ? state_.change() : due - state_.tendered())));
-        changeBox_->setStyleSheet(tintedBox(changeBox_, toneColor(covered ? Tone::success : Tone::warning)));
+        const bool number = state_.typedIsNumber();
+        changeCaption_->setText(!number   ? mw::tr("Not a number")
+                                : covered ? mw::tr("Change due")
+                                          : mw::tr("Still to pay"));
+        changeValue_->setText(number ? shown(formatMoney(covered ? state_.change() : due - state_.tendered()))
+                                     : QString());
+        changeBox_->setStyleSheet(tintedBox(changeBox_, toneColor(!number   ? Tone::danger
+                                                                  : covered ? Tone::success
+                                                                            : Tone::warning)));
     } else if (state_.method == QLatin1String("gift_card")) {
         parts_->setCurrentIndex(1);
         DialogFit::showMessage(giftError_, state_.giftCardError.value_or(QString()));

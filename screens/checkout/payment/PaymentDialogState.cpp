@@ -37,9 +37,15 @@ double PaymentDialogState::change() const {
     return std::max(0.0, tendered() - amountDue());
 }
 
+bool PaymentDialogState::typedIsNumber() const {
+    return typed.isEmpty() || parseMoney(typed).has_value();
+}
+
 bool PaymentDialogState::canComplete() const {
     if (method == QLatin1String("gift_card"))
         return giftCardBalance && *giftCardBalance >= amountDue() - 0.001;
+    if (method == QLatin1String("cash") && !typedIsNumber())
+        return false;
     return tendered() >= amountDue() - 0.001;
 }
 
@@ -80,6 +86,11 @@ void PaymentDialogState::pressKey(const QString& key) {
         if (typed.size() < 9)
             typed += key;
     }
+}
+
+void PaymentDialogState::typeMark(QChar mark) {
+    if (typed.size() < 9)
+        typed += mark;
 }
 
 void PaymentDialogState::exact() {

@@ -41,6 +41,11 @@ class PaymentDialogState {
     std::vector<double> quickCashAmounts() const;
     // A keypad key: a digit, "." (the decimal point), "<" (backspace) or "C" (clear).
     void pressKey(const QString& key);
+    // A mark typed on a keyboard, "." or ",": kept as typed, so the cash received reads as any
+    // typed amount does ("58,99" is 58.99 in every shop; "12..5" is no number).
+    void typeMark(QChar mark);
+    // Whether the cash typed reads as a number (nothing typed yet counts as 0).
+    bool typedIsNumber() const;
     // The typed text for the exact amount due, in the shop's own way of writing it.
     void exact();
     void quickAmount(double amount);

@@ -1,6 +1,7 @@
 #include "screens/checkout/payment/SplitPaymentDialog.h"
 
 #include "app/kit/FocusOrder.h"
+#include "app/kit/NumberField.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/InterfaceDirection.h"
@@ -321,6 +322,7 @@ std::optional<double> askSaleDiscount(QWidget* context, double current) {
     apply->setDefault(false);
     apply->setAutoDefault(false);
     QObject::connect(apply, &QPushButton::clicked, &dialog, &QDialog::accept);
+    NumberField::watch(field, apply);
     field->setFocus();
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

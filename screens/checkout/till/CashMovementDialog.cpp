@@ -1,6 +1,7 @@
 #include "screens/checkout/till/CashMovementDialog.h"
 
 #include "app/kit/FocusOrder.h"
+#include "app/kit/NumberField.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
@@ -103,6 +104,7 @@ CashMovementDialog::CashMovementDialog(AppState& appState, const QString& curren
     saveButton_ = addDialogButtons(this, column, QStringLiteral("cashMovement"), mw::tr("Save"),
                                    QStringLiteral("cashMovementSave"));
     connect(saveButton_, &QPushButton::clicked, this, [this] { save(); });
+    NumberField::watch(amount_, saveButton_);
     DialogFit::followLayoutHeight(this);
 }
 
@@ -116,7 +118,10 @@ void CashMovementDialog::choose(const QString& type) {
 }
 
 void CashMovementDialog::save() {
-    // The backend's rules decide what may be recorded: an amount that does not read goes as 0.
+    // The backend's rules decide what may be recorded: a blank amount goes as 0; a text that
+    // reads as no number is not sent at all.
+    if (NumberField::holdsNoNumber(amount_))
+        return;
     const double amount = amount_->amount().value_or(0);
     const QString reason = reason_->text().trimmed();
     ScreenCall::start(

@@ -1,6 +1,7 @@
 #include "screens/checkout/till/CloseTillDialog.h"
 
 #include "app/kit/FocusOrder.h"
+#include "app/kit/NumberField.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/InterfaceDirection.h"
@@ -71,6 +72,8 @@ CloseTillDialog::CloseTillDialog(AppState& appState, const QString& currencySymb
     counted_->setObjectName(QStringLiteral("closeTillCountedEdit"));
     TillFormParts::addField(column, mw::tr("Cash counted"), counted_, "closeTillCountedLabel");
     connect(counted_, &QLineEdit::textChanged, this, [this] { redraw(); });
+    // Close till stays off while the count reads as no number (redraw): "12..5" is not 125.
+    NumberField::watch(counted_);
 
     difference_ = new QLabel(this);
     difference_->setObjectName(QStringLiteral("closeTillDifference"));

@@ -1,5 +1,6 @@
 #include "screens/checkout/till/OpenTillScreen.h"
 
+#include "app/kit/NumberField.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
@@ -92,6 +93,7 @@ OpenTillScreen::OpenTillScreen(AppState& appState, const QString& currencySymbol
     });
     connect(openButton_, &QPushButton::clicked, this, [this] { submit(); });
     column->addWidget(openButton_);
+    NumberField::watch(floatEdit_, openButton_);
 
     auto* card = new SectionCard(body, QMargins(28, 28, 28, 28), this);
     // As wide as the page allows, up to 420 pixels, in the middle of the page.
@@ -122,9 +124,9 @@ void OpenTillScreen::showEvent(QShowEvent* event) {
 }
 
 void OpenTillScreen::submit() {
-    if (state_.busy)
+    if (state_.busy || NumberField::holdsNoNumber(floatEdit_))
         return;
-    // A text that does not read as an amount opens the till with nothing in it.
+    // A blank float opens the till with nothing in it.
     const double openingFloat = parseMoney(state_.floatText).value_or(0);
     // The new till may replace this page while the call runs: then nothing follows.
     const bool started = ScreenCall::start(

@@ -1,5 +1,6 @@
 #include "screens/reports/expenses/ExpenseDialog.h"
 
+#include "app/kit/NumberField.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
@@ -121,6 +122,7 @@ ExpenseDialog::ExpenseDialog(const std::optional<Json>& row, const QStringList& 
     amount_ = new FormField(QStringLiteral("expenseAmount"), mw::tr("Amount"), fields);
     amount_->edit()->setText(start_.amountText);
     amount_->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    NumberField::watch(amount_->edit(), saveButton());
     column->addWidget(amount_);
 
     paidBy_ = new QComboBox;

@@ -3,6 +3,7 @@
 #include "app/start/RegionChoices.h"
 #include "core/values/NumberText.h"
 #include "core/values/Numbers.h"
+#include "i18n/MoneyFormat.h"
 #include "screens/settings/SettingsParts.h"
 
 #include <algorithm>
@@ -76,11 +77,9 @@ void RegionSettings::setDecimalSeparator(const QString& separator) {
 
 Json RegionSettings::settingsBody() const {
     const QString symbol = symbolText.trimmed();
-    QString rate = rateText.trimmed();
-    rate.replace(QLatin1Char(','), QLatin1Char('.'));
-    double value = 0;
-    if (!readDecimal(rate.toStdString(), value) || !std::isfinite(value))
-        value = 0;
+    // Read as every typed number is; the page holds Save off while the rate reads as none.
+    const std::optional<double> typed = parseMoney(rateText);
+    const double value = typed && std::isfinite(*typed) ? *typed : 0;
     return Json{{"currency_symbol", (symbol.isEmpty() ? currencyCode : symbol).toStdString()},
                 {"currency_code", currencyCode.toStdString()},
                 {"default_tax_rate", value}};

@@ -4,6 +4,7 @@
 #include "app/kit/DialogParts.h"
 #include "app/kit/FocusOrder.h"
 #include "app/kit/ListPage.h"
+#include "app/kit/NumberField.h"
 #include "app/kit/ScreenCall.h"
 #include "app/start/BusinessTypeChooser.h"
 #include "app/state/AppState.h"
@@ -233,9 +234,11 @@ QWidget* SettingsScreen::buildPage() {
     cards->addWidget(card(SettingsIcons::Shop, mw::tr("Shop profile"),
                           mw::tr("Shown on receipts and reports"), shopProfileCard(),
                           QStringLiteral("settingsCardShop")));
+    auto* region = new RegionSettingsPanel(state_.region);
+    NumberField::watch(region->findChild<QLineEdit*>(QStringLiteral("regionRateEdit")), save_);
     cards->addWidget(card(SettingsIcons::Globe, mw::tr("Region, currency and tax"),
-                          mw::tr("How amounts are written and the tax applied to every new sale"),
-                          new RegionSettingsPanel(state_.region), QStringLiteral("settingsCardRegion")));
+                          mw::tr("How amounts are written and the tax applied to every new sale"), region,
+                          QStringLiteral("settingsCardRegion")));
     cards->addWidget(
         card(SettingsIcons::Rules, mw::tr("Selling rules"),
              mw::tr("Tax rates per item, promotions, service charge, cash rounding and loyalty points"),

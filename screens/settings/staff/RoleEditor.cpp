@@ -1,5 +1,6 @@
 #include "screens/settings/staff/RoleEditor.h"
 
+#include "app/kit/NumberField.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
@@ -227,6 +228,7 @@ QWidget* RoleEditor::buildDiscount() {
     discount_->setObjectName(QStringLiteral("role_discount_limit"));
     discount_->setAccessibleName(label->text());
     discount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    NumberField::watch(discount_, saveButton());
     discount_->setMaximumWidth(200);
     label->setBuddy(discount_);
     row->addWidget(discount_);

@@ -86,7 +86,6 @@ class TestMoneyFormat : public QObject {
         const QString dot = QStringLiteral("."), comma = QStringLiteral(",");
         const std::optional<double> none;
         QTest::newRow("comma groups") << "1,234.56" << dot << std::optional<double>(1234.56);
-        QTest::newRow("dot groups") << "1.234,56" << dot << std::optional<double>(1234.56);
         QTest::newRow("comma then three digits") << "1,234" << dot << std::optional<double>(1234);
         QTest::newRow("comma is the separator") << "1,234" << comma << std::optional<double>(1.234);
         QTest::newRow("dot is the separator") << "1.234" << dot << std::optional<double>(1.234);
@@ -115,6 +114,35 @@ class TestMoneyFormat : public QObject {
             << "1,234,567" << comma << std::optional<double>(1234567);
         QTest::newRow("dot shop, point before three digits")
             << "0.125" << dot << std::optional<double>(0.125);
+        // Grouping read only where it falls: groups of three, or of two before the last three
+        // where a shop groups in lakhs; a text the marks read no single way is no number.
+        QTest::newRow("seven-digit lakh amount") << "12,34,567.50" << dot << std::optional<double>(1234567.5);
+        QTest::newRow("lakh with a one-digit head")
+            << "1,00,00,000" << dot << std::optional<double>(10000000);
+        QTest::newRow("standard groups of seven digits")
+            << "1,234,567.50" << dot << std::optional<double>(1234567.5);
+        QTest::newRow("comma shop, points group a lakh amount")
+            << "12.34.567,50" << comma << std::optional<double>(1234567.5);
+        QTest::newRow("decimal comma, two digits") << "58,99" << dot << std::optional<double>(58.99);
+        QTest::newRow("open point while typing") << "58." << dot << std::optional<double>(58);
+        QTest::newRow("two points") << "12..5" << dot << none;
+        QTest::newRow("comma shop, two points") << "12..5" << comma << none;
+        QTest::newRow("two commas") << "12,,5" << comma << none;
+        QTest::newRow("two decimal points apart") << "1.2.3" << dot << none;
+        QTest::newRow("comma after the point") << "1.234,5" << dot << none;
+        QTest::newRow("comma after the point, with groups") << "1,234.5,6" << dot << none;
+        QTest::newRow("comma shop, second decimal comma") << "1.234,5,6" << comma << none;
+        QTest::newRow("comma shop, point groups after the comma") << "1,5.234.567" << comma << none;
+        QTest::newRow("groups of one") << "1,2,3" << dot << none;
+        QTest::newRow("comma shop, groups of one") << "1.2.3" << comma << none;
+        QTest::newRow("group too short") << "1,234,56" << dot << none;
+        QTest::newRow("group too long") << "1,2345,678" << dot << none;
+        QTest::newRow("head too long") << "1234,567.5" << dot << none;
+        QTest::newRow("lakh head too long") << "123,45,678" << dot << none;
+        QTest::newRow("empty head") << ",234.5" << dot << none;
+        QTest::newRow("grouped zero head") << "0,125" << dot << none;
+        QTest::newRow("trailing group mark") << "1,234," << comma << none;
+        QTest::newRow("minus after a digit") << "1-2" << comma << none;
     }
     void parse() {
         QFETCH(QString, typed);

@@ -2,6 +2,7 @@
 
 #include "app/kit/DialogParts.h"
 #include "app/kit/FocusOrder.h"
+#include "app/kit/NumberField.h"
 #include "app/state/AppState.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/DialogActions.h"
@@ -16,6 +17,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace mw {
 
@@ -105,8 +108,11 @@ QLineEdit* VariantsMakerScreen::addField(QVBoxLayout* column, QWidget* parent, c
     auto* field = new FormField(QString::fromLatin1(name), label, parent);
     QLineEdit* edit = field->edit();
     edit->setObjectName(QString::fromLatin1(name));
-    if (number)
+    if (number) {
         edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        NumberField::watch(edit);
+        numberEdits_.push_back(edit);
+    }
     connect(edit, &QLineEdit::textChanged, this, [this, text](const QString& typed) {
         state_.*text = typed;
         if (run_ && text == &VariantsMakerScreenState::barcodeStart)
@@ -125,7 +131,8 @@ QLineEdit* VariantsMakerScreen::addField(QVBoxLayout* column, QWidget* parent, c
 }
 
 void VariantsMakerScreen::createProducts() {
-    if (state_.busy)
+    // Off while busy, and while a price or the opening stock reads as no number.
+    if (state_.busy || !make_->isEnabled())
         return;
     QString message;
     std::optional<VariantsPlan> plan = state_.plan(message);
@@ -169,7 +176,9 @@ void VariantsMakerScreen::showError(const QString& message) {
 }
 
 void VariantsMakerScreen::redraw() {
-    make_->setEnabled(!state_.busy);
+    make_->setEnabled(!state_.busy &&
+                      std::none_of(numberEdits_.begin(), numberEdits_.end(),
+                                   [](const QLineEdit* e) { return NumberField::holdsNoNumber(e); }));
     cancel_->setEnabled(!state_.busy);
     const QString preview = state_.previewLine();
     preview_->setText(preview);

@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <vector>
+
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -43,6 +45,7 @@ class VariantsMakerScreen : public QDialog {
     QPushButton* cancel_ = nullptr;
     QPushButton* make_ = nullptr;
     QPointer<VariantsMakerRun> run_;
+    std::vector<QLineEdit*> numberEdits_;  // "Make items" stays off while one reads as no number
 };
 
 }  // namespace mw

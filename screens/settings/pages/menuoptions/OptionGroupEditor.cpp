@@ -1,5 +1,6 @@
 #include "screens/settings/pages/menuoptions/OptionGroupEditor.h"
 
+#include "app/kit/NumberField.h"
 #include "app/state/AppState.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/ViewIcons.h"
@@ -119,6 +120,7 @@ void OptionGroupEditor::addOption(const QString& name, const QString& price) {
     draft.name->edit()->setText(name);
     draft.price = new FormField(QStringLiteral("optionPrice"), mw::tr("Extra price"), row);
     draft.price->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    NumberField::watch(draft.price->edit(), saveButton());
     draft.price->edit()->setText(price);
     line->addWidget(draft.name, 3);
     line->addWidget(draft.price, 2);

@@ -1,5 +1,6 @@
 #include "screens/settings/pages/promotions/PromotionEditor.h"
 
+#include "app/kit/NumberField.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/InterfaceDirection.h"
@@ -116,6 +117,7 @@ void PromotionEditor::addDiscountPart(const Json& start, const QString& startKin
 
     value_ = new FormField(QStringLiteral("promotionValue"), mw::tr("Percent"));
     value_->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    NumberField::watch(value_->edit(), saveButton());
     const Json startValue = start.value("value", Json());
     if (editing && startKind != QLatin1String("buy_x_get_y") && startValue.is_number())
         value_->edit()->setText(QString::fromStdString(realText(startValue.get<double>())));

@@ -1,6 +1,7 @@
 #include "screens/settings/pages/sellingrules/SellingRulesScreen.h"
 
 #include "app/kit/ListPage.h"
+#include "app/kit/NumberField.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ThemeHooks.h"
@@ -103,6 +104,8 @@ QWidget* SellingRulesScreen::buildForm() {
 
     save_ = saveButton(mw::tr("Save"), QStringLiteral("sellingRulesSave"), form);
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
+    for (FormField* field : {service_, rounding_, earnPer_, pointValue_})
+        NumberField::watch(field->edit(), save_);
     column->addWidget(leadingRow(form, {save_}));
     column->addWidget(
         greyNote(mw::tr("Check local rules before using cash rounding or a service charge: some "

@@ -2,6 +2,7 @@
 
 #include "app/kit/FormDialog.h"
 #include "app/kit/ListPage.h"
+#include "app/kit/NumberField.h"
 #include "app/state/AppState.h"
 #include "app/state/CommonTaxRates.h"
 #include "app/widgets/forms/FormField.h"
@@ -138,6 +139,7 @@ void TaxRatesScreen::editRate(const std::optional<Json>& rate, const QString& st
 
         auto* value = new FormField(QStringLiteral("taxRateRate"), mw::tr("Rate (%)"));
         value->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        NumberField::watch(value->edit(), dialog.saveButton());
         if (rate)
             value->edit()->setText(numberInputText(numberOf(*rate, "rate")));
         else if (startRate)

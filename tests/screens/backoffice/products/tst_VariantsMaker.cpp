@@ -8,6 +8,7 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/kit/ListPage.h"
+#include "app/kit/NumberField.h"
 #include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "screens/backoffice/products/ProductsScreen.h"
@@ -189,7 +190,13 @@ void VariantsMakerTest::checksBeforeAnythingIsSent() {
     QString shown;
     dialog.state().plan(shown);
     QCOMPARE(shown, message);
-    if (!message.isEmpty()) {
+    // A price that is no number is refused at its field: "Make items" stays off.
+    auto* price = mwtest::child<QLineEdit>(&dialog, "variant_price");
+    QCOMPARE(mwtest::child<QPushButton>(&dialog, "variants_make")->isEnabled(),
+             !mw::NumberField::holdsNoNumber(price));
+    if (!message.isEmpty() && mw::NumberField::holdsNoNumber(price)) {
+        QVERIFY(mw::NumberField::isMarked(price));
+    } else if (!message.isEmpty()) {
         mwtest::click(&dialog, "variants_make");
         QTest::qWait(30);
         QCOMPARE(mwtest::child<QLabel>(&dialog, "variantsError")->text(), message);

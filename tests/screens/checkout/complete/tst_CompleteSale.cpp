@@ -414,10 +414,11 @@ void CompleteSaleTest::typedKeysEnterTheCashReceived() {
     };
     const std::vector<Case> cases{
         {"12" + sep + "5<7", "12" + sep + "7", 12.7},
-        {"3.25", "3" + sep + "25", 3.25},
+        // Marks stay as typed and read as in every field: "1,5" is 1.5 in both shops.
+        {"3.25", "3.25", 3.25},
         {"4x5-+", "45", 45},
-        {"1,5", sep == "," ? "1,5" : "15", sep == "," ? 1.5 : 15},
-        {"7.125", "7" + sep + "12", 7.12},
+        {"1,5", "1,5", 1.5},
+        {"7.125", "7.12", 7.12},
     };
     for (const Case& c : cases) {
         dialog.state().typed.clear();

@@ -74,6 +74,10 @@ void CompleteSaleShots::payment() {
         QVERIFY(!mwtest::saveScreenshot(&cash, "payment", "cash-change", look).isEmpty());
         click(&cash, "pay_exact");
         QVERIFY(!mwtest::saveScreenshot(&cash, "payment", "cash-exact", look).isEmpty());
+        for (int i = 0; i < 9; ++i)
+            QTest::keyClick(&cash, Qt::Key_Backspace);
+        QTest::keyClicks(&cash, "12..5");
+        QVERIFY(!mwtest::saveScreenshot(&cash, "payment", "cash-not-a-number", look).isEmpty());
         click(&cash, "pay_method_card");
         QVERIFY(!mwtest::saveScreenshot(&cash, "payment", "card", look).isEmpty());
         click(&cash, "pay_method_gift_card");

@@ -7,6 +7,7 @@
 #include "screens/support/Screenshots.h"
 #include "support/QtTestRegistry.h"
 
+#include "app/kit/NumberField.h"
 #include "i18n/MoneyFormat.h"
 #include "screens/checkout/giftcards/GiftCardsScreen.h"
 #include "screens/checkout/giftcards/GiftCardsScreenState.h"
@@ -190,7 +191,6 @@ void GiftCardsScreenTest::refusalsKeepTheFormAndTheLastSale() {
         {"", "", "Enter the amount on the card.", false},
         {typed(0), "", "Enter the amount on the card.", false},
         {"-5", "", "Enter the amount on the card.", false},
-        {"abc", "", "Enter the amount on the card.", false},
         {typed(5), "KEEP-1", "That code is already used by another gift card.", true},
         {typed(5), "ab", "", true},
     };
@@ -209,6 +209,13 @@ void GiftCardsScreenTest::refusalsKeepTheFormAndTheLastSale() {
         QCOMPARE(screen.findChild<QLineEdit*>("gift_code")->text(), c.code);
     }
     QCOMPARE(screen.state().cards.size(), std::size_t(1));
+
+    // Letters are no amount: the field says so and Sell stays off, so nothing is sent.
+    auto* amountEdit = screen.findChild<QLineEdit*>("gift_amount");
+    amountEdit->clear();
+    QTest::keyClicks(amountEdit, "abc");
+    QVERIFY(mw::NumberField::isMarked(amountEdit));
+    QVERIFY(!screen.findChild<QPushButton*>("gift_sell")->isEnabled());
 
     // A sale that goes through clears the error line.
     sell(screen, typed(5), "NEXT-2");

@@ -154,7 +154,6 @@ void TestTillScreens::openTillWithTypedFloat_data() {
     QTest::newRow("comma shop") << true << "150,50" << 150.5;
     QTest::newRow("comma shop, grouped") << true << "1.250,75" << 1250.75;
     QTest::newRow("comma shop, dot typed") << true << "12.5" << 12.5;
-    QTest::newRow("letters open with nothing") << false << "abc" << 0.0;
 }
 
 void TestTillScreens::openTillWithTypedFloat() {
@@ -338,7 +337,14 @@ void TestTillScreens::refusedCashMovementStaysInDialog() {
         auto act = mwtest::whenModal<mw::CashMovementDialog>([=, &errors](mw::CashMovementDialog* d) {
             QTest::keyClicks(d->findChild<QLineEdit*>("cashAmountEdit"), amount);
             QTest::keyClicks(d->findChild<QLineEdit*>("cashReasonEdit"), reason);
-            QTest::mouseClick(d->findChild<QPushButton*>("cashMovementSave"), Qt::LeftButton);
+            auto* save = d->findChild<QPushButton*>("cashMovementSave");
+            if (!save->isEnabled()) {
+                // An amount that is no number is refused at its field: nothing is sent.
+                errors << "<save off>";
+                QTest::mouseClick(d->findChild<QPushButton*>("cashMovement_cancel"), Qt::LeftButton);
+                return;
+            }
+            QTest::mouseClick(save, Qt::LeftButton);
             waitForTillCall(d, "cashMovementSave");
             auto* error = d->findChild<QLabel*>("cashMovementError");
             errors << (d->isVisible() ? (error->isVisible() ? error->text() : "<open, no error>")
@@ -354,8 +360,8 @@ void TestTillScreens::refusedCashMovementStaysInDialog() {
     const Json before = env.state().till().currentShift();
     attempt("", "change for the float", true);  // sent as 0
     attempt("abc", "ok", true);
-    QCOMPARE(errors, QStringList({"Open the till first.", "The amount field must be at least 0.01.",
-                                  "The amount field must be at least 0.01. (and 1 more error)"}));
+    QCOMPARE(errors,
+             QStringList({"Open the till first.", "The amount field must be at least 0.01.", "<save off>"}));
     QCOMPARE(env.state().till().currentShift(), before);
     QVERIFY(env.cashierCall("GET", "/shifts/current")["data"]["movements"].empty());
 }

@@ -112,6 +112,10 @@ void TillShots::till() {
         QTest::keyClicks(close.findChild<QLineEdit*>("closeTillCountedEdit"), "123");
         QTest::keyClicks(close.findChild<QLineEdit*>("closeTillNoteEdit"), "Two coins short");
         QVERIFY(!mwtest::saveScreenshot(&close, "till", "close-till", look).isEmpty());
+        auto* counted = close.findChild<QLineEdit*>("closeTillCountedEdit");
+        counted->clear();
+        QTest::keyClicks(counted, "12..5");
+        QVERIFY(!mwtest::saveScreenshot(&close, "till", "close-till-not-a-number", look).isEmpty());
     }
     {
         const Json closed = env.state().closeTill(123, "Two coins short");

@@ -141,7 +141,8 @@ void ExpensesScreenTest::aRoleWithTheActionKeysAddsEditsAndDeletes() {
                  QString("Thu, 10 Dec 2026"));
         auto* paid = mwtest::child<QComboBox>(d, "expensePaidBy");
         paid->setCurrentIndex(paid->findData("mobile_wallet"));
-        clearAndType(mwtest::child<QLineEdit>(d, "expenseAmountEdit"), "1.234,50");
+        clearAndType(mwtest::child<QLineEdit>(d, "expenseAmountEdit"),
+                     mwtest::commaShopRun() ? "1.234,50" : "1,234.50");
         clearAndType(mwtest::child<QLineEdit>(d, "expenseNoteEdit"), "   ");
         QVERIFY2(mwtest::whyTextClipped(d).isEmpty(), qPrintable(mwtest::whyTextClipped(d)));
         QTest::mouseDClick(mwtest::child<QPushButton>(d, "expense_ok"), Qt::LeftButton);

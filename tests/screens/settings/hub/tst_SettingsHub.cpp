@@ -102,10 +102,12 @@ void SettingsHubTest::loadsAndSavesTheShopTogether() {
     retype(edit(&screen, "shopTaxNumber"), "");
     retype(edit(&screen, "receiptHeader"), "Open 9-9");
     retype(edit(&screen, "receiptFooter"), "No returns after 7 days");
-    // The country fills the region form; an unparsable rate and an empty tax name and symbol
-    // are sent as the form's fallbacks.
+    // The country fills the region form; an empty rate, tax name and symbol are sent as the
+    // form's fallbacks. A rate that is no number holds Save off.
     screen.state().region.applyCountry("IN");
     retype(edit(&screen, "regionRate"), "abc");
+    QVERIFY(!mwtest::child<QPushButton>(&screen, "settingsSave")->isEnabled());
+    retype(edit(&screen, "regionRate"), "");
     retype(edit(&screen, "regionTaxName"), "  ");
     retype(edit(&screen, "regionSymbol"), "");
     QCOMPARE(saveAndWait(screen), QStringLiteral("Settings saved."));
