@@ -137,6 +137,8 @@ class SellScreenTest : public QObject {
     void theSaleInProgressOutlivesTheScreen();
     void aRecalledSaleLeftAtTheTillIsHeldOnceAtSignOut_data();
     void aRecalledSaleLeftAtTheTillIsHeldOnceAtSignOut();
+    void closingTheWindowHoldsTheSaleOnce_data();
+    void closingTheWindowHoldsTheSaleOnce();
     void aLongWordOnATileIsNeverBrokenInTwo_data();
     void aLongWordOnATileIsNeverBrokenInTwo();
     void aTileShowsItsPriceWholeOnOneLine_data();
@@ -888,6 +890,38 @@ void SellScreenTest::aRecalledSaleLeftAtTheTillIsHeldOnceAtSignOut() {
     screen = till.checkout();
     QVERIFY(screen);
     QVERIFY(screen->state().cart.empty());
+    QCOMPARE(env.state().till().heldSales().size(), std::size_t(1));
+}
+
+void SellScreenTest::closingTheWindowHoldsTheSaleOnce_data() {
+    QTest::addColumn<bool>("atTheTill");
+    QTest::newRow("closed at the till") << true;
+    QTest::newRow("closed elsewhere") << false;
+}
+
+void SellScreenTest::closingTheWindowHoldsTheSaleOnce() {
+    QFETCH(bool, atTheTill);
+    mwtest::ScreenTestEnv env;
+    mw::registerCheckoutScreens();
+    env.signInAs("owner");
+    env.openTill(50);
+    FrameTill till(env);
+    SellScreen* screen = till.checkout();
+    QVERIFY(screen);
+    for (const char* name : {"Bread Loaf", "Croissant"})
+        QVERIFY2(mwtest::tapProduct(*screen, name), name);
+    if (!atTheTill)
+        QVERIFY(till.leave());
+    // The exit of the backups page announces it, then the window's close does again.
+    env.state().announceClosing();
+    env.state().announceClosing();
+    const auto& held = env.state().till().heldSales();
+    QCOMPARE(held.size(), std::size_t(1));
+    QCOMPARE(held[0].lines.size(), std::size_t(2));
+    screen = till.checkout();
+    QVERIFY(screen);
+    QVERIFY(screen->state().cart.empty());
+    till.frame.reset();
     QCOMPARE(env.state().till().heldSales().size(), std::size_t(1));
 }
 
