@@ -87,9 +87,15 @@ QStringList cartNames(SellScreen& screen) {
     return names;
 }
 
-// The signed-in user's window: the frame, its till once loaded, and another section to go to.
+// The owner's window with a till open: the frame, its till once loaded, and another section
+// to go to.
 struct FrameTill {
-    explicit FrameTill(mwtest::ScreenTestEnv& env) : env(env) { remake(); }
+    explicit FrameTill(mwtest::ScreenTestEnv& env) : env(env) {
+        mw::registerCheckoutScreens();
+        env.signInAs("owner");
+        env.openTill(50);
+        remake();
+    }
     void remake() {
         frame = std::make_unique<mw::NavigationFrame>(env.state());
         frame->resize(1280, 800);
@@ -771,9 +777,6 @@ void SellScreenTest::checkoutEntryOfTheFrameOpensTheTill() {
 
 void SellScreenTest::theSaleInProgressOutlivesTheScreen() {
     mwtest::ScreenTestEnv env;
-    mw::registerCheckoutScreens();
-    env.signInAs("owner");
-    env.openTill(50);
     FrameTill till(env);
     SellScreen* screen = till.checkout();
     QVERIFY(screen);
@@ -825,10 +828,8 @@ void SellScreenTest::aRecalledSaleLeftAtTheTillIsHeldOnceAtSignOut_data() {
 void SellScreenTest::aRecalledSaleLeftAtTheTillIsHeldOnceAtSignOut() {
     QFETCH(bool, atTheTill);
     mwtest::ScreenTestEnv env;
-    mw::registerCheckoutScreens();
     env.addUser("cashier2", "Cashier");
-    env.signInAs("owner");
-    env.openTill(50);
+    FrameTill till(env);
     const std::int64_t ayesha = env.shop().customers.at("Ayesha Khan");
     std::vector<mw::CartLine> lines;
     for (const char* name : {"Bread Loaf", "Cheddar 200g"}) {
@@ -845,7 +846,6 @@ void SellScreenTest::aRecalledSaleLeftAtTheTillIsHeldOnceAtSignOut() {
     aside.customerName = "Ayesha Khan";
     env.state().addHeldSale(aside);
 
-    FrameTill till(env);
     SellScreen* screen = till.checkout();
     QVERIFY(screen);
     auto pick = mwtest::whenModal([](QWidget* d) {
@@ -902,9 +902,6 @@ void SellScreenTest::closingTheWindowHoldsTheSaleOnce_data() {
 void SellScreenTest::closingTheWindowHoldsTheSaleOnce() {
     QFETCH(bool, atTheTill);
     mwtest::ScreenTestEnv env;
-    mw::registerCheckoutScreens();
-    env.signInAs("owner");
-    env.openTill(50);
     FrameTill till(env);
     SellScreen* screen = till.checkout();
     QVERIFY(screen);
