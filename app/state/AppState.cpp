@@ -21,6 +21,7 @@
 #include <functional>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace mw {
 
@@ -104,6 +105,8 @@ AppState* AppState::instanceOrNull() {
 }
 
 void AppState::setUser(const Json& user) {
+    // A sign-in over another session holds that user's sale in progress first.
+    holdKeptSale();
     user_.take(user);
     user_.notifyChanged();
     loadHeldSales();
@@ -209,6 +212,7 @@ void AppState::setLanguage(const QString& code) {
 
 void AppState::signOut() {
     emit signingOut();
+    holdKeptSale();
     clearTimers();
     shop_.keepProfile(Json::object());
     session_.logout();
@@ -289,6 +293,48 @@ void AppState::addHeldSale(HeldSale sale) {
     till_.heldSalesToEdit().push_back(std::move(sale));
     saveHeldSales();
     till_.notifyChanged();
+}
+
+void AppState::keepSale(KeptSale sale) {
+    const std::optional<std::int64_t> user = user_.userId();
+    if (sale.isEmpty() || !user)
+        return;
+    if (keptSale_)
+        holdKeptSale();
+    keptSale_ = std::move(sale);
+    keptFor_ = user;
+}
+
+std::optional<KeptSale> AppState::takeKeptSale() {
+    if (!keptSale_ || !user_.userId() || keptFor_ != user_.userId())
+        return std::nullopt;
+    std::optional<KeptSale> taken = std::exchange(keptSale_, std::nullopt);
+    keptFor_.reset();
+    return taken;
+}
+
+void AppState::holdKeptSale() {
+    std::optional<KeptSale> sale = std::exchange(keptSale_, std::nullopt);
+    const std::optional<std::int64_t> owner = std::exchange(keptFor_, std::nullopt);
+    // Held sales are kept per user: another user's sale cannot go into this user's list.
+    if (!sale || sale->lines.empty() || sale->openBill.is_object() || owner != user_.userId())
+        return;
+    std::optional<std::int64_t> customerId;
+    std::optional<std::string> customerName;
+    if (sale->customer.is_object()) {
+        const Json id = sale->customer.value("id", Json());
+        const Json name = sale->customer.value("name", Json());
+        if (id.is_number_integer())
+            customerId = id.get<std::int64_t>();
+        if (name.is_string())
+            customerName = name.get<std::string>();
+    }
+    addHeldSale(HeldSale::ofCart(std::move(sale->lines), customerId, std::move(customerName)));
+}
+
+void AppState::announceClosing() {
+    emit closing();
+    holdKeptSale();
 }
 
 std::optional<HeldSale> AppState::takeHeldSale(const std::string& id) {

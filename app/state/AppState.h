@@ -12,6 +12,7 @@
 #include "app/client/AuthSession.h"
 #include "app/state/BackupStatus.h"
 #include "app/state/HeldSale.h"
+#include "app/state/KeptSale.h"
 #include "app/state/PreferenceStore.h"
 #include "app/state/ShopState.h"
 #include "app/state/SignedInUser.h"
@@ -89,6 +90,17 @@ class AppState : public QObject {
     void saveHeldSales();
     void addHeldSale(HeldSale sale);
     std::optional<HeldSale> takeHeldSale(const std::string& id);
+
+    // The sale in progress belongs to the signed-in user, not to the till's screen: a till
+    // screen that closes with a sale in hand keeps it here, and the next one takes it back.
+    // Sign-out and the window's close hold it (holdKeptSale). Keeping a second sale holds the
+    // first, so neither is lost; with nobody signed in nothing is kept.
+    void keepSale(KeptSale sale);
+    // The kept sale of the user signed in now, taken out; nothing for anyone else.
+    std::optional<KeptSale> takeKeptSale();
+    // The kept sale becomes a held sale of its user, once; a loaded bill is not copied, since
+    // it was saved and stays open on its table.
+    void holdKeptSale();
     void signIn(const QString& username, const QString& password);
     void createShop(const QString& shopName, const std::optional<QString>& address, const QString& ownerName,
                     const QString& ownerUsername, const QString& password, const QString& countryCode,
@@ -118,11 +130,12 @@ class AppState : public QObject {
     void setBackupIntervals(std::chrono::milliseconds firstCheck, std::chrono::milliseconds period);
 
     // The program's window is about to close (the frame tells): closing() runs what must be
-    // saved first, while the user can still be asked.
-    void announceClosing() { emit closing(); }
+    // saved first, while the user can still be asked; then the sale in progress is held.
+    void announceClosing();
 
   signals:
-    // At the start of signOut(), while the session still holds its token.
+    // At the start of signOut(), while the session still holds its token; the sale in
+    // progress is held right after.
     void signingOut();
     void closing();
 
@@ -141,6 +154,8 @@ class AppState : public QObject {
     ShopState shop_;
     TillState till_;
     BackupStatus backups_;
+    std::optional<KeptSale> keptSale_;
+    std::optional<std::int64_t> keptFor_;  // the user whose sale it is
 
     QTimer* backupTimer_ = nullptr;
     int backupsNowRunning_ = 0;

@@ -2,9 +2,22 @@
 
 #include "app/records/RecordJson.h"
 
+#include <chrono>
 #include <stdexcept>
 
 namespace mw {
+
+HeldSale HeldSale::ofCart(std::vector<CartLine> lines, std::optional<std::int64_t> customerId,
+                          std::optional<std::string> customerName) {
+    using namespace std::chrono;
+    HeldSale held;
+    held.id = std::to_string(duration_cast<microseconds>(system_clock::now().time_since_epoch()).count());
+    held.lines = std::move(lines);
+    held.heldAt = QDateTime::currentDateTime();
+    held.customerId = customerId;
+    held.customerName = std::move(customerName);
+    return held;
+}
 
 Json HeldSale::toJson() const {
     Json list = Json::array();

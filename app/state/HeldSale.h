@@ -19,6 +19,10 @@ struct HeldSale {
     std::optional<std::int64_t> customerId;
     std::optional<std::string> customerName;
 
+    // A sale put aside now: a new id (the clock in microseconds) and the local time.
+    static HeldSale ofCart(std::vector<CartLine> lines, std::optional<std::int64_t> customerId,
+                           std::optional<std::string> customerName);
+
     // Keys in the order "id", "lines", "heldAt", "customerId", "customerName"; heldAt as local
     // ISO 8601 without zone, with milliseconds; no customer as null.
     Json toJson() const;

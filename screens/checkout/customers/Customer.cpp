@@ -28,4 +28,16 @@ Customer Customer::fromJson(const Json& map) {
     return c;
 }
 
+Json Customer::toJson() const {
+    Json map = Json::object();
+    map["id"] = id;
+    map["name"] = name;
+    map["phone"] = phone ? Json(*phone) : Json(nullptr);
+    map["email"] = email ? Json(*email) : Json(nullptr);
+    map["credit_limit"] = creditLimit;
+    map["credit_balance"] = creditBalance;
+    map["loyalty_points"] = loyaltyPoints;
+    return map;
+}
+
 }  // namespace mw

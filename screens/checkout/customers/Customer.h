@@ -20,6 +20,8 @@ struct Customer {
     // Throws std::invalid_argument when a key breaks its rule (id, name, phone, email,
     // address, loyalty points); the two credit figures read as 0 when they are no number.
     static Customer fromJson(const Json& map);
+    // The map fromJson reads back into the same customer.
+    Json toJson() const;
 };
 
 }  // namespace mw

@@ -8,32 +8,18 @@
 #include "screens/checkout/openbill/OpenBillController.h"
 #include "screens/checkout/sell/SellScreen.h"
 
-#include <QDateTime>
 #include <QPointer>
-
-#include <chrono>
 
 namespace mw {
 
 namespace {
 
-std::string nowMicroseconds() {
-    using namespace std::chrono;
-    return std::to_string(duration_cast<microseconds>(system_clock::now().time_since_epoch()).count());
-}
-
 // The walk-in cart with its customer becomes a held sale of the signed-in user, and the sale
 // is emptied.
 void putCartAside(SellScreen& screen) {
     SellScreenState& state = screen.state();
-    HeldSale held;
-    held.id = nowMicroseconds();
-    held.lines = state.cart;
-    held.heldAt = QDateTime::currentDateTime();
-    if (state.customer) {
-        held.customerId = state.customer->id;
-        held.customerName = state.customer->name;
-    }
+    HeldSale held = state.customer ? HeldSale::ofCart(state.cart, state.customer->id, state.customer->name)
+                                   : HeldSale::ofCart(state.cart, std::nullopt, std::nullopt);
     QPointer<SellScreen> self(&screen);
     state.appState().addHeldSale(std::move(held));
     if (self)

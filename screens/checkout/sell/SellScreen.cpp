@@ -117,6 +117,10 @@ SellScreen::SellScreen(QWidget* parent) : QWidget(parent), appState_(AppState::i
     payment_ = new PaymentController(*this, *cartController_);
     connect(openBill_, &OpenBillController::tableBillOpened, cartController_,
             &CartController::schedulePreview);
+    takeBackKeptSale();
+    // After the bill's own last save, which the bill's controller connected first.
+    connect(&appState_, &AppState::signingOut, this, &SellScreen::leaveSaleWithUser);
+    connect(&appState_, &AppState::closing, this, &SellScreen::leaveSaleWithUser);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 16);
@@ -170,8 +174,11 @@ SellScreen::SellScreen(QWidget* parent) : QWidget(parent), appState_(AppState::i
 }
 
 SellScreen::~SellScreen() {
-    // The open bill's pending save runs now; the price check is dropped.
-    openBill_->flushTabSave();
+    // The open bill's pending save runs now and the sale stays with the user; the price check
+    // is dropped.
+    const bool billSaved = openBill_->flushTabSave();
+    if (AppState::instanceOrNull() == &appState_)
+        appState_.keepSale(saleInHand(!billSaved));
     state_->dispose();
     // The features go before the state they work on, which is the first child to be deleted:
     // a kitchen print still running clears its busy flag in the state as it ends.
@@ -180,6 +187,44 @@ SellScreen::~SellScreen() {
     delete payment_;
     delete cartController_;
     state_->previewTimer = nullptr;  // it went with the cart's price check
+}
+
+KeptSale SellScreen::saleInHand(bool billUnsaved) const {
+    KeptSale sale;
+    if (state_->completingSale)
+        return sale;
+    sale.lines = state_->cart;
+    sale.saleDiscount = state_->saleDiscount;
+    if (state_->customer)
+        sale.customer = state_->customer->toJson();
+    sale.splitPayments = state_->splitPayments;
+    sale.openBill = state_->openTab;
+    sale.billUnsaved = billUnsaved && state_->hasOpenTab();
+    return sale;
+}
+
+void SellScreen::takeBackKeptSale() {
+    std::optional<KeptSale> kept = appState_.takeKeptSale();
+    if (!kept)
+        return;
+    state_->cart = std::move(kept->lines);
+    state_->saleDiscount = kept->saleDiscount;
+    if (kept->customer.is_object())
+        state_->customer = Customer::fromJson(kept->customer);
+    state_->splitPayments = std::move(kept->splitPayments);
+    state_->openTab = std::move(kept->openBill);
+    // A bill whose last save failed is saved again; its prices, like any cart's, are asked anew.
+    if (kept->billUnsaved)
+        openBill_->scheduleTabSave();
+    cartController_->schedulePreview();
+}
+
+void SellScreen::leaveSaleWithUser() {
+    if (state_->completingSale)
+        return;
+    const bool billSaved = openBill_->flushTabSave();
+    appState_.keepSale(saleInHand(!billSaved));
+    state_->clearSale();
 }
 
 // The customer picker of the till: a pick becomes the sale's customer; Cancel changes nothing.

@@ -6,6 +6,10 @@
 //
 // F2 goes to the search field, F4 pays and F8 holds the sale (both only with lines in the
 // cart), wherever the focus is inside the screen.
+//
+// The sale in progress is the signed-in user's, not the screen's: a screen that closes leaves
+// it with the app state (its bill saved first), and the next one shows it again, priced anew.
+// At sign-out and at the window's close the app state holds it.
 #include "screens/checkout/sell/CartPanel.h"
 #include "screens/checkout/sell/SellScreenState.h"
 
@@ -27,6 +31,7 @@ namespace mw {
 
 class AppState;
 class CartController;
+struct KeptSale;
 class CategoryChips;
 class ListPage;
 class OpenBillController;
@@ -85,6 +90,12 @@ class SellScreen : public QWidget {
     void layoutGrid();
     void attachCustomer();
     void runAction(const std::function<void()>& action, bool refocus = true);
+    // The sale as the app state keeps it; nothing while it is being completed, since a sale
+    // stored is never offered again.
+    KeptSale saleInHand(bool billUnsaved) const;
+    void takeBackKeptSale();
+    // Sign-out and the window's close: the sale goes to the app state, which holds it.
+    void leaveSaleWithUser();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     AppState& appState_;

@@ -127,6 +127,8 @@ class OpenBillTest : public QObject {
     void pendingSaveIsKeptWhenTheSaleLeaves();
     void leavingTheBillOpenEmptiesTheSale();
     void aFailedSaveIsShownAndKeepsTheSale();
+    void aLoadedBillOutlivesTheScreenAndIsNeverHeld_data();
+    void aLoadedBillOutlivesTheScreenAndIsNeverHeld();
     void aFailedLastSaveCanBeTriedAgain_data();
     void aFailedLastSaveCanBeTriedAgain();
     void payingTheBillFreesTheTable();
@@ -544,6 +546,42 @@ void OpenBillTest::aFailedSaveIsShownAndKeepsTheSale() {
     QVERIFY(!noDialog.ran());
 }
 
+void OpenBillTest::aLoadedBillOutlivesTheScreenAndIsNeverHeld_data() {
+    QTest::addColumn<bool>("saveFails");
+    QTest::newRow("saved as the screen goes") << false;
+    QTest::newRow("its save failed") << true;
+}
+
+void OpenBillTest::aLoadedBillOutlivesTheScreenAndIsNeverHeld() {
+    QFETCH(bool, saveFails);
+    BillTill till;
+    QVERIFY(till.open());
+    till.billWithAnUnsavedLine(saveFails ? std::vector<std::string>{"PUT /tabs/"}
+                                         : std::vector<std::string>{});
+    till.screen.reset();
+    QCOMPARE(linesOf(till.storedBill()).size(), std::size_t(saveFails ? 1 : 2));
+    till.env.calls().failing.clear();
+
+    // The next till screen has the bill loaded with both lines; a save that failed runs again.
+    QVERIFY(till.open());
+    QVERIFY(till.state().hasOpenTab());
+    QCOMPARE(till.state().openTab.at("id").get<std::int64_t>(), till.bill_);
+    QCOMPARE(SellScreen::cartTitle(till.state()), QString("T4 · 2"));
+    mwtest::waitPastTabSaveDelay();
+    QCOMPARE(till.puts(), saveFails ? 3 : 2);
+    QCOMPARE(linesOf(till.storedBill()).size(), std::size_t(2));
+
+    // Signing out with the bill kept leaves it open on its table, not copied into a held sale.
+    till.screen.reset();
+    till.env.state().signOut();
+    till.env.signInAs("cashier");
+    QVERIFY(till.env.state().till().heldSales().empty());
+    QCOMPARE(linesOf(till.storedBill()).size(), std::size_t(2));
+    QVERIFY(till.open());
+    QVERIFY(!till.state().hasOpenTab());
+    QVERIFY(till.state().cart.empty());
+}
+
 void OpenBillTest::aFailedLastSaveCanBeTriedAgain_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("signed out") << "signOut";
@@ -581,6 +619,8 @@ void OpenBillTest::aFailedLastSaveCanBeTriedAgain() {
 
     // Leaving without the save asks once and goes.
     if (how == "close") {
+        // Closing handed the sale to the app state; the bill is picked again.
+        till.bill().loadTabIntoSale(till.storedBill());
         till.env.calls().failing = {"PUT /tabs/"};
         till.tap("Croissant");
         auto leave = mwtest::whenModal<QMessageBox>([](QMessageBox* box) {

@@ -14,6 +14,7 @@
 #include "i18n/MoneyFormat.h"
 #include "program/CheckoutScreens.h"
 #include "screens/checkout/cart/CartController.h"
+#include "screens/checkout/cart/CartLineTile.h"
 #include "screens/checkout/openbill/OpenBillController.h"
 #include "screens/checkout/preview/LivePreview.h"
 #include "screens/checkout/sell/BuiltCatalog.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -80,6 +82,45 @@ QString dialogOpenedBy(const std::function<void()>& run, int ms = 5000) {
     return *name;
 }
 
+QStringList cartNames(SellScreen& screen) {
+    QStringList names;
+    for (const mw::CartLine& l : screen.state().cart)
+        names << QString::fromStdString(l.name);
+    return names;
+}
+
+// The owner's window with a till open: the frame, its till once loaded, and another section
+// to go to.
+struct FrameTill {
+    explicit FrameTill(mwtest::ScreenTestEnv& env) : env(env) {
+        mw::registerCheckoutScreens();
+        env.signInAs("owner");
+        env.openTill(50);
+        remake();
+    }
+    void remake() {
+        frame = std::make_unique<mw::NavigationFrame>(env.state());
+        frame->resize(1280, 800);
+        frame->show();
+    }
+    SellScreen* checkout() {
+        frame->openSection("Checkout");
+        auto* screen = qobject_cast<SellScreen*>(frame->currentScreen());
+        return screen && QTest::qWaitFor([&] { return screen->view() != SellScreen::View::Loading; }, 8000)
+                   ? screen
+                   : nullptr;
+    }
+    // Inventory, once the till's screen is gone.
+    bool leave() {
+        QPointer<QWidget> till = frame->currentScreen();
+        frame->openSection("Inventory");
+        return QTest::qWaitFor([&] { return !till; }, 5000);
+    }
+
+    mwtest::ScreenTestEnv& env;
+    std::unique_ptr<mw::NavigationFrame> frame;
+};
+
 }  // namespace
 
 class SellScreenTest : public QObject {
@@ -101,6 +142,11 @@ class SellScreenTest : public QObject {
     void everyDialogGivesTheScanFieldBack();
     void tileModeStartsFromTheModuleAndSurvivesReload();
     void checkoutEntryOfTheFrameOpensTheTill();
+    void theSaleInProgressOutlivesTheScreen();
+    void aRecalledSaleLeftAtTheTillIsHeldOnceAtSignOut_data();
+    void aRecalledSaleLeftAtTheTillIsHeldOnceAtSignOut();
+    void closingTheWindowHoldsTheSaleOnce_data();
+    void closingTheWindowHoldsTheSaleOnce();
     void aLongWordOnATileIsNeverBrokenInTwo_data();
     void aLongWordOnATileIsNeverBrokenInTwo();
     void aTileShowsItsPriceWholeOnOneLine_data();
@@ -730,6 +776,153 @@ void SellScreenTest::checkoutEntryOfTheFrameOpensTheTill() {
     env.state().reloadShopProfile();
     QTest::qWait(20);
     QCOMPARE(shownName(), QString("Lahore Corner Store"));
+}
+
+void SellScreenTest::theSaleInProgressOutlivesTheScreen() {
+    mwtest::ScreenTestEnv env;
+    FrameTill till(env);
+    SellScreen* screen = till.checkout();
+    QVERIFY(screen);
+    for (const char* name : {"Bread Loaf", "Croissant", "Cheddar 200g"})
+        QVERIFY2(mwtest::tapProduct(*screen, name), name);
+    auto& s = screen->state();
+    const std::int64_t ayesha = env.shop().customers.at("Ayesha Khan");
+    s.customer = mw::Customer::fromJson(
+        mw::Json{{"id", ayesha}, {"name", "Ayesha Khan"}, {"phone", "0300-1234567"}, {"credit_limit", 500}});
+    s.saleDiscount = 1;
+    const std::vector<mw::Json> splits = {mw::Json{{"method", "cash"}, {"amount", 3}},
+                                          mw::Json{{"method", "card"}, {"amount", 2}, {"reference", "4417"}}};
+    s.splitPayments = splits;
+    s.update();
+    screen->cart().schedulePreview();
+    QTRY_VERIFY(screen->cart().isPreviewCurrent());
+    const double total = screen->cart().totals().total;
+
+    QVERIFY(till.leave());
+    const int previews = previewsAsked(env);
+    screen = till.checkout();
+    QVERIFY(screen);
+    QCOMPARE(screen->view(), SellScreen::View::Selling);
+    const auto& back = screen->state();
+    QCOMPARE(cartNames(*screen), (QStringList{"Bread Loaf", "Croissant", "Cheddar 200g"}));
+    QVERIFY(back.customer);
+    QCOMPARE(back.customer->id, ayesha);
+    QCOMPARE(back.customer->name, std::string("Ayesha Khan"));
+    QCOMPARE(back.customer->phone.value_or(""), std::string("0300-1234567"));
+    QCOMPARE(back.customer->creditLimit, 500.0);
+    QCOMPARE(back.saleDiscount, 1.0);
+    QCOMPARE(back.splitPayments, splits);
+    // Shown as it was, and priced again to the same figures.
+    auto* lastRow = mwtest::child<mw::CartLineTile>(screen, "cartLine_2");
+    QVERIFY(lastRow && lastRow->isVisible());
+    QVERIFY(screen->cartPanel()->button("customer")->text().startsWith("Ayesha"));
+    QTRY_VERIFY(screen->cart().isPreviewCurrent());
+    QVERIFY(previewsAsked(env) > previews);
+    QCOMPARE(screen->cart().totals().total, total);
+    QVERIFY(env.state().till().heldSales().empty());
+}
+
+void SellScreenTest::aRecalledSaleLeftAtTheTillIsHeldOnceAtSignOut_data() {
+    QTest::addColumn<bool>("atTheTill");
+    QTest::newRow("signed out at the till") << true;
+    QTest::newRow("signed out elsewhere") << false;
+}
+
+void SellScreenTest::aRecalledSaleLeftAtTheTillIsHeldOnceAtSignOut() {
+    QFETCH(bool, atTheTill);
+    mwtest::ScreenTestEnv env;
+    env.addUser("cashier2", "Cashier");
+    FrameTill till(env);
+    const std::int64_t ayesha = env.shop().customers.at("Ayesha Khan");
+    std::vector<mw::CartLine> lines;
+    for (const char* name : {"Bread Loaf", "Cheddar 200g"}) {
+        mw::CartLine l = mwtest::cartLine(name, 2.5, 2);
+        l.variantId = env.shop().variants.at(name);
+        l.productId = env.shop().products.at(name);
+        lines.push_back(l);
+    }
+    mw::HeldSale aside;
+    aside.id = "h1";
+    aside.lines = lines;
+    aside.heldAt = QDateTime::currentDateTime();
+    aside.customerId = ayesha;
+    aside.customerName = "Ayesha Khan";
+    env.state().addHeldSale(aside);
+
+    SellScreen* screen = till.checkout();
+    QVERIFY(screen);
+    auto pick = mwtest::whenModal([](QWidget* d) {
+        auto* list = mwtest::child<QListView>(d, "heldSalesList");
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    });
+    QTest::mouseClick(screen->cartPanel()->button("held"), Qt::LeftButton);
+    QVERIFY(pick.ran());
+    QVERIFY2(pick.failure().isEmpty(), qPrintable(pick.failure()));
+    QCOMPARE(cartNames(*screen), (QStringList{"Bread Loaf", "Cheddar 200g"}));
+    QVERIFY(env.state().till().heldSales().empty());
+
+    // Left and back, the recalled sale is still the sale in hand.
+    QVERIFY(till.leave());
+    screen = till.checkout();
+    QVERIFY(screen);
+    QCOMPARE(cartNames(*screen), (QStringList{"Bread Loaf", "Cheddar 200g"}));
+    QVERIFY(screen->state().customer && screen->state().customer->id == ayesha);
+    if (!atTheTill)
+        QVERIFY(till.leave());
+
+    env.state().signOut();
+    till.frame.reset();
+    // Another user on this PC finds neither the sale nor its held copy.
+    env.signInAs("cashier2");
+    till.remake();
+    screen = till.checkout();
+    QVERIFY(screen);
+    QVERIFY(screen->state().cart.empty() && !screen->state().customer);
+    QVERIFY(env.state().till().heldSales().empty());
+    env.state().signOut();
+    till.frame.reset();
+
+    env.signInAs("owner");
+    const auto& held = env.state().till().heldSales();
+    QCOMPARE(held.size(), std::size_t(1));
+    QCOMPARE(held[0].lines.size(), std::size_t(2));
+    QCOMPARE(held[0].lines[1].name, std::string("Cheddar 200g"));
+    QCOMPARE(held[0].customerId.value_or(0), ayesha);
+    till.remake();
+    screen = till.checkout();
+    QVERIFY(screen);
+    QVERIFY(screen->state().cart.empty());
+    QCOMPARE(env.state().till().heldSales().size(), std::size_t(1));
+}
+
+void SellScreenTest::closingTheWindowHoldsTheSaleOnce_data() {
+    QTest::addColumn<bool>("atTheTill");
+    QTest::newRow("closed at the till") << true;
+    QTest::newRow("closed elsewhere") << false;
+}
+
+void SellScreenTest::closingTheWindowHoldsTheSaleOnce() {
+    QFETCH(bool, atTheTill);
+    mwtest::ScreenTestEnv env;
+    FrameTill till(env);
+    SellScreen* screen = till.checkout();
+    QVERIFY(screen);
+    for (const char* name : {"Bread Loaf", "Croissant"})
+        QVERIFY2(mwtest::tapProduct(*screen, name), name);
+    if (!atTheTill)
+        QVERIFY(till.leave());
+    // The exit of the backups page announces it, then the window's close does again.
+    env.state().announceClosing();
+    env.state().announceClosing();
+    const auto& held = env.state().till().heldSales();
+    QCOMPARE(held.size(), std::size_t(1));
+    QCOMPARE(held[0].lines.size(), std::size_t(2));
+    screen = till.checkout();
+    QVERIFY(screen);
+    QVERIFY(screen->state().cart.empty());
+    till.frame.reset();
+    QCOMPARE(env.state().till().heldSales().size(), std::size_t(1));
 }
 
 void SellScreenTest::aLongWordOnATileIsNeverBrokenInTwo_data() {
