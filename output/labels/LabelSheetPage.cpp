@@ -1,6 +1,8 @@
 #include "output/labels/LabelSheetPage.h"
 
+#include "i18n/TextRuns.h"
 #include "output/labels/LabelBarcode.h"
+#include "output/pdf/DocumentDirection.h"
 
 #include <QPainter>
 #include <QPen>
@@ -53,7 +55,10 @@ void labelCell(const PdfCanvas& canvas, const LabelItem& item, const QRectF& cel
 
     const QRectF inner = cell.adjusted(kPadding, kPadding, -kPadding, -kPadding);
     const qreal width = inner.width();
-    const PdfText name = canvas.layoutText(item.name, {9, true}, width, PdfAlign::Center, 1);
+    // A name with right-to-left letters reads in its own direction on the left-to-right sheet
+    // ("دودھ 1 لیٹر" keeps its figure between its words as the name reads).
+    const DocumentTexts names{hasRightToLeft(item.name)};
+    const PdfText name = canvas.layoutText(names.own(item.name), {9, true}, width, PdfAlign::Center, 1);
     const PdfText price = canvas.layoutText(item.priceText, {11, true}, width, PdfAlign::Center, 1);
     const std::optional<LabelBarcode> barcode = labelBarcode(item.code);
     const PdfText code = barcode ? canvas.layoutText(item.code, {7, false}, width, PdfAlign::Center, 1)

@@ -1,5 +1,6 @@
 // Exported tables read back: CSV bytes, the workbook through a zip reader and a real
 // spreadsheet program (gnumeric's ssconvert), the table PDF through poppler, and where files go.
+#include "i18n/MoneyFormat.h"
 #include "output/exports/CsvExport.h"
 #include "output/exports/DesktopOpener.h"
 #include "output/exports/ExportFolder.h"
@@ -210,8 +211,8 @@ TEST_F(TablePdfTest, EightyRowsRunOverLandscapePagesWithTitleHeaderAndPageNumber
         rows.push_back({Json(QString("item%1").arg(i).toStdString()), Json(3.0), Json(2.5), Json(nullptr)});
     const QString path = mwtest::writeFile(
         tempPath(dir, "table.pdf"),
-        mw::buildTablePdf(mw::loadPdfScriptFonts(), {"Name", "Whole", "Half", "Fish & chips"}, rows, false,
-                          "Stock report"));
+        mw::buildTablePdf(mw::loadPdfScriptFonts(), {"Name", "Whole", "Half", "Fish & chips"}, rows,
+                          mw::TablePdfLook{}, "Stock report"));
     const int pages = mwtest::pdfPageCount(path);
     ASSERT_GE(pages, 2);
     const QSizeF size = mwtest::pdfPageSize(path);
@@ -234,10 +235,11 @@ TEST_F(TablePdfTest, EightyRowsRunOverLandscapePagesWithTitleHeaderAndPageNumber
 }
 
 TEST_F(TablePdfTest, RightToLeftTitleAndCellsStandAtTheRight) {
-    const QString path = mwtest::writeFile(
-        tempPath(dir, "rtl.pdf"),
-        mw::buildTablePdf(mw::loadPdfScriptFonts(), {QString::fromUtf8("نام"), "Qty"},
-                          {{Json("leftmost"), Json(4)}}, true, QString::fromUtf8("رپورٹ report")));
+    const QString path =
+        mwtest::writeFile(tempPath(dir, "rtl.pdf"),
+                          mw::buildTablePdf(mw::loadPdfScriptFonts(), {QString::fromUtf8("نام"), "Qty"},
+                                            {{Json("leftmost"), Json(4)}}, mw::TablePdfLook{{true}, {}},
+                                            QString::fromUtf8("رپورٹ report")));
     const auto words = mwtest::pdfWords(path);
     bool sawTitle = false, sawCell = false;
     for (const auto& w : words) {
@@ -253,6 +255,33 @@ TEST_F(TablePdfTest, RightToLeftTitleAndCellsStandAtTheRight) {
     EXPECT_TRUE(sawTitle && sawCell);
     EXPECT_FALSE(mwtest::pdfFonts(path).filter("NotoNaskhArabic").isEmpty())
         << mwtest::pdfFonts(path).join(",").toStdString();
+}
+
+// A money column reads in the shop's format and every other number as it is; on an Urdu page each
+// figure keeps its minus in front ("-1,250.50", never "1,250.50-") and a date its order.
+TEST_F(TablePdfTest, NumbersOfARightToLeftTableKeepTheirSignAndMoneyItsFormat) {
+    mw::MoneyFormat rupees;
+    rupees.symbol = "Rs";
+    rupees.lakhGrouping = true;
+    const mw::ExportRows rows{
+        {Json(QString::fromUtf8("دودھ").toStdString()), Json(-1250.5), Json(-3.5), Json("2026-12-31")},
+        {Json("Tea"), Json(1234567), Json(2), Json(nullptr)}};
+    for (const bool rightToLeft : {false, true}) {
+        SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+        const mw::TablePdfLook look{{rightToLeft, rupees}, {1}};
+        const QString path =
+            mwtest::writeFile(tempPath(dir, rightToLeft ? "signs-rtl.pdf" : "signs.pdf"),
+                              mw::buildTablePdf(mw::loadPdfScriptFonts(), {"Name", "Amount", "Qty", "Date"},
+                                                rows, look, "Table"));
+        QStringList words;
+        for (const auto& w : mwtest::pdfWords(path))
+            words << w.text;
+        const QString shown = " " + words.join(' ') + " ";
+        for (const QString& cell :
+             {QString("-Rs 1,250.50"), QString("Rs 12,34,567.00"), QString("-3.5"), QString("2026-12-31")})
+            EXPECT_TRUE(shown.contains(" " + cell + " "))
+                << cell.toStdString() << " in " << shown.toStdString();
+    }
 }
 
 TEST(ExportFolderTest, FolderFollowsUserProfileThenHomeThenTheWorkingFolder) {
