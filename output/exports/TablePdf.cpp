@@ -52,8 +52,8 @@ QByteArray buildTablePdf(const std::vector<PdfFont>& scriptFonts, const QStringL
     std::vector<PdfTableColumn> columns(static_cast<std::size_t>(headers.size()),
                                         PdfTableColumn{1, PdfAlign::Leading, PdfAlign::Center});
     doc.add(std::make_shared<PdfTable>(headers, reportPdfCells(rows, look), style, columns));
-    doc.setPageFooter([](int page, int count) {
-        return PdfBlocks{std::make_shared<PdfParagraph>(QStringLiteral("%1 / %2").arg(page).arg(count),
+    doc.setPageFooter([texts = look.texts](int page, int count) {
+        return PdfBlocks{std::make_shared<PdfParagraph>(pageNumberText(page, count, texts),
                                                         PdfTextStyle{9, false, QColor(0x61, 0x61, 0x61)},
                                                         PdfAlign::Right)};
     });

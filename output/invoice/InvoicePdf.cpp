@@ -276,14 +276,14 @@ PdfBlocks invoicePageBody(const Json& sale, const std::optional<QByteArray>& log
     return body;
 }
 
-PdfBlocks invoicePageFooter(const Json& sale, int page, int pageCount) {
+PdfBlocks invoicePageFooter(const Json& sale, int page, int pageCount, bool rightToLeft) {
     PdfBlocks footer;
     const QString text = printedText(fieldOf(fieldOf(sale, "shop"), "footer"));
     if (!text.isEmpty())
         footer.push_back(
             std::make_shared<PdfParagraph>(text, PdfTextStyle{9, false, kGrey}, PdfAlign::Center));
     footer.push_back(std::make_shared<PdfGap>(4));
-    footer.push_back(std::make_shared<PdfParagraph>(QStringLiteral("%1 / %2").arg(page).arg(pageCount),
+    footer.push_back(std::make_shared<PdfParagraph>(pageNumberText(page, pageCount, Texts{rightToLeft}),
                                                     PdfTextStyle{8, false, kGrey}, PdfAlign::Right));
     return footer;
 }
@@ -296,7 +296,9 @@ QByteArray buildInvoicePdf(const Json& sale, const std::vector<PdfFont>& scriptF
     doc.setTitle(invoice.isEmpty() ? mw::tr(options.title) : mw::tr(options.title) + " " + invoice);
     for (PdfBlockPtr& block : invoicePageBody(sale, logo, doc.fonts(), rightToLeft, options))
         doc.add(std::move(block));
-    doc.setPageFooter([sale](int page, int count) { return invoicePageFooter(sale, page, count); });
+    doc.setPageFooter([sale, rightToLeft](int page, int count) {
+        return invoicePageFooter(sale, page, count, rightToLeft);
+    });
     return doc.render();
 }
 

@@ -21,4 +21,8 @@ QString DocumentTexts::own(const QString& s) const {
     return rightToLeft && !s.isEmpty() ? ownDirectionRun(s) : s;
 }
 
+QString pageNumberText(int page, int pageCount, const DocumentTexts& texts) {
+    return texts.figure(QStringLiteral("%1 / %2").arg(page).arg(pageCount));
+}
+
 }  // namespace mw

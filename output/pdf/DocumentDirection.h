@@ -27,4 +27,7 @@ struct DocumentTexts {
     QString own(const QString& s) const;
 };
 
+// "n / N" at the foot of a page, read left to right on every page.
+QString pageNumberText(int page, int pageCount, const DocumentTexts& texts);
+
 }  // namespace mw

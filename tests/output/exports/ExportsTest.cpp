@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -282,6 +283,27 @@ TEST_F(TablePdfTest, NumbersOfARightToLeftTableKeepTheirSignAndMoneyItsFormat) {
             EXPECT_TRUE(shown.contains(" " + cell + " "))
                 << cell.toStdString() << " in " << shown.toStdString();
     }
+}
+
+// On an Urdu page the foot still reads "1 / N" from the left.
+TEST_F(TablePdfTest, RightToLeftPagesNumberThemselvesLeftToRight) {
+    mw::ExportRows rows;
+    for (int i = 1; i <= 80; ++i)
+        rows.push_back({Json(QString::fromUtf8("چائے %1").arg(i).toStdString()), Json(i)});
+    const QString path = mwtest::writeFile(tempPath(dir, "pages-rtl.pdf"),
+                                           mw::buildTablePdf(mw::loadPdfScriptFonts(), {"Name", "Qty"}, rows,
+                                                             mw::TablePdfLook{{true}, {}}, "Table"));
+    const int pages = mwtest::pdfPageCount(path);
+    ASSERT_GE(pages, 2);
+    std::vector<mwtest::PdfWord> foot;
+    for (const auto& w : mwtest::pdfWords(path))
+        if (w.page == 1 && w.yMin > 595 - 40)
+            foot.push_back(w);
+    std::sort(foot.begin(), foot.end(), [](const auto& a, const auto& b) { return a.xMin < b.xMin; });
+    QStringList shown;
+    for (const auto& w : foot)
+        shown << w.text;
+    EXPECT_EQ(shown.join(""), QString("1/%1").arg(pages));
 }
 
 TEST(ExportFolderTest, FolderFollowsUserProfileThenHomeThenTheWorkingFolder) {
