@@ -3,6 +3,7 @@
 #include "app/jobs/JobRunner.h"
 #include "app/widgets/feedback/SnackBar.h"
 #include "documents/ExportFormatDialog.h"
+#include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "output/exports/DesktopOpener.h"
 #include "output/exports/ExportFolder.h"
@@ -22,21 +23,21 @@ namespace {
 constexpr int savedNoticeMs = 8000;
 constexpr int failedNoticeMs = 4000;
 
-// What the worker needs, taken on the window's thread: the interface's direction and the
-// time that names the file.
+// What the worker needs, taken on the window's thread: the interface's direction, the shop's
+// money format and the time that names the file.
 struct TableExportJob {
     QStringList headers;
     QString fileStem;
     ExportRows rows;
     QString title;
     QString format;
-    bool rightToLeft = false;
+    TablePdfLook look;
     QDateTime startedAt;
 
     // Runs on the worker: the file's bytes, written; the path it went to.
     QString write() const {
         const QString path = ExportFolder::filePath(ExportFolder::make(), fileStem, format, startedAt);
-        writeExportFile(path, tableDocument(format, headers, rows, title, rightToLeft));
+        writeExportFile(path, tableDocument(format, headers, rows, title, look));
         return path;
     }
 };
@@ -61,7 +62,7 @@ SnackBar::Notice failedNotice(const std::exception& e) {
 }
 
 void startExport(QAbstractButton* button, TableExportJob job) {
-    job.rightToLeft = languageByCode(currentLanguageCode()).rightToLeft;
+    job.look.texts = DocumentTexts{languageByCode(currentLanguageCode()).rightToLeft, MoneyFormat::current()};
     job.startedAt = QDateTime::currentDateTime();
     const QString format = job.format;
     const auto rowCount = static_cast<qsizetype>(job.rows.size());
@@ -83,19 +84,20 @@ void exportCsv(QAbstractButton* button, const QStringList& headers, const QStrin
                const ExportRows& rows) {
     if (!button || !button->isEnabled())
         return;
-    startExport(button, TableExportJob{headers, fileStem, rows, QString(), QStringLiteral("csv"), false,
-                                       QDateTime()});
+    startExport(button,
+                TableExportJob{headers, fileStem, rows, QString(), QStringLiteral("csv"), {}, QDateTime()});
 }
 
 void exportTable(QAbstractButton* button, const QStringList& headers, const QString& fileStem,
-                 const ExportRows& rows, const QString& title) {
+                 const ExportRows& rows, const QString& title, const MoneyColumns& moneyColumns) {
     if (!button || !button->isEnabled())
         return;
     const QPointer<QAbstractButton> guard(button);
     const QString format = chooseExportFormat(button);
     if (format.isEmpty() || !guard || !guard->isEnabled())
         return;
-    startExport(button, TableExportJob{headers, fileStem, rows, title, format, false, QDateTime()});
+    startExport(button,
+                TableExportJob{headers, fileStem, rows, title, format, {{}, moneyColumns}, QDateTime()});
 }
 
 }  // namespace mw

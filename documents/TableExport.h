@@ -12,9 +12,11 @@ class QAbstractButton;
 
 namespace mw {
 
-// headers are English column headings; title names the sheet and heads the PDF.
+// headers are the column headings and title names the sheet and heads the PDF, both in the
+// interface language; the cells of a text the program writes itself are too. The PDF shows the
+// numbers of the money columns in the shop's money format; CSV and XLSX keep them numbers.
 void exportTable(QAbstractButton* button, const QStringList& headers, const QString& fileStem,
-                 const ExportRows& rows, const QString& title);
+                 const ExportRows& rows, const QString& title, const MoneyColumns& moneyColumns = {});
 void exportCsv(QAbstractButton* button, const QStringList& headers, const QString& fileStem,
                const ExportRows& rows);
 

@@ -135,6 +135,15 @@ const std::vector<TranslationRow>& reportsTranslationRows() {
          "यह रिपोर्ट लोड नहीं हो सकी।", "এই রিপোর্ট লোড করা যায়নি।"},
         {"Could not load expenses.", "No se pudieron cargar los gastos.", "اخراجات لوڈ نہیں ہو سکے۔",
          "खर्च लोड नहीं हो सके।", "খরচ লোড করা যায়নি।"},
+        // The column headings of the reports' exports.
+        {"Returns total", "Total de devoluciones", "کل واپسیاں", "कुल वापसी", "মোট ফেরত"},
+        {"Discounts given", "Descuentos concedidos", "دی گئی رعایتیں", "दी गई छूट", "দেওয়া ছাড়"},
+        {"Average sale", "Venta media", "اوسط فروخت", "औसत बिक्री", "গড় বিক্রি"},
+        {"Method", "Método", "طریقہ", "तरीका", "পদ্ধতি"},
+        {"Margin %", "Margen %", "مارجن %", "मार्जिन %", "মার্জিন %"},
+        {"Days left", "Días restantes", "باقی دن", "बचे दिन", "বাকি দিন"},
+        {"Share %", "Cuota %", "حصہ %", "हिस्सा %", "অংশ %"},
+        {"Expense: {category}", "Gasto: {category}", "خرچ: {category}", "खर्च: {category}", "খরচ: {category}"},
     };
     return rows;
 }

@@ -12,6 +12,9 @@ namespace mw {
 
 using ExportRow = std::vector<Json>;
 using ExportRows = std::vector<ExportRow>;
+// The columns (from 0) whose numbers are amounts of money: a PDF shows them in the shop's money
+// format, while CSV and XLSX keep them as plain numbers.
+using MoneyColumns = std::vector<int>;
 
 // The text form of a cell: null gives "", a text itself, true and false "true" and
 // "false", a whole number its digits, a fractional number its shortest decimal form with

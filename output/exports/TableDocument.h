@@ -2,6 +2,7 @@
 // A screen's table written in one of the export formats, as the screens' export and the documents
 // tool both write it.
 #include "output/exports/ExportCells.h"
+#include "output/exports/TablePdf.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,9 +15,9 @@ namespace mw {
 // Throws std::runtime_error when the document cannot be made.
 QByteArray tableDocument(const QString& format, const QStringList& headers, const ExportRows& rows,
                          const QString& title);
-// The same with the PDF's direction given, for work off the window's thread (the interface
-// language is the window's to read).
+// The same with the PDF's look given (its direction, money format and money columns), for work
+// off the window's thread (the interface language and the money format are the window's to read).
 QByteArray tableDocument(const QString& format, const QStringList& headers, const ExportRows& rows,
-                         const QString& title, bool rightToLeft);
+                         const QString& title, const TablePdfLook& look);
 
 }  // namespace mw

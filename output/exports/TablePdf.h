@@ -3,16 +3,26 @@
 // and "n / N" at the foot.
 #include "output/exports/ExportCells.h"
 #include "output/fonts/PdfFont.h"
+#include "output/pdf/DocumentDirection.h"
 
 #include <QByteArray>
 
 namespace mw {
 
-// The cells as the PDF shows them: null as "", a fractional number without decimals when it
-// has no fraction ("3"), else in its shortest form; anything else by its text form.
-std::vector<QStringList> reportPdfCells(const ExportRows& rows);
+// How the PDF shows its cells: the page's direction and the shop's money format (both taken on
+// the window's thread), and the columns that hold money.
+struct TablePdfLook {
+    DocumentTexts texts;
+    MoneyColumns moneyColumns;
+};
+
+// The cells as the PDF shows them: null as "", a number of a money column in the money format,
+// another fractional number without decimals when it has no fraction ("3"), else in its shortest
+// form; anything else by its text form. On a right-to-left page each number is one
+// left-to-right run ("-1,250.50", never "1,250.50-") and each text runs in its own direction.
+std::vector<QStringList> reportPdfCells(const ExportRows& rows, const TablePdfLook& look = {});
 // Throws std::runtime_error when the document cannot be made.
 QByteArray buildTablePdf(const std::vector<PdfFont>& scriptFonts, const QStringList& headers,
-                         const ExportRows& rows, bool rightToLeft, const QString& title);
+                         const ExportRows& rows, const TablePdfLook& look, const QString& title);
 
 }  // namespace mw

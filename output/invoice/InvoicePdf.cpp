@@ -1,12 +1,11 @@
 #include "output/invoice/InvoicePdf.h"
 
 #include "core/values/NumberText.h"
-#include "i18n/MoneyFormat.h"
 #include "i18n/PaymentMethodLabel.h"
-#include "i18n/TextRuns.h"
 #include "i18n/Translation.h"
 #include "output/barcodes/BarcodeSymbol.h"
 #include "output/fonts/PdfFonts.h"
+#include "output/pdf/DocumentDirection.h"
 #include "output/pdf/PdfBand.h"
 #include "output/pdf/PdfDocument.h"
 #include "output/pdf/PdfDrawing.h"
@@ -55,17 +54,7 @@ double amountOf(const Json& map, const char* key) {
     return docvalues::optionalNumberOf(map, key).value_or(0);
 }
 
-// On a right-to-left page, amounts and quantities keep their left-to-right order ("-$1.00",
-// never "$1.00-"), and the shop's own texts run in the direction of their first letter ("12 Mill
-// Road" stays as written): each is isolated from the page's direction. Only there: the
-// isolates are drawn with a fallback face, whose taller lines a left-to-right page need not take.
-struct Texts {
-    bool rightToLeft = false;
-    QString isolated(const QString& s) const { return rightToLeft ? leftToRightRun(s) : s; }
-    QString money(double amount) const { return isolated(formatMoney(amount)); }
-    // Each line of a text of the shop's, in its own direction.
-    QString own(const QString& s) const { return !rightToLeft || s.isEmpty() ? s : ownDirectionRun(s); }
-};
+using Texts = DocumentTexts;
 
 PdfTextStyle grey10() {
     return PdfTextStyle{10, false, kGrey};
@@ -115,12 +104,12 @@ PdfBlockPtr headingRow(const Json& sale, const std::optional<QByteArray>& logo, 
     titleLines.emplace_back(mw::tr(options.title).toUpper(), PdfTextStyle{22, true, kTeal});
     const QString invoice = printedText(fieldOf(sale, "invoice"));
     if (!invoice.isEmpty())
-        titleLines.emplace_back(invoice, PdfTextStyle{11, false, kBlack});
+        titleLines.emplace_back(t.own(invoice), PdfTextStyle{11, false, kBlack});
     const QString date = invoiceDateText(fieldOf(sale, "date"));
     if (!date.isEmpty())
-        titleLines.emplace_back(date, grey10());
+        titleLines.emplace_back(t.figure(date), grey10());
     if (options.validUntil)
-        titleLines.emplace_back(mw::tr("Valid until") + " " + *options.validUntil, grey10());
+        titleLines.emplace_back(mw::tr("Valid until") + " " + t.figure(*options.validUntil), grey10());
     PdfBlocks titleBlock;
     for (const auto& [s, style] : titleLines)
         titleBlock.push_back(text(s, style, PdfAlign::Trailing));
@@ -165,8 +154,9 @@ QString itemCell(const Json& line, const Texts& t) {
 PdfBlockPtr linesTable(const Json& sale, const Texts& t) {
     std::vector<QStringList> rows;
     for (const Json& line : listOf(sale, "lines"))
-        rows.push_back({itemCell(line, t), t.isolated(formatDecimal(amountOf(line, "quantity"))),
-                        t.money(amountOf(line, "unit_price")), t.money(amountOf(line, "line_total"))});
+        rows.push_back({itemCell(line, t),
+                        t.figure(formatDecimal(amountOf(line, "quantity"))),
+                        t.amount(amountOf(line, "unit_price")), t.amount(amountOf(line, "line_total"))});
     PdfTableStyle style;
     style.header = PdfTextStyle{10, true, kBlack};
     style.headerBackground = QColor(0xEE, 0xEE, 0xEE);
@@ -188,7 +178,7 @@ PdfBlockPtr linesTable(const Json& sale, const Texts& t) {
 PdfBlocks totalsRow(const QString& label, double amount, PdfTextStyle style, const Texts& t) {
     auto row = std::make_shared<PdfRow>(
         std::vector<PdfRowItem>{PdfRowItem{{text(label, style)}, 0, 1},
-                                PdfRowItem{{text(t.money(amount), style, PdfAlign::Trailing)}, 0, 1}},
+                                PdfRowItem{{text(t.amount(amount), style, PdfAlign::Trailing)}, 0, 1}},
         8);
     return {gap(2), row, gap(2)};
 }
@@ -231,7 +221,7 @@ PdfBlocks paidBy(const Json& sale, const Texts& t) {
     PdfBlocks blocks{gap(12), text(mw::tr("Paid by"), PdfTextStyle{10, true, kBlack})};
     for (const Json& payment : payments) {
         const QString method = paymentMethodLabel(printedText(fieldOf(payment, "method")));
-        blocks.push_back(text(method + ": " + t.money(amountOf(payment, "amount")), grey10()));
+        blocks.push_back(text(method + ": " + t.amount(amountOf(payment, "amount")), grey10()));
     }
     return blocks;
 }
@@ -286,14 +276,14 @@ PdfBlocks invoicePageBody(const Json& sale, const std::optional<QByteArray>& log
     return body;
 }
 
-PdfBlocks invoicePageFooter(const Json& sale, int page, int pageCount) {
+PdfBlocks invoicePageFooter(const Json& sale, int page, int pageCount, bool rightToLeft) {
     PdfBlocks footer;
     const QString text = printedText(fieldOf(fieldOf(sale, "shop"), "footer"));
     if (!text.isEmpty())
         footer.push_back(
             std::make_shared<PdfParagraph>(text, PdfTextStyle{9, false, kGrey}, PdfAlign::Center));
     footer.push_back(std::make_shared<PdfGap>(4));
-    footer.push_back(std::make_shared<PdfParagraph>(QStringLiteral("%1 / %2").arg(page).arg(pageCount),
+    footer.push_back(std::make_shared<PdfParagraph>(pageNumberText(page, pageCount, Texts{rightToLeft}),
                                                     PdfTextStyle{8, false, kGrey}, PdfAlign::Right));
     return footer;
 }
@@ -306,7 +296,9 @@ QByteArray buildInvoicePdf(const Json& sale, const std::vector<PdfFont>& scriptF
     doc.setTitle(invoice.isEmpty() ? mw::tr(options.title) : mw::tr(options.title) + " " + invoice);
     for (PdfBlockPtr& block : invoicePageBody(sale, logo, doc.fonts(), rightToLeft, options))
         doc.add(std::move(block));
-    doc.setPageFooter([sale](int page, int count) { return invoicePageFooter(sale, page, count); });
+    doc.setPageFooter([sale, rightToLeft](int page, int count) {
+        return invoicePageFooter(sale, page, count, rightToLeft);
+    });
     return doc.render();
 }
 

@@ -32,7 +32,7 @@ QByteArray buildInvoicePdf(const Json& sale, const std::vector<PdfFont>& scriptF
 // the document draws with (they size the title block).
 PdfBlocks invoicePageBody(const Json& sale, const std::optional<QByteArray>& logo, const PdfFontSet& fonts,
                           bool rightToLeft, const InvoiceOptions& options = {});
-PdfBlocks invoicePageFooter(const Json& sale, int page, int pageCount);
+PdfBlocks invoicePageFooter(const Json& sale, int page, int pageCount, bool rightToLeft = false);
 
 // The date the invoice shows: the local date of a timestamp marked UTC (the receipt data's
 // "2024-05-01T22:30:00.000000Z"), else the text before its first "T" (the whole text without one).

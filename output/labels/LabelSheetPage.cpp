@@ -1,6 +1,8 @@
 #include "output/labels/LabelSheetPage.h"
 
+#include "i18n/TextRuns.h"
 #include "output/labels/LabelBarcode.h"
+#include "output/pdf/DocumentDirection.h"
 
 #include <QPainter>
 #include <QPen>
@@ -53,11 +55,14 @@ void labelCell(const PdfCanvas& canvas, const LabelItem& item, const QRectF& cel
 
     const QRectF inner = cell.adjusted(kPadding, kPadding, -kPadding, -kPadding);
     const qreal width = inner.width();
-    const PdfText name = canvas.layoutText(item.name, {9, true}, width, PdfAlign::Center, 1);
+    // A name or code with right-to-left letters reads in its own direction on the left-to-right
+    // sheet ("دودھ 1 لیٹر" keeps its figure between its words as the name reads).
+    const auto own = [](const QString& s) { return DocumentTexts{hasRightToLeft(s)}.own(s); };
+    const PdfText name = canvas.layoutText(own(item.name), {9, true}, width, PdfAlign::Center, 1);
     const PdfText price = canvas.layoutText(item.priceText, {11, true}, width, PdfAlign::Center, 1);
     const std::optional<LabelBarcode> barcode = labelBarcode(item.code);
     const PdfText code = barcode ? canvas.layoutText(item.code, {7, false}, width, PdfAlign::Center, 1)
-                                 : canvas.layoutText(item.code, {9, false}, width, PdfAlign::Center, 2);
+                                 : canvas.layoutText(own(item.code), {9, false}, width, PdfAlign::Center, 2);
 
     const qreal fixed = name.height() + kNameGap + price.height() + code.height() + (barcode ? kCodeGap : 0);
     const qreal bars = qMax<qreal>(0, inner.height() - fixed);

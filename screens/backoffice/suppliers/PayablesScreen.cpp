@@ -37,11 +37,9 @@ Json payableRowsOf(const Json& report) {
 
 }  // namespace
 
-const QStringList& PayablesScreen::exportHeaders() {
-    static const QStringList headers{QStringLiteral("Supplier"),     QStringLiteral("0-30 days"),
-                                     QStringLiteral("31-60 days"),   QStringLiteral("61-90 days"),
-                                     QStringLiteral("Over 90 days"), QStringLiteral("Total")};
-    return headers;
+QStringList PayablesScreen::exportHeaders() {
+    return {mw::tr("Supplier"),   mw::tr("0-30 days"),    mw::tr("31-60 days"),
+            mw::tr("61-90 days"), mw::tr("Over 90 days"), mw::tr("Total")};
 }
 
 ExportRows PayablesScreen::exportRowsOf(const Json& report) {
@@ -164,7 +162,7 @@ QWidget* PayablesScreen::table() {
 
 void PayablesScreen::exportRows() {
     exportTable(export_, exportHeaders(), QStringLiteral("payables"), exportRowsOf(report_),
-                mw::tr("What we owe, by age"));
+                mw::tr("What we owe, by age"), {1, 2, 3, 4, 5});
 }
 
 }  // namespace mw

@@ -26,9 +26,9 @@ class PayablesScreen : public QDialog {
     void load();
     void exportRows();
 
-    // The export's English column titles, and its rows: the report's numbers as they came,
+    // The export's column titles in the interface language, and its rows: the report's numbers as they came,
     // without the totals row.
-    static const QStringList& exportHeaders();
+    static QStringList exportHeaders();
     static ExportRows exportRowsOf(const Json& report);
 
   private:

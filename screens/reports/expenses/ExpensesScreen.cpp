@@ -227,8 +227,9 @@ void ExpensesScreen::exportCsv() {
     }
     if (rows.empty())
         return;
-    exportTable(export_, {"Date", "Category", "Amount", "Paid by", "Note"}, kExpenses, rows,
-                mw::tr("Expenses"));
+    exportTable(export_,
+                {mw::tr("Date"), mw::tr("Category"), mw::tr("Amount"), mw::tr("Paid by"), mw::tr("Note")},
+                kExpenses, rows, mw::tr("Expenses"), {2});
 }
 
 }  // namespace mw

@@ -50,9 +50,11 @@ QWidget* CashiersReport::buildTable(const SharedJson& reply, QWidget* parent) {
 }
 
 ReportExport CashiersReport::buildExport(const Json& reply) {
-    ReportExport out{{"Cashier", "Sales", "Sales total", "Returns", "Returns total", "Net", "Discounts given",
-                      "Average sale"},
-                     {}};
+    ReportExport out{
+        {mw::tr("Cashier"), mw::tr("Sales"), mw::tr("Sales total"), mw::tr("Returns"),
+         mw::tr("Returns total"), mw::tr("Net"), mw::tr("Discounts given"), mw::tr("Average sale")},
+        {},
+        {2, 4, 5, 6, 7}};
     for (const Json& item : replyList(reply)) {
         ExportRow row;
         for (const char* key : {"name", "sales_count", "sales_total", "returns_count", "returns_total", "net",

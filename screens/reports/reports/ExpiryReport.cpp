@@ -103,8 +103,10 @@ void ExpiryReport::exportRows() {
             row.push_back(item.value(key, Json()));
         out.push_back(std::move(row));
     }
-    exportTable(exportButton(), {"Product", "Batch", "Expiry date", "Days left", "Quantity", "Value"},
-                QStringLiteral("expiry"), out, mw::tr("Expiry"));
+    exportTable(exportButton(),
+                {mw::tr("Product"), mw::tr("Batch"), mw::tr("Expiry date"), mw::tr("Days left"),
+                 mw::tr("Quantity"), mw::tr("Value")},
+                QStringLiteral("expiry"), out, mw::tr("Expiry"), {5});
 }
 
 }  // namespace mw

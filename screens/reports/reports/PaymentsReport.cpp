@@ -97,7 +97,7 @@ QWidget* PaymentsReport::buildTable(const SharedJson& reply, QWidget* parent) {
 }
 
 ReportExport PaymentsReport::buildExport(const Json& reply) {
-    ReportExport out{{"Method", "Payments", "Total"}, {}};
+    ReportExport out{{mw::tr("Method"), mw::tr("Payments"), mw::tr("Total")}, {}, {2}};
     for (const Json& item : replyList(reply))
         out.rows.push_back({Json(methodLabel(item).toStdString()), item.value("payments", Json()),
                             item.value("total", Json())});

@@ -171,16 +171,24 @@ void ProfitLossReport::exportStatement() {
     if (d.is_null())
         return;
     const auto value = [&d](const char* key) { return d.value(key, Json()); };
-    ExportRows rows{{Json("Revenue (ex tax)"), value("revenue")},
-                    {Json("Cost of goods"), value("cost_of_goods")},
-                    {Json("Gross profit"), value("gross_profit")}};
-    for (const Json& category : replyList(d, "expenses_by_category"))
-        rows.push_back({Json("Expense: " + textAt(category, "category").toStdString()),
-                        category.value("total", Json())});
-    rows.push_back({Json("Total expenses"), value("expenses")});
-    rows.push_back({Json("Net profit"), value("net_profit")});
-    exportTable(export_, {"Item", "Amount"}, QStringLiteral("profit_and_loss"), rows,
-                mw::tr("Profit & loss"));
+    const auto line = [](const QString& label, Json amount) {
+        return ExportRow{Json(label.toStdString()), std::move(amount)};
+    };
+    // The lines' names as the statement shows them; the amounts as the reply gives them (cost and
+    // expenses positive).
+    ExportRows rows{line(mw::tr("Revenue (ex tax)"), value("revenue")),
+                    line(mw::tr("Cost of goods"), value("cost_of_goods")),
+                    line(mw::tr("Gross profit"), value("gross_profit"))};
+    for (const Json& category : replyList(d, "expenses_by_category")) {
+        // A suggested category in the language, as the statement shows it.
+        const QString name = textAt(category, "category");
+        rows.push_back(line(mw::tr("Expense: {category}", {{"category", mw::tr(name).toStdString()}}),
+                            category.value("total", Json())));
+    }
+    rows.push_back(line(mw::tr("Total expenses"), value("expenses")));
+    rows.push_back(line(mw::tr("Net profit"), value("net_profit")));
+    exportTable(export_, {mw::tr("Item"), mw::tr("Amount")}, QStringLiteral("profit_and_loss"), rows,
+                mw::tr("Profit & loss"), {1});
 }
 
 }  // namespace mw

@@ -88,7 +88,10 @@ QWidget* ProfitReport::buildTable(const SharedJson& shared, QWidget* parent) {
 }
 
 ReportExport ProfitReport::buildExport(const Json& reply) {
-    ReportExport out{{"Product", "Quantity", "Revenue (ex tax)", "Cost", "Profit", "Margin %"}, {}};
+    ReportExport out{{mw::tr("Product"), mw::tr("Quantity"), mw::tr("Revenue (ex tax)"), mw::tr("Cost"),
+                      mw::tr("Profit"), mw::tr("Margin %")},
+                     {},
+                     {2, 3, 4}};
     for (const Json& item : replyList(reply))
         out.rows.push_back({item.value("name", Json()), item.value("quantity", Json()),
                             item.value("revenue", Json()), item.value("cost", Json()),

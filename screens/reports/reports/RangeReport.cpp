@@ -79,7 +79,8 @@ void RangeReport::exportReply() {
     if (!hasReply() || !buildExport_)
         return;
     const ReportExport table = buildExport_(*state_.data);
-    exportTable(export_, table.headers, exportName_, table.rows, exportTitle());
+    // "Profit", "Cashiers", "Payments": the tabs' own names, so each is in the tables.
+    exportTable(export_, table.headers, exportName_, table.rows, mw::tr(exportTitle()), table.money);
 }
 
 }  // namespace mw

@@ -25,8 +25,9 @@ struct RangeReportState {
 };
 
 struct ReportExport {
-    QStringList headers;
+    QStringList headers;  // in the interface language
     ExportRows rows;
+    MoneyColumns money;
 };
 
 class RangeReport : public QWidget {

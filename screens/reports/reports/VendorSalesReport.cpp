@@ -133,12 +133,13 @@ void VendorSalesReport::exportRows() {
     ExportRows out;
     for (const Json& item : rows()) {
         const Json vendor = item.value("vendor", Json());
-        out.push_back({vendor.is_null() ? Json("No vendor") : vendor, item.value("products", Json()),
-                       item.value("units", Json()), item.value("revenue", Json()),
-                       item.value("share", Json())});
+        out.push_back({vendor.is_null() ? Json(mw::tr("No vendor").toStdString()) : vendor,
+                       item.value("products", Json()), item.value("units", Json()),
+                       item.value("revenue", Json()), item.value("share", Json())});
     }
-    exportTable(exportButton(), {"Vendor", "Products", "Units", "Revenue", "Share %"},
-                QStringLiteral("sales-by-vendor"), out, mw::tr("Vendors"));
+    exportTable(exportButton(),
+                {mw::tr("Vendor"), mw::tr("Products"), mw::tr("Units"), mw::tr("Revenue"), mw::tr("Share %")},
+                QStringLiteral("sales-by-vendor"), out, mw::tr("Vendors"), {3});
 }
 
 }  // namespace mw

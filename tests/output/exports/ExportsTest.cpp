@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -211,8 +212,8 @@ TEST_F(TablePdfTest, EightyRowsRunOverLandscapePagesWithTitleHeaderAndPageNumber
         rows.push_back({Json(QString("item%1").arg(i).toStdString()), Json(3.0), Json(2.5), Json(nullptr)});
     const QString path = mwtest::writeFile(
         tempPath(dir, "table.pdf"),
-        mw::buildTablePdf(mw::loadPdfScriptFonts(), {"Name", "Whole", "Half", "Fish & chips"}, rows, false,
-                          "Stock report"));
+        mw::buildTablePdf(mw::loadPdfScriptFonts(), {"Name", "Whole", "Half", "Fish & chips"}, rows,
+                          mw::TablePdfLook{}, "Stock report"));
     const int pages = mwtest::pdfPageCount(path);
     ASSERT_GE(pages, 2);
     const QSizeF size = mwtest::pdfPageSize(path);
@@ -252,10 +253,11 @@ TEST_F(TablePdfTest, FiguresAreWrittenAsTheShopWritesThem) {
 }
 
 TEST_F(TablePdfTest, RightToLeftTitleAndCellsStandAtTheRight) {
-    const QString path = mwtest::writeFile(
-        tempPath(dir, "rtl.pdf"),
-        mw::buildTablePdf(mw::loadPdfScriptFonts(), {QString::fromUtf8("نام"), "Qty"},
-                          {{Json("leftmost"), Json(4)}}, true, QString::fromUtf8("رپورٹ report")));
+    const QString path =
+        mwtest::writeFile(tempPath(dir, "rtl.pdf"),
+                          mw::buildTablePdf(mw::loadPdfScriptFonts(), {QString::fromUtf8("نام"), "Qty"},
+                                            {{Json("leftmost"), Json(4)}}, mw::TablePdfLook{{true}, {}},
+                                            QString::fromUtf8("رپورٹ report")));
     const auto words = mwtest::pdfWords(path);
     bool sawTitle = false, sawCell = false;
     for (const auto& w : words) {
@@ -271,6 +273,54 @@ TEST_F(TablePdfTest, RightToLeftTitleAndCellsStandAtTheRight) {
     EXPECT_TRUE(sawTitle && sawCell);
     EXPECT_FALSE(mwtest::pdfFonts(path).filter("NotoNaskhArabic").isEmpty())
         << mwtest::pdfFonts(path).join(",").toStdString();
+}
+
+// A money column reads in the shop's format and every other number as it is; on an Urdu page each
+// figure keeps its minus in front ("-1,250.50", never "1,250.50-") and a date its order.
+TEST_F(TablePdfTest, NumbersOfARightToLeftTableKeepTheirSignAndMoneyItsFormat) {
+    mw::MoneyFormat rupees;
+    rupees.symbol = "Rs";
+    rupees.lakhGrouping = true;
+    const mw::ExportRows rows{
+        {Json(QString::fromUtf8("دودھ").toStdString()), Json(-1250.5), Json(-3.5), Json("2026-12-31")},
+        {Json("Tea"), Json(1234567), Json(2), Json(nullptr)}};
+    for (const bool rightToLeft : {false, true}) {
+        SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+        const mw::TablePdfLook look{{rightToLeft, rupees}, {1}};
+        const QString path =
+            mwtest::writeFile(tempPath(dir, rightToLeft ? "signs-rtl.pdf" : "signs.pdf"),
+                              mw::buildTablePdf(mw::loadPdfScriptFonts(), {"Name", "Amount", "Qty", "Date"},
+                                                rows, look, "Table"));
+        QStringList words;
+        for (const auto& w : mwtest::pdfWords(path))
+            words << w.text;
+        const QString shown = " " + words.join(' ') + " ";
+        for (const QString& cell :
+             {QString("-Rs 1,250.50"), QString("Rs 12,34,567.00"), QString("-3.5"), QString("2026-12-31")})
+            EXPECT_TRUE(shown.contains(" " + cell + " "))
+                << cell.toStdString() << " in " << shown.toStdString();
+    }
+}
+
+// On an Urdu page the foot still reads "1 / N" from the left.
+TEST_F(TablePdfTest, RightToLeftPagesNumberThemselvesLeftToRight) {
+    mw::ExportRows rows;
+    for (int i = 1; i <= 80; ++i)
+        rows.push_back({Json(QString::fromUtf8("چائے %1").arg(i).toStdString()), Json(i)});
+    const QString path = mwtest::writeFile(tempPath(dir, "pages-rtl.pdf"),
+                                           mw::buildTablePdf(mw::loadPdfScriptFonts(), {"Name", "Qty"}, rows,
+                                                             mw::TablePdfLook{{true}, {}}, "Table"));
+    const int pages = mwtest::pdfPageCount(path);
+    ASSERT_GE(pages, 2);
+    std::vector<mwtest::PdfWord> foot;
+    for (const auto& w : mwtest::pdfWords(path))
+        if (w.page == 1 && w.yMin > 595 - 40)
+            foot.push_back(w);
+    std::sort(foot.begin(), foot.end(), [](const auto& a, const auto& b) { return a.xMin < b.xMin; });
+    QStringList shown;
+    for (const auto& w : foot)
+        shown << w.text;
+    EXPECT_EQ(shown.join(""), QString("1/%1").arg(pages));
 }
 
 TEST(ExportFolderTest, FolderFollowsUserProfileThenHomeThenTheWorkingFolder) {

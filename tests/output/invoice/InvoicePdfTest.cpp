@@ -448,6 +448,26 @@ TEST_F(InvoicePdfTest, QuotationHasItsTitleAndValidityButNoQrOrPayments) {
     EXPECT_EQ(mw::invoiceJobName(mwtest::saleReceiptData()), "Invoice INV-20250319-0001");
 }
 
+// On an Urdu page the figures of the title block keep their own order: the validity date
+// stands after its caption (to its left), the invoice number reads as written.
+TEST_F(InvoicePdfTest, UrduTitleBlockKeepsItsDateAndNumberInOrder) {
+    mw::applyUiLanguage("ur");
+    const QString pdf = invoice(saudiSale(), "quotation-ur.pdf", true, {"Quotation", QString("2026-12-31")});
+    const auto words = mwtest::pdfWords(pdf);
+    const auto* date = wordOn(words, "2026-12-31");
+    ASSERT_NE(date, nullptr) << mwtest::pdfText(pdf).toStdString();
+    // The tool gives the caption's letters one by one: each stands right of the date.
+    int captionLetters = 0;
+    for (const auto& w : words) {
+        if (std::abs(w.yMin - date->yMin) < 2 && w.text.isRightToLeft()) {
+            ++captionLetters;
+            EXPECT_GT(w.xMin, date->xMax) << w.text.toStdString();
+        }
+    }
+    EXPECT_EQ(captionLetters, mw::tr("Valid until").size());
+    EXPECT_NE(wordOn(words, "INV-20250319-0001"), nullptr) << mwtest::pdfText(pdf).toStdString();
+}
+
 TEST_F(InvoicePdfTest, EveryAmountStaysWholeInItsColumnOnTheInvoiceAndTheQuotation) {
     for (const ShopCase& shop : shopCases()) {
         SCOPED_TRACE(shop.name);

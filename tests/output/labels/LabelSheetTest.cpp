@@ -195,6 +195,28 @@ TEST_F(LabelSheetTest, LongNamesAreCutAndUnencodableCodesPrintAsText) {
         << mwtest::pdfFonts(pdf).join(",").toStdString();
 }
 
+// An Urdu name or code with a Latin word in it reads from the right: its Urdu word, which comes
+// first, stands right of the Latin one.
+TEST_F(LabelSheetTest, UrduNamesAndCodesReadFromTheRightAroundTheirLatinWords) {
+    const std::vector<LabelItem> items{
+        {QString::fromUtf8("دودھ Nestle"), QString::fromUtf8("دودھ A1"), "Rs 7.00", 1}};
+    const QString pdf = save(mw::buildLabelSheetPdf(items, 3, mw::loadPdfScriptFonts(), 8), "urdu.pdf");
+    const auto words = mwtest::pdfWords(pdf);
+    const auto on = [&](const QString& text, int nth) -> const mwtest::PdfWord* {
+        for (const auto& w : words)
+            if (w.text.normalized(QString::NormalizationForm_KC) == text && nth-- == 0)
+                return &w;
+        return nullptr;
+    };
+    const QString heh = QString::fromUtf8("ھ");  // one in the name, one in the code
+    for (const auto& [latin, nth] : {std::pair{QString("Nestle"), 0}, std::pair{QString("A1"), 1}}) {
+        const auto* latinWord = on(latin, 0);
+        const auto* urduWord = on(heh, nth);
+        ASSERT_TRUE(latinWord && urduWord) << mwtest::pdfText(pdf).toStdString();
+        EXPECT_GT(urduWord->xMin, latinWord->xMax) << latin.toStdString();
+    }
+}
+
 TEST_F(LabelSheetTest, RefusesAGridWithoutColumnsOrRowsAndGivesAnEmptySheetAPage) {
     EXPECT_THROW(mw::buildLabelSheetPdf({}, 0, {}, 8), std::invalid_argument);
     EXPECT_THROW(mw::buildLabelSheetPdf({}, 3, {}, 0), std::invalid_argument);

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QToolButton>
 
@@ -47,29 +48,35 @@ inline void sellReportGoods(ScreenTestEnv& env) {
     sell("=Jam Jar", 2, "card", 10);
 }
 
-inline QStringList exportCsvLines(QAbstractButton* exportButton, const QTemporaryDir& home) {
+// Presses the export button, picks the format ("csv", "xlsx" or "pdf") and waits for the file;
+// its path, empty when none came.
+inline QString exportedFile(QAbstractButton* exportButton, const QTemporaryDir& home, const QString& format) {
     QDir folder(home.filePath(QStringLiteral("Documents/Mirrowen/exports")));
     // Files are named to the second: an earlier export of the same stem would be overwritten.
     for (const QString& name : folder.entryList(QDir::Files))
         folder.remove(name);
-    auto menu = whenModal<mw::ExportFormatDialog>(
-        [](mw::ExportFormatDialog* d) { d->findChild<QToolButton*>(QStringLiteral("export_csv"))->click(); });
+    auto menu = whenModal<mw::ExportFormatDialog>([format](mw::ExportFormatDialog* d) {
+        d->findChild<QToolButton*>(QStringLiteral("export_") + format)->click();
+    });
     QTest::mouseClick(exportButton, Qt::LeftButton);
     if (!menu.ran() || !mw::JobRunner::waitForIdle(5000))
         return {};
     QTest::qWait(20);
-    for (const QString& name : folder.entryList(QDir::Files)) {
-        QFile file(folder.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QString text = QString::fromUtf8(file.readAll());
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        lines.prepend(name);
-        return lines;
-    }
-    return {};
+    const QStringList names = folder.entryList(QDir::Files);
+    return names.isEmpty() ? QString() : folder.filePath(names.first());
+}
+
+inline QStringList exportCsvLines(QAbstractButton* exportButton, const QTemporaryDir& home) {
+    const QString path = exportedFile(exportButton, home, QStringLiteral("csv"));
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.prepend(QFileInfo(path).fileName());
+    return lines;
 }
 
 inline bool waitLoaded(QWidget* root, int ms = 5000) {

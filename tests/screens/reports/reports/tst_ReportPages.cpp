@@ -6,6 +6,7 @@
 #include "screens/support/DrawnTexts.h"
 #include "screens/support/Screenshots.h"
 #include "screens/support/TableFigures.h"
+#include "support/PdfTools.h"
 #include "support/QtTestRegistry.h"
 
 #include "app/frame/NavRail.h"
@@ -94,6 +95,7 @@ class ReportPagesTest : public QObject {
     void vendorsGatherSalesWithoutAVendor();
     void expiryListsBatchesByWindow();
     void profitAndLossMatchesTheStatement();
+    void exportsReadInTheInterfaceLanguage();
     void hubTabsFollowTheFeatures();
     void aTableKeepsItsReplyAndItsLookWhileShown();
     void tableFiguresShowWholeOnEveryScreen();
@@ -557,6 +559,61 @@ void ReportPagesTest::profitAndLossMatchesTheStatement() {
     QVERIFY(mwtest::waitLoaded(&page));
     QCOMPARE(env.calls().count("GET", "/reports/pnl?from=2026-11-01&to=2026-11-30"), 1);
     QVERIFY(!page.findChild<QLabel*>("statementSuffix"));
+}
+
+// In Urdu an export's headings and the statement's lines read as the screen shows them; the CSV
+// keeps its numbers as numbers and the PDF shows money as the shop writes it, a loss with its
+// minus in front.
+void ReportPagesTest::exportsReadInTheInterfaceLanguage() {
+    mwtest::FixedClock clock(mwtest::kReportNow);
+    mwtest::ScreenTestEnv env;
+    env.signInAs("owner");
+    mwtest::sellReportGoods(env);
+    env.call(
+        "POST", "/expenses",
+        Json{{"expense_date", "2026-12-02"}, {"category", "Rent"}, {"amount", 100}, {"paid_by", "bank"}});
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("ur"));
+    struct Look {
+        ~Look() { mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en")); }
+    } restore;
+    const auto pdfWords = [](const QString& path) {
+        QStringList out;
+        for (const mwtest::PdfWord& word : mwtest::pdfWords(path))
+            out << word.text;
+        return " " + out.join(' ') + " ";
+    };
+
+    mw::ProfitLossReport statement;
+    statement.resize(1000, 600);
+    statement.show();
+    QVERIFY(mwtest::waitLoaded(&statement));
+    const QString rent = mw::tr("Expense: {category}", {{"category", mw::tr("Rent").toStdString()}});
+    QCOMPARE(mwtest::exportCsvLines(statement.exportButton(), home_).mid(1),
+             (QStringList{mw::tr("Item") + "," + mw::tr("Amount"), mw::tr("Revenue (ex tax)") + ",40.0",
+                          mw::tr("Cost of goods") + ",32.0", mw::tr("Gross profit") + ",8.0", rent + ",100.0",
+                          mw::tr("Total expenses") + ",100.0", mw::tr("Net profit") + ",-92.0"}));
+    const QString pdf = mwtest::exportedFile(statement.exportButton(), home_, "pdf");
+    QVERIFY(!pdf.isEmpty());
+    // Words as the page shows them, a blank either side of each ("40,00 €" is two words).
+    QString words = pdfWords(pdf);
+    for (const double amount : {40.0, 32.0, 100.0, -92.0})
+        QVERIFY2(words.contains(" " + mw::formatMoney(amount) + " "), qPrintable(words));
+    for (const char* english : {" Item ", " Amount ", " Revenue ", " Net "})
+        QVERIFY2(!words.contains(english), english);
+
+    mw::ProfitReport profit;
+    profit.resize(1000, 640);
+    profit.show();
+    QVERIFY(mwtest::waitLoaded(&profit));
+    const QStringList lines = mwtest::exportCsvLines(profit.exportButton(), home_);
+    QCOMPARE(lines.value(1), (QStringList{mw::tr("Product"), mw::tr("Quantity"), mw::tr("Revenue (ex tax)"),
+                                          mw::tr("Cost"), mw::tr("Profit"), mw::tr("Margin %")}
+                                  .join(',')));
+    QCOMPARE(lines.value(3), QString("'=Jam Jar,2.0,10.0,14.0,-4.0,-40.0"));
+    words = pdfWords(mwtest::exportedFile(profit.exportButton(), home_, "pdf"));
+    // The loss in the money format, the margin a plain number, each with its minus in front.
+    for (const QString& cell : {mw::formatMoney(-4), mw::formatMoney(14), QString("-40")})
+        QVERIFY2(words.contains(" " + cell + " "), qPrintable(cell + " in " + words));
 }
 
 void ReportPagesTest::hubTabsFollowTheFeatures() {
