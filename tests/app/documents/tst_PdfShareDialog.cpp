@@ -337,12 +337,14 @@ class TestPdfShareDialog : public QObject {
         static const QRegularExpression latin("[A-Za-z]");
         QStringList english, questions;
         bool keptOpenOnCancel = false;
+        bool ownDialog = false;
         whenShown<QFileDialog>([&](QFileDialog* files) {
-            QVERIFY(files->testOption(QFileDialog::DontUseNativeDialog));
+            // Nothing here may return early: the dialog must close for the test to go on.
+            ownDialog = files->testOption(QFileDialog::DontUseNativeDialog);
             if (const QString shots = qEnvironmentVariable("MIRROWEN_SHOTS_DIR"); !shots.isEmpty()) {
                 QTest::qWait(40);
-                QVERIFY(QDir().mkpath(shots + "/share"));
-                QVERIFY(files->grab().save(shots + "/share/save-dialog-light-ur.png"));
+                QDir().mkpath(shots + "/share");
+                files->grab().save(shots + "/share/save-dialog-light-ur.png");
             }
             for (auto* label : files->findChildren<QLabel*>())
                 if (label->isVisible() && label->text().contains(latin))
@@ -361,8 +363,8 @@ class TestPdfShareDialog : public QObject {
                     for (auto* button : box->findChildren<QPushButton*>())
                         if (button->text().contains(latin))
                             english << button->text();
-                    if (replace)
-                        box->findChild<QPushButton*>("fileReplace")->click();
+                    if (auto* yes = box->findChild<QPushButton*>("fileReplace"); yes && replace)
+                        yes->click();
                     else
                         box->reject();
                 });
@@ -372,9 +374,12 @@ class TestPdfShareDialog : public QObject {
             keptOpenOnCancel = files->isVisible();
             answer(true);
             static_cast<QDialog*>(files)->accept();  // as its Save button does
+            if (files->isVisible())
+                files->reject();
         });
         const QString chosen = mw::PdfShareDialog::systemPlatform().chooseSavePath(nullptr, suggested);
         useTheme(mw::ThemeBrightness::Light, "en");
+        QVERIFY(ownDialog);
         QVERIFY2(english.isEmpty(), qPrintable(english.join(" | ")));
         QVERIFY(keptOpenOnCancel);
         QCOMPARE(questions,

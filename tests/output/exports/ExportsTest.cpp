@@ -297,8 +297,8 @@ TEST(ExportFolderTest, FileNamesKeepOnlySafeStemCharacters) {
         {u("ব/../..\\ল"), u("ব....ল")},
         {u("\u200B\u202E\t"), "export"}};
     for (const auto& [stem, safe] : stems)
-        EXPECT_EQ(mw::ExportFolder::filePath("/x/exports", stem, "csv", when),
-                  "/x/exports/" + safe + "-20240501-090507.csv")
+        EXPECT_EQ(mw::ExportFolder::filePath("/x/exports", stem, "csv", when).toStdString(),
+                  ("/x/exports/" + safe + "-20240501-090507.csv").toStdString())
             << stem.toStdString();
 }
 
