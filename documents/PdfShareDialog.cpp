@@ -4,6 +4,7 @@
 #include "app/kit/FocusOrder.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
+#include "app/widgets/forms/FileDialogs.h"
 #include "i18n/Translation.h"
 #include "output/exports/DesktopOpener.h"
 #include "output/exports/ExportFolder.h"
@@ -14,7 +15,6 @@
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,8 +53,8 @@ PdfShareDialog::Platform PdfShareDialog::systemPlatform() {
         sendToSpooler(printer, pdf, SpoolFormat::pdf, jobName);
     };
     platform.chooseSavePath = [](QWidget* parent, const QString& suggestedPath) {
-        return QFileDialog::getSaveFileName(parent, mw::tr("Save"), suggestedPath,
-                                            QStringLiteral("PDF (*.pdf)"));
+        return chooseFileToSave(parent, mw::tr("Save"), suggestedPath, QStringLiteral("PDF (*.pdf)"),
+                                QStringLiteral("pdf"));
     };
     platform.writeFile = writeExportFile;
     return platform;

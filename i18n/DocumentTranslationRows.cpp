@@ -43,6 +43,16 @@ const std::vector<TranslationRow>& documentTranslationRows() {
         {"Choose", "Elegir", "چنیں", "चुनें", "বেছে নিন"},
         {"Labels", "Etiquetas", "لیبل", "लेबल", "লেবেল"},
         {"Show", "Mostrar", "دکھائیں", "दिखाएँ", "দেখান"},
+        // The file dialog of saving and opening.
+        {"Look in:", "Buscar en:", "اس میں دیکھیں:", "इसमें देखें:", "এখানে দেখুন:"},
+        {"File name:", "Nombre del archivo:", "فائل کا نام:", "फ़ाइल का नाम:", "ফাইলের নাম:"},
+        {"Files of type:", "Archivos de tipo:", "فائل کی قسم:", "फ़ाइल का प्रकार:", "ফাইলের ধরন:"},
+        {"Size", "Tamaño", "سائز", "आकार", "আকার"},
+        {"Date modified", "Fecha de modificación", "تبدیلی کی تاریخ", "बदलाव की तारीख", "পরিবর্তনের তারিখ"},
+        {"{name} is already there. Replace it?", "{name} ya existe. ¿Desea reemplazarlo?",
+         "{name} پہلے سے موجود ہے۔ کیا اسے بدل دیں؟", "{name} पहले से मौजूद है। क्या इसे बदल दें?",
+         "{name} আগে থেকেই আছে। এটি বদলে দেবেন?"},
+        {"Replace", "Reemplazar", "بدل دیں", "बदल दें", "বদলে দিন"},
         // The printer test page.
         {"Receipt printer test", "Prueba de la impresora de recibos", "رسید پرنٹر کی جانچ",
          "रसीद प्रिंटर परीक्षण", "রসিদ প্রিন্টার পরীক্ষা"},

@@ -8,7 +8,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-image-formats-plugins
+  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-image-formats-plugins qt6-translations-l10n
   libsodium-dev libcrypt-dev libpcre2-dev nlohmann-json3-dev
   libzint-dev libzip-dev libcups2-dev cups-daemon cups
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -4,19 +4,15 @@
 
 #include "app/theme/ActiveTheme.h"
 #include "app/widgets/forms/FormField.h"
+#include "app/widgets/forms/SearchableDropDown.h"
 #include "core/reference/RegionTables.h"
 #include "core/values/NumberText.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
-#include <QCompleter>
 #include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace mw {
 
@@ -37,17 +33,11 @@ RegionPresetSummary::RegionPresetSummary(const QString& countryCode,
     // The longest country name must not set the form's narrowest width.
     combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo_->setMinimumContentsLength(12);
+    QList<DropDownItem> countries;
     for (const CountryInfo& country : countryTable())
-        combo_->addItem(mw::tr(QString::fromStdString(country.name)), QString::fromStdString(country.code));
-    // Typing searches the list by any part of a name.
-    combo_->setEditable(true);
-    combo_->setInsertPolicy(QComboBox::NoInsert);
-    combo_->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    combo_->completer()->setFilterMode(Qt::MatchContains);
-    combo_->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    const int row = std::max(1, combo_->view()->sizeHintForRow(0));
-    combo_->setMaxVisibleItems(std::max(3, 320 / row));
-    combo_->view()->setMaximumHeight(320);
+        countries.append(
+            {mw::tr(QString::fromStdString(country.name)), QString::fromStdString(country.code)});
+    fillSearchable(combo_, std::move(countries));
     label->setBuddy(combo_);
     connect(combo_, &QComboBox::activated, this, [this](int index) {
         try {
@@ -56,13 +46,6 @@ RegionPresetSummary::RegionPresetSummary(const QString& countryCode,
             // The choice stays as it was.
         }
     });
-    // Text typed that names no country goes back to the chosen one.
-    connect(combo_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        const int index = combo_->findData(code_);
-        if (index >= 0 && combo_->currentText() != combo_->itemText(index))
-            combo_->setEditText(combo_->itemText(index));
-    });
-
     summary_ = mutedLine(QString(), this, "regionSummary");
     note_ = mutedLine(QString(), this, "regionNote");
 

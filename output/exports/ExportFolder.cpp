@@ -23,11 +23,25 @@ QString ExportFolder::make() {
     return folder;
 }
 
+namespace {
+
+// Letters and numbers of any script with their vowel signs and other combining marks, the
+// joiners some scripts spell with, and "_", "-", ".": never a separator, a space or a control.
+bool keptInFileName(char32_t c) {
+    return QChar::isLetterOrNumber(c) || QChar::isMark(c) || c == U'_' || c == U'-' || c == U'.' ||
+           c == U'\u200C' || c == U'\u200D';
+}
+
+}  // namespace
+
 QString ExportFolder::safeStem(const QString& stem) {
     QString safe;
-    for (const QChar c : stem)
-        if (c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.')
-            safe += c;
+    // By whole characters, so that a letter outside the basic plane is kept as its pair.
+    for (const uint code : stem.toUcs4()) {
+        const auto c = static_cast<char32_t>(code);
+        if (keptInFileName(c))
+            safe += QString::fromUcs4(&c, 1);
+    }
     bool onlyDots = true;
     for (const QChar c : safe)
         onlyDots = onlyDots && c == u'.';

@@ -11,8 +11,9 @@ class ExportFolder {
     static QString path();
     // Makes the folder with its parents; throws std::runtime_error with the reason when it cannot.
     static QString make();
-    // The stem with only the characters safe in a file name kept (letters, digits, "_", "-",
-    // "."; a stem of dots only, or nothing left, becomes "export").
+    // The stem with only the characters safe in a file name kept (letters and numbers of every
+    // script with their combining marks, "_", "-", "."; a stem of dots only, or nothing left,
+    // becomes "export").
     static QString safeStem(const QString& stem);
     // folder/stem-yyyyMMdd-HHmmss.format, the time local.
     static QString filePath(const QString& folder, const QString& stem, const QString& format,

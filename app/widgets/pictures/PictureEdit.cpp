@@ -2,10 +2,9 @@
 
 #include "app/state/AppState.h"
 #include "app/state/PictureStore.h"
+#include "app/widgets/forms/FileDialogs.h"
 #include "i18n/Translation.h"
 #include "output/pictures/PictureReencoding.h"
-
-#include <QFileDialog>
 
 #include <exception>
 
@@ -17,11 +16,10 @@ void PictureEdit::pick(QWidget* parent, std::function<QString()> chooseFile) {
     error_.reset();
     QString path;
     try {
-        path = chooseFile
-                   ? chooseFile()
-                   : QFileDialog::getOpenFileName(
-                         parent, mw::tr("Choose a picture"), QString(),
-                         mw::tr("Pictures") + QStringLiteral(" (*.jpg *.jpeg *.png *.webp *.gif *.bmp)"));
+        path = chooseFile ? chooseFile()
+                          : chooseFileToOpen(parent, mw::tr("Choose a picture"),
+                                             mw::tr("Pictures") +
+                                                 QStringLiteral(" (*.jpg *.jpeg *.png *.webp *.gif *.bmp)"));
     } catch (const std::exception& e) {
         error_ = QString::fromUtf8(e.what());
         emit changed();

@@ -9,15 +9,14 @@
 #include "app/theme/Tone.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/forms/LanguagePicker.h"
+#include "app/widgets/forms/SearchableDropDown.h"
 #include "i18n/TextRuns.h"
 #include "i18n/Translation.h"
 #include "screens/settings/SettingsParts.h"
 #include "screens/settings/hub/RegionSettings.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,18 +44,6 @@ QList<SeparatorEntry> groupSeparatorEntries() {
             {kNarrowSpace, mw::tr("Space  1 234")},
             {kApostrophe, mw::tr("Apostrophe  1’234")},
             {QString(), mw::tr("None  1234")}};
-}
-
-// A searchable drop-down whose list is at most 320 high.
-void makeSearchable(QComboBox* combo) {
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    combo->completer()->setFilterMode(Qt::MatchContains);
-    combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    const int row = std::max(1, combo->view()->sizeHintForRow(0));
-    combo->setMaxVisibleItems(std::max(3, 320 / row));
-    combo->view()->setMaximumHeight(320);
 }
 
 void setTextKeepingCursor(QLineEdit* edit, const QString& text) {
@@ -92,11 +79,13 @@ RegionSettingsPanel::RegionSettingsPanel(RegionSettings& settings, QWidget* pare
 
 void RegionSettingsPanel::addCurrencyFields(QVBoxLayout* column) {
     currency_ = new QComboBox;
+    QList<DropDownItem> currencies;
     for (const CurrencyChoice& currency : currencyChoices())
-        currency_->addItem(currency.code + QStringLiteral(" · ") + mw::tr(currency.name), currency.code);
+        currencies.append(
+            {mw::tr(currency.name) + QStringLiteral(" (") + currency.code + QLatin1Char(')'), currency.code});
     QWidget* currencyBox =
         labelledDropDown(mw::tr("Currency"), currency_, QStringLiteral("regionCurrency"), this);
-    makeSearchable(currency_);
+    fillSearchable(currency_, std::move(currencies));
     connect(currency_, &QComboBox::activated, this, [this](int index) {
         if (index >= 0)
             settings_.applyCurrency(currency_->itemData(index).toString());

@@ -19,14 +19,18 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <semaphore>
@@ -43,6 +47,22 @@ struct PrintedJob {
 QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Acts on the next modal dialog of the type once it shows.
+template <class T>
+void whenShown(std::function<void(T*)> act) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+            dialog && dialog->isVisible()) {
+            poll->stop();
+            poll->deleteLater();
+            act(dialog);
+        }
+    });
+    poll->start();
 }
 
 }  // namespace
@@ -303,6 +323,68 @@ class TestPdfShareDialog : public QObject {
         QVERIFY(!button(lonely, "sharePrint")->isEnabled());
         lonely.print();
         QVERIFY(printed_.empty());
+    }
+
+    // The save dialog itself, in Urdu: every label, button and column heading reads in Urdu, and
+    // a file that is there is replaced only once the user says so, asked in Urdu too.
+    void theSaveDialogSpeaksTheInterfaceLanguage() {
+        useTheme(mw::ThemeBrightness::Light, "ur");
+        const QString suggested = home_.filePath("invoice.pdf");
+        QFile there(suggested);
+        QVERIFY(there.open(QIODevice::WriteOnly));
+        there.write("old");
+        there.close();
+        static const QRegularExpression latin("[A-Za-z]");
+        QStringList english, questions;
+        bool keptOpenOnCancel = false;
+        bool ownDialog = false;
+        whenShown<QFileDialog>([&](QFileDialog* files) {
+            // Nothing here may return early: the dialog must close for the test to go on.
+            ownDialog = files->testOption(QFileDialog::DontUseNativeDialog);
+            if (const QString shots = qEnvironmentVariable("MIRROWEN_SHOTS_DIR"); !shots.isEmpty()) {
+                QTest::qWait(40);
+                QDir().mkpath(shots + "/share");
+                files->grab().save(shots + "/share/save-dialog-light-ur.png");
+            }
+            for (auto* label : files->findChildren<QLabel*>())
+                if (label->isVisible() && label->text().contains(latin))
+                    english << label->text();
+            for (auto* button : files->findChildren<QPushButton*>())
+                if (button->isVisible() && button->text().contains(latin))
+                    english << button->text();
+            if (auto* tree = files->findChild<QTreeView*>())
+                for (int c = 0; c < tree->model()->columnCount(tree->rootIndex()); ++c)
+                    if (QString heading = tree->model()->headerData(c, Qt::Horizontal).toString();
+                        heading.contains(latin))
+                        english << heading;
+            const auto answer = [&](bool replace) {
+                whenShown<QMessageBox>([&, replace](QMessageBox* box) {
+                    questions << box->text();
+                    for (auto* button : box->findChildren<QPushButton*>())
+                        if (button->text().contains(latin))
+                            english << button->text();
+                    if (auto* yes = box->findChild<QPushButton*>("fileReplace"); yes && replace)
+                        yes->click();
+                    else
+                        box->reject();
+                });
+            };
+            answer(false);                           // the file dialog stays open
+            static_cast<QDialog*>(files)->accept();  // as its Save button does
+            keptOpenOnCancel = files->isVisible();
+            answer(true);
+            static_cast<QDialog*>(files)->accept();  // as its Save button does
+            if (files->isVisible())
+                files->reject();
+        });
+        const QString chosen = mw::PdfShareDialog::systemPlatform().chooseSavePath(nullptr, suggested);
+        useTheme(mw::ThemeBrightness::Light, "en");
+        QVERIFY(ownDialog);
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(" | ")));
+        QVERIFY(keptOpenOnCancel);
+        QCOMPARE(questions,
+                 QStringList(2, QString::fromUtf8("invoice.pdf پہلے سے موجود ہے۔ کیا اسے بدل دیں؟")));
+        QCOMPARE(chosen, suggested);
     }
 
     void screenshots() {

@@ -11,9 +11,11 @@
 #include "app/widgets/forms/LanguagePicker.h"
 #include "i18n/Translation.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,7 +81,19 @@ void SessionGateTest::firstStartSetsUpTheShopAndSignsTheOwnerIn() {
     QCOMPARE(screen->businessProfile(), QString("general"));
     QVERIFY(app.find<QToolButton>("businessChip_general")->property("selected").toBool());
 
+    // The country is found by typing part of its name; a name of none keeps the one chosen.
     auto* country = app.find<QComboBox>("countryCombo");
+    for (const auto& [typed, code] :
+         {std::pair{"bangla", "BD"}, std::pair{"Narnia", "BD"}, std::pair{"INDIA", "IN"}}) {
+        country->lineEdit()->setFocus();
+        country->lineEdit()->selectAll();
+        QTest::keyClicks(country->lineEdit(), typed);
+        QAbstractItemView* matches = country->completer()->popup();
+        QTest::keyClick(matches->isVisible() ? static_cast<QWidget*>(matches) : country->lineEdit(),
+                        Qt::Key_Return);
+        QCOMPARE(screen->countryCode(), QString(code));
+        QCOMPARE(country->currentText(), country->itemText(country->findData(code)));
+    }
     emit country->activated(country->findData("PK"));
     QCOMPARE(screen->countryCode(), QString("PK"));
     QVERIFY2(app.find<QLabel>("regionSummary")->text().startsWith("Pakistani Rupee (PKR) · "),

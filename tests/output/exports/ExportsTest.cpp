@@ -335,18 +335,38 @@ TEST(ExportFolderTest, FolderFollowsUserProfileThenHomeThenTheWorkingFolder) {
     EXPECT_EQ(mw::ExportFolder::path(), "./Documents/Mirrowen/exports");
 }
 
+// Every script keeps its letters with their vowel signs and other marks; what could change the
+// folder or the command line goes.
 TEST(ExportFolderTest, FileNamesKeepOnlySafeStemCharacters) {
     const QDateTime when(QDate(2024, 5, 1), QTime(9, 5, 7));
-    const std::pair<QString, QString> stems[] = {{"profit_and_loss", "profit_and_loss"},
-                                                 {"sales-by-vendor", "sales-by-vendor"},
-                                                 {"../../etc/passwd", "....etcpasswd"},
-                                                 {"..", "export"},
-                                                 {"a b;$(rm)|c", "abrmc"},
-                                                 {QString::fromUtf8("فروخت"), QString::fromUtf8("فروخت")},
-                                                 {"", "export"}};
+    const auto u = [](const char* text) { return QString::fromUtf8(text); };
+    const std::pair<QString, QString> stems[] = {
+        {"profit_and_loss", "profit_and_loss"},
+        {"sales-by-vendor", "sales-by-vendor"},
+        {"../../etc/passwd", "....etcpasswd"},
+        {"..", "export"},
+        {"a b;$(rm)|c", "abrmc"},
+        {u("فروخت"), u("فروخت")},
+        {"", "export"},
+        // Bengali and Hindi vowel signs, the Bengali hasant and Hindi nukta.
+        {u("চালান-INV-20240501-0001"), u("চালান-INV-20240501-0001")},
+        {u("কোটেশন"), u("কোটেশন")},
+        {u("कोटेशन"), u("कोटेशन")},
+        {u("क़ीमत-सूची"), u("क़ीमत-सूची")},
+        {u("রসিদ্ "), u("রসিদ্")},
+        // Urdu with its short vowels, and digits of each script.
+        {u("رسِید ۱۲۳"), u("رسِید۱۲۳")},
+        {u("بِل-٤٥"), u("بِل-٤٥")},
+        {u("চালান ১২"), u("চালান১২")},
+        // The joiners Bengali and Urdu spell with stay between their letters.
+        {u("র\u200D্যাব"), u("র\u200D্যাব")},
+        // A letter outside the basic plane stays whole.
+        {u("\U00020000-x"), u("\U00020000-x")},
+        {u("ব/../..\\ল"), u("ব....ল")},
+        {u("\u200B\u202E\t"), "export"}};
     for (const auto& [stem, safe] : stems)
-        EXPECT_EQ(mw::ExportFolder::filePath("/x/exports", stem, "csv", when),
-                  "/x/exports/" + safe + "-20240501-090507.csv")
+        EXPECT_EQ(mw::ExportFolder::filePath("/x/exports", stem, "csv", when).toStdString(),
+                  ("/x/exports/" + safe + "-20240501-090507.csv").toStdString())
             << stem.toStdString();
 }
 

@@ -11,8 +11,13 @@
 #include "screens/settings/hub/RegionSettingsPanel.h"
 #include "screens/settings/hub/SettingsScreen.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
@@ -42,6 +47,36 @@ QStringList rateButtons(QWidget* panel) {
     return out;
 }
 
+// Types into a searchable drop-down as a user does, then either presses Return in the field or
+// takes the first name its list of matches offers.
+enum class Then { pressReturn, pickFirstMatch };
+void typeInto(QComboBox* combo, const QString& text, Then then) {
+    QLineEdit* edit = combo->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    // Letters beyond ASCII come as a keyboard's input method gives them.
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(edit, c.toLatin1());
+        } else {
+            QInputMethodEvent typed;
+            typed.setCommitString(QString(c));
+            QApplication::sendEvent(edit, &typed);
+        }
+    }
+    // While the list of matches shows, it takes the keys (as its keyboard grab does on a desktop).
+    auto* completer = combo->findChild<QCompleter*>("searchMatches");
+    QVERIFY(completer);
+    QAbstractItemView* matches = completer->popup();
+    if (then == Then::pickFirstMatch) {
+        QTRY_VERIFY(matches->isVisible());
+        QTest::keyClick(matches, Qt::Key_Down);
+    }
+    QTest::keyClick(matches->isVisible() ? static_cast<QWidget*>(matches) : edit, Qt::Key_Return);
+    QTRY_VERIFY(!matches->isVisible());
+    edit->clearFocus();
+}
+
 }  // namespace
 
 class RegionPanelTest : public QObject {
@@ -54,6 +89,8 @@ class RegionPanelTest : public QObject {
     void narrowSpaceSeparatorIsStored();
     void urduShowsNoEnglish();
     void urduRegionNamesAreTranslated();
+    void countriesAndCurrenciesAreFoundByTheirShownNames();
+    void listsFollowTheShownNamesInTheLanguagesOrder();
 };
 
 void RegionPanelTest::startsWithDollarsAndFillsFromACountry() {
@@ -223,6 +260,111 @@ void RegionPanelTest::urduRegionNamesAreTranslated() {
     }
     mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
     QVERIFY2(english.isEmpty(), qPrintable(QStringLiteral("\n") + english.join(QLatin1Char('\n'))));
+}
+
+// The country and the currency are found by any part of the name shown, whatever its case;
+// text that names nothing keeps the choice there was.
+void RegionPanelTest::countriesAndCurrenciesAreFoundByTheirShownNames() {
+    if (mwtest::commaShopRun())
+        QSKIP("not about numbers");
+    mwtest::ScreenTestEnv env({.seedCatalog = false});
+    env.signInAs("owner");
+    mw::RegionSettings settings;
+    mw::RegionSettingsPanel panel(settings);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    auto* country = mwtest::child<QComboBox>(&panel, "countryCombo");
+    auto* currency = mwtest::child<QComboBox>(&panel, "regionCurrency");
+
+    typeInto(country, "India", Then::pressReturn);
+    QCOMPARE(settings.countryCode, std::optional<QString>("IN"));
+    QCOMPARE(country->currentText(), QString("India"));
+    // Part of one name only.
+    typeInto(country, "bangla", Then::pressReturn);
+    QCOMPARE(settings.countryCode, std::optional<QString>("BD"));
+    QCOMPARE(country->currentText(), QString("Bangladesh"));
+    QCOMPARE(settings.currencyCode, QString("BDT"));
+    // Nothing, or part of several names ("India", "Indonesia"): the choice stays.
+    for (const char* typed : {"Narnia", "ind"}) {
+        typeInto(country, typed, Then::pressReturn);
+        QCOMPARE(settings.countryCode, std::optional<QString>("BD"));
+        QCOMPARE(country->currentText(), QString("Bangladesh"));
+    }
+    // A name inside another ("Niger" in "Nigeria") takes the one typed.
+    typeInto(country, "niger", Then::pressReturn);
+    QCOMPARE(settings.countryCode, std::optional<QString>("NE"));
+    typeInto(country, "pakis", Then::pickFirstMatch);
+    QCOMPARE(settings.countryCode, std::optional<QString>("PK"));
+
+    // The page shows the country's currency again as the field is left: the match taken stays.
+    typeInto(currency, "indian", Then::pickFirstMatch);
+    QCOMPARE(settings.currencyCode, QString("INR"));
+    QCOMPARE(currency->currentText(), QString("Indian Rupee (INR)"));
+    typeInto(currency, "rupee", Then::pressReturn);
+    QCOMPARE(settings.currencyCode, QString("INR"));
+    typeInto(currency, "pakistani", Then::pickFirstMatch);
+    QCOMPARE(settings.currencyCode, QString("PKR"));
+    typeInto(currency, "Rupee Dollar", Then::pressReturn);
+    QCOMPARE(settings.currencyCode, QString("PKR"));
+    QCOMPARE(currency->currentData().toString(), QString("PKR"));
+    QCOMPARE(currency->currentText(), currency->itemText(currency->findData("PKR")));
+
+    // In Bengali the names typed are the Bengali ones.
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("bn"));
+    {
+        mw::RegionSettings bengali;
+        mw::RegionSettingsPanel shown(bengali);
+        shown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown));
+        typeInto(mwtest::child<QComboBox>(&shown, "countryCombo"), QString::fromUtf8("বাংলা"),
+                 Then::pickFirstMatch);
+        QCOMPARE(bengali.countryCode, std::optional<QString>("BD"));
+        typeInto(mwtest::child<QComboBox>(&shown, "regionCurrency"), QString::fromUtf8("পাকিস্তানি"),
+                 Then::pickFirstMatch);
+        QCOMPARE(bengali.currencyCode, QString("PKR"));
+    }
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
+}
+
+// Both lists stand in the order of the names as shown, in the interface language's own order.
+void RegionPanelTest::listsFollowTheShownNamesInTheLanguagesOrder() {
+    if (mwtest::commaShopRun())
+        QSKIP("not about numbers");
+    mwtest::ScreenTestEnv env({.seedCatalog = false});
+    env.signInAs("owner");
+    const auto u = [](const char* text) { return QString::fromUtf8(text); };
+    // Each language's names of Japan, Pakistan, Bangladesh and India, and of two currencies, in
+    // the order its alphabet gives them.
+    const struct {
+        const char* language;
+        QStringList countries, currencies;
+    } cases[] = {
+        {"en", {"Bangladesh", "India", "Japan", "Pakistan"}, {"Euro", "Indian Rupee"}},
+        {"es", {u("Bangladés"), "India", u("Japón"), u("Pakistán")}, {"Euro", "Rupia india"}},
+        {"ur", {u("بنگلہ دیش"), u("بھارت"), u("پاکستان"), u("جاپان")}, {u("بھارتی روپیہ"), u("یورو")}},
+        {"hi", {u("जापान"), u("पाकिस्तान"), u("बांग्लादेश"), u("भारत")}, {u("भारतीय रुपया"), u("यूरो")}},
+        {"bn", {u("জাপান"), u("পাকিস্তান"), u("বাংলাদেশ"), u("ভারত")}, {u("ইউরো"), u("ভারতীয় রুপি")}},
+    };
+    for (const auto& c : cases) {
+        mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QString::fromLatin1(c.language));
+        mw::RegionSettings settings;
+        mw::RegionSettingsPanel panel(settings);
+        const QStringList countries = itemTexts(mwtest::child<QComboBox>(&panel, "countryCombo"));
+        const QStringList currencies = itemTexts(mwtest::child<QComboBox>(&panel, "regionCurrency"));
+        const auto order = [](const QStringList& items, const QStringList& names, bool prefix) {
+            QStringList found;
+            for (const QString& item : items)
+                for (const QString& name : names)
+                    if (prefix ? item.startsWith(name + QLatin1Char(' ')) || item == name : item == name)
+                        found << name;
+            return found;
+        };
+        QCOMPARE(order(countries, c.countries, false), c.countries);
+        QCOMPARE(order(currencies, c.currencies, true), c.currencies);
+        if (qstrcmp(c.language, "en") == 0)
+            QCOMPARE(countries.mid(0, 3), (QStringList{"Afghanistan", u("Åland Islands"), "Albania"}));
+    }
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
 }
 
 MIRROWEN_QTEST_MAIN(RegionPanelTest)
