@@ -17,8 +17,8 @@ struct TablePdfLook {
 };
 
 // The cells as the PDF shows them: null as "", a number of a money column in the money format,
-// another fractional number without decimals when it has no fraction ("3"), else in its shortest
-// form; anything else by its text form. On a right-to-left page each number is one
+// another number as the shop writes numbers, whole ones without decimals ("3", "161,5");
+// anything else by its text form. On a right-to-left page each number is one
 // left-to-right run ("-1,250.50", never "1,250.50-") and each text runs in its own direction.
 std::vector<QStringList> reportPdfCells(const ExportRows& rows, const TablePdfLook& look = {});
 // Throws std::runtime_error when the document cannot be made.

@@ -154,8 +154,7 @@ QString itemCell(const Json& line, const Texts& t) {
 PdfBlockPtr linesTable(const Json& sale, const Texts& t) {
     std::vector<QStringList> rows;
     for (const Json& line : listOf(sale, "lines"))
-        rows.push_back({itemCell(line, t),
-                        t.figure(formatDecimal(amountOf(line, "quantity"))),
+        rows.push_back({itemCell(line, t), t.figure(formatDecimal(amountOf(line, "quantity"))),
                         t.amount(amountOf(line, "unit_price")), t.amount(amountOf(line, "line_total"))});
     PdfTableStyle style;
     style.header = PdfTextStyle{10, true, kBlack};

@@ -259,7 +259,7 @@ Json storeSaleReturn(RequestContext& ctx) {
         ctx.validate(Rules{{"lines", "required|array|min:1"},
                            {"lines.*.sale_line_id", "required|integer"},
                            {"lines.*.quantity", "required|numeric|min:0.001|max:1000000000000"},
-                           {"reason", "required|string|min:3|max:255"}});
+                           {"reason", "required|string|min:3|max:255|no_control"}});
     const Json shift = findOpenShift(ctx);
     abortIf(shift.is_null(), 409, "Open the till before processing a return.");
     const AuthUser approver =

@@ -241,11 +241,10 @@ TEST_F(TablePdfTest, FiguresAreWrittenAsTheShopWritesThem) {
     comma.decimalSeparator = ",";
     comma.groupSeparator = ".";
     mw::MoneyFormat::setCurrent(comma);
-    const QString path =
-        mwtest::writeFile(tempPath(dir, "comma.pdf"),
-                          mw::buildTablePdf(mw::loadPdfScriptFonts(), {"Name", "Stock", "Value", "Count"},
-                                            {{Json("Olive Oil"), Json(161.5), Json(1234.5), Json(3.0)}},
-                                            false, "Stock report"));
+    const QString path = mwtest::writeFile(
+        tempPath(dir, "comma.pdf"),
+        mw::buildTablePdf(mw::loadPdfScriptFonts(), {"Name", "Stock", "Value", "Count"},
+                          {{Json("Olive Oil"), Json(161.5), Json(1234.5), Json(3.0)}}, {}, "Stock report"));
     mw::MoneyFormat::setCurrent(saved);
     const QString all = mwtest::pdfText(path);
     EXPECT_TRUE(all.contains(QRegularExpression("Olive Oil\\s+161,5\\s+1\\.234,5\\s+3\\b")))

@@ -262,6 +262,17 @@ TEST_F(ReturnEffects, OneSoldLineNeverGivesBackMoreThanItsOwnQuantity) {
     EXPECT_EQ(r["grand_total"], "198.00");
 }
 
+TEST_F(ReturnEffects, AReasonWithAControlCharacterIsRefused) {
+    const Json sale = sell(Json::array({line(goods, 2)}), Json::array({cash(248)}));
+    const auto before = counts();
+    const Json body{{"lines", {{{"sale_line_id", sale["lines"][0]["id"]}, {"quantity", 1}}}},
+                    {"reason", std::string("changed\x01 mind")}};
+    const mw::ApiError e = refusal("POST", returnsOf(sale), body, owner);
+    EXPECT_EQ(e.status, 422);
+    EXPECT_EQ(e.message, "The reason field must not contain control characters.");
+    EXPECT_EQ(counts(), before);
+}
+
 TEST_F(ReturnEffects, ASaleOfAnotherShopIsRefused) {
     const auto foreign = db->insert("sales", Json{{"tenant_id", otherTenant},
                                                   {"branch_id", otherBranch},

@@ -314,13 +314,18 @@ void SellCartTest::rowButtonsChangeTheLine() {
     QCOMPARE(mwtest::child<QToolButton>(till.row(0), "cartLineQuantity")->text(),
              "1" + mw::MoneyFormat::current().decimalSeparator + "75");
 
-    // Text that does not read changes nothing; 0.0004 rounds to nothing and removes the line.
-    auto junk = mwtest::whenModal<mw::QuantityDialog>([](mw::QuantityDialog* d) {
-        d->field()->setText(QStringLiteral("abc"));
+    // Text that does not read is refused where it is typed (Enter leaves the dialog open) and,
+    // given up, changes nothing; 0.0004 rounds to nothing and removes the line.
+    bool junkRefused = false;
+    auto junk = mwtest::whenModal<mw::QuantityDialog>([&](mw::QuantityDialog* d) {
+        d->field()->setText(QStringLiteral("12..5"));
         QTest::keyClick(d->field(), Qt::Key_Return);
+        junkRefused = d->isVisible();
+        d->reject();
     });
     till.press(0, "cartLineQuantity");
     QVERIFY(junk.ran());
+    QVERIFY(junkRefused);
     QCOMPARE(till.lines(), (Lines{{"Bread Loaf", 1.75}}));
     auto tiny = mwtest::whenModal<mw::QuantityDialog>([&](mw::QuantityDialog* d) {
         d->field()->setText(till.env.commaDecimal() ? QStringLiteral("0,0004") : QStringLiteral("0.0004"));
