@@ -170,7 +170,11 @@ void NewPurchaseOrderTest::orderMadeOnce() {
             throw std::runtime_error("choosing a product changed the wrong field");
         poTypeInto(unitCost, "3" + poDecimalMark() + "75");
         mwtest::click(d, "poAddLine");
+        // A quantity that is not one number adds no line until it reads.
         poTypeInto(qty, "abc");
+        if (mwtest::child<QWidget>(d, "poAddLine")->isEnabled())
+            throw std::runtime_error("a quantity that is not a number could be added");
+        poTypeInto(qty, "1");
         poPickProduct(products, "Almond Milk");
         mwtest::click(d, "poAddLine");
         mwtest::click(d, "poAddLine");  // the same product again: a line of its own
