@@ -168,7 +168,11 @@ SplitPaymentDialog::SplitPaymentDialog(ApiClient& api, bool withGiftCards, std::
 void SplitPaymentDialog::chooseMethod() {
     const bool giftCard = method_->currentData().toString() == QLatin1String("gift_card");
     giftPart_->setVisible(giftCard);
-    if (giftCard && isVisible())
+    if (!isVisible())
+        return;
+    // The dialog grew for the code's row; it gives the room back when the row goes.
+    adjustSize();
+    if (giftCard)
         giftCode_->setFocus();
 }
 
