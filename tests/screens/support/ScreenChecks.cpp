@@ -59,6 +59,18 @@ QHash<const QWidget*, std::vector<DrawnRun>>& paintedRuns() {
     return runs;
 }
 
+// The runs that show, by the baseline they stand on, each line's runs from left to right.
+std::map<int, std::vector<DrawnRun>> runsByLine(const std::vector<DrawnRun>& drawn) {
+    std::map<int, std::vector<DrawnRun>> lines;
+    for (const DrawnRun& run : drawn)
+        if (!run.room.isEmpty())  // clipped away whole, nothing of it shows
+            lines[qRound(run.at.y())].push_back(run);
+    for (auto& [y, runs] : lines)
+        std::sort(runs.begin(), runs.end(),
+                  [](const DrawnRun& a, const DrawnRun& b) { return a.at.x() < b.at.x(); });
+    return lines;
+}
+
 const std::vector<DrawnRun>& runsOf(QWidget* w) {
     auto at = paintedRuns().find(w);
     if (at == paintedRuns().end())
@@ -118,13 +130,7 @@ void checkRuns(QWidget* painted, const QString& name, const QAbstractScrollArea*
     const bool viewport = view != nullptr;
     const QRectF device(QPointF(0, 0), QSizeF(painted->size()));
     // One finding per line as a person reads it: a line comes in runs, word by word.
-    std::map<int, std::vector<DrawnRun>> lines;
-    for (const DrawnRun& run : runsOf(painted))
-        if (!run.room.isEmpty())  // clipped away whole, nothing of it shows
-            lines[qRound(run.at.y())].push_back(run);
-    for (auto& [y, runs] : lines) {
-        std::sort(runs.begin(), runs.end(),
-                  [](const DrawnRun& a, const DrawnRun& b) { return a.at.x() < b.at.x(); });
+    for (const auto& [y, runs] : runsByLine(runsOf(painted))) {
         QString line;
         qreal end = runs.front().at.x();
         bool elided = false;
@@ -476,15 +482,9 @@ QStringList shownTexts(QWidget* w) {
              !qobject_cast<QAbstractScrollArea*>(w))
         painted = w;
     if (painted) {
-        std::map<int, std::vector<DrawnRun>> lines;
         // Painted afresh: only the comma shop's checks pay for it, and a kept run of a widget
         // painted before could be another's.
-        for (const DrawnRun& run : ownDrawnRuns(painted))
-            if (!run.room.isEmpty())
-                lines[qRound(run.at.y())].push_back(run);
-        for (auto& [y, runs] : lines) {
-            std::sort(runs.begin(), runs.end(),
-                      [](const DrawnRun& a, const DrawnRun& b) { return a.at.x() < b.at.x(); });
+        for (const auto& [y, runs] : runsByLine(ownDrawnRuns(painted))) {
             QString line;
             qreal end = runs.front().at.x();
             for (const DrawnRun& run : runs) {
