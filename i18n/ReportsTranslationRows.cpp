@@ -37,7 +37,7 @@ const std::vector<TranslationRow>& reportsTranslationRows() {
         {"Purchases", "Compras", "خریداریاں", "ख़रीद", "ক্রয়"},
         {"Stock", "Existencias", "اسٹاک", "स्टॉक", "স্টক"},
         {"Expiry", "Caducidad", "میعاد", "समाप्ति", "মেয়াদ"},
-        {"Tills", "Cajas", "ٹِل", "गल्ले", "ক্যাশ কাউন্টার"},
+        {"Tills", "Cajas", "کاؤنٹر", "काउंटर", "ক্যাশ কাউন্টার"},
         {"Activity", "Actividad", "سرگرمی", "गतिविधि", "কার্যকলাপ"},
         {"Today", "Hoy", "آج", "आज", "আজ"},
         {"7 days", "7 días", "7 دن", "7 दिन", "৭ দিন"},

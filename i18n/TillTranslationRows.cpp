@@ -38,7 +38,7 @@ const std::vector<TranslationRow>& tillTranslationRows() {
          "ریکارڈ سے {amount} زیادہ ہے۔", "रिकॉर्ड से {amount} ज़्यादा है।", "হিসাবের চেয়ে {amount} বেশি।"},
         {"Short by {amount} against the records.", "Faltan {amount} respecto a los registros.",
          "ریکارڈ سے {amount} کم ہے۔", "रिकॉर्ड से {amount} कम है।", "হিসাবের চেয়ে {amount} কম।"},
-        {"Store credit", "Crédito de tienda", "دکان کا کریڈٹ", "दुकान क्रेडिट", "দোকানের ক্রেডিট"},
+        {"Store credit", "Crédito de tienda", "ادھار", "उधार", "বাকি"},
         // The sell screen and its cart.
         {"Current sale", "Venta actual", "موجودہ فروخت", "मौजूदा बिक्री", "চলতি বিক্রি"},
         {"{n} item", "{n} artículo", "{n} آئٹم", "{n} आइटम", "{n}টি আইটেম"},

@@ -163,6 +163,52 @@ class TestTranslation : public QObject {
             }
         }
     }
+    // A shop reads one word for one thing: every text that names the till, or the store credit a
+    // customer pays with, uses the language's one word for it and none of the others.
+    void oneWordForOneThing_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("english");  // a whole-word pattern over the English text
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("others");
+        const QString till = QStringLiteral("\\btills?\\b");
+        const QString credit = QStringLiteral("\\bstore credit\\b|^Credit$");
+        QTest::newRow("hi till") << QStringLiteral("hi") << till << QString::fromUtf8("काउंटर")
+                                 << QStringList{QString::fromUtf8("गल्ला"), QString::fromUtf8("गल्ले")};
+        QTest::newRow("ur till") << QStringLiteral("ur") << till << QString::fromUtf8("کاؤنٹر")
+                                 << QStringList{QString::fromUtf8("کیش ڈرا"), QString::fromUtf8("ٹِل")};
+        QTest::newRow("bn till") << QStringLiteral("bn") << till << QString::fromUtf8("কাউন্টার")
+                                 << QStringList{QString::fromUtf8("ক্যাশ খুল"), QString::fromUtf8("ক্যাশ বন্ধ"),
+                                                QString::fromUtf8("ক্যাশ হাল")};
+        QTest::newRow("hi store credit") << QStringLiteral("hi") << credit << QString::fromUtf8("उधार")
+                                         << QStringList{QString::fromUtf8("दुकान क्रेडिट")};
+        QTest::newRow("ur store credit") << QStringLiteral("ur") << credit << QString::fromUtf8("ادھار")
+                                         << QStringList{QString::fromUtf8("دکان کا کریڈٹ")};
+        QTest::newRow("bn store credit") << QStringLiteral("bn") << credit << QString::fromUtf8("বাকি")
+                                         << QStringList{QString::fromUtf8("দোকানের ক্রেডিট")};
+    }
+    void oneWordForOneThing() {
+        QFETCH(QString, language);
+        QFETCH(QString, english);
+        QFETCH(QString, word);
+        QFETCH(QStringList, others);
+        const QRegularExpression names(english, QRegularExpression::CaseInsensitiveOption);
+        const mw::TranslationTable* table = mw::TranslationTables::instance().table(language);
+        QVERIFY(table);
+        QStringList wrong;
+        int named = 0;
+        for (auto it = table->constBegin(); it != table->constEnd(); ++it) {
+            if (!names.match(it.key()).hasMatch())
+                continue;
+            ++named;
+            bool fine = it->contains(word);
+            for (const QString& other : others)
+                fine = fine && !it->contains(other);
+            if (!fine)
+                wrong << it.key() + QStringLiteral(" -> ") + *it;
+        }
+        QVERIFY(named > 0);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
 };
 
 MIRROWEN_QTEST_MAIN(TestTranslation)
