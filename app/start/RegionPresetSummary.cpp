@@ -3,6 +3,7 @@
 #include "app/start/RegionChoices.h"
 
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/forms/SearchableDropDown.h"
 #include "core/reference/RegionTables.h"
@@ -77,7 +78,9 @@ void RegionPresetSummary::setCountryCode(const QString& code) {
         combo_->setEditText(QString());
     summary_->setText(summaryFor(code));
     const RegionPreset preset = regionPresetFor(code.toStdString());
-    note_->setText(preset.note ? mw::tr(QString::fromStdString(*preset.note)) : QString());
+    note_->setText(preset.note
+                       ? InterfaceDirection::percentsLeftToRight(mw::tr(QString::fromStdString(*preset.note)))
+                       : QString());
     note_->setVisible(preset.note.has_value() && !preset.note->empty());
 }
 
@@ -92,12 +95,18 @@ QString RegionPresetSummary::note() const {
 QString RegionPresetSummary::summaryFor(const QString& countryCode) {
     const RegionPreset preset = regionPresetFor(countryCode.toStdString());
     const MoneyFormat format = presetMoneyFormat(countryCode);
-    const QString tax = preset.defaultRate == 0 ? mw::tr("not preset") : formatPercent(preset.defaultRate);
+    // Figures and codes keep their own order inside a right-to-left line ("18%", never "%18").
+    const auto run = [](const QString& text) {
+        return InterfaceDirection::leftToRightRun(text).toStdString();
+    };
+    const QString tax = preset.defaultRate == 0
+                            ? mw::tr("not preset")
+                            : QString::fromStdString(run(formatPercent(preset.defaultRate)));
     // The table's names are the shop's data; only what is shown here is translated.
     return mw::tr("{currency} ({code}) · {sample} · {tax} {rate}",
                   Json{{"currency", mw::tr(QString::fromStdString(preset.currency.name)).toStdString()},
-                       {"code", preset.currency.code},
-                       {"sample", format.format(1234567.5).toStdString()},
+                       {"code", run(QString::fromStdString(preset.currency.code))},
+                       {"sample", run(format.format(1234567.5))},
                        {"tax", mw::tr(QString::fromStdString(preset.taxName)).toStdString()},
                        {"rate", tax.toStdString()}});
 }

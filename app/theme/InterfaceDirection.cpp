@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTextDocument>
 
 namespace mw {
@@ -112,6 +113,20 @@ QString InterfaceDirection::leftToRightRun(const QString& text) {
     if (QGuiApplication::layoutDirection() != Qt::RightToLeft)
         return text;
     return mw::leftToRightRun(text);
+}
+
+QString InterfaceDirection::percentsLeftToRight(const QString& text) {
+    if (QGuiApplication::layoutDirection() != Qt::RightToLeft)
+        return text;
+    static const QRegularExpression percent(QStringLiteral("\\d+(?:[.,]\\d+)?(?:-\\d+(?:[.,]\\d+)?)?%"));
+    QString out;
+    qsizetype done = 0;
+    for (auto it = percent.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(done, m.capturedStart() - done) + mw::leftToRightRun(m.captured());
+        done = m.capturedEnd();
+    }
+    return out + text.mid(done);
 }
 
 bool InterfaceDirection::eventFilter(QObject* watched, QEvent* event) {

@@ -43,6 +43,9 @@ class InterfaceDirection : public QObject {
     // from the words around it, which would otherwise show "2025-03-14" after an Urdu label as
     // "14-03-2025" and "$2,835.00" as "2,835.00$". Left-to-right interfaces get the text as is.
     static QString leftToRightRun(const QString& text);
+    // The text with each percentage in it ("18%", "13-15%") kept left to right in a right-to-left
+    // interface, where the sign would otherwise jump in front of the figure.
+    static QString percentsLeftToRight(const QString& text);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

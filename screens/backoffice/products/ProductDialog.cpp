@@ -6,6 +6,7 @@
 #include "app/kit/ScreenCall.h"
 #include "app/records/RecordJson.h"
 #include "app/state/AppState.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/feedback/SnackBar.h"
 #include "app/widgets/forms/FormField.h"
@@ -318,9 +319,11 @@ void ProductDialog::readTaxClasses() {
     tax_->addItem(mw::tr("Shop default"));
     for (const Json& rate : taxClasses_) {
         const std::string code = rate.value("code", std::string());
-        tax_->addItem(QString::fromStdString(rate.value("name", std::string())) + QStringLiteral(" (") +
-                          formatPercent(numberOf(rate.value("rate", Json()))) + QLatin1Char(')'),
-                      QString::fromStdString(code));
+        tax_->addItem(
+            QString::fromStdString(rate.value("name", std::string())) + QStringLiteral(" (") +
+                InterfaceDirection::leftToRightRun(formatPercent(numberOf(rate.value("rate", Json())))) +
+                QLatin1Char(')'),
+            QString::fromStdString(code));
         known = known || Json(code) == taxClass_;
     }
     if (!known)

@@ -4,6 +4,7 @@
 #include "app/theme/ViewIcons.h"
 #include "app/widgets/feedback/Pill.h"
 #include "i18n/MoneyFormat.h"
+#include "i18n/TextRuns.h"
 #include "i18n/Translation.h"
 #include "screens/checkout/history/HistoryIcons.h"
 
@@ -31,7 +32,8 @@ QLabel* textLabel(const QString& text, QWidget* parent, const char* name) {
 
 QString SaleCard::subtitleText(const SaleRecord& sale) {
     return saleDateText(sale.saleDate) + QStringLiteral(" · ") +
-           sale.customerName.value_or(mw::tr("Walk-in"));
+           // A name keeps its own direction: "Traders Ltd." keeps its stop after an Urdu date.
+           (sale.customerName ? ownDirectionRun(*sale.customerName) : mw::tr("Walk-in"));
 }
 
 SaleCard::SaleCard(const SaleRecord& sale, std::function<void()> onReceipt, std::function<void()> onReturn,

@@ -54,7 +54,7 @@ DayRangeBar::DayRangeBar(DateRange& range, std::function<void()> onPickRange,
 void DayRangeBar::refresh() {
     for (std::size_t i = 0; i < presets.size(); ++i)
         chips_[i]->setSelected(isPreset(presets[i]));
-    rangeButton_->setText(numberRun(range_.text()));
+    rangeButton_->setText(range_.text());
 }
 
 }  // namespace mw

@@ -88,7 +88,7 @@ void MonthRangeBar::refresh() {
         const DateRange preset = presetRange(kPresets[i], now);
         chips_[i]->setSelected(isSameDay(range_.from, preset.from) && isSameDay(range_.to, preset.to));
     }
-    rangeButton_->setText(numberRun(range_.text()));
+    rangeButton_->setText(range_.text());
 }
 
 void MonthRangeBar::pickRange() {

@@ -259,7 +259,7 @@ void RegionSettingsPanel::redraw() {
     std::optional<QString> presetNote;
     if (settings_.countryCode)
         if (const auto note = regionChoiceFor(*settings_.countryCode).note)
-            presetNote = mw::tr(*note);
+            presetNote = InterfaceDirection::percentsLeftToRight(mw::tr(*note));
     // The month reads as written in an Urdu sentence ("2026-01", not "01-2026").
     note_->setText(presetNote.value_or(mw::tr(
         "Rates are starting points (reviewed {month}). Tax rules change and can depend on the product or "

@@ -3,6 +3,7 @@
 #include "app/kit/NumberField.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/FormField.h"
 #include "i18n/MoneyFormat.h"
@@ -235,9 +236,11 @@ QWidget* RoleEditor::buildDiscount() {
     row->addWidget(plainLine(QStringLiteral("%"), discountField_));
     row->addStretch();
     column->addLayout(row);
-    column->addWidget(mutedLine(mw::tr("Empty uses the shop default") + QStringLiteral(" (") +
-                                    matrix_.defaultDiscountText() + QStringLiteral("%)"),
-                                discountField_, "roleDiscountNote"));
+    column->addWidget(
+        mutedLine(mw::tr("Empty uses the shop default") + QStringLiteral(" (") +
+                      InterfaceDirection::leftToRightRun(matrix_.defaultDiscountText() + QLatin1Char('%')) +
+                      QLatin1Char(')'),
+                  discountField_, "roleDiscountNote"));
     outer->addWidget(discountField_);
     return part;
 }

@@ -9,15 +9,23 @@
 #include "screens/support/SellScreenActions.h"
 #include "support/QtTestRegistry.h"
 
+#include "app/start/RegionPresetSummary.h"
+#include "i18n/DayText.h"
 #include "i18n/MoneyFormat.h"
+#include "i18n/Translation.h"
 #include "screens/checkout/complete/SaleCompleteDialog.h"
 #include "screens/checkout/customers/CustomersScreen.h"
+#include "screens/checkout/history/SaleCard.h"
+#include "screens/checkout/history/SaleRecord.h"
 #include "screens/checkout/options/OptionPickerDialog.h"
 #include "screens/checkout/payment/PaymentDialog.h"
 #include "screens/checkout/payment/SplitPaymentDialog.h"
 #include "screens/checkout/sell/ProductGridModel.h"
 #include "screens/checkout/sell/SellScreen.h"
 #include "screens/checkout/tables/TableTile.h"
+#include "screens/reports/dashboard/TopSellersList.h"
+#include "screens/reports/ranges/DateRange.h"
+#include "screens/reports/ranges/DayRangeBar.h"
 
 #include <QLabel>
 #include <QListView>
@@ -91,6 +99,18 @@ void expectNameReadsAsWritten(QWidget* widget, const QString& name, const QRect&
     QVERIFY2(pieces > 0, qPrintable(name + " not drawn in: " + lines.join(" / ")));
 }
 
+// Where the first drawn run holding `piece` starts across the widget; -1 when none holds it.
+qreal drawnAt(QWidget* widget, const QString& piece) {
+    for (const mwtest::DrawnRun& run : mwtest::drawnRuns(widget))
+        if (mwtest::withoutBlanks(run.text).contains(mwtest::withoutBlanks(piece)))
+            return run.at.x();
+    return -1;
+}
+
+QString drawnText(QWidget* widget) {
+    return mwtest::drawnLines(widget).join(QStringLiteral(" / "));
+}
+
 }  // namespace
 
 class ShopTextDirectionsTest : public QObject {
@@ -101,6 +121,7 @@ class ShopTextDirectionsTest : public QObject {
     void amountsKeepTheSaudiSymbolAfterTheNumberInUrdu();
     void amountsAfterACaptionReadAsWrittenInUrdu();
     void latinNamesReadAsWrittenInUrdu();
+    void countsRatesAndRangesReadInUrduOrder();
 };
 
 void ShopTextDirectionsTest::amountsKeepTheSaudiSymbolAfterTheNumberInUrdu() {
@@ -249,6 +270,55 @@ void ShopTextDirectionsTest::latinNamesReadAsWrittenInUrdu() {
     const QStringList lines = mwtest::drawnLines(&tile);
     QVERIFY2(mwtest::withoutBlanks(lines.join(QString())).contains("Hall3bythebigwindow"),
              qPrintable(lines.join(" / ")));
+}
+
+// Read from the right: a count before its word, a rate with its sign after the figure, a range
+// from its first day to its last, and a customer's name with its own full stop at its end.
+void ShopTextDirectionsTest::countsRatesAndRangesReadInUrduOrder() {
+    mwtest::ScreenTestEnv env;
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "ur");
+
+    mw::TopSellersList sellers(
+        mw::Json::array({mw::Json{{"name", "Basmati Rice 5kg"}, {"units_sold", 14.75}}}));
+    sellers.resize(420, 120);
+    sellers.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sellers));
+    auto* units = mwtest::child<QLabel>(&sellers, "sellerUnits");
+    const qreal count = drawnAt(units, mw::formatDecimal(14.75));
+    const qreal word = drawnAt(units, mw::tr("sold"));
+    QVERIFY2(count >= 0 && word >= 0 && count > word, qPrintable(drawnText(units)));
+
+    QLabel summary(mw::RegionPresetSummary::summaryFor(QStringLiteral("PK")));
+    summary.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&summary));
+    QVERIFY2(mwtest::withoutBlanks(drawnText(&summary)).contains(mw::formatPercent(18)),
+             qPrintable(drawnText(&summary)));
+
+    mw::DateRange range{QDateTime(QDate(2026, 11, 17), QTime(9, 0)),
+                        QDateTime(QDate(2026, 12, 17), QTime(9, 0))};
+    mw::DayRangeBar bar(
+        range, [] {}, [](int) {});
+    bar.refresh();
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    // Drawn from the left, the last day comes first.
+    const QString drawnRange = drawnText(bar.rangeButton());
+    const qsizetype from = drawnRange.indexOf(mw::shortMonthName(11));
+    const qsizetype to = drawnRange.indexOf(mw::shortMonthName(12));
+    QVERIFY2(from >= 0 && to >= 0 && from > to, qPrintable(drawnRange));
+
+    mw::SaleRecord sale;
+    sale.invoiceNumber = QStringLiteral("INV-000042");
+    sale.saleDate = QDateTime(QDate(2026, 12, 16), QTime(14, 5), Qt::UTC);
+    sale.customerName = QStringLiteral("Ayesha Khan Traders Ltd.");
+    mw::SaleCard card(
+        sale, [] {}, [] {});
+    card.resize(700, 80);
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    auto* subtitle = mwtest::child<QLabel>(&card, "saleSubtitle");
+    QVERIFY2(mwtest::withoutBlanks(drawnText(subtitle)).contains(mwtest::withoutBlanks(*sale.customerName)),
+             qPrintable(drawnText(subtitle)));
 }
 
 MIRROWEN_QTEST_MAIN(ShopTextDirectionsTest)

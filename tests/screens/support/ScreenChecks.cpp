@@ -376,8 +376,8 @@ QStringList whyFiguresTurnedRound(const QWidget* root) {
         return why;
     // A figure whose order counts: digits joined by separators (a date, a time, an amount with
     // its decimals) or carrying a sign or a symbol in front.
-    static const QRegularExpression figure(
-        QStringLiteral("[-+\u2212]?[$\u20AC\u00A3]?\\d+(?:[.,:/-]\\d+)+|[-+\u2212][$\u20AC\u00A3]?\\d+"));
+    static const QRegularExpression figure(QStringLiteral(
+        "[-+\u2212]?[$\u20AC\u00A3]?\\d+(?:[.,:/-]\\d+)+%?|[-+\u2212][$\u20AC\u00A3]?\\d+%?|\\d+%"));
     static const QRegularExpression digit(QStringLiteral("\\d"));
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(const_cast<QWidget*>(root));

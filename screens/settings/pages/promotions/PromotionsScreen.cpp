@@ -2,6 +2,7 @@
 
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/theme/Tone.h"
 #include "core/values/NumberText.h"
 #include "i18n/MoneyFormat.h"
@@ -31,7 +32,8 @@ QString PromotionsScreen::summary(const Json& promotion) {
     const double value = valueJson.is_number() ? valueJson.get<double>() : 0.0;
     QString kindText;
     if (kind == QLatin1String("percent"))
-        kindText = formatPercent(value) + QLatin1Char(' ') + mw::tr("off");
+        kindText =
+            InterfaceDirection::leftToRightRun(formatPercent(value)) + QLatin1Char(' ') + mw::tr("off");
     else if (kind == QLatin1String("fixed"))
         kindText = formatMoney(value) + QLatin1Char(' ') + mw::tr("off each");
     else

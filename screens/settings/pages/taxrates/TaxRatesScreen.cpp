@@ -5,6 +5,7 @@
 #include "app/kit/NumberField.h"
 #include "app/state/AppState.h"
 #include "app/state/CommonTaxRates.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/lists/FlowLayout.h"
 #include "core/values/NumberText.h"
@@ -49,10 +50,10 @@ TaxRatesScreen::TaxRatesScreen(QWidget* parent) : QDialog(parent) {
     const SettingsPageParts::Frame frame = SettingsPageParts::build(
         this, QStringLiteral("taxRates"), mw::tr("Tax rates"), mw::tr("Add rate"), 480, 380);
     page_ = frame.page;
-    QLabel* note =
-        mutedLine(mw::tr("Items without a tax rate use the shop default. Put an item in a rate to tax it "
-                         "differently (food at 0%, books at 5%...)."),
-                  this, "taxRatesNote");
+    QLabel* note = mutedLine(InterfaceDirection::percentsLeftToRight(mw::tr(
+                                 "Items without a tax rate use the shop default. Put an item in a rate to "
+                                 "tax it differently (food at 0%, books at 5%...).")),
+                             this, "taxRatesNote");
     frame.top->addWidget(note);
 
     common_ = new QWidget(this);

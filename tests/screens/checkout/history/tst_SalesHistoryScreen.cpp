@@ -10,6 +10,7 @@
 #include "app/widgets/lists/SectionTabs.h"
 #include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
+#include "i18n/TextRuns.h"
 #include "i18n/Translation.h"
 #include "screens/checkout/history/ReturnDialog.h"
 #include "screens/checkout/history/SaleCard.h"
@@ -334,7 +335,8 @@ void SalesHistoryScreenTest::listShowsSalesInLocalTime() {
         QVERIFY(local != QLocale(QLocale::English).toString(utc.toUTC(), "MMM d, HH:mm"));
         QCOMPARE(historyLabelText(shown[i], "saleInvoice"),
                  QString::fromStdString(sale.at("invoice_number").get<std::string>()));
-        QCOMPARE(historyLabelText(shown[i], "saleSubtitle"), local + " · " + expected[i].who);
+        const QString who = i == 0 ? mw::ownDirectionRun(expected[i].who) : QString(expected[i].who);
+        QCOMPARE(historyLabelText(shown[i], "saleSubtitle"), local + " · " + who);
         QCOMPARE(historyLabelText(shown[i], "saleAmount"), mw::formatAmount(expected[i].amount));
         QVERIFY(mwtest::child<QPushButton>(shown[i], "saleReturn"));
         QVERIFY(!shown[i]->findChild<QWidget*>("saleReturnPill"));
