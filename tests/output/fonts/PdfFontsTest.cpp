@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 
 #include <cstdlib>
 #include <memory>
@@ -138,7 +139,16 @@ TEST_F(PdfFontsTest, ReceiptSetIsTheMonospaceStandIn) {
 TEST_F(PdfFontsTest, ScriptFontsRegisterOnceForTheWholeProgram) {
     const QStringList families = mw::FontAssets::registerScriptFonts();
     EXPECT_EQ(families, (QStringList{"Noto Naskh Arabic", "Noto Sans Devanagari", "Noto Sans Bengali"}));
+    // The font database hands a free slot to the next font added: a second registration that
+    // added the fonts again would take the slot a probe font got before it.
+    const QString probe = mw::FontAssets::path(mw::FontAssets::scriptFontNames().front());
+    const int before = QFontDatabase::addApplicationFont(probe);
+    ASSERT_GE(before, 0);
+    QFontDatabase::removeApplicationFont(before);
     EXPECT_EQ(mw::FontAssets::registerScriptFonts(), families);
+    const int after = QFontDatabase::addApplicationFont(probe);
+    QFontDatabase::removeApplicationFont(after);
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace

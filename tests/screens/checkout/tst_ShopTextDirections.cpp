@@ -242,10 +242,14 @@ void ShopTextDirectionsTest::latinNamesReadAsWrittenInUrdu() {
     for (const QString& name : names) {
         QVERIFY(mwtest::tapProduct(screen, name.toUtf8().constData()));
         mw::ProductGridModel* model = screen.gridModel();
+        int tiles = 0;
         for (int row = 0; row < model->rowCount(); ++row)
-            if (QString::fromStdString(model->productAt(row)->name) == name)
+            if (QString::fromStdString(model->productAt(row)->name) == name) {
                 expectNameReadsAsWritten(screen.grid()->viewport(), name,
                                          screen.grid()->visualRect(model->index(row, 0)));
+                ++tiles;
+            }
+        QVERIFY2(tiles == 1, qPrintable(name));
     }
     QTest::qWait(10);
     const QList<QLabel*> cartNames = screen.findChildren<QLabel*>("cartLineName");

@@ -1,6 +1,9 @@
 #pragma once
 // Acting on a screen the way a person would: inside modal dialogs (whose exec() blocks the
 // test until they close), on the snack bar, and across the screens' one-shot timers.
+#include "screens/checkout/openbill/OpenBillController.h"
+#include "screens/checkout/preview/LivePreview.h"
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -14,8 +17,8 @@
 namespace mwtest {
 
 // The sell screen's one-shot timers: the preview after a cart change, the open-bill save.
-inline constexpr int kPreviewDelayMs = 180;
-inline constexpr int kTabSaveDelayMs = 400;
+inline constexpr int kPreviewDelayMs = mw::LivePreview::delayMs;
+inline constexpr int kTabSaveDelayMs = mw::OpenBillController::saveDelayMs;
 
 // Watches for the next modal widget (one that is not already open) and runs the action on it
 // from the event loop, then stops. Make it before the click that opens the dialog; after the

@@ -200,7 +200,7 @@ void SellCartTest::scaleCodesSellTheirWeight() {
 
     // The backend prices the weight the line holds.
     mwtest::waitPastPreviewDelay();
-    QVERIFY(till.cart->isPreviewCurrent());
+    QTRY_VERIFY(till.cart->isPreviewCurrent());
     QCOMPARE(till.cart->totals().subtotal, 1.5 * 8 + 0.25 * 12);
 }
 
@@ -247,7 +247,7 @@ void SellCartTest::optionsPriceTheLineAndKeepItApart() {
 
     // The backend prices the options itself, to the same figures.
     mwtest::waitPastPreviewDelay();
-    QVERIFY(till.cart->isPreviewCurrent());
+    QTRY_VERIFY(till.cart->isPreviewCurrent());
     QCOMPARE(mw::roundMoney(till.cart->totals().subtotal, 2), mw::roundMoney(4.5 * 2 + 3.2, 2));
 }
 
@@ -279,7 +279,7 @@ void SellCartTest::serialTrackedItemsAskForTheirSerial() {
     QCOMPARE(till.rowText(1, "cartLineSerials"), QStringLiteral("S/N SN-1002"));
     // Serials travel with the lines; the backend accepts them in its price check.
     mwtest::waitPastPreviewDelay();
-    QVERIFY(till.cart->isPreviewCurrent());
+    QTRY_VERIFY(till.cart->isPreviewCurrent());
 }
 
 void SellCartTest::stockRefusesAsMuchAsIsOnHand() {
@@ -438,7 +438,7 @@ void SellCartTest::previewFiguresCountOnlyForTheirCart() {
     QCOMPARE(till.payLabel(), QStringLiteral("Pay"));
 
     mwtest::waitPastPreviewDelay();
-    QVERIFY(till.cart->isPreviewCurrent());
+    QTRY_VERIFY(till.cart->isPreviewCurrent());
     const Json backend = till.backendPreview();
     const mw::SaleTotals priced = till.cart->totals();
     QVERIFY(priced.priced);
@@ -490,7 +490,7 @@ void SellCartTest::aThreeDecimalShopSeesOnlyTheBackendsFigures() {
     QCOMPARE(till.payLabel(), QStringLiteral("Pay"));
 
     mwtest::waitPastPreviewDelay();
-    QVERIFY(till.cart->isPreviewCurrent());
+    QTRY_VERIFY(till.cart->isPreviewCurrent());
     const Json one = till.backendPreview();
     QCOMPARE(mw::toDouble(one["tax"]), 0.213);
     QCOMPARE(shown("taxValue"), mw::formatMoney(0.213));
@@ -501,7 +501,7 @@ void SellCartTest::aThreeDecimalShopSeesOnlyTheBackendsFigures() {
     QVERIFY(!till.cart->isPreviewCurrent());
     QCOMPARE(shown("totalValue"), mw::formatMoney(mw::toDouble(one["total"])));
     mwtest::waitPastPreviewDelay();
-    QVERIFY(till.cart->isPreviewCurrent());
+    QTRY_VERIFY(till.cart->isPreviewCurrent());
     QCOMPARE(shown("taxValue"), mw::formatMoney(0.427));
     QCOMPARE(shown("totalValue"), mw::formatMoney(mw::toDouble(till.backendPreview()["total"])));
     QCOMPARE(till.payLabel(), QStringLiteral("Pay ") + shown("totalValue"));
@@ -549,7 +549,7 @@ void SellCartTest::totalsMatchTheBackendToTheCent() {
     till.tap("Cheddar 200g");
     till.press(2, "cartLineMore");
     mwtest::waitPastPreviewDelay();
-    QVERIFY(till.cart->isPreviewCurrent());
+    QTRY_VERIFY(till.cart->isPreviewCurrent());
 
     const Json backend = till.backendPreview("dine_in");
     const mw::SaleTotals shown = till.cart->totals();
@@ -608,7 +608,7 @@ void SellCartTest::sixtyLineCartStaysQuick() {
         till.scan(QStringLiteral("it-%1").arg(i));
     QCOMPARE(till.state().cart.size(), std::size_t(60));
     mwtest::waitPastPreviewDelay();
-    QVERIFY(till.cart->isPreviewCurrent());
+    QTRY_VERIFY(till.cart->isPreviewCurrent());
 
     // One change: the rows and totals shown, then the check answered and shown.
     const double change = mwtest::fastestMs(5, [&] {

@@ -203,9 +203,9 @@ void HeldSalesTest::f8WithAnOpenBillLeavesItOpenInsteadOfCopyingIt() {
     QTRY_COMPARE(cartNames(screen), QStringList{"Bread Loaf"});
     QVERIFY(!s.hasOpenTab());
     mwtest::waitPastTabSaveDelay();
-    const Json kept = env.call("GET", "/tabs/" + bill.at("id").dump()).at("data");
-    QCOMPARE(kept.at("lines").size(), std::size_t(1));
-    QCOMPARE(kept.at("lines").at(0).value("name", ""), std::string("Croissant"));
+    const auto kept = [&] { return env.call("GET", "/tabs/" + bill.at("id").dump()).at("data"); };
+    QTRY_COMPARE(kept().at("lines").size(), std::size_t(1));
+    QCOMPARE(kept().at("lines").at(0).value("name", ""), std::string("Croissant"));
 }
 
 void HeldSalesTest::listRowsAndHeight() {

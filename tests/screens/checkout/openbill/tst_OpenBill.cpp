@@ -71,7 +71,7 @@ struct BillTill {
         openTableBill();
         tap("Bread Loaf");
         mwtest::waitPastTabSaveDelay();
-        QCOMPARE(puts(), 1);
+        QTRY_COMPARE(puts(), 1);
         env.calls().failing = failing;
         tap("Croissant");
     }
@@ -162,7 +162,7 @@ void OpenBillTest::quickChangesSaveTheBillOnce() {
     QTest::qWait(mwtest::kTabSaveDelayMs / 2);
     QCOMPARE(till.puts(), 0);
     mwtest::waitPastTabSaveDelay();
-    QCOMPARE(till.puts(), 1);
+    QTRY_COMPARE(till.puts(), 1);
 
     const Json lines = linesOf(till.storedBill());
     QCOMPARE(lines.size(), std::size_t(2));
@@ -290,7 +290,7 @@ void OpenBillTest::billLinesComeBackIntoTheCart() {
     QVERIFY(more && more->isVisible());
     QTest::mouseClick(more, Qt::LeftButton);
     mwtest::waitPastTabSaveDelay();
-    QCOMPARE(mw::toDouble(linesOf(till.storedBill())[0].at("quantity")), 2.0);
+    QTRY_COMPARE(mw::toDouble(linesOf(till.storedBill())[0].at("quantity")), 2.0);
 }
 
 void OpenBillTest::kitchenRoundsPrintOnlyTheNewLines() {
@@ -496,7 +496,7 @@ void OpenBillTest::pendingSaveIsKeptWhenTheSaleLeaves() {
     if (till.screen) {
         QVERIFY(!till.state().tabSaveTimer->isActive());
         mwtest::waitPastTabSaveDelay();
-        QCOMPARE(till.puts(), 2);
+        QTRY_COMPARE(till.puts(), 2);
     }
 }
 
@@ -518,7 +518,7 @@ void OpenBillTest::leavingTheBillOpenEmptiesTheSale() {
     QCOMPARE(SellScreen::cartTitle(till.state()), QString("Current sale"));
     QVERIFY(!till.button("kitchen")->isVisible());
     mwtest::waitPastTabSaveDelay();
-    QCOMPARE(till.puts(), 1);
+    QTRY_COMPARE(till.puts(), 1);
     QCOMPARE(linesOf(till.storedBill()).size(), std::size_t(1));
     const Json tables = till.env.call("GET", "/dining-tables").at("data");
     QCOMPARE(tables.at(0).value("occupied", false), true);
@@ -568,7 +568,7 @@ void OpenBillTest::aLoadedBillOutlivesTheScreenAndIsNeverHeld() {
     QCOMPARE(till.state().openTab.at("id").get<std::int64_t>(), till.bill_);
     QCOMPARE(SellScreen::cartTitle(till.state()), QString("T4 · 2"));
     mwtest::waitPastTabSaveDelay();
-    QCOMPARE(till.puts(), saveFails ? 3 : 2);
+    QTRY_COMPARE(till.puts(), saveFails ? 3 : 2);
     QCOMPARE(linesOf(till.storedBill()).size(), std::size_t(2));
 
     // Signing out with the bill kept leaves it open on its table, not copied into a held sale.
@@ -659,7 +659,7 @@ void OpenBillTest::payingTheBillFreesTheTable() {
     // A save that was still waiting for the paid bill never goes out.
     const int saves = till.puts();
     mwtest::waitPastTabSaveDelay();
-    QCOMPARE(till.puts(), saves);
+    QTRY_COMPARE(till.puts(), saves);
 }
 
 void OpenBillTest::openBillShots() {

@@ -774,8 +774,7 @@ void SellScreenTest::checkoutEntryOfTheFrameOpensTheTill() {
                       {"currency_code", "USD"},
                       {"default_tax_rate", 0}});
     env.state().reloadShopProfile();
-    QTest::qWait(20);
-    QCOMPARE(shownName(), QString("Lahore Corner Store"));
+    QTRY_COMPARE(shownName(), QString("Lahore Corner Store"));
 }
 
 void SellScreenTest::theSaleInProgressOutlivesTheScreen() {

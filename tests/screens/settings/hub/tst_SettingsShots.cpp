@@ -67,9 +67,9 @@ void SettingsShots::settings() {
             QVERIFY(!mwtest::saveScreenshot(screen, "settings",
                                             QStringLiteral("page-%1-%2").arg(tag).arg(++part), look, true)
                          .isEmpty());
-            if (const QString clipped = mwtest::whyTextClipped(screen->scrollArea()->widget());
-                !clipped.isEmpty())
-                qWarning("%s part %d: %s", qPrintable(tag), part, qPrintable(clipped));
+            const QString clipped = mwtest::whyTextClipped(screen->scrollArea()->widget());
+            QVERIFY2(clipped.isEmpty(),
+                     qPrintable(QStringLiteral("%1 part %2: %3").arg(tag).arg(part).arg(clipped)));
             if (y >= bar->maximum())
                 break;
         }

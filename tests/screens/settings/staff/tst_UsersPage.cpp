@@ -333,9 +333,13 @@ void UsersPageTest::aMemberWithoutARoleIsGivenTheFirstOffered() {
     QCOMPARE(preselected, QString("Accountant"));
     env.calls().rewrite = {};
     const Json users = env.call("GET", "/users");
+    int cashiers = 0;
     for (const Json& user : users["data"])
-        if (user["username"] == "cashier")
+        if (user["username"] == "cashier") {
             QCOMPARE(user["role"]["name"], Json("Accountant"));
+            ++cashiers;
+        }
+    QCOMPARE(cashiers, 1);
 }
 
 void UsersPageTest::failedLoadsShowTheErrorWithRetry_data() {
