@@ -81,6 +81,22 @@ double toDouble(const Json& v) {
     return 0.0;
 }
 
+std::optional<double> replyNumber(const Json& value) {
+    double out = 0;
+    if (value.is_number())
+        out = value.get<double>();
+    else if (!value.is_string() || !parseDoubleText(value.get_ref<const std::string&>(), out))
+        return std::nullopt;
+    return std::isfinite(out) ? std::optional<double>(out) : std::nullopt;
+}
+
+double replyNumberAt(const Json& object, const char* key, double fallback) {
+    if (!object.is_object())
+        return fallback;
+    const auto it = object.find(key);
+    return it == object.end() ? fallback : replyNumber(*it).value_or(fallback);
+}
+
 double roundPlaces(int places, double x) {
     if (!std::isfinite(x))
         return x;

@@ -4,6 +4,7 @@
 #include "core/values/Json.h"
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -33,6 +34,13 @@ Json decimalText(const Json& v, int places);
 std::string groupedNumberText(double x);
 bool isTruthy(const Json& v);
 std::string asText(const Json& v);
+
+// A number of an API reply, which may hold it as a number or as a text ("12.50", " 3 "): read
+// the same on every machine, never through its locale; nothing for null, a missing value, a
+// text that is not one number, another type, or a value that is not finite.
+std::optional<double> replyNumber(const Json& value);
+// The number under `key` of a reply's object, or `fallback` where it holds none.
+double replyNumberAt(const Json& object, const char* key, double fallback = 0);
 
 // Parsing helpers shared with validation: a whole text read as a number, or nothing.
 bool parseDoubleText(const std::string& text, double& out);

@@ -60,6 +60,25 @@ TEST(Numbers, ToIntAndToDouble) {
     EXPECT_DOUBLE_EQ(mw::sumValues(Json::array({1, "2.5", "x", nullptr})), 3.5);
 }
 
+TEST(Numbers, ReplyNumbersReadNumbersAndTextsAlike) {
+    const std::optional<double> none;
+    const std::pair<Json, std::optional<double>> cases[] = {
+        {Json(12.5), 12.5},     {Json(3), 3.0},        {Json("12.50"), 12.5}, {Json(" 3 "), 3.0},
+        {Json("-0.25"), -0.25}, {Json("1e3"), 1000.0}, {Json("12,50"), none}, {Json("12..5"), none},
+        {Json("abc"), none},    {Json(""), none},      {Json("nan"), none},   {Json("1e999"), none},
+        {Json(nullptr), none},  {Json(true), none},    {Json::array(), none}, {Json::object(), none},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(mw::replyNumber(value), expected) << value.dump();
+    const Json row{{"price", "4.75"}, {"qty", 2}, {"note", "x"}, {"gone", nullptr}};
+    EXPECT_EQ(mw::replyNumberAt(row, "price"), 4.75);
+    EXPECT_EQ(mw::replyNumberAt(row, "qty"), 2.0);
+    EXPECT_EQ(mw::replyNumberAt(row, "note", -1), -1.0);
+    EXPECT_EQ(mw::replyNumberAt(row, "gone", -1), -1.0);
+    EXPECT_EQ(mw::replyNumberAt(row, "missing", 7), 7.0);
+    EXPECT_EQ(mw::replyNumberAt(Json::array({1}), "price", 5), 5.0);
+}
+
 TEST(Numbers, DecimalText) {
     EXPECT_TRUE(mw::decimalText(nullptr, 2).is_null());
     EXPECT_EQ(mw::decimalText("12.5", 2), "12.50");
