@@ -27,6 +27,7 @@
 #include "screens/checkout/sell/BuiltCatalog.h"
 #include "screens/checkout/sell/ProductGridModel.h"
 #include "screens/checkout/sell/SellScreen.h"
+#include "screens/reports/reports/ActivityReportState.h"
 #include "screens/reports/reports/LogCardList.h"
 #include "screens/reports/reports/ReportsScreen.h"
 
@@ -40,6 +41,8 @@
 #include <QPointer>
 #include <QTableView>
 #include <QTimer>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -372,6 +375,12 @@ constexpr double kListOpenAimMs = 300;
 constexpr double kKeystrokeAimMs = 16;
 constexpr double kMemoryAimMb = 50;
 
+// The heap the program holds in use now, in MB: what a screen keeps, whatever freed memory the
+// program keeps for reuse.
+double heapInUseMb() {
+    return static_cast<double>(mallinfo2().uordblks) / (1024 * 1024);
+}
+
 // The program's resident memory now, in MB.
 double residentMb() {
     std::FILE* status = std::fopen("/proc/self/status", "r");
@@ -402,6 +411,8 @@ void seedCustomers(mwbench::BenchShop& shop, int count) {
 // Sales over the last years, three lines and a payment each, with their log rows, and as many
 // log rows again of other work.
 void seedTrade(mwbench::BenchShop& shop, int sales) {
+    // Only the sales made here get lines and log rows: the till's own sales have theirs.
+    const Json first = shop.db->scalar("SELECT COALESCE(MAX(id), 0) + 1 FROM sales");
     shop.db->transaction([&] {
         shop.db->execute(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
@@ -417,18 +428,20 @@ void seedTrade(mwbench::BenchShop& shop, int sales) {
             "INSERT INTO sale_lines (sale_id, product_variant_id, quantity, unit_price, tax_amount, "
             "line_total) "
             "SELECT s.id, ? + (s.id * 3 + l.k) % ?, 1, 10, 1, 11 FROM sales s, "
-            "(SELECT 0 AS k UNION ALL SELECT 1 UNION ALL SELECT 2) l WHERE s.invoice_number LIKE 'INV-%'",
-            Json::array({variants["lo"], variants["n"]}));
+            "(SELECT 0 AS k UNION ALL SELECT 1 UNION ALL SELECT 2) l WHERE s.id >= ?",
+            Json::array({variants["lo"], variants["n"], first}));
         shop.db->execute(
             "INSERT INTO payments (sale_id, method, amount, paid_at) "
             "SELECT id, CASE WHEN id % 3 = 0 THEN 'card' ELSE 'cash' END, 33, sale_date FROM sales "
-            "WHERE invoice_number LIKE 'INV-%'");
+            "WHERE id >= ?",
+            Json::array({first}));
         shop.db->execute(
             "INSERT INTO audit_logs (tenant_id, user_id, approver_id, action, entity_type, entity_id, meta, "
             "created_at, updated_at) "
             "SELECT tenant_id, cashier_id, NULL, 'sale.create', 'sale', id, "
             "json_object('invoice', invoice_number, 'total', grand_total), sale_date, sale_date FROM sales "
-            "WHERE invoice_number LIKE 'INV-%'");
+            "WHERE id >= ?",
+            Json::array({first}));
         shop.db->execute(
             "INSERT INTO audit_logs (tenant_id, user_id, approver_id, action, entity_type, entity_id, meta, "
             "created_at, updated_at) "
@@ -451,10 +464,10 @@ void benchLongLists(mwbench::BenchShop& shop, mw::NavigationFrame& frame,
     for (const int customers : {5'000, 20'000}) {
         seedCustomers(shop, customers);
         Spread open, openStall, key, keyStall, cleared, typed;
-        double grown = 0;
+        double grown = 0, heapGrown = 0;
         for (int round = 0; round < kRounds; ++round) {
             toDashboard();
-            const double before = residentMb();
+            const double before = residentMb(), heapBefore = heapInUseMb();
             mw::CustomersScreen* screen = nullptr;
             paints.arm([&](QObject* o) {
                 return screen && screen->table() && inside(o, screen->table()->view()->viewport());
@@ -500,6 +513,7 @@ void benchLongLists(mwbench::BenchShop& shop, mw::NavigationFrame& frame,
             search->clear();
             spinUntil([&] { return true; });
             grown = std::max(grown, residentMb() - before);
+            heapGrown = std::max(heapGrown, heapInUseMb() - heapBefore);
         }
         std::printf(
             "Customers, %d customers: open to the rows painted fastest %.0f ms, slowest %.0f ms "
@@ -514,8 +528,9 @@ void benchLongLists(mwbench::BenchShop& shop, mw::NavigationFrame& frame,
             verdict(cleared.slowest, kKeystrokeAimMs), typed.slowest, verdict(typed.slowest, kKeystrokeAimMs),
             keyStall.slowest);
         std::printf(
-            "  the program grew by %.0f MB at most over an open and its searches (aim < %.0f MB) %s\n", grown,
-            kMemoryAimMb, verdict(grown, kMemoryAimMb - 0.5));
+            "  the program grew by at most %.0f MB resident and %.1f MB of heap in use over an open and its "
+            "searches, the screen still open (aim < %.0f MB) %s\n",
+            grown, heapGrown, kMemoryAimMb, verdict(std::max(grown, heapGrown), kMemoryAimMb - 0.5));
     }
 
     seedTrade(shop, 20'000);
@@ -559,19 +574,6 @@ void benchLongLists(mwbench::BenchShop& shop, mw::NavigationFrame& frame,
         activity.add(paints.paintedAt);
         activityStall.add(stalls.longest);
     }
-    {
-        mw::DispatcherApiClient direct(*shop.api);
-        QElapsedTimer part;
-        part.start();
-        (void)direct.get("/sales");
-        const double sales = part.nsecsElapsed() / 1e6;
-        part.restart();
-        (void)direct.get("/audit");
-        std::printf(
-            "GET /sales alone %.0f ms, GET /audit alone %.0f ms (%lld log rows)\n", sales,
-            part.nsecsElapsed() / 1e6,
-            static_cast<long long>(shop.db->scalar("SELECT COUNT(*) FROM audit_logs").get<std::int64_t>()));
-    }
     std::printf(
         "Sales history, 20,000 sales: the tab to its first cards painted fastest %.0f ms, slowest %.0f ms "
         "(aim <= %.0f ms) %s; the window did not answer for at most %.0f ms\n",
@@ -582,6 +584,24 @@ void benchLongLists(mwbench::BenchShop& shop, mw::NavigationFrame& frame,
         "ms (aim <= %.0f ms) %s; the window did not answer for at most %.0f ms\n",
         activity.fastest, activity.slowest, kListOpenAimMs, verdict(activity.slowest, kListOpenAimMs),
         activityStall.slowest);
+    {
+        mw::DispatcherApiClient direct(*shop.api);
+        QElapsedTimer part;
+        part.start();
+        (void)direct.get("/sales");
+        const double sales = part.nsecsElapsed() / 1e6;
+        part.restart();
+        const Json log = direct.get("/audit");
+        const double audit = part.nsecsElapsed() / 1e6;
+        part.restart();
+        const std::vector<mw::LogCard> cards = mw::ActivityReportState::rows(log);
+        std::printf(
+            "  of which GET /sales alone %.0f ms, GET /audit alone %.0f ms (%lld log rows), making the "
+            "activity's %zu cards %.1f ms\n",
+            sales, audit,
+            static_cast<long long>(shop.db->scalar("SELECT COUNT(*) FROM audit_logs").get<std::int64_t>()),
+            cards.size(), part.nsecsElapsed() / 1e6);
+    }
 }
 
 }  // namespace

@@ -123,6 +123,7 @@ CustomersScreen::CustomersScreen(QWidget* parent) : QWidget(parent) {
                                  state_.customers = std::move(loaded.first);
                                  state_.searchKeys = std::move(loaded.second);
                                  shown_.clear();
+                                 shownFor_.reset();
                                  return !state_.customers.empty();
                              });
     page_->setViews(
@@ -295,7 +296,11 @@ void CustomersScreen::fillRows() {
 void CustomersScreen::refreshRows() {
     if (!table_)
         return;
-    shown_ = state_.shownIndexes();
+    // A search that only grew keeps to the customers the shorter one let through.
+    const QString search = state_.searchText.toLower();
+    const bool narrows = shownFor_ && !shownFor_->isEmpty() && search.contains(*shownFor_);
+    shown_ = state_.shownIndexes(narrows ? &shown_ : nullptr);
+    shownFor_ = search;
     table_->showOnly(shown_);
 }
 

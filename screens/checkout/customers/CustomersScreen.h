@@ -54,7 +54,8 @@ class CustomersScreen : public QWidget {
     ListPage* page_ = nullptr;
     RecordTable* table_ = nullptr;
     NamedRowDelegate* delegate_ = nullptr;
-    std::vector<int> shown_;  // the shown rows' places in state_.customers
+    std::vector<int> shown_;           // the shown rows' places in state_.customers
+    std::optional<QString> shownFor_;  // the search (in lower case) they were picked for
 };
 
 }  // namespace mw

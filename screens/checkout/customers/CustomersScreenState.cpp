@@ -12,19 +12,28 @@ std::vector<CustomersScreenState::SearchKey> CustomersScreenState::searchKeysOf(
     return keys;
 }
 
-std::vector<int> CustomersScreenState::shownIndexes() const {
+std::vector<int> CustomersScreenState::shownIndexes(const std::vector<int>* among) const {
     const QString q = searchText.toLower();
     // Keys made for another list are made again rather than read wrong.
     const std::vector<SearchKey> made = searchKeys.size() == customers.size() || q.isEmpty()
                                             ? std::vector<SearchKey>()
                                             : searchKeysOf(customers);
     const std::vector<SearchKey>& keys = made.empty() ? searchKeys : made;
+    const auto passes = [&](std::size_t i) {
+        return q.isEmpty() || keys[i].name.contains(q) || keys[i].phone.contains(q);
+    };
     std::vector<int> out;
-    out.reserve(customers.size());
-    for (std::size_t i = 0; i < customers.size(); ++i) {
-        if (q.isEmpty() || keys[i].name.contains(q) || keys[i].phone.contains(q))
-            out.push_back(static_cast<int>(i));
+    if (among) {
+        for (const int i : *among)
+            if (i >= 0 && static_cast<std::size_t>(i) < customers.size() &&
+                passes(static_cast<std::size_t>(i)))
+                out.push_back(i);
+        return out;
     }
+    out.reserve(customers.size());
+    for (std::size_t i = 0; i < customers.size(); ++i)
+        if (passes(i))
+            out.push_back(static_cast<int>(i));
     return out;
 }
 

@@ -28,8 +28,9 @@ struct CustomersScreenState {
     // The customers the search text lets through, in the list's order: by name whatever the
     // case, or by a part of the phone number; the email is not searched.
     std::vector<const Customer*> shown() const;
-    // The same, by their place in customers.
-    std::vector<int> shownIndexes() const;
+    // The same, by their place in customers; given among, only those of these places (the
+    // customers a shorter search let through), which a longer search narrows.
+    std::vector<int> shownIndexes(const std::vector<int>* among = nullptr) const;
 };
 
 }  // namespace mw

@@ -188,6 +188,12 @@ void CustomersScreenTest::aLongListIsOneViewAndSearchingMakesNothing() {
     QCOMPARE(model->rowCount(), 10);
     QCOMPARE(model->data(model->index(0, 1)).toString(), QString("0345-0000010"));
     QCOMPARE(int(screen.findChildren<QWidget*>().size()), widgets);
+    // A shorter search again lets through those the longer one left out.
+    QTest::keyClick(search, Qt::Key_Backspace);
+    QCOMPARE(model->rowCount(), 99);
+    QTest::keyClick(search, '9');
+    QCOMPARE(model->rowCount(), 10);
+    QCOMPARE(model->data(model->index(0, 1)).toString(), QString("0345-0000090"));
     search->clear();
     QCOMPARE(model->rowCount(), 602);
     QCOMPARE(int(screen.findChildren<QWidget*>().size()), widgets);

@@ -624,7 +624,7 @@ void SalesHistoryScreenTest::aLongHistoryShowsItsFirstCardsThenMoreAsItScrolls()
     QTest::qWait(50);
     const std::size_t batch = SalesHistoryScreen::kCardsPerBatch;
     const auto shown = std::size_t(cards(screen).size());
-    QVERIFY2(shown >= batch && shown <= 3 * batch && shown % batch == 0, qPrintable(QString::number(shown)));
+    QVERIFY2(shown >= batch && shown < 50 && shown % batch == 0, qPrintable(QString::number(shown)));
     QCOMPARE(cards(screen).at(0)->property("saleId").toLongLong(), first.at("id").get<std::int64_t>());
 
     // Scrolled to the end, the next cards come, in the list's order, until all are there.
