@@ -15,25 +15,34 @@
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
 #include "app/tables/RecordTable.h"
+#include "app/widgets/lists/SectionTabs.h"
 #include "program/BackofficeScreens.h"
 #include "program/CheckoutScreens.h"
 #include "program/ReportsScreens.h"
 #include "screens/backoffice/lists/InventoryPage.h"
 #include "screens/backoffice/products/ProductsScreen.h"
 #include "screens/checkout/complete/PaymentController.h"
+#include "screens/checkout/customers/CustomersScreen.h"
+#include "screens/checkout/history/SalesHistoryScreen.h"
 #include "screens/checkout/sell/BuiltCatalog.h"
 #include "screens/checkout/sell/ProductGridModel.h"
 #include "screens/checkout/sell/SellScreen.h"
+#include "screens/reports/reports/ActivityReportState.h"
+#include "screens/reports/reports/LogCardList.h"
+#include "screens/reports/reports/ReportsScreen.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPointer>
 #include <QTableView>
 #include <QTimer>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -120,6 +129,13 @@ void spinUntil(const std::function<bool()>& done) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+}  // namespace
+
+namespace {
+// The lists of a shop with years of trade, after the till's rows (defined at the end).
+void benchLongLists(mwbench::BenchShop& shop, mw::NavigationFrame& frame,
+                    const std::function<void()>& toDashboard, PaintWatch& paints, StallWatch& stalls,
+                    QElapsedTimer& clock);
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -348,5 +364,244 @@ int main(int argc, char** argv) {
     std::printf(
         "  and \"New sale\" to the till painted for the next customer: fastest %.0f ms, slowest %.0f ms\n",
         toNext.fastest, toNext.slowest);
+
+    benchLongLists(shop, frame, toDashboard, paints, stalls, clock);
     return 0;
 }
+
+namespace {
+
+constexpr double kListOpenAimMs = 300;
+constexpr double kKeystrokeAimMs = 16;
+constexpr double kMemoryAimMb = 50;
+
+// The heap the program holds in use now, in MB: what a screen keeps, whatever freed memory the
+// program keeps for reuse.
+double heapInUseMb() {
+    return static_cast<double>(mallinfo2().uordblks) / (1024 * 1024);
+}
+
+// The program's resident memory now, in MB.
+double residentMb() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0;
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmRSS: %lf kB", &kb) == 1)
+            break;
+    std::fclose(status);
+    return kb / 1024;
+}
+
+// Customers to `count`, named in Latin and in Urdu letters (60 characters), some owing lakhs.
+void seedCustomers(mwbench::BenchShop& shop, int count) {
+    shop.db->execute(
+        "WITH RECURSIVE n(i) AS (SELECT (SELECT COUNT(*) FROM customers) + 1 UNION ALL SELECT i + 1 FROM n "
+        "WHERE i < ?) "
+        "INSERT INTO customers (tenant_id, name, phone, credit_limit, credit_balance, loyalty_points) "
+        "SELECT ?, CASE i % 4 WHEN 0 THEN 'Ayesha' WHEN 1 THEN 'Bilal' WHEN 2 THEN 'Fatima' ELSE 'عائشہ' END "
+        "|| ' ' || substr('Siddiqui Rahman Abdullah Chaudhry Qureshi Malik Hussain Farooqi', 1 + i % 9, 40) "
+        "|| ' ' || i, '03' || printf('%09d', i), 2500000, CASE WHEN i % 3 = 0 THEN 1234567.5 ELSE 0 END, "
+        "i % 500 FROM n",
+        Json::array({count, shop.tenant}));
+}
+
+// Sales over the last years, three lines and a payment each, with their log rows, and as many
+// log rows again of other work.
+void seedTrade(mwbench::BenchShop& shop, int sales) {
+    // Only the sales made here get lines and log rows: the till's own sales have theirs.
+    const Json first = shop.db->scalar("SELECT COALESCE(MAX(id), 0) + 1 FROM sales");
+    shop.db->transaction([&] {
+        shop.db->execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO sales (tenant_id, branch_id, customer_id, cashier_id, invoice_number, subtotal, "
+            "tax_total, grand_total, sale_date, created_at, updated_at) "
+            "SELECT ?, ?, CASE WHEN i % 7 = 0 THEN (SELECT MIN(id) FROM customers) + i % 1000 END, ?, "
+            "'INV-' || printf('%07d', i), 30, 3, 33, "
+            "strftime('%Y-%m-%d %H:%M:%S', 'now', '-' || ((? - i) * 3000) || ' seconds'), "
+            "strftime('%Y-%m-%d %H:%M:%S', 'now'), strftime('%Y-%m-%d %H:%M:%S', 'now') FROM n",
+            Json::array({sales, shop.tenant, shop.branch, shop.ownerId, sales}));
+        const Json variants = shop.db->selectOne("SELECT MIN(id) AS lo, COUNT(*) AS n FROM product_variants");
+        shop.db->execute(
+            "INSERT INTO sale_lines (sale_id, product_variant_id, quantity, unit_price, tax_amount, "
+            "line_total) "
+            "SELECT s.id, ? + (s.id * 3 + l.k) % ?, 1, 10, 1, 11 FROM sales s, "
+            "(SELECT 0 AS k UNION ALL SELECT 1 UNION ALL SELECT 2) l WHERE s.id >= ?",
+            Json::array({variants["lo"], variants["n"], first}));
+        shop.db->execute(
+            "INSERT INTO payments (sale_id, method, amount, paid_at) "
+            "SELECT id, CASE WHEN id % 3 = 0 THEN 'card' ELSE 'cash' END, 33, sale_date FROM sales "
+            "WHERE id >= ?",
+            Json::array({first}));
+        shop.db->execute(
+            "INSERT INTO audit_logs (tenant_id, user_id, approver_id, action, entity_type, entity_id, meta, "
+            "created_at, updated_at) "
+            "SELECT tenant_id, cashier_id, NULL, 'sale.create', 'sale', id, "
+            "json_object('invoice', invoice_number, 'total', grand_total), sale_date, sale_date FROM sales "
+            "WHERE id >= ?",
+            Json::array({first}));
+        shop.db->execute(
+            "INSERT INTO audit_logs (tenant_id, user_id, approver_id, action, entity_type, entity_id, meta, "
+            "created_at, updated_at) "
+            "SELECT tenant_id, user_id, NULL, 'stock.adjust', 'product', entity_id, "
+            "json_object('delta', 2, 'reason', 'count'), created_at, updated_at FROM audit_logs");
+        // And older years of it: 16 times as many rows again.
+        for (int i = 0; i < 4; ++i)
+            shop.db->execute(
+                "INSERT INTO audit_logs (tenant_id, user_id, approver_id, action, entity_type, entity_id, "
+                "meta, "
+                "created_at, updated_at) "
+                "SELECT tenant_id, user_id, NULL, action, entity_type, entity_id, meta, "
+                "strftime('%Y-%m-%d %H:%M:%S', created_at, '-2 years'), updated_at FROM audit_logs");
+    });
+}
+
+void benchLongLists(mwbench::BenchShop& shop, mw::NavigationFrame& frame,
+                    const std::function<void()>& toDashboard, PaintWatch& paints, StallWatch& stalls,
+                    QElapsedTimer& clock) {
+    for (const int customers : {5'000, 20'000}) {
+        seedCustomers(shop, customers);
+        Spread open, openStall, key, keyStall, cleared, typed;
+        double grown = 0, heapGrown = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            toDashboard();
+            const double before = residentMb(), heapBefore = heapInUseMb();
+            mw::CustomersScreen* screen = nullptr;
+            paints.arm([&](QObject* o) {
+                return screen && screen->table() && inside(o, screen->table()->view()->viewport());
+            });
+            clock.start();
+            stalls.start();
+            frame.openSection(QStringLiteral("Customers"));
+            screen = qobject_cast<mw::CustomersScreen*>(frame.currentScreen());
+            if (!screen) {
+                std::printf("Customers made no screen.\n");
+                return;
+            }
+            spinUntil([&] { return paints.paintedAt >= 0; });
+            stalls.stop();
+            open.add(paints.paintedAt);
+            openStall.add(stalls.longest);
+            if (screen->table()->model()->rowCount() != customers) {
+                std::printf("Customers lists %d, not %d.\n", screen->table()->model()->rowCount(), customers);
+                return;
+            }
+            auto* search = screen->findChild<QLineEdit*>(QStringLiteral("customerSearch"));
+            QWidget* rows = screen->table()->view()->viewport();
+            // One keystroke, the time to its rows painted and the longest the window did not answer.
+            const auto press = [&](const std::function<void()>& keystroke, Spread& felt, Spread* stall) {
+                paints.arm([&](QObject* o) { return inside(o, rows); });
+                clock.start();
+                stalls.start();
+                keystroke();
+                spinUntil([&] { return paints.paintedAt >= 0; });
+                stalls.stop();
+                felt.add(paints.paintedAt);
+                if (stall)
+                    stall->add(stalls.longest);
+            };
+            press([&] { search->insert(QStringLiteral("a")); }, key, &keyStall);
+            press([&] { search->clear(); }, cleared, &keyStall);
+            for (const QChar c : QStringLiteral("ayesha"))
+                press([&] { search->insert(QString(c)); }, typed, &keyStall);
+            if (screen->table()->model()->rowCount() == 0) {
+                std::printf("Typing \"ayesha\" found no customer.\n");
+                return;
+            }
+            search->clear();
+            spinUntil([&] { return true; });
+            grown = std::max(grown, residentMb() - before);
+            heapGrown = std::max(heapGrown, heapInUseMb() - heapBefore);
+        }
+        std::printf(
+            "Customers, %d customers: open to the rows painted fastest %.0f ms, slowest %.0f ms "
+            "(aim <= %.0f ms) %s; the window did not answer for at most %.0f ms\n",
+            customers, open.fastest, open.slowest, kListOpenAimMs, verdict(open.slowest, kListOpenAimMs),
+            openStall.slowest);
+        std::printf(
+            "  one keystroke to its rows painted: slowest %.1f ms (aim <= %.0f ms) %s; clearing it: "
+            "slowest %.1f ms %s; each key of \"ayesha\": slowest %.1f ms %s; the window did not answer "
+            "for at most %.1f ms\n",
+            key.slowest, kKeystrokeAimMs, verdict(key.slowest, kKeystrokeAimMs), cleared.slowest,
+            verdict(cleared.slowest, kKeystrokeAimMs), typed.slowest, verdict(typed.slowest, kKeystrokeAimMs),
+            keyStall.slowest);
+        std::printf(
+            "  the program grew by at most %.0f MB resident and %.1f MB of heap in use over an open and its "
+            "searches, the screen still open (aim < %.0f MB) %s\n",
+            grown, heapGrown, kMemoryAimMb, verdict(std::max(grown, heapGrown), kMemoryAimMb - 0.5));
+    }
+
+    seedTrade(shop, 20'000);
+    Spread history, historyStall, activity, activityStall;
+    for (int round = 0; round < kRounds; ++round) {
+        toDashboard();
+        frame.openSection(QStringLiteral("Checkout"));
+        auto* till = qobject_cast<mw::SellScreen*>(frame.currentScreen());
+        spinUntil([&] { return till && till->view() == mw::SellScreen::View::Selling; });
+        auto* tabs = till->findChild<mw::SectionTabs*>();
+        auto* historyTab = till->findChild<mw::SalesHistoryScreen*>();
+        paints.arm([&](QObject* o) {
+            for (QObject* up = o; up; up = up->parent())
+                if (up->objectName() == QLatin1String("saleCard"))
+                    return inside(up, historyTab);
+            return false;
+        });
+        clock.start();
+        stalls.start();
+        tabs->setCurrentIndex(1);
+        spinUntil([&] { return paints.paintedAt >= 0; });
+        stalls.stop();
+        history.add(paints.paintedAt);
+        historyStall.add(stalls.longest);
+        tabs->setCurrentIndex(0);
+
+        toDashboard();
+        frame.openSection(QStringLiteral("Reports"));
+        auto* reports = qobject_cast<mw::ReportsScreen*>(frame.currentScreen());
+        spinUntil([] { return true; });
+        const int at = static_cast<int>(reports->labels().indexOf(QStringLiteral("Activity")));
+        paints.arm([&](QObject* o) {
+            auto* list = reports->findChild<mw::LogCardList*>();
+            return list && list->cards()->rowCount() > 0 && inside(o, list->viewport());
+        });
+        clock.start();
+        stalls.start();
+        reports->tabs()->setCurrentIndex(at);
+        spinUntil([&] { return paints.paintedAt >= 0; });
+        stalls.stop();
+        activity.add(paints.paintedAt);
+        activityStall.add(stalls.longest);
+    }
+    std::printf(
+        "Sales history, 20,000 sales: the tab to its first cards painted fastest %.0f ms, slowest %.0f ms "
+        "(aim <= %.0f ms) %s; the window did not answer for at most %.0f ms\n",
+        history.fastest, history.slowest, kListOpenAimMs, verdict(history.slowest, kListOpenAimMs),
+        historyStall.slowest);
+    std::printf(
+        "Activity report, 640,000 log rows: the tab to its first rows painted fastest %.0f ms, slowest %.0f "
+        "ms (aim <= %.0f ms) %s; the window did not answer for at most %.0f ms\n",
+        activity.fastest, activity.slowest, kListOpenAimMs, verdict(activity.slowest, kListOpenAimMs),
+        activityStall.slowest);
+    {
+        mw::DispatcherApiClient direct(*shop.api);
+        QElapsedTimer part;
+        part.start();
+        (void)direct.get("/sales");
+        const double sales = part.nsecsElapsed() / 1e6;
+        part.restart();
+        const Json log = direct.get("/audit");
+        const double audit = part.nsecsElapsed() / 1e6;
+        part.restart();
+        const std::vector<mw::LogCard> cards = mw::ActivityReportState::rows(log);
+        std::printf(
+            "  of which GET /sales alone %.0f ms, GET /audit alone %.0f ms (%lld log rows), making the "
+            "activity's %zu cards %.1f ms\n",
+            sales, audit,
+            static_cast<long long>(shop.db->scalar("SELECT COUNT(*) FROM audit_logs").get<std::int64_t>()),
+            cards.size(), part.nsecsElapsed() / 1e6);
+    }
+}
+
+}  // namespace

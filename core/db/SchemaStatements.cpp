@@ -556,7 +556,7 @@ const std::array<AddedColumn, 8> addedColumns = {{
     {"sales", "cash_refund", "numeric"},
 }};
 
-const std::array<std::string_view, 17> speedIndexes = {{
+const std::array<std::string_view, 18> speedIndexes = {{
     // One order's lines (order page, receiving).
     R"(CREATE INDEX IF NOT EXISTS "ix_purchase_order_lines_order" ON "purchase_order_lines" ("purchase_order_id"))",
     // Last purchase of a variant (reorder suggestions).
@@ -591,6 +591,8 @@ const std::array<std::string_view, 17> speedIndexes = {{
     R"(CREATE INDEX IF NOT EXISTS "ix_gift_card_moves_card" ON "gift_card_moves" ("card_id"))",
     // A shop's live products by name (the catalogue list), read in order without a sort.
     R"(CREATE INDEX IF NOT EXISTS "ix_products_shop_live_name" ON "products" ("tenant_id", "is_deleted", "name"))",
+    // A shop's newest log rows (the activity page), read newest first without sorting years of them.
+    R"(CREATE INDEX IF NOT EXISTS "ix_audit_logs_shop" ON "audit_logs" ("tenant_id", "id"))",
 }};
 
 const std::array<std::string_view, 13> keptSumsStatements =

@@ -31,7 +31,7 @@ extern const std::array<AddedColumn, 8> addedColumns;
 
 // Indexes that change no result and only speed up routes that were measured to need them.
 // Their names begin "ix_" so that they stay apart from the layout's own indexes.
-extern const std::array<std::string_view, 17> speedIndexes;
+extern const std::array<std::string_view, 18> speedIndexes;
 
 // The tables of the sums the reports keep per day, month and all time, with the triggers that
 // note every change to a sale, its lines or its payments for them; run after the indexes.

@@ -7,9 +7,9 @@
 #include "app/kit/FormDialog.h"
 #include "app/kit/ListPage.h"
 #include "app/kit/NumberField.h"
-#include "app/kit/RowActionGuard.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
+#include "app/tables/NamedRowDelegate.h"
 #include "app/tables/RecordTable.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/InterfaceDirection.h"
@@ -22,7 +22,6 @@
 #include "app/widgets/lists/ElidedLabel.h"
 #include "app/widgets/lists/PageHeader.h"
 #include "app/widgets/lists/SearchField.h"
-#include "app/widgets/pictures/EntityAvatar.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/checkout/customers/CustomerIcons.h"
@@ -39,10 +38,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <stdexcept>
+#include <utility>
 
 namespace mw {
 
@@ -110,17 +109,23 @@ CustomersScreen::CustomersScreen(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     page_ = new ListPage(QStringLiteral("customersBody"), this);
-    // A long list is read in on a worker, and its reply freed there.
-    page_->setSource<std::vector<Customer>>([] { return AppState::instance().api().get("/customers"); },
-                                            [](Json& reply) {
-                                                std::vector<Customer> customers = readCustomers(reply);
-                                                reply = Json();
-                                                return customers;
-                                            },
-                                            [this](std::vector<Customer>& customers) {
-                                                state_.customers = std::move(customers);
-                                                return !state_.customers.empty();
-                                            });
+    // A long list is read in on a worker with what its search reads, and its reply freed there.
+    using Loaded = std::pair<std::vector<Customer>, std::vector<CustomersScreenState::SearchKey>>;
+    page_->setSource<Loaded>([] { return AppState::instance().api().get("/customers"); },
+                             [](Json& reply) {
+                                 Loaded loaded;
+                                 loaded.first = readCustomers(reply);
+                                 reply = Json();
+                                 loaded.second = CustomersScreenState::searchKeysOf(loaded.first);
+                                 return loaded;
+                             },
+                             [this](Loaded& loaded) {
+                                 state_.customers = std::move(loaded.first);
+                                 state_.searchKeys = std::move(loaded.second);
+                                 shown_.clear();
+                                 shownFor_.reset();
+                                 return !state_.customers.empty();
+                             });
     page_->setViews(
         mw::tr("Could not load customers."),
         [this]() -> QWidget* {
@@ -145,8 +150,10 @@ CustomersScreen::CustomersScreen(QWidget* parent) : QWidget(parent) {
                 state_.load = CustomersScreenState::Load::Done;
                 break;
         }
-        if (status != ListPage::Status::Loaded || state_.customers.empty())
+        if (status != ListPage::Status::Loaded || state_.customers.empty()) {
             table_ = nullptr;
+            delegate_ = nullptr;
+        }
     });
     column->addWidget(page_);
     reloadCustomers();
@@ -209,106 +216,117 @@ QWidget* CustomersScreen::listPage() {
     };
     if (showPoints)
         columns.emplace_back(mw::tr("Points"), 1, Qt::AlignRight | Qt::AlignVCenter);
-    columns.emplace_back(QString(), 1, Qt::AlignLeft | Qt::AlignVCenter, canEdit ? 112 : 56);
+    const int actionsColumn = static_cast<int>(columns.size());
+    columns.emplace_back(QString(), 1, Qt::AlignLeft | Qt::AlignVCenter,
+                         NamedRowDelegate::actionsWidth(canEdit ? 2 : 1));
     table_ = new RecordTable(
-        std::move(columns), {},
-        [this](int row) {
-            const auto shown = state_.shown();
-            if (row >= 0 && row < static_cast<int>(shown.size())) {
-                const Customer customer = *shown[static_cast<std::size_t>(row)];
-                loadCustomerLedger(customer);
-            }
-        },
-        kRowHeight, page);
+        std::move(columns), 0, RecordTableModel::RowSource(), [this](int row) { rowTapped(row); }, kRowHeight,
+        page);
     table_->setObjectName(QStringLiteral("customersTable"));
+    delegate_ = new NamedRowDelegate(
+        [this](int row) -> std::optional<NamedRowDelegate::Named> {
+            if (row < 0 || static_cast<std::size_t>(row) >= shown_.size())
+                return std::nullopt;
+            const Customer& c =
+                state_.customers[static_cast<std::size_t>(shown_[static_cast<std::size_t>(row)])];
+            return NamedRowDelegate::Named{QStringLiteral("customer"), c.id, qs(c.name)};
+        },
+        19, table_);
+    std::vector<NamedRowDelegate::Action> icons{{mw::tr("Ledger"), [](int size, const QColor& colour) {
+                                                     return CustomerIcons::icon(CustomerIcons::Wallet, size,
+                                                                                colour);
+                                                 }}};
+    if (canEdit)
+        icons.push_back({mw::tr("Edit"), ViewIcons::pencil});
+    delegate_->setColumns(0, actionsColumn, std::move(icons));
+    table_->view()->setItemDelegate(delegate_);
     layout->addWidget(table_);
     layout->addStretch();
     scroll->setWidget(page);
+    fillRows();
     // The amounts owed take the theme's amber, which differs between light and dark.
-    onThemeChange(table_, [this](const Theme&) { refreshRows(); });
+    onThemeChange(table_, [this](const Theme&) { fillRows(); });
     return scroll;
 }
 
-void CustomersScreen::refreshRows() {
+void CustomersScreen::fillRows() {
     if (!table_)
         return;
-    AppState& app = AppState::instance();
-    const bool canEdit = app.user().can(QStringLiteral("customers"), QStringLiteral("edit"));
-    const bool showPoints = app.shop().hasModule(QStringLiteral("loyalty"));
-    const MoneyFormat money = MoneyFormat::current();
-    const auto shown = state_.shown();
-
-    std::vector<RecordTableModel::Row> rows;
-    rows.reserve(shown.size());
-    for (const Customer* c : shown) {
+    const bool showPoints = AppState::instance().shop().hasModule(QStringLiteral("loyalty"));
+    // Made with the list: a search then only picks among the keys.
+    if (state_.searchKeys.size() != state_.customers.size())
+        state_.searchKeys = CustomersScreenState::searchKeysOf(state_.customers);
+    // Each row is made the first time it is painted; they read the list this screen keeps.
+    table_->model()->setRows(state_.customers.size(), [this, showPoints, money = MoneyFormat::current(),
+                                                       owed = toneTextColor(Tone::warning)](std::size_t at) {
         RecordTableModel::Row row;
-        row.emplace_back(QString());  // the avatar and name stand in a widget of their own
-        RecordTableCell phone(qs(c->phone && !c->phone->empty()   ? *c->phone
-                                 : c->email && !c->email->empty() ? *c->email
-                                                                  : std::string("-")));
+        if (at >= state_.customers.size())
+            return row;
+        const Customer& c = state_.customers[at];
+        row.emplace_back(QString());  // the picture and the name are painted by the delegate
+        RecordTableCell phone(qs(c.phone && !c.phone->empty()   ? *c.phone
+                                 : c.email && !c.email->empty() ? *c.email
+                                                                : std::string("-")));
         phone.muted = true;
         row.push_back(phone);
-        if (c->creditBalance > 0) {
-            RecordTableCell owes(money.format(c->creditBalance));
+        if (c.creditBalance > 0) {
+            RecordTableCell owes(money.format(c.creditBalance));
             owes.bold = true;
-            owes.colour = toneTextColor(Tone::warning);
+            owes.colour = owed;
             row.push_back(owes);
         } else {
             RecordTableCell none(QStringLiteral("-"));
             none.muted = true;
             row.push_back(none);
         }
-        RecordTableCell limit(c->creditLimit > 0 ? money.format(c->creditLimit) : QStringLiteral("-"));
+        RecordTableCell limit(c.creditLimit > 0 ? money.format(c.creditLimit) : QStringLiteral("-"));
         limit.muted = true;
         row.push_back(limit);
         if (showPoints) {
-            RecordTableCell points(QString::number(c->loyaltyPoints));
+            RecordTableCell points(QString::number(c.loyaltyPoints));
             points.bold = true;
             row.push_back(points);
         }
         row.emplace_back(QString());
-        rows.push_back(std::move(row));
-    }
-    table_->setRows(std::move(rows));
+        return row;
+    });
+    refreshRows();
+}
 
+void CustomersScreen::refreshRows() {
+    if (!table_)
+        return;
+    // A search that only grew keeps to the customers the shorter one let through.
+    const QString search = state_.searchText.toLower();
+    const bool narrows = shownFor_ && !shownFor_->isEmpty() && search.contains(*shownFor_);
+    shown_ = state_.shownIndexes(narrows ? &shown_ : nullptr);
+    shownFor_ = search;
+    table_->showOnly(shown_);
+}
+
+void CustomersScreen::rowTapped(int row) {
+    const std::optional<int> action = delegate_ ? delegate_->takeClickedAction() : std::nullopt;
+    if (row < 0 || static_cast<std::size_t>(row) >= shown_.size())
+        return;
+    const Customer customer =
+        state_.customers[static_cast<std::size_t>(shown_[static_cast<std::size_t>(row)])];
+    const bool canEdit = AppState::instance().user().can(QStringLiteral("customers"), QStringLiteral("edit"));
+    // A click on the row outside the icons opens the ledger, as the ledger's icon does.
+    if (action == static_cast<int>(RowAction::Edit) && canEdit)
+        saveCustomer(customer);
+    else
+        loadCustomerLedger(customer);
+}
+
+QRect CustomersScreen::rowActionRect(int row, RowAction action) const {
+    if (!table_ || !delegate_ || row < 0 || row >= table_->model()->rowCount())
+        return {};
+    const bool canEdit = AppState::instance().user().can(QStringLiteral("customers"), QStringLiteral("edit"));
+    if (action == RowAction::Edit && !canEdit)
+        return {};
     QTableView* view = table_->view();
-    const int actionColumn = showPoints ? 5 : 4;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const Customer customer = *shown[i];
-        const int r = static_cast<int>(i);
-
-        QWidget* who = avatarNameCell(QStringLiteral("customer"), customer.id, qs(customer.name), 19,
-                                      QStringLiteral("customerName"));
-        view->setIndexWidget(table_->model()->index(r, 0), who);
-
-        auto* buttons = new QWidget;
-        auto* buttonRow = new QHBoxLayout(buttons);
-        buttonRow->setContentsMargins(0, 0, 8, 0);
-        buttonRow->setSpacing(4);
-        buttonRow->addStretch();
-        const auto iconButton = [&](const QString& tip, const QString& name,
-                                    QIcon (*icon)(int, const QColor&)) {
-            auto* b = new QToolButton(buttons);
-            b->setObjectName(name);
-            b->setToolTip(tip);
-            b->setAutoRaise(true);
-            b->setIconSize(QSize(20, 20));
-            onThemeChange(b, [b, icon](const Theme& t) { b->setIcon(icon(20, t.colors.muted)); });
-            buttonRow->addWidget(b);
-            return b;
-        };
-        QToolButton* ledger = iconButton(mw::tr("Ledger"), QStringLiteral("customerLedger"),
-                                         [](int size, const QColor& colour) {
-                                             return CustomerIcons::icon(CustomerIcons::Wallet, size, colour);
-                                         });
-        RowActionGuard::onClick(ledger, [this, customer] { loadCustomerLedger(customer); });
-        if (canEdit) {
-            QToolButton* edit = iconButton(mw::tr("Edit"), QStringLiteral("customerEdit"), ViewIcons::pencil);
-            RowActionGuard::onClick(edit, [this, customer] { saveCustomer(customer); });
-        }
-        view->setIndexWidget(table_->model()->index(r, actionColumn), buttons);
-    }
-    table_->updateGeometry();
+    const QModelIndex cell = table_->model()->index(row, table_->model()->columnCount() - 1);
+    return delegate_->actionRect(view->visualRect(cell), static_cast<int>(action), view->layoutDirection());
 }
 
 void CustomersScreen::loadCustomerLedger(const Customer& customer) {

@@ -13,6 +13,7 @@
 namespace mw {
 
 class ListPage;
+class NamedRowDelegate;
 class RecordTable;
 
 class CustomersScreen : public QWidget {
@@ -23,6 +24,12 @@ class CustomersScreen : public QWidget {
 
     const CustomersScreenState& state() const { return state_; }
     RecordTable* table() const { return table_; }
+
+    // A row's icons: the ledger for everyone, Edit for those who may edit customers.
+    enum class RowAction { Ledger, Edit };
+    // Where the action's icon of the shown row stands in the table's viewport; empty when the
+    // row or the action is not there.
+    QRect rowActionRect(int row, RowAction action) const;
 
     // Asks for the list again (retry, after a payment, after a save).
     void reloadCustomers();
@@ -36,12 +43,19 @@ class CustomersScreen : public QWidget {
   private:
     // Reads the list of a reply; throws when it does not read. Touches no state: a worker runs it.
     static std::vector<Customer> readCustomers(const Json& reply);
+    // Gives the table the customers as loaded, each row made as it is first painted.
+    void fillRows();
+    // Shows the customers the search lets through; makes no row and no widget.
     void refreshRows();
+    void rowTapped(int row);
     QWidget* listPage();
 
     CustomersScreenState state_;
     ListPage* page_ = nullptr;
     RecordTable* table_ = nullptr;
+    NamedRowDelegate* delegate_ = nullptr;
+    std::vector<int> shown_;           // the shown rows' places in state_.customers
+    std::optional<QString> shownFor_;  // the search (in lower case) they were picked for
 };
 
 }  // namespace mw

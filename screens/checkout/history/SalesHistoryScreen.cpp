@@ -19,12 +19,39 @@
 #include <QFrame>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace mw {
+
+namespace {
+
+// Calls back whenever the watched widget is resized (it goes with the widget).
+class ResizeHook : public QObject {
+  public:
+    ResizeHook(QWidget* watched, std::function<void()> resized)
+        : QObject(watched), resized_(std::move(resized)) {
+        watched->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            resized_();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> resized_;
+};
+
+}  // namespace
 
 QString returnProcessedText(const Json& reply) {
     // The refund is what the stored return says it is, never what the dialog worked out: the
@@ -117,15 +144,38 @@ QWidget* SalesHistoryScreen::listPage() {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(20, 12, 20, 20);
     layout->setSpacing(10);
-    for (const SaleRecord& sale : state_.sales) {
-        const std::int64_t id = sale.id;
-        auto* card = new SaleCard(
-            sale, [this, id] { showSaleReceipt(this, id); },
-            [this, sale, page] { processReturn(sale, page); }, page);
-        layout->addWidget(card);
-    }
     layout->addStretch();
     scroll->setWidget(page);
+    // The first cards come at once, the rest a batch at a time as the list is scrolled near its
+    // end: a long history opens as fast as a short one.
+    auto next = std::make_shared<std::size_t>(0);
+    const auto addCards = [this, page, layout, next] {
+        const std::size_t end = std::min(state_.sales.size(), *next + kCardsPerBatch);
+        for (; *next < end; ++*next) {
+            const SaleRecord& sale = state_.sales[*next];
+            const std::int64_t id = sale.id;
+            auto* card = new SaleCard(
+                sale, [this, id] { showSaleReceipt(this, id); },
+                [this, sale, page] { processReturn(sale, page); }, page);
+            layout->insertWidget(layout->count() - 1, card);
+        }
+    };
+    addCards();
+    QScrollBar* bar = scroll->verticalScrollBar();
+    // A list replaced by a newer load takes nothing more.
+    const auto more = [this, scroll, next] { return page_->body() == scroll && *next < state_.sales.size(); };
+    // Scrolled within half a page of the end: the next batch.
+    connect(bar, &QScrollBar::valueChanged, page, [scroll, bar, more, addCards] {
+        if (more() && bar->value() >= bar->maximum() - scroll->viewport()->height() / 2)
+            addCards();
+    });
+    // A page the cards do not fill yet takes more until they do.
+    const auto fill = [scroll, page, more, addCards] {
+        while (more() && page->sizeHint().height() <= scroll->viewport()->height())
+            addCards();
+    };
+    connect(bar, &QScrollBar::rangeChanged, page, fill);
+    new ResizeHook(scroll->viewport(), fill);
     return scroll;
 }
 

@@ -20,6 +20,9 @@ class SalesHistoryScreen : public QWidget {
     Q_OBJECT
 
   public:
+    // The cards made at once when the list opens, and then each time it is scrolled near its end.
+    static constexpr std::size_t kCardsPerBatch = 12;
+
     explicit SalesHistoryScreen(QWidget* parent = nullptr);
 
     const SalesHistoryScreenState& state() const { return state_; }

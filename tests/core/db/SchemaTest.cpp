@@ -688,7 +688,8 @@ TEST_F(SchemaTest, SpeedIndexesAreAddedOnEveryOpen) {
     const Json names = db->select(
         "SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'ix\\_%' ESCAPE '\\' "
         "ORDER BY name");
-    EXPECT_EQ(names, (Json{{{"name", "ix_gift_card_moves_card"}},
+    EXPECT_EQ(names, (Json{{{"name", "ix_audit_logs_shop"}},
+                           {{"name", "ix_gift_card_moves_card"}},
                            {{"name", "ix_open_tabs_table"}},
                            {{"name", "ix_payments_sale"}},
                            {{"name", "ix_products_shop_live_name"}},

@@ -10,6 +10,7 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/start/RegionPresetSummary.h"
+#include "app/tables/RecordTable.h"
 #include "i18n/DayText.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
@@ -31,6 +32,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -210,15 +212,16 @@ void ShopTextDirectionsTest::amountsAfterACaptionReadAsWrittenInUrdu() {
     mw::CustomersScreen screen;
     screen.resize(1100, 560);
     screen.show();
-    QVERIFY(QTest::qWaitFor([&] { return !screen.findChildren<QToolButton*>("customerLedger").isEmpty(); },
-                            5000));
+    using Action = mw::CustomersScreen::RowAction;
+    QVERIFY(QTest::qWaitFor([&] { return !screen.rowActionRect(0, Action::Ledger).isEmpty(); }, 5000));
     QString limit, balance;
     auto ledger = mwtest::whenModal<QDialog>([&](QDialog* d) {
         limit = amountProblem(d, mw::formatMoney(500));
         balance = amountProblem(d, mw::formatMoney(120));
         d->reject();
     });
-    QTest::mouseClick(screen.findChildren<QToolButton*>("customerLedger").at(0), Qt::LeftButton);
+    QTest::mouseClick(screen.table()->view()->viewport(), Qt::LeftButton, {},
+                      screen.rowActionRect(0, Action::Ledger).center());
     QVERIFY(ledger.ran());
     QVERIFY2(limit.isEmpty(), qPrintable(limit));
     QVERIFY2(balance.isEmpty(), qPrintable(balance));

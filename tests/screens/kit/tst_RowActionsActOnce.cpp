@@ -10,6 +10,7 @@
 
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
+#include "app/tables/RecordTable.h"
 #include "screens/backoffice/lists/NamedListScreen.h"
 #include "screens/backoffice/purchasing/PurchaseOrdersScreen.h"
 #include "screens/backoffice/suppliers/SuppliersScreen.h"
@@ -32,6 +33,7 @@
 #include <QDialog>
 #include <QListView>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -274,7 +276,11 @@ std::vector<ListCase> listCases() {
         {"customers",
          {},
          [] { return shown(new mw::CustomersScreen, QSize(1100, 700)); },
-         [](QWidget* w) { return firstButton(w, "customerLedger"); },
+         [](QWidget* w) {
+             auto* screen = static_cast<mw::CustomersScreen*>(w);
+             const QRect icon = screen->rowActionRect(0, mw::CustomersScreen::RowAction::Ledger);
+             return icon.isEmpty() ? Spot{} : Spot{screen->table()->view()->viewport(), icon.center()};
+         },
          [](const std::string& request) {
              return startsWith(request, "GET /customers/") && endsWith(request, "/ledger");
          },

@@ -45,6 +45,20 @@ TEST_F(ActivityLog, ActionFilterIsALiteralPrefix) {
     EXPECT_EQ(actions("").size(), 10u);
 }
 
+TEST_F(ActivityLog, TheNewestRowsAreReadWithoutSortingTheLog) {
+    // A shop's log of years: its newest 200 rows are read from an index, newest first, rather
+    // than every row of the shop sorted.
+    const Json plan = db->select(
+        "EXPLAIN QUERY PLAN SELECT * FROM audit_logs WHERE tenant_id = ? "
+        "ORDER BY id DESC LIMIT 200",
+        Json::array({tenant}));
+    std::string steps;
+    for (const Json& step : plan)
+        steps += step.value("detail", std::string()) + "; ";
+    EXPECT_EQ(steps.find("TEMP B-TREE"), std::string::npos) << steps;
+    EXPECT_NE(steps.find("ix_audit_logs_shop"), std::string::npos) << steps;
+}
+
 TEST_F(ActivityLog, RowsCarryTheirUsersNewestFirstAtMost200) {
     userWith(owner, "mgr", Json{"*"});
     const auto manager = idOf("mgr");

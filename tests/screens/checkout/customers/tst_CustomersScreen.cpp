@@ -8,8 +8,9 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/extrafields/CustomFieldsSection.h"
+#include "app/kit/RowActionGuard.h"
+#include "app/tables/NamedRowDelegate.h"
 #include "app/tables/RecordTable.h"
-#include "app/widgets/lists/ElidedLabel.h"
 #include "i18n/MoneyFormat.h"
 #include "screens/checkout/customers/CustomersScreen.h"
 #include "screens/checkout/sell/RefreshShift.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QToolButton>
 #include <QtTest>
 
 #include <stdexcept>
@@ -47,6 +47,21 @@ QStringList shownNames(const mw::CustomersScreen& screen) {
     for (const mw::Customer* c : screen.state().shown())
         out << QString::fromStdString(c->name);
     return out;
+}
+
+// A click on the icon of the shown row's action, as the user makes it.
+void clickAction(mw::CustomersScreen& screen, int row, mw::CustomersScreen::RowAction action) {
+    // A user sees the rows before pressing: the list takes no press until they are painted.
+    QWidget* rows = screen.table()->view()->viewport();
+    QVERIFY(QTest::qWaitFor(
+        [rows] {
+            const mw::RowActionGuard* guard = mw::RowActionGuard::of(rows);
+            return !guard || !guard->held();
+        },
+        2000));
+    const QRect icon = screen.rowActionRect(row, action);
+    QVERIFY2(!icon.isEmpty(), "the row has no such icon");
+    QTest::mouseClick(rows, Qt::LeftButton, {}, icon.center());
 }
 
 QLineEdit* cardField(QWidget* dialog) {
@@ -77,6 +92,7 @@ class CustomersScreenTest : public QObject {
 
   private slots:
     void listSearchAndColumns();
+    void aLongListIsOneViewAndSearchingMakesNothing();
     void buttonsFollowTheRights_data();
     void buttonsFollowTheRights();
     void addAndEditWithAnExtraField();
@@ -127,13 +143,73 @@ void CustomersScreenTest::listSearchAndColumns() {
     screen.reloadCustomers();
     QVERIFY(loaded(screen));
     const auto shownName = [&] {
-        for (auto* l : screen.findChildren<mw::ElidedLabel*>("customerName"))
-            if (l->text() == longName && l->isVisible())
-                return l->shownText();
-        return QString();
+        const QTableView* view = screen.table()->view();
+        return mw::NamedRowDelegate::shownName(longName, view->font(), view->columnWidth(0));
     };
+    QCOMPARE(shownNames(screen).at(2), longName);
     QTRY_VERIFY(shownName().endsWith(QChar(0x2026)));
     QVERIFY(longName.startsWith(shownName().chopped(1)));
+}
+
+void CustomersScreenTest::aLongListIsOneViewAndSearchingMakesNothing() {
+    mwtest::ScreenTestEnv env;
+    env.signInAs("owner");
+    // 600 customers more, with names of 60 letters in another script and balances of lakhs.
+    env.db().execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+        "INSERT INTO customers (tenant_id, name, phone, credit_limit, credit_balance) "
+        "SELECT (SELECT tenant_id FROM customers LIMIT 1), "
+        "'Zubair ' || printf('%04d', i) || ' ' || replace(printf('%52s', ''), ' ', 'ع'), "
+        "'0345-' || printf('%07d', i), 2500000, CASE WHEN i % 3 = 0 THEN 1234567.5 ELSE 0 END FROM n");
+    mw::CustomersScreen screen;
+    screen.resize(1100, 700);
+    screen.show();
+    QVERIFY(loaded(screen));
+    auto* model = screen.table()->model();
+    QCOMPARE(model->rowCount(), 602);
+    // The rows hold what they held as widgets: the phone, what is owed in the shop's money, the
+    // limit; both icons on every row.
+    const QStringList phones = column(screen, 1);
+    QCOMPARE(phones.at(2), QString("0345-0000001"));
+    QCOMPARE(column(screen, 2).at(4), mw::MoneyFormat::current().format(1234567.5));
+    QCOMPARE(column(screen, 3).at(4), mw::MoneyFormat::current().format(2500000));
+    using Action = mw::CustomersScreen::RowAction;
+    QVERIFY(!screen.rowActionRect(601, Action::Edit).isEmpty());
+    QVERIFY(!screen.rowActionRect(601, Action::Ledger).isEmpty());
+
+    // One view for all of them: no widget per row, and a keystroke makes none and gives the
+    // table no new rows, it only picks among them.
+    QTest::qWait(20);
+    const int widgets = int(screen.findChildren<QWidget*>().size());
+    QVERIFY2(widgets < 100, qPrintable(QString::number(widgets)));
+    const std::uint64_t rows = model->rowsVersion();
+    auto* search = mwtest::child<QLineEdit>(&screen, "customerSearch");
+    QTest::keyClicks(search, "0345-000001");
+    QCOMPARE(model->rowCount(), 10);
+    QCOMPARE(model->data(model->index(0, 1)).toString(), QString("0345-0000010"));
+    QCOMPARE(int(screen.findChildren<QWidget*>().size()), widgets);
+    // A shorter search again lets through those the longer one left out.
+    QTest::keyClick(search, Qt::Key_Backspace);
+    QCOMPARE(model->rowCount(), 99);
+    QTest::keyClick(search, '9');
+    QCOMPARE(model->rowCount(), 10);
+    QCOMPARE(model->data(model->index(0, 1)).toString(), QString("0345-0000090"));
+    search->clear();
+    QCOMPARE(model->rowCount(), 602);
+    QCOMPARE(int(screen.findChildren<QWidget*>().size()), widgets);
+    QCOMPARE(model->rowsVersion(), rows);
+
+    // The icons act on the row they are on, after a search too.
+    QTest::keyClicks(search, "ayesha");
+    QCOMPARE(model->rowCount(), 1);
+    QString title;
+    auto ledger = mwtest::whenModal<QDialog>([&](QDialog* d) {
+        title = mwtest::child<QLabel>(d, "ledgerTitle")->text();
+        d->reject();
+    });
+    clickAction(screen, 0, Action::Ledger);
+    QVERIFY(ledger.ran());
+    QVERIFY2(title.startsWith("Ayesha Khan"), qPrintable(title));
 }
 
 void CustomersScreenTest::buttonsFollowTheRights_data() {
@@ -164,8 +240,12 @@ void CustomersScreenTest::buttonsFollowTheRights() {
     }
     QVERIFY(loaded(screen));
     QCOMPARE(screen.findChild<QPushButton*>("addCustomer") != nullptr, add);
-    QCOMPARE(screen.findChildren<QToolButton*>("customerEdit").size(), edit ? 2 : 0);
-    QCOMPARE(screen.findChildren<QToolButton*>("customerLedger").size(), 2);
+    using Action = mw::CustomersScreen::RowAction;
+    for (int row = 0; row < 2; ++row) {
+        QCOMPARE(!screen.rowActionRect(row, Action::Edit).isEmpty(), edit);
+        QVERIFY(!screen.rowActionRect(row, Action::Ledger).isEmpty());
+    }
+    QVERIFY(screen.rowActionRect(2, Action::Ledger).isEmpty());
 }
 
 void CustomersScreenTest::addAndEditWithAnExtraField() {
@@ -215,7 +295,7 @@ void CustomersScreenTest::addAndEditWithAnExtraField() {
         type(mwtest::child<QLineEdit>(d, "customerPhoneEdit"), "0333-1111111");
         QTest::mouseClick(mwtest::child<QPushButton>(d, "customerEdit_ok"), Qt::LeftButton);
     });
-    QTest::mouseClick(screen.findChildren<QToolButton*>("customerEdit").at(2), Qt::LeftButton);
+    clickAction(screen, 2, mw::CustomersScreen::RowAction::Edit);
     QVERIFY(edit.ran());
     QVERIFY2(edit.failure().isEmpty(), qPrintable(edit.failure()));
     QCOMPARE(startedWith, mw::moneyInputText(250.5));
@@ -287,7 +367,7 @@ void CustomersScreenTest::ledgerAndPayment() {
         bilalCanPay = d->findChild<QPushButton*>("ledgerReceivePayment") != nullptr;
         QTest::mouseClick(mwtest::child<QPushButton>(d, "ledgerClose"), Qt::LeftButton);
     });
-    QTest::mouseClick(screen.findChildren<QToolButton*>("customerLedger").at(1), Qt::LeftButton);
+    clickAction(screen, 1, mw::CustomersScreen::RowAction::Ledger);
     QVERIFY(bilal.ran());
     QVERIFY(!bilalCanPay);
 
@@ -316,7 +396,7 @@ void CustomersScreenTest::ledgerAndPayment() {
             Q_UNUSED(pay);
             QTest::mouseClick(mwtest::child<QPushButton>(d, "ledgerReceivePayment"), Qt::LeftButton);
         });
-        QTest::mouseClick(screen.findChildren<QToolButton*>("customerLedger").at(0), Qt::LeftButton);
+        clickAction(screen, 0, mw::CustomersScreen::RowAction::Ledger);
         return ledger.ran() ? ledger.failure() : QString("the ledger did not open");
     };
 
@@ -410,7 +490,7 @@ void CustomersScreenTest::screenshots() {
         saved = mwtest::saveScreenshot(d, "customers", "ledger", look);
         QTest::mouseClick(mwtest::child<QPushButton>(d, "ledgerClose"), Qt::LeftButton);
     });
-    QTest::mouseClick(screen.findChildren<QToolButton*>("customerLedger").at(0), Qt::LeftButton);
+    clickAction(screen, 0, mw::CustomersScreen::RowAction::Ledger);
     QVERIFY(ledger.ran());
     QVERIFY(!saved.isEmpty());
 
@@ -419,7 +499,7 @@ void CustomersScreenTest::screenshots() {
         saved = mwtest::saveScreenshot(d, "customers", "edit", look);
         d->reject();
     });
-    QTest::mouseClick(screen.findChildren<QToolButton*>("customerEdit").at(0), Qt::LeftButton);
+    clickAction(screen, 0, mw::CustomersScreen::RowAction::Edit);
     QVERIFY(edit.ran());
     QVERIFY(!saved.isEmpty());
 }

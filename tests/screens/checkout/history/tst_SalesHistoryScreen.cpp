@@ -173,6 +173,7 @@ class SalesHistoryScreenTest : public QObject {
     void aReturnOnAccountHandsBackOnlyTheCashPart();
     void refusedAndEmptyReturns();
     void aFailedLoadOffersRetry();
+    void aLongHistoryShowsItsFirstCardsThenMoreAsItScrolls();
     void screenshots_data() { mwtest::addLookRows(); }
     void screenshots();
 };
@@ -593,6 +594,63 @@ void SalesHistoryScreenTest::aFailedLoadOffersRetry() {
     QCOMPARE(historyLabelText(&screen, "emptyStateMessage"),
              QString("Completed sales appear here, and you can return items from them."));
     QVERIFY(!screen.findChild<QPushButton*>("emptyStateAction"));
+}
+
+void SalesHistoryScreenTest::aLongHistoryShowsItsFirstCardsThenMoreAsItScrolls() {
+    mwtest::ScreenTestEnv env;
+    env.signInAs("cashier");
+    const Json first = sell(env, Json::array({line(env, "Bread Loaf", 2)}), "cash", 5);
+    // 199 more of the same, each a minute earlier, with its line: a full list of 200.
+    env.db().execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 199) "
+        "INSERT INTO sales (tenant_id, branch_id, customer_id, cashier_id, shift_id, invoice_number, "
+        "subtotal, "
+        "tax_total, grand_total, sale_date, created_at, updated_at) "
+        "SELECT s.tenant_id, s.branch_id, s.customer_id, s.cashier_id, s.shift_id, "
+        "s.invoice_number || '-' || i, s.subtotal, s.tax_total, s.grand_total, "
+        "strftime('%Y-%m-%d %H:%M:%S', s.sale_date, '-' || i || ' minutes'), s.created_at, s.updated_at "
+        "FROM sales s, n WHERE s.id = ?",
+        Json::array({first.at("id")}));
+    env.db().execute(
+        "INSERT INTO sale_lines (sale_id, product_variant_id, quantity, unit_price, tax_amount, line_total) "
+        "SELECT s.id, l.product_variant_id, l.quantity, l.unit_price, l.tax_amount, l.line_total "
+        "FROM sales s, sale_lines l WHERE l.sale_id = ? AND s.id <> l.sale_id",
+        Json::array({first.at("id")}));
+
+    SalesHistoryScreen screen;
+    screen.resize(900, 600);
+    screen.show();
+    QVERIFY(loaded(screen));
+    QCOMPARE(screen.state().sales.size(), std::size_t(200));
+    // The first cards, newest first: a batch, or as many batches as fill the page.
+    QTest::qWait(50);
+    const std::size_t batch = SalesHistoryScreen::kCardsPerBatch;
+    const auto shown = std::size_t(cards(screen).size());
+    QVERIFY2(shown >= batch && shown < 50 && shown % batch == 0, qPrintable(QString::number(shown)));
+    QCOMPARE(cards(screen).at(0)->property("saleId").toLongLong(), first.at("id").get<std::int64_t>());
+
+    // Scrolled to the end, the next cards come, in the list's order, until all are there.
+    auto* scroll = mwtest::child<QScrollArea>(&screen, "salesHistoryBody");
+    QScrollBar* bar = scroll->verticalScrollBar();
+    for (int turn = 0; turn < 40 && std::size_t(cards(screen).size()) < 200; ++turn) {
+        const std::size_t before = std::size_t(cards(screen).size());
+        // Once the page has grown by the cards last added.
+        const int end = bar->maximum();
+        QVERIFY(turn == 0 || QTest::qWaitFor([&] { return bar->maximum() > end; }, 2000));
+        bar->setValue(bar->maximum());
+        QVERIFY(QTest::qWaitFor([&] { return std::size_t(cards(screen).size()) > before; }, 2000));
+        QVERIFY(std::size_t(cards(screen).size()) == std::min<std::size_t>(200, before + batch));
+    }
+    QCOMPARE(cards(screen).size(), 200);
+    std::vector<std::int64_t> shownIds, listed;
+    for (mw::SaleCard* card : screen.findChild<QWidget*>("salesHistoryList")
+                                  ->findChildren<mw::SaleCard*>("saleCard", Qt::FindDirectChildrenOnly))
+        shownIds.push_back(card->property("saleId").toLongLong());
+    for (const mw::SaleRecord& sale : screen.state().sales)
+        listed.push_back(sale.id);
+    QCOMPARE(shownIds.size(), listed.size());
+    // Each card once, in the list's order (children keep the order they were made in).
+    QVERIFY(shownIds == listed);
 }
 
 void SalesHistoryScreenTest::screenshots() {
