@@ -114,7 +114,17 @@ void NavRail::setFolded(bool folded) {
     folded_ = folded;
     revealPending_ = true;
     applyFold();
-    rebuild();
+    // In place: a rebuild would leave a second set of entries until the old one is deleted.
+    for (const QPointer<NavTile>& tile : tiles_)
+        if (tile)
+            tile->setFolded(folded);
+    for (const QPointer<QWidget>& caption : captions_)
+        if (caption)
+            caption->setVisible(!folded);
+    for (const QPointer<QWidget>& rule : rules_)
+        if (rule)
+            rule->setVisible(folded);
+    revealSelectedLater();
 }
 
 void NavRail::setFoldable(bool foldable, std::function<void()> onToggle) {
@@ -167,10 +177,14 @@ void NavRail::setItems(const std::vector<NavRailItem>& items, int selected, int 
 void NavRail::rebuild() {
     clearLayout(listLayout_);
     clearLayout(pinnedLayout_);
+    tiles_.clear();
+    captions_.clear();
+    rules_.clear();
     const auto tileFor = [this](int index, QWidget* parent) {
         auto* tile = new NavTile(items_[index], index == selected_, folded_, parent);
         if (index == selected_)
             selectedTile_ = tile;
+        tiles_.emplace_back(tile);
         connect(tile, &NavTile::clicked, this, [this, index] {
             try {
                 if (onSelect_)
@@ -187,20 +201,22 @@ void NavRail::rebuild() {
         if (i == pinned_)
             continue;
         const auto& caption = items_[i].groupCaption;
-        if (caption && caption != lastCaption && folded_) {
-            // Folded, a group is set off from the one above by a short rule.
-            if (!first) {
-                auto* rule = new QWidget(list_);
-                rule->setObjectName(QStringLiteral("navCaption_") + *caption);
-                rule->setFixedHeight(1);
-                rule->setAttribute(Qt::WA_StyledBackground);
-                rule->setStyleSheet(QStringLiteral("background: #22343B;"));
-                listLayout_->addSpacing(4);
-                listLayout_->addWidget(rule);
-                listLayout_->addSpacing(4);
-            }
-            lastCaption = caption;
-        } else if (caption && caption != lastCaption) {
+        if (caption && caption != lastCaption && !first) {
+            // Folded, a group is set off from the one above by a short rule instead of its caption.
+            auto* rule = new QWidget(list_);
+            rule->setObjectName(QStringLiteral("navRule_") + *caption);
+            auto* ruleColumn = new QVBoxLayout(rule);
+            ruleColumn->setContentsMargins(0, 4, 0, 4);
+            auto* line = new QWidget(rule);
+            line->setFixedHeight(1);
+            line->setAttribute(Qt::WA_StyledBackground);
+            line->setStyleSheet(QStringLiteral("background: #22343B;"));
+            ruleColumn->addWidget(line);
+            rule->setVisible(folded_);
+            rules_.emplace_back(rule);
+            listLayout_->addWidget(rule);
+        }
+        if (caption && caption != lastCaption) {
             auto* label = new QLabel(mw::tr(*caption).toUpper(), list_);
             label->setObjectName(QStringLiteral("navCaption_") + *caption);
             QFont f = ActiveTheme::get().textFont(TextRole::BodySmall);
@@ -211,6 +227,8 @@ void NavRail::rebuild() {
             label->setStyleSheet(QStringLiteral("color: #6C8088; padding-left: 14px; padding-right: 14px;"));
             // Tight enough that every entry stands in view on a 768 px screen in every script.
             label->setContentsMargins(0, first ? 2 : 8, 0, 2);
+            label->setVisible(!folded_);
+            captions_.emplace_back(label);
             listLayout_->addWidget(label);
             lastCaption = caption;
         }

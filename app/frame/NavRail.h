@@ -17,6 +17,8 @@ class QVBoxLayout;
 
 namespace mw {
 
+class NavTile;
+
 class NavRail : public QWidget {
     Q_OBJECT
 
@@ -56,7 +58,10 @@ class NavRail : public QWidget {
     std::vector<NavRailItem> items_;
     int selected_ = 0;
     QPointer<QWidget> selectedTile_;
-    bool revealPending_ = false;  // the chosen entry changed and the user has not scrolled since
+    std::vector<QPointer<NavTile>> tiles_;
+    std::vector<QPointer<QWidget>> captions_;  // shown unfolded
+    std::vector<QPointer<QWidget>> rules_;     // shown folded
+    bool revealPending_ = false;               // the chosen entry changed and the user has not scrolled since
     int pinned_ = -1;
     std::function<void(int)> onSelect_;
     QToolButton* foldButton_ = nullptr;

@@ -22,7 +22,7 @@ NavTile::NavTile(const NavRailItem& item, bool selected, bool folded, QWidget* p
     setObjectName(QStringLiteral("navTile_") + item.label);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
-    setFixedHeight(folded_ ? foldedHeight : height);
+    setFixedHeight(folded_ ? foldedHeight : fullHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(text_);
     if (folded_)
@@ -35,8 +35,16 @@ NavTile::NavTile(const NavRailItem& item, bool selected, bool folded, QWidget* p
     });
 }
 
+void NavTile::setFolded(bool folded) {
+    folded_ = folded;
+    setFixedHeight(folded_ ? foldedHeight : fullHeight);
+    setToolTip(folded_ ? text_ : QString());
+    updateGeometry();
+    update();
+}
+
 QSize NavTile::sizeHint() const {
-    return folded_ ? QSize(foldedHeight + 8, foldedHeight) : QSize(214, height);
+    return folded_ ? QSize(foldedHeight + 8, foldedHeight) : QSize(214, fullHeight);
 }
 
 void NavTile::fadeTo(qreal target) {

@@ -14,12 +14,13 @@ class NavTile : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr int height = 44;
+    static constexpr int fullHeight = 44;
     static constexpr int foldedHeight = 40;
 
     NavTile(const NavRailItem& item, bool selected, bool folded = false, QWidget* parent = nullptr);
 
     bool selected() const { return selected_; }
+    void setFolded(bool folded);
     QString text() const { return text_; }
     QSize sizeHint() const override;
 
