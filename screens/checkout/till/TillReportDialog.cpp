@@ -103,7 +103,7 @@ TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent)
 
     // The drawer's figures and the verdict stand under the scrolled rows, above Done, so the
     // count's outcome is read without scrolling on the shortest till screen.
-    auto* verdict = new QWidget(this);
+    auto* verdict = new QWidget;  // the dialog's child once laid out, after the scrolled rows
     verdict->setObjectName(QStringLiteral("tillReportVerdict"));
     QVBoxLayout* rows = body_;
     body_ = new QVBoxLayout(verdict);
