@@ -24,6 +24,7 @@ class NavIcons : public IconTable<NavIcons> {
         DarkMode,
         LightBulb,
         Warning,
+        Menu,
         MissingPicture
     };
     // The shapes of each icon, in the order of Icon (the letters are IconShapes').

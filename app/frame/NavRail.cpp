@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace mw {
@@ -36,6 +37,23 @@ NavRail::NavRail(QWidget* parent) : QWidget(parent) {
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(16, 18, 16, 14);
     column_->setSpacing(6);
+
+    foldButton_ = new QToolButton(this);
+    foldButton_->setObjectName(QStringLiteral("navRailFoldButton"));
+    foldButton_->setIcon(NavIcons::icon(NavIcons::Menu, 22, QColor("#B6C4CA")));
+    foldButton_->setIconSize(QSize(22, 22));
+    foldButton_->setFixedSize(NavTile::foldedHeight, NavTile::foldedHeight);
+    foldButton_->setAutoRaise(true);
+    foldButton_->setCursor(Qt::PointingHandCursor);
+    foldButton_->setStyleSheet(
+        QStringLiteral("QToolButton { background: transparent; border: none; border-radius: 10px; }"
+                       "QToolButton:hover { background: rgba(255, 255, 255, 0.08); }"));
+    foldButton_->hide();
+    connect(foldButton_, &QToolButton::clicked, this, [this] {
+        if (onToggle_)
+            onToggle_();
+    });
+    column_->addWidget(foldButton_, 0, Qt::AlignHCenter);
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -73,6 +91,7 @@ NavRail::NavRail(QWidget* parent) : QWidget(parent) {
     column_->addWidget(pinnedHost_);
 
     auto* foot = new QWidget(this);
+    foot_ = foot;
     auto* footRow = new QHBoxLayout(foot);
     footRow->setContentsMargins(6, 8, 0, 0);
     footRow->setSpacing(8);
@@ -89,6 +108,45 @@ NavRail::NavRail(QWidget* parent) : QWidget(parent) {
     column_->addWidget(foot);
 }
 
+void NavRail::setFolded(bool folded) {
+    if (folded == folded_)
+        return;
+    folded_ = folded;
+    revealPending_ = true;
+    applyFold();
+    // In place: a rebuild would leave a second set of entries until the old one is deleted.
+    for (const QPointer<NavTile>& tile : tiles_)
+        if (tile)
+            tile->setFolded(folded);
+    for (const QPointer<QWidget>& caption : captions_)
+        if (caption)
+            caption->setVisible(!folded);
+    for (const QPointer<QWidget>& rule : rules_)
+        if (rule)
+            rule->setVisible(folded);
+    revealSelectedLater();
+}
+
+void NavRail::setFoldable(bool foldable, std::function<void()> onToggle) {
+    foldable_ = foldable;
+    onToggle_ = std::move(onToggle);
+    applyFold();
+}
+
+void NavRail::applyFold() {
+    setFixedWidth(folded_ ? foldedWidth : railWidth);
+    column_->setContentsMargins(folded_ ? QMargins(12, 12, 12, 10) : QMargins(16, 18, 16, 14));
+    listLayout_->setContentsMargins(0, folded_ ? 2 : 8, 0, folded_ ? 2 : 8);
+    if (header_)
+        header_->setVisible(!folded_);
+    foot_->setVisible(!folded_);
+    foldButton_->setVisible(foldable_);
+    column_->setAlignment(foldButton_, folded_ ? Qt::AlignHCenter : Qt::AlignLeading);
+    const QString action = folded_ ? mw::tr("Show the menu's names") : mw::tr("Fold the menu");
+    foldButton_->setToolTip(action);
+    foldButton_->setAccessibleName(action);
+}
+
 void NavRail::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), railBackground);
@@ -101,7 +159,7 @@ void NavRail::setHeader(QWidget* header) {
     if (header_) {
         header_->setParent(this);
         column_->insertWidget(0, header_);
-        header_->show();
+        header_->setVisible(!folded_);
     }
 }
 
@@ -119,10 +177,14 @@ void NavRail::setItems(const std::vector<NavRailItem>& items, int selected, int 
 void NavRail::rebuild() {
     clearLayout(listLayout_);
     clearLayout(pinnedLayout_);
+    tiles_.clear();
+    captions_.clear();
+    rules_.clear();
     const auto tileFor = [this](int index, QWidget* parent) {
-        auto* tile = new NavTile(items_[index], index == selected_, parent);
+        auto* tile = new NavTile(items_[index], index == selected_, folded_, parent);
         if (index == selected_)
             selectedTile_ = tile;
+        tiles_.emplace_back(tile);
         connect(tile, &NavTile::clicked, this, [this, index] {
             try {
                 if (onSelect_)
@@ -139,6 +201,21 @@ void NavRail::rebuild() {
         if (i == pinned_)
             continue;
         const auto& caption = items_[i].groupCaption;
+        if (caption && caption != lastCaption && !first) {
+            // Folded, a group is set off from the one above by a short rule instead of its caption.
+            auto* rule = new QWidget(list_);
+            rule->setObjectName(QStringLiteral("navRule_") + *caption);
+            auto* ruleColumn = new QVBoxLayout(rule);
+            ruleColumn->setContentsMargins(0, 4, 0, 4);
+            auto* line = new QWidget(rule);
+            line->setFixedHeight(1);
+            line->setAttribute(Qt::WA_StyledBackground);
+            line->setStyleSheet(QStringLiteral("background: #22343B;"));
+            ruleColumn->addWidget(line);
+            rule->setVisible(folded_);
+            rules_.emplace_back(rule);
+            listLayout_->addWidget(rule);
+        }
         if (caption && caption != lastCaption) {
             auto* label = new QLabel(mw::tr(*caption).toUpper(), list_);
             label->setObjectName(QStringLiteral("navCaption_") + *caption);
@@ -148,7 +225,10 @@ void NavRail::rebuild() {
             f.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
             label->setFont(f);
             label->setStyleSheet(QStringLiteral("color: #6C8088; padding-left: 14px; padding-right: 14px;"));
-            label->setContentsMargins(0, first ? 2 : 14, 0, 4);
+            // Tight enough that every entry stands in view on a 768 px screen in every script.
+            label->setContentsMargins(0, first ? 2 : 8, 0, 2);
+            label->setVisible(!folded_);
+            captions_.emplace_back(label);
             listLayout_->addWidget(label);
             lastCaption = caption;
         }

@@ -17,14 +17,16 @@ const QColor idle("#B6C4CA");
 
 }  // namespace
 
-NavTile::NavTile(const NavRailItem& item, bool selected, QWidget* parent)
-    : QWidget(parent), item_(item), text_(mw::tr(item.label)), selected_(selected) {
+NavTile::NavTile(const NavRailItem& item, bool selected, bool folded, QWidget* parent)
+    : QWidget(parent), item_(item), text_(mw::tr(item.label)), selected_(selected), folded_(folded) {
     setObjectName(QStringLiteral("navTile_") + item.label);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
-    setFixedHeight(44);
+    setFixedHeight(folded_ ? foldedHeight : fullHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(text_);
+    if (folded_)
+        setToolTip(text_);
     fade_ = new QVariantAnimation(this);
     fade_->setDuration(140);
     connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
@@ -33,8 +35,16 @@ NavTile::NavTile(const NavRailItem& item, bool selected, QWidget* parent)
     });
 }
 
+void NavTile::setFolded(bool folded) {
+    folded_ = folded;
+    setFixedHeight(folded_ ? foldedHeight : fullHeight);
+    setToolTip(folded_ ? text_ : QString());
+    updateGeometry();
+    update();
+}
+
 QSize NavTile::sizeHint() const {
-    return {214, 44};
+    return folded_ ? QSize(foldedHeight + 8, foldedHeight) : QSize(214, fullHeight);
 }
 
 void NavTile::fadeTo(qreal target) {
@@ -84,6 +94,10 @@ void NavTile::paintEvent(QPaintEvent*) {
     }
     const QColor colour = selected_ ? accent : idle;
     const QPixmap icon = NavIcons::pixmap(item_.icon, 21, colour, devicePixelRatioF());
+    if (folded_) {
+        p.drawPixmap(QPointF((row.width() - 21) / 2, (row.height() - 21) / 2), icon);
+        return;
+    }
     p.drawPixmap(QPointF(mirrored(14, 21), (row.height() - 21) / 2), icon);
 
     QFont f = ActiveTheme::get().textFont(TextRole::BodyMedium);

@@ -308,6 +308,9 @@ void NavigationFrame::selectIndex(int index) {
     if (allowed_.empty() || index < 0 || index >= static_cast<int>(allowed_.size()))
         return;
     selected_ = index;
+    // The rail unfolded on demand folds again once an entry is chosen.
+    railUnfolded_ = false;
+    applyRailFold();
     rebuild();
 }
 
@@ -368,6 +371,18 @@ void NavigationFrame::applyLayout() {
     paletteShortcut_->setEnabled(wide_);
     if (!wide_ && palette_)
         palette_->reject();
+    applyRailFold();
+}
+
+void NavigationFrame::applyRailFold() {
+    const bool narrow = width() < railFoldWidth;
+    if (!narrow)
+        railUnfolded_ = false;
+    rail_->setFoldable(narrow, [this] {
+        railUnfolded_ = !railUnfolded_;
+        applyRailFold();
+    });
+    rail_->setFolded(narrow && !railUnfolded_);
 }
 
 QSize NavigationFrame::minimumSizeHint() const {
@@ -380,6 +395,8 @@ void NavigationFrame::resizeEvent(QResizeEvent* event) {
     if (wide != wide_) {
         wide_ = wide;
         applyLayout();
+    } else {
+        applyRailFold();
     }
 }
 

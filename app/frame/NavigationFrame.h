@@ -33,6 +33,9 @@ class NavigationFrame : public QWidget {
 
   public:
     static constexpr int wideWidth = 700;
+    // Below this width the rail's full width would cost the screen its room (the till's grid
+    // and cart at 1024 px): the rail folds to its icons, unfolding on demand.
+    static constexpr int railFoldWidth = 1200;
 
     // signOut is the "Log out" action; with none the frame signs out through the app state
     // itself (the session gate passes its own, which then shows the sign-in). It opens on the
@@ -69,6 +72,7 @@ class NavigationFrame : public QWidget {
     // The top bar's till pill, from the till part.
     void showTill();
     void applyLayout();
+    void applyRailFold();
     void showScreenFor(const NavSection& section);
     QWidget* makeScreen(const NavSection& section);
     QWidget* makeBrandHeader();
@@ -79,6 +83,7 @@ class NavigationFrame : public QWidget {
     std::vector<NavSection> allowed_;
     int selected_ = 0;
     bool wide_ = true;
+    bool railUnfolded_ = false;  // unfolded on demand while the window is narrow enough to fold it
 
     NavRail* rail_ = nullptr;
     TopBar* topBar_ = nullptr;

@@ -3,6 +3,7 @@
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/SurfaceColors.h"
 #include "app/theme/ThemeHooks.h"
+#include "app/widgets/lists/FlowLayout.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -72,6 +73,28 @@ void SectionTabs::setCurrentIndex(int index) {
         emit currentChanged(index);
 }
 
+void SectionTabs::setWrapping(bool wraps) {
+    if (wraps == wraps_)
+        return;
+    wraps_ = wraps;
+    const QMargins margins = strip_->layout()->contentsMargins();
+    delete strip_->layout();  // the buttons stay the strip's children
+    QLayout* row = nullptr;
+    if (wraps) {
+        row = new FlowLayout(strip_, 4);
+    } else {
+        auto* line = new QHBoxLayout(strip_);
+        line->setSpacing(4);
+        row = line;
+    }
+    row->setContentsMargins(margins);
+    for (QPushButton* b : buttons_)
+        row->addWidget(b);
+    if (auto* line = qobject_cast<QHBoxLayout*>(row))
+        line->addStretch(1);
+    restyle();
+}
+
 void SectionTabs::showCurrent() {
     // Where the tabs scroll sideways, the chosen one is brought into view, once the strip has
     // taken its width.
@@ -130,10 +153,11 @@ void SectionTabs::restyle() {
 void SectionTabs::fitHeight() {
     // Room for the sideways scroll bar under the strip only while the labels do not fit, so a
     // strip that fits takes no more height than its tabs.
-    const int stripHeight = strip_->sizeHint().height();
-    strip_->setMaximumHeight(stripHeight);
     const QMargins padding = layout()->contentsMargins();
-    const bool overflows = strip_->minimumWidth() > width() - padding.left() - padding.right();
+    const int room = width() - padding.left() - padding.right();
+    const int stripHeight = wraps_ ? strip_->layout()->heightForWidth(room) : strip_->sizeHint().height();
+    strip_->setMaximumHeight(stripHeight);
+    const bool overflows = !wraps_ && strip_->minimumWidth() > room;
     const int height = stripHeight + (overflows ? scroll_->horizontalScrollBar()->sizeHint().height() : 0);
     if (scroll_->height() != height || scroll_->minimumHeight() != height)
         scroll_->setFixedHeight(height);

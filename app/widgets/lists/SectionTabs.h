@@ -1,7 +1,7 @@
 #pragma once
 // A pill-style tab switcher over a stack of tab pages: a strip on the subtle colour with one
-// label per tab, scrolling sideways when they do not fit; the current tab stands on the card
-// colour. Labels are shown as the caller gives them.
+// label per tab, scrolling sideways when they do not fit (or wrapping onto more rows); the current tab stands
+// on the card colour. Labels are shown as the caller gives them.
 #include <QList>
 #include <QMargins>
 #include <QPointer>
@@ -24,6 +24,9 @@ class SectionTabs : public QWidget {
 
     int currentIndex() const { return current_; }
     void setCurrentIndex(int index);
+    // Tabs that do not fit the width wrap onto more rows instead of scrolling sideways, so a
+    // page of many tabs reaches every one with a tap (no thin bar to drag on a touch screen).
+    void setWrapping(bool wraps);
 
   signals:
     void currentChanged(int index);
@@ -42,6 +45,7 @@ class SectionTabs : public QWidget {
     QScrollArea* scroll_ = nullptr;
     QWidget* strip_ = nullptr;
     int current_ = 0;
+    bool wraps_ = false;
 };
 
 }  // namespace mw

@@ -99,6 +99,16 @@ TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent)
                         "tillReportMovement", 12);
         }
     }
+    body_->addStretch(1);
+
+    // The drawer's figures and the verdict stand under the scrolled rows, above Done, so the
+    // count's outcome is read without scrolling on the shortest till screen.
+    auto* verdict = new QWidget;  // the dialog's child once laid out, after the scrolled rows
+    verdict->setObjectName(QStringLiteral("tillReportVerdict"));
+    QVBoxLayout* rows = body_;
+    body_ = new QVBoxLayout(verdict);
+    body_->setContentsMargins(0, 0, 4, 0);
+    body_->setSpacing(6);
     addDivider();
     addRow(mw::tr("Cash that should be in the drawer"), money(summary, "expected_cash"), true);
     if (isZ) {
@@ -110,7 +120,7 @@ TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent)
         addRow(label, formatMoney(std::fabs(variance)), true,
                toneTextColor(variance == 0 ? Tone::success : Tone::danger));
     }
-    body_->addStretch(1);
+    body_ = rows;
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("tillReportScroll"));
@@ -128,8 +138,10 @@ TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent)
     const int room = parent && parent->screen()
                          ? parent->screen()->availableGeometry().height()
                          : QGuiApplication::primaryScreen()->availableGeometry().height();
-    scroll->setMinimumHeight(std::max(120, std::min(content->sizeHint().height() + 4, room - 200)));
+    scroll->setMinimumHeight(
+        std::max(120, std::min(content->sizeHint().height() + 4, room - 200 - verdict->sizeHint().height())));
     outer->addWidget(scroll, 1);
+    outer->addWidget(verdict);
 
     auto* done = new QPushButton(mw::tr("Done"), this);
     done->setObjectName(QStringLiteral("tillReportDone"));
@@ -141,8 +153,11 @@ TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(done);
     outer->addLayout(buttons);
-    // Never shorter than its rows and its Done button need.
-    setMinimumHeight(outer->totalHeightForWidth(400));
+    // Never shorter than its rows and its Done button need, with the scrolled rows at their
+    // least; never taller than the screen leaves room for under the window's title.
+    const int least = outer->totalHeightForWidth(400) - scroll->sizeHint().height() + scroll->minimumHeight();
+    setMinimumHeight(least);
+    setMaximumHeight(std::max(least, room - 48));
 }
 
 void TillReportDialog::addRow(const QString& label, const QString& value, bool bold,

@@ -98,6 +98,7 @@ void ReportsScreen::buildTabs() {
     }
     tabs_ = new SectionTabs(stack_, labels_, QMargins(), body_);
     tabs_->setObjectName(QStringLiteral("reportTabs"));
+    tabs_->setWrapping(true);
     bodyColumn->addWidget(tabs_);
     bodyColumn->addWidget(stack_, 1);
     column->addWidget(body_, 1);

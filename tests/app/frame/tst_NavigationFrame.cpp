@@ -165,7 +165,9 @@ void NavigationFrameTest::layoutSwitchesAtTheBreakpoints() {
     for (const Case& c :
          {Case{980, mw::TopBar::Mode::Wide, 280, true}, Case{979, mw::TopBar::Mode::Medium, 200, false},
           Case{720, mw::TopBar::Mode::Medium, 200, false}, Case{719, mw::TopBar::Mode::Narrow, 0, false}}) {
-        frame.resize(mw::NavRail::railWidth + c.barWidth, 800);
+        // Below the fold's width the rail stands folded to its icons.
+        const bool folded = mw::NavRail::railWidth + c.barWidth < mw::NavigationFrame::railFoldWidth;
+        frame.resize((folded ? mw::NavRail::foldedWidth : mw::NavRail::railWidth) + c.barWidth, 800);
         QTRY_COMPARE(top->width(), c.barWidth);
         QCOMPARE(top->mode(), c.mode);
         auto* box = top->findChild<QPushButton*>("goToBox");
@@ -186,7 +188,7 @@ void NavigationFrameTest::theChosenEntryStaysInViewOnAShortScreen() {
     FrameTestEnv env;
     env.signInAs("Owner");
     auto frame = std::make_unique<mw::NavigationFrame>(*env.state);
-    frame->resize(1024, 600);
+    frame->resize(1024, 420);
     frame->show();
     QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
     const auto inView = [&](const QString& key) {
@@ -206,7 +208,7 @@ void NavigationFrameTest::theChosenEntryStaysInViewOnAShortScreen() {
     // Built again on the section, as a change of language does.
     frame = std::make_unique<mw::NavigationFrame>(*env.state);
     frame->openSection("Settings");
-    frame->resize(1024, 600);
+    frame->resize(1024, 420);
     frame->show();
     QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
     QTRY_VERIFY(inView("Settings"));
