@@ -27,6 +27,8 @@ void ListPage::setSource(Fetch fetch, Take take) {
     take_ = std::move(take);
     build_ = nullptr;
     takeBuilt_ = nullptr;
+    readApi_ = nullptr;
+    makeRead_ = nullptr;
 }
 
 void ListPage::setBuiltSource(Fetch fetch, Build build, TakeBuilt take) {
@@ -34,6 +36,8 @@ void ListPage::setBuiltSource(Fetch fetch, Build build, TakeBuilt take) {
     take_ = nullptr;
     build_ = std::move(build);
     takeBuilt_ = std::move(take);
+    readApi_ = nullptr;
+    makeRead_ = nullptr;
 }
 
 void ListPage::setViews(const QString& failedText, View empty, View rows) {
@@ -47,6 +51,11 @@ void ListPage::reload() {
     error_.clear();
     failure_ = nullptr;
     showStatus(Status::Loading);
+    if (makeRead_) {
+        readRows(round);
+        return;
+    }
+    reads_.drop();
     // What the request threw, kept for this round alone: the error view tells a refusal of
     // rights from a failure that Retry may mend.
     auto thrown = std::make_shared<std::exception_ptr>();
@@ -98,12 +107,43 @@ void ListPage::buildRows(int round, Json reply) {
             if (round != round_)
                 return;
             try {
-                const bool hasRows = takeBuilt_ && takeBuilt_(built.get().get());
-                showStatus(Status::Loaded, hasRows);
+                takeRows(built.get().get());
             } catch (...) {
                 fail(std::current_exception(), ScreenCall::errorText(std::current_exception()));
             }
         });
+}
+
+void ListPage::readRows(int round) {
+    ScreenCall::ReadLine::Read read;
+    try {
+        read = makeRead_();
+    } catch (...) {
+        reads_.drop();
+        fail(std::current_exception(), ScreenCall::errorText(std::current_exception()));
+        return;
+    }
+    std::shared_ptr<RowActionGuard::Hold> held = RowActionGuard::holdRunning();
+    reads_.run<std::shared_ptr<void>>(
+        this, *readApi_,
+        [read = std::move(read), build = build_](ApiClient& api) {
+            Json reply = read(api);
+            return build(reply);
+        },
+        [this, round, held](const JobRunner::Outcome<std::shared_ptr<void>>& built) {
+            if (round != round_)
+                return;
+            try {
+                takeRows(built.get().get());
+            } catch (...) {
+                fail(std::current_exception(), ScreenCall::errorText(std::current_exception()));
+            }
+        });
+}
+
+void ListPage::takeRows(void* built) {
+    const bool hasRows = takeBuilt_ && takeBuilt_(built);
+    showStatus(Status::Loaded, hasRows);
 }
 
 void ListPage::fail(std::exception_ptr failure, const QString& message) {

@@ -185,4 +185,23 @@ sqlite3* openDbFile(const std::string& path, const std::string& key) {
     return h;
 }
 
+std::string databaseFileOf(const Db& db) {
+    const char* file = sqlite3_db_filename(db.handle(), "main");
+    return file ? std::string(file) : std::string();
+}
+
+std::unique_ptr<Db> openReadConnection(const std::string& path, const std::optional<std::string>& key) {
+    std::error_code ec;
+    if (path.empty() || !fs::exists(path, ec))
+        throw ShopDataError("There is no shop set up yet.");
+    auto reader = std::make_unique<Db>(openConnection(path), key);
+    if (key)
+        applyKey(reader->handle(), *key);
+    reader->execute("PRAGMA query_only = ON");
+    reader->execute("PRAGMA busy_timeout = 5000");
+    // As the window's connection: a catalogue read again is decrypted once.
+    reader->execute("PRAGMA cache_size = -65536");
+    return reader;
+}
+
 }  // namespace mw
