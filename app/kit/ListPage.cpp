@@ -7,6 +7,7 @@
 #include "app/widgets/feedback/BusySpinner.h"
 #include "app/widgets/feedback/ErrorRetryView.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -115,6 +116,18 @@ void ListPage::buildRows(int round, Json reply) {
 }
 
 void ListPage::readRows(int round) {
+    // From the event loop, once the spinner has painted, as every request of a page goes: the
+    // first paint of a screen just opened comes before its load's work.
+    std::shared_ptr<RowActionGuard::Hold> held = RowActionGuard::holdRunning();
+    QTimer::singleShot(0, this, [this, round, held] {
+        if (round != round_)
+            return;
+        ScreenCall::paintNow(this);
+        startRead(round, held);
+    });
+}
+
+void ListPage::startRead(int round, std::shared_ptr<RowActionGuard::Hold> held) {
     ScreenCall::ReadLine::Read read;
     try {
         read = makeRead_();
@@ -123,7 +136,6 @@ void ListPage::readRows(int round) {
         fail(std::current_exception(), ScreenCall::errorText(std::current_exception()));
         return;
     }
-    std::shared_ptr<RowActionGuard::Hold> held = RowActionGuard::holdRunning();
     reads_.run<std::shared_ptr<void>>(
         this, *readApi_,
         [read = std::move(read), build = build_](ApiClient& api) {

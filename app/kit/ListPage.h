@@ -35,6 +35,7 @@
 // The rows it shows are guarded (RowActionGuard): their buttons connected through
 // RowActionGuard::onClick act once, on the row pressed, and take no press until the list that
 // their action reloads has been painted.
+#include "app/kit/RowActionGuard.h"
 #include "app/kit/ScreenCall.h"
 #include "core/values/Json.h"
 
@@ -48,8 +49,6 @@
 class QVBoxLayout;
 
 namespace mw {
-
-class RowActionGuard;
 
 class ListPage : public QWidget {
     Q_OBJECT
@@ -123,6 +122,7 @@ class ListPage : public QWidget {
     void buildRows(int round, Json reply);
     // Reads and builds the round's rows on a worker, then takes them in unless a newer round began.
     void readRows(int round);
+    void startRead(int round, std::shared_ptr<RowActionGuard::Hold> held);
     void takeRows(void* built);
     void fail(std::exception_ptr failure, const QString& message);
     void showStatus(Status status, bool hasRows = false);

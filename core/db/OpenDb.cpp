@@ -190,18 +190,34 @@ std::string databaseFileOf(const Db& db) {
     return file ? std::string(file) : std::string();
 }
 
-std::unique_ptr<Db> openReadConnection(const std::string& path, const std::optional<std::string>& key) {
+namespace {
+
+std::unique_ptr<Db> openAnotherConnection(const std::string& path, const std::optional<std::string>& key,
+                                          bool readOnly) {
     std::error_code ec;
     if (path.empty() || !fs::exists(path, ec))
         throw ShopDataError("There is no shop set up yet.");
-    auto reader = std::make_unique<Db>(openConnection(path), key);
+    auto other = std::make_unique<Db>(openConnection(path), key);
     if (key)
-        applyKey(reader->handle(), *key);
-    reader->execute("PRAGMA query_only = ON");
-    reader->execute("PRAGMA busy_timeout = 5000");
+        applyKey(other->handle(), *key);
+    if (readOnly)
+        other->execute("PRAGMA query_only = ON");
+    else
+        other->execute("PRAGMA foreign_keys = ON");
+    other->execute("PRAGMA busy_timeout = 5000");
     // As the window's connection: a catalogue read again is decrypted once.
-    reader->execute("PRAGMA cache_size = -65536");
-    return reader;
+    other->execute("PRAGMA cache_size = -65536");
+    return other;
+}
+
+}  // namespace
+
+std::unique_ptr<Db> openReadConnection(const std::string& path, const std::optional<std::string>& key) {
+    return openAnotherConnection(path, key, true);
+}
+
+std::unique_ptr<Db> openWorkConnection(const std::string& path, const std::optional<std::string>& key) {
+    return openAnotherConnection(path, key, false);
 }
 
 }  // namespace mw

@@ -23,6 +23,9 @@ std::string databaseFileOf(const Db& db);
 // (query_only) and sees what was committed when each of its reads begins (the file is in WAL
 // mode, so it never waits for a writer either).
 std::unique_ptr<Db> openReadConnection(const std::string& path, const std::optional<std::string>& key);
+// The same for long work of the backend's own on a worker (building the reports' kept sums),
+// which may write.
+std::unique_ptr<Db> openWorkConnection(const std::string& path, const std::optional<std::string>& key);
 bool isPlainSqliteFile(const std::string& path);
 std::string sqlQuote(const std::string& text);
 // Keeps SQLCipher's own log lines out of the program's output.
