@@ -20,7 +20,10 @@ struct DispatcherApiClient::ReadConnections {
     };
 
     ReadConnections(const Db& db, std::string dataFolder, RouteTable routes)
-        : path(databaseFileOf(db)), key(db.key()), dataFolder(std::move(dataFolder)), routes(std::move(routes)) {}
+        : path(databaseFileOf(db)),
+          key(db.key()),
+          dataFolder(std::move(dataFolder)),
+          routes(std::move(routes)) {}
 
     std::unique_ptr<Reader> take() {
         {

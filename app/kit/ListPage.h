@@ -30,7 +30,8 @@
 //
 //     page->setReadSource<Built>(api, [] { return [](ApiClient& api) { return api.get("/products"); }; },
 //                                [](Json& reply) { return Built::from(reply); },  // on the worker
-//                                [this](Built& built) { state_ = std::move(built); return !state_.empty(); });
+//                                [this](Built& built) { state_ = std::move(built); return !state_.empty();
+//                                });
 //
 // The rows it shows are guarded (RowActionGuard): their buttons connected through
 // RowActionGuard::onClick act once, on the row pressed, and take no press until the list that

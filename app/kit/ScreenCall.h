@@ -90,20 +90,21 @@ class ScreenCall::ReadLine {
     using Read = std::function<Json(ApiClient& api)>;
 
     void start(QObject* owner, ApiClient& api, Read read, Reply reply, Failure failure = {}) {
-        run<Json>(owner, api, std::move(read), [reply = std::move(reply), failure = std::move(failure)](
-                                                   const JobRunner::Outcome<Json>& outcome) {
-            std::exception_ptr thrown;
-            try {
-                const Json& got = outcome.get();
-                if (reply)
-                    reply(got);
-                return;
-            } catch (...) {
-                thrown = std::current_exception();
-            }
-            if (failure)
-                failure(errorText(thrown));
-        });
+        run<Json>(owner, api, std::move(read),
+                  [reply = std::move(reply),
+                   failure = std::move(failure)](const JobRunner::Outcome<Json>& outcome) {
+                      std::exception_ptr thrown;
+                      try {
+                          const Json& got = outcome.get();
+                          if (reply)
+                              reply(got);
+                          return;
+                      } catch (...) {
+                          thrown = std::current_exception();
+                      }
+                      if (failure)
+                          failure(errorText(thrown));
+                  });
     }
 
     // The general form: work runs on the worker (it may build what the window shows from the
@@ -117,13 +118,14 @@ class ScreenCall::ReadLine {
         std::shared_ptr<ApiClient> reader = api.readerForWorker();
         if (!reader) {
             QPointer<QObject> guard(owner);
-            QTimer::singleShot(0, owner, [guard, &api, current, work = std::move(work), done = std::move(done)] {
-                if (!guard || !current())
-                    return;
-                JobRunner::Outcome<T> outcome = JobRunner::outcomeOf<T>([&] { return work(api); });
-                if (guard && current() && done)
-                    done(outcome);
-            });
+            QTimer::singleShot(
+                0, owner, [guard, &api, current, work = std::move(work), done = std::move(done)] {
+                    if (!guard || !current())
+                        return;
+                    JobRunner::Outcome<T> outcome = JobRunner::outcomeOf<T>([&] { return work(api); });
+                    if (guard && current() && done)
+                        done(outcome);
+                });
             return;
         }
         JobRunner::run<T>(

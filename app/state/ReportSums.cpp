@@ -90,7 +90,8 @@ bool ReportSums::prepare(QObject* owner, ApiClient& api, Progress progress, Read
                 if (percent == *told)
                     return;
                 *told = percent;
-                QMetaObject::invokeMethod(app, [done] { tellProgress(done); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    app, [done] { tellProgress(done); }, Qt::QueuedConnection);
             });
         },
         [](const JobRunner::Outcome<bool>&) {

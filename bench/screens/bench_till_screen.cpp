@@ -123,7 +123,6 @@ void spinUntil(const std::function<bool()>& done) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-
 // The shop the visits and the sales are timed on: a catalogue of `products`, signed in as its
 // owner with the till open, in the program's frame on the dashboard.
 struct TillShop {
@@ -252,9 +251,10 @@ bool benchVisits(TillShop& t) {
     std::printf(
         "Inventory to the first painted change: fastest %.0f ms, slowest %.0f ms (aim <= %.0f ms) %s\n",
         inventoryFirst.fastest, inventoryFirst.slowest, kAimMs, verdict(inventoryFirst.slowest, kAimMs));
-    std::printf("Inventory to the first rows painted: first visit %.0f ms; later visits fastest %.0f ms, slowest "
-                "%.0f ms\n",
-                firstInventoryRows, inventoryRows.fastest, inventoryRows.slowest);
+    std::printf(
+        "Inventory to the first rows painted: first visit %.0f ms; later visits fastest %.0f ms, slowest "
+        "%.0f ms\n",
+        firstInventoryRows, inventoryRows.fastest, inventoryRows.slowest);
     std::printf(
         "  the longest the window did not answer while Inventory loaded: first visit %.0f ms, later visits "
         "up to %.0f ms (aim < %.0f ms) %s\n",
@@ -294,8 +294,9 @@ bool benchScans(TillShop& t) {
         if (i > 0)
             scans.add(ms);  // the first warms the stock request's statements
     }
-    std::printf("A scan at %d products, Enter to the cart line: fastest %.1f ms, slowest %.1f ms (aim < 50 ms) %s\n",
-                t.products, scans.fastest, scans.slowest, verdict(scans.slowest, 49.99));
+    std::printf(
+        "A scan at %d products, Enter to the cart line: fastest %.1f ms, slowest %.1f ms (aim < 50 ms) %s\n",
+        t.products, scans.fastest, scans.slowest, verdict(scans.slowest, 49.99));
     till->state().clearSale();
     return true;
 }
@@ -322,7 +323,8 @@ void benchTillParts(TillShop& t) {
     for (int i = 0; i < 3; ++i) {
         part.restart();
         {
-            const std::vector<mw::CatalogProduct> read = mw::CatalogProduct::listFromJson(products.at("data"));
+            const std::vector<mw::CatalogProduct> read =
+                mw::CatalogProduct::listFromJson(products.at("data"));
             (void)mw::ProductGridModel::keysOf(read);
             onePass = std::min(onePass, part.nsecsElapsed() / 1e6);
         }

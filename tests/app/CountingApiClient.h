@@ -78,8 +78,12 @@ class CountingApiClient : public mw::ApiClient {
         mw::Json get(const std::string& path) override {
             return counting_.call("GET", path, [&] { return inner_->get(path); });
         }
-        mw::Json post(const std::string& path, const mw::Json& body) override { return inner_->post(path, body); }
-        mw::Json put(const std::string& path, const mw::Json& body) override { return inner_->put(path, body); }
+        mw::Json post(const std::string& path, const mw::Json& body) override {
+            return inner_->post(path, body);
+        }
+        mw::Json put(const std::string& path, const mw::Json& body) override {
+            return inner_->put(path, body);
+        }
         mw::Json del(const std::string& path) override { return inner_->del(path); }
         void setToken(std::optional<std::string> token) override { inner_->setToken(std::move(token)); }
         std::optional<std::string> token() const override { return inner_->token(); }

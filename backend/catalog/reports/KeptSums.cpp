@@ -577,7 +577,8 @@ bool buildAside(Db& db, const std::function<void(double done)>& progress) {
     db.execute("DROP TABLE IF EXISTS temp.kept_sums");
     db.execute("DROP TABLE IF EXISTS temp.kept_sums_seen");
     db.execute("CREATE TEMP TABLE kept_sums AS SELECT * FROM main.kept_sums WHERE 0");
-    db.execute("CREATE UNIQUE INDEX temp.kept_sums_key ON kept_sums (family, tenant_id, level, period, kind, ref)");
+    db.execute(
+        "CREATE UNIQUE INDEX temp.kept_sums_key ON kept_sums (family, tenant_id, level, period, kind, ref)");
     std::int64_t undated = 0;
     db.execute("BEGIN");
     try {
@@ -610,7 +611,8 @@ bool buildAside(Db& db, const std::function<void(double done)>& progress) {
             db.execute("DELETE FROM main.kept_sums");
             db.execute("INSERT INTO main.kept_sums SELECT * FROM temp.kept_sums");
             db.execute(
-                "DELETE FROM main.kept_sums_queue WHERE sale_id IN (SELECT sale_id FROM temp.kept_sums_seen)");
+                "DELETE FROM main.kept_sums_queue WHERE sale_id IN (SELECT sale_id FROM "
+                "temp.kept_sums_seen)");
             db.execute("UPDATE main.kept_sums_state SET stale = 0, undated = ? WHERE id = 1",
                        Json::array({undated}));
             placed = true;

@@ -36,8 +36,9 @@ BarcodeIndex BarcodeIndex::of(const std::vector<CatalogProduct>& products) {
 
 std::vector<std::size_t> BarcodeIndex::candidates(const QString& lowered) const {
     const std::size_t hash = hashOf(lowered);
-    auto [from, to] = std::equal_range(entries_.begin(), entries_.end(), std::pair<std::size_t, std::uint32_t>(hash, 0),
-                                       [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto [from, to] =
+        std::equal_range(entries_.begin(), entries_.end(), std::pair<std::size_t, std::uint32_t>(hash, 0),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::size_t> places;
     for (auto it = from; it != to; ++it) {
         if (places.empty() || places.back() != it->second)

@@ -9,6 +9,7 @@
 #include "screens/checkout/sell/BuiltCatalog.h"
 #include "screens/checkout/sell/RefreshShift.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -69,6 +70,12 @@ SellScreenState::SellScreenState(AppState& appState, QObject* parent)
 
 SellScreenState::~SellScreenState() {
     dispose();
+    // A big catalogue takes a while to free: a worker frees it, so the screen chosen next paints
+    // and answers meanwhile.
+    auto held = std::make_shared<std::pair<std::vector<CatalogProduct>, BarcodeIndex>>(std::move(catalog),
+                                                                                       std::move(barcodes));
+    if (QCoreApplication::instance())
+        JobRunner::freeLater(QCoreApplication::instance(), std::move(held), 0);
 }
 
 void SellScreenState::dispose() {
@@ -98,8 +105,7 @@ void SellScreenState::setCatalogPage(ListPage* page) {
     // freed on a worker while the window lays the till out it slows that down (both wait on
     // the same heap): it is freed once the till is up.
     page->setReadSource<BuiltCatalog>(
-        appState_.api(),
-        [] { return [](ApiClient& api) { return api.get("/products"); }; },
+        appState_.api(), [] { return [](ApiClient& api) { return api.get("/products"); }; },
         [](Json& reply) {
             BuiltCatalog built = BuiltCatalog::fromList(sellDataOf(reply));
             built.reply = std::make_shared<Json>(std::move(reply));

@@ -144,20 +144,26 @@ class TestAuthSession : public QObject {
             out.sort();
             return out.join(',');
         };
-        QCOMPARE(names(onWorker([](mw::ApiClient& r) { return r.get("/categories"); })), QStringLiteral("Tea"));
+        QCOMPARE(names(onWorker([](mw::ApiClient& r) { return r.get("/categories"); })),
+                 QStringLiteral("Tea"));
 
         // A write still open on the window's connection is neither seen nor waited for.
         backend->db->execute("BEGIN IMMEDIATE");
         backend->db->execute("UPDATE categories SET name = 'Coffee'");
-        QCOMPARE(names(onWorker([](mw::ApiClient& r) { return r.get("/categories"); })), QStringLiteral("Tea"));
+        QCOMPARE(names(onWorker([](mw::ApiClient& r) { return r.get("/categories"); })),
+                 QStringLiteral("Tea"));
         backend->db->execute("COMMIT");
         api.post("/categories", Json{{"name", "Milk"}});
         QCOMPARE(names(onWorker([](mw::ApiClient& r) { return r.get("/categories"); })),
                  QStringLiteral("Coffee,Milk"));
 
         for (const auto& write : std::vector<std::function<Json(mw::ApiClient&)>>{
-                 [](mw::ApiClient& r) { return r.post("/categories", Json{{"name", "Sugar"}}); },
-                 [](mw::ApiClient& r) { return r.put("/categories/1", Json{{"name", "Sugar"}}); },
+                 [](mw::ApiClient& r) {
+                     return r.post("/categories", Json{{"name", "Sugar"}});
+                 },
+                 [](mw::ApiClient& r) {
+                     return r.put("/categories/1", Json{{"name", "Sugar"}});
+                 },
                  [](mw::ApiClient& r) { return r.del("/categories/1"); }}) {
             bool refused = false;
             try {

@@ -358,7 +358,8 @@ namespace {
 class ClientWithReader : public mwtest::ScriptedApiClient {
   public:
     explicit ClientWithReader(Answer readerAnswer)
-        : ScriptedApiClient([](const Call&) -> Json { throw std::logic_error("asked on the window's thread"); }),
+        : ScriptedApiClient(
+              [](const Call&) -> Json { throw std::logic_error("asked on the window's thread"); }),
           reader_(std::make_shared<mwtest::ScriptedApiClient>(std::move(readerAnswer))) {}
     std::shared_ptr<mw::ApiClient> readerForWorker() override {
         reader_->setToken(token());

@@ -288,7 +288,8 @@ TEST_F(KeptSums, BuiltAsideOnAWorkersConnection) {
     std::int64_t addedMeanwhile = 0;
     EXPECT_TRUE(kept::buildAside(*worker, [&](double done) {
         if (told.empty())
-            addedMeanwhile = sale({.at = "2025-03-20 09:00:00", .lines = {{variants[2], 4, 8}}, .payments = {{"cash", 8}}});
+            addedMeanwhile = sale(
+                {.at = "2025-03-20 09:00:00", .lines = {{variants[2], 4, 8}}, .payments = {{"cash", 8}}});
         told.push_back(done);
     }));
     ASSERT_FALSE(told.empty());
@@ -309,7 +310,8 @@ TEST_F(KeptSums, BuiltAsideOnAWorkersConnection) {
     bool changed = false;
     EXPECT_FALSE(kept::buildAside(*worker, [&](double) {
         if (!std::exchange(changed, true))
-            db->execute("UPDATE sales SET grand_total = grand_total + 1 WHERE id = (SELECT MIN(id) FROM sales)");
+            db->execute(
+                "UPDATE sales SET grand_total = grand_total + 1 WHERE id = (SELECT MIN(id) FROM sales)");
     }));
     EXPECT_TRUE(kept::needsBuilding(*db));
     kept::bringUpToDate(*db);
