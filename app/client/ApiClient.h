@@ -7,6 +7,7 @@
 #include "core/values/Json.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,12 @@ class ApiClient {
     // The in-process backend behind this client, or none over HTTP. Work that reads the
     // database through a connection of its own (a backup on a worker) starts from it.
     virtual ApiDispatcher* localDispatcher() { return nullptr; }
+
+    // A client for reads on a worker thread (ScreenCall::ReadLine): it reaches the same
+    // backend through a database connection of its own, carries this client's token as it is
+    // now, and refuses writes, which stay on the window's thread. None where reads cannot leave
+    // the window's thread. Made on the window's thread; used by one worker at a time.
+    virtual std::shared_ptr<ApiClient> readerForWorker() { return nullptr; }
 };
 
 // The shop's settings as GET /app-settings answers them, asked for each time it is called (the

@@ -1,6 +1,10 @@
 #pragma once
 // The in-process client: every call goes straight to the dispatcher on the calling thread.
+// Reads on a worker go through dispatchers of their own over connections of their own
+// (readerForWorker), as a connection serves one thread at a time.
 #include "app/client/ApiClient.h"
+
+#include <memory>
 
 namespace mw {
 
@@ -22,9 +26,14 @@ class DispatcherApiClient : public ApiClient {
 
     ApiDispatcher& dispatcher() { return dispatcher_; }
     ApiDispatcher* localDispatcher() override { return &dispatcher_; }
+    // Its connections are opened on the worker that first needs one and kept for later reads.
+    std::shared_ptr<ApiClient> readerForWorker() override;
+
+    struct ReadConnections;
 
   private:
     ApiDispatcher& dispatcher_;
+    std::shared_ptr<ReadConnections> readers_;
 };
 
 }  // namespace mw

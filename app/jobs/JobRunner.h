@@ -59,6 +59,18 @@ class JobRunner {
             });
     }
 
+    // What work ends with, run here and now.
+    template <class T, class F>
+    static Outcome<T> outcomeOf(F&& work) {
+        Outcome<T> outcome;
+        try {
+            outcome.value_.emplace(work());
+        } catch (...) {
+            outcome.error_ = std::current_exception();
+        }
+        return outcome;
+    }
+
     // The same, started by a button: it is the owner, and it is busy until just before done.
     template <class T>
     static void runFrom(QAbstractButton* button, std::function<T()> work,

@@ -7,6 +7,7 @@
 #include "app/widgets/feedback/BusySpinner.h"
 #include "app/widgets/feedback/ErrorRetryView.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -27,6 +28,8 @@ void ListPage::setSource(Fetch fetch, Take take) {
     take_ = std::move(take);
     build_ = nullptr;
     takeBuilt_ = nullptr;
+    readApi_ = nullptr;
+    makeRead_ = nullptr;
 }
 
 void ListPage::setBuiltSource(Fetch fetch, Build build, TakeBuilt take) {
@@ -34,6 +37,8 @@ void ListPage::setBuiltSource(Fetch fetch, Build build, TakeBuilt take) {
     take_ = nullptr;
     build_ = std::move(build);
     takeBuilt_ = std::move(take);
+    readApi_ = nullptr;
+    makeRead_ = nullptr;
 }
 
 void ListPage::setViews(const QString& failedText, View empty, View rows) {
@@ -47,6 +52,11 @@ void ListPage::reload() {
     error_.clear();
     failure_ = nullptr;
     showStatus(Status::Loading);
+    if (makeRead_) {
+        readRows(round);
+        return;
+    }
+    reads_.drop();
     // What the request threw, kept for this round alone: the error view tells a refusal of
     // rights from a failure that Retry may mend.
     auto thrown = std::make_shared<std::exception_ptr>();
@@ -98,12 +108,54 @@ void ListPage::buildRows(int round, Json reply) {
             if (round != round_)
                 return;
             try {
-                const bool hasRows = takeBuilt_ && takeBuilt_(built.get().get());
-                showStatus(Status::Loaded, hasRows);
+                takeRows(built.get().get());
             } catch (...) {
                 fail(std::current_exception(), ScreenCall::errorText(std::current_exception()));
             }
         });
+}
+
+void ListPage::readRows(int round) {
+    // From the event loop, once the spinner has painted, as every request of a page goes: the
+    // first paint of a screen just opened comes before its load's work.
+    std::shared_ptr<RowActionGuard::Hold> held = RowActionGuard::holdRunning();
+    QTimer::singleShot(0, this, [this, round, held] {
+        if (round != round_)
+            return;
+        ScreenCall::paintNow(this);
+        startRead(round, held);
+    });
+}
+
+void ListPage::startRead(int round, std::shared_ptr<RowActionGuard::Hold> held) {
+    ScreenCall::ReadLine::Read read;
+    try {
+        read = makeRead_();
+    } catch (...) {
+        reads_.drop();
+        fail(std::current_exception(), ScreenCall::errorText(std::current_exception()));
+        return;
+    }
+    reads_.run<std::shared_ptr<void>>(
+        this, *readApi_,
+        [read = std::move(read), build = build_](ApiClient& api) {
+            Json reply = read(api);
+            return build(reply);
+        },
+        [this, round, held](const JobRunner::Outcome<std::shared_ptr<void>>& built) {
+            if (round != round_)
+                return;
+            try {
+                takeRows(built.get().get());
+            } catch (...) {
+                fail(std::current_exception(), ScreenCall::errorText(std::current_exception()));
+            }
+        });
+}
+
+void ListPage::takeRows(void* built) {
+    const bool hasRows = takeBuilt_ && takeBuilt_(built);
+    showStatus(Status::Loaded, hasRows);
 }
 
 void ListPage::fail(std::exception_ptr failure, const QString& message) {

@@ -23,9 +23,21 @@
 //                            [](Json& reply) { return Built::from(reply); },  // on a worker
 //                            [this](Built& built) { state_ = std::move(built); return !state_.empty(); });
 //
+// A page whose request is the catalogue or another long list sends it from a worker too, with a
+// read connection of its own (ScreenCall::ReadLine), and builds its rows there: the window's
+// thread never waits for it. The read is made on the window's thread at each reload, so it may
+// capture what the window knows then:
+//
+//     page->setReadSource<Built>(api, [] { return [](ApiClient& api) { return api.get("/products"); }; },
+//                                [](Json& reply) { return Built::from(reply); },  // on the worker
+//                                [this](Built& built) { state_ = std::move(built); return !state_.empty();
+//                                });
+//
 // The rows it shows are guarded (RowActionGuard): their buttons connected through
 // RowActionGuard::onClick act once, on the row pressed, and take no press until the list that
 // their action reloads has been painted.
+#include "app/kit/RowActionGuard.h"
+#include "app/kit/ScreenCall.h"
 #include "core/values/Json.h"
 
 #include <QString>
@@ -38,8 +50,6 @@
 class QVBoxLayout;
 
 namespace mw {
-
-class RowActionGuard;
 
 class ListPage : public QWidget {
     Q_OBJECT
@@ -73,6 +83,22 @@ class ListPage : public QWidget {
             },
             [take = std::move(take)](void* built) { return take(*static_cast<Built*>(built)); });
     }
+    // The request, then build, on a worker (see above); take on the window's thread. makeRead
+    // runs on the window's thread at each reload and answers the read to send. api outlives
+    // the page.
+    using MakeRead = std::function<ScreenCall::ReadLine::Read()>;
+    template <class Built>
+    void setReadSource(ApiClient& api, MakeRead makeRead, std::function<Built(Json& reply)> build,
+                       std::function<bool(Built& built)> take) {
+        setBuiltSource(
+            nullptr,
+            [build = std::move(build)](Json& reply) -> std::shared_ptr<void> {
+                return std::make_shared<Built>(build(reply));
+            },
+            [take = std::move(take)](void* built) { return take(*static_cast<Built*>(built)); });
+        readApi_ = &api;
+        makeRead_ = std::move(makeRead);
+    }
     // failedText: the line over the error's text, above Retry.
     void setViews(const QString& failedText, View empty, View rows);
 
@@ -95,6 +121,10 @@ class ListPage : public QWidget {
     void setBuiltSource(Fetch fetch, Build build, TakeBuilt take);
     // Builds the round's rows on a worker, then takes them in unless a newer round began.
     void buildRows(int round, Json reply);
+    // Reads and builds the round's rows on a worker, then takes them in unless a newer round began.
+    void readRows(int round);
+    void startRead(int round, std::shared_ptr<RowActionGuard::Hold> held);
+    void takeRows(void* built);
     void fail(std::exception_ptr failure, const QString& message);
     void showStatus(Status status, bool hasRows = false);
 
@@ -103,6 +133,9 @@ class ListPage : public QWidget {
     Take take_;
     Build build_;  // with takeBuilt_, instead of take_
     TakeBuilt takeBuilt_;
+    ApiClient* readApi_ = nullptr;  // with makeRead_, instead of fetch_
+    MakeRead makeRead_;
+    ScreenCall::ReadLine reads_;
     QString failedText_;
     View empty_;
     View rows_;

@@ -10,14 +10,30 @@
 //
 // A write a manager may have to approve (a sale, a return) goes through postWithApproval,
 // inside the work above or on its own.
+//
+// A read whose reply is the catalogue or another long list goes through a ReadLine instead: it
+// runs on the job runner, so the window never waits for it, through a read connection of its
+// own; its reply comes back on the window's thread, and a read started again on the same line
+// drops the replies of the earlier ones:
+//
+//     ScreenCall::ReadLine products_;   // a member of the screen
+//     products_.start(this, AppState::instance().api(),
+//         [query](ApiClient& api) { return api.get("/products?search=" + query); },  // on a worker
+//         [this](const Json& reply) { ... },             // the latest read only, while `this` exists
+//         [this](const QString& message) { error_->setText(message); });
 #include "app/client/ApiClient.h"
+#include "app/jobs/JobRunner.h"
 #include "core/values/Json.h"
 
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 class QWidget;
 
@@ -58,6 +74,74 @@ class ScreenCall {
     // Whether the failure is the backend refusing the user the right (403): asking again
     // cannot change that answer.
     static bool refusesRights(std::exception_ptr failure);
+
+    class ReadLine;
+};
+
+// A line of reads that leave the window's thread: each runs on the job runner with a client
+// over a read connection of its own (ApiClient::readerForWorker, signed in as the window's
+// client is when the read starts; it refuses writes, so a read must only GET). Only the
+// latest read of the line is answered: starting another, or drop(), drops the replies of
+// those still running (neither reply nor failure is called for them). The answer runs on the
+// window's thread while owner exists. Where the client has no reader for workers (over HTTP)
+// the read runs on the window's thread from the event loop, as ScreenCall::start does.
+class ScreenCall::ReadLine {
+  public:
+    using Read = std::function<Json(ApiClient& api)>;
+
+    void start(QObject* owner, ApiClient& api, Read read, Reply reply, Failure failure = {}) {
+        run<Json>(owner, api, std::move(read),
+                  [reply = std::move(reply),
+                   failure = std::move(failure)](const JobRunner::Outcome<Json>& outcome) {
+                      std::exception_ptr thrown;
+                      try {
+                          const Json& got = outcome.get();
+                          if (reply)
+                              reply(got);
+                          return;
+                      } catch (...) {
+                          thrown = std::current_exception();
+                      }
+                      if (failure)
+                          failure(errorText(thrown));
+                  });
+    }
+
+    // The general form: work runs on the worker (it may build what the window shows from the
+    // reply there too, touching no widget and nothing the window's thread changes), done gets
+    // what it ended with on the window's thread. done must not throw.
+    template <class T>
+    void run(QObject* owner, ApiClient& api, std::function<T(ApiClient& api)> work,
+             std::function<void(const JobRunner::Outcome<T>& outcome)> done) {
+        const int round = ++*round_;
+        auto current = [rounds = round_, round] { return *rounds == round; };
+        std::shared_ptr<ApiClient> reader = api.readerForWorker();
+        if (!reader) {
+            QPointer<QObject> guard(owner);
+            QTimer::singleShot(
+                0, owner, [guard, &api, current, work = std::move(work), done = std::move(done)] {
+                    if (!guard || !current())
+                        return;
+                    JobRunner::Outcome<T> outcome = JobRunner::outcomeOf<T>([&] { return work(api); });
+                    if (guard && current() && done)
+                        done(outcome);
+                });
+            return;
+        }
+        JobRunner::run<T>(
+            owner, [reader = std::move(reader), work = std::move(work)] { return work(*reader); },
+            [current, done = std::move(done)](const JobRunner::Outcome<T>& outcome) {
+                if (current() && done)
+                    done(outcome);
+            });
+    }
+
+    // Drops the replies of the reads still running.
+    void drop() { ++*round_; }
+
+  private:
+    // Shared with the reads in flight, which may end after the line has gone.
+    std::shared_ptr<int> round_ = std::make_shared<int>(0);
 };
 
 }  // namespace mw

@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     // The dashboard answers from the reports' kept sums, whatever the length of the shop's history.
     std::printf("%-44s %9.1f ms  (aim < 100 ms) %s\n", "GET /dashboard against its aim", bestRequest * 1e3,
                 bestRequest * 1e3 < 100 ? "met" : "MISSED");
-    std::printf("%-44s %9.2f  (aim: at most 1.2)\n", "ratio", bestScreen / bestRequest);
+    std::printf("%-44s %9.2f  (aim: at most 1.2) %s\n", "ratio", bestScreen / bestRequest,
+                bestScreen / bestRequest <= 1.2 ? "met" : "MISSED");
     return 0;
 }

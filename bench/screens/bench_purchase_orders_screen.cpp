@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
             mwbench::fastestInTurns(5, {[&state] { state.api().get("/purchase-orders"); }, painted});
         std::printf(
             "Purchase orders page (10,000 orders, 50,000 lines): GET %.0f ms, painted %.0f ms, ratio %.2f "
-            "(aim <= 1.5)\n",
-            t[0] * 1e3, t[1] * 1e3, t[1] / t[0]);
+            "(aim <= 1.5) %s\n",
+            t[0] * 1e3, t[1] * 1e3, t[1] / t[0], t[1] / t[0] <= 1.5 ? "met" : "MISSED");
     }
     return 0;
 }

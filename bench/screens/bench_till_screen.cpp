@@ -35,6 +35,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -55,6 +56,7 @@ using mwbench::verdict;
 namespace {
 
 constexpr int kProducts = 50'000;
+constexpr int kBigCatalogue = 200'000;
 constexpr int kCategories = 300;
 constexpr int kRounds = 4;
 constexpr double kAimMs = 100;
@@ -129,69 +131,69 @@ void spinUntil(const std::function<bool()>& done) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-}  // namespace
-
-namespace {
-// The lists of a shop with years of trade, after the till's rows (defined at the end).
-void benchLongLists(mwbench::BenchShop& shop, mw::NavigationFrame& frame,
-                    const std::function<void()>& toDashboard, PaintWatch& paints, StallWatch& stalls,
-                    QElapsedTimer& clock);
-}  // namespace
-
-int main(int argc, char** argv) {
-    mwbench::prepareScreenBench();
-    QApplication app(argc, argv);
-    mwbench::styleScreenBench(app);
-    mwbench::BenchShop shop;
-    mwbench::seedCatalog(*shop.db, kProducts, kCategories);
-    mw::registerCheckoutScreens();
-    mw::registerBackofficeScreens();
-    mw::registerReportsScreens();
-
-    mw::DispatcherApiClient floorClient(*shop.api);
-    mw::AppState state(std::make_unique<mw::DispatcherApiClient>(*shop.api));
-    state.signIn(QStringLiteral("owner"), QStringLiteral("secret1"));
-    spinUntil([&] { return !state.shop().shopProfile().empty(); });
-    state.api().post("/shifts/open", Json{{"opening_float", 20}});
-
-    mw::NavigationFrame frame(state, {}, nullptr, QStringLiteral("Dashboard"));
-    frame.resize(1280, 800);
-    frame.show();
-    QElapsedTimer clock;
-    PaintWatch paints(clock);
-    StallWatch stalls;
-
+// The shop the visits and the sales are timed on: a catalogue of `products`, signed in as its
+// owner with the till open, in the program's frame on the dashboard.
+struct TillShop {
+    explicit TillShop(int products) : products(products) {
+        mwbench::seedCatalog(*shop.db, products, kCategories);
+        state.signIn(QStringLiteral("owner"), QStringLiteral("secret1"));
+        spinUntil([&] { return !state.shop().shopProfile().empty(); });
+        state.api().post("/shifts/open", Json{{"opening_float", 20}});
+        frame.resize(1280, 800);
+        frame.show();
+    }
     // Back on the dashboard, loaded and painted, before each choice.
-    const auto toDashboard = [&] {
+    void toDashboard() {
         frame.openSection(QStringLiteral("Dashboard"));
         QElapsedTimer settle;
         settle.start();
         while (settle.elapsed() < 300)
             QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    };
+    }
 
-    Spread tillFirst, tillReady, tillStall, inventoryFirst, inventoryRows, floor;
+    int products;
+    mwbench::BenchShop shop;
+    mw::DispatcherApiClient floorClient{*shop.api};
+    mw::AppState state{std::make_unique<mw::DispatcherApiClient>(*shop.api)};
+    mw::NavigationFrame frame{state, {}, nullptr, QStringLiteral("Dashboard")};
+};
+
+// The aim for the longest time the window may not answer while a catalogue of this size loads.
+double freezeAimMs(int products) {
+    return products <= kProducts ? 100 : 200;
+}
+
+// Choosing Checkout, then Inventory, on the dashboard, kRounds times: the first visit of each
+// (nothing read yet) apart from the later ones. Answers false when a screen did not come up.
+bool benchVisits(TillShop& t) {
+    mw::NavigationFrame& frame = t.frame;
+    QElapsedTimer clock;
+    PaintWatch paints(clock);
+    StallWatch stalls;
+    Spread tillFirst, tillReady, tillStall, laterReady, laterStall, inventoryFirst, inventoryRows,
+        inventoryStall, floor;
+    double firstReady = 0, firstStall = 0, firstInventoryRows = 0, firstInventoryStall = 0;
     for (int round = 0; round < kRounds; ++round) {
         // The floor in the same round: the till's catalogue request alone, through the same client.
-        {
+        if (round > 0) {
             Json reply;  // freed after the clock stops
             QElapsedTimer f;
             f.start();
-            reply = floorClient.get("/products");
+            reply = t.floorClient.get("/products");
             floor.add(f.nsecsElapsed() / 1e6);
         }
 
-        toDashboard();
+        t.toDashboard();
         paints.arm(
             [&](QObject* o) { return inside(o, frame.currentScreen()) && frame.currentKey() == "Checkout"; });
         clock.start();
-        frame.openSection(QStringLiteral("Checkout"));
         stalls.start();
+        frame.openSection(QStringLiteral("Checkout"));
         auto* till = qobject_cast<mw::SellScreen*>(frame.currentScreen());
         if (!till) {
             std::printf("Checkout made no till.\n");
-            return 1;
+            return false;
         }
         spinUntil([&] { return paints.paintedAt >= 0; });
         tillFirst.add(paints.paintedAt);
@@ -199,18 +201,26 @@ int main(int argc, char** argv) {
         paints.arm([&](QObject* o) { return inside(o, till->grid()); });
         spinUntil([&] { return paints.paintedAt >= 0; });
         stalls.stop();
+        if (round == 0) {
+            firstReady = paints.paintedAt;
+            firstStall = stalls.longest;
+        } else {
+            laterReady.add(paints.paintedAt);
+            laterStall.add(stalls.longest);
+        }
         tillReady.add(paints.paintedAt);
         tillStall.add(stalls.longest);
-        if (till->gridModel()->rowCount() != kProducts) {
-            std::printf("The till lists %d products, not %d.\n", till->gridModel()->rowCount(), kProducts);
-            return 1;
+        if (till->gridModel()->rowCount() != t.products) {
+            std::printf("The till lists %d products, not %d.\n", till->gridModel()->rowCount(), t.products);
+            return false;
         }
 
-        toDashboard();
+        t.toDashboard();
         paints.arm([&](QObject* o) {
             return inside(o, frame.currentScreen()) && frame.currentKey() == "Inventory";
         });
         clock.start();
+        stalls.start();
         frame.openSection(QStringLiteral("Inventory"));
         spinUntil([&] { return paints.paintedAt >= 0; });
         inventoryFirst.add(paints.paintedAt);
@@ -223,67 +233,127 @@ int main(int argc, char** argv) {
         QPointer<QWidget> rows = products->table()->view()->viewport();
         paints.arm([&](QObject* o) { return inside(o, rows); });
         spinUntil([&] { return paints.paintedAt >= 0; });
-        inventoryRows.add(paints.paintedAt);
+        stalls.stop();
+        if (round == 0) {
+            firstInventoryRows = paints.paintedAt;
+            firstInventoryStall = stalls.longest;
+        } else {
+            inventoryRows.add(paints.paintedAt);
+            inventoryStall.add(stalls.longest);
+        }
     }
-    std::printf("%d products; GET /products alone: fastest %.0f ms\n", kProducts, floor.fastest);
+    const double aim = freezeAimMs(t.products);
+    std::printf("%d products; GET /products alone: fastest %.0f ms\n", t.products, floor.fastest);
     std::printf(
         "Checkout to the first painted change: fastest %.0f ms, slowest %.0f ms (aim <= %.0f ms) %s\n",
         tillFirst.fastest, tillFirst.slowest, kAimMs, verdict(tillFirst.slowest, kAimMs));
     std::printf(
-        "Checkout to the till ready (grid painted): fastest %.0f ms, slowest %.0f ms; ratio to "
-        "GET /products %.2f (aim <= 1.5) %s\n",
-        tillReady.fastest, tillReady.slowest, tillReady.fastest / floor.fastest,
-        verdict(tillReady.fastest / floor.fastest, 1.5));
+        "Checkout to the till ready (grid painted): first visit %.0f ms; later visits fastest %.0f ms, "
+        "slowest %.0f ms; ratio to GET /products %.2f (aim <= 1.5) %s\n",
+        firstReady, laterReady.fastest, laterReady.slowest, laterReady.fastest / floor.fastest,
+        verdict(laterReady.fastest / floor.fastest, 1.5));
     std::printf(
-        "  the longest the window did not answer while the till loaded: fastest %.0f ms, slowest %.0f ms\n",
-        tillStall.fastest, tillStall.slowest);
-    {
-        // Where the till's load goes: its requests on the window's thread, then reading the
-        // products in (on a worker).
-        QElapsedTimer part;
-        part.start();
-        Json products = floorClient.get("/products");
-        double requests = part.nsecsElapsed() / 1e6;
-        std::printf("  of which GET /products %.0f ms", requests);
-        for (const char* path : {"/pos/config", "/shifts/current", "/modifier-groups", "/product-modifiers",
-                                 "/uom-meta", "/product-extras", "/recipes"}) {
-            part.restart();
-            (void)floorClient.get(path);
-            const double ms = part.nsecsElapsed() / 1e6;
-            requests += ms;
-            std::printf(", %s %.1f ms", path, ms);
-        }
-        std::printf("\n");
-        // Reading them in as the till does (two halves at once, on a worker), fastest of three,
-        // against one pass.
-        double onePass = 1e300, halves = 1e300;
-        for (int i = 0; i < 3; ++i) {
-            part.restart();
-            {
-                const std::vector<mw::CatalogProduct> read =
-                    mw::CatalogProduct::listFromJson(products.at("data"));
-                (void)mw::ProductGridModel::keysOf(read);
-                onePass = std::min(onePass, part.nsecsElapsed() / 1e6);
-            }
-            part.restart();
-            {
-                const mw::BuiltCatalog built = mw::BuiltCatalog::fromList(products.at("data"));
-                halves = std::min(halves, part.nsecsElapsed() / 1e6);
-            }
-        }
-        std::printf(
-            "  of which: the till's eight requests %.0f ms, reading the products in and their search texts "
-            "%.0f ms (in one pass: %.0f ms)\n",
-            requests, halves, onePass);
-    }
+        "  the longest the window did not answer while the till loaded: first visit %.0f ms, later visits "
+        "up to %.0f ms (aim < %.0f ms) %s\n",
+        firstStall, laterStall.slowest, aim, verdict(std::max(firstStall, laterStall.slowest), aim - 0.5));
     std::printf(
         "Inventory to the first painted change: fastest %.0f ms, slowest %.0f ms (aim <= %.0f ms) %s\n",
         inventoryFirst.fastest, inventoryFirst.slowest, kAimMs, verdict(inventoryFirst.slowest, kAimMs));
-    std::printf("Inventory to the first rows painted: fastest %.0f ms, slowest %.0f ms\n",
-                inventoryRows.fastest, inventoryRows.slowest);
+    std::printf(
+        "Inventory to the first rows painted: first visit %.0f ms; later visits fastest %.0f ms, slowest "
+        "%.0f ms\n",
+        firstInventoryRows, inventoryRows.fastest, inventoryRows.slowest);
+    std::printf(
+        "  the longest the window did not answer while Inventory loaded: first visit %.0f ms, later visits "
+        "up to %.0f ms (aim < %.0f ms) %s\n",
+        firstInventoryStall, inventoryStall.slowest, aim,
+        verdict(std::max(firstInventoryStall, inventoryStall.slowest), aim - 0.5));
+    return true;
+}
 
-    // Sales, one after the other on the till: each pays one product by card.
-    toDashboard();
+// A scan of a product's barcode at the till, Enter to the line in the cart, for products spread
+// over the catalogue.
+bool benchScans(TillShop& t) {
+    t.toDashboard();
+    t.frame.openSection(QStringLiteral("Checkout"));
+    auto* till = qobject_cast<mw::SellScreen*>(t.frame.currentScreen());
+    spinUntil([&] { return till && till->view() == mw::SellScreen::View::Selling; });
+    if (!till || till->view() != mw::SellScreen::View::Selling)
+        return false;
+    QLineEdit* field = till->searchField();
+    Spread scans;
+    for (int i = 0; i < 6; ++i) {
+        const mw::CatalogProduct& product =
+            till->state().catalog.at(static_cast<std::size_t>((i * 7 + 3) * t.products / 43));
+        // Typed in before the clock starts, as a scanner types the digits; Enter is the scan.
+        field->setText(QString::fromStdString(*product.variants.front().barcode));
+        QCoreApplication::processEvents();
+        const std::size_t before = till->state().cart.size();
+        QElapsedTimer clock;
+        clock.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &press);
+        spinUntil([&] { return till->state().cart.size() > before; });
+        const double ms = clock.nsecsElapsed() / 1e6;
+        if (till->state().cart.size() <= before) {
+            std::printf("The scan added nothing.\n");
+            return false;
+        }
+        if (i > 0)
+            scans.add(ms);  // the first warms the stock request's statements
+    }
+    std::printf(
+        "A scan at %d products, Enter to the cart line: fastest %.1f ms, slowest %.1f ms (aim < 50 ms) %s\n",
+        t.products, scans.fastest, scans.slowest, verdict(scans.slowest, 49.99));
+    till->state().clearSale();
+    return true;
+}
+
+// Where the till's load goes: each of its requests, then reading the products in (on a worker).
+void benchTillParts(TillShop& t) {
+    QElapsedTimer part;
+    part.start();
+    Json products = t.floorClient.get("/products");
+    double requests = part.nsecsElapsed() / 1e6;
+    std::printf("  of which GET /products %.0f ms (on a worker)", requests);
+    for (const char* path : {"/pos/config", "/shifts/current", "/modifier-groups", "/product-modifiers",
+                             "/uom-meta", "/product-extras", "/recipes"}) {
+        part.restart();
+        (void)t.floorClient.get(path);
+        const double ms = part.nsecsElapsed() / 1e6;
+        requests += ms;
+        std::printf(", %s %.1f ms", path, ms);
+    }
+    std::printf("\n");
+    // Reading them in as the till does (two halves at once, on a worker), fastest of three,
+    // against one pass.
+    double onePass = 1e300, halves = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        part.restart();
+        {
+            const std::vector<mw::CatalogProduct> read =
+                mw::CatalogProduct::listFromJson(products.at("data"));
+            (void)mw::ProductGridModel::keysOf(read);
+            onePass = std::min(onePass, part.nsecsElapsed() / 1e6);
+        }
+        part.restart();
+        {
+            const mw::BuiltCatalog built = mw::BuiltCatalog::fromList(products.at("data"));
+            halves = std::min(halves, part.nsecsElapsed() / 1e6);
+        }
+    }
+    std::printf(
+        "  of which: the till's eight requests %.0f ms, reading the products in, their search texts and the "
+        "scan's index %.0f ms (in one pass, without the index: %.0f ms)\n",
+        requests, halves, onePass);
+}
+
+// Sales, one after the other on the till: each pays one product by card.
+bool benchSales(TillShop& t) {
+    mw::NavigationFrame& frame = t.frame;
+    QElapsedTimer clock;
+    PaintWatch paints(clock);
+    t.toDashboard();
     frame.openSection(QStringLiteral("Checkout"));
     auto* till = qobject_cast<mw::SellScreen*>(frame.currentScreen());
     spinUntil([&] { return till->view() == mw::SellScreen::View::Selling; });
@@ -344,7 +414,7 @@ int main(int argc, char** argv) {
                         dialogAt, newSaleAt, paints.paintedAt, till->state().cart.size());
             for (QLabel* label : frame.findChildren<QLabel*>(QStringLiteral("snackBarMessage")))
                 std::printf("  %s\n", qPrintable(label->text()));
-            return 1;
+            return false;
         }
         if (sale == 0)
             continue;  // the first sale warms the route's statements
@@ -364,8 +434,43 @@ int main(int argc, char** argv) {
     std::printf(
         "  and \"New sale\" to the till painted for the next customer: fastest %.0f ms, slowest %.0f ms\n",
         toNext.fastest, toNext.slowest);
+    return true;
+}
 
-    benchLongLists(shop, frame, toDashboard, paints, stalls, clock);
+}  // namespace
+
+namespace {
+// The lists of a shop with years of trade, after the till's rows (defined at the end).
+void benchLongLists(mwbench::BenchShop& shop, mw::NavigationFrame& frame,
+                    const std::function<void()>& toDashboard, PaintWatch& paints, StallWatch& stalls,
+                    QElapsedTimer& clock);
+}  // namespace
+
+int main(int argc, char** argv) {
+    mwbench::prepareScreenBench();
+    QApplication app(argc, argv);
+    mwbench::styleScreenBench(app);
+    mw::registerCheckoutScreens();
+    mw::registerBackofficeScreens();
+    mw::registerReportsScreens();
+    {
+        TillShop shop(kProducts);
+        if (!benchVisits(shop))
+            return 1;
+        benchTillParts(shop);
+        if (!benchScans(shop) || !benchSales(shop))
+            return 1;
+        QElapsedTimer clock;
+        PaintWatch paints(clock);
+        StallWatch stalls;
+        benchLongLists(
+            shop.shop, shop.frame, [&shop] { shop.toDashboard(); }, paints, stalls, clock);
+    }
+    {
+        TillShop shop(kBigCatalogue);
+        if (!benchVisits(shop) || !benchScans(shop))
+            return 1;
+    }
     return 0;
 }
 

@@ -185,4 +185,39 @@ sqlite3* openDbFile(const std::string& path, const std::string& key) {
     return h;
 }
 
+std::string databaseFileOf(const Db& db) {
+    const char* file = sqlite3_db_filename(db.handle(), "main");
+    return file ? std::string(file) : std::string();
+}
+
+namespace {
+
+std::unique_ptr<Db> openAnotherConnection(const std::string& path, const std::optional<std::string>& key,
+                                          bool readOnly) {
+    std::error_code ec;
+    if (path.empty() || !fs::exists(path, ec))
+        throw ShopDataError("There is no shop set up yet.");
+    auto other = std::make_unique<Db>(openConnection(path), key);
+    if (key)
+        applyKey(other->handle(), *key);
+    if (readOnly)
+        other->execute("PRAGMA query_only = ON");
+    else
+        other->execute("PRAGMA foreign_keys = ON");
+    other->execute("PRAGMA busy_timeout = 5000");
+    // As the window's connection: a catalogue read again is decrypted once.
+    other->execute("PRAGMA cache_size = -65536");
+    return other;
+}
+
+}  // namespace
+
+std::unique_ptr<Db> openReadConnection(const std::string& path, const std::optional<std::string>& key) {
+    return openAnotherConnection(path, key, true);
+}
+
+std::unique_ptr<Db> openWorkConnection(const std::string& path, const std::optional<std::string>& key) {
+    return openAnotherConnection(path, key, false);
+}
+
 }  // namespace mw

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,6 +34,14 @@ class CountingApiClient : public mw::ApiClient {
     std::optional<std::string> token() const override { return inner_.token(); }
     std::string baseUrl() const override { return inner_.baseUrl(); }
     mw::ApiDispatcher* localDispatcher() override { return overHttp ? nullptr : inner_.localDispatcher(); }
+    // The inner client's reader, its calls counted, failed, refused and rewritten as the
+    // window's are (the hooks then run on the worker).
+    std::shared_ptr<mw::ApiClient> readerForWorker() override {
+        std::shared_ptr<mw::ApiClient> reader = overHttp ? nullptr : inner_.readerForWorker();
+        if (!reader)
+            return nullptr;
+        return std::make_shared<Reader>(*this, std::move(reader));
+    }
 
     int count(const std::string& method, const std::string& path) const {
         auto it = counts.find(method + " " + path);
@@ -61,9 +71,35 @@ class CountingApiClient : public mw::ApiClient {
     std::function<void(const std::string& key)> before;
 
   private:
+    class Reader : public mw::ApiClient {
+      public:
+        Reader(CountingApiClient& counting, std::shared_ptr<mw::ApiClient> inner)
+            : counting_(counting), inner_(std::move(inner)) {}
+        mw::Json get(const std::string& path) override {
+            return counting_.call("GET", path, [&] { return inner_->get(path); });
+        }
+        mw::Json post(const std::string& path, const mw::Json& body) override {
+            return inner_->post(path, body);
+        }
+        mw::Json put(const std::string& path, const mw::Json& body) override {
+            return inner_->put(path, body);
+        }
+        mw::Json del(const std::string& path) override { return inner_->del(path); }
+        void setToken(std::optional<std::string> token) override { inner_->setToken(std::move(token)); }
+        std::optional<std::string> token() const override { return inner_->token(); }
+        std::string baseUrl() const override { return inner_->baseUrl(); }
+
+      private:
+        CountingApiClient& counting_;
+        std::shared_ptr<mw::ApiClient> inner_;
+    };
+
     mw::Json call(const std::string& method, const std::string& path, const std::function<mw::Json()>& go) {
         const std::string key = method + " " + path;
-        ++counts[key];
+        {
+            std::lock_guard lock(countsMutex_);
+            ++counts[key];
+        }
         if (before)
             before(key);
         for (const auto& prefix : failing) {
@@ -81,6 +117,7 @@ class CountingApiClient : public mw::ApiClient {
     }
 
     mw::ApiClient& inner_;
+    std::mutex countsMutex_;  // a worker's reads count too
 };
 
 }  // namespace mwtest

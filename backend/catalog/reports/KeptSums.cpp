@@ -390,7 +390,8 @@ class Gatherer {
 
 // Gathers the counted sales that `salesFilter` (a condition on "s", or "") leaves, and answers
 // how many of them have no stored date to bucket.
-std::int64_t gather(Db& db, const std::string& salesFilter, Sink& sink) {
+std::int64_t gather(Db& db, const std::string& salesFilter, Sink& sink,
+                    const std::function<void(std::int64_t rowsRead)>& progress = nullptr) {
     struct Stream {
         int family;
         std::string sql;
@@ -414,15 +415,20 @@ std::int64_t gather(Db& db, const std::string& salesFilter, Sink& sink) {
              salesFilter + order},
     };
     std::int64_t undated = 0;
+    std::int64_t read = 0;
     for (const Stream& stream : streams) {
         Gatherer gatherer(stream.family, sink);
         RowStream rows(db, stream.sql, Json::array());
+        if (progress)
+            progress(read);
         RowStream::Number numbers[3];
         const int sums = sumsOf(stream.family);
         while (rows.next()) {
             for (int i = 0; i < sums; ++i)
                 numbers[i] = rows.number(4 + i);
             gatherer.add(rows.integer(0), rows.text(1), rows.text(2), rows.integer(3), numbers);
+            if (progress && ++read % 8192 == 0)
+                progress(read);
         }
         gatherer.finish();
         if (stream.family == kCashiers)
@@ -547,6 +553,80 @@ bool scanOnly() {
 
 void bringUpToDate(Db& db) {
     upToDate(db);
+}
+
+bool needsBuilding(Db& db) {
+    const State s = readState(db);
+    return s.stale || s.queued > kFoldLimit;
+}
+
+bool buildAside(Db& db, const std::function<void(double done)>& progress) {
+    // Marked as being built: a change to a summed sale meanwhile marks the sums stale again (1),
+    // which the last step sees. Anyone else reads 2 as stale and builds them as before.
+    bool wanted = false;
+    db.transaction([&] {
+        wanted = needsBuilding(db);
+        if (wanted)
+            db.execute("UPDATE kept_sums_state SET stale = 2 WHERE id = 1");
+    });
+    if (!wanted)
+        return true;
+
+    // Gathered under one read snapshot into tables of this connection's own (the unqualified
+    // name finds the temporary table first), so no writer waits meanwhile.
+    db.execute("DROP TABLE IF EXISTS temp.kept_sums");
+    db.execute("DROP TABLE IF EXISTS temp.kept_sums_seen");
+    db.execute("CREATE TEMP TABLE kept_sums AS SELECT * FROM main.kept_sums WHERE 0");
+    db.execute(
+        "CREATE UNIQUE INDEX temp.kept_sums_key ON kept_sums (family, tenant_id, level, period, kind, ref)");
+    std::int64_t undated = 0;
+    db.execute("BEGIN");
+    try {
+        db.execute("CREATE TEMP TABLE kept_sums_seen AS SELECT sale_id FROM main.kept_sums_queue");
+        const double total = std::max<double>(
+            1.0, static_cast<double>(toInt(db.scalar("SELECT (SELECT COUNT(*) FROM main.sale_lines) + "
+                                                     "(SELECT COUNT(*) FROM main.payments) + "
+                                                     "(SELECT COUNT(*) FROM main.sales)"))));
+        Writer writer(db);
+        undated = gather(db, "", writer, [&](std::int64_t rows) {
+            if (progress)
+                progress(std::min(0.95, 0.95 * static_cast<double>(rows) / total));
+        });
+        db.execute("COMMIT");
+    } catch (...) {
+        db.execute("ROLLBACK");
+        db.execute("DROP TABLE IF EXISTS temp.kept_sums");
+        db.execute("DROP TABLE IF EXISTS temp.kept_sums_seen");
+        throw;
+    }
+
+    // Then put in place in one short write, unless a summed sale changed meanwhile. Sales added
+    // meanwhile stay queued, to be folded in by the next report.
+    bool placed = false;
+    try {
+        db.transaction([&] {
+            const Json stale = db.scalar("SELECT stale FROM main.kept_sums_state WHERE id = 1");
+            if (toInt(stale) != 2)
+                return;
+            db.execute("DELETE FROM main.kept_sums");
+            db.execute("INSERT INTO main.kept_sums SELECT * FROM temp.kept_sums");
+            db.execute(
+                "DELETE FROM main.kept_sums_queue WHERE sale_id IN (SELECT sale_id FROM "
+                "temp.kept_sums_seen)");
+            db.execute("UPDATE main.kept_sums_state SET stale = 0, undated = ? WHERE id = 1",
+                       Json::array({undated}));
+            placed = true;
+        });
+    } catch (...) {
+        db.execute("DROP TABLE IF EXISTS temp.kept_sums");
+        db.execute("DROP TABLE IF EXISTS temp.kept_sums_seen");
+        throw;
+    }
+    db.execute("DROP TABLE IF EXISTS temp.kept_sums");
+    db.execute("DROP TABLE IF EXISTS temp.kept_sums_seen");
+    if (progress)
+        progress(1.0);
+    return placed;
 }
 
 bool answersAllTime(Db& db) {

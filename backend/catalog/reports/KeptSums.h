@@ -16,6 +16,7 @@
 #include "backend/catalog/reports/SaleLineTotals.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -66,6 +67,15 @@ Pieces piecesOf(Db& db, const std::string& from, const std::string& before, bool
 
 // Folds the queued sales into the sums, or rebuilds them when marked; in a transaction.
 void bringUpToDate(Db& db);
+// Whether the sums must be built afresh before a report reads them (marked, or more sales
+// queued than are worth folding in one by one): seconds of work on a shop with years of trade.
+bool needsBuilding(Db& db);
+// Builds them afresh on db, a connection of the caller's own (a worker's), telling how far it
+// is (0 to 1) as it goes. The sales are read under one read snapshot while nobody waits, then
+// the sums are put in place in one short write, unless a summed sale was changed meanwhile:
+// then it answers false and leaves them marked, for the next report to build as before. Sales
+// added meanwhile stay queued. Answers true when nothing needed building.
+bool buildAside(Db& db, const std::function<void(double done)>& progress = nullptr);
 // Whether the kept sums answer all-time questions now (brings them up to date first).
 bool answersAllTime(Db& db);
 

@@ -216,13 +216,14 @@ ProductsScreen::ProductsScreen(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     page_ = new ListPage(QStringLiteral("productsBody"), this);
-    // The rows are read and their texts made on a worker, in the money format and language of
-    // the moment the reply came.
-    page_->setSource<BuiltRows>(
-        [withVendors = withVendors_] {
+    // The catalogue is asked for, read and its texts made on a worker with a read connection of
+    // its own, in the money format and language of the moment the reply came.
+    page_->setReadSource<BuiltRows>(
+        AppState::instance().api(),
+        [withVendors = withVendors_]() -> ScreenCall::ReadLine::Read {
             const bool vendors = vendorsOn();
             withVendors->store(vendors);
-            return ProductsScreenState::fetch(AppState::instance().api(), vendors);
+            return [vendors](ApiClient& api) { return ProductsScreenState::fetch(api, vendors); };
         },
         [money = MoneyFormat::current(), noCode = mw::tr("no barcode"),
          withVendors = withVendors_](Json& replies) {

@@ -134,7 +134,7 @@ void CartController::addToCart(const CatalogProduct& product, std::optional<doub
 void CartController::lookupBarcode(const QString& text) {
     if (!screen_)
         return;
-    const BarcodeMatch match = matchBarcode(text, state_.catalog);
+    const BarcodeMatch match = matchBarcode(text, state_.catalog, &state_.barcodes);
     QLineEdit* field = screen_->searchField();
     switch (match.kind) {
         case BarcodeMatch::Kind::Nothing:

@@ -2,6 +2,7 @@
 // What Enter in the search and scan field means for the catalogue: an exact barcode or SKU,
 // then a scale code with its weight, then a single name that contains the text.
 #include "app/records/CatalogProduct.h"
+#include "screens/checkout/scan/BarcodeIndex.h"
 
 #include <QString>
 
@@ -23,7 +24,9 @@ struct BarcodeMatch {
     QString message;
 };
 
-// products: the whole catalogue in its order; the answer points into it.
-BarcodeMatch matchBarcode(const QString& text, const std::vector<CatalogProduct>& products);
+// products: the whole catalogue in its order; the answer points into it. index, when it serves
+// products, finds the codes without a walk; the answer is the same.
+BarcodeMatch matchBarcode(const QString& text, const std::vector<CatalogProduct>& products,
+                          const BarcodeIndex* index = nullptr);
 
 }  // namespace mw

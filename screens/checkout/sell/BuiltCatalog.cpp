@@ -55,6 +55,7 @@ BuiltCatalog BuiltCatalog::fromList(const Json& list) {
     built.gridKeys = std::move(head.keys);
     built.gridKeys.reserve(list.size());
     std::move(tail.keys.begin(), tail.keys.end(), std::back_inserter(built.gridKeys));
+    built.barcodes = BarcodeIndex::of(built.products);
     head.categories.merge(tail.categories);
     // std::set<std::string> orders by bytes; UTF-8 keeps the order of character codes.
     built.categories.reserve(static_cast<int>(head.categories.size()));

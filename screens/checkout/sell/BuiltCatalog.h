@@ -1,8 +1,9 @@
 #pragma once
 // What the till makes of the products' reply before it shows them: the products, their
-// categories and the grid's search texts. Made on a worker, touching nothing else.
+// categories, the grid's search texts and the scan's index. Made on a worker, touching nothing else.
 #include "app/records/CatalogProduct.h"
 #include "core/values/Json.h"
+#include "screens/checkout/scan/BarcodeIndex.h"
 #include "screens/checkout/sell/ProductGridModel.h"
 
 #include <QStringList>
@@ -16,6 +17,7 @@ struct BuiltCatalog {
     std::vector<CatalogProduct> products;  // in the order of the list
     QStringList categories;                // their names, sorted by character codes
     std::vector<ProductGridModel::Keys> gridKeys;
+    BarcodeIndex barcodes;  // of products
     // The reply it was read from, when its maker keeps it to free it later.
     std::shared_ptr<Json> reply;
 

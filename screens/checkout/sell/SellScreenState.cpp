@@ -9,6 +9,7 @@
 #include "screens/checkout/sell/BuiltCatalog.h"
 #include "screens/checkout/sell/RefreshShift.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -69,6 +70,12 @@ SellScreenState::SellScreenState(AppState& appState, QObject* parent)
 
 SellScreenState::~SellScreenState() {
     dispose();
+    // A big catalogue takes a while to free: a worker frees it, so the screen chosen next paints
+    // and answers meanwhile.
+    auto held = std::make_shared<std::pair<std::vector<CatalogProduct>, BarcodeIndex>>(std::move(catalog),
+                                                                                       std::move(barcodes));
+    if (QCoreApplication::instance())
+        JobRunner::freeLater(QCoreApplication::instance(), std::move(held), 0);
 }
 
 void SellScreenState::dispose() {
@@ -92,24 +99,27 @@ void SellScreenState::clearSale() {
 
 void SellScreenState::setCatalogPage(ListPage* page) {
     catalogPage_ = page;
-    // Reading the products in, their categories and the grid's search texts take a quarter of
-    // the request's time on a big catalogue: a worker does them, so the window answers
-    // meanwhile. Freeing the reply takes as long again, and freed on a worker while the window
-    // lays the till out it slows that down (both wait on the same heap): it is freed once the
-    // till is up.
-    page->setSource<BuiltCatalog>([this] { return fetchCatalog(); },
-                                  [](Json& reply) {
-                                      BuiltCatalog built = BuiltCatalog::fromList(sellDataOf(reply));
-                                      built.reply = std::make_shared<Json>(std::move(reply));
-                                      return built;
-                                  },
-                                  [this](BuiltCatalog& built) {
-                                      catalog = std::move(built.products);
-                                      categories_ = std::move(built.categories);
-                                      gridKeys_ = std::move(built.gridKeys);
-                                      JobRunner::freeLater(this, std::move(built.reply));
-                                      return true;
-                                  });
+    // The products' request, reading the products in, their categories, the grid's search
+    // texts and the scan's index are done on a worker with a read connection of its own, so
+    // the window never waits for the catalogue. Freeing the reply takes as long again, and
+    // freed on a worker while the window lays the till out it slows that down (both wait on
+    // the same heap): it is freed once the till is up.
+    page->setReadSource<BuiltCatalog>(
+        appState_.api(), [] { return [](ApiClient& api) { return api.get("/products"); }; },
+        [](Json& reply) {
+            BuiltCatalog built = BuiltCatalog::fromList(sellDataOf(reply));
+            built.reply = std::make_shared<Json>(std::move(reply));
+            return built;
+        },
+        [this](BuiltCatalog& built) {
+            loadTillParts();
+            catalog = std::move(built.products);
+            barcodes = std::move(built.barcodes);
+            categories_ = std::move(built.categories);
+            gridKeys_ = std::move(built.gridKeys);
+            JobRunner::freeLater(this, std::move(built.reply));
+            return true;
+        });
     connect(page, &ListPage::statusChanged, this, [this](ListPage::Status status) {
         catalogStatus = status == ListPage::Status::Loading  ? CatalogStatus::Loading
                         : status == ListPage::Status::Failed ? CatalogStatus::Failed
@@ -126,8 +136,7 @@ void SellScreenState::reloadCatalog() {
         catalogPage_->reload();
 }
 
-Json SellScreenState::fetchCatalog() {
-    Json products = appState_.api().get("/products");
+void SellScreenState::loadTillParts() {
     const Json config = appState_.api().get("/pos/config");
     refreshShift(appState_);
 
@@ -137,7 +146,6 @@ Json SellScreenState::fetchCatalog() {
         currencySymbol = QString::fromStdString(symbol);
 
     loadCatalogExtras();
-    return products;
 }
 
 std::vector<ProductGridModel::Keys> SellScreenState::takeGridKeys() {

@@ -11,6 +11,7 @@
 #include "app/records/CatalogProduct.h"
 #include "core/values/Json.h"
 #include "screens/checkout/customers/Customer.h"
+#include "screens/checkout/scan/BarcodeIndex.h"
 #include "screens/checkout/sell/ProductGridModel.h"
 
 #include <QObject>
@@ -55,6 +56,8 @@ class SellScreenState : public QObject {
     CatalogStatus catalogStatus = CatalogStatus::Loading;
     QString catalogError;
     std::vector<CatalogProduct> catalog;
+    // The scan's index of catalog, built with it.
+    BarcodeIndex barcodes;
 
     std::vector<CartLine> cart;
     double saleDiscount = 0;
@@ -130,9 +133,9 @@ class SellScreenState : public QObject {
     void stockChanged();
 
   private:
-    // The load's requests, on the window's thread: products, till configuration and the till,
-    // then the extras; answers the products' reply.
-    Json fetchCatalog();
+    // The load's small requests, on the window's thread once the products are read: till
+    // configuration and the till, then the extras.
+    void loadTillParts();
 
     AppState& appState_;
     QPointer<ListPage> catalogPage_;

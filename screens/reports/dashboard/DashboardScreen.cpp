@@ -2,6 +2,7 @@
 
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
+#include "app/state/ReportSums.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/SectionCard.h"
@@ -31,6 +32,7 @@
 #include <exception>
 #include <functional>
 #include <numeric>
+#include <string>
 #include <utility>
 
 namespace mw {
@@ -154,8 +156,29 @@ DashboardScreen::DashboardScreen(ScreenRegistry::OpenSection onOpenSection, QWid
             return true;
         });
     page_->setViews(mw::tr("Could not load the dashboard."), {}, [this] { return content(); });
+    preparing_ = dashboardLabel(QString(), "dashboardPreparing", this);
+    preparing_->setAlignment(Qt::AlignCenter);
+    preparing_->hide();
+    column->addWidget(preparing_);
     column->addWidget(page_);
-    reload();
+    // A shop whose report figures must be built first (years of trade from before they were
+    // kept) waits for them under the spinner, told how far the work is, and loads once they
+    // are there: the window answers meanwhile.
+    const bool waits = ReportSums::prepare(
+        this, AppState::instance().api(), [this](double done) { showPreparing(done); },
+        [this] {
+            preparing_->hide();
+            reload();
+        });
+    if (!waits)
+        reload();
+}
+
+void DashboardScreen::showPreparing(double done) {
+    const int percent = std::clamp(static_cast<int>(done * 100), 0, 100);
+    preparing_->setText(
+        mw::tr("Preparing the report figures ({percent}%)…", {{"percent", std::to_string(percent)}}));
+    preparing_->show();
 }
 
 void DashboardScreen::reload() {

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class QLabel;
+
 namespace mw {
 
 class ListPage;
@@ -28,11 +30,14 @@ class DashboardScreen : public QWidget {
     QWidget* content();
     QWidget* header(QWidget* parent);
     void open(const QString& section);
+    // The line over the spinner while the report figures are being prepared; hidden after.
+    void showPreparing(double done);
 
     ScreenRegistry::OpenSection onOpenSection_;
     DashboardScreenState state_;
     std::vector<AttentionItem> pendingAttention_;
     ListPage* page_ = nullptr;
+    QLabel* preparing_ = nullptr;
 };
 
 }  // namespace mw

@@ -13,6 +13,9 @@
 
 #include <sys/stat.h>
 
+#include <future>
+#include <thread>
+
 using mw::Json;
 
 namespace {
@@ -117,6 +120,70 @@ class TestAuthSession : public QObject {
         } catch (const mw::ApiError& e) {
             QCOMPARE(e.status, 401);
         }
+    }
+
+    // A worker's reader goes through a connection of its own: it is signed in as the client was
+    // when it was made, sees every commit but none still open, and refuses every write.
+    void readerForWorkerReadsCommittedDataOnly() {
+        mw::DispatcherApiClient api(*backend->dispatcher);
+        mw::PreferenceStore store;
+        mw::AuthSession session(api, store);
+        session.login("owner", "secret1");
+        api.post("/categories", Json{{"name", "Tea"}});
+        const std::shared_ptr<mw::ApiClient> reader = api.readerForWorker();
+        QVERIFY(reader);
+        QVERIFY(!reader->localDispatcher());
+
+        auto onWorker = [&reader](std::function<Json(mw::ApiClient&)> work) {
+            return std::async(std::launch::async, [&] { return work(*reader); }).get();
+        };
+        auto names = [](const Json& reply) {
+            QStringList out;
+            for (const Json& row : reply.at("data"))
+                out << QString::fromStdString(row.at("name").get<std::string>());
+            out.sort();
+            return out.join(',');
+        };
+        QCOMPARE(names(onWorker([](mw::ApiClient& r) { return r.get("/categories"); })),
+                 QStringLiteral("Tea"));
+
+        // A write still open on the window's connection is neither seen nor waited for.
+        backend->db->execute("BEGIN IMMEDIATE");
+        backend->db->execute("UPDATE categories SET name = 'Coffee'");
+        QCOMPARE(names(onWorker([](mw::ApiClient& r) { return r.get("/categories"); })),
+                 QStringLiteral("Tea"));
+        backend->db->execute("COMMIT");
+        api.post("/categories", Json{{"name", "Milk"}});
+        QCOMPARE(names(onWorker([](mw::ApiClient& r) { return r.get("/categories"); })),
+                 QStringLiteral("Coffee,Milk"));
+
+        for (const auto& write : std::vector<std::function<Json(mw::ApiClient&)>>{
+                 [](mw::ApiClient& r) {
+                     return r.post("/categories", Json{{"name", "Sugar"}});
+                 },
+                 [](mw::ApiClient& r) {
+                     return r.put("/categories/1", Json{{"name", "Sugar"}});
+                 },
+                 [](mw::ApiClient& r) { return r.del("/categories/1"); }}) {
+            bool refused = false;
+            try {
+                onWorker(write);
+            } catch (const std::logic_error&) {
+                refused = true;
+            }
+            QVERIFY(refused);
+        }
+        QCOMPARE(names(api.get("/categories")), QStringLiteral("Coffee,Milk"));
+
+        // Signed out, the reader's token is no longer good.
+        session.logout();
+        bool unauthenticated = false;
+        try {
+            onWorker([](mw::ApiClient& r) { return r.get("/categories"); });
+        } catch (const mw::ApiError& e) {
+            unauthenticated = e.status == 401;
+        }
+        QVERIFY(unauthenticated);
     }
 
     void logoutWithoutBackend() {

@@ -1,5 +1,6 @@
 // The list page: the spinner first, then the list, its empty state or the error with Retry
 // whatever the request or the reply does, and only the latest request's reply.
+#include "app/kit/ScriptedApiClient.h"
 #include "support/QtTestRegistry.h"
 
 #include "app/jobs/JobRunner.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -82,6 +84,7 @@ class ListPageTest : public QObject {
     void onlyTheLatestReplyIsTaken();
     void aTakeMayKeepTheReplyItself();
     void rowsBuiltOnAWorker();
+    void readSourceAsksFromAWorkerWhileTheWindowAnswers();
     void rowActionsWaitForTheirCallAndTheListPainted();
 };
 
@@ -346,6 +349,91 @@ void ListPageTest::rowActionsWaitForTheirCallAndTheListPainted() {
     page.rowActions().showRows(page.body());
     page.hide();
     QVERIFY(!page.rowActions().held());
+}
+
+namespace {
+
+// A client whose reads for workers come from a reader of its own (as the in-process client's
+// go through a connection of their own), each answered by the test.
+class ClientWithReader : public mwtest::ScriptedApiClient {
+  public:
+    explicit ClientWithReader(Answer readerAnswer)
+        : ScriptedApiClient(
+              [](const Call&) -> Json { throw std::logic_error("asked on the window's thread"); }),
+          reader_(std::make_shared<mwtest::ScriptedApiClient>(std::move(readerAnswer))) {}
+    std::shared_ptr<mw::ApiClient> readerForWorker() override {
+        reader_->setToken(token());
+        return reader_;
+    }
+
+  private:
+    std::shared_ptr<mwtest::ScriptedApiClient> reader_;
+};
+
+}  // namespace
+
+void ListPageTest::readSourceAsksFromAWorkerWhileTheWindowAnswers() {
+    QThread* window = QThread::currentThread();
+    std::atomic<bool> askedOnWindowThread = false;
+    std::atomic<bool> release = false;
+    std::atomic<int> asked = 0;
+    ClientWithReader api([&](const mwtest::ScriptedApiClient::Call& call) -> Json {
+        askedOnWindowThread = askedOnWindowThread || QThread::currentThread() == window;
+        ++asked;
+        // The first request is still out when the window's timer below runs and a newer one goes.
+        if (call.path == "/things?page=1") {
+            for (int i = 0; i < 300 && !release; ++i)
+                QThread::msleep(10);
+        }
+        if (call.path == "/things?page=3")
+            throw mw::ApiError(403, "Missing permission: things.view");
+        return Json::array({call.path == "/things?page=1" ? 1 : 2});
+    });
+    api.setToken(std::string("t1"));
+
+    ListPage page{QStringLiteral("listBody")};
+    int pageNo = 1;
+    std::vector<std::vector<int>> taken;
+    page.setReadSource<std::vector<int>>(
+        api,
+        [&pageNo]() -> mw::ScreenCall::ReadLine::Read {
+            const std::string path = "/things?page=" + std::to_string(pageNo);
+            return [path](mw::ApiClient& reader) { return reader.get(path); };
+        },
+        [](Json& reply) { return reply.get<std::vector<int>>(); },
+        [&](std::vector<int>& rows) {
+            taken.push_back(std::move(rows));
+            return true;
+        });
+    page.setViews(
+        "Could not load things.", [] { return viewNamed("empty"); }, [] { return viewNamed("rows"); });
+    page.show();
+
+    page.reload();
+    // The window's thread is free while the request runs: a timer of its own comes round.
+    bool windowAnswered = false;
+    QTimer::singleShot(20, &page, [&] { windowAnswered = true; });
+    QVERIFY(QTest::qWaitFor([&] { return windowAnswered; }, 2000));
+    QCOMPARE(page.status(), ListPage::Status::Loading);
+    QVERIFY(QTest::qWaitFor([&] { return asked == 1; }, 2000));
+
+    // A reload while the first is out: only its reply is taken, the first is dropped.
+    pageNo = 2;
+    page.reload();
+    QVERIFY(QTest::qWaitFor([&] { return page.status() == ListPage::Status::Loaded; }, 2000));
+    release = true;
+    QVERIFY(mw::JobRunner::waitForIdle(4000));
+    QCoreApplication::processEvents();
+    QCOMPARE(taken, (std::vector<std::vector<int>>{{2}}));
+    QVERIFY(!askedOnWindowThread);
+    QCOMPARE(api.calls.size(), std::size_t(0));
+
+    // A refusal on the worker reaches the error view as a refusal of rights: no Retry.
+    pageNo = 3;
+    page.reload();
+    QVERIFY(QTest::qWaitFor([&] { return page.status() == ListPage::Status::Failed; }, 2000));
+    QVERIFY(!page.error().isEmpty());
+    QVERIFY(!page.body()->findChild<QPushButton*>("errorRetryButton"));
 }
 
 MIRROWEN_QTEST_MAIN(ListPageTest)

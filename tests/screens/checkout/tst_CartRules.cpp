@@ -419,6 +419,80 @@ class CartRulesTest : public QObject {
         QCOMPARE(shortForm.product->id, std::int64_t(2));
         QCOMPARE(shortForm.quantity, std::optional<double>(1.5));
     }
+
+    // The scan's index answers every text as the walk over the catalogue does: case, blanks
+    // around the text, codes with blanks or capitals of their own, a barcode that is another's
+    // SKU, a product whose barcode and SKU are the same, codes of second variants (never
+    // looked at), products without variants, scale codes and names.
+    void barcodeIndexAnswersAsTheWalk() {
+        std::vector<mw::CatalogProduct> products{
+            product(1, "Cola Zero", 5.0, "5000112", "AB-1"),
+            product(2, "Cheddar", 5.0, "2012345"),
+            product(3, "Cola Light", 5.0, "12345", "5000112"),
+            product(4, "Scale Twin", 5.0, "2012345015005"),
+            product(5, "Ünïcode Tea", 5.0, "ÄBC-9", "äbc-9"),
+            product(6, "Spaced", 5.0, " 77 ", "Sp-1"),
+            product(7, "Same Code", 5.0, "X1", "x1"),
+            product(8, "Short Scale", 5.0, "34501"),
+            product(9, "No Codes"),
+        };
+        mw::CatalogProduct second = product(10, "Second Variant", 5.0, "999");
+        mw::CatalogVariant other = second.variants.front();
+        other.barcode = "888";
+        second.variants.push_back(other);
+        products.push_back(second);
+        mw::CatalogProduct none;
+        none.id = 11;
+        none.name = "No variants";
+        products.push_back(none);
+        const mw::BarcodeIndex index = mw::BarcodeIndex::of(products);
+        QVERIFY(index.serves(products));
+
+        const char* texts[] = {"",
+                               "  ",
+                               "5000112",
+                               " 5000112 ",
+                               "ab-1",
+                               "AB-1",
+                               "äbc-9",
+                               "ÄBC-9",
+                               "77",
+                               " 77 ",
+                               "sp-1",
+                               "x1",
+                               "X1",
+                               "999",
+                               "888",
+                               "2012345015005",
+                               "2012345022003",
+                               "2034501022005",
+                               "2012345015004",
+                               "cola",
+                               "no",
+                               "tea",
+                               "ünïcode",
+                               "12345",
+                               "2012345",
+                               "variants",
+                               "nothing at all"};
+        for (const char* text : texts) {
+            const QString t = QString::fromUtf8(text);
+            const mw::BarcodeMatch walk = mw::matchBarcode(t, products);
+            const mw::BarcodeMatch indexed = mw::matchBarcode(t, products, &index);
+            QVERIFY2(walk.kind == indexed.kind, text);
+            QVERIFY2(walk.product == indexed.product, text);
+            QCOMPARE(walk.quantity, indexed.quantity);
+            QCOMPARE(walk.message, indexed.message);
+        }
+        // Two products with one code: both found, in catalogue order, as by the walk.
+        QVERIFY(mw::matchBarcode(QStringLiteral("5000112"), products, &index).kind ==
+                mw::BarcodeMatch::Kind::Several);
+
+        // An index of another list is not used: the walk answers.
+        std::vector<mw::CatalogProduct> copy = products;
+        QVERIFY(!index.serves(copy));
+        QCOMPARE(mw::matchBarcode(QStringLiteral("sp-1"), copy, &index).product, &copy[5]);
+    }
 };
 
 MIRROWEN_QTEST_GUILESS_MAIN(CartRulesTest)

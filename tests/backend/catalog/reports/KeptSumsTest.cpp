@@ -5,6 +5,7 @@
 #include "ReportsFixture.h"
 
 #include "backend/catalog/reports/KeptSums.h"
+#include "core/db/OpenDb.h"
 #include "core/values/LocalDays.h"
 
 #include <gtest/gtest.h>
@@ -274,6 +275,46 @@ TEST_F(KeptSums, RebuildingTellsWhetherTheKeptSumsAgreed) {
     // Built afresh, they agree again.
     check = kept::rebuildAndCompare(*db);
     EXPECT_EQ(check.differing, 0) << check.firstDifference;
+    expectKeptAnswersAsTheScan();
+}
+
+// Built aside on a connection of a worker's own: the sums a rebuild makes, the work told as it
+// goes; a sale added meanwhile stays queued, and a summed sale changed meanwhile leaves the
+// sums marked rather than placing sums that miss the change.
+TEST_F(KeptSums, BuiltAsideOnAWorkersConnection) {
+    ASSERT_TRUE(kept::needsBuilding(*db));
+    auto worker = mw::openWorkConnection(mw::databaseFileOf(*db), db->key());
+    std::vector<double> told;
+    std::int64_t addedMeanwhile = 0;
+    EXPECT_TRUE(kept::buildAside(*worker, [&](double done) {
+        if (told.empty())
+            addedMeanwhile = sale(
+                {.at = "2025-03-20 09:00:00", .lines = {{variants[2], 4, 8}}, .payments = {{"cash", 8}}});
+        told.push_back(done);
+    }));
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(told.back(), 1.0);
+    EXPECT_EQ(db->scalar("SELECT sale_id FROM kept_sums_queue"), addedMeanwhile);
+    EXPECT_FALSE(kept::needsBuilding(*db));
+    kept::bringUpToDate(*db);  // folds the queued sale in
+    const kept::Check check = kept::rebuildAndCompare(*db);
+    EXPECT_FALSE(check.wasMarked);
+    EXPECT_EQ(check.differing, 0) << check.firstDifference;
+    expectKeptAnswersAsTheScan();
+
+    // Nothing to build: answered at once.
+    EXPECT_TRUE(kept::buildAside(*worker));
+
+    db->execute("UPDATE kept_sums_state SET stale = 1");
+    bool changed = false;
+    EXPECT_FALSE(kept::buildAside(*worker, [&](double) {
+        if (!std::exchange(changed, true))
+            db->execute(
+                "UPDATE sales SET grand_total = grand_total + 1 WHERE id = (SELECT MIN(id) FROM sales)");
+    }));
+    EXPECT_TRUE(kept::needsBuilding(*db));
+    kept::bringUpToDate(*db);
     expectKeptAnswersAsTheScan();
 }
 

@@ -34,8 +34,11 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <map>
 #include <set>
 #include <string>
@@ -132,6 +135,7 @@ class SellScreenTest : public QObject {
     void readsTheSymbolOfTheTill();
     void theCatalogueReadInHalvesIsTheWholeOne();
     void aProductThatDoesNotReadFailsTheLoadWithRetry();
+    void theCatalogueIsAskedForOffTheWindowsThread();
     void extrasFillWhatTheyCanAndNeverFailTheLoad_data();
     void extrasFillWhatTheyCanAndNeverFailTheLoad();
     void chipsAndSearchFilterTheGrid_data();
@@ -316,6 +320,40 @@ void SellScreenTest::theCatalogueReadInHalvesIsTheWholeOne() {
         QVERIFY(!wanted.isEmpty());
         QCOMPARE(got, wanted);
     }
+}
+
+void SellScreenTest::theCatalogueIsAskedForOffTheWindowsThread() {
+    // The products' request runs on a worker with a connection of its own, so the window
+    // answers while it runs: its timers come round before the reply is in.
+    mwtest::ScreenTestEnv env;
+    env.signInAs("cashier");
+    env.openTill();
+    QThread* window = QThread::currentThread();
+    std::atomic<bool> askedOnWindow = false, asked = false, release = false;
+    env.calls().before = [&](const std::string& key) {
+        if (key != "GET /products")
+            return;
+        askedOnWindow = askedOnWindow || QThread::currentThread() == window;
+        asked = true;
+        for (int i = 0; i < 300 && !release; ++i)
+            QThread::msleep(10);
+    };
+    SellScreen screen;
+    screen.resize(1200, 800);
+    screen.show();
+    QVERIFY(QTest::qWaitFor([&] { return bool(asked); }, 3000));
+    int turns = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++turns; });
+    tick.start(5);
+    QVERIFY(QTest::qWaitFor([&] { return turns >= 5; }, 1000));
+    QCOMPARE(screen.view(), SellScreen::View::Loading);
+    release = true;
+    QVERIFY(waitView(screen, SellScreen::View::Selling));
+    env.calls().before = nullptr;
+    QVERIFY(!askedOnWindow);
+    QVERIFY(!screen.state().catalog.empty());
+    QVERIFY(screen.state().barcodes.serves(screen.state().catalog));
 }
 
 void SellScreenTest::aProductThatDoesNotReadFailsTheLoadWithRetry() {

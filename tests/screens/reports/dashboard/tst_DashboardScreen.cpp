@@ -10,6 +10,7 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/kit/ListPage.h"
+#include "app/state/ReportSums.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/widgets/feedback/StatusChip.h"
 #include "core/values/LocalDays.h"
@@ -149,6 +150,41 @@ class DashboardScreenTest : public QObject {
 
     // Best sellers sold by weight and by the piece: their counts in the shop's writing, a whole
     // one without decimals.
+    // Report figures that must be built first are built on a worker while the dashboard shows how
+    // far the work is; it loads once they are there, with the figures a shop with them kept shows.
+    void waitsForTheReportFiguresBuiltOnAWorker() {
+        mwtest::ScreenTestEnv env;
+        mwtest::FixedClock clock(localAt("2026-12-07", 12, 0));
+        mwtest::sellingWeek(env, clock);
+        QString keptFigures;
+        {
+            DashboardScreen screen([](const QString&) {});
+            screen.show();
+            QVERIFY(loaded(screen));
+            keptFigures = labelText(tilesOf(screen).value(0), "kpiValue");
+        }
+        env.db().execute("UPDATE kept_sums_state SET stale = 1");
+        env.db().execute("DELETE FROM kept_sums");
+
+        DashboardScreen screen([](const QString&) {});
+        screen.resize(1280, 900);
+        screen.show();
+        QVERIFY(mw::ReportSums::building());
+        auto* preparing = mwtest::child<QLabel>(&screen, "dashboardPreparing");
+        QVERIFY(preparing && preparing->isVisible());
+        QVERIFY2(preparing->text().startsWith(QStringLiteral("Preparing the report figures (")),
+                 qPrintable(preparing->text()));
+        QCOMPARE(screen.page()->status(), mw::ListPage::Status::Loading);
+        QVERIFY(loaded(screen));
+        QVERIFY(!mw::ReportSums::building());
+        QVERIFY(!preparing->isVisible());
+        QCOMPARE(screen.page()->status(), mw::ListPage::Status::Loaded);
+        QCOMPARE(labelText(tilesOf(screen).value(0), "kpiValue"), keptFigures);
+        // Built by the worker, not by the dashboard's own request.
+        QCOMPARE(env.db().scalar("SELECT stale FROM kept_sums_state"), Json(0));
+        QVERIFY(env.db().scalar("SELECT COUNT(*) FROM kept_sums").get<int>() > 0);
+    }
+
     void bestSellersInTheShopsNumbers() {
         mwtest::ScreenTestEnv env;
         mwtest::FixedClock clock(localAt("2026-12-14", 9, 0));
