@@ -21,7 +21,7 @@ class ProductSearch : public QObject {
   public:
     static constexpr int kMatches = 50;
     // How long typing pauses before the search is sent.
-    static constexpr int kPauseMs = 150;
+    static constexpr int kPauseMs = 100;
 
     // owner: the widget whose calls these are (their failures go to its snack bar).
     explicit ProductSearch(QWidget* owner, std::string filter = {});

@@ -14,6 +14,7 @@
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
 #include "screens/backoffice/products/ProductsScreen.h"
+#include "screens/backoffice/products/labels/LabelPickList.h"
 #include "screens/backoffice/products/labels/LabelsScreen.h"
 #include "screens/settings/hub/SettingsScreen.h"
 #include "screens/settings/pages/promotions/PromotionsScreen.h"
@@ -144,6 +145,7 @@ void typeInto(QWidget* field, const QString& text) {
 }
 
 struct Row {
+    Row(const char* w, double a) : what(w), aim(a) {}
     const char* what;
     double aim;
     Spread felt, frozen;
