@@ -154,9 +154,10 @@ struct Row {
         frozen.add(f.frozen);
     }
     void print() const {
-        std::printf("%s: slowest %.0f ms (fastest %.0f ms; aim <= %.0f ms) %s; the window did not answer for "
-                    "up to %.0f ms\n",
-                    what, felt.slowest, felt.fastest, aim, verdict(felt.slowest, aim), frozen.slowest);
+        std::printf(
+            "%s: slowest %.0f ms (fastest %.0f ms; aim <= %.0f ms) %s; the window did not answer for "
+            "up to %.0f ms\n",
+            what, felt.slowest, felt.fastest, aim, verdict(felt.slowest, aim), frozen.slowest);
     }
 };
 
@@ -196,56 +197,59 @@ int main(int argc, char** argv) {
     const mw::CatalogProduct product = products.state().products.front();
 
     for (int round = 0; round < kRounds; ++round) {
-        feel([&] { products.showProductDialog(product); },
-             [] { return QApplication::activeModalWidget(); },
+        feel([&] { products.showProductDialog(product); }, [] { return QApplication::activeModalWidget(); },
              [&] {
                  QWidget* dialog = QApplication::activeModalWidget();
                  auto* button = dialog->findChild<QPushButton*>(QStringLiteral("productRecipe"));
-                 recipe.add(feel([button] { button->click(); },
-                                 []() -> QWidget* {
-                                     QDialog* d = modalNamed("recipeEditorDialog");
-                                     auto* a = d ? d->findChild<QPushButton*>(QStringLiteral("recipeAdd")) : nullptr;
-                                     return a && a->isEnabled() ? d : nullptr;
-                                 },
-                                 [&] {
-                                     QDialog* editor = modalNamed("recipeEditorDialog");
-                                     auto* a = editor->findChild<QPushButton*>(QStringLiteral("recipeAdd"));
-                                     const int lines = visibleCount(editor, "recipeIngredient");
-                                     add.add(feel([a] { a->click(); }, [editor, lines]() -> QWidget* {
-                                         return visibleCount(editor, "recipeIngredient") > lines ? editor : nullptr;
-                                     }));
-                                     QWidget* last = nullptr;
-                                     for (QWidget* w : editor->findChildren<QWidget*>(QStringLiteral("recipeIngredient")))
-                                         if (w->isVisible())
-                                             last = w;
-                                     auto* combo = qobject_cast<QComboBox*>(last);
-                                     auto* edit = qobject_cast<QLineEdit*>(last);
-                                     if (edit)
-                                         edit->setFocus(Qt::OtherFocusReason);
-                                     list.add(feel(
-                                         [&] {
-                                             if (combo)
-                                                 combo->showPopup();
-                                             else if (edit)
-                                                 typeInto(edit, QStringLiteral("Product 4999"));
-                                         },
-                                         [combo, edit]() -> QWidget* {
-                                             QAbstractItemView* view =
-                                                 combo ? combo->view()
-                                                       : (edit && edit->completer() ? edit->completer()->popup() : nullptr);
-                                             return view && view->isVisible() && view->model()->rowCount() > 0 ? view
-                                                                                                                 : nullptr;
-                                         }));
-                                     if (combo)
-                                         combo->hidePopup();
-                                     if (edit && edit->completer())
-                                         edit->completer()->popup()->hide();
-                                     editor->reject();
-                                     QTimer::singleShot(0, [] {
-                                         if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                                             d->reject();
-                                     });
-                                 }));
+                 recipe.add(feel(
+                     [button] { button->click(); },
+                     []() -> QWidget* {
+                         QDialog* d = modalNamed("recipeEditorDialog");
+                         auto* a = d ? d->findChild<QPushButton*>(QStringLiteral("recipeAdd")) : nullptr;
+                         return a && a->isEnabled() ? d : nullptr;
+                     },
+                     [&] {
+                         QDialog* editor = modalNamed("recipeEditorDialog");
+                         auto* a = editor->findChild<QPushButton*>(QStringLiteral("recipeAdd"));
+                         const int lines = visibleCount(editor, "recipeIngredient");
+                         add.add(feel([a] { a->click(); },
+                                      [editor, lines]() -> QWidget* {
+                                          return visibleCount(editor, "recipeIngredient") > lines ? editor
+                                                                                                  : nullptr;
+                                      }));
+                         QWidget* last = nullptr;
+                         for (QWidget* w : editor->findChildren<QWidget*>(QStringLiteral("recipeIngredient")))
+                             if (w->isVisible())
+                                 last = w;
+                         auto* combo = qobject_cast<QComboBox*>(last);
+                         auto* edit = qobject_cast<QLineEdit*>(last);
+                         if (edit)
+                             edit->setFocus(Qt::OtherFocusReason);
+                         list.add(feel(
+                             [&] {
+                                 if (combo)
+                                     combo->showPopup();
+                                 else if (edit)
+                                     typeInto(edit, QStringLiteral("Product 4999"));
+                             },
+                             [combo, edit]() -> QWidget* {
+                                 QAbstractItemView* view =
+                                     combo
+                                         ? combo->view()
+                                         : (edit && edit->completer() ? edit->completer()->popup() : nullptr);
+                                 return view && view->isVisible() && view->model()->rowCount() > 0 ? view
+                                                                                                   : nullptr;
+                             }));
+                         if (combo)
+                             combo->hidePopup();
+                         if (edit && edit->completer())
+                             edit->completer()->popup()->hide();
+                         editor->reject();
+                         QTimer::singleShot(0, [] {
+                             if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                                 d->reject();
+                         });
+                     }));
              });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

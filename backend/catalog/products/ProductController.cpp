@@ -1,12 +1,12 @@
 #include "backend/catalog/products/ProductController.h"
 
 #include "backend/catalog/products/CatalogRows.h"
+#include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/api/casts/CastRow.h"
 #include "core/db/Db.h"
 #include "core/db/DbRow.h"
 #include "core/db/LikePattern.h"
-#include "core/api/HttpAbort.h"
 #include "core/values/NumberText.h"
 #include "core/values/Numbers.h"
 #include "core/values/Times.h"
@@ -83,7 +83,8 @@ struct StockFigures {
 
 // Each product with its category, its variants in id order (each with its unit) and the sums
 // of its variants' stock figures; the rows are moved into the reply.
-Json catalogueRows(Db& db, Json products, Json variants, std::unordered_map<std::int64_t, StockFigures> stock) {
+Json catalogueRows(Db& db, Json products, Json variants,
+                   std::unordered_map<std::int64_t, StockFigures> stock) {
     // Variant rows by product, in id order (the query's order).
     std::unordered_map<std::int64_t, std::vector<Json*>> byProduct;
     byProduct.reserve(products.size());
@@ -174,8 +175,9 @@ namespace {
 Json catalogueRows(Db& db, Json products, Json variants, const Json& stockLevels) {
     std::unordered_map<std::int64_t, StockFigures> stock;
     for (const Json& row : stockLevels)
-        stock[toInt(row["product_variant_id"])] = StockFigures{roundPlaces(3, toDouble(row["quantity_on_hand"])),
-                                                             roundPlaces(3, toDouble(row["reorder_level"]))};
+        stock[toInt(row["product_variant_id"])] =
+            StockFigures{roundPlaces(3, toDouble(row["quantity_on_hand"])),
+                         roundPlaces(3, toDouble(row["reorder_level"]))};
     return catalogueRows(db, std::move(products), std::move(variants), std::move(stock));
 }
 
@@ -224,25 +226,30 @@ Json ProductController::found(RequestContext& ctx) {
         // The name, or the SKU or barcode of any of its variants; the variants are searched once,
         // not once per product.
         const Json like = likeAnywhere(db, search);
-        sql += " AND (name LIKE ? OR id IN (SELECT product_id FROM product_variants WHERE sku LIKE ? OR "
-               "barcode LIKE ?))";
+        sql +=
+            " AND (name LIKE ? OR id IN (SELECT product_id FROM product_variants WHERE sku LIKE ? OR "
+            "barcode LIKE ?))";
         params.insert(params.end(), {like, like, like});
     }
     if (query.count("variant_ids")) {
-        sql += " AND id IN (SELECT product_id FROM product_variants WHERE id IN (SELECT value FROM json_each(?)))";
+        sql +=
+            " AND id IN (SELECT product_id FROM product_variants WHERE id IN (SELECT value FROM "
+            "json_each(?)))";
         params.push_back(idsOfQuery(text("variant_ids"), "variant ids").dump());
     }
     if (booleanInput(Json(text("coded")))) {
         // Products whose first variant carries a code to print: its barcode, else its SKU.
-        sql += " AND id IN (SELECT product_id FROM (SELECT product_id, barcode, sku, MIN(id) FROM "
-               "product_variants GROUP BY product_id) WHERE TRIM(COALESCE(barcode, '')) <> '' OR "
-               "COALESCE(sku, '') <> '')";
+        sql +=
+            " AND id IN (SELECT product_id FROM (SELECT product_id, barcode, sku, MIN(id) FROM "
+            "product_variants GROUP BY product_id) WHERE TRIM(COALESCE(barcode, '')) <> '' OR "
+            "COALESCE(sku, '') <> '')";
     }
     sql += " ORDER BY name";
     if (query.count("limit")) {
         const auto limit = wholeNumberOf(Json(text("limit")));
         if (!limit || *limit < 1 || *limit > kMaxFoundProducts)
-            abort(422, "The limit must be a whole number from 1 to " + std::to_string(kMaxFoundProducts) + ".");
+            abort(422,
+                  "The limit must be a whole number from 1 to " + std::to_string(kMaxFoundProducts) + ".");
         sql += " LIMIT ?";
         params.push_back(*limit);
     }
@@ -251,16 +258,18 @@ Json ProductController::found(RequestContext& ctx) {
     for (const Json& product : products)
         ids.push_back(product["id"]);
     const std::string idList = ids.dump();
-    Json variants = selectCast(db, "product_variants",
-                               "SELECT * FROM product_variants WHERE product_id IN (SELECT value FROM json_each(?)) "
-                               "ORDER BY id",
-                               Json::array({idList}), 1);
+    Json variants =
+        selectCast(db, "product_variants",
+                   "SELECT * FROM product_variants WHERE product_id IN (SELECT value FROM json_each(?)) "
+                   "ORDER BY id",
+                   Json::array({idList}), 1);
     Json levels = Json::array();
     if (const Json branch = ctx.branchId(); !branch.is_null())
-        levels = db.select("SELECT product_variant_id, quantity_on_hand, reorder_level FROM stock_levels "
-                           "WHERE branch_id = ? AND product_variant_id IN (SELECT id FROM product_variants "
-                           "WHERE product_id IN (SELECT value FROM json_each(?)))",
-                           Json::array({branch, idList}));
+        levels = db.select(
+            "SELECT product_variant_id, quantity_on_hand, reorder_level FROM stock_levels "
+            "WHERE branch_id = ? AND product_variant_id IN (SELECT id FROM product_variants "
+            "WHERE product_id IN (SELECT value FROM json_each(?)))",
+            Json::array({branch, idList}));
     return Json{{"data", catalogueRows(db, std::move(products), std::move(variants), levels)}};
 }
 

@@ -185,11 +185,12 @@ std::optional<std::vector<RecipeLine>> showRecipeEditor(const QString& titleName
             auto* unit = plainLine(state.unitOf(state.lines[i].variantId), row, "recipeUnit");
             unit->setMinimumWidth(48);
             h->addWidget(unit);
-            QObject::connect(ingredient, &ProductPicker::chosen, &dialog, [&, i, ingredient, unit](const Json& found) {
-                state.know(found);
-                state.lines[i].variantId = ingredient->value().toLongLong();
-                unit->setText(state.unitOf(state.lines[i].variantId));
-            });
+            QObject::connect(ingredient, &ProductPicker::chosen, &dialog,
+                             [&, i, ingredient, unit](const Json& found) {
+                                 state.know(found);
+                                 state.lines[i].variantId = ingredient->value().toLongLong();
+                                 unit->setText(state.unitOf(state.lines[i].variantId));
+                             });
             auto* remove = new QToolButton(row);
             remove->setObjectName(QStringLiteral("recipeRemove"));
             remove->setAutoRaise(true);

@@ -11,9 +11,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QCompleter>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCompleter>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -341,8 +341,8 @@ void pickProduct(QWidget* root, const char* name, const QString& typed, const QS
         return -1;
     };
     if (!QTest::qWaitFor([&] { return row() >= 0; }, ms))
-        throw std::runtime_error("the picker " + std::string(name) + " did not list " + product.toStdString() +
-                                 " for " + typed.toStdString());
+        throw std::runtime_error("the picker " + std::string(name) + " did not list " +
+                                 product.toStdString() + " for " + typed.toStdString());
     const QModelIndex index = list->model()->index(row(), 0);
     list->scrollTo(index);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());

@@ -59,7 +59,8 @@ LabelsScreen::LabelsScreen(QWidget* parent) : QDialog(parent) {
     // The first products that can carry a label, never the whole catalogue: typing in the search
     // finds the others.
     search_ = new ProductSearch(this, kCoded);
-    connect(search_, &ProductSearch::found, this, [this](const QString&, const Json& reply) { takeFound(reply); });
+    connect(search_, &ProductSearch::found, this,
+            [this](const QString&, const Json& reply) { takeFound(reply); });
     page_->setSource<std::vector<LabelPick>>(
         [] { return AppState::instance().api().get(ProductSearch::pathFor(QString(), kCoded)); },
         [](Json& reply) { return LabelsScreenState::picksFrom(reply); },

@@ -22,7 +22,7 @@ struct LabelPick {
 };
 
 struct LabelsScreenState {
-    std::vector<LabelPick> picks;  // by name, letter case aside
+    std::vector<LabelPick> picks;      // by name, letter case aside
     std::vector<std::int64_t> listed;  // the products the latest search found, by name
     QString search;
     bool loading = true;

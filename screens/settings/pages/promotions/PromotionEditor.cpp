@@ -75,7 +75,8 @@ PromotionEditor::PromotionEditor(const std::optional<Json>& promotion, QWidget* 
     const QString startScope =
         settingsText(start, "scope").isEmpty() ? QStringLiteral("all") : settingsText(start, "scope");
     productId_ = idOf(start, "product_id");
-    productName_ = settingsText(start, "scope") == QLatin1String("product") ? settingsText(start, "target") : QString();
+    productName_ =
+        settingsText(start, "scope") == QLatin1String("product") ? settingsText(start, "target") : QString();
     categoryId_ = idOf(start, "category_id");
     start_ = dateOf(start, "starts_on");
     end_ = dateOf(start, "ends_on");

@@ -201,7 +201,8 @@ void LabelsScreenTest::aFailedLoadOffersRetry() {
 void LabelsScreenTest::typingFindsBeyondTheFirstProducts() {
     mwtest::ScreenTestEnv env;
     for (int i = 0; i < 55; ++i)
-        env.addProduct({.name = "Tin " + std::to_string(100 + i), .price = 1, .sku = "TIN-" + std::to_string(100 + i)});
+        env.addProduct(
+            {.name = "Tin " + std::to_string(100 + i), .price = 1, .sku = "TIN-" + std::to_string(100 + i)});
     env.addProduct({.name = "Zucchini", .price = 1, .barcode = "2900000000017"});
     env.signInAs("owner");
     mw::LabelsScreen screen;
@@ -224,7 +225,8 @@ void LabelsScreenTest::typingFindsBeyondTheFirstProducts() {
     QCOMPARE(screen.state().totalCopies(), 4);
     std::vector<mw::LabelItem> items = screen.state().items();
     QCOMPARE(items.size(), std::size_t(3));
-    QCOMPARE(items[0].name + "," + items[1].name + "," + items[2].name, QString("Bread Loaf,Tin 154,Zucchini"));
+    QCOMPARE(items[0].name + "," + items[1].name + "," + items[2].name,
+             QString("Bread Loaf,Tin 154,Zucchini"));
     // Each request asked for a few products, none for the whole catalogue.
     QCOMPARE(env.calls().count("GET", "/products"), 0);
     int asked = 0;

@@ -10,10 +10,10 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/kit/ListPage.h"
+#include "app/kit/ProductPicker.h"
 #include "i18n/MoneyFormat.h"
 #include "screens/backoffice/products/ProductsScreen.h"
 #include "screens/backoffice/products/RecipeEditor.h"
-#include "app/kit/ProductPicker.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -471,7 +471,10 @@ void ProductDialogTest::recipeEditorFindsIngredientsAsTyped() {
     const std::string cappuccino = std::to_string(env.shop().products.at("Cappuccino"));
     const Json unit = env.call("POST", "/uoms", Json{{"name", "Block"}})["data"];
     env.call("PUT", "/products/" + std::to_string(env.shop().products.at("Cheddar 200g")),
-             Json{{"name", "Cheddar 200g"}, {"sku", "CHD-200"}, {"uom_id", unit["id"]}, {"cost_price", 3},
+             Json{{"name", "Cheddar 200g"},
+                  {"sku", "CHD-200"},
+                  {"uom_id", unit["id"]},
+                  {"cost_price", 3},
                   {"sale_price", 4.9}});
     env.call("PUT", "/recipes/" + cappuccino,
              Json{{"ingredients", Json::array({Json{{"variant_id", env.shop().variants.at("Cheddar 200g")},
@@ -502,12 +505,14 @@ void ProductDialogTest::recipeEditorFindsIngredientsAsTyped() {
                 firstUnit = mwtest::child<QLabel>(r, "recipeUnit")->text();
                 QTest::mouseClick(add, Qt::LeftButton);
                 mw::ProductPicker* fresh = nullptr;
-                (void)QTest::qWaitFor([&] {
-                    for (auto* p : r->findChildren<mw::ProductPicker*>("recipeIngredient"))
-                        if (p->isVisible() && p->text().isEmpty())
-                            fresh = p;
-                    return fresh != nullptr;
-                }, 2000);
+                (void)QTest::qWaitFor(
+                    [&] {
+                        for (auto* p : r->findChildren<mw::ProductPicker*>("recipeIngredient"))
+                            if (p->isVisible() && p->text().isEmpty())
+                                fresh = p;
+                        return fresh != nullptr;
+                    },
+                    2000);
                 if (!fresh)
                     throw std::runtime_error("no new ingredient line");
                 fresh->setObjectName("recipeIngredientNew");
