@@ -7,6 +7,8 @@
 #include "core/values/Numbers.h"
 #include "core/values/Times.h"
 
+#include <string_view>
+
 namespace mw {
 
 namespace {
@@ -17,6 +19,21 @@ const Rules& nameRules() {
 }
 
 }  // namespace
+
+Json idsOfQuery(const std::string& text, const std::string& what) {
+    Json ids = Json::array();
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const auto comma = rest.find(',');
+        const std::string part(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        const auto id = wholeNumberOf(Json(part));
+        if (!id || *id <= 0)
+            throw HttpAbort(422, "The " + what + " must be whole numbers.");
+        ids.push_back(*id);
+    }
+    return ids;
+}
 
 Json rowOnly(const std::string& table, const Json& row, std::initializer_list<const char*> keys) {
     Json kept = Json::object();

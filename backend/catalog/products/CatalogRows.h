@@ -31,6 +31,11 @@ Json productOfRoute(RequestContext& ctx);
 // that rounds to nothing (0.4 in a shop without decimals passes "min:0.01") is refused with 422.
 double storedMoneyAmount(const Json& value);
 
+// The ids of a comma-separated query text ("3,17,4") as a JSON list; a blank text names none.
+// Anything but a whole number above 0 between the commas is refused with 422 "The <what> must be
+// whole numbers.".
+Json idsOfQuery(const std::string& text, const std::string& what);
+
 Json listNamedRows(RequestContext& ctx, const std::string& table);
 Json createNamedRow(RequestContext& ctx, const std::string& table);
 Json updateNamedRow(RequestContext& ctx, const std::string& table, const std::string& model, const Json& id);

@@ -1,10 +1,13 @@
 #include "backend/catalog/products/ProductController.h"
 
 #include "backend/catalog/products/CatalogRows.h"
+#include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/api/casts/CastRow.h"
 #include "core/db/Db.h"
 #include "core/db/DbRow.h"
+#include "core/db/LikePattern.h"
+#include "core/values/NumberText.h"
 #include "core/values/Numbers.h"
 #include "core/values/Times.h"
 
@@ -78,6 +81,49 @@ struct StockFigures {
     double reorder = 0;
 };
 
+// Each product with its category, its variants in id order (each with its unit) and the sums
+// of its variants' stock figures; the rows are moved into the reply.
+Json catalogueRows(Db& db, Json products, Json variants,
+                   std::unordered_map<std::int64_t, StockFigures> stock) {
+    // Variant rows by product, in id order (the query's order).
+    std::unordered_map<std::int64_t, std::vector<Json*>> byProduct;
+    byProduct.reserve(products.size());
+    FieldOf variantProduct("product_id"), variantId("id"), variantUom("uom_id");
+    FieldOf productId("id"), productCategory("category_id");
+    for (Json& v : variants.get_ref<Json::array_t&>())
+        byProduct[toInt(variantProduct(v))].push_back(&v);
+
+    RowCache categories(db, "categories");
+    RowCache uoms(db, "uoms");
+    Json out = Json::array();
+    auto& items = out.get_ref<Json::array_t&>();
+    items.reserve(products.size());
+    for (Json& product : products.get_ref<Json::array_t&>()) {
+        // The selected rows are not needed again: each is moved into the reply.
+        Json list = Json::array();
+        double onHand = 0;
+        double reorder = 0;
+        if (auto it = byProduct.find(toInt(productId(product))); it != byProduct.end()) {
+            list.get_ref<Json::array_t&>().reserve(it->second.size());
+            for (Json* v : it->second) {
+                if (auto s = stock.find(toInt(variantId(*v))); s != stock.end()) {
+                    onHand += s->second.onHand;
+                    reorder += s->second.reorder;
+                }
+                (*v)["uom"] = uoms.get(variantUom(*v));
+                list.push_back(std::move(*v));
+            }
+        }
+        product["category"] = categories.get(productCategory(product));
+        product["variants"] = std::move(list);
+        // Sums of rounded figures are rounded again so float noise (0.1 + 0.2) never shows.
+        product["stock_on_hand"] = roundPlaces(3, onHand);
+        product["reorder_level"] = roundPlaces(3, reorder);
+        items.push_back(std::move(product));
+    }
+    return out;
+}
+
 Json findProduct(RequestContext& ctx) {
     const Json row = ctx.findOrFail("products", "Product", ctx.routeInt("product"));
     ctx.ensureSameTenant(row);
@@ -121,7 +167,26 @@ Json ProductController::productVariants(Db& db, const Json& productId) {
                               Json::array({productId})));
 }
 
+namespace {
+
+// The catalogue's rows in the reply's form: each product with its category, its variants (each
+// with its unit) and its stock figures at the caller's branch. The rows are cast as they are
+// read and moved into the reply.
+Json catalogueRows(Db& db, Json products, Json variants, const Json& stockLevels) {
+    std::unordered_map<std::int64_t, StockFigures> stock;
+    for (const Json& row : stockLevels)
+        stock[toInt(row["product_variant_id"])] =
+            StockFigures{roundPlaces(3, toDouble(row["quantity_on_hand"])),
+                         roundPlaces(3, toDouble(row["reorder_level"]))};
+    return catalogueRows(db, std::move(products), std::move(variants), std::move(stock));
+}
+
+}  // namespace
+
 Json ProductController::index(RequestContext& ctx) {
+    if (ctx.request.query.count("search") || ctx.request.query.count("limit") ||
+        ctx.request.query.count("variant_ids") || ctx.request.query.count("coded"))
+        return found(ctx);
     Db& db = ctx.db;
     const auto tenant = ctx.tenantId();
     // The rows are cast as they are read. Each product gets four fields below (category, variants
@@ -145,44 +210,67 @@ Json ProductController::index(RequestContext& ctx) {
                                                           roundPlaces(3, toDouble(row.value(2)))};
             });
     }
+    return Json{{"data", catalogueRows(db, std::move(products), std::move(variants), std::move(stock))}};
+}
 
-    // Variant rows by product, in id order (the query's order).
-    std::unordered_map<std::int64_t, std::vector<Json*>> byProduct;
-    byProduct.reserve(products.size());
-    FieldOf variantProduct("product_id"), variantId("id"), variantUom("uom_id");
-    FieldOf productId("id"), productCategory("category_id");
-    for (Json& v : variants.get_ref<Json::array_t&>())
-        byProduct[toInt(variantProduct(v))].push_back(&v);
-
-    RowCache categories(db, "categories");
-    RowCache uoms(db, "uoms");
-    Json out = Json::array();
-    auto& items = out.get_ref<Json::array_t&>();
-    items.reserve(products.size());
-    for (Json& product : products.get_ref<Json::array_t&>()) {
-        // The selected rows are not needed again: each is moved into the reply.
-        Json list = Json::array();
-        double onHand = 0;
-        double reorder = 0;
-        if (auto it = byProduct.find(toInt(productId(product))); it != byProduct.end()) {
-            list.get_ref<Json::array_t&>().reserve(it->second.size());
-            for (Json* v : it->second) {
-                if (auto s = stock.find(toInt(variantId(*v))); s != stock.end()) {
-                    onHand += s->second.onHand;
-                    reorder += s->second.reorder;
-                }
-                (*v)["uom"] = uoms.get(variantUom(*v));
-                list.push_back(std::move(*v));
-            }
-        }
-        product["category"] = categories.get(productCategory(product));
-        product["variants"] = std::move(list);
-        // Sums of rounded figures are rounded again so float noise (0.1 + 0.2) never shows.
-        product["stock_on_hand"] = roundPlaces(3, onHand);
-        product["reorder_level"] = roundPlaces(3, reorder);
-        items.push_back(std::move(product));
+Json ProductController::found(RequestContext& ctx) {
+    Db& db = ctx.db;
+    const auto& query = ctx.request.query;
+    const auto text = [&query](const char* key) {
+        const auto it = query.find(key);
+        return it == query.end() ? std::string() : it->second;
+    };
+    std::string sql = "SELECT * FROM products WHERE tenant_id = ? AND is_deleted = 0";
+    Json params = Json::array({ctx.tenantId()});
+    if (const std::string search(trimBlanks(text("search"))); !search.empty()) {
+        // The name, or the SKU or barcode of any of its variants; the variants are searched once,
+        // not once per product.
+        const Json like = likeAnywhere(db, search);
+        sql +=
+            " AND (name LIKE ? OR id IN (SELECT product_id FROM product_variants WHERE sku LIKE ? OR "
+            "barcode LIKE ?))";
+        params.insert(params.end(), {like, like, like});
     }
-    return Json{{"data", std::move(out)}};
+    if (query.count("variant_ids")) {
+        sql +=
+            " AND id IN (SELECT product_id FROM product_variants WHERE id IN (SELECT value FROM "
+            "json_each(?)))";
+        params.push_back(idsOfQuery(text("variant_ids"), "variant ids").dump());
+    }
+    if (booleanInput(Json(text("coded")))) {
+        // Products whose first variant carries a code to print: its barcode, else its SKU.
+        sql +=
+            " AND id IN (SELECT product_id FROM (SELECT product_id, barcode, sku, MIN(id) FROM "
+            "product_variants GROUP BY product_id) WHERE TRIM(COALESCE(barcode, '')) <> '' OR "
+            "COALESCE(sku, '') <> '')";
+    }
+    sql += " ORDER BY name";
+    if (query.count("limit")) {
+        const auto limit = wholeNumberOf(Json(text("limit")));
+        if (!limit || *limit < 1 || *limit > kMaxFoundProducts)
+            abort(422,
+                  "The limit must be a whole number from 1 to " + std::to_string(kMaxFoundProducts) + ".");
+        sql += " LIMIT ?";
+        params.push_back(*limit);
+    }
+    Json products = selectCast(db, "products", sql, params, 4);
+    Json ids = Json::array();
+    for (const Json& product : products)
+        ids.push_back(product["id"]);
+    const std::string idList = ids.dump();
+    Json variants =
+        selectCast(db, "product_variants",
+                   "SELECT * FROM product_variants WHERE product_id IN (SELECT value FROM json_each(?)) "
+                   "ORDER BY id",
+                   Json::array({idList}), 1);
+    Json levels = Json::array();
+    if (const Json branch = ctx.branchId(); !branch.is_null())
+        levels = db.select(
+            "SELECT product_variant_id, quantity_on_hand, reorder_level FROM stock_levels "
+            "WHERE branch_id = ? AND product_variant_id IN (SELECT id FROM product_variants "
+            "WHERE product_id IN (SELECT value FROM json_each(?)))",
+            Json::array({branch, idList}));
+    return Json{{"data", catalogueRows(db, std::move(products), std::move(variants), levels)}};
 }
 
 Json ProductController::store(RequestContext& ctx) {

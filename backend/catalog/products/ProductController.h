@@ -14,7 +14,16 @@ class RequestContext;
 // built from, and create, change and (soft) delete.
 class ProductController {
   public:
+    // With any of "search", "limit", "variant_ids" or "coded" in the query, the products found
+    // (found below); without, the whole catalogue.
     static Json index(RequestContext& ctx);
+    // The catalogue's rows of the products that match the query, by name: "search" in the name
+    // or in a variant's SKU or barcode (any letter case of the Latin letters), "variant_ids" (a
+    // comma-separated list) the products holding one of those variants, "coded" only products
+    // whose first variant has a barcode or an SKU, and at most "limit" of them (1 to 200). A
+    // picker asks for a few as the user types, never for the whole catalogue.
+    static Json found(RequestContext& ctx);
+    static constexpr int kMaxFoundProducts = 200;
     static Json store(RequestContext& ctx);
     static Json update(RequestContext& ctx);
     static Json destroy(RequestContext& ctx);

@@ -12,7 +12,6 @@
 #include "core/values/Times.h"
 
 #include <cmath>
-#include <string_view>
 
 namespace mw {
 
@@ -124,19 +123,8 @@ Json StockController::low(RequestContext& ctx) {
 
 Json StockController::ofVariants(RequestContext& ctx) {
     // "ids" is a comma-separated list of whole numbers; a blank list names nothing.
-    Json ids = Json::array();
     const auto it = ctx.request.query.find("ids");
-    const std::string text = it == ctx.request.query.end() ? std::string() : it->second;
-    std::string_view rest(text);
-    while (!rest.empty()) {
-        const auto comma = rest.find(',');
-        const std::string part(rest.substr(0, comma));
-        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-        const auto id = wholeNumberOf(Json(part));
-        if (!id || *id <= 0)
-            throw HttpAbort(422, "The ids must be whole numbers.");
-        ids.push_back(*id);
-    }
+    const Json ids = idsOfQuery(it == ctx.request.query.end() ? std::string() : it->second, "ids");
     Json out = Json::array();
     if (ids.empty())
         return Json{{"data", std::move(out)}};

@@ -3,12 +3,10 @@
 #include "app/extrafields/CustomFieldsController.h"
 #include "app/extrafields/CustomFieldsSection.h"
 #include "app/kit/NumberField.h"
-#include "app/kit/ScreenCall.h"
 #include "app/records/RecordJson.h"
 #include "app/state/AppState.h"
 #include "app/theme/InterfaceDirection.h"
 #include "app/theme/ThemeHooks.h"
-#include "app/widgets/feedback/SnackBar.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/pictures/PictureEdit.h"
 #include "core/values/NumberText.h"
@@ -271,18 +269,7 @@ void ProductDialog::showRecipeCount() {
 
 void ProductDialog::editRecipe() {
     const QString label = name_->text().trimmed().isEmpty() ? mw::tr("New item") : name_->text().trimmed();
-    if (!allProducts_) {
-        try {
-            Json reply = AppState::instance().api().get("/products");
-            allProducts_ =
-                reply.is_object() && reply.contains("data") ? std::move(reply["data"]) : Json::array();
-        } catch (...) {
-            // The editor is not opened on a list that did not load; the next click reads it again.
-            SnackBar::show(this, ScreenCall::errorText(std::current_exception()));
-            return;
-        }
-    }
-    if (auto lines = showRecipeEditor(label, *allProducts_, recipe_, productId_, this)) {
+    if (auto lines = showRecipeEditor(label, recipe_, productId_, this)) {
         recipe_ = std::move(*lines);
         recipeChanged_ = true;
         showRecipeCount();

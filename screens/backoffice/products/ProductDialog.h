@@ -102,7 +102,6 @@ class ProductDialog : public FormDialog {
     QPushButton* recipeButton_ = nullptr;
     Json taxClass_;  // a code or null
     Json taxClasses_ = Json::array();
-    std::optional<Json> allProducts_;
     std::vector<RecipeLine> recipe_;
     bool recipeChanged_ = false;
 

@@ -3,6 +3,9 @@
 #include "app/kit/DialogParts.h"
 #include "app/kit/FocusOrder.h"
 #include "app/kit/NumberField.h"
+#include "app/kit/ProductPicker.h"
+#include "app/kit/ScreenCall.h"
+#include "app/state/AppState.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/ViewIcons.h"
 #include "app/widgets/forms/FormField.h"
@@ -11,7 +14,6 @@
 #include "i18n/Translation.h"
 #include "screens/backoffice/BackofficeIcons.h"
 
-#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,18 +46,30 @@ RecipeEditorState::RecipeEditorState(Json rows, std::vector<RecipeLine> working,
         quantityTexts.push_back(recipeQuantityText(line.quantity));
 }
 
-std::vector<const Json*> RecipeEditorState::candidates() const {
-    std::vector<const Json*> out;
+std::optional<std::int64_t> RecipeEditorState::offeredVariant(const Json& row) const {
+    const Json id = row.value("id", Json());
+    if (ownProductId && id.is_number_integer() && id.get<std::int64_t>() == *ownProductId)
+        return std::nullopt;
+    return firstVariantId(row);
+}
+
+const Json* RecipeEditorState::offering(std::optional<std::int64_t> variantId) const {
+    if (!variantId || !productRows.is_array())
+        return nullptr;
+    for (const Json& row : productRows)
+        if (offeredVariant(row) == variantId)
+            return &row;
+    return nullptr;
+}
+
+void RecipeEditorState::know(const Json& row) {
     if (!productRows.is_array())
-        return out;
-    for (const Json& row : productRows) {
-        const Json id = row.value("id", Json());
-        if (ownProductId && id.is_number_integer() && id.get<std::int64_t>() == *ownProductId)
-            continue;
-        if (firstVariantId(row))
-            out.push_back(&row);
-    }
-    return out;
+        productRows = Json::array();
+    const Json id = row.value("id", Json());
+    for (const Json& known : productRows)
+        if (known.value("id", Json()) == id)
+            return;
+    productRows.push_back(row);
 }
 
 QString RecipeEditorState::unitOf(std::optional<std::int64_t> variantId) const {
@@ -93,12 +107,11 @@ QString recipeQuantityText(double quantity) {
     return numberInputText(quantity);
 }
 
-std::optional<std::vector<RecipeLine>> showRecipeEditor(const QString& titleName, const Json& productRows,
+std::optional<std::vector<RecipeLine>> showRecipeEditor(const QString& titleName,
                                                         const std::vector<RecipeLine>& lines,
                                                         std::optional<std::int64_t> ownProductId,
                                                         QWidget* parent) {
-    RecipeEditorState state(productRows, lines, ownProductId);
-    const std::vector<const Json*> candidates = state.candidates();
+    RecipeEditorState state(Json::array(), lines, ownProductId);
 
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("recipeEditorDialog"));
@@ -127,8 +140,10 @@ std::optional<std::vector<RecipeLine>> showRecipeEditor(const QString& titleName
     scroll->setWidget(rowsHost);
     layout->addWidget(scroll, 1);
 
-    // Rebuilt after every change of the lines; typing only changes the line's text.
+    // Rebuilt after every change of the lines and once their products are read; typing only
+    // changes the line's text.
     QPushButton* done = nullptr;
+    ProductPicker* lastIngredient = nullptr;
     std::function<void()> redraw;
     redraw = [&] {
         while (rows->count() > 1) {
@@ -145,19 +160,20 @@ std::optional<std::vector<RecipeLine>> showRecipeEditor(const QString& titleName
             auto* h = new QHBoxLayout(row);
             h->setContentsMargins(0, 0, 0, 0);
             h->setSpacing(8);
-            auto* ingredient = new QComboBox(row);
+            auto* ingredient = new ProductPicker(
+                [&](const Json& found) -> std::optional<QVariant> {
+                    const auto variant = state.offeredVariant(found);
+                    return variant ? std::optional<QVariant>(QVariant::fromValue<qlonglong>(*variant))
+                                   : std::nullopt;
+                },
+                row);
             ingredient->setObjectName(QStringLiteral("recipeIngredient"));
             ingredient->setPlaceholderText(mw::tr("Ingredient"));
-            ingredient->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-            ingredient->setMinimumContentsLength(12);
-            for (const Json* c : candidates)
-                ingredient->addItem(QString::fromStdString(c->value("name", std::string())),
-                                    QVariant::fromValue<qlonglong>(*firstVariantId(*c)));
-            ingredient->setCurrentIndex(
-                state.lines[i].variantId
-                    ? ingredient->findData(QVariant::fromValue<qlonglong>(*state.lines[i].variantId))
-                    : -1);
+            if (const Json* offered = state.offering(state.lines[i].variantId))
+                ingredient->setChosen(QString::fromStdString(offered->value("name", std::string())),
+                                      QVariant::fromValue<qlonglong>(*state.lines[i].variantId));
             h->addWidget(ingredient, 3);
+            lastIngredient = ingredient;
             auto* quantity = new QLineEdit(state.quantityTexts[i], row);
             quantity->setObjectName(QStringLiteral("recipeQuantity"));
             quantity->setPlaceholderText(mw::tr("Quantity"));
@@ -169,10 +185,12 @@ std::optional<std::vector<RecipeLine>> showRecipeEditor(const QString& titleName
             auto* unit = plainLine(state.unitOf(state.lines[i].variantId), row, "recipeUnit");
             unit->setMinimumWidth(48);
             h->addWidget(unit);
-            QObject::connect(ingredient, &QComboBox::activated, &dialog, [&, i, ingredient, unit](int index) {
-                state.lines[i].variantId = ingredient->itemData(index).toLongLong();
-                unit->setText(state.unitOf(state.lines[i].variantId));
-            });
+            QObject::connect(ingredient, &ProductPicker::chosen, &dialog,
+                             [&, i, ingredient, unit](const Json& found) {
+                                 state.know(found);
+                                 state.lines[i].variantId = ingredient->value().toLongLong();
+                                 unit->setText(state.unitOf(state.lines[i].variantId));
+                             });
             auto* remove = new QToolButton(row);
             remove->setObjectName(QStringLiteral("recipeRemove"));
             remove->setAutoRaise(true);
@@ -189,23 +207,49 @@ std::optional<std::vector<RecipeLine>> showRecipeEditor(const QString& titleName
             rows->insertWidget(rows->count() - 1, row);
         }
     };
-    redraw();
 
     auto* add = new QPushButton(mw::tr("Add ingredient"), &dialog);
     add->setObjectName(QStringLiteral("recipeAdd"));
     add->setProperty("variant", QStringLiteral("outlined"));
-    add->setEnabled(!candidates.empty());
     onThemeChange(add, [add](const Theme& t) { add->setIcon(ViewIcons::plus(18, t.colors.primary)); });
     QObject::connect(add, &QPushButton::clicked, &dialog, [&] {
         state.lines.push_back(RecipeLine{});
         state.quantityTexts.emplace_back();
         redraw();
+        if (lastIngredient)
+            lastIngredient->setFocus(Qt::OtherFocusReason);
     });
     layout->addWidget(add, 0, Qt::AlignLeading);
 
+    // The names and units of the lines' ingredients, and whether any product can be one, read
+    // once the dialog has painted; "Add ingredient" waits for them.
+    std::string lineIds;
+    for (const RecipeLine& line : lines)
+        if (line.variantId)
+            lineIds += (lineIds.empty() ? "" : ",") + std::to_string(*line.variantId);
+    ScreenCall::start(
+        &dialog, add,
+        [lineIds] {
+            ApiClient& api = AppState::instance().api();
+            Json out{{"lines", Json::array()}};
+            if (!lineIds.empty())
+                out["lines"] = api.get("/products?variant_ids=" + lineIds).at("data");
+            // Two rows tell whether a product other than this one can be offered.
+            out["some"] = api.get("/products?limit=2").at("data");
+            return out;
+        },
+        [&, add](const Json& read) {
+            for (const Json& row : read["lines"])
+                state.know(row);
+            bool offered = false;
+            for (const Json& row : read["some"])
+                offered = offered || state.offeredVariant(row).has_value();
+            redraw();
+            add->setEnabled(offered);
+        });
+
     done = addDialogButtons(&dialog, layout, QStringLiteral("recipe"), mw::tr("Done"));
-    for (QLineEdit* quantity : rowsHost->findChildren<QLineEdit*>(QStringLiteral("recipeQuantity")))
-        NumberField::watch(quantity, done);
+    redraw();
     QObject::connect(done, &QPushButton::clicked, &dialog, &QDialog::accept);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -419,7 +419,7 @@ const std::vector<Case>& cases() {
         {"recipe",
          [](Env& env) {
              checkNextDialog(QStringLiteral("recipe editor"));
-             (void)mw::showRecipeEditor(QStringLiteral("Cappuccino"), env.call("GET", "/products")["data"],
+             (void)mw::showRecipeEditor(QStringLiteral("Cappuccino"),
                                         {mw::RecipeLine{env.shop().variants.at("Cheddar 200g"), 0.5}},
                                         env.shop().products.at("Cappuccino"), nullptr);
          }},

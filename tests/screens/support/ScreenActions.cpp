@@ -1,5 +1,6 @@
 #include "screens/support/ScreenActions.h"
 
+#include "app/kit/ProductPicker.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/widgets/feedback/SnackBar.h"
 #include "app/widgets/lists/ElidedLabel.h"
@@ -9,8 +10,10 @@
 #include "screens/support/TableFigures.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCompleter>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -315,6 +318,34 @@ QString whyUnreadable(const QWidget* root, const QString& place, bool whole) {
 
 QString whyTextClipped(const QWidget* root) {
     return whyUnreadable(root, QString::fromLatin1(QTest::currentTestFunction()), false);
+}
+
+}  // namespace mwtest
+
+namespace mwtest {
+
+void pickProduct(QWidget* root, const char* name, const QString& typed, const QString& product, int ms) {
+    auto* picker = root ? root->findChild<mw::ProductPicker*>(QString::fromLatin1(name)) : nullptr;
+    if (!picker)
+        throw std::runtime_error(std::string("no product picker ") + name);
+    picker->setFocus(Qt::OtherFocusReason);
+    picker->selectAll();
+    QTest::keyClicks(picker, typed);
+    QAbstractItemView* list = picker->matches()->popup();
+    const auto row = [&]() -> int {
+        if (!list->isVisible())
+            return -1;
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            if (list->model()->index(r, 0).data(Qt::UserRole + 2).toString() == product)
+                return r;
+        return -1;
+    };
+    if (!QTest::qWaitFor([&] { return row() >= 0; }, ms))
+        throw std::runtime_error("the picker " + std::string(name) + " did not list " +
+                                 product.toStdString() + " for " + typed.toStdString());
+    const QModelIndex index = list->model()->index(row(), 0);
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
 }
 
 }  // namespace mwtest

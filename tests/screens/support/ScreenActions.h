@@ -58,6 +58,11 @@ ModalAction whenModal(std::function<void(T* dialog)> action, int ms = 5000) {
         ms);
 }
 
+// Types into the product picker named name (app/kit/ProductPicker) and takes the listed match
+// whose name is product, as a person clicks it; throws when none is listed within ms.
+void pickProduct(QWidget* root, const char* name, const QString& typed, const QString& product,
+                 int ms = 3000);
+
 // Closes the next modal dialog with reject() (or close() for a plain widget).
 ModalAction rejectNextModal(int ms = 5000);
 

@@ -4,6 +4,7 @@
 #include "app/kit/DialogParts.h"
 #include "app/kit/FocusOrder.h"
 #include "app/kit/ListPage.h"
+#include "app/kit/ProductSearch.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
@@ -27,6 +28,9 @@
 namespace mw {
 
 namespace {
+
+// Only products whose first variant carries a code can have a label.
+const std::string kCoded = "&coded=1";
 
 // The content area asks for 560 x 460 and gives up height on a small screen.
 class LabelsContentArea : public QWidget {
@@ -52,12 +56,16 @@ LabelsScreen::LabelsScreen(QWidget* parent) : QDialog(parent) {
     auto* areaColumn = new QVBoxLayout(area);
     areaColumn->setContentsMargins(0, 0, 0, 0);
     page_ = new ListPage(QStringLiteral("labelsBody"), area);
-    // The whole catalogue: its picks are made on a worker, so the dialog answers meanwhile.
+    // The first products that can carry a label, never the whole catalogue: typing in the search
+    // finds the others.
+    search_ = new ProductSearch(this, kCoded);
+    connect(search_, &ProductSearch::found, this,
+            [this](const QString&, const Json& reply) { takeFound(reply); });
     page_->setSource<std::vector<LabelPick>>(
-        [] { return AppState::instance().api().get("/products"); },
+        [] { return AppState::instance().api().get(ProductSearch::pathFor(QString(), kCoded)); },
         [](Json& reply) { return LabelsScreenState::picksFrom(reply); },
         [this](std::vector<LabelPick>& picks) {
-            state_.picks = std::move(picks);
+            state_.take(std::move(picks));
             return !state_.picks.empty();
         });
     page_->setViews(
@@ -144,6 +152,18 @@ QWidget* LabelsScreen::picksView() {
 
 void LabelsScreen::searchChanged(const QString& text) {
     state_.search = text;
+    // What is listed narrows at once; the products the text finds follow.
+    if (list_)
+        list_->setShown(state_.shownIndexes());
+    search_->typed(text);
+}
+
+void LabelsScreen::takeFound(const Json& reply) {
+    try {
+        state_.take(LabelsScreenState::picksFrom(reply));
+    } catch (...) {
+        return;  // the list stays as it was
+    }
     if (list_)
         list_->setShown(state_.shownIndexes());
 }

@@ -1,7 +1,8 @@
 #pragma once
 // "Print barcode labels": how many labels of each product to print, then the A4 label sheet,
-// made off the window's thread and handed to the print-and-share dialog. Reads the catalogue
-// itself and writes nothing; the copies stay as they were after printing.
+// made off the window's thread and handed to the print-and-share dialog. Lists the first products
+// that can carry a label and finds the others as the user types, never reading the whole
+// catalogue; writes nothing; the copies stay as they were after printing.
 #include "screens/backoffice/products/labels/LabelsScreenState.h"
 
 #include <QDialog>
@@ -13,6 +14,7 @@ class QPushButton;
 namespace mw {
 
 class LabelPickList;
+class ProductSearch;
 class ListPage;
 
 class LabelsScreen : public QDialog {
@@ -34,9 +36,11 @@ class LabelsScreen : public QDialog {
   private:
     QWidget* picksView();
     void searchChanged(const QString& text);
+    void takeFound(const Json& reply);
     void redrawPrint();
 
     LabelsScreenState state_;
+    ProductSearch* search_ = nullptr;
     ListPage* page_ = nullptr;
     LabelPickList* list_ = nullptr;
     QComboBox* perRow_ = nullptr;

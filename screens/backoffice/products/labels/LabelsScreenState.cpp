@@ -42,7 +42,9 @@ std::vector<LabelPick> LabelsScreenState::picksFrom(const Json& reply) {
         const QString code = barcode.trimmed().isEmpty() ? textOfValue(field(first, "sku")) : barcode;
         if (code.isEmpty())
             continue;
-        out.push_back({textOfValue(field(product, "name")), code, toDouble(field(first, "sale_price")), 0});
+        const Json& id = field(product, "id");
+        out.push_back({id.is_number_integer() ? id.get<std::int64_t>() : 0,
+                       textOfValue(field(product, "name")), code, toDouble(field(first, "sale_price")), 0});
     }
     // Each name is lowered once, not at every comparison: a catalogue may hold thousands.
     std::vector<std::pair<QString, std::size_t>> keys;
@@ -59,6 +61,23 @@ std::vector<LabelPick> LabelsScreenState::picksFrom(const Json& reply) {
     return out;
 }
 
+void LabelsScreenState::take(std::vector<LabelPick> found) {
+    listed.clear();
+    for (LabelPick& pick : found) {
+        listed.push_back(pick.productId);
+        const auto known = std::find_if(picks.begin(), picks.end(), [&pick](const LabelPick& p) {
+            return p.productId == pick.productId;
+        });
+        if (known != picks.end())
+            continue;
+        const QString key = pick.name.toLower();
+        const auto place =
+            std::upper_bound(picks.begin(), picks.end(), key,
+                             [](const QString& k, const LabelPick& p) { return k < p.name.toLower(); });
+        picks.insert(place, std::move(pick));
+    }
+}
+
 int LabelsScreenState::totalCopies() const {
     int total = 0;
     for (const LabelPick& pick : picks)
@@ -72,9 +91,10 @@ bool LabelsScreenState::matchesSearch(const LabelPick& pick) const {
 
 std::vector<int> LabelsScreenState::shownIndexes() const {
     std::vector<int> out;
-    out.reserve(picks.size());
+    out.reserve(listed.size());
     for (std::size_t i = 0; i < picks.size(); ++i)
-        if (matchesSearch(picks[i]))
+        if (std::find(listed.begin(), listed.end(), picks[i].productId) != listed.end() &&
+            matchesSearch(picks[i]))
             out.push_back(static_cast<int>(i));
     return out;
 }

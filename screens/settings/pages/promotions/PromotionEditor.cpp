@@ -1,6 +1,7 @@
 #include "screens/settings/pages/promotions/PromotionEditor.h"
 
 #include "app/kit/NumberField.h"
+#include "app/kit/ProductPicker.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/InterfaceDirection.h"
@@ -47,7 +48,6 @@ Json dateOrNull(const std::optional<QDate>& date) {
 
 // The entries of a picker: id and name of each map, cut with an ellipsis when long.
 void fillPicker(QComboBox* box, const Json& reply, const std::optional<std::int64_t>& current) {
-    // Looked up in place: the products' reply is the whole catalogue.
     const auto data = reply.is_object() ? reply.find("data") : reply.end();
     if (data == reply.end() || !data->is_array())
         throw std::invalid_argument("The list has an unexpected form.");
@@ -75,6 +75,8 @@ PromotionEditor::PromotionEditor(const std::optional<Json>& promotion, QWidget* 
     const QString startScope =
         settingsText(start, "scope").isEmpty() ? QStringLiteral("all") : settingsText(start, "scope");
     productId_ = idOf(start, "product_id");
+    productName_ =
+        settingsText(start, "scope") == QLatin1String("product") ? settingsText(start, "target") : QString();
     categoryId_ = idOf(start, "category_id");
     start_ = dateOf(start, "starts_on");
     end_ = dateOf(start, "ends_on");
@@ -169,12 +171,17 @@ void PromotionEditor::addAppliesPart(const QString& startScope) {
     scope_->setCurrentIndex(std::max(0, scope_->findData(startScope)));
     appliesColumn->addWidget(
         SettingsPageParts::labelledDropDown(mw::tr("Applies to"), scope_, QStringLiteral("promotionScope")));
-    product_ = new QComboBox;
+    // Any product of the catalogue, found as the user types.
+    product_ = new ProductPicker([](const Json& row) -> std::optional<QVariant> {
+        const auto id = idOf(row, "id");
+        return id ? std::optional<QVariant>(QVariant::fromValue<qlonglong>(*id)) : std::nullopt;
+    });
+    product_->setPlaceholderText(mw::tr("Search by name, barcode or SKU"));
+    if (productId_)
+        product_->setChosen(productName_, QVariant::fromValue<qlonglong>(*productId_));
     category_ = new QComboBox;
-    for (QComboBox* box : {product_, category_}) {
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setMinimumContentsLength(12);
-    }
+    category_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    category_->setMinimumContentsLength(12);
     productBox_ =
         SettingsPageParts::labelledDropDown(mw::tr("Product"), product_, QStringLiteral("promotionProduct"));
     categoryBox_ = SettingsPageParts::labelledDropDown(mw::tr("Category"), category_,
@@ -182,8 +189,7 @@ void PromotionEditor::addAppliesPart(const QString& startScope) {
     appliesColumn->addWidget(productBox_);
     appliesColumn->addWidget(categoryBox_);
     connect(scope_, &QComboBox::currentIndexChanged, this, [this] { followScope(); });
-    connect(product_, &QComboBox::activated, this,
-            [this](int index) { productId_ = product_->itemData(index).toLongLong(); });
+    connect(product_, &ProductPicker::chosen, this, [this] { productId_ = product_->value().toLongLong(); });
     connect(category_, &QComboBox::activated, this,
             [this](int index) { categoryId_ = category_->itemData(index).toLongLong(); });
     followScope();
@@ -257,10 +263,7 @@ void PromotionEditor::followScope() {
 
 void PromotionEditor::loadPickers() {
     ApiClient& api = AppState::instance().api();
-    const Json products = api.get("/products");
-    const Json categories = api.get("/categories");
-    fillPicker(product_, products, productId_);
-    fillPicker(category_, categories, categoryId_);
+    fillPicker(category_, api.get("/categories"), categoryId_);
 }
 
 void PromotionEditor::showDates() {

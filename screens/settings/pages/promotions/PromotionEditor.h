@@ -1,7 +1,8 @@
 #pragma once
 // Adds or changes one promotion: its kind and value (or how many to buy and how many are
-// free), what it applies to, its first and last day and whether it is on. The product and
-// category pickers are read anew for every opening; until they have loaded nothing is saved.
+// free), what it applies to, its first and last day and whether it is on. The categories are
+// read anew for every opening (until they have loaded nothing is saved); the product is found
+// as the user types, never by reading the whole catalogue.
 #include "app/kit/FormDialog.h"
 #include "core/values/Json.h"
 
@@ -17,6 +18,7 @@ class QPushButton;
 namespace mw {
 
 class FormField;
+class ProductPicker;
 
 class PromotionEditor : public FormDialog {
     Q_OBJECT
@@ -55,7 +57,8 @@ class PromotionEditor : public FormDialog {
     FormField* get_ = nullptr;
     QComboBox* scope_ = nullptr;
     QWidget* productBox_ = nullptr;
-    QComboBox* product_ = nullptr;
+    ProductPicker* product_ = nullptr;
+    QString productName_;  // of the promotion's own product, as the list of promotions names it
     QWidget* categoryBox_ = nullptr;
     QComboBox* category_ = nullptr;
     QPushButton* starts_ = nullptr;

@@ -231,7 +231,7 @@ bool SettingsPageParts::confirmRemoval(QWidget* parent, const QString& title, co
     return ask.exec() == QDialog::Accepted;
 }
 
-QWidget* SettingsPageParts::labelledDropDown(const QString& label, QComboBox* box, const QString& name) {
+QWidget* SettingsPageParts::labelledDropDown(const QString& label, QWidget* box, const QString& name) {
     auto* holder = new QWidget;
     holder->setObjectName(name + QStringLiteral("Field"));
     auto* column = new QVBoxLayout(holder);

@@ -80,8 +80,8 @@ class SettingsPageParts {
     // A question with "Cancel" and "Remove"; answers true only for "Remove".
     static bool confirmRemoval(QWidget* parent, const QString& title, const QString& text);
 
-    // A drop-down under its label, named name, as a text field stands under its label.
-    static QWidget* labelledDropDown(const QString& label, QComboBox* box, const QString& name);
+    // A drop-down (or a picker) under its label, named name, as a text field stands under its label.
+    static QWidget* labelledDropDown(const QString& label, QWidget* box, const QString& name);
     // The field with a sign after it ("%"), level with the field's line; answers the pair.
     static QWidget* withSuffix(FormField* field, const QString& suffix, QWidget** sign = nullptr);
 

@@ -275,3 +275,37 @@ TEST_F(CatalogProducts, CategoriesUnitsAndSuppliers) {
     EXPECT_EQ(asOwner("DELETE", path), (Json{{"message", "Supplier deleted."}}));
     EXPECT_EQ(asOwner("GET", "/suppliers")["data"], Json::array());
 }
+
+TEST_F(CatalogProducts, SearchFindsByNameSkuOrBarcodeWithinTheLimit) {
+    const Json tea = makeProduct("Green Tea Bags", Json{{"sku", "TEA-25"}, {"barcode", "8901234500017"}});
+    makeProduct("Black tea loose", Json{{"sku", "LOOSE-1"}});
+    makeProduct("Coffee", Json{{"barcode", "5000000000099"}});
+    makeProduct("Sugar");  // no code at all
+    const Json old = makeProduct("Old tea", Json{{"sku", "OLD-1"}});
+    asOwner("DELETE", "/products/" + std::to_string(old["id"].get<int>()));
+    const OtherShop other = otherShop("TEA-FOREIGN");
+    const auto names = [&](const std::string& query) {
+        std::vector<std::string> out;
+        const Json reply = asOwner("GET", "/products?" + query);
+        for (const Json& p : reply["data"])
+            out.push_back(p["name"].get<std::string>());
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    // The name in any case, the SKU, the barcode; deleted and foreign products never; by name.
+    EXPECT_EQ(names("search=tea"), (Names{"Black tea loose", "Green Tea Bags"}));
+    EXPECT_EQ(names("search=TEA-2"), (Names{"Green Tea Bags"}));
+    EXPECT_EQ(names("search=45000"), (Names{"Green Tea Bags"}));
+    EXPECT_EQ(names("search=tea&limit=1"), (Names{"Black tea loose"}));
+    EXPECT_EQ(names("limit=2"), (Names{"Black tea loose", "Coffee"}));
+    EXPECT_EQ(names("coded=1"), (Names{"Black tea loose", "Coffee", "Green Tea Bags"}));
+    EXPECT_EQ(names("variant_ids=" + std::to_string(variantOf(tea))), (Names{"Green Tea Bags"}));
+    EXPECT_EQ(names("variant_ids=" + std::to_string(other.variant)), Names{});
+    // A found row reads exactly as the catalogue's row of the same product.
+    const Json whole = asOwner("GET", "/products")["data"];
+    const Json found = asOwner("GET", "/products?search=Green")["data"];
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], whole[2]);
+    for (const char* bad : {"limit=0", "limit=201", "limit=ten", "variant_ids=1,x"})
+        EXPECT_EQ(refusedForOwner("GET", std::string("/products?") + bad).status, 422) << bad;
+}

@@ -70,6 +70,7 @@ class LabelsScreenTest : public QObject {
     void search();
     void copiesAndThePrintButton();
     void aFailedLoadOffersRetry();
+    void typingFindsBeyondTheFirstProducts();
     void thirtyLabelsScanBack();
 };
 
@@ -105,7 +106,8 @@ void LabelsScreenTest::search_data() {
 void LabelsScreenTest::search() {
     QFETCH(QString, search);
     LabelsScreenState state;
-    state.picks = {{"Abc", "1", 0, 0}, {"Tea", "xab1", 0, 0}, {"Tea 2", "XAB1", 0, 0}};
+    state.picks = {{1, "Abc", "1", 0, 0}, {2, "Tea", "xab1", 0, 0}, {3, "Tea 2", "XAB1", 0, 0}};
+    state.listed = {1, 2, 3};
     state.search = search;
     QStringList found;
     for (int i : state.shownIndexes())
@@ -192,6 +194,49 @@ void LabelsScreenTest::aFailedLoadOffersRetry() {
     auto* message = qobject_cast<QLabel*>(none.page()->body());
     QVERIFY(message);
     QCOMPARE(message->text(), QString("Products need a barcode or SKU to get a label."));
+}
+
+// A shop with more products than the dialog lists at first: it never reads them all, and typing
+// finds the others by name, SKU or barcode, keeping every copy already counted.
+void LabelsScreenTest::typingFindsBeyondTheFirstProducts() {
+    mwtest::ScreenTestEnv env;
+    for (int i = 0; i < 55; ++i)
+        env.addProduct(
+            {.name = "Tin " + std::to_string(100 + i), .price = 1, .sku = "TIN-" + std::to_string(100 + i)});
+    env.addProduct({.name = "Zucchini", .price = 1, .barcode = "2900000000017"});
+    env.signInAs("owner");
+    mw::LabelsScreen screen;
+    screen.show();
+    QVERIFY(labelsLoaded(screen));
+    QCOMPARE(screen.state().shownIndexes().size(), std::size_t(50));
+    press(screen, "4006381333931", true, 2);
+    auto* search = mwtest::child<QLineEdit>(&screen, "labelsSearch");
+    const auto find = [&](const QString& typed, const QString& code) {
+        search->selectAll();
+        QTest::keyClicks(search, typed);
+        QTRY_VERIFY(screen.findChild<QToolButton*>("label_plus_" + code));
+    };
+    find("zucch", "2900000000017");  // by name
+    press(screen, "2900000000017");
+    find("TIN-154", "TIN-154");  // by SKU
+    press(screen, "TIN-154");
+    find("29000000", "2900000000017");  // by barcode
+    QCOMPARE(screen.state().shownIndexes().size(), std::size_t(1));
+    QCOMPARE(screen.state().totalCopies(), 4);
+    std::vector<mw::LabelItem> items = screen.state().items();
+    QCOMPARE(items.size(), std::size_t(3));
+    QCOMPARE(items[0].name + "," + items[1].name + "," + items[2].name,
+             QString("Bread Loaf,Tin 154,Zucchini"));
+    // Each request asked for a few products, none for the whole catalogue.
+    QCOMPARE(env.calls().count("GET", "/products"), 0);
+    int asked = 0;
+    for (const auto& [key, n] : env.calls().counts)
+        if (key.rfind("GET /products?", 0) == 0) {
+            QVERIFY2(key.find("limit=50") != std::string::npos && key.find("coded=1") != std::string::npos,
+                     key.c_str());
+            asked += n;
+        }
+    QVERIFY(asked >= 4);
 }
 
 void LabelsScreenTest::thirtyLabelsScanBack() {

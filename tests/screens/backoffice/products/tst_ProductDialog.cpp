@@ -10,9 +10,14 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/kit/ListPage.h"
+#include "app/kit/ProductPicker.h"
 #include "i18n/MoneyFormat.h"
 #include "screens/backoffice/products/ProductsScreen.h"
 #include "screens/backoffice/products/RecipeEditor.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QSignalSpy>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,7 +104,7 @@ class ProductDialogTest : public QObject {
     void aRefusalStaysUnderTheForm();
     void oneWarrantyFieldWithSerials();
     void startsFromTheListedRowWithoutReadingTheListAgain();
-    void recipeEditorReadsTheCatalogueWhenItOpens();
+    void recipeEditorFindsIngredientsAsTyped();
     void recipeEditorReadsItsLines();
     void screenshots_data() { mwtest::addLookRows(); }
     void screenshots();
@@ -136,11 +141,18 @@ void ProductDialogTest::createAndEditWithEveryPart() {
             Qt::LeftButton);
         // The recipe: one portion takes half a Cheddar.
         auto recipe = mwtest::whenModal<QDialog>([](QDialog* r) {
-            QTest::mouseClick(mwtest::child<QPushButton>(r, "recipeAdd"), Qt::LeftButton);
-            pick(r, "recipeIngredient", "Cheddar 200g");
-            QTest::qWait(20);
-            retype(r, "recipeQuantity", dec("0.5"));
-            QTest::mouseClick(mwtest::child<QPushButton>(r, "recipe_ok"), Qt::LeftButton);
+            try {
+                auto* add = mwtest::child<QPushButton>(r, "recipeAdd");
+                (void)QTest::qWaitFor([add] { return add->isEnabled(); }, 3000);
+                QTest::mouseClick(add, Qt::LeftButton);
+                mwtest::pickProduct(r, "recipeIngredient", "ched", "Cheddar 200g");
+                QTest::qWait(20);
+                retype(r, "recipeQuantity", dec("0.5"));
+                QTest::mouseClick(mwtest::child<QPushButton>(r, "recipe_ok"), Qt::LeftButton);
+            } catch (...) {
+                r->reject();
+                throw;
+            }
         });
         QTest::mouseClick(mwtest::child<QPushButton>(d, "productRecipe"), Qt::LeftButton);
         if (!recipe.ran() || !recipe.failure().isEmpty())
@@ -451,45 +463,115 @@ void ProductDialogTest::startsFromTheListedRowWithoutReadingTheListAgain() {
     }
 }
 
-void ProductDialogTest::recipeEditorReadsTheCatalogueWhenItOpens() {
+// Every request the editor sends for products is a few of them: a search with a limit, or
+// the products of its own lines; never the whole catalogue.
+void ProductDialogTest::recipeEditorFindsIngredientsAsTyped() {
     mwtest::ScreenTestEnv env;
     env.setModules({"recipes"});
+    const std::string cappuccino = std::to_string(env.shop().products.at("Cappuccino"));
+    const Json unit = env.call("POST", "/uoms", Json{{"name", "Block"}})["data"];
+    env.call("PUT", "/products/" + std::to_string(env.shop().products.at("Cheddar 200g")),
+             Json{{"name", "Cheddar 200g"},
+                  {"sku", "CHD-200"},
+                  {"uom_id", unit["id"]},
+                  {"cost_price", 3},
+                  {"sale_price", 4.9}});
+    env.call("PUT", "/recipes/" + cappuccino,
+             Json{{"ingredients", Json::array({Json{{"variant_id", env.shop().variants.at("Cheddar 200g")},
+                                                    {"quantity", 0.25}}})}});
     env.signInAs("owner");
     mw::ProductsScreen screen;
     screen.resize(1200, 700);
     screen.show();
     QVERIFY(dialogScreenLoaded(screen));
     const int listReads = env.calls().count("GET", "/products");
-    int editorsShown = 0, offered = 0;
-    QString snack;
+    std::vector<std::string> sent;
+    env.calls().before = [&](const std::string& key) {
+        if (key.rfind("GET /products", 0) == 0)
+            sent.push_back(key);
+    };
+    QString firstLine, firstUnit, ownOffered;
+    std::vector<QString> found;
+    int wholeReads = -1;
     auto dialog = mwtest::whenModal<QDialog>([&](QDialog* d) {
-        auto* recipe = mwtest::child<QPushButton>(d, "productRecipe");
-        // The list fails to load: the editor stays shut and the failure is shown.
-        env.calls().failing = {"GET /products"};
-        QTest::mouseClick(recipe, Qt::LeftButton);
-        env.calls().failing.clear();
-        snack = mwtest::snackText(d);
-        for (int click = 0; click < 2; ++click) {
-            auto editor = mwtest::whenModal<QDialog>([&](QDialog* r) {
-                ++editorsShown;
-                QTest::mouseClick(mwtest::child<QPushButton>(r, "recipeAdd"), Qt::LeftButton);
-                offered = mwtest::child<QComboBox>(r, "recipeIngredient")->count();
+        auto editor = mwtest::whenModal<QDialog>([&](QDialog* r) {
+            // A failure inside closes the editor, so the test goes on to report it.
+            try {
+                auto* add = mwtest::child<QPushButton>(r, "recipeAdd");
+                // The line's product is read once the editor has painted; then Add ingredient.
+                if (!QTest::qWaitFor([add] { return add->isEnabled(); }, 3000))
+                    throw std::runtime_error("Add ingredient stayed off");
+                firstLine = mwtest::child<mw::ProductPicker>(r, "recipeIngredient")->text();
+                firstUnit = mwtest::child<QLabel>(r, "recipeUnit")->text();
+                QTest::mouseClick(add, Qt::LeftButton);
+                mw::ProductPicker* fresh = nullptr;
+                (void)QTest::qWaitFor(
+                    [&] {
+                        for (auto* p : r->findChildren<mw::ProductPicker*>("recipeIngredient"))
+                            if (p->isVisible() && p->text().isEmpty())
+                                fresh = p;
+                        return fresh != nullptr;
+                    },
+                    2000);
+                if (!fresh)
+                    throw std::runtime_error("no new ingredient line");
+                fresh->setObjectName("recipeIngredientNew");
+                // By SKU, by barcode, and by name; the product itself is never offered.
+                mwtest::pickProduct(r, "recipeIngredientNew", "OJ-1", "Orange Juice");
+                mwtest::pickProduct(r, "recipeIngredientNew", "4006381", "Bread Loaf");
+                found.push_back(fresh->text());
+                QSignalSpy listed(fresh, &mw::ProductPicker::matchesListed);
+                fresh->selectAll();
+                QTest::keyClicks(fresh, "Cappu");
+                if (!listed.wait(3000))
+                    throw std::runtime_error("nothing listed for Cappu");
+                QAbstractItemModel* matches = fresh->matches()->popup()->model();
+                ownOffered = matches->rowCount() > 0 ? matches->index(0, 0).data().toString() : QString();
+                fresh->matches()->popup()->hide();
+                mwtest::pickProduct(r, "recipeIngredientNew", "crois", "Croissant");
+                found.push_back(fresh->text());
+                auto quantities = r->findChildren<QLineEdit*>("recipeQuantity");
+                for (auto* q : quantities)
+                    if (q->isVisible() && q->text().isEmpty())
+                        QTest::keyClicks(q, "2");
+                QTest::mouseClick(mwtest::child<QPushButton>(r, "recipe_ok"), Qt::LeftButton);
+            } catch (...) {
                 r->reject();
-            });
-            QTest::mouseClick(recipe, Qt::LeftButton);
-            if (!editor.ran() || !editor.failure().isEmpty())
-                throw std::runtime_error("recipe editor: " + editor.failure().toStdString());
+                throw;
+            }
+        });
+        QTest::mouseClick(mwtest::child<QPushButton>(d, "productRecipe"), Qt::LeftButton);
+        if (!editor.ran() || !editor.failure().isEmpty()) {
+            d->reject();
+            throw std::runtime_error("recipe editor: " + editor.failure().toStdString());
         }
-        d->reject();
+        wholeReads = env.calls().count("GET", "/products") - listReads;
+        QTest::mouseClick(mwtest::child<QPushButton>(d, "product_ok"), Qt::LeftButton);
+        if (!QTest::qWaitFor([d] { return !d->isVisible(); }, 5000)) {
+            d->reject();
+            throw std::runtime_error("the product dialog did not save");
+        }
     });
     screen.showProductDialog(listed(screen, "Cappuccino"));
     QVERIFY(dialog.ran());
     QVERIFY2(dialog.failure().isEmpty(), qPrintable(dialog.failure()));
-    QVERIFY2(!snack.isEmpty(), "no message for the failed read");
-    QCOMPARE(editorsShown, 2);
-    QVERIFY(offered > 1);
-    // The failed read and one read for both openings.
-    QCOMPARE(env.calls().count("GET", "/products"), listReads + 2);
+    QCOMPARE(firstLine, QString("Cheddar 200g"));
+    QCOMPARE(firstUnit, QString("Block"));
+    QCOMPARE(found, (std::vector<QString>{"Bread Loaf", "Croissant"}));
+    QCOMPARE(ownOffered, QString());
+    // Not one read of the whole catalogue while the dialog and the editor were open.
+    QCOMPARE(wholeReads, 0);
+    for (const std::string& key : sent)
+        QVERIFY2(key == "GET /products" || key.find("limit=") != std::string::npos ||
+                     key.find("variant_ids=") != std::string::npos,
+                 key.c_str());
+    // Saved as before: variant ids and quantities.
+    const Json recipe = env.call("GET", "/recipes")["data"][cappuccino];
+    QCOMPARE(recipe.size(), 2u);
+    QCOMPARE(recipe[0]["variant_id"], Json(env.shop().variants.at("Cheddar 200g")));
+    QCOMPARE(mw::toDouble(recipe[0]["quantity"]), 0.25);
+    QCOMPARE(recipe[1]["variant_id"], Json(env.shop().variants.at("Croissant")));
+    QCOMPARE(mw::toDouble(recipe[1]["quantity"]), 2.0);
 }
 
 void ProductDialogTest::recipeEditorReadsItsLines() {
@@ -505,7 +587,11 @@ void ProductDialogTest::recipeEditorReadsItsLines() {
     });
     mw::RecipeEditorState state(rows, {{22, 0.25}, {21, 0}, {std::nullopt, 2}}, 1);
     // Not the product itself, nor one without a variant; a second variant still has its unit.
-    QCOMPARE(state.candidates().size(), 1u);
+    QCOMPARE(state.offeredVariant(rows[0]), std::nullopt);
+    QCOMPARE(state.offeredVariant(rows[1]), std::optional<std::int64_t>(21));
+    QCOMPARE(state.offeredVariant(rows[2]), std::nullopt);
+    QCOMPARE(state.offering(22), nullptr);
+    QCOMPARE(state.offering(21), &state.productRows[1]);
     QCOMPARE(state.unitOf(22), QString("ml"));
     QCOMPARE(state.unitOf(99), QString());
     QCOMPARE(state.quantityTexts, (std::vector<QString>{dec("0.25"), "", "2"}));

@@ -7,6 +7,7 @@
 #include "screens/support/ScreenTestEnv.h"
 #include "support/QtTestRegistry.h"
 
+#include "app/kit/ProductPicker.h"
 #include "app/widgets/forms/DatePicker.h"
 #include "screens/settings/pages/promotions/PromotionEditor.h"
 #include "screens/settings/pages/promotions/PromotionsScreen.h"
@@ -22,13 +23,6 @@ namespace {
 void choosePromotionEntry(QWidget* dialog, const char* name, const QString& value) {
     auto* box = mwtest::child<QComboBox>(dialog, name);
     box->setCurrentIndex(box->findData(value));
-}
-
-void choosePromotionText(QWidget* dialog, const char* name, const QString& text) {
-    auto* box = mwtest::child<QComboBox>(dialog, name);
-    const int at = box->findText(text);
-    box->setCurrentIndex(at);
-    emit box->activated(at);
 }
 
 // The promotions the till's price check takes off one loaf of bread at 10.
@@ -100,13 +94,17 @@ void PromotionsScreenTest::promotionsAreMadeAndApplied() {
         QVERIFY(!mwtest::child<QWidget>(d, "promotionValueField")->isVisible());
         pagetest::typeInto(d, "promotionBuyEdit", " 2 ");
         choosePromotionEntry(d, "promotionScope", "product");
-        choosePromotionText(d, "promotionProduct", "Bread Loaf");
+        // Found by its barcode, as typed or scanned, without reading the catalogue.
+        mwtest::pickProduct(d, "promotionProduct", "4006381333", "Bread Loaf");
         mwtest::click(d, "promotionStarts");
         QCOMPARE(mwtest::child<QPushButton>(d, "promotionStarts")->text(), QString("From 2025-01-01"));
         QCOMPARE(pagetest::save(d), QString());
     });
     QTest::mouseClick(mwtest::child<QPushButton>(&page, "promotionsAdd"), Qt::LeftButton);
     QVERIFY2(buyGet.ran() && buyGet.failure().isEmpty(), qPrintable(buyGet.failure()));
+    // The product was searched for with a limit; the catalogue was never read whole.
+    QCOMPARE(env.calls().count("GET", "/products"), 0);
+    QVERIFY(env.calls().count("GET", "/products?limit=50&search=4006381333") >= 1);
     QCOMPARE(first, QDate(2020, 1, 1));
     QCOMPARE(last, QDate::currentDate().addDays(3650));
     QVERIFY(pagetest::reloaded(page.page(), before));
@@ -119,7 +117,7 @@ void PromotionsScreenTest::promotionsAreMadeAndApplied() {
     before = page.page()->body();
     auto off = mwtest::whenModal<mw::PromotionEditor>([&](mw::PromotionEditor* d) {
         QCOMPARE(d->kind(), QString("buy_x_get_y"));
-        QCOMPARE(mwtest::child<QComboBox>(d, "promotionProduct")->currentText(), QString("Bread Loaf"));
+        QCOMPARE(mwtest::child<mw::ProductPicker>(d, "promotionProduct")->text(), QString("Bread Loaf"));
         QCOMPARE(d->startDate(), std::optional<QDate>(QDate(2025, 1, 1)));
         mwtest::child<QCheckBox>(d, "promotionActive")->setChecked(false);
         QCOMPARE(pagetest::save(d), QString());
