@@ -56,8 +56,9 @@ const std::vector<BackendPattern>& backendPatterns() {
         }
         // The most fixed text first: "The setting "{key}" must be a port from 1 to 65535." before
         // "The setting "{key}" must be {range}.".
-        std::stable_sort(out.begin(), out.end(),
-                         [](const BackendPattern& a, const BackendPattern& b) { return a.fixedLength > b.fixedLength; });
+        std::stable_sort(out.begin(), out.end(), [](const BackendPattern& a, const BackendPattern& b) {
+            return a.fixedLength > b.fixedLength;
+        });
         return out;
     }();
     return list;
@@ -74,14 +75,16 @@ QString backendValueText(const QString& name, const QString& value) {
         const QStringList keys = value.split(QStringLiteral(" or "));
         QString text = BackendText::permissionName(keys.front());
         for (qsizetype i = 1; i < keys.size(); ++i)
-            text = mw::tr("{permission} or {other}", {{"permission", text.toStdString()},
-                                                      {"other", BackendText::permissionName(keys[i]).toStdString()}});
+            text = mw::tr("{permission} or {other}",
+                          {{"permission", text.toStdString()},
+                           {"other", BackendText::permissionName(keys[i]).toStdString()}});
         return text;
     }
     return BackendText::message(value);
 }
 
-QString filledBackendPattern(const BackendPattern& p, const QRegularExpressionMatch& m, bool translateValues) {
+QString filledBackendPattern(const BackendPattern& p, const QRegularExpressionMatch& m,
+                             bool translateValues) {
     Json values = Json::object();
     for (qsizetype i = 0; i < p.names.size(); ++i) {
         const QString value = m.captured(static_cast<int>(i + 1));
@@ -116,8 +119,9 @@ QString BackendText::message(const QString& english) {
 
 QString BackendText::tillNote(const QString& note) {
     // Only the notes the program writes: the cashier's own reason may read like a refusal.
-    static const std::vector<BackendPattern> notes{compileBackendPattern(QStringLiteral("Account payment {name}")),
-                                            compileBackendPattern(QStringLiteral("Gift card sold {code}"))};
+    static const std::vector<BackendPattern> notes{
+        compileBackendPattern(QStringLiteral("Account payment {name}")),
+        compileBackendPattern(QStringLiteral("Gift card sold {code}"))};
     for (const BackendPattern& p : notes) {
         const auto m = p.match.match(note);
         if (m.hasMatch())
@@ -140,8 +144,8 @@ QString BackendText::permissionName(const QString& key) {
         const std::string action = k.substr(dot + 1);
         if (std::find(gridActions().begin(), gridActions().end(), action) == gridActions().end())
             return area;
-        return mw::tr("{area}: {action}",
-                      {{"area", area.toStdString()}, {"action", mw::tr(QString::fromStdString(action)).toStdString()}});
+        return mw::tr("{area}: {action}", {{"area", area.toStdString()},
+                                           {"action", mw::tr(QString::fromStdString(action)).toStdString()}});
     }
     return mw::tr("a right this version has no name for");
 }

@@ -102,8 +102,9 @@ Json ScreenCall::postWithApproval(QWidget* owner, ApiClient& api, const std::str
             if (!asksForApproval(e) || !stillShown(guard))
                 throw;
             // A PIN already sent and still answered with a prompt was refused.
-            std::optional<QString> pin = ApprovalPrompt::ask(owner, BackendText::message(QString::fromStdString(e.message)),
-                                                             request.contains("approver_pin"));
+            std::optional<QString> pin =
+                ApprovalPrompt::ask(owner, BackendText::message(QString::fromStdString(e.message)),
+                                    request.contains("approver_pin"));
             if (!pin)
                 throw ApiError(403, mw::tr("Approval cancelled.").toStdString());
             if (!stillShown(guard))

@@ -25,21 +25,21 @@ bool flushWithin(QTcpSocket& socket, int timeoutMs) {
 // The socket's error in words of the interface language: Qt's own texts are English.
 QString socketErrorText(const QTcpSocket& socket) {
     switch (socket.error()) {
-    case QAbstractSocket::ConnectionRefusedError:
-        return mw::tr("the connection was refused");
-    case QAbstractSocket::RemoteHostClosedError:
-        return mw::tr("the other side closed the connection");
-    case QAbstractSocket::HostNotFoundError:
-        return mw::tr("the address was not found");
-    case QAbstractSocket::NetworkError:
-        return mw::tr("the network cannot be reached");
-    case QAbstractSocket::SocketTimeoutError:
-        return mw::tr("the connection timed out");
-    case QAbstractSocket::SocketAccessError:
-    case QAbstractSocket::SocketResourceError:
-        return mw::tr("the system did not allow the connection");
-    default:
-        return mw::tr("a network error");
+        case QAbstractSocket::ConnectionRefusedError:
+            return mw::tr("the connection was refused");
+        case QAbstractSocket::RemoteHostClosedError:
+            return mw::tr("the other side closed the connection");
+        case QAbstractSocket::HostNotFoundError:
+            return mw::tr("the address was not found");
+        case QAbstractSocket::NetworkError:
+            return mw::tr("the network cannot be reached");
+        case QAbstractSocket::SocketTimeoutError:
+            return mw::tr("the connection timed out");
+        case QAbstractSocket::SocketAccessError:
+        case QAbstractSocket::SocketResourceError:
+            return mw::tr("the system did not allow the connection");
+        default:
+            return mw::tr("a network error");
     }
 }
 

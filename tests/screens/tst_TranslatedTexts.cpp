@@ -15,8 +15,8 @@
 #include "screens/checkout/payment/PaymentDialogState.h"
 #include "screens/reports/dashboard/DashboardScreenState.h"
 #include "screens/reports/ranges/DateRange.h"
-#include "screens/settings/pages/promotions/PromotionsScreen.h"
 #include "screens/reports/reports/ActivityReportState.h"
+#include "screens/settings/pages/promotions/PromotionsScreen.h"
 #include "screens/support/KnownFindings.h"
 #include "support/QtTestRegistry.h"
 
@@ -420,13 +420,14 @@ std::vector<std::pair<QString, std::string>> backendSources() {
     std::vector<std::pair<QString, std::string>> sources;
     const QString root = QStringLiteral(MIRROWEN_SOURCE_DIR);
     for (const char* folder : {"backend", "core/api"}) {
-        QDirIterator it(root + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.cpp")}, QDir::Files,
-                        QDirIterator::Subdirectories);
+        QDirIterator it(root + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.cpp")},
+                        QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             QFile file(path);
             if (file.open(QIODevice::ReadOnly))
-                sources.emplace_back(path.mid(root.size() + 1), withoutComments(file.readAll().toStdString()));
+                sources.emplace_back(path.mid(root.size() + 1),
+                                     withoutComments(file.readAll().toStdString()));
         }
     }
     return sources;
@@ -494,7 +495,10 @@ QString sentenceOf(const std::string& expr, const std::string& file, int depth =
 std::map<QString, QString> backendSentences() {
     // The call, the argument holding the message, and the fixed text put before it.
     static const std::vector<std::tuple<std::string, int, QString>> calls{
-        {"HttpAbort(", 1, {}}, {"ApiError(", 1, {}}, {"abortIf(", 2, {}}, {"field(", 0, QStringLiteral("The {} field ")}};
+        {"HttpAbort(", 1, {}},
+        {"ApiError(", 1, {}},
+        {"abortIf(", 2, {}},
+        {"field(", 0, QStringLiteral("The {} field ")}};
     std::map<QString, QString> found;
     for (const auto& [path, code] : backendSources()) {
         for (const auto& [call, argument, before] : calls) {
@@ -633,7 +637,8 @@ class TranslatedTextsTest : public QObject {
             "throw HttpAbort(422, e.what());\n");
         QCOMPARE(sentenceOf("\"The serial number \" + serial + \" has already been sold.\"", file),
                  QStringLiteral("The serial number {} has already been sold."));
-        QCOMPARE(sentenceOf(" label + \"unknown option.\"", file), QStringLiteral("Line {}: unknown option."));
+        QCOMPARE(sentenceOf(" label + \"unknown option.\"", file),
+                 QStringLiteral("Line {}: unknown option."));
         QCOMPARE(sentenceOf(" e.what()", file), QString());
         QCOMPARE(sentenceOf(" std::string(\"Missing permission: \") + permission", file),
                  QStringLiteral("Missing permission: {}"));
@@ -665,17 +670,22 @@ class TranslatedTextsTest : public QObject {
             }
             for (const char* language : {"es", "ur", "hi", "bn"}) {
                 if (!mw::TranslationTables::instance().find(QString::fromLatin1(language), sentence))
-                    missing << QStringLiteral("%1: \"%2\" (%3)").arg(QString::fromLatin1(language), sentence, where);
+                    missing << QStringLiteral("%1: \"%2\" (%3)")
+                                   .arg(QString::fromLatin1(language), sentence, where);
             }
         }
         for (const mw::TranslationRow& row : mw::backendTranslationRows()) {
             for (std::size_t column = 1; column < row.size(); ++column) {
                 if (!row[column] || !*row[column])
-                    missing << QStringLiteral("empty column %1: \"%2\"").arg(column).arg(QString::fromUtf8(row[0]));
+                    missing << QStringLiteral("empty column %1: \"%2\"")
+                                   .arg(column)
+                                   .arg(QString::fromUtf8(row[0]));
                 // A translation keeps every value of its sentence.
                 else if (unnamed(QString::fromUtf8(row[0])).count(QStringLiteral("{}")) !=
                          unnamed(QString::fromUtf8(row[column])).count(QStringLiteral("{}")))
-                    missing << QStringLiteral("placeholders of column %1: \"%2\"").arg(column).arg(QString::fromUtf8(row[0]));
+                    missing << QStringLiteral("placeholders of column %1: \"%2\"")
+                                   .arg(column)
+                                   .arg(QString::fromUtf8(row[0]));
             }
         }
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(QLatin1Char('\n'))));
@@ -686,23 +696,31 @@ class TranslatedTextsTest : public QObject {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("serial") << "hi" << "The serial number BPM-0001 has already been sold."
+        QTest::newRow("serial") << "hi"
+                                << "The serial number BPM-0001 has already been sold."
                                 << QString::fromUtf8("सीरियल नंबर BPM-0001 पहले ही बिक चुका है।");
         QTest::newRow("approval and its reason")
-            << "hi" << "Manager approval needed: returns need a manager."
+            << "hi"
+            << "Manager approval needed: returns need a manager."
             << QString::fromUtf8("मैनेजर की मंज़ूरी चाहिए: वापसी के लिए मैनेजर चाहिए।");
-        QTest::newRow("pin") << "bn" << "That manager PIN was not accepted."
+        QTest::newRow("pin") << "bn"
+                             << "That manager PIN was not accepted."
                              << QString::fromUtf8("ম্যানেজারের এই PIN গ্রহণ করা হয়নি।");
         QTest::newRow("credit limit")
-            << "hi" << "This is above the customer's credit limit (1,250 left of 50,000)."
+            << "hi"
+            << "This is above the customer's credit limit (1,250 left of 50,000)."
             << QString::fromUtf8("यह ग्राहक की उधार सीमा से ज़्यादा है (50,000 में से 1,250 बाकी)।");
         QTest::newRow("the more specific setting pattern")
-            << "es" << "The setting \"printer_port\" must be a port from 1 to 65535."
+            << "es"
+            << "The setting \"printer_port\" must be a port from 1 to 65535."
             << QString::fromUtf8("El ajuste «printer_port» debe ser un puerto de 1 a 65535.");
         QTest::newRow("a right by its name")
-            << "bn" << "Missing permission: pos.return"
+            << "bn"
+            << "Missing permission: pos.return"
             << QString::fromUtf8("অনুমতি নেই: ফেরত নিন (ম্যানেজারের PIN লাগবে)");
-        QTest::newRow("typed text passes") << "hi" << "Ayesha's own words" << "Ayesha's own words";
+        QTest::newRow("typed text passes") << "hi"
+                                           << "Ayesha's own words"
+                                           << "Ayesha's own words";
     }
     void backendTextsReadInTheLanguage() {
         QFETCH(QString, language);
@@ -719,11 +737,12 @@ class TranslatedTextsTest : public QObject {
         static const QRegularExpression key(QStringLiteral("[a-z_]+\\.[a-z_]+"));
         for (const char* language : {"en", "hi", "ur"}) {
             mw::applyUiLanguage(QString::fromLatin1(language));
-            for (const char* sent : {"Missing permission: pos.return", "Missing permission: catalog.edit",
-                                     "Missing permission: expenses.manage or reports.view",
-                                     "Missing permission: made.up"}) {
+            for (const char* sent :
+                 {"Missing permission: pos.return", "Missing permission: catalog.edit",
+                  "Missing permission: expenses.manage or reports.view", "Missing permission: made.up"}) {
                 const QString text = mw::BackendText::message(QString::fromLatin1(sent));
-                QVERIFY2(!text.contains(key), qPrintable(QString::fromLatin1(language) + QStringLiteral(": ") + text));
+                QVERIFY2(!text.contains(key),
+                         qPrintable(QString::fromLatin1(language) + QStringLiteral(": ") + text));
             }
         }
         mw::applyUiLanguage(QStringLiteral("en"));
@@ -736,7 +755,8 @@ class TranslatedTextsTest : public QObject {
                  QString::fromUtf8("Ayesha Khan-এর হিসাবে পরিশোধ"));
         QCOMPARE(mw::BackendText::tillNote(QStringLiteral("Gift card sold GC-7F3K")),
                  QString::fromUtf8("গিফট কার্ড বিক্রি GC-7F3K"));
-        QCOMPARE(mw::BackendText::tillNote(QStringLiteral("Unknown product.")), QStringLiteral("Unknown product."));
+        QCOMPARE(mw::BackendText::tillNote(QStringLiteral("Unknown product.")),
+                 QStringLiteral("Unknown product."));
         mw::applyUiLanguage(QStringLiteral("en"));
     }
 
@@ -761,10 +781,11 @@ class TranslatedTextsTest : public QObject {
             for (const char* language : {"es", "ur", "hi", "bn"}) {
                 std::set<QString> words;
                 for (const QString& context : contexts) {
-                    const QString* found = mw::TranslationTables::instance().find(QString::fromLatin1(language),
-                                                                                  mw::contextKey(context, text));
+                    const QString* found = mw::TranslationTables::instance().find(
+                        QString::fromLatin1(language), mw::contextKey(context, text));
                     if (!found)
-                        wrong << QStringLiteral("%1: \"%2\" in \"%3\" has no row").arg(QString::fromLatin1(language), text, context);
+                        wrong << QStringLiteral("%1: \"%2\" in \"%3\" has no row")
+                                     .arg(QString::fromLatin1(language), text, context);
                     else
                         words.insert(*found);
                 }

@@ -170,12 +170,10 @@ Json AuthController::setup(RequestContext& ctx) {
                                     {"permissions", "[\"pos.sell\",\"pos.return\"]"},
                                     {"created_at", stamp},
                                     {"updated_at", stamp}});
-        ctx.db.insert(
-            "uoms",
-            Json{{"tenant_id", tenantId},
-                 {"name", starterName("Piece", language)},
-                 {"created_at", stamp},
-                 {"updated_at", stamp}});
+        ctx.db.insert("uoms", Json{{"tenant_id", tenantId},
+                                   {"name", starterName("Piece", language)},
+                                   {"created_at", stamp},
+                                   {"updated_at", stamp}});
         seedSetupRegion(ctx.db, tenantId, region, input, stamp);
         return ctx.db.insert("users",
                              Json{{"tenant_id", tenantId},

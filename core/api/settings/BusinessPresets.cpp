@@ -104,7 +104,8 @@ int seedCategories(Db& db, std::int64_t tenantId, const BusinessPreset& preset, 
     int added = 0;
     for (const auto& name : preset.categories) {
         const auto names = namesToMatch(name);
-        if (std::any_of(names.begin(), names.end(), [&](const std::string& n) { return present.count(n) > 0; })) {
+        if (std::any_of(names.begin(), names.end(),
+                        [&](const std::string& n) { return present.count(n) > 0; })) {
             continue;
         }
         const std::string shown = starterName(name, language);

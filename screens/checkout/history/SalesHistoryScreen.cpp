@@ -150,8 +150,9 @@ void SalesHistoryScreen::processReturn(const SaleRecord& sale, QWidget* busy) {
     // The backend would refuse the return only once the whole form is filled in: say so first.
     const QString right = QStringLiteral("pos.return");
     if (!AppState::instance().user().hasPermission(right)) {
-        SnackBar::of(this).enqueue(mw::tr("You need the right \"{permission}\" for this.",
-                                          {{"permission", BackendText::permissionName(right).toStdString()}}));
+        SnackBar::of(this).enqueue(
+            mw::tr("You need the right \"{permission}\" for this.",
+                   {{"permission", BackendText::permissionName(right).toStdString()}}));
         return;
     }
     QPointer<SalesHistoryScreen> self(this);

@@ -189,7 +189,8 @@ void FormDialogTest::aPartThatDidNotLoadIsNeverWrittenBack() {
         } else {
             QTest::qWait(20);
             QVERIFY(f.sent.empty());
-            QCOMPARE(f.dialog->message(), QString("Missing permission: Products, categories, units, stock: view"));
+            QCOMPARE(f.dialog->message(),
+                     QString("Missing permission: Products, categories, units, stock: view"));
         }
     }
 }

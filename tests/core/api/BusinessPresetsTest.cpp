@@ -335,7 +335,8 @@ TEST_F(SeedPreset, RunsInsideTheCallersTransaction) {
 // A shop set up in another language gets its starters in that language, as its own data.
 TEST_F(SeedPreset, StartersAreNamedInTheShopsLanguage) {
     const Json added = db->transaction([&] { return mw::seedPreset(*db, tenant, "restaurant", kNow, "hi"); });
-    EXPECT_EQ(added, db->transaction([&] { return mw::seedPreset(*db, otherTenant, "restaurant", kNow, "en"); }));
+    EXPECT_EQ(added,
+              db->transaction([&] { return mw::seedPreset(*db, otherTenant, "restaurant", kNow, "en"); }));
     EXPECT_EQ(count("SELECT COUNT(*) FROM categories WHERE tenant_id = ? AND name = 'BBQ & Grill'"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM categories WHERE tenant_id = ? AND name = 'बारबेक्यू और ग्रिल'"), 1);
     EXPECT_EQ(mw::toInt(metaOf("किलोग्राम")["base_uom_id"]), unitId("ग्राम"));

@@ -88,7 +88,8 @@ TEST_F(ShopProfileRoutes, SetupWithCountryAndBusinessTypeSeedsTheShop) {
     Json meta = call("GET", "/uom-meta", {}, owner)["data"];
     EXPECT_EQ(meta.size(), 32u);
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM uoms WHERE name IN ('Gram', 'Kilogram', 'Piece')"), 0);
-    const auto gram = db->scalar("SELECT id FROM uoms WHERE name = ?", Json::array({mw::starterName("Gram", "ur")}));
+    const auto gram =
+        db->scalar("SELECT id FROM uoms WHERE name = ?", Json::array({mw::starterName("Gram", "ur")}));
     const auto kilo =
         db->scalar("SELECT id FROM uoms WHERE name = ?", Json::array({mw::starterName("Kilogram", "ur")}));
     EXPECT_EQ(mw::starterName("Kilogram", "ur"), "کلوگرام");

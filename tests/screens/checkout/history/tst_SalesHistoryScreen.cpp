@@ -589,8 +589,9 @@ void SalesHistoryScreenTest::aUserWithoutTheRightIsToldBeforeTheForm() {
     const int posts = env.calls().countMethod("POST");
     auto dialog = mwtest::whenModal<mw::ReturnDialog>([](mw::ReturnDialog* d) { d->reject(); }, 300);
     QTest::mouseClick(mwtest::child<QPushButton>(cards(screen).front(), "saleReturn"), Qt::LeftButton);
-    QVERIFY2(mwtest::waitSnack(&screen, "You need the right \"Process returns (needs manager PIN)\" for this."),
-             qPrintable(mwtest::snackText(&screen)));
+    QVERIFY2(
+        mwtest::waitSnack(&screen, "You need the right \"Process returns (needs manager PIN)\" for this."),
+        qPrintable(mwtest::snackText(&screen)));
     // The watch gives up without a form (and so lets the next test's dialog be).
     QVERIFY(QTest::qWaitFor([&] { return !dialog.failure().isEmpty(); }, 2000));
     QVERIFY(!dialog.ran());
