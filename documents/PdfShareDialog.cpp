@@ -105,7 +105,7 @@ PdfShareDialog::PdfShareDialog(QString documentName, MakeDocument makeDocument, 
     print_->setDefault(!names.isEmpty());
     save_ = buttons->addButton(mw::tr("Save"), QDialogButtonBox::ActionRole);
     save_->setObjectName(QStringLiteral("shareSave"));
-    open_ = buttons->addButton(mw::tr("Open"), QDialogButtonBox::ActionRole);
+    open_ = buttons->addButton(mw::trIn("verb", "Open"), QDialogButtonBox::ActionRole);
     open_->setObjectName(QStringLiteral("shareOpen"));
     QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
     close->setText(mw::tr("Close"));

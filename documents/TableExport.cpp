@@ -51,7 +51,8 @@ QString savedText(qsizetype rows, const QString& path) {
 SnackBar::Notice savedNotice(const QString& format, qsizetype rowCount, const QString& path) {
     if (format == QStringLiteral("csv"))
         return {savedText(rowCount, path), savedNoticeMs, mw::tr("Show"), [path] { showInExplorer(path); }};
-    return {savedText(rowCount, path), savedNoticeMs, mw::tr("Open"), [path] { openExportedFile(path); }};
+    return {savedText(rowCount, path), savedNoticeMs, mw::trIn("verb", "Open"),
+            [path] { openExportedFile(path); }};
 }
 
 SnackBar::Notice failedNotice(const std::exception& e) {

@@ -61,7 +61,6 @@ const std::vector<TranslationRow>& sellTranslationRows() {
          "کارڈ فروخت ہو گیا۔ گاہک کو یہ کوڈ دیں:", "कार्ड बिक गया। ग्राहक को यह कोड दें:",
          "কার্ড বিক্রি হয়েছে। গ্রাহককে এই কোড দিন:"},
         {"Cards in circulation", "Tarjetas en circulación", "زیرِ گردش کارڈ", "चलन में कार्ड", "চালু কার্ড"},
-        {"off", "desactivada", "بند", "बंद", "বন্ধ"},
         {"Enter the amount on the card.", "Introduzca el importe de la tarjeta.", "کارڈ کی رقم درج کریں۔",
          "कार्ड की रकम दर्ज करें।", "কার্ডের পরিমাণ লিখুন।"},
         {"Warranty check", "Comprobar garantía", "وارنٹی کی جانچ", "वारंटी जाँच", "ওয়ারেন্টি যাচাই"},

@@ -22,12 +22,15 @@ QString placeholderText(const Json& value) {
     return QString::fromStdString(value.dump());
 }
 
-QString tr(const QString& text, const Json& values) {
+namespace {
+
+// The translation of what the tables hold under key, english without one, its values put in.
+QString translated(const QString& key, const QString& english, const Json& values) {
     const QString language = CurrentLanguage::instance().code();
-    QString result = text;
+    QString result = english;
     if (language != QStringLiteral("en")) {
-        if (const QString* translated = TranslationTables::instance().find(language, text))
-            result = *translated;
+        if (const QString* found = TranslationTables::instance().find(language, key))
+            result = *found;
     }
     if (values.is_object()) {
         for (auto it = values.begin(); it != values.end(); ++it) {
@@ -37,6 +40,21 @@ QString tr(const QString& text, const Json& values) {
         }
     }
     return result;
+}
+
+}  // namespace
+
+QString tr(const QString& text, const Json& values) {
+    return translated(text, text, values);
+}
+
+QString contextKey(const QString& context, const QString& text) {
+    return context + QChar(4) + text;
+}
+
+QString trIn(const char* context, const char* text, const Json& values) {
+    const QString english = QString::fromUtf8(text);
+    return translated(contextKey(QString::fromUtf8(context), english), english, values);
 }
 
 QString tr(const char* text, const Json& values) {

@@ -19,6 +19,12 @@ namespace mw {
 
 QString tr(const char* text, const Json& values = Json());
 QString tr(const QString& text, const Json& values = Json());
+// A text with more than one meaning, looked up in the meaning it has where it is shown: the
+// "off" of "20% off" is mw::trIn("discount", "off"), the "off" of a switch is
+// mw::trIn("switched off", "off"). Without a row it reads as the English text.
+QString trIn(const char* context, const char* text, const Json& values = Json());
+// The key under which the tables hold a text in a context.
+QString contextKey(const QString& context, const QString& text);
 // A count in the form the current language gives it: mw::trCount(n, "{n} item", "{n} items").
 // Each form is a text of its own in the tables; "{n}" takes the count, then the values.
 QString trCount(long long n, const char* one, const char* other, const Json& values = Json());

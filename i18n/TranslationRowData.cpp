@@ -26,7 +26,6 @@ const std::vector<TranslationRow>& translationRows() {
          "اس فارم کا کچھ حصہ لوڈ نہیں ہوا۔ محفوظ کرنے سے پہلے دوبارہ کوشش کریں۔",
          "इस फ़ॉर्म का एक हिस्सा लोड नहीं हुआ। सहेजने से पहले फिर से कोशिश करें।",
          "এই ফর্মের একটি অংশ লোড হয়নি। সংরক্ষণের আগে আবার চেষ্টা করুন।"},
-        {"OK", "Aceptar", "ٹھیک ہے", "ठीक है", "ঠিক আছে"},
         {"Choose a date", "Elija una fecha", "تاریخ چنیں", "तारीख़ चुनें", "একটি তারিখ বেছে নিন"},
         {"Choose dates", "Elija las fechas", "تاریخیں چنیں", "तारीख़ें चुनें", "তারিখগুলি বেছে নিন"},
         {"From", "Desde", "سے", "से", "থেকে"},
@@ -109,7 +108,6 @@ const std::vector<TranslationRow>& translationRows() {
         // Printing and sharing a PDF document.
         {"Printer", "Impresora", "پرنٹر", "प्रिंटर", "প্রিন্টার"},
         {"Print", "Imprimir", "پرنٹ کریں", "प्रिंट करें", "প্রিন্ট করুন"},
-        {"Open", "Abrir", "کھولیں", "खोलें", "খুলুন"},
         {"No printers found", "No se encontraron impresoras", "کوئی پرنٹر نہیں ملا", "कोई प्रिंटर नहीं मिला",
          "কোনো প্রিন্টার পাওয়া যায়নি"},
         {"Sent to", "Enviado a", "بھیج دیا گیا:", "भेजा गया:", "পাঠানো হয়েছে:"},

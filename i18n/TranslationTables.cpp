@@ -17,7 +17,8 @@ const TranslationTables& TranslationTables::instance() {
               &setupTranslationRows(),      &inventoryTranslationRows(),    &purchasingTranslationRows(),
               &suppliersTranslationRows(),  &productToolsTranslationRows(), &dashboardTranslationRows(),
               &reportsTranslationRows(),    &staffTranslationRows(),        &settingsPagesTranslationRows(),
-              &settingsTranslationRows(),   &regionTranslationRows()})
+              &settingsTranslationRows(),   &regionTranslationRows(),       &backendTranslationRows(),
+              &contextTranslationRows()})
             rows.insert(rows.end(), more->begin(), more->end());
         return rows;
     }());

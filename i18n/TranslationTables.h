@@ -72,5 +72,10 @@ const std::vector<TranslationRow>& settingsPagesTranslationRows();
 const std::vector<TranslationRow>& settingsTranslationRows();
 // The region table's countries, currencies, taxes and notes (RegionTranslationRows.cpp).
 const std::vector<TranslationRow>& regionTranslationRows();
+// The backend's own sentences, the system's network errors and the till notes the program
+// writes (BackendTranslationRows.cpp).
+const std::vector<TranslationRow>& backendTranslationRows();
+// Texts with more than one meaning, under their contexts (ContextTranslationRows.cpp).
+const std::vector<TranslationRow>& contextTranslationRows();
 
 }  // namespace mw

@@ -1,6 +1,7 @@
 #include "app/kit/ScreenCall.h"
 
 #include "app/kit/ApprovalPrompt.h"
+#include "app/kit/BackendText.h"
 #include "app/kit/BusyControl.h"
 #include "app/kit/RowActionGuard.h"
 #include "app/widgets/feedback/SnackBar.h"
@@ -101,8 +102,9 @@ Json ScreenCall::postWithApproval(QWidget* owner, ApiClient& api, const std::str
             if (!asksForApproval(e) || !stillShown(guard))
                 throw;
             // A PIN already sent and still answered with a prompt was refused.
-            std::optional<QString> pin = ApprovalPrompt::ask(owner, QString::fromStdString(e.message),
-                                                             request.contains("approver_pin"));
+            std::optional<QString> pin =
+                ApprovalPrompt::ask(owner, BackendText::message(QString::fromStdString(e.message)),
+                                    request.contains("approver_pin"));
             if (!pin)
                 throw ApiError(403, mw::tr("Approval cancelled.").toStdString());
             if (!stillShown(guard))
@@ -117,8 +119,9 @@ QString ScreenCall::errorText(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const ApiError& e) {
-        // The backend's fixed sentences are in the tables; typed and stored text passes as it is.
-        return mw::tr(QString::fromStdString(e.message));
+        // The backend's fixed sentences are in the tables, with their values; typed and stored
+        // text passes as it is.
+        return BackendText::message(QString::fromStdString(e.message));
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

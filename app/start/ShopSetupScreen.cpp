@@ -1,5 +1,6 @@
 #include "app/start/ShopSetupScreen.h"
 
+#include "app/kit/BackendText.h"
 #include "app/start/BusinessTypeChooser.h"
 #include "app/start/RegionPresetSummary.h"
 #include "app/start/StartFormFeedback.h"
@@ -259,7 +260,7 @@ void ShopSetupScreen::send() {
     } catch (const ApiError& e) {
         if (!self)
             return;
-        setError(QString::fromStdString(e.message));
+        setError(BackendText::message(QString::fromStdString(e.message)));
         const std::pair<FormField*, const char*> fields[] = {{shopName_, "shop_name"},
                                                              {address_, "address"},
                                                              {ownerName_, "admin_name"},

@@ -1,5 +1,6 @@
 #include "app/start/SignInScreen.h"
 
+#include "app/kit/BackendText.h"
 #include "app/start/StartFormFeedback.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
@@ -263,7 +264,7 @@ void SignInScreen::send(const QString& username, const QString& password) {
             return;
         // The red box holds the message, in the interface language where it is one of ours; the
         // fields carry none of their own.
-        setError(mw::tr(QString::fromStdString(e.message)));
+        setError(BackendText::message(QString::fromStdString(e.message)));
     } catch (...) {
         if (!self)
             return;

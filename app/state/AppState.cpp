@@ -3,6 +3,7 @@
 #include "app/client/DispatcherApiClient.h"
 #include "app/client/HttpApiClient.h"
 #include "app/jobs/JobRunner.h"
+#include "app/kit/BackendText.h"
 #include "core/api/backup/ScheduledBackup.h"
 #include "core/values/Clock.h"
 #include "i18n/MoneyFormat.h"
@@ -437,7 +438,8 @@ void AppState::runAutomaticBackup() {
             return;
         }
     } catch (const std::exception& e) {
-        failed = mw::tr("Automatic backup problem") + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        failed = mw::tr("Automatic backup problem") + QStringLiteral(": ") +
+                 BackendText::message(QString::fromUtf8(e.what()));
     } catch (...) {
         failed = mw::tr("Automatic backup problem") + QStringLiteral(": ?");
     }
@@ -576,7 +578,7 @@ void AppState::finishAutomaticBackup(const AutomaticBackupOutcome& outcome,
             std::rethrow_exception(outcome.error);
     } catch (const std::exception& e) {
         setBackupStatus(mw::tr("Automatic backup problem") + QStringLiteral(": ") +
-                        QString::fromUtf8(e.what()));
+                        BackendText::message(QString::fromUtf8(e.what())));
     } catch (...) {
         setBackupStatus(mw::tr("Automatic backup problem") + QStringLiteral(": ?"));
     }

@@ -22,6 +22,27 @@ bool flushWithin(QTcpSocket& socket, int timeoutMs) {
     return true;
 }
 
+// The socket's error in words of the interface language: Qt's own texts are English.
+QString socketErrorText(const QTcpSocket& socket) {
+    switch (socket.error()) {
+        case QAbstractSocket::ConnectionRefusedError:
+            return mw::tr("the connection was refused");
+        case QAbstractSocket::RemoteHostClosedError:
+            return mw::tr("the other side closed the connection");
+        case QAbstractSocket::HostNotFoundError:
+            return mw::tr("the address was not found");
+        case QAbstractSocket::NetworkError:
+            return mw::tr("the network cannot be reached");
+        case QAbstractSocket::SocketTimeoutError:
+            return mw::tr("the connection timed out");
+        case QAbstractSocket::SocketAccessError:
+        case QAbstractSocket::SocketResourceError:
+            return mw::tr("the system did not allow the connection");
+        default:
+            return mw::tr("a network error");
+    }
+}
+
 }  // namespace
 
 void NetworkPrinter::send(const QByteArray& job) {
@@ -33,7 +54,7 @@ void NetworkPrinter::send(const QByteArray& job) {
     QTcpSocket socket;
     socket.connectToHost(host_, static_cast<quint16>(port_));
     if (!socket.waitForConnected(connectTimeoutMs_)) {
-        const QString reason = socket.errorString();
+        const QString reason = socketErrorText(socket);
         const bool timedOut = socket.error() == QAbstractSocket::SocketTimeoutError;
         socket.abort();
         if (timedOut)
@@ -47,7 +68,7 @@ void NetworkPrinter::send(const QByteArray& job) {
     for (qint64 done = 0; done < job.size() && failure.isEmpty();) {
         const qint64 n = socket.write(job.constData() + done, job.size() - done);
         if (n < 0)
-            failure = socket.errorString();
+            failure = socketErrorText(socket);
         else
             done += n;
     }
@@ -55,7 +76,7 @@ void NetworkPrinter::send(const QByteArray& job) {
         failure = socket.error() == QAbstractSocket::SocketTimeoutError ||
                           socket.error() == QAbstractSocket::UnknownSocketError
                       ? mw::tr("the printer stopped taking data")
-                      : socket.errorString();
+                      : socketErrorText(socket);
     }
 
     if (failure.isEmpty()) {

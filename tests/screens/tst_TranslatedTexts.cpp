@@ -2,6 +2,7 @@
 // mw::tr and mw::trCount (read from the tree as it is when the test runs), and the label
 // tables whose texts reach mw::tr only at run time.
 #include "app/frame/NavigationFrame.h"
+#include "app/kit/BackendText.h"
 #include "core/api/settings/BusinessPresets.h"
 #include "i18n/PaymentMethodLabel.h"
 #include "i18n/Translation.h"
@@ -15,6 +16,7 @@
 #include "screens/reports/dashboard/DashboardScreenState.h"
 #include "screens/reports/ranges/DateRange.h"
 #include "screens/reports/reports/ActivityReportState.h"
+#include "screens/settings/pages/promotions/PromotionsScreen.h"
 #include "screens/support/KnownFindings.h"
 #include "support/QtTestRegistry.h"
 
@@ -143,6 +145,30 @@ void addTextsOf(const std::string& code, const QString& where, std::map<QString,
                     found.emplace(text, where);
         }
     }
+}
+
+// The texts of the code's translations in a context, mw::trIn(context, text), by their key.
+void addContextTextsOf(const std::string& code, const QString& where, std::map<QString, QString>& found) {
+    const std::string name = "mw::trIn(";
+    for (std::size_t at = code.find(name); at != std::string::npos; at = code.find(name, at + 1)) {
+        const auto args = callArguments(code, at + name.size() - 1);
+        if (args.size() < 2)
+            continue;
+        const auto contexts = literalsOf(args[0]);
+        for (const QString& text : literalsOf(args[1]))
+            found.emplace(mw::contextKey(contexts.empty() ? QString() : contexts.front(), text), where);
+    }
+}
+
+// English texts used in two roles, each of which needs its own words in some language: each is
+// always shown in a context (mw::trIn), never on its own.
+const std::map<QString, std::vector<QString>>& textsWithTwoMeanings() {
+    static const std::map<QString, std::vector<QString>> texts{
+        {QStringLiteral("off"), {QStringLiteral("discount"), QStringLiteral("switched off")}},
+        {QStringLiteral("OK"), {QStringLiteral("button"), QStringLiteral("stock status")}},
+        {QStringLiteral("Open"), {QStringLiteral("verb"), QStringLiteral("till state")}},
+    };
+    return texts;
 }
 
 bool isTableFile(const QString& path) {
@@ -382,9 +408,122 @@ std::vector<std::pair<QString, std::string>> programSources() {
 // Each text the source hands to the translation, with the first file that does.
 std::map<QString, QString> textsInTheSource() {
     std::map<QString, QString> found;
-    for (const auto& [path, code] : programSources())
+    for (const auto& [path, code] : programSources()) {
         addTextsOf(code, path, found);
+        addContextTextsOf(code, path, found);
+    }
     return found;
+}
+
+// The backend's sources, each file's code with its comments blanked out.
+std::vector<std::pair<QString, std::string>> backendSources() {
+    std::vector<std::pair<QString, std::string>> sources;
+    const QString root = QStringLiteral(MIRROWEN_SOURCE_DIR);
+    for (const char* folder : {"backend", "core/api"}) {
+        QDirIterator it(root + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.cpp")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                sources.emplace_back(path.mid(root.size() + 1),
+                                     withoutComments(file.readAll().toStdString()));
+        }
+    }
+    return sources;
+}
+
+// The parts of an expression joined by a top-level "+".
+std::vector<std::string> sumParts(const std::string& expr) {
+    std::vector<std::string> parts(1);
+    int depth = 0;
+    for (std::size_t i = 0; i < expr.size(); ++i) {
+        const char c = expr[i];
+        if (c == '"' || c == '\'') {
+            const std::size_t end = literalEnd(expr, i);
+            parts.back() += expr.substr(i, end - i + 1);
+            i = end;
+            continue;
+        }
+        if (c == '(' || c == '{' || c == '[')
+            ++depth;
+        if (c == ')' || c == '}' || c == ']')
+            --depth;
+        if (c == '+' && depth == 0)
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+
+// The sentence an expression of the backend makes, its computed parts as "{}" ("The serial
+// number {} has already been sold."): a literal as its text, a name given a text in the same
+// file ("const std::string label = ...") as that text, anything else as a value. Empty when the
+// expression holds no literal at all (a text made elsewhere, a system's message).
+QString sentenceOf(const std::string& expr, const std::string& file, int depth = 0) {
+    static const std::regex name(R"(^\s*([A-Za-z_]\w*)\s*$)");
+    static const std::regex wrapped(R"(^\s*(std::string\()?\s*(".*")\s*\)?\s*$)");
+    QString sentence;
+    bool anyLiteral = false;
+    for (const std::string& part : sumParts(expr)) {
+        std::smatch m;
+        if (std::regex_match(part, m, wrapped)) {
+            for (const QString& text : literalsOf(m[2].str()))
+                sentence += text;
+            anyLiteral = true;
+            continue;
+        }
+        if (depth < 2 && std::regex_match(part, m, name)) {
+            const std::regex given("\\b" + m[1].str() + R"(\s*=\s*([^;=][^;]*);)");
+            std::smatch g;
+            if (std::regex_search(file, g, given)) {
+                const QString inner = sentenceOf(g[1].str(), file, depth + 1);
+                if (!inner.isEmpty()) {
+                    sentence += inner;
+                    anyLiteral = true;
+                    continue;
+                }
+            }
+        }
+        sentence += QStringLiteral("{}");
+    }
+    return anyLiteral ? sentence : QString();
+}
+
+// Each sentence the backend refuses with, and the first file that does.
+std::map<QString, QString> backendSentences() {
+    // The call, the argument holding the message, and the fixed text put before it.
+    static const std::vector<std::tuple<std::string, int, QString>> calls{
+        {"HttpAbort(", 1, {}},
+        {"ApiError(", 1, {}},
+        {"abortIf(", 2, {}},
+        {"field(", 0, QStringLiteral("The {} field ")}};
+    std::map<QString, QString> found;
+    for (const auto& [path, code] : backendSources()) {
+        for (const auto& [call, argument, before] : calls) {
+            const bool fieldRule = call == "field(";
+            if (fieldRule && !path.endsWith(QStringLiteral("Validation.cpp")))
+                continue;
+            for (std::size_t at = code.find(call); at != std::string::npos; at = code.find(call, at + 1)) {
+                if (at > 0 && (std::isalnum(static_cast<unsigned char>(code[at - 1])) || code[at - 1] == '_'))
+                    continue;
+                const auto args = callArguments(code, at + call.size() - 1);
+                if (argument >= static_cast<int>(args.size()))
+                    continue;
+                const QString sentence = sentenceOf(args[static_cast<std::size_t>(argument)], code);
+                if (!sentence.isEmpty() && !(fieldRule && sentence == QStringLiteral("{}")))
+                    found.emplace(before + sentence, path);
+            }
+        }
+    }
+    return found;
+}
+
+// A pattern of the tables with its placeholders as "{}".
+QString unnamed(QString pattern) {
+    static const QRegularExpression named(QStringLiteral("\\{\\w+\\}"));
+    return pattern.replace(named, QStringLiteral("{}"));
 }
 
 }  // namespace
@@ -488,6 +627,182 @@ class TranslatedTextsTest : public QObject {
             mwtest::withoutKnownFindings(QStringLiteral("source"), QString(), QString(), joined, true)
                 .join(QLatin1Char('\n'));
         QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("\n") + why));
+    }
+
+    void theBackendScanSeesItsSentences() {
+        const std::string file = withoutComments(
+            "const std::string label = \"Line \" + std::to_string(n) + \": \";\n"
+            "throw HttpAbort(422, \"The serial number \" + serial + \" has already been sold.\");\n"
+            "abortIf(bad, 422, label + \"unknown option.\");\n"
+            "throw HttpAbort(422, e.what());\n");
+        QCOMPARE(sentenceOf("\"The serial number \" + serial + \" has already been sold.\"", file),
+                 QStringLiteral("The serial number {} has already been sold."));
+        QCOMPARE(sentenceOf(" label + \"unknown option.\"", file),
+                 QStringLiteral("Line {}: unknown option."));
+        QCOMPARE(sentenceOf(" e.what()", file), QString());
+        QCOMPARE(sentenceOf(" std::string(\"Missing permission: \") + permission", file),
+                 QStringLiteral("Missing permission: {}"));
+    }
+
+    // Every sentence the backend refuses with reads in each language: a fixed one has its row,
+    // one with values has its pattern (BackendText), whose row has every language.
+    void everyBackendSentenceHasARow() {
+        const auto sentences = backendSentences();
+        QVERIFY2(sentences.size() > 60, "the scan found almost no sentences: is the source folder right?");
+        // A pattern takes the sentence with a value in each of its computed parts.
+        std::vector<QRegularExpression> patterns;
+        for (const QString& pattern : mw::BackendText::patterns()) {
+            QString re = QRegularExpression::escape(unnamed(pattern));
+            re.replace(QStringLiteral("\\{\\}"), QStringLiteral(".+"));
+            patterns.emplace_back(QStringLiteral("^") + re + QStringLiteral("$"));
+        }
+        const auto known = [&](QString sentence) {
+            sentence.replace(QStringLiteral("{}"), QStringLiteral("7"));
+            return std::any_of(patterns.begin(), patterns.end(),
+                               [&](const QRegularExpression& re) { return re.match(sentence).hasMatch(); });
+        };
+        QStringList missing;
+        for (const auto& [sentence, where] : sentences) {
+            if (sentence.contains(QStringLiteral("{}"))) {
+                if (!known(sentence))
+                    missing << QStringLiteral("no pattern: \"%1\" (%2)").arg(sentence, where);
+                continue;
+            }
+            for (const char* language : {"es", "ur", "hi", "bn"}) {
+                if (!mw::TranslationTables::instance().find(QString::fromLatin1(language), sentence))
+                    missing << QStringLiteral("%1: \"%2\" (%3)")
+                                   .arg(QString::fromLatin1(language), sentence, where);
+            }
+        }
+        for (const mw::TranslationRow& row : mw::backendTranslationRows()) {
+            for (std::size_t column = 1; column < row.size(); ++column) {
+                if (!row[column] || !*row[column])
+                    missing << QStringLiteral("empty column %1: \"%2\"")
+                                   .arg(column)
+                                   .arg(QString::fromUtf8(row[0]));
+                // A translation keeps every value of its sentence.
+                else if (unnamed(QString::fromUtf8(row[0])).count(QStringLiteral("{}")) !=
+                         unnamed(QString::fromUtf8(row[column])).count(QStringLiteral("{}")))
+                    missing << QStringLiteral("placeholders of column %1: \"%2\"")
+                                   .arg(column)
+                                   .arg(QString::fromUtf8(row[0]));
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(QLatin1Char('\n'))));
+    }
+
+    // What a Hindi or Bengali cashier reads of the backend's refusals and the program's notes.
+    void backendTextsReadInTheLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("serial") << "hi"
+                                << "The serial number BPM-0001 has already been sold."
+                                << QString::fromUtf8("सीरियल नंबर BPM-0001 पहले ही बिक चुका है।");
+        QTest::newRow("approval and its reason")
+            << "hi"
+            << "Manager approval needed: returns need a manager."
+            << QString::fromUtf8("मैनेजर की मंज़ूरी चाहिए: वापसी के लिए मैनेजर चाहिए।");
+        QTest::newRow("pin") << "bn"
+                             << "That manager PIN was not accepted."
+                             << QString::fromUtf8("ম্যানেজারের এই PIN গ্রহণ করা হয়নি।");
+        QTest::newRow("credit limit")
+            << "hi"
+            << "This is above the customer's credit limit (1,250 left of 50,000)."
+            << QString::fromUtf8("यह ग्राहक की उधार सीमा से ज़्यादा है (50,000 में से 1,250 बाकी)।");
+        QTest::newRow("the more specific setting pattern")
+            << "es"
+            << "The setting \"printer_port\" must be a port from 1 to 65535."
+            << QString::fromUtf8("El ajuste «printer_port» debe ser un puerto de 1 a 65535.");
+        QTest::newRow("a right by its name")
+            << "bn"
+            << "Missing permission: pos.return"
+            << QString::fromUtf8("অনুমতি নেই: ফেরত নিন (ম্যানেজারের PIN লাগবে)");
+        QTest::newRow("typed text passes") << "hi"
+                                           << "Ayesha's own words"
+                                           << "Ayesha's own words";
+    }
+    void backendTextsReadInTheLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QString, english);
+        QFETCH(QString, shown);
+        mw::applyUiLanguage(language);
+        const QString text = mw::BackendText::message(english);
+        mw::applyUiLanguage(QStringLiteral("en"));
+        QCOMPARE(text, shown);
+    }
+
+    // A right is never shown by its key, in any language, one this version has no name for included.
+    void rightsAreNamedNeverKeyed() {
+        static const QRegularExpression key(QStringLiteral("[a-z_]+\\.[a-z_]+"));
+        for (const char* language : {"en", "hi", "ur"}) {
+            mw::applyUiLanguage(QString::fromLatin1(language));
+            for (const char* sent :
+                 {"Missing permission: pos.return", "Missing permission: catalog.edit",
+                  "Missing permission: expenses.manage or reports.view", "Missing permission: made.up"}) {
+                const QString text = mw::BackendText::message(QString::fromLatin1(sent));
+                QVERIFY2(!text.contains(key),
+                         qPrintable(QString::fromLatin1(language) + QStringLiteral(": ") + text));
+            }
+        }
+        mw::applyUiLanguage(QStringLiteral("en"));
+    }
+
+    // The till notes the program writes read in the language; a cashier's own reason stays as typed.
+    void tillNotesReadInTheLanguage() {
+        mw::applyUiLanguage(QStringLiteral("bn"));
+        QCOMPARE(mw::BackendText::tillNote(QStringLiteral("Account payment Ayesha Khan")),
+                 QString::fromUtf8("Ayesha Khan-এর হিসাবে পরিশোধ"));
+        QCOMPARE(mw::BackendText::tillNote(QStringLiteral("Gift card sold GC-7F3K")),
+                 QString::fromUtf8("গিফট কার্ড বিক্রি GC-7F3K"));
+        QCOMPARE(mw::BackendText::tillNote(QStringLiteral("Unknown product.")),
+                 QStringLiteral("Unknown product."));
+        mw::applyUiLanguage(QStringLiteral("en"));
+    }
+
+    void theScanSeesTextsInAContext() {
+        std::map<QString, QString> found;
+        addContextTextsOf(withoutComments("a = mw::trIn(\"discount\", \"off\");\n"
+                                          "b = mw::tr(\"off\");\n"),
+                          QStringLiteral("sample"), found);
+        QCOMPARE(found.size(), std::size_t(1));
+        QCOMPARE(found.begin()->first, mw::contextKey(QStringLiteral("discount"), QStringLiteral("off")));
+    }
+
+    // A text with two meanings is never looked up on its own, and each of its meanings has its
+    // own words somewhere: "20% off" must not read as "20% switched off".
+    void textsWithTwoMeaningsCarryAContext() {
+        const auto texts = textsInTheSource();
+        QStringList wrong;
+        for (const auto& [text, contexts] : textsWithTwoMeanings()) {
+            if (auto it = texts.find(text); it != texts.end())
+                wrong << QStringLiteral("\"%1\" without a context (%2)").arg(text, it->second);
+            bool apart = false;
+            for (const char* language : {"es", "ur", "hi", "bn"}) {
+                std::set<QString> words;
+                for (const QString& context : contexts) {
+                    const QString* found = mw::TranslationTables::instance().find(
+                        QString::fromLatin1(language), mw::contextKey(context, text));
+                    if (!found)
+                        wrong << QStringLiteral("%1: \"%2\" in \"%3\" has no row")
+                                     .arg(QString::fromLatin1(language), text, context);
+                    else
+                        words.insert(*found);
+                }
+                apart = apart || words.size() == contexts.size();
+            }
+            if (!apart)
+                wrong << QStringLiteral("\"%1\" reads the same in each of its meanings").arg(text);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("\n") + wrong.join(QLatin1Char('\n'))));
+        mw::applyUiLanguage(QStringLiteral("hi"));
+        QCOMPARE(mw::trIn("discount", "off"), QString::fromUtf8("छूट"));
+        const QString promotion = mw::PromotionsScreen::summary(mw::Json{{"kind", "percent"}, {"value", 20}});
+        QVERIFY2(promotion.contains(QString::fromUtf8("छूट")) && !promotion.contains(QString::fromUtf8("बंद")),
+                 qPrintable(promotion));
+        QCOMPARE(mw::trIn("no such context", "off"), QStringLiteral("off"));
+        mw::applyUiLanguage(QStringLiteral("en"));
+        QCOMPARE(mw::trIn("till state", "Open"), QStringLiteral("Open"));
     }
 
     void everyTextHasARowInEveryLanguage() {

@@ -68,7 +68,8 @@ std::optional<QDate> DatePicker::pickDate(QWidget* parent, QDate first, QDate la
     QVBoxLayout* body = DialogFit::addScrollingBody(&dialog, layout);
     auto* calendar = boundedCalendar(&dialog, QStringLiteral("datePickerCalendar"), first, last, initial);
     body->addWidget(calendar);
-    QPushButton* ok = addDialogButtons(&dialog, layout, QStringLiteral("datePicker"), mw::tr("OK"));
+    QPushButton* ok =
+        addDialogButtons(&dialog, layout, QStringLiteral("datePicker"), mw::trIn("button", "OK"));
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
     DialogFit::capToScreen(&dialog);
@@ -100,7 +101,8 @@ std::optional<DatePicker::Range> DatePicker::pickDateRange(QWidget* parent, QDat
         pair->addLayout(column);
     }
     body->addLayout(pair);
-    QPushButton* ok = addDialogButtons(&dialog, layout, QStringLiteral("dateRangePicker"), mw::tr("OK"));
+    QPushButton* ok =
+        addDialogButtons(&dialog, layout, QStringLiteral("dateRangePicker"), mw::trIn("button", "OK"));
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     DialogFit::capToScreen(&dialog);
     if (dialog.exec() != QDialog::Accepted)

@@ -85,7 +85,7 @@ QFileDialog* makeFileDialog(QWidget* parent, FilePurpose purpose, const QString&
     dialog->setLabelText(QFileDialog::LookIn, mw::tr("Look in:"));
     dialog->setLabelText(QFileDialog::FileName, mw::tr("File name:"));
     dialog->setLabelText(QFileDialog::FileType, mw::tr("Files of type:"));
-    dialog->setLabelText(QFileDialog::Accept, mw::tr(saving ? "Save" : "Open"));
+    dialog->setLabelText(QFileDialog::Accept, saving ? mw::tr("Save") : mw::trIn("verb", "Open"));
     dialog->setLabelText(QFileDialog::Reject, mw::tr("Cancel"));
     return dialog;
 }

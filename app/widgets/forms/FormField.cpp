@@ -1,5 +1,6 @@
 #include "app/widgets/forms/FormField.h"
 
+#include "app/kit/BackendText.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "i18n/Translation.h"
@@ -88,9 +89,9 @@ QString firstFieldError(const Json& errors, const char* field) {
     if (it == errors.end())
         return {};
     if (it->is_array() && !it->empty() && it->front().is_string())
-        return QString::fromStdString(it->front().get<std::string>());
+        return BackendText::message(QString::fromStdString(it->front().get<std::string>()));
     if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
+        return BackendText::message(QString::fromStdString(it->get<std::string>()));
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include "core/api/auth/Passwords.h"
 #include "core/api/casts/CastRow.h"
 #include "core/api/input/Validation.h"
+#include "core/api/settings/BusinessPresets.h"
 #include "core/api/settings/SetupHooks.h"
 #include "core/db/Db.h"
 #include "core/values/Numbers.h"
@@ -140,6 +141,9 @@ Json AuthController::setup(RequestContext& ctx) {
     SetupRegion region = resolveSetupRegion(input);
     const std::string stamp = dbTimestamp(now());
     const Json address = input.value("address", Json());
+    // The starters are named in the language the shop is set up in.
+    const Json chosen = input.value("language", Json());
+    const std::string language = chosen.is_string() ? chosen.get<std::string>() : std::string("en");
 
     const auto userId = ctx.db.transaction([&] {
         const auto tenantId = ctx.db.insert("tenants", Json{{"name", input["shop_name"]},
@@ -166,9 +170,10 @@ Json AuthController::setup(RequestContext& ctx) {
                                     {"permissions", "[\"pos.sell\",\"pos.return\"]"},
                                     {"created_at", stamp},
                                     {"updated_at", stamp}});
-        ctx.db.insert(
-            "uoms",
-            Json{{"tenant_id", tenantId}, {"name", "Piece"}, {"created_at", stamp}, {"updated_at", stamp}});
+        ctx.db.insert("uoms", Json{{"tenant_id", tenantId},
+                                   {"name", starterName("Piece", language)},
+                                   {"created_at", stamp},
+                                   {"updated_at", stamp}});
         seedSetupRegion(ctx.db, tenantId, region, input, stamp);
         return ctx.db.insert("users",
                              Json{{"tenant_id", tenantId},

@@ -3,6 +3,7 @@
 #include "core/db/Db.h"
 #include "core/values/Numbers.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -20,6 +21,31 @@ std::string lowerAscii(std::string s) {
     return s;
 }
 
+constexpr std::pair<const char*, std::size_t> starterColumns[] = {
+    {"en", 0}, {"es", 1}, {"ur", 2}, {"hi", 3}, {"bn", 4}};
+
+const StarterName* findStarterName(const std::string& english) {
+    static const std::unordered_map<std::string, const StarterName*> byEnglish = [] {
+        std::unordered_map<std::string, const StarterName*> out;
+        for (const StarterName& name : starterNames())
+            out.emplace(name[0], &name);
+        return out;
+    }();
+    const auto it = byEnglish.find(english);
+    return it == byEnglish.end() ? nullptr : it->second;
+}
+
+// The starter's names in every language, as the shop's names are compared: a starter added
+// under one language's name is there whatever the language of a later run.
+std::vector<std::string> namesToMatch(const std::string& english) {
+    std::vector<std::string> out{lowerAscii(english)};
+    if (const StarterName* name = findStarterName(english)) {
+        for (const char* form : *name)
+            out.push_back(lowerAscii(form));
+    }
+    return out;
+}
+
 const UnitDefinition* findUnitDefinition(const std::string& name) {
     for (const auto& unit : unitDefinitions()) {
         if (unit.name == name) {
@@ -29,7 +55,8 @@ const UnitDefinition* findUnitDefinition(const std::string& name) {
     return nullptr;
 }
 
-int seedUnits(Db& db, std::int64_t tenantId, const BusinessPreset& preset, const std::string& now) {
+int seedUnits(Db& db, std::int64_t tenantId, const BusinessPreset& preset, const std::string& now,
+              const std::string& language) {
     std::unordered_map<std::string, std::int64_t> idByName;
     for (const auto& row : db.select("SELECT id, name FROM uoms WHERE tenant_id = ? AND is_deleted = 0",
                                      Json::array({tenantId}))) {
@@ -37,13 +64,15 @@ int seedUnits(Db& db, std::int64_t tenantId, const BusinessPreset& preset, const
     }
     int added = 0;
     auto ensureUnit = [&](const std::string& name) {
-        const auto key = lowerAscii(name);
-        if (const auto it = idByName.find(key); it != idByName.end()) {
-            return it->second;
+        for (const auto& key : namesToMatch(name)) {
+            if (const auto it = idByName.find(key); it != idByName.end()) {
+                return it->second;
+            }
         }
+        const std::string shown = starterName(name, language);
         const auto id = db.insert(
-            "uoms", Json{{"tenant_id", tenantId}, {"name", name}, {"created_at", now}, {"updated_at", now}});
-        idByName[key] = id;
+            "uoms", Json{{"tenant_id", tenantId}, {"name", shown}, {"created_at", now}, {"updated_at", now}});
+        idByName[lowerAscii(shown)] = id;
         ++added;
         return id;
     };
@@ -65,7 +94,8 @@ int seedUnits(Db& db, std::int64_t tenantId, const BusinessPreset& preset, const
     return added;
 }
 
-int seedCategories(Db& db, std::int64_t tenantId, const BusinessPreset& preset, const std::string& now) {
+int seedCategories(Db& db, std::int64_t tenantId, const BusinessPreset& preset, const std::string& now,
+                   const std::string& language) {
     std::unordered_set<std::string> present;
     for (const auto& row : db.select("SELECT name FROM categories WHERE tenant_id = ? AND is_deleted = 0",
                                      Json::array({tenantId}))) {
@@ -73,17 +103,22 @@ int seedCategories(Db& db, std::int64_t tenantId, const BusinessPreset& preset, 
     }
     int added = 0;
     for (const auto& name : preset.categories) {
-        if (!present.insert(lowerAscii(name)).second) {
+        const auto names = namesToMatch(name);
+        if (std::any_of(names.begin(), names.end(),
+                        [&](const std::string& n) { return present.count(n) > 0; })) {
             continue;
         }
+        const std::string shown = starterName(name, language);
+        present.insert(lowerAscii(shown));
         db.insert("categories",
-                  Json{{"tenant_id", tenantId}, {"name", name}, {"created_at", now}, {"updated_at", now}});
+                  Json{{"tenant_id", tenantId}, {"name", shown}, {"created_at", now}, {"updated_at", now}});
         ++added;
     }
     return added;
 }
 
-int seedFields(Db& db, std::int64_t tenantId, const BusinessPreset& preset, const std::string& now) {
+int seedFields(Db& db, std::int64_t tenantId, const BusinessPreset& preset, const std::string& now,
+               const std::string& language) {
     std::unordered_set<std::string> present;
     for (const auto& row :
          db.select("SELECT entity, field_key FROM custom_fields WHERE tenant_id = ? AND is_deleted = 0",
@@ -99,11 +134,14 @@ int seedFields(Db& db, std::int64_t tenantId, const BusinessPreset& preset, cons
         if (!present.insert(field.entity + ":" + field.key).second) {
             continue;
         }
-        const Json options = field.options.empty() ? Json(nullptr) : Json(encodeJson(Json(field.options)));
+        std::vector<std::string> choices;
+        for (const auto& option : field.options)
+            choices.push_back(starterName(option, language));
+        const Json options = choices.empty() ? Json(nullptr) : Json(encodeJson(Json(choices)));
         db.insert("custom_fields", Json{{"tenant_id", tenantId},
                                         {"entity", field.entity},
                                         {"field_key", field.key},
-                                        {"label", field.label},
+                                        {"label", starterName(field.label, language)},
                                         {"field_type", field.type},
                                         {"options", options},
                                         {"is_required", 0},
@@ -149,15 +187,27 @@ const std::set<std::string>& featureKeys() {
     return keys;
 }
 
-Json seedPreset(Db& db, std::int64_t tenantId, const std::string& presetKey, const std::string& now) {
+std::string starterName(const std::string& english, const std::string& language) {
+    const StarterName* name = findStarterName(english);
+    if (!name)
+        return english;
+    for (const auto& [code, column] : starterColumns) {
+        if (language == code)
+            return (*name)[column];
+    }
+    return english;
+}
+
+Json seedPreset(Db& db, std::int64_t tenantId, const std::string& presetKey, const std::string& now,
+                const std::string& language) {
     Json counts{{"units", 0}, {"categories", 0}, {"fields", 0}};
     const BusinessPreset* preset = findPreset(presetKey);
     if (!preset) {
         return counts;
     }
-    counts["units"] = seedUnits(db, tenantId, *preset, now);
-    counts["categories"] = seedCategories(db, tenantId, *preset, now);
-    counts["fields"] = seedFields(db, tenantId, *preset, now);
+    counts["units"] = seedUnits(db, tenantId, *preset, now, language);
+    counts["categories"] = seedCategories(db, tenantId, *preset, now, language);
+    counts["fields"] = seedFields(db, tenantId, *preset, now, language);
     return counts;
 }
 

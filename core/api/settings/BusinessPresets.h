@@ -3,6 +3,7 @@
 // trade, and its usual features), the built-in units of measure and the switchable features.
 #include "core/values/Json.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -47,7 +48,15 @@ struct Capability {
     std::string group;  // "selling", "stock" or "kitchen"
 };
 
+// A starter's name in English, Spanish, Urdu, Hindi and Bengali, in that order.
+using StarterName = std::array<const char*, 5>;
+
 const std::vector<BusinessPreset>& businessPresets();
+// The names of every starter a preset adds (StarterNameData.cpp).
+const std::vector<StarterName>& starterNames();
+// A starter's name in the language ("en", "es", "ur", "hi", "bn"); the English name for a
+// language or a name the table lacks.
+std::string starterName(const std::string& english, const std::string& language);
 const std::vector<UnitDefinition>& unitDefinitions();
 const std::vector<Capability>& capabilities();
 
@@ -59,9 +68,11 @@ std::vector<std::string> presetModules(const std::optional<std::string>& key);
 const std::set<std::string>& featureKeys();
 
 // Adds the preset's units (with their metadata), categories and custom fields that the shop
-// lacks, matching by name (any letter case) or by entity and key. Runs inside the caller's
-// transaction. Returns {"units": n, "categories": n, "fields": n}, the rows added; an
-// unknown preset adds nothing.
-Json seedPreset(Db& db, std::int64_t tenantId, const std::string& presetKey, const std::string& now);
+// lacks, matching by name (any letter case, in any language the starter has a name in) or by
+// entity and key. What it adds is named in the language: the shop's own data from then on. Runs
+// inside the caller's transaction. Returns {"units": n, "categories": n, "fields": n}, the rows
+// added; an unknown preset adds nothing.
+Json seedPreset(Db& db, std::int64_t tenantId, const std::string& presetKey, const std::string& now,
+                const std::string& language = "en");
 
 }  // namespace mw

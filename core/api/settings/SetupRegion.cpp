@@ -53,7 +53,7 @@ void seedSetupRegion(Db& db, std::int64_t tenantId, const SetupRegion& region, c
                    Json::array({tenantId, "sales.cash_rounding", realText(step)}));
     }
     if (!region.businessType.empty())
-        seedPreset(db, tenantId, region.businessType, stamp);
+        seedPreset(db, tenantId, region.businessType, stamp, language);
 }
 
 }  // namespace mw

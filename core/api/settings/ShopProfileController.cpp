@@ -207,8 +207,10 @@ Json ShopProfileController::applyPreset(RequestContext& ctx) {
     const auto tenantId = ctx.tenantId();
     const std::string stamp = dbTimestamp(now());
     const Json added = ctx.db.transaction([&] {
-        Json counts = seedPreset(ctx.db, tenantId, preset->key, stamp);
         const Json row = profileRow(ctx.db, tenantId);
+        // Starters are named in the shop's language; those it has under another name count as there.
+        const std::string language = row.is_null() ? std::string("en") : valueText(row["language"]);
+        Json counts = seedPreset(ctx.db, tenantId, preset->key, stamp, language);
         if (row.is_null()) {
             createShopProfile(ctx.db, tenantId, std::nullopt, stamp, preset->key);
         } else if (valueText(row["business_profile"]) != preset->key) {

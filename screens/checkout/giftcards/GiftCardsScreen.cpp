@@ -259,7 +259,8 @@ void GiftCardsScreen::fillList() {
         texts->addWidget(subtitle);
         line->addLayout(texts, 1);
         const bool active = card.is_object() && card.value("active", Json(false)) == Json(true);
-        auto* balance = plainLine(active ? formatMoney(numberOf(card, "balance")) : mw::tr("off"), row);
+        auto* balance =
+            plainLine(active ? formatMoney(numberOf(card, "balance")) : mw::trIn("switched off", "off"), row);
         balance->setObjectName(QStringLiteral("gift_card_balance"));
         balance->setFont(boldFont());
         line->addWidget(balance, 0, Qt::AlignVCenter);

@@ -1,5 +1,6 @@
 #include "screens/checkout/history/SalesHistoryScreen.h"
 
+#include "app/kit/BackendText.h"
 #include "app/kit/ListPage.h"
 #include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
@@ -196,6 +197,14 @@ std::vector<std::int64_t> returnedVariants(const SaleRecord& sale, const Json& l
 }  // namespace
 
 void SalesHistoryScreen::processReturn(const SaleRecord& sale, QWidget* busy) {
+    // The backend would refuse the return only once the whole form is filled in: say so first.
+    const QString right = QStringLiteral("pos.return");
+    if (!AppState::instance().user().hasPermission(right)) {
+        SnackBar::of(this).enqueue(
+            mw::tr("You need the right \"{permission}\" for this.",
+                   {{"permission", BackendText::permissionName(right).toStdString()}}));
+        return;
+    }
     QPointer<SalesHistoryScreen> self(this);
     QString reason;
     std::map<std::int64_t, QString> quantities;

@@ -1,5 +1,6 @@
 #include "screens/checkout/till/TillReportDialog.h"
 
+#include "app/kit/BackendText.h"
 #include "app/kit/FocusOrder.h"
 #include "app/records/RecordJson.h"
 #include "app/theme/ActiveTheme.h"
@@ -95,7 +96,8 @@ TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent)
         for (const Json& m : movements) {
             const bool in = docvalues::fieldOf(m, "type") == Json("in");
             addGreyLine((in ? QStringLiteral("+") + money(m, "amount") : minusMoney(m, "amount")) +
-                            QStringLiteral(" · ") + docvalues::printedText(docvalues::fieldOf(m, "reason")),
+                            QStringLiteral(" · ") +
+                            BackendText::tillNote(docvalues::printedText(docvalues::fieldOf(m, "reason"))),
                         "tillReportMovement", 12);
         }
     }

@@ -38,7 +38,7 @@ struct FormFixture {
                 if (extraDown)
                     throw std::runtime_error("Could not read the codes.");
                 if (extraRefused)
-                    throw mw::ApiError(403, "Missing permission: codes.view");
+                    throw mw::ApiError(403, "Missing permission: catalog.view");
                 extra->edit()->setText("C-1");
             },
             [this](Json& body) { body["code"] = extra->text().toStdString(); }, rule);
@@ -179,7 +179,7 @@ void FormDialogTest::aPartThatDidNotLoadIsNeverWrittenBack() {
         auto* error = f.dialog->findChild<QWidget*>("thingEditPartError");
         QVERIFY(error);
         QCOMPARE(error->findChild<QLabel*>("errorRetryMessage")->text(),
-                 QString("Missing permission: codes.view"));
+                 QString("Missing permission: Products, categories, units, stock: view"));
         QVERIFY(!error->findChild<QPushButton*>("errorRetryButton"));
         f.typeName("Tea");
         f.clickSave();
@@ -189,7 +189,8 @@ void FormDialogTest::aPartThatDidNotLoadIsNeverWrittenBack() {
         } else {
             QTest::qWait(20);
             QVERIFY(f.sent.empty());
-            QCOMPARE(f.dialog->message(), QString("Missing permission: codes.view"));
+            QCOMPARE(f.dialog->message(),
+                     QString("Missing permission: Products, categories, units, stock: view"));
         }
     }
 }

@@ -423,11 +423,15 @@ class TestAppState : public QObject {
         signInAsCashier();
         runBackupCheck();
         QCOMPARE(calls->count("GET", "/backups"), 1);
-        QCOMPARE(status(), QStringLiteral("Automatic backup problem: Missing permission: settings.manage"));
+        QCOMPARE(
+            status(),
+            QStringLiteral("Automatic backup problem: Missing permission: Change shop settings, backups"));
         QVERIFY(backups().empty());
         state.reset();
         makeState();
-        QCOMPARE(status(), QStringLiteral("Automatic backup problem: Missing permission: settings.manage"));
+        QCOMPARE(
+            status(),
+            QStringLiteral("Automatic backup problem: Missing permission: Change shop settings, backups"));
 
         // The owner's check over the same routes makes the backup.
         counting = std::make_unique<mwtest::CountingApiClient>(inner);

@@ -85,7 +85,8 @@ TEST_F(AuthRoutes, SetupValidatesCreatesTheShopAndSignsTheOwnerIn) {
     EXPECT_EQ(db->select("SELECT name, permissions FROM roles ORDER BY id"),
               (Json{{{"name", "Owner"}, {"permissions", "[\"*\"]"}},
                     {{"name", "Cashier"}, {"permissions", "[\"pos.sell\",\"pos.return\"]"}}}));
-    EXPECT_EQ(db->scalar("SELECT name FROM uoms"), "Piece");
+    // The one starter unit, named in the language the shop is set up in.
+    EXPECT_EQ(db->scalar("SELECT name FROM uoms"), "عدد");
     // Only the required fields and a language: no profile row holds the language.
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM shop_profile"), 0);
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM app_settings"), 0);

@@ -331,3 +331,44 @@ TEST_F(SeedPreset, RunsInsideTheCallersTransaction) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM uom_meta"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM custom_fields WHERE tenant_id = ?"), 0);
 }
+
+// A shop set up in another language gets its starters in that language, as its own data.
+TEST_F(SeedPreset, StartersAreNamedInTheShopsLanguage) {
+    const Json added = db->transaction([&] { return mw::seedPreset(*db, tenant, "restaurant", kNow, "hi"); });
+    EXPECT_EQ(added,
+              db->transaction([&] { return mw::seedPreset(*db, otherTenant, "restaurant", kNow, "en"); }));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM categories WHERE tenant_id = ? AND name = 'BBQ & Grill'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM categories WHERE tenant_id = ? AND name = 'बारबेक्यू और ग्रिल'"), 1);
+    EXPECT_EQ(mw::toInt(metaOf("किलोग्राम")["base_uom_id"]), unitId("ग्राम"));
+    EXPECT_EQ(metaOf("किलोग्राम")["abbreviation"], "kg");
+    const Json spice = db->selectOne(
+        "SELECT label, options FROM custom_fields WHERE tenant_id = ? AND field_key = 'spice_level'",
+        Json::array({tenant}));
+    EXPECT_EQ(spice["label"], "तीखापन");
+    EXPECT_EQ(spice["options"], R"(["हल्का","मध्यम","तीखा"])");
+}
+
+// Every preset in every language adds as many starters as in English (no two of its names fall
+// together in a language), and a run under any other language finds them all there (D28: starters
+// add, never a second copy under another language's name).
+TEST_F(SeedPreset, EachLanguageAddsTheWholeSetOnceWhateverTheLaterLanguage) {
+    const std::vector<std::string> languages{"en", "es", "ur", "hi", "bn"};
+    std::int64_t shop = 0;
+    const auto seedInto = [&](std::int64_t id, const std::string& key, const std::string& language) {
+        return db->transaction([&] { return mw::seedPreset(*db, id, key, kNow, language); });
+    };
+    for (const auto& preset : mw::businessPresets()) {
+        const auto inEnglish = db->insert("tenants", Json{{"name", "English " + std::to_string(++shop)}});
+        const Json all = seedInto(inEnglish, preset.key, "en");
+        for (const auto& language : languages) {
+            const auto id = db->insert("tenants", Json{{"name", "Shop " + std::to_string(++shop)}});
+            EXPECT_EQ(seedInto(id, preset.key, language), all) << preset.key << " " << language;
+            for (const auto& later : languages)
+                EXPECT_EQ(seedInto(id, preset.key, later), counts(0, 0, 0))
+                    << preset.key << " set up in " << language << ", run again in " << later;
+        }
+    }
+    for (const mw::StarterName& name : mw::starterNames())
+        for (const char* form : name)
+            EXPECT_TRUE(form && *form) << name[0];
+}

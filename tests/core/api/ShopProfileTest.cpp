@@ -81,13 +81,18 @@ TEST_F(ShopProfileRoutes, SetupWithCountryAndBusinessTypeSeedsTheShop) {
     EXPECT_EQ(db->scalar("SELECT created_at FROM shop_profile"), "2024-03-05 12:07:09");
     EXPECT_EQ(setting("sales.cash_rounding"), "0.05");
 
-    // Setup's "Piece" plus the preset's other 31 units, each with its metadata.
+    // Setup's "Piece" plus the preset's other 31 units, each with its metadata, all named in the
+    // language the shop is set up in.
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM uoms WHERE tenant_id = 1"), 32);
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM categories WHERE tenant_id = 1"), 21);
     Json meta = call("GET", "/uom-meta", {}, owner)["data"];
     EXPECT_EQ(meta.size(), 32u);
-    const auto gram = db->scalar("SELECT id FROM uoms WHERE name = 'Gram'");
-    const auto kilo = db->scalar("SELECT id FROM uoms WHERE name = 'Kilogram'");
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM uoms WHERE name IN ('Gram', 'Kilogram', 'Piece')"), 0);
+    const auto gram =
+        db->scalar("SELECT id FROM uoms WHERE name = ?", Json::array({mw::starterName("Gram", "ur")}));
+    const auto kilo =
+        db->scalar("SELECT id FROM uoms WHERE name = ?", Json::array({mw::starterName("Kilogram", "ur")}));
+    EXPECT_EQ(mw::starterName("Kilogram", "ur"), "کلوگرام");
     bool sawKilo = false;
     for (const auto& m : meta) {
         if (m["uom_id"] != kilo)
@@ -103,7 +108,8 @@ TEST_F(ShopProfileRoutes, SetupWithCountryAndBusinessTypeSeedsTheShop) {
     Json fields = call("GET", "/custom-fields?entity=customer", {}, owner)["data"];
     ASSERT_EQ(fields.size(), 2u);
     EXPECT_EQ(fields[0]["key"], "customer_type");
-    EXPECT_EQ(fields[0]["options"], (Json{"Retail", "Wholesale", "Staff"}));
+    EXPECT_EQ(fields[0]["label"], "گاہک کی قسم");
+    EXPECT_EQ(fields[0]["options"], (Json{"پرچون", "تھوک", "عملہ"}));
     EXPECT_EQ(fields[1]["on_receipt"], true);
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM custom_fields"), 8);
     EXPECT_EQ(db->scalar("SELECT MAX(sort_order) FROM custom_fields"), 8);

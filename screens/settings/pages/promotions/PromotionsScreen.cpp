@@ -32,8 +32,8 @@ QString PromotionsScreen::summary(const Json& promotion) {
     const double value = valueJson.is_number() ? valueJson.get<double>() : 0.0;
     QString kindText;
     if (kind == QLatin1String("percent"))
-        kindText =
-            InterfaceDirection::leftToRightRun(formatPercent(value)) + QLatin1Char(' ') + mw::tr("off");
+        kindText = InterfaceDirection::leftToRightRun(formatPercent(value)) + QLatin1Char(' ') +
+                   mw::trIn("discount", "off");
     else if (kind == QLatin1String("fixed"))
         kindText = formatMoney(value) + QLatin1Char(' ') + mw::tr("off each");
     else

@@ -321,7 +321,8 @@ void ProductDialogTest::unreadExtrasAreNeverWrittenBack() {
     // A refusal of rights says what is missing and offers no Retry that could never succeed.
     QCOMPARE(retryOffered, read == "fails");
     if (read == "refused")
-        QVERIFY2(partErrors.constFirst().contains("Missing permission: pos.sell or catalog.manage"),
+        QVERIFY2(partErrors.constFirst().contains(
+                     "Missing permission: Sell at the till or Manage products, categories, suppliers, stock"),
                  qPrintable(partErrors.constFirst()));
     // The vendor and the serial settings are each sent back only when read.
     QCOMPARE(env.calls().count("PUT", "/products/" + charger + "/extras"), unread ? 0 : 2);

@@ -124,7 +124,7 @@ void PayablesScreenTest::nothingOwedAndFailedLoads() {
     mw::PayablesScreen dialog;
     dialog.show();
     QVERIFY(QTest::qWaitFor([&] { return dialog.page()->status() == mw::ListPage::Status::Failed; }, 5000));
-    QCOMPARE(dialog.page()->error(), QString("Missing permission: reports.view"));
+    QCOMPARE(dialog.page()->error(), QString("Missing permission: See reports, profit and the activity log"));
 }
 
 MIRROWEN_QTEST_MAIN(PayablesScreenTest)

@@ -434,7 +434,7 @@ void CustomersScreenTest::aFailedLoadOffersRetryAndARefusalSaysWhatIsMissing() {
         // Asking again cannot give the user the right: no Retry, only what is missing.
         auto* message = mwtest::child<QLabel>(&screen, "errorRetryMessage");
         QVERIFY(message);
-        QVERIFY2(message->text().contains("Missing permission: customers.manage"),
+        QVERIFY2(message->text().contains("Missing permission: Manage customers and store credit"),
                  qPrintable(message->text()));
         QVERIFY(!mwtest::child<QPushButton>(&screen, "errorRetryButton"));
     }

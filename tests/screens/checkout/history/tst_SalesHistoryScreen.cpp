@@ -172,6 +172,7 @@ class SalesHistoryScreenTest : public QObject {
     void returnMessageSplitsCashAndAccount();
     void aReturnOnAccountHandsBackOnlyTheCashPart();
     void refusedAndEmptyReturns();
+    void aUserWithoutTheRightIsToldBeforeTheForm();
     void aFailedLoadOffersRetry();
     void aLongHistoryShowsItsFirstCardsThenMoreAsItScrolls();
     void screenshots_data() { mwtest::addLookRows(); }
@@ -573,6 +574,31 @@ void SalesHistoryScreenTest::refusedAndEmptyReturns() {
     QVERIFY(look.ran());
     QCOMPARE(shown, QString("Bread Loaf (sold 2, all returned)"));
     QVERIFY(!open);
+}
+
+// The backend would refuse the return only after the whole form is filled in: a seller who may not
+// take returns is told so, by the right's name, and no form opens.
+void SalesHistoryScreenTest::aUserWithoutTheRightIsToldBeforeTheForm() {
+    mwtest::ScreenTestEnv env;
+    env.addRole("Seller", Json::array({"pos.sell"}));
+    env.addUser("seller", "Seller");
+    env.signInAs("seller");
+    sell(env, Json::array({line(env, "Bread Loaf", 1)}), "cash", 2.5);
+    SalesHistoryScreen screen;
+    screen.resize(900, 600);
+    screen.show();
+    QVERIFY(loaded(screen));
+    QCOMPARE(cards(screen).size(), 1);
+    const int posts = env.calls().countMethod("POST");
+    auto dialog = mwtest::whenModal<mw::ReturnDialog>([](mw::ReturnDialog* d) { d->reject(); }, 300);
+    QTest::mouseClick(mwtest::child<QPushButton>(cards(screen).front(), "saleReturn"), Qt::LeftButton);
+    QVERIFY2(
+        mwtest::waitSnack(&screen, "You need the right \"Process returns (needs manager PIN)\" for this."),
+        qPrintable(mwtest::snackText(&screen)));
+    // The watch gives up without a form (and so lets the next test's dialog be).
+    QVERIFY(QTest::qWaitFor([&] { return !dialog.failure().isEmpty(); }, 2000));
+    QVERIFY(!dialog.ran());
+    QCOMPARE(env.calls().countMethod("POST"), posts);
 }
 
 void SalesHistoryScreenTest::aFailedLoadOffersRetry() {

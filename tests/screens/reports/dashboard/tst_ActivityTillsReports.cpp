@@ -160,7 +160,7 @@ class ActivityTillsReportsTest : public QObject {
             QVERIFY(message);
             const QString lead =
                 QByteArray(kind) == "activity" ? "Could not load activity.\n" : "Could not load tills.\n";
-            QCOMPARE(message->text(), lead + "Missing permission: reports.view");
+            QCOMPARE(message->text(), lead + "Missing permission: See reports, profit and the activity log");
             QCOMPARE(message->textFormat(), Qt::PlainText);
         }
     }

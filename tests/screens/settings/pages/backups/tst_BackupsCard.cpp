@@ -312,7 +312,8 @@ void BackupsCardTest::backUpNowNeedsTheSettingsPermission() {
     mw::BackupsCard card;
     card.show();
     mwtest::click(&card, "backUpNow");
-    QCOMPARE(mwtest::nextSnack(&card), QStringLiteral("Backup failed: Missing permission: settings.manage"));
+    QCOMPARE(mwtest::nextSnack(&card),
+             QStringLiteral("Backup failed: Missing permission: Change shop settings, backups"));
     QVERIFY(!card.backingUp());
     QVERIFY(mwtest::child<QPushButton>(&card, "backUpNow")->isEnabled());
     QVERIFY(mw::JobRunner::waitForIdle(5000));
