@@ -698,6 +698,9 @@ void CompleteSaleTest::discountAboveTheLimitNeedsTheManagersPin() {
                 (*nextPrompt)();
                 auto* field = mwtest::child<QLineEdit>(d, "approval_pin");
                 field->setText(pin);
+                // A person's next Enter: one within the double-click time of the Enter that
+                // opened this prompt again reaches nothing.
+                QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
                 QTest::keyClick(field, Qt::Key_Return);
             }));
         };
