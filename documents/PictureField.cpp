@@ -1,6 +1,5 @@
 #include "documents/PictureField.h"
 
-#include "app/kit/FocusOrder.h"
 #include "app/state/AppState.h"
 #include "app/state/PictureStore.h"
 #include "app/theme/ActiveTheme.h"
@@ -49,8 +48,6 @@ PictureField::PictureField(PictureEdit& edit, QString entity, std::optional<std:
                            QString label, int size, QWidget* parent)
     : QWidget(parent), edit_(edit), entity_(std::move(entity)), id_(id), name_(std::move(name)), size_(size) {
     setObjectName(QStringLiteral("pictureField"));
-    // Drawn above the name, but Tab goes from the name on to the next field, not back up here.
-    FocusOrder::comeAfterNeighbours(this);
     const Theme& theme = ActiveTheme::get();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -15,15 +15,13 @@ namespace mw {
 
 namespace {
 
-constexpr const char* kAfterNeighbours = "mwFocusAfterNeighbours";
 constexpr const char* kFollowerName = "mwFocusOrderFollower";
 
 // A control Tab stops at, or a scrolling body that stands for all of its own.
 struct Item {
     QWidget* widget = nullptr;
-    QRect rect;                 // in the coordinates of the body being ordered
-    QWidget* anchor = nullptr;  // the widget whose other controls this one follows
-    bool block = false;         // a scroll area: its content is ordered on its own
+    QRect rect;          // in the coordinates of the body being ordered
+    bool block = false;  // a scroll area: its content is ordered on its own
 };
 
 // The widget its focus goes to when it has a proxy inside itself (a drop-down with its line,
@@ -53,12 +51,11 @@ bool isScrolledBody(const QObject* object) {
     return scroll && scroll->widget() == object;
 }
 
-void collect(QWidget* container, QWidget* body, QWidget* anchor, std::vector<Item>& items) {
+void collect(QWidget* container, QWidget* body, std::vector<Item>& items) {
     for (QObject* object : container->children()) {
         auto* widget = qobject_cast<QWidget*>(object);
         if (!widget || widget->isWindow() || !shownUnder(widget, body))
             continue;
-        QWidget* ownAnchor = widget->property(kAfterNeighbours).toBool() ? container : anchor;
         const QRect rect(widget->mapTo(body, QPoint(0, 0)), widget->size());
         auto* scroll = qobject_cast<QScrollArea*>(widget);
         if (scroll && scroll->widget()) {
@@ -66,11 +63,11 @@ void collect(QWidget* container, QWidget* body, QWidget* anchor, std::vector<Ite
             // keys that scroll it.
             if (scroll->focusPolicy() & Qt::TabFocus)
                 scroll->setFocusPolicy(Qt::ClickFocus);
-            items.push_back(Item{widget, rect, ownAnchor, true});
+            items.push_back(Item{widget, rect, true});
         } else if (isStop(widget)) {
-            items.push_back(Item{widget, rect, ownAnchor, false});
+            items.push_back(Item{widget, rect, false});
         } else {
-            collect(widget, body, ownAnchor, items);
+            collect(widget, body, items);
         }
     }
 }
@@ -100,34 +97,10 @@ void sortAsShown(std::vector<Item>& items, bool rightToLeft) {
     }
 }
 
-// Controls marked to come after their neighbours move behind the last other control of the
-// widget they stand in.
-void putAnchoredLast(std::vector<Item>& items) {
-    std::vector<QWidget*> anchors;
-    for (const Item& item : items)
-        if (item.anchor && std::find(anchors.begin(), anchors.end(), item.anchor) == anchors.end())
-            anchors.push_back(item.anchor);
-    for (QWidget* anchor : anchors) {
-        std::vector<Item> moved;
-        std::vector<Item> rest;
-        for (const Item& item : items)
-            (item.anchor == anchor ? moved : rest).push_back(item);
-        auto last = rest.end();
-        for (auto it = rest.begin(); it != rest.end(); ++it)
-            if (anchor->isAncestorOf(it->widget))
-                last = it;
-        if (last == rest.end())
-            continue;  // nothing stands beside it: it keeps its place
-        rest.insert(last + 1, moved.begin(), moved.end());
-        items = std::move(rest);
-    }
-}
-
 void appendInOrder(QWidget* body, QList<QWidget*>& out) {
     std::vector<Item> items;
-    collect(body, body, nullptr, items);
+    collect(body, body, items);
     sortAsShown(items, body->isRightToLeft());
-    putAnchoredLast(items);
     for (const Item& item : items) {
         if (item.block) {
             appendInOrder(static_cast<QScrollArea*>(item.widget)->widget(), out);
@@ -222,10 +195,6 @@ void FocusOrder::follow(QWidget* root) {
     auto* follower = new Follower(root);
     applyOrder(root);
     follower->watch();
-}
-
-void FocusOrder::comeAfterNeighbours(QWidget* widget) {
-    widget->setProperty(kAfterNeighbours, true);
 }
 
 }  // namespace mw

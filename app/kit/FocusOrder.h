@@ -4,9 +4,10 @@
 // one (right to left in Urdu), whatever order they were made in. A scrolling body counts as
 // one place in its window: its controls come together, in their own order, where it stands;
 // its frame is no stop of its own. A list that takes Tab comes before the buttons on its rows.
+// No control is taken out of that order: a picture's "Choose" drawn above a name is reached
+// where it is drawn, so every value typed after a Tab lands in the field the eye goes to next.
 //
 //     FocusOrder::follow(dialog);      // in the constructor: ordered when shown, kept after
-//     FocusOrder::comeAfterNeighbours(pictureField);
 //
 // follow() orders the chain once the layout has placed the controls, each time the widget is
 // shown, and again after a part is shown, hidden or added while it is open.
@@ -18,11 +19,6 @@ class FocusOrder {
   public:
     // Keeps the chain of root's controls in the order they are shown (see above).
     static void follow(QWidget* root);
-
-    // The widget's controls come after the other controls of the widget it stands in, wherever
-    // it is drawn: a picture's "Choose" above a name follows the fields beside it, so Tab from
-    // the name goes on to the next field instead of back up to the picture.
-    static void comeAfterNeighbours(QWidget* widget);
 };
 
 }  // namespace mw

@@ -12,7 +12,8 @@
 //
 // Save builds the body from the parts and sends it through ScreenCall: the button is busy until
 // the reply, so a double click saves once. A refusal shows its message under the form, scrolled
-// whole into view, and keeps everything typed; a stored record closes the dialog (Accepted,
+// whole into view, keeps everything typed and puts the focus on the field refused (the server's
+// first field, or the part that refused to write); a stored record closes the dialog (Accepted,
 // reply() holds the answer). The dialog grows with parts shown while it is open, as far as its
 // screen has room, then the form scrolls; Save and Cancel stay on the screen.
 // A part whose data failed to load shows the error with Retry in its place (a refusal of rights
@@ -21,8 +22,10 @@
 #include "core/values/Json.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -73,10 +76,20 @@ class FormDialog : public QDialog {
         Write write;
         IfNotLoaded rule = IfNotLoaded::LeaveOut;
         bool loaded = true;
+        std::vector<std::string> keys;  // what its write put in the body at the last save
     };
 
     void loadPart(std::size_t index);
     void showMessage(const QString& text);
+    // After a refusal the focus goes to the field refused: the control named after it
+    // ("credit_limit": "customerCreditLimitEdit"), else the first input of the part that wrote
+    // it, so the mend is typed where the eye is sent.
+    void focusRefused(const std::vector<std::string>& fields);
+    // Focuses the first control within (of those named after the field of that stem and words,
+    // when a stem is given; wide: by a word of it); answers whether one took it.
+    bool focusInput(QWidget* within, const QString& stem, const QStringList& words, bool wide);
+    // Every key of the body, nested ones as "outer.inner".
+    static std::vector<std::string> fieldPaths(const Json& body);
 
     QString name_;
     QVBoxLayout* form_ = nullptr;

@@ -1,11 +1,13 @@
 #include "app/theme/Theme.h"
 
+#include "app/kit/PressGuard.h"
 #include "app/state/PreferenceStore.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/DropDownArrow.h"
 #include "app/theme/InterfaceDirection.h"
 #include "app/theme/InterfaceStyle.h"
 #include "app/theme/ThemeHooks.h"
+#include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/DropDownWheelFilter.h"
 #include "i18n/Translation.h"
 
@@ -251,6 +253,8 @@ void applyTheme(QApplication& app, const Theme& theme) {
     // The rules every screen follows without a line of its own.
     DropDownWheelFilter::install();
     InterfaceDirection::install();
+    PressGuard::install();
+    DialogFit::centreDialogs();
     ActiveTheme::set(theme);
     QApplication::setPalette(theme.palette);
     QApplication::setFont(theme.font);

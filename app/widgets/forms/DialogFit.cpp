@@ -1,10 +1,12 @@
 #include "app/widgets/forms/DialogFit.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -180,7 +182,42 @@ class ScreenCap : public QObject {
     }
 };
 
+// Centres each dialog that has a window under it on that window, when it is shown and each
+// time its size changes (a result or a refusal shown), then keeps it inside its screen.
+class DialogCentring : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show && event->type() != QEvent::Resize)
+            return false;
+        if (!watched->isWidgetType())
+            return false;
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (!dialog || !dialog->isWindow() || !dialog->isVisible() || !dialog->parentWidget())
+            return false;
+        const QWidget* under = dialog->parentWidget()->window();
+        if (!under || !under->isVisible())
+            return false;
+        const QRect frame = dialog->frameGeometry();
+        const QPoint corner = under->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2);
+        if (corner != frame.topLeft())
+            dialog->move(dialog->pos() + (corner - frame.topLeft()));
+        keepOnScreen(dialog);
+        return false;
+    }
+};
+
 }  // namespace
+
+void DialogFit::centreDialogs() {
+    static QPointer<DialogCentring> filter;
+    if (filter || !qApp)
+        return;
+    filter = new DialogCentring(qApp);
+    qApp->installEventFilter(filter);
+}
 
 QScrollArea* DialogFit::wrapInScrollArea(QWidget* body, QWidget* parent) {
     auto* scroll = new FittingScrollArea(parent);

@@ -26,6 +26,9 @@ namespace mw {
 
 class DialogFit {
   public:
+    // For the whole application (applyTheme installs it): every dialog opened over a window
+    // opens centred on that window and stays centred on it, inside its screen, as it grows.
+    static void centreDialogs();
     // A frameless scroll area taking the layout's spare height, asking for its whole content
     // where the screen has room; answers the column of the content inside it.
     static QVBoxLayout* addScrollingBody(QDialog* dialog, QVBoxLayout* layout);

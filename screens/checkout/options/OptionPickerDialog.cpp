@@ -229,6 +229,12 @@ OptionPickerDialog::OptionPickerDialog(const QString& title, std::vector<Json> g
     extras_->setTextFormat(Qt::PlainText);
     setThemedStyleSheet(
         extras_, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
+    // One line kept for it while there are no extras, so Add below it stays where it was
+    // aimed when a choice with a price shows the line.
+    extras_->setMinimumHeight(extras_->fontMetrics().height());
+    QSizePolicy keep = extras_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    extras_->setSizePolicy(keep);
     layout->addWidget(extras_);
 
     QPushButton* addButton =

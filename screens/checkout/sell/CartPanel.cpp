@@ -152,7 +152,9 @@ QWidget* CartPanel::makeLines() {
     empty_ = new QWidget(lines_);
     empty_->setObjectName(QStringLiteral("emptyCart"));
     auto* emptyColumn = new QVBoxLayout(empty_);
-    emptyColumn->setAlignment(Qt::AlignCenter);
+    // Stretches centre the picture and hint: a layout aligned as a whole would give the hint only
+    // the width of its one-line text and the height of fewer lines than it wraps to.
+    emptyColumn->addStretch(1);
     emptyColumn->setSpacing(10);
     auto* basket = new QLabel(empty_);
     onThemeChange(basket, [basket](const Theme& t) {
@@ -167,6 +169,7 @@ QWidget* CartPanel::makeLines() {
     setThemedStyleSheet(
         emptyText, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
     emptyColumn->addWidget(emptyText);
+    emptyColumn->addStretch(1);
     lines_->addWidget(empty_);
     return lines_;
 }

@@ -16,6 +16,7 @@
 #include "screens/checkout/till/TillFormParts.h"
 #include "screens/checkout/till/TillReportDialog.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace mw {
@@ -79,6 +81,11 @@ CloseTillDialog::CloseTillDialog(AppState& appState, const QString& currencySymb
     difference_->setObjectName(QStringLiteral("closeTillDifference"));
     difference_->setTextFormat(Qt::PlainText);
     difference_->setWordWrap(true);
+    // The line keeps its room while it is empty, so Close till below it never moves under the
+    // pointer as the count is typed ("Balanced" appearing would push it down under a tap).
+    QSizePolicy keep = difference_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    difference_->setSizePolicy(keep);
     column->addWidget(difference_);
 
     note_ = new QLineEdit(this);
@@ -94,12 +101,30 @@ CloseTillDialog::CloseTillDialog(AppState& appState, const QString& currencySymb
     connect(confirm_, &QPushButton::clicked, this, [this] { closeTill(); });
 
     redraw();
+    reserveDifferenceRoom();
     DialogFit::followLayoutHeight(this);
 }
 
 void CloseTillDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // The theme's font is the one shown now.
+    reserveDifferenceRoom();
     counted_->setFocus(Qt::OtherFocusReason);
+}
+
+void CloseTillDialog::reserveDifferenceRoom() {
+    // As tall as the tallest of what it can say at this width: balanced, short by all that is
+    // expected, or over by ten times that.
+    const QMargins margins = layout()->contentsMargins();
+    const int width = std::max(1, this->width() - margins.left() - margins.right());
+    const QFontMetrics metrics(difference_->font());
+    int tallest = metrics.height();
+    for (const double counted : {expected_, 0.0, expected_ * 11 + 1000})
+        tallest = std::max(tallest, metrics
+                                        .boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap,
+                                                      differenceText(counted, expected_))
+                                        .height());
+    difference_->setMinimumHeight(tallest);
 }
 
 void CloseTillDialog::redraw() {

@@ -35,6 +35,7 @@ class CloseTillDialog : public QDialog {
 
   private:
     void redraw();
+    void reserveDifferenceRoom();
     void closeTill();
 
     AppState& appState_;

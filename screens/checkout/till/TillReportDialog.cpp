@@ -6,6 +6,7 @@
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
+#include "app/widgets/forms/DialogFit.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/PaymentMethodLabel.h"
 #include "i18n/Translation.h"
@@ -124,11 +125,9 @@ TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent)
     }
     body_ = rows;
 
-    auto* scroll = new QScrollArea(this);
+    // The whole report where the screen has room for it, then it scrolls with Done in view.
+    QScrollArea* scroll = DialogFit::wrapInScrollArea(content, this);
     scroll->setObjectName(QStringLiteral("tillReportScroll"));
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     // The rows sit on the dialog's own colour, not on the page colour of a viewport.
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
@@ -136,12 +135,7 @@ TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent)
     content->setStyleSheet(QStringLiteral("QWidget#tillReportBody { background: transparent; }"));
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TillFormParts::thinScrollBars(scroll->verticalScrollBar());
-    // The whole report when the screen has room for it, with Done always in view.
-    const int room = parent && parent->screen()
-                         ? parent->screen()->availableGeometry().height()
-                         : QGuiApplication::primaryScreen()->availableGeometry().height();
-    scroll->setMinimumHeight(
-        std::max(120, std::min(content->sizeHint().height() + 4, room - 200 - verdict->sizeHint().height())));
+    scroll->setMinimumHeight(120);
     outer->addWidget(scroll, 1);
     outer->addWidget(verdict);
 
@@ -155,11 +149,7 @@ TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(done);
     outer->addLayout(buttons);
-    // Never shorter than its rows and its Done button need, with the scrolled rows at their
-    // least; never taller than the screen leaves room for under the window's title.
-    const int least = outer->totalHeightForWidth(400) - scroll->sizeHint().height() + scroll->minimumHeight();
-    setMinimumHeight(least);
-    setMaximumHeight(std::max(least, room - 48));
+    DialogFit::capToScreen(this);
 }
 
 void TillReportDialog::addRow(const QString& label, const QString& value, bool bold,

@@ -111,6 +111,7 @@ class CartDialogsTest : public QObject {
             group(2, "Toppings", false, true, Json(2), {{21, 1}, {22, -1}, {23, 0.5}})};
         std::optional<std::vector<Json>> result;
         QString error, extras, chip, heading;
+        bool addMoved = true;
         whenModal([&](QWidget* d) {
             heading = child<QLabel>(d, "optionGroup_1")->text();
             chip = child<QPushButton>(d, "option_12")->text();
@@ -118,12 +119,17 @@ class CartDialogsTest : public QObject {
             clickIfThere(d, "option_22");
             // +1 and -1 cancel out: no extras line.
             QVERIFY(!child<QLabel>(d, "optionExtras")->isVisible());
+            auto* add = child<QPushButton>(d, "option_add");
+            const QRect addAt(add->mapTo(d, QPoint(0, 0)), add->size());
             clickIfThere(d, "option_23");
             clickIfThere(d, "option_add");  // three toppings, at most two
             error = child<QLabel>(d, "optionError")->text();
             clickIfThere(d, "option_21");
             QVERIFY(!child<QLabel>(d, "optionError")->isVisible());
             extras = child<QLabel>(d, "optionExtras")->text();
+            // The extras line shown above Add left it where it was aimed.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            addMoved = QRect(add->mapTo(d, QPoint(0, 0)), add->size()) != addAt;
             clickIfThere(d, "option_add");
         });
         result = mw::showOptionPicker(nullptr, QStringLiteral("Latte"), groups);
@@ -131,6 +137,7 @@ class CartDialogsTest : public QObject {
         QCOMPARE(chip, QStringLiteral("Opt12  +") + mw::formatMoney(1.5));
         QCOMPARE(error, QStringLiteral("Toppings: choose at most 2."));
         QCOMPARE(extras, QStringLiteral("Extras: -") + mw::formatMoney(0.5).remove(QLatin1Char('-')));
+        QVERIFY2(!addMoved, "Add moved when the extras line appeared");
         QVERIFY(result);
         QCOMPARE(ids(*result), (std::vector<std::int64_t>{11, 22, 23}));
 

@@ -19,6 +19,8 @@
 #include "screens/checkout/sell/ProductTileDelegate.h"
 #include "screens/checkout/sell/SellScreen.h"
 #include "screens/checkout/tables/TablesScreen.h"
+#include "screens/checkout/till/CloseTillDialog.h"
+#include "screens/checkout/warranty/WarrantyCheckScreen.h"
 
 #include <QAbstractScrollArea>
 #include <QComboBox>
@@ -67,6 +69,38 @@ SellScreen* openTillWindow(mwtest::ScreenTestEnv& env, mw::NavigationFrame& fram
     return screen;
 }
 
+// Empty when the dialog is a framed window of its own, centred on the main window (within a few
+// pixels), inside the screen, with its buttons shown whole; else what is wrong.
+QString whyMisplaced(QWidget* dialog, const QWidget* main, const std::vector<const char*>& buttons) {
+    mwtest::settleLayouts();
+    QStringList problems;
+    if (!dialog->isWindow() || (dialog->windowFlags() & Qt::WindowType_Mask) != Qt::Dialog)
+        problems << QStringLiteral("not a dialog window of its own");
+    if (dialog->windowFlags() & Qt::FramelessWindowHint)
+        problems << QStringLiteral("frameless");
+    const QRect at = dialog->frameGeometry();
+    const QPoint off = at.center() - main->frameGeometry().center();
+    if (std::abs(off.x()) > 3 || std::abs(off.y()) > 3)
+        problems << QStringLiteral("%1,%2 px off the window's centre").arg(off.x()).arg(off.y());
+    const QRect screen = main->screen()->availableGeometry();
+    if (!screen.contains(at))
+        problems << QStringLiteral("%1x%2 at %3,%4 reaches past the screen %5x%6 at %7,%8")
+                        .arg(at.width())
+                        .arg(at.height())
+                        .arg(at.x())
+                        .arg(at.y())
+                        .arg(screen.width())
+                        .arg(screen.height())
+                        .arg(screen.x())
+                        .arg(screen.y());
+    for (const char* name : buttons) {
+        const QString why = mwtest::whyNotShownWhole(mwtest::child<QWidget>(dialog, name));
+        if (!why.isEmpty())
+            problems << QString::fromLatin1(name) + QStringLiteral(": ") + why;
+    }
+    return problems.join(QStringLiteral("; "));
+}
+
 }  // namespace
 
 class SmallTillScreen : public QObject {
@@ -84,6 +118,8 @@ class SmallTillScreen : public QObject {
     void theWholeWindowShowsTwoWholeCartLines_data() { tilesFillTheirRowsAndBadgesFit_data(); }
     void theWholeWindowShowsTwoWholeCartLines();
     void payKeepsItsHeightThroughFormsAndThemes();
+    void dialogsOpenCentredAndFit_data();
+    void dialogsOpenCentredAndFit();
     void cleanup() { mwtest::applyLook({}); }
 };
 
@@ -427,6 +463,102 @@ void SmallTillScreen::payKeepsItsHeightThroughFormsAndThemes() {
     screen.resize(1280 - 246, 800 - 64);
     QTRY_VERIFY(!panel->compact());
     QTRY_COMPARE(pay->height(), 60);
+}
+
+void SmallTillScreen::dialogsOpenCentredAndFit_data() {
+    QTest::addColumn<QString>("language");
+    for (const char* language : {"en", "ur"})
+        QTest::newRow(language) << QString::fromLatin1(language);
+}
+
+// Each dialog of the till opened over the whole window on a 1024 x 600 screen: a framed dialog
+// centred on the window, inside the screen, its buttons shown; and the empty cart's hint fits
+// its box.
+void SmallTillScreen::dialogsOpenCentredAndFit() {
+    QFETCH(QString, language);
+    mwtest::ScreenTestEnv env({.modules = {"tables", "serials"}});
+    for (int i = 1; i <= 16; ++i)
+        env.call("POST", "/dining-tables", Json{{"name", "Table " + std::to_string(i)}, {"seats", 4}});
+    mw::registerCheckoutScreens();
+    // A manager, who may take a unit back: the warranty check shows its button too.
+    env.signInAs("manager");
+    env.state().till().setCurrentShift(env.openTill(100));
+    // A unit sold under warranty and money moved, so the dialogs show all they can.
+    const QString serial = QStringLiteral("IMEI-3544-0912-7781-20");
+    const Json line{{"product_variant_id", env.shop().variants.at("Phone Charger")},
+                    {"quantity", 1},
+                    {"serials", Json::array({serial.toStdString()})}};
+    env.call("POST", "/sales",
+             Json{{"lines", Json::array({line})},
+                  {"customer_id", env.shop().customers.at("Ayesha Khan")},
+                  {"payments", Json::array({Json{{"method", "card"}, {"amount", 15}}})}},
+             env.state().api().token().value_or(""));
+    env.state().recordCashMovement("in", 10, "top-up");
+    env.state().recordCashMovement("out", 5, "window cleaner");
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, language);
+    mw::NavigationFrame frame(env.state());
+    SellScreen* screen = openTillWindow(env, frame, QSize(1024, 600));
+    QVERIFY(screen);
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QWidget& till = *screen;
+    const QWidget* main = &frame;
+    QStringList problems;
+
+    auto* hint = mwtest::child<QLabel>(&till, "emptyCartText");
+    QVERIFY(hint && hint->isVisible());
+    if (hint->heightForWidth(hint->width()) > hint->height())
+        problems << QStringLiteral("the empty cart's hint needs %1 px in a box of %2")
+                        .arg(hint->heightForWidth(hint->width()))
+                        .arg(hint->height());
+
+    const auto check = [&](const char* what, const std::vector<const char*>& buttons) {
+        return mwtest::whenModal([&problems, what, buttons, main](QWidget* d) {
+            QTest::qWait(20);
+            const QString why = whyMisplaced(d, main, buttons);
+            if (!why.isEmpty())
+                problems << QString::fromLatin1(what) + QStringLiteral(": ") + why;
+            static_cast<QDialog*>(d)->done(QDialog::Rejected);
+        });
+    };
+    {
+        // With a unit found: its box and the take-back button below the field.
+        auto seen = mwtest::whenModal([&](QWidget* d) {
+            QTest::keyClicks(mwtest::child<QLineEdit>(d, "warranty_input"), serial);
+            mwtest::click(d, "warranty_check");
+            (void)QTest::qWaitFor([d] { return mwtest::child<QWidget>(d, "warranty_return") != nullptr; },
+                                  3000);
+            QTest::qWait(20);
+            const QString why = whyMisplaced(d, main, {"warranty_check", "warranty_done"});
+            if (!why.isEmpty())
+                problems << QStringLiteral("warranty check: ") + why;
+            static_cast<QDialog*>(d)->done(QDialog::Rejected);
+        });
+        mw::showWarrantyCheckDialog(&till);
+        QVERIFY(seen.ran());
+    }
+    {
+        auto seen = check("tables", {"tablesClose"});
+        (void)mw::TablesScreen::pick(&till);
+        QVERIFY(seen.ran());
+    }
+    std::optional<mwtest::ModalAction> report;
+    auto close = mwtest::whenModal([&](QWidget* d) {
+        QTest::qWait(20);
+        const QString why = whyMisplaced(d, main, {"closeTillConfirm", "closeTill_cancel"});
+        if (!why.isEmpty())
+            problems << QStringLiteral("close till: ") + why;
+        QTest::keyClicks(mwtest::child<QLineEdit>(d, "closeTillCountedEdit"), "104");
+        report.emplace(check("Z report", {"tillReportDone"}));
+        mwtest::click(d, "closeTillConfirm");
+    });
+    mw::showCloseTillDialog(&till, env.state(), QStringLiteral("$"));
+    QVERIFY(close.ran());
+    QVERIFY2(close.failure().isEmpty(), qPrintable(close.failure()));
+    QTRY_VERIFY(report && report->ran());
+    QVERIFY2(report->failure().isEmpty(), qPrintable(report->failure()));
+    for (const QString& problem : problems)
+        qInfo().noquote() << problem;
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
 }
 
 MIRROWEN_QTEST_MAIN(SmallTillScreen)

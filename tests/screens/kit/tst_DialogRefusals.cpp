@@ -93,6 +93,7 @@ struct Refusal {
     std::function<void(QWidget* dialog)> refuse;
     const char* message;
     std::vector<const char*> buttons;
+    const char* refusedField = nullptr;  // where the focus goes after the refusal, where it is one field's
 };
 
 }  // namespace
@@ -178,7 +179,8 @@ std::vector<Refusal> DialogRefusals::refusals() {
              mwtest::click(d, "expense_ok");
          },
          "expenseError",
-         {"expense_ok", "expense_cancel"}},
+         {"expense_ok", "expense_cancel"},
+         "expenseAmountEdit"},
         {"stock removed past what is on hand",
          [productNamed](QWidget* host) { mw::showAdjustStockDialog(productNamed("Bread Loaf"), host); },
          [](QWidget* d) {
@@ -216,7 +218,8 @@ std::vector<Refusal> DialogRefusals::refusals() {
              mwtest::click(d, "supplierEditor_ok");
          },
          "supplierEditorError",
-         {"supplierEditor_ok", "supplierEditor_cancel"}},
+         {"supplierEditor_ok", "supplierEditor_cancel"},
+         "supplierEditTermsEdit"},
         {"purchase order of seven lines of nothing",
          [this](QWidget* host) {
              mw::showNewOrderDialog(mw::SupplierRow::listFromJson(env().call("GET", "/suppliers")["data"]),
@@ -239,7 +242,8 @@ std::vector<Refusal> DialogRefusals::refusals() {
              mwtest::click(d, "table_ok");
          },
          "tableError",
-         {"table_ok", "table_cancel"}},
+         {"table_ok", "table_cancel"},
+         "tableSeatsEdit"},
         {"table of a name taken",
          newTable,
          [](QWidget* d) {
@@ -252,7 +256,8 @@ std::vector<Refusal> DialogRefusals::refusals() {
          [](QWidget* host) { mw::OptionGroupEditor(std::nullopt, host).exec(); },
          save("optionGroup_ok"),
          "optionGroupError",
-         {"optionGroup_ok", "optionGroup_cancel"}},
+         {"optionGroup_ok", "optionGroup_cancel"},
+         "optionGroupNameEdit"},
         {"tax rate of 150 %",
          [](QWidget* host) {
              onSettingsPage<mw::TaxRatesScreen>(
@@ -264,7 +269,8 @@ std::vector<Refusal> DialogRefusals::refusals() {
              mwtest::click(d, "taxRate_ok");
          },
          "taxRateError",
-         {"taxRate_ok", "taxRate_cancel"}},
+         {"taxRate_ok", "taxRate_cancel"},
+         "taxRateRateEdit"},
         {"promotion of 0 %",
          [](QWidget* host) { mw::PromotionEditor(std::nullopt, host).exec(); },
          [](QWidget* d) {
@@ -306,7 +312,8 @@ std::vector<Refusal> DialogRefusals::refusals() {
              mwtest::click(d, "staffEditor_ok");
          },
          "staffEditorError",
-         {"staffEditor_ok", "staffEditor_cancel"}},
+         {"staffEditor_ok", "staffEditor_cancel"},
+         "staffPasswordEdit"},
         {"extra field to choose from no choices",
          [](QWidget* host) { mw::ExtraFieldEditor("product", std::nullopt, host).exec(); },
          [](QWidget* d) {
@@ -335,7 +342,8 @@ std::vector<Refusal> DialogRefusals::refusals() {
          },
          save("customerEdit_ok"),
          "customerEditError",
-         {"customerEdit_ok", "customerEdit_cancel"}},
+         {"customerEdit_ok", "customerEdit_cancel"},
+         "customerNameEdit"},
         {"product with another's barcode",
          [](QWidget* host) {
              auto page = pageIn<mw::ProductsScreen>(host);
@@ -349,7 +357,8 @@ std::vector<Refusal> DialogRefusals::refusals() {
              mwtest::click(d, "product_ok");
          },
          "productError",
-         {"product_ok", "product_cancel"}},
+         {"product_ok", "product_cancel"},
+         "productBarcodeEdit"},
         {"receipt of more than was ordered",
          [this](QWidget* host) {
              mw::ReceiveDialog(mw::PurchaseOrderRow::fromJson(order_), true, host).exec();
@@ -472,6 +481,13 @@ void DialogRefusals::refusalsAreSeenWhole() {
                 if (!cut.isEmpty())
                     why += QStringLiteral("; ") + QString::fromLatin1(button) + QStringLiteral(": ") + cut;
             }
+            // The cashier mends what was refused where the focus is.
+            const QWidget* focus = d->focusWidget();
+            if (refusal.refusedField &&
+                (!focus || focus->objectName() != QLatin1String(refusal.refusedField)))
+                why += QStringLiteral("; the focus is on %1, not %2")
+                           .arg(focus ? focus->objectName() : QStringLiteral("nothing"),
+                                QString::fromLatin1(refusal.refusedField));
         } else {
             why = QStringLiteral("nothing was refused");
         }

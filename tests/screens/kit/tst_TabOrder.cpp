@@ -1,6 +1,7 @@
-// Tab follows the eye over every dialog with inputs and the settings page: from the first field,
-// Tab visits each shown, enabled control once, top to bottom and along a row from the leading
-// side (right to left in Urdu), and a picture's buttons come after the fields beside them.
+// Tab follows the eye over every dialog with inputs and the settings page: from the first
+// control shown, Tab visits each shown, enabled control once, top to bottom and along a row from
+// the leading side (right to left in Urdu); a picture's buttons are reached where they are drawn,
+// so a value typed after each Tab lands in the field shown next (never one field late).
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
 #include "support/QtTestRegistry.h"
@@ -136,14 +137,6 @@ QList<QWidget*> expectedStops(QWidget* root) {
     return out;
 }
 
-// The picture field a control belongs to, if any.
-QWidget* pictureOf(QWidget* w, QWidget* root) {
-    for (QWidget* p = w; p && p != root; p = p->parentWidget())
-        if (p->objectName() == QStringLiteral("pictureField"))
-            return p;
-    return nullptr;
-}
-
 // Presses Tab from the first field round the chain and checks each step against the places;
 // empty when all is well, else what went wrong.
 QString whyTabStrays(QWidget* root) {
@@ -153,10 +146,8 @@ QString whyTabStrays(QWidget* root) {
         return QStringLiteral("no control takes Tab");
     QWidget* first = nullptr;
     for (QWidget* w : stops)
-        if (!pictureOf(w, root) && (!first || shownBefore(placeOf(w, root), placeOf(first, root), rtl)))
+        if (!first || shownBefore(placeOf(w, root), placeOf(first, root), rtl))
             first = w;
-    if (!first)
-        first = stops.front();
     QWidget* window = root->window();
     first->setFocus(Qt::TabFocusReason);
     if (window->focusWidget() != first)
@@ -187,23 +178,12 @@ QString whyTabStrays(QWidget* root) {
     for (QWidget* w : visited)
         if (!stops.contains(w))
             problems << QStringLiteral("Tab stops at %1, which takes no input").arg(nameOf(w));
-    // Each step goes on down the page, pictures' buttons set aside.
+    // Each step goes on down the page.
     QWidget* previous = nullptr;
     for (QWidget* w : visited) {
-        if (pictureOf(w, root))
-            continue;
         if (previous && shownBefore(placeOf(w, root), placeOf(previous, root), rtl))
             problems << QStringLiteral("Tab goes back from %1 to %2").arg(nameOf(previous), nameOf(w));
         previous = w;
-    }
-    // A picture's buttons come after every other field of the part it stands in.
-    for (qsizetype i = 0; i < visited.size(); ++i) {
-        QWidget* picture = pictureOf(visited[i], root);
-        if (!picture)
-            continue;
-        for (qsizetype j = i + 1; j < visited.size(); ++j)
-            if (!pictureOf(visited[j], root) && picture->parentWidget()->isAncestorOf(visited[j]))
-                problems << QStringLiteral("%1 comes before %2").arg(nameOf(visited[i]), nameOf(visited[j]));
     }
     if (problems.isEmpty())
         return {};

@@ -32,8 +32,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyleHints>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -188,6 +190,7 @@ class CompleteSaleTest : public QObject {
     void cashRoundedSaleShowsTheAmountTaken();
     void cardSalePostsTheTotal();
     void payPressedAgainWhileCompletingStoresOneSale();
+    void aSecondEnterNeverPressesNewSale();
     void keypadKeepsTheShopsDecimalsAfterExact();
     void typedKeysEnterTheCashReceived();
     void splitOfCashAndCardStoresBoth();
@@ -344,6 +347,63 @@ void CompleteSaleTest::payPressedAgainWhileCompletingStoresOneSale() {
     QCOMPARE(dialogs, 1);
     QCOMPARE(storedSales(*till).size(), std::size_t(1));
     QVERIFY(till->screen().state().cart.empty());
+}
+
+// Enter pressed twice in the payment dialog: the first completes the sale, the second, within
+// the double-click time, never reaches the "Sale complete" dialog the first one opened, so the
+// change stays in view. Once that time has passed, Enter presses "New sale" as it should.
+void CompleteSaleTest::aSecondEnterNeverPressesNewSale() {
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int before = hints->mouseDoubleClickInterval();
+    // Long enough for the sale to be stored between the two presses on a loaded machine.
+    hints->setMouseDoubleClickInterval(1000);
+    const auto restore = qScopeGuard([hints, before] { hints->setMouseDoubleClickInterval(before); });
+    // The theme brings the rules every screen follows, as the program's start does.
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
+    auto till = openTill();
+    QVERIFY(till);
+    addLine(*till, "Bread Loaf", 2.50, 3);  // 7.50
+    QString change;
+    bool openAfterSecondEnter = false, holdsChangeKeyRepeats = false, closedByLaterEnter = false;
+    std::optional<mwtest::ModalAction> complete;
+    auto pay = mwtest::whenModal<mw::PaymentDialog>([&](mw::PaymentDialog* d) {
+        // Typed: Qt Test spaces its clicks by the double-click time it read at its start.
+        QTest::keyClicks(d, "10");
+        complete.emplace(mwtest::whenModal([&](QWidget* done) {
+            QWidget* focus = done->focusWidget() ? done->focusWidget() : done;
+            QTest::keyClick(focus, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            openAfterSecondEnter = done->isVisible();
+            // Enter held down repeats into the dialog: the repeats reach nothing either.
+            QTest::keyPress(focus, Qt::Key_Return, Qt::NoModifier);
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+            QCoreApplication::sendEvent(focus, &repeat);
+            QTest::keyRelease(focus, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::processEvents();
+            holdsChangeKeyRepeats = done->isVisible();
+            change = labelText(done, "saleCompleteChange");
+            QTest::qWait(1100);
+            QTest::keyClick(done->focusWidget() ? done->focusWidget() : done, Qt::Key_Return);
+            closedByLaterEnter = !done->isVisible();
+            if (done->isVisible())
+                click(done, "newSale");
+        }));
+        // Enter on "Complete sale", as a cashier who moved to it presses it.
+        QWidget* completeButton = mwtest::child<QWidget>(d, "pay_complete");
+        completeButton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(completeButton, Qt::Key_Return);
+        if (d->isVisible())
+            d->reject();
+    });
+    click(&till->screen(), "payButton");
+    QVERIFY2(pay.failure().isEmpty(), qPrintable(pay.failure()));
+    QTRY_VERIFY_WITH_TIMEOUT(complete && complete->ran(), 8000);
+    QVERIFY2(complete->failure().isEmpty(), qPrintable(complete->failure()));
+    QCOMPARE(storedSales(*till).size(), std::size_t(1));
+    QVERIFY2(openAfterSecondEnter, "the second Enter pressed New sale");
+    QVERIFY2(holdsChangeKeyRepeats, "a held Enter pressed New sale");
+    QCOMPARE(change, "Give change: " + mw::formatMoney(2.5));
+    QVERIFY2(closedByLaterEnter, "Enter never pressed New sale once the double-click time was over");
 }
 
 // "Exact" writes the amount the shop's way (12,30 in a comma shop); the point key then types
@@ -638,6 +698,9 @@ void CompleteSaleTest::discountAboveTheLimitNeedsTheManagersPin() {
                 (*nextPrompt)();
                 auto* field = mwtest::child<QLineEdit>(d, "approval_pin");
                 field->setText(pin);
+                // A person's next Enter: one within the double-click time of the Enter that
+                // opened this prompt again reaches nothing.
+                QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
                 QTest::keyClick(field, Qt::Key_Return);
             }));
         };

@@ -376,6 +376,7 @@ void TestTillScreens::closeShowsDifferenceThenZReport() {
     struct Seen {
         QString typed, line, colour;
         bool enabled = false;
+        QRect confirmAt;  // Close till, in the dialog: it never moves as the line comes and goes
     };
     QList<Seen> seen;
     ReportView z;
@@ -388,8 +389,10 @@ void TestTillScreens::closeShowsDifferenceThenZReport() {
         const auto look = [&](const QString& text) {
             edit->clear();
             QTest::keyClicks(edit, typed(text));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             seen << Seen{text, line->isVisible() ? line->text() : "<none>",
-                         line->isVisible() ? line->styleSheet() : QString(), confirm->isEnabled()};
+                         line->isVisible() ? line->styleSheet() : QString(), confirm->isEnabled(),
+                         QRect(confirm->mapTo(d, QPoint(0, 0)), confirm->size())};
         };
         for (const char* text : {"", "135", "135.004", "134.996", "135.005", "150", "132.5", "x"})
             look(text);
@@ -425,6 +428,13 @@ void TestTillScreens::closeShowsDifferenceThenZReport() {
         QCOMPARE(seen[i].line, std::get<0>(expected[i]));
         QCOMPARE(seen[i].colour, std::get<1>(expected[i]));
         QCOMPARE(seen[i].enabled, std::get<2>(expected[i]));
+        QVERIFY2(seen[i].confirmAt == seen[0].confirmAt,
+                 qPrintable(QStringLiteral("Close till moved from %1,%2 to %3,%4 after \"%5\"")
+                                .arg(seen[0].confirmAt.x())
+                                .arg(seen[0].confirmAt.y())
+                                .arg(seen[i].confirmAt.x())
+                                .arg(seen[i].confirmAt.y())
+                                .arg(seen[i].typed)));
     }
 
     QVERIFY(env.state().till().currentShift().is_null());
