@@ -23,6 +23,20 @@ namespace mw {
 namespace {
 
 constexpr int kHeaderPadding = 16;  // each side of a header's label
+constexpr int kShortText = 16;      // letters of a short text a text column keeps whole while it can
+
+// Of the columns sharing the width that `may` let go, the one that gives way first: the highest
+// givesWay, the last of equals; columns.size() when none may.
+template <typename May>
+std::size_t firstToGiveWay(const std::vector<RecordTableColumn>& columns, const std::vector<bool>& sharing,
+                           May may) {
+    std::size_t least = columns.size();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (sharing[i] && columns[i].givesWay > 0 && may(i) &&
+            (least == columns.size() || columns[i].givesWay >= columns[least].givesWay))
+            least = i;
+    return least;
+}
 
 }  // namespace
 
@@ -141,8 +155,9 @@ bool RecordTable::measureFigures() {
     // Rows made as they are shown: those in view are made now (painting would make them next).
     const int firstShown = qMax(0, view_->verticalScrollBar()->value() / qMax(1, rowHeight_));
     const int lastShown = qMin(rows - 1, firstShown + view_->viewport()->height() / qMax(1, rowHeight_) + 1);
+    // Text columns too: a short text (a phone, a code) is kept whole while the table has room.
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (!columns[c].figures || columns[c].fixedWidth)
+        if (columns[c].fixedWidth)
             continue;
         const int column = static_cast<int>(c);
         std::vector<int>& known = cellWidths_[c];
@@ -226,11 +241,7 @@ std::vector<int> RecordTable::columnWidths(int available) const {
     // rather than cut any.
     const std::vector<bool> all = sharing;
     while (needTotal > available) {
-        std::size_t least = columns.size();
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            if (sharing[i] && columns[i].givesWay > 0 &&
-                (least == columns.size() || columns[i].givesWay >= columns[least].givesWay))
-                least = i;
+        const std::size_t least = firstToGiveWay(columns, sharing, [](std::size_t) { return true; });
         if (least == columns.size())
             break;
         sharing[least] = false;
@@ -241,6 +252,47 @@ std::vector<int> RecordTable::columnWidths(int available) const {
             if (all[i])
                 widths[i] = needs[i];
         return widths;
+    }
+    // While the room allows, a text column keeps as much of its widest text as a short text
+    // needs (a phone, a code, a short name: kShortText letters), so no column is cut to a few
+    // letters while another has room to spare.
+    std::vector<int> wants = needs;
+    int wantTotal = 0;
+    const int shortText =
+        kShortText * QFontMetrics(view_->font()).averageCharWidth() + 2 * kHeaderPadding + 1;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (!sharing[i])
+            continue;
+        if (!columns[i].figures && i < figureWidths_.size())
+            wants[i] = std::max(needs[i], std::min(figureWidths_[i], shortText));
+        wantTotal += wants[i];
+    }
+    // Short of room for all of it, a column that may give way does so rather than show a few
+    // letters (the highest givesWay first), and the others get their share of what is left.
+    while (wantTotal > available) {
+        const std::size_t least =
+            firstToGiveWay(columns, sharing, [&](std::size_t i) { return wants[i] > needs[i]; });
+        if (least == columns.size())
+            break;
+        sharing[least] = false;
+        needTotal -= needs[least];
+        wantTotal -= wants[least];
+    }
+    // The shortest texts are made whole first: a phone before a long name.
+    if (wantTotal > available) {
+        int spare = available - needTotal;
+        std::vector<std::size_t> order;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (sharing[i])
+                order.push_back(i);
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return wants[a] - needs[a] < wants[b] - needs[b];
+        });
+        for (std::size_t i : order) {
+            const int extra = std::min(wants[i] - needs[i], spare);
+            wants[i] = needs[i] + extra;
+            spare -= extra;
+        }
     }
     int shared = available;
     int sharedFlex = 0;
@@ -280,10 +332,10 @@ std::vector<int> RecordTable::columnWidths(int available) const {
         for (std::size_t i = 0; i < columns.size(); ++i) {
             if (!sharing[i] || pinned[i] || sharedFlex == 0)
                 continue;
-            if (shared * columns[i].flex / sharedFlex < needs[i]) {
+            if (shared * columns[i].flex / sharedFlex < wants[i]) {
                 pinned[i] = true;
-                widths[i] = needs[i];
-                shared -= needs[i];
+                widths[i] = wants[i];
+                shared -= wants[i];
                 sharedFlex -= columns[i].flex;
                 again = true;
             }
