@@ -38,6 +38,52 @@ std::size_t firstToGiveWay(const std::vector<RecordTableColumn>& columns, const 
     return least;
 }
 
+// While the room allows, a text column keeps as much of its widest text (`contents`) as a short
+// text needs (a phone, a code, a short name: `shortText` pixels), so no column is cut to a few
+// letters while another has room to spare. Answers each column's width to aim for; a column that
+// gives way for it leaves `sharing` and `needTotal`.
+std::vector<int> shortTextWants(const std::vector<RecordTableColumn>& columns, const std::vector<int>& needs,
+                                const std::vector<int>& contents, int shortText, int available,
+                                std::vector<bool>& sharing, int& needTotal) {
+    std::vector<int> wants = needs;
+    int wantTotal = 0;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (!sharing[i])
+            continue;
+        if (!columns[i].figures && i < contents.size())
+            wants[i] = std::max(needs[i], std::min(contents[i], shortText));
+        wantTotal += wants[i];
+    }
+    // Short of room for all of it, a column that may give way does so rather than show a few
+    // letters (the highest givesWay first), and the others get their share of what is left.
+    while (wantTotal > available) {
+        const std::size_t least =
+            firstToGiveWay(columns, sharing, [&](std::size_t i) { return wants[i] > needs[i]; });
+        if (least == columns.size())
+            break;
+        sharing[least] = false;
+        needTotal -= needs[least];
+        wantTotal -= wants[least];
+    }
+    // The shortest texts are made whole first: a phone before a long name.
+    if (wantTotal > available) {
+        int spare = available - needTotal;
+        std::vector<std::size_t> order;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (sharing[i])
+                order.push_back(i);
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return wants[a] - needs[a] < wants[b] - needs[b];
+        });
+        for (std::size_t i : order) {
+            const int extra = std::min(wants[i] - needs[i], spare);
+            wants[i] = needs[i] + extra;
+            spare -= extra;
+        }
+    }
+    return wants;
+}
+
 }  // namespace
 
 RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::vector<RecordTableModel::Row> rows,
@@ -253,47 +299,10 @@ std::vector<int> RecordTable::columnWidths(int available) const {
                 widths[i] = needs[i];
         return widths;
     }
-    // While the room allows, a text column keeps as much of its widest text as a short text
-    // needs (a phone, a code, a short name: kShortText letters), so no column is cut to a few
-    // letters while another has room to spare.
-    std::vector<int> wants = needs;
-    int wantTotal = 0;
-    const int shortText =
-        kShortText * QFontMetrics(view_->font()).averageCharWidth() + 2 * kHeaderPadding + 1;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (!sharing[i])
-            continue;
-        if (!columns[i].figures && i < figureWidths_.size())
-            wants[i] = std::max(needs[i], std::min(figureWidths_[i], shortText));
-        wantTotal += wants[i];
-    }
-    // Short of room for all of it, a column that may give way does so rather than show a few
-    // letters (the highest givesWay first), and the others get their share of what is left.
-    while (wantTotal > available) {
-        const std::size_t least =
-            firstToGiveWay(columns, sharing, [&](std::size_t i) { return wants[i] > needs[i]; });
-        if (least == columns.size())
-            break;
-        sharing[least] = false;
-        needTotal -= needs[least];
-        wantTotal -= wants[least];
-    }
-    // The shortest texts are made whole first: a phone before a long name.
-    if (wantTotal > available) {
-        int spare = available - needTotal;
-        std::vector<std::size_t> order;
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            if (sharing[i])
-                order.push_back(i);
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return wants[a] - needs[a] < wants[b] - needs[b];
-        });
-        for (std::size_t i : order) {
-            const int extra = std::min(wants[i] - needs[i], spare);
-            wants[i] = needs[i] + extra;
-            spare -= extra;
-        }
-    }
+    const std::vector<int> wants =
+        shortTextWants(columns, needs, figureWidths_,
+                       kShortText * QFontMetrics(view_->font()).averageCharWidth() + 2 * kHeaderPadding + 1,
+                       available, sharing, needTotal);
     int shared = available;
     int sharedFlex = 0;
     // Figure columns first, as wide as their widest figure and label.
