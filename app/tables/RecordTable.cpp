@@ -23,6 +23,66 @@ namespace mw {
 namespace {
 
 constexpr int kHeaderPadding = 16;  // each side of a header's label
+constexpr int kShortText = 16;      // letters of a short text a text column keeps whole while it can
+
+// Of the columns sharing the width that `may` let go, the one that gives way first: the highest
+// givesWay, the last of equals; columns.size() when none may.
+template <typename May>
+std::size_t firstToGiveWay(const std::vector<RecordTableColumn>& columns, const std::vector<bool>& sharing,
+                           May may) {
+    std::size_t least = columns.size();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (sharing[i] && columns[i].givesWay > 0 && may(i) &&
+            (least == columns.size() || columns[i].givesWay >= columns[least].givesWay))
+            least = i;
+    return least;
+}
+
+// While the room allows, a text column keeps as much of its widest text (`contents`) as a short
+// text needs (a phone, a code, a short name: `shortText` pixels), so no column is cut to a few
+// letters while another has room to spare. Answers each column's width to aim for; a column that
+// gives way for it leaves `sharing` and `needTotal`.
+std::vector<int> shortTextWants(const std::vector<RecordTableColumn>& columns, const std::vector<int>& needs,
+                                const std::vector<int>& contents, int shortText, int available,
+                                std::vector<bool>& sharing, int& needTotal) {
+    std::vector<int> wants = needs;
+    int wantTotal = 0;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (!sharing[i])
+            continue;
+        if (!columns[i].figures && i < contents.size())
+            wants[i] = std::max(needs[i], std::min(contents[i], shortText));
+        wantTotal += wants[i];
+    }
+    // Short of room for all of it, a column that may give way does so rather than show a few
+    // letters (the highest givesWay first), and the others get their share of what is left.
+    while (wantTotal > available) {
+        const std::size_t least =
+            firstToGiveWay(columns, sharing, [&](std::size_t i) { return wants[i] > needs[i]; });
+        if (least == columns.size())
+            break;
+        sharing[least] = false;
+        needTotal -= needs[least];
+        wantTotal -= wants[least];
+    }
+    // The shortest texts are made whole first: a phone before a long name.
+    if (wantTotal > available) {
+        int spare = available - needTotal;
+        std::vector<std::size_t> order;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (sharing[i])
+                order.push_back(i);
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return wants[a] - needs[a] < wants[b] - needs[b];
+        });
+        for (std::size_t i : order) {
+            const int extra = std::min(wants[i] - needs[i], spare);
+            wants[i] = needs[i] + extra;
+            spare -= extra;
+        }
+    }
+    return wants;
+}
 
 }  // namespace
 
@@ -141,8 +201,9 @@ bool RecordTable::measureFigures() {
     // Rows made as they are shown: those in view are made now (painting would make them next).
     const int firstShown = qMax(0, view_->verticalScrollBar()->value() / qMax(1, rowHeight_));
     const int lastShown = qMin(rows - 1, firstShown + view_->viewport()->height() / qMax(1, rowHeight_) + 1);
+    // Text columns too: a short text (a phone, a code) is kept whole while the table has room.
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (!columns[c].figures || columns[c].fixedWidth)
+        if (columns[c].fixedWidth)
             continue;
         const int column = static_cast<int>(c);
         std::vector<int>& known = cellWidths_[c];
@@ -226,11 +287,7 @@ std::vector<int> RecordTable::columnWidths(int available) const {
     // rather than cut any.
     const std::vector<bool> all = sharing;
     while (needTotal > available) {
-        std::size_t least = columns.size();
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            if (sharing[i] && columns[i].givesWay > 0 &&
-                (least == columns.size() || columns[i].givesWay >= columns[least].givesWay))
-                least = i;
+        const std::size_t least = firstToGiveWay(columns, sharing, [](std::size_t) { return true; });
         if (least == columns.size())
             break;
         sharing[least] = false;
@@ -242,6 +299,10 @@ std::vector<int> RecordTable::columnWidths(int available) const {
                 widths[i] = needs[i];
         return widths;
     }
+    const std::vector<int> wants =
+        shortTextWants(columns, needs, figureWidths_,
+                       kShortText * QFontMetrics(view_->font()).averageCharWidth() + 2 * kHeaderPadding + 1,
+                       available, sharing, needTotal);
     int shared = available;
     int sharedFlex = 0;
     // Figure columns first, as wide as their widest figure and label.
@@ -280,10 +341,10 @@ std::vector<int> RecordTable::columnWidths(int available) const {
         for (std::size_t i = 0; i < columns.size(); ++i) {
             if (!sharing[i] || pinned[i] || sharedFlex == 0)
                 continue;
-            if (shared * columns[i].flex / sharedFlex < needs[i]) {
+            if (shared * columns[i].flex / sharedFlex < wants[i]) {
                 pinned[i] = true;
-                widths[i] = needs[i];
-                shared -= needs[i];
+                widths[i] = wants[i];
+                shared -= wants[i];
                 sharedFlex -= columns[i].flex;
                 again = true;
             }

@@ -60,8 +60,9 @@ class RecordTable : public QFrame {
                 QWidget* parent);
 
     void rowsChanged();
-    // Measures the figure columns' widest cells: every row given as a list, and of rows made
-    // as they are shown, those made so far and those in view. Answers whether a width changed.
+    // Measures each column's widest cells (figures and texts): every row given as a list, and of
+    // rows made as they are shown, those made so far and those in view. Answers whether a width
+    // changed.
     bool measureFigures();
     // Per column, the least width that keeps its label, figures and cells' least width whole.
     std::vector<int> columnNeeds() const;
@@ -77,7 +78,7 @@ class RecordTable : public QFrame {
     int rowHeight_;
     int styledFor_ = -1;
     bool allRows_ = false;
-    std::vector<int> figureWidths_;  // per column; 0 for the others
+    std::vector<int> figureWidths_;  // per column: its widest made cell (0 for a fixed one)
     // Each figure cell's width by column and row given (-1: not measured), for the rows and
     // font they were measured with.
     std::vector<std::vector<int>> cellWidths_;

@@ -4,6 +4,7 @@
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/SurfaceColors.h"
 #include "app/widgets/feedback/Pill.h"
+#include "app/widgets/lists/ElidedLabel.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -80,11 +81,14 @@ void RecordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                              model->columns()[static_cast<std::size_t>(index.column())].figures;
         if (figures && fm.horizontalAdvance(text) > area.width())
             emit figureCut();
-        const QString shown = fm.elidedText(text, Qt::ElideRight, area.width());
         if (figures)
-            drawFigure(*painter, area, alignment, option.direction, shown);
+            drawFigure(*painter, area, alignment, option.direction,
+                       fm.elidedText(text, Qt::ElideRight, area.width()));
         else
-            painter->drawText(area, static_cast<int>(alignment), shown);
+            // A name keeps what tells it apart, and runs in its own direction ("=Jam Jar", not
+            // "Jam Jar=", in a right-to-left table).
+            ElidedLabel::drawNameLine(*painter, area, QStyle::visualAlignment(option.direction, alignment),
+                                      ElidedLabel::elidedName(fm, text, area.width()));
     }
     painter->restore();
 }

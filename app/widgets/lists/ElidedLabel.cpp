@@ -1,7 +1,9 @@
 #include "app/widgets/lists/ElidedLabel.h"
 
 #include "app/theme/InterfaceDirection.h"
+#include "i18n/TextRuns.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
@@ -49,7 +51,7 @@ int ElidedLabel::heightForWidth(int width) const {
 QStringList ElidedLabel::shownLines(int width) const {
     const QFontMetrics metrics = fontMetrics();
     if (maxLines_ <= 1 || width <= 0)
-        return {metrics.elidedText(text(), Qt::ElideRight, std::max(0, width))};
+        return {elidedName(metrics, text(), std::max(0, width))};
     QStringList lines;
     QTextLayout layout(text(), font());
     QTextOption option;
@@ -70,6 +72,31 @@ QStringList ElidedLabel::shownLines(int width) const {
     return lines;
 }
 
+QString ElidedLabel::elidedName(const QFontMetrics& metrics, const QString& name, int width) {
+    if (metrics.horizontalAdvance(name) <= width)
+        return name;
+    // The variants maker names each product "<name> - <size / colour>".
+    const qsizetype join = name.lastIndexOf(QStringLiteral(" - "));
+    if (join > 0) {
+        const QString tail = name.mid(join);
+        const int tailWidth = metrics.horizontalAdvance(tail);
+        if (tailWidth < width) {
+            const QString head = metrics.elidedText(name.left(join), Qt::ElideRight, width - tailWidth);
+            if (head.size() > 1)
+                return head + tail;
+        }
+    }
+    return metrics.elidedText(name, Qt::ElideRight, std::max(0, width));
+}
+
+void ElidedLabel::drawNameLine(QPainter& painter, const QRectF& box, Qt::Alignment alignment,
+                               const QString& text) {
+    QTextOption option(alignment | Qt::AlignAbsolute);
+    option.setTextDirection(ownDirection(text));
+    option.setWrapMode(QTextOption::NoWrap);
+    painter.drawText(box, text, option);
+}
+
 QString ElidedLabel::shownText() const {
     return shownLines(contentsRect().width()).join(QLatin1Char('\n'));
 }
@@ -78,8 +105,16 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
     if (maxLines_ <= 1) {
-        style()->drawItemText(&painter, contentsRect(), static_cast<int>(align), palette(), isEnabled(),
-                              shownText(), foregroundRole());
+        // A cut text ends in "…" at its own end: a Latin name's right end in a right-to-left screen.
+        const QString shown = shownText();
+        if (shown != text()) {
+            painter.setPen(
+                palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+            drawNameLine(painter, contentsRect(), align, shown);
+        } else {
+            style()->drawItemText(&painter, contentsRect(), static_cast<int>(align), palette(), isEnabled(),
+                                  shown, foregroundRole());
+        }
         return;
     }
     // Each line in the text's paragraph direction, lined up on the label's own edge.

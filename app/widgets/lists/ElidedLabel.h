@@ -3,7 +3,11 @@
 // default, or up to a number of word-wrapped lines. The label's text stays whole for screen
 // readers and tests.
 #include <QLabel>
+#include <QRectF>
 #include <QStringList>
+
+class QFontMetrics;
+class QPainter;
 
 namespace mw {
 
@@ -23,6 +27,15 @@ class ElidedLabel : public QLabel {
     int heightForWidth(int width) const override;
     // The text as it is painted now, its lines joined by "\n" (the whole text when it fits).
     QString shownText() const;
+
+    // A name cut to `width`: it ends in "…" where the room runs out, except that the part a
+    // made variant's name ends in (" - M / Red") stays whole while a letter of the rest still
+    // fits before it, so names alike but for their size and colour still read apart.
+    static QString elidedName(const QFontMetrics& metrics, const QString& name, int width);
+    // Draws a line of text (a name, cut by elidedName) in its own direction, so a Latin name in
+    // a right-to-left screen ends in "…" at its right; `alignment` is absolute.
+    static void drawNameLine(QPainter& painter, const QRectF& box, Qt::Alignment alignment,
+                             const QString& text);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,6 +5,7 @@
 #include "app/theme/Tone.h"
 #include "app/theme/ViewIcons.h"
 #include "app/widgets/feedback/Pill.h"
+#include "app/widgets/lists/ElidedLabel.h"
 #include "app/widgets/pictures/EntityAvatar.h"
 #include "i18n/Translation.h"
 #include "screens/backoffice/BackofficeIcons.h"
@@ -129,15 +130,24 @@ void ProductRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         const QRect codeRect(text.left(), top + boldMetrics.height() + 2, text.width(),
                              smallMetrics.height());
         // A name is laid out in its own direction; it still starts at the cell's leading edge.
-        const int lead = static_cast<int>(direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+        const Qt::Alignment lead = direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
         painter->setFont(bold);
         painter->setPen(theme.colors.text);
-        painter->drawText(nameRect, lead | Qt::AlignVCenter,
-                          boldMetrics.elidedText(name, Qt::ElideRight, text.width()));
+        // A made variant's name cut for room shows its size and colour whole on the line under
+        // it, before its code: the twelve of one name still read apart.
+        QString nameLine = name;
+        QString codeLine = cells->codeLine;
+        const qsizetype join = name.lastIndexOf(QStringLiteral(" - "));
+        if (join > 0 && boldMetrics.horizontalAdvance(name) > text.width()) {
+            nameLine = name.left(join);
+            codeLine = name.mid(join + 3) + QStringLiteral(" · ") + codeLine;
+        }
+        ElidedLabel::drawNameLine(*painter, nameRect, lead | Qt::AlignVCenter,
+                                  boldMetrics.elidedText(nameLine, Qt::ElideRight, text.width()));
         painter->setFont(small);
         painter->setPen(theme.colors.muted);
-        painter->drawText(codeRect, lead | Qt::AlignVCenter,
-                          smallMetrics.elidedText(cells->codeLine, Qt::ElideRight, text.width()));
+        ElidedLabel::drawNameLine(*painter, codeRect, lead | Qt::AlignVCenter,
+                                  smallMetrics.elidedText(codeLine, Qt::ElideRight, text.width()));
     } else if (column == stockColumn_) {
         QFont figure = option.font;
         if (figure.pointSizeF() > 0)

@@ -174,8 +174,12 @@ void PurchaseOrderCardDelegate::paint(QPainter* painter, const QStyleOptionViewI
         titleMetrics.elidedText(QString::fromStdString(order->number), Qt::ElideRight, textWidth));
     painter->setFont(option.font);
     painter->setPen(toneTextColor(Tone::neutral));
-    painter->drawText(bodyRect, lead | Qt::AlignVCenter,
-                      bodyMetrics.elidedText(subtitle(*order), Qt::ElideRight, textWidth));
+    // A long supplier's name is cut, never the order's total after it.
+    const QString amount = QStringLiteral(" · ") + formatAmount(order->subtotal);
+    const QString supplier =
+        bodyMetrics.elidedText(QString::fromStdString(order->supplierName), Qt::ElideRight,
+                               std::max(0, textWidth - bodyMetrics.horizontalAdvance(amount)));
+    painter->drawText(bodyRect, lead | Qt::AlignVCenter, supplier + amount);
     painter->restore();
 }
 

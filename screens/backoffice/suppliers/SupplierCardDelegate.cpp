@@ -68,21 +68,6 @@ void SupplierCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const double balance = supplierNumber(row, "balance");
     QFont bold = option.font;
     bold.setWeight(QFont::Bold);
-    if (balance != 0) {
-        const QString amount = formatMoney(balance);
-        const int width = QFontMetrics(bold).horizontalAdvance(amount) + 4;
-        const QRect amountRect = rtl ? QRect(text.left(), text.top(), width, text.height())
-                                     : QRect(text.right() - width + 1, text.top(), width, text.height());
-        painter->setFont(bold);
-        painter->setPen(balance > 0 ? toneTextColor(Tone::warning) : creditAmountColour());
-        // An amount reads left to right in every language ("-$35.00", never "$35.00-").
-        painter->setLayoutDirection(Qt::LeftToRight);
-        painter->drawText(amountRect,
-                          Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignLeft : Qt::AlignRight),
-                          amount);
-        text = rtl ? text.adjusted(width + 10, 0, 0, 0) : text.adjusted(0, 0, -(width + 10), 0);
-    }
-
     QFont title = option.font;
     title.setWeight(QFont::DemiBold);
     QFont small = option.font;
@@ -90,8 +75,37 @@ void SupplierCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         small.setPointSizeF(small.pointSizeF() * 0.9);
     const QFontMetrics titleMetrics(title), smallMetrics(small);
     const QString subtitle = joinedDetails({supplierText(row, "contact_person"), supplierText(row, "phone")});
-    const int total = titleMetrics.height() + (subtitle.isEmpty() ? 0 : 2 + smallMetrics.height());
+    const QString amount = balance != 0 ? formatMoney(balance) : QString();
+    const int amountWidth = amount.isEmpty() ? 0 : QFontMetrics(bold).horizontalAdvance(amount) + 4;
+    // A long name beside a balance of lakhs would keep a few letters: the balance then goes
+    // under it, at the card's trailing edge, and the name has the whole line.
+    const int besideRoom = text.width() - (amountWidth + 10);
+    const bool amountUnder = amountWidth > 0 && titleMetrics.horizontalAdvance(name) > besideRoom &&
+                             besideRoom < text.width() * 3 / 5;
+    const int total =
+        titleMetrics.height() + (subtitle.isEmpty() && !amountUnder ? 0 : 2 + smallMetrics.height());
     const int top = text.top() + (text.height() - total) / 2;
+    QRect nameLine(text.left(), top, text.width(), titleMetrics.height());
+    QRect secondLine(text.left(), top + titleMetrics.height() + 2, text.width(), smallMetrics.height());
+    if (amountWidth > 0) {
+        const QRect band = amountUnder ? secondLine : text;
+        const QRect amountRect =
+            rtl ? QRect(band.left(), band.top(), amountWidth, band.height())
+                : QRect(band.right() - amountWidth + 1, band.top(), amountWidth, band.height());
+        painter->setFont(bold);
+        painter->setPen(balance > 0 ? toneTextColor(Tone::warning) : creditAmountColour());
+        // An amount reads left to right in every language ("-$35.00", never "$35.00-").
+        painter->setLayoutDirection(Qt::LeftToRight);
+        painter->drawText(amountRect,
+                          Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignLeft : Qt::AlignRight),
+                          amount);
+        QRect& beside = amountUnder ? secondLine : nameLine;
+        beside =
+            rtl ? beside.adjusted(amountWidth + 10, 0, 0, 0) : beside.adjusted(0, 0, -(amountWidth + 10), 0);
+        if (!amountUnder)
+            secondLine = rtl ? secondLine.adjusted(amountWidth + 10, 0, 0, 0)
+                             : secondLine.adjusted(0, 0, -(amountWidth + 10), 0);
+    }
     // Names run in their own direction and are cut at their own end; they still start at the
     // card's leading edge.
     const int lead =
@@ -99,15 +113,13 @@ void SupplierCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->setFont(title);
     painter->setPen(theme.colors.text);
     painter->setLayoutDirection(ownDirection(name));
-    painter->drawText(QRect(text.left(), top, text.width(), titleMetrics.height()), lead,
-                      titleMetrics.elidedText(name, Qt::ElideRight, text.width() - 2));
+    painter->drawText(nameLine, lead, titleMetrics.elidedText(name, Qt::ElideRight, nameLine.width() - 2));
     if (!subtitle.isEmpty()) {
         painter->setFont(small);
         painter->setPen(theme.colors.muted);
         painter->setLayoutDirection(ownDirection(subtitle));
-        painter->drawText(
-            QRect(text.left(), top + titleMetrics.height() + 2, text.width(), smallMetrics.height()), lead,
-            smallMetrics.elidedText(subtitle, Qt::ElideRight, text.width() - 2));
+        painter->drawText(secondLine, lead,
+                          smallMetrics.elidedText(subtitle, Qt::ElideRight, secondLine.width() - 2));
     }
     painter->restore();
 }

@@ -11,6 +11,7 @@
 #include "app/theme/ViewIcons.h"
 #include "app/widgets/feedback/EmptyStateView.h"
 #include "app/widgets/forms/FormField.h"
+#include "app/widgets/lists/FlowLayout.h"
 #include "app/widgets/lists/SearchField.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
@@ -83,13 +84,14 @@ SuppliersScreen::SuppliersScreen(QWidget* parent) : QWidget(parent) {
     left->addWidget(search);
 
     owedRow_ = new QWidget(leftPane_);
-    auto* owedLine = new QHBoxLayout(owedRow_);
+    // The report's button goes under the figure when a narrow pane has no room for both.
+    auto* owedLine = new FlowLayout(owedRow_, 8);
     owedLine->setContentsMargins(0, 0, 0, 0);
     owed_ = plainLine(QString(), owedRow_, "suppliersOwed");
     QFont bold = owed_->font();
     bold.setWeight(QFont::Bold);
     owed_->setFont(bold);
-    owedLine->addWidget(owed_, 1);
+    owedLine->addWidget(owed_);
     auto* payables = new QPushButton(mw::tr("Payables report"), owedRow_);
     payables->setObjectName(QStringLiteral("supplierPayables"));
     payables->setProperty("variant", QStringLiteral("text"));

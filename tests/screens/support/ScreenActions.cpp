@@ -7,6 +7,7 @@
 #include "i18n/Translation.h"
 #include "screens/support/KnownFindings.h"
 #include "screens/support/ScreenChecks.h"
+#include "screens/support/ScreenTestEnv.h"
 #include "screens/support/TableFigures.h"
 
 #include <QAbstractButton>
@@ -293,7 +294,10 @@ QStringList whyWidgetTextsClipped(const QWidget* root) {
 }
 
 QString lookTagNow() {
-    return (mw::ActiveTheme::get().brightness == mw::ThemeBrightness::Dark ? QStringLiteral("dark-")
+    return QString::fromLatin1(hardCommaRow()  ? "hardcomma-"
+                               : hardShopRow() ? "hard-"
+                                               : "") +
+           (mw::ActiveTheme::get().brightness == mw::ThemeBrightness::Dark ? QStringLiteral("dark-")
                                                                            : QStringLiteral("light-")) +
            mw::currentLanguageCode();
 }
@@ -302,7 +306,8 @@ QString lookTagNow() {
 
 QStringList unreadableTexts(const QWidget* root, bool language) {
     QStringList found = whyWidgetTextsClipped(root);
-    found << whyTableTextsCut(root) << whyDrawnTextCut(root) << whyOutOfReach(root) << whyPointDecimals(root);
+    found << whyTableTextsCut(root) << whyDrawnTextCut(root) << whyNamesCutBadly(root) << whyOutOfReach(root)
+          << whyPointDecimals(root);
     if (language)
         found << whyNotInLanguage(root) << whyFiguresTurnedRound(root);
     return found;

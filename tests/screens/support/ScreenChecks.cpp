@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QTabBar>
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 #include <typeinfo>
 
 namespace mwtest {
@@ -180,6 +182,129 @@ QStringList whyDrawnTextCut(const QWidget* root) {
     return why;
 }
 
+namespace {
+
+constexpr QChar kEllipsis(0x2026);
+
+bool startsLatin(const QString& text) {
+    for (const QChar c : text) {
+        if (c.isSpace() || c == kEllipsis || c.category() == QChar::Other_Format)
+            continue;
+        return c.isLetter() && c.script() == QChar::Script_Latin;
+    }
+    return false;
+}
+
+struct CellLine {
+    QString text;
+    std::vector<const DrawnRun*> runs;  // left to right
+};
+
+// The runs of a painted widget joined into lines, one per baseline and cell of `view` (the
+// widget is its viewport) or per baseline.
+std::map<std::tuple<int, int, int>, CellLine> cellLines(QWidget* painted, const QAbstractItemView* view) {
+    std::map<std::tuple<int, int, int>, CellLine> lines;
+    // The kept runs stay put while the check runs: the lines point into them.
+    for (const DrawnRun& run : runsOf(painted)) {
+        if (run.room.isEmpty())
+            continue;
+        QModelIndex index;
+        if (view)
+            index = view->indexAt(
+                QPoint(qRound(run.at.x() + std::min<qreal>(run.width / 2, 2)), qRound(run.at.y()) - 2));
+        lines[{index.row(), index.column(), qRound(run.at.y())}].runs.push_back(&run);
+    }
+    for (auto& [key, line] : lines) {
+        std::sort(line.runs.begin(), line.runs.end(),
+                  [](const DrawnRun* a, const DrawnRun* b) { return a->at.x() < b->at.x(); });
+        qreal end = line.runs.front()->at.x();
+        for (const DrawnRun* run : line.runs) {
+            if (!line.text.isEmpty() && run->at.x() - end > 1.5)
+                line.text += QLatin1Char(' ');
+            line.text += run->text;
+            end = run->at.x() + run->width;
+        }
+        line.text = line.text.trimmed();
+    }
+    return lines;
+}
+
+// An ellipsis drawn to the left of the left-to-right text it ends.
+bool ellipsisBeforeLatin(const CellLine& line) {
+    for (std::size_t i = 0; i < line.runs.size(); ++i) {
+        const QString text = line.runs[i]->text.trimmed();
+        const qsizetype at = text.indexOf(kEllipsis);
+        if (at < 0)
+            continue;
+        // "…Embroidered" in one run, or "…" standing alone before it; a run that ends in it
+        // ("Embroidered Cott…") draws it at its end.
+        const QString before = withoutBlanks(text.left(at));
+        const QString after = text.mid(at + 1);
+        if (!before.isEmpty())
+            continue;
+        if (startsLatin(after) || (withoutBlanks(after).isEmpty() && i + 1 < line.runs.size() &&
+                                   startsLatin(line.runs[i + 1]->text) && !line.runs[i + 1]->rightToLeft))
+            return true;
+    }
+    return false;
+}
+
+void checkCutNames(QWidget* painted, const QString& name, const QAbstractItemView* view, QStringList& why) {
+    std::map<std::pair<int, int>, QString> cells;  // row, column -> its lines, of a cell elided
+    for (const auto& [key, line] : cellLines(painted, view)) {
+        if (view && std::get<0>(key) >= 0)
+            cells[{std::get<0>(key), std::get<1>(key)}] += line.text + QLatin1Char('\n');
+        if (!line.text.contains(kEllipsis))
+            continue;
+        // "· 16,49,…": an amount ended in "…" reads as another.
+        const QString before = withoutBlanks(line.text.left(line.text.indexOf(kEllipsis)));
+        if (!before.isEmpty() &&
+            (before.back().isDigit() ||
+             (before.size() > 1 && (before.back() == QLatin1Char(',') || before.back() == QLatin1Char('.')) &&
+              before[before.size() - 2].isDigit())))
+            why << QStringLiteral("%1 \"%2\" — cuts a figure short").arg(name, line.text);
+        if (ellipsisBeforeLatin(line))
+            why << QStringLiteral("%1 \"%2\" — draws its \u2026 before a left-to-right text")
+                       .arg(name, line.text);
+    }
+    // Two cells of one column that hold different texts, cut so that they read the same.
+    std::map<std::pair<int, QString>, QSet<QString>> alike;  // column, its lines -> the cells' texts
+    for (const auto& [at, text] : cells) {
+        if (!text.contains(kEllipsis))
+            continue;
+        // A cell cut to a few letters, over all its lines ("0300-…").
+        const QString shown = text.trimmed().replace(QLatin1Char('\n'), QStringLiteral(" / "));
+        const QString kept = withoutBlanks(QString(text).remove(kEllipsis));
+        if (kept.size() < 8 && !isProgramText(text.trimmed()))
+            why << QStringLiteral("%1 \"%2\" — is cut to %3 characters").arg(name, shown).arg(kept.size());
+        const QModelIndex index = view->model()->index(at.first, at.second, view->rootIndex());
+        QSet<QString>& texts = alike[{at.second, text}];
+        const QString full = index.data(Qt::DisplayRole).toString();
+        // A cell with no text of its own (its delegate draws the row's) counts as a text apart.
+        texts.insert(full.isEmpty() ? QStringLiteral("#%1").arg(at.first) : full);
+        if (texts.size() == 2)
+            why << QStringLiteral("%1 \"%2\" — is drawn alike for two rows").arg(name, shown);
+    }
+}
+
+}  // namespace
+
+QStringList whyNamesCutBadly(const QWidget* root) {
+    QStringList why;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(const_cast<QWidget*>(root));
+    for (QWidget* w : widgets) {
+        if (!shown(w, root))
+            continue;
+        if (auto* view = qobject_cast<QAbstractItemView*>(w); view && !qobject_cast<QHeaderView*>(view))
+            checkCutNames(view->viewport(), nameOf(view), view, why);
+        else if ((ownWidget(w) || qobject_cast<mw::ElidedLabel*>(w)) &&
+                 !qobject_cast<QAbstractScrollArea*>(w))
+            checkCutNames(w, nameOf(w), nullptr, why);
+    }
+    return why;
+}
+
 QStringList whyOutOfReach(const QWidget* root) {
     QStringList why;
     const QWidget* window = root->window();
@@ -216,6 +341,20 @@ QStringList whyOutOfReach(const QWidget* root) {
         else if (!inWindow.contains(rect))
             why << QStringLiteral("%1 — stands outside its window, which does not scroll (%2 of %3)")
                        .arg(nameOf(w), place(rect), place(window->rect()));
+    }
+    // A page wider than its scroll area hides its trailing side behind a sideways bar: a tile's
+    // figure or a table's last column (a list or a table is measured by its own columns; a strip
+    // of tabs, which scrolls only sideways, is made to).
+    for (const QScrollArea* area : root->findChildren<QScrollArea*>()) {
+        if (!shown(area, root) || !area->widget() ||
+            area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            continue;
+        const QScrollBar* across = area->horizontalScrollBar();
+        if (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && across->maximum() > 0)
+            why << QStringLiteral("%1 — scrolls sideways: %2 px of %3 out of view")
+                       .arg(nameOf(area))
+                       .arg(across->maximum())
+                       .arg(nameOf(area->widget()));
     }
     // A dialog taller than its till's screen hides its buttons (a test's page stands for a frame).
     if (qobject_cast<const QDialog*>(window) && window->screen() &&
@@ -433,7 +572,12 @@ bool pointAsDecimalMark(const QString& run) {
     bool grouping = first.size() <= 3 && !first.startsWith(QLatin1Char('0'));
     for (qsizetype i = 1; i < groups.size(); ++i)
         grouping = grouping && groups[i].size() == 3;
-    if (grouping)
+    // A shop that groups in lakhs: three digits, then groups of two ("12.34.567,50").
+    bool lakhs =
+        mw::MoneyFormat::current().lakhGrouping && first.size() <= 2 && !first.startsWith(QLatin1Char('0'));
+    for (qsizetype i = 1; i < groups.size(); ++i)
+        lakhs = lakhs && groups[i].size() == (i + 1 == groups.size() ? 3 : 2);
+    if (grouping || lakhs)
         return false;
     // A lone point between two digit runs, or points before the decimal comma that group badly.
     return groups.size() == 2 || comma >= 0;
@@ -545,7 +689,9 @@ QStringList whyPointDecimals(const QWidget* root) {
         if (!shown(w, root))
             continue;
         for (const QString& text : shownTexts(w)) {
-            if (shopTyped().contains(text.trimmed()))
+            // What the shop typed is its own; a fixed text of the program ("Version 8.0") is no
+            // figure the shop's format writes.
+            if (shopTyped().contains(text.trimmed()) || isProgramText(text.trimmed()))
                 continue;
             const QStringList figures = pointDecimalFigures(text);
             if (!figures.isEmpty())

@@ -14,8 +14,14 @@ namespace mwtest {
 // Texts the program's own widgets paint (chips, tiles, charts, badges, status lines) and the
 // delegates of its lists and grids: ink outside the box they were drawn into, or ended in "…".
 QStringList whyDrawnTextCut(const QWidget* root);
+// Names cut so that a person cannot tell them apart or read them: two cells of one column of a
+// list, grid or table that are drawn elided alike ("Embroidered Cotton K…" for each size and
+// colour), a cell elided to fewer than eight characters ("0300-…"), and an elided left-to-right
+// text that draws its "…" at its start (a Latin name in a right-to-left look).
+QStringList whyNamesCutBadly(const QWidget* root);
 // Buttons, fields, labels and lists that stand partly outside their window, or outside a parent
-// that is no scrolled view, so no scrolling brings them in.
+// that is no scrolled view, so no scrolling brings them in; and pages wider than the scroll area
+// that holds them, read only by scrolling sideways.
 QStringList whyOutOfReach(const QWidget* root);
 // In a translated look: shown texts that are English texts of the translation table, or begin
 // with one ("Saved in: ..."), or join two translations word by word ("Add" + "category"). What

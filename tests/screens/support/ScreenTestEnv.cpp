@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QTest>
 
+#include <cstring>
+#include <iterator>
+
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -44,7 +47,8 @@ std::map<std::string, std::unique_ptr<SeededCopy>>& seededCopies() {
 
 std::string seededKey(const ScreenShopOptions& options) {
     std::string key = std::string(options.commaDecimal ? "comma" : "point") +
-                      (options.seedCatalog ? "+catalog" : "") + (options.encrypted ? "+keyed" : "");
+                      (options.seedCatalog ? "+catalog" : "") + (options.encrypted ? "+keyed" : "") +
+                      (options.hardShop ? "+hard" : "");
     for (const QString& m : options.modules)
         key += "|" + m.toStdString();
     return key;
@@ -54,6 +58,23 @@ std::string seededKey(const ScreenShopOptions& options) {
 
 bool commaShopRun() {
     return qEnvironmentVariable("MIRROWEN_TEST_COMMA_SHOP") == QStringLiteral("1");
+}
+
+namespace {
+
+bool rowTagHolds(const char* part) {
+    const char* tag = QTest::currentDataTag();
+    return tag && std::strstr(tag, part) != nullptr;
+}
+
+}  // namespace
+
+bool hardShopRow() {
+    return rowTagHolds("hard-") || rowTagHolds("hardcomma-");
+}
+
+bool hardCommaRow() {
+    return rowTagHolds("hardcomma-");
 }
 
 std::string ScreenTestEnv::seededFolderFor(const ScreenShopOptions& options, const TempConfigHome& config) {
@@ -80,6 +101,8 @@ ScreenTestEnv::ScreenTestEnv(ScreenShopOptions options)
         seedSettings();
         if (options_.seedCatalog)
             seedCatalog();
+        if (options_.seedCatalog && options_.hardShop)
+            seedHardShop();
         if (!options_.modules.isEmpty())
             setModules(options_.modules);
         keepAsSeeded();
@@ -213,6 +236,80 @@ void ScreenTestEnv::seedCatalog() {
         idOf(call("POST", "/customers", mw::Json{{"name", "Ayesha Khan"}, {"phone", "0300-1234567"}}));
     shop_.customers["Bilal Ahmed"] =
         idOf(call("POST", "/customers", mw::Json{{"name", "Bilal Ahmed"}, {"email", "bilal@example.com"}}));
+}
+
+void ScreenTestEnv::seedHardShop() {
+    const bool comma = options_.commaDecimal;
+    call("PUT", "/settings",
+         mw::Json{{"name", "Corner Shop"},
+                  {"address", "12 Mall Road"},
+                  {"currency_symbol", comma ? "€" : "Rs"},
+                  {"currency_code", comma ? "EUR" : "PKR"},
+                  {"default_tax_rate", 0}});
+    call("PUT", "/shop-profile",
+         mw::Json{{"language", "en"},
+                  {"tax_name", "Tax"},
+                  {"decimals", 2},
+                  {"decimal_sep", comma ? "," : "."},
+                  {"group_sep", comma ? "." : ","},
+                  {"group_style", "lakh"},
+                  {"symbol_position", comma ? "after" : "before"},
+                  {"symbol_space", true}});
+    // Names of 60 characters in each script the program speaks.
+    const char* products[] = {kHardShawl, "کڑھائی والا سوتی کرتا ہاتھ کے شیشے کے کام کے ساتھ گرمیوں کا لان",
+                              "हाथ की कढ़ाई वाला सूती कुर्ता शीशे के काम के साथ गर्मियों का लॉन",
+                              "হাতের সূচিকর্ম করা সুতির কুর্তা আয়নার কাজসহ গ্রীষ্মের লন পোশাক"};
+    addProduct({products[0], 617283.75, "Handloom Textiles and Embroidered Garments", "", "PSH-KSM-2026-0001",
+                12, 412345.50});
+    for (std::size_t i = 1; i < std::size(products); ++i)
+        addProduct({products[i], 48525.00 + static_cast<double>(i),
+                    "Handloom Textiles and Embroidered Garments", "", "", 240, 31000});
+    // The variants maker's products: one name, the size and colour after it.
+    for (const char* size : {"S", "M", "L", "XL"})
+        for (const char* colour : {"Indigo", "Maroon", "Off White"})
+            addProduct({std::string(kHardVariantName) + " - " + size + " / " + colour, 12450,
+                        "Handloom Textiles and Embroidered Garments", "", "", 35, 8200});
+    const char* customers[][2] = {
+        {"Muhammad Abdul Rehman Siddiqui Qureshi of Gulberg Town Lahore", "0300-1234567"},
+        {"محمد عبدالرحمٰن صدیقی قریشی ساکن گلبرگ ٹاؤن لاہور پاکستان والے", "0321-7654321"},
+        {"राजेश कुमार श्रीवास्तव चौधरी निवासी गोमती नगर लखनऊ उत्तर प्रदेश", "+91 98765 43210"},
+        {"মোহাম্মদ আব্দুর রহমান সিদ্দিকী চৌধুরী ধানমন্ডি ঢাকা বাংলাদেশ", "+880 1712-345678"}};
+    for (const auto& [name, phone] : customers)
+        shop_.customers[name] = idOf(call("POST", "/customers", mw::Json{{"name", name}, {"phone", phone}}));
+    // Suppliers owing six and seven figures, each with an order received.
+    const auto supplier = [&](const std::string& name, double opening, const char* phone, double ordered) {
+        const auto id = idOf(call("POST", "/suppliers", mw::Json{{"name", name}, {"phone", phone}}));
+        shop_.suppliers[name] = id;
+        call("PUT", "/supplier-accounts/" + std::to_string(id) + "/meta",
+             mw::Json{{"opening_balance", opening}, {"terms_days", 30}, {"credit_limit", 2500000}});
+        if (ordered == 0)
+            return;
+        const mw::Json order = call(
+            "POST", "/purchase-orders",
+            mw::Json{
+                {"supplier_id", id},
+                {"lines", mw::Json::array({mw::Json{{"product_variant_id", shop_.variants.at(products[0])},
+                                                    {"quantity_ordered", ordered},
+                                                    {"unit_cost", 412345.50}}})}})["data"];
+        call("POST", "/purchase-orders/" + std::to_string(order["id"].get<std::int64_t>()) + "/receive",
+             mw::Json{{"lines", mw::Json::array({mw::Json{{"line_id", order["lines"][0]["id"]},
+                                                          {"quantity", ordered}}})}});
+    };
+    supplier(kHardSupplier, 698618, "041-8765432", 4);
+    // And an order still to receive, its total after the supplier's long name.
+    call("POST", "/purchase-orders",
+         mw::Json{{"supplier_id", shop_.suppliers.at(kHardSupplier)},
+                  {"lines", mw::Json::array({mw::Json{{"product_variant_id", shop_.variants.at(kHardShawl)},
+                                                      {"quantity_ordered", 3},
+                                                      {"unit_cost", 412345.50}}})}});
+    supplier("Karachi Handloom House", 485250, "021-3456789", 0);
+    // Two shawls sold: the reports' figures run to seven digits.
+    call("POST", "/shifts/open", mw::Json{{"opening_float", 0}});
+    call("POST", "/sales",
+         mw::Json{{"lines", mw::Json::array({mw::Json{{"product_variant_id", shop_.variants.at(products[0])},
+                                                      {"quantity", 2}}})},
+                  {"payments", mw::Json::array({mw::Json{{"method", "card"}, {"amount", 1234567.50}}})}});
+    call("POST", "/shifts/close", mw::Json{{"counted_cash", 0}});
 }
 
 std::int64_t ScreenTestEnv::categoryId(const std::string& name) {

@@ -18,6 +18,16 @@
 // With MIRROWEN_TEST_COMMA_SHOP=1 in the environment (the "_comma" run of every screen test),
 // the shop writes amounts as 1.234,50 instead of 1,234.50. The shop is seeded once per process for
 // each set of options and copied for every test after the first.
+//
+// The hard shop (ScreenShopOptions::hardShop, the "hard-" and "hardcomma-" rows of the picture
+// tests) is the seeded shop with real data beside it, in rupees grouped in lakhs ("Rs 23,48,000.00";
+// the "hardcomma-" rows write "23.48.000,00 €"):
+//   products  names of 60 characters in Latin, Urdu, Devanagari and Bengali, one of them at
+//             6,17,283.75 of which two are sold; twelve products of one long name made as the
+//             variants maker makes them ("<name> - M / Indigo", kHardVariantName)
+//   customers names of 60 characters in each script, with phones
+//   suppliers one of 50 characters owing 23,48,000.00 with an order received and one to receive, one
+//             owing 4,85,250.00
 #include "app/AppTestBackend.h"
 #include "app/CountingApiClient.h"
 #include "app/state/AppState.h"
@@ -39,14 +49,26 @@ inline constexpr const char* kManagerPin = "4321";
 
 // True when this run is the comma-decimal one (MIRROWEN_TEST_COMMA_SHOP=1).
 bool commaShopRun();
+// The hard shop's rows of a data-driven test: the row's tag holds "hard-" (a point shop) or
+// "hardcomma-" (a comma shop).
+bool hardShopRow();
+bool hardCommaRow();
+
+// What the hard shop holds, for tests that look for it.
+inline constexpr const char* kHardVariantName =
+    "Embroidered Cotton Kurtas with Hand Mirror Work, Lawn Summer";
+inline constexpr const char* kHardShawl = "Handwoven Pure Pashmina Shawl with Paisley Border, Kashmir 26";
+inline constexpr const char* kHardSupplier = "Faisalabad Premium Yarn & Cotton Traders (Pvt) Ltd";
 
 struct ScreenShopOptions {
-    bool commaDecimal = commaShopRun();
+    bool commaDecimal = commaShopRun() || hardCommaRow();
     QStringList modules;      // shop modules switched on ("tables", "serials", "quick_tiles", ...)
     bool seedCatalog = true;  // false: users and settings only, no products or customers
     // Keys the database as the program does. Off by default: a keyed open derives its key anew
     // (about half a second with this machine's OpenSSL), and a screen shows the same shop either way.
     bool encrypted = false;
+    // The seeded shop with the hard shop's data beside it (needs seedCatalog).
+    bool hardShop = hardShopRow();
 };
 
 struct SeededShop {
@@ -57,6 +79,7 @@ struct SeededShop {
     std::map<std::string, std::int64_t> variants;    // product name -> its (first) variant id
     std::map<std::string, std::int64_t> optionGroups;
     std::map<std::string, std::int64_t> customers;
+    std::map<std::string, std::int64_t> suppliers;  // the hard shop's
 };
 
 // One product to add; blank texts are sent as null.
@@ -123,6 +146,7 @@ class ScreenTestEnv {
     void seedSettings();
     void putShopProfile(int decimals);
     void seedCatalog();
+    void seedHardShop();
 
     ScreenShopOptions options_;
     SeededShop shop_;

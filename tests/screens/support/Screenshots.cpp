@@ -16,7 +16,8 @@
 namespace mwtest {
 
 QString Look::tag() const {
-    return (brightness == mw::ThemeBrightness::Dark ? QStringLiteral("dark-") : QStringLiteral("light-")) +
+    return (shop.isEmpty() ? QString() : shop + QLatin1Char('-')) +
+           (brightness == mw::ThemeBrightness::Dark ? QStringLiteral("dark-") : QStringLiteral("light-")) +
            language;
 }
 
@@ -27,6 +28,13 @@ QList<Look> screenshotLooks() {
             {mw::ThemeBrightness::Dark, "ur"}};
 }
 
+QList<Look> hardShopLooks() {
+    return {{mw::ThemeBrightness::Light, "en", "hard"},
+            {mw::ThemeBrightness::Dark, "ur", "hard"},
+            {mw::ThemeBrightness::Dark, "en", "hardcomma"},
+            {mw::ThemeBrightness::Light, "ur", "hardcomma"}};
+}
+
 void applyLook(const Look& look) {
     ScreenTestEnv::useLook(look.brightness, look.language);
 }
@@ -35,15 +43,26 @@ bool shotsWanted() {
     return !qEnvironmentVariableIsEmpty("MIRROWEN_SHOTS_DIR") && !commaShopRun();
 }
 
-void addLookRows() {
+void addLookRows(bool hardShopToo) {
     QTest::addColumn<QString>("look");
-    for (const Look& look : screenshotLooks())
+    for (const Look& look : screenshotLooks() + (hardShopToo ? hardShopLooks() : QList<Look>()))
         QTest::newRow(qPrintable(look.tag())) << look.tag();
+}
+
+void addSizeAndLookRows(const QList<QSize>& sizes) {
+    QTest::addColumn<QString>("look");
+    QTest::addColumn<QSize>("size");
+    for (const QSize size : sizes)
+        for (const Look& look : screenshotLooks())
+            QTest::newRow(qPrintable(sizeTag(size) + "-" + look.tag())) << look.tag() << size;
+    if (sizes.contains(QSize(1024, 600)))
+        for (const Look& look : hardShopLooks())
+            QTest::newRow(qPrintable("1024x600-" + look.tag())) << look.tag() << QSize(1024, 600);
 }
 
 Look fetchLook() {
     QFETCH(QString, look);
-    for (const Look& l : screenshotLooks()) {
+    for (const Look& l : screenshotLooks() + hardShopLooks()) {
         if (l.tag() == look) {
             applyLook(l);
             return l;
@@ -58,6 +77,12 @@ QList<QSize> tillScreenSizes() {
 
 QString sizeTag(QSize size) {
     return QString::number(size.width()) + QStringLiteral("x") + QString::number(size.height());
+}
+
+QList<QSize> picturedSizes(const Look& look, const QList<QSize>& sizes) {
+    if (look.shop.isEmpty())
+        return sizes;
+    return sizes.contains(QSize(1024, 600)) ? QList<QSize>{QSize(1024, 600)} : QList<QSize>{};
 }
 
 void placeOnScreen(QWidget* window, QSize size) {

@@ -22,19 +22,30 @@ namespace mwtest {
 struct Look {
     mw::ThemeBrightness brightness = mw::ThemeBrightness::Light;
     QString language = QStringLiteral("en");
-    QString tag() const;  // "light-en", "dark-ur", ...
+    // "" for the seeded shop, "hard" or "hardcomma" for the hard shop (ScreenTestEnv.h), which
+    // the row's tag names for the ScreenTestEnv the test makes.
+    QString shop;
+    QString tag() const;  // "light-en", "dark-ur", "hard-light-en", ...
 };
 
 // light-en, dark-en, light-ur, dark-ur.
 QList<Look> screenshotLooks();
+// The same themes and languages over the hard shop, two of them a comma shop: hard-light-en,
+// hard-dark-ur, hardcomma-dark-en, hardcomma-light-ur.
+QList<Look> hardShopLooks();
 // Applies the look (language, theme) to the whole application.
 void applyLook(const Look& look);
 
 // True when pictures are to be written: MIRROWEN_SHOTS_DIR is set and this is not the comma run.
 bool shotsWanted();
 
-// For a Qt Test _data function: one row per look, column "look" (its tag).
-void addLookRows();
+// For a Qt Test _data function: one row per look, column "look" (its tag), and with
+// `hardShopToo` one per look of the hard shop (a test that takes its pictures at the till sizes
+// takes these at 1024x600 only: picturedSizes).
+void addLookRows(bool hardShopToo = false);
+// One row per size and look, columns "look" and "size" ("1024x600-light-en"), and at 1024x600
+// (when it is one of them) one per look of the hard shop.
+void addSizeAndLookRows(const QList<QSize>& sizes);
 // In the test function of those rows: the row's look, applied.
 Look fetchLook();
 
@@ -43,6 +54,9 @@ Look fetchLook();
 QList<QSize> tillScreenSizes();
 // "1024x600".
 QString sizeTag(QSize size);
+// Of the sizes a test takes its pictures at, those it takes for the look: 1024x600 alone over
+// the hard shop.
+QList<QSize> picturedSizes(const Look& look, const QList<QSize>& sizes);
 // Puts the window on the test screen of that size (the primary screen when the run has none)
 // and gives it the screen's whole available area, as a maximised till window has.
 void placeOnScreen(QWidget* window, QSize size);

@@ -79,7 +79,7 @@ class ProductsScreenTest : public QObject {
     void rightsDecideTheButtons();
     void aFailedLoadKeepsTheFilters();
     void aNarrowPageShowsFiltersAndHeadersWhole();
-    void screenshots_data() { mwtest::addLookRows(); }
+    void screenshots_data() { mwtest::addLookRows(true); }
     void screenshots();
 };
 
@@ -422,7 +422,7 @@ void ProductsScreenTest::screenshots() {
     mwtest::ScreenTestEnv::useLook(look.brightness, look.language);
     mw::registerBackofficeScreens();
     // In the window a till shows it in: beside the navigation rail, under the top bar.
-    for (const QSize size : mwtest::tillScreenSizes()) {
+    for (const QSize size : mwtest::picturedSizes(look, mwtest::tillScreenSizes())) {
         mw::NavigationFrame frame(env.state());
         mwtest::placeOnScreen(&frame, size);
         frame.show();
@@ -430,6 +430,11 @@ void ProductsScreenTest::screenshots() {
         frame.openSection("Inventory");
         auto* products = frame.currentScreen()->findChild<mw::ProductsScreen*>();
         QVERIFY(products && productsLoaded(*products));
+        if (!look.shop.isEmpty()) {
+            // The maker's products of one long name, told apart by their size and colour.
+            QTest::keyClicks(mwtest::child<QLineEdit>(products, "productSearch"), "Kurtas");
+            QTRY_COMPARE(products->findChild<QTableView*>()->model()->rowCount(), 12);
+        }
         QVERIFY2(
             !mwtest::saveScreenshot(&frame, "inventory", "products-" + mwtest::sizeTag(size), look).isEmpty(),
             qPrintable(mwtest::sizeTag(size)));

@@ -52,11 +52,7 @@ class PurchasingShots : public QObject {
 };
 
 void PurchasingShots::purchasing_data() {
-    QTest::addColumn<QString>("look");
-    QTest::addColumn<QSize>("size");
-    for (const QSize size : mwtest::tillScreenSizes())
-        for (const mwtest::Look& look : mwtest::screenshotLooks())
-            QTest::newRow(qPrintable(mwtest::sizeTag(size) + "-" + look.tag())) << look.tag() << size;
+    mwtest::addSizeAndLookRows(mwtest::tillScreenSizes());
 }
 
 void PurchasingShots::purchasing() {
@@ -126,7 +122,8 @@ void PurchasingShots::purchasing() {
         mwtest::click(d, "poAddLine");
         products->setCurrentIndex(products->findText("Croissant"));
         emit products->activated(products->currentIndex());
-        d->findChild<QLineEdit*>("poQty")->setText("2.5");
+        // Typed as the shop writes its decimals.
+        d->findChild<QLineEdit*>("poQty")->setText(env.commaDecimal() ? "2,5" : "2.5");
         mwtest::click(d, "poAddLine");
         shot = mwtest::saveScreenshot(d, "purchasing", "new-order-" + tag, look);
         problems = purchasingProblems(d, {"newOrder_ok", "newOrder_cancel"});

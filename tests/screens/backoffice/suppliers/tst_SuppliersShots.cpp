@@ -46,12 +46,8 @@ class SuppliersShots : public QObject {
 };
 
 void SuppliersShots::suppliers_data() {
-    QTest::addColumn<QString>("look");
-    QTest::addColumn<QSize>("size");
     const QList<QSize> sizes = mwtest::tillScreenSizes();
-    for (const QSize size : {sizes.front(), sizes.back()})
-        for (const mwtest::Look& look : mwtest::screenshotLooks())
-            QTest::newRow(qPrintable(mwtest::sizeTag(size) + "-" + look.tag())) << look.tag() << size;
+    mwtest::addSizeAndLookRows({sizes.front(), sizes.back()});
 }
 
 void SuppliersShots::suppliers() {
@@ -100,6 +96,12 @@ void SuppliersShots::suppliers() {
     QVERIFY(shown);
     mw::SuppliersScreen& screen = *shown;
     QVERIFY(suppliertest::loaded(screen.page()));
+    if (!look.shop.isEmpty()) {
+        // The hard shop's supplier of a long name, owing lakhs.
+        const std::int64_t hard = env.shop().suppliers.at(mwtest::kHardSupplier);
+        screen.loadAccount(hard);
+        QTRY_VERIFY(screen.state().selectedId == hard);
+    }
     auto* tabs = screen.accountPane()->findChild<mw::SectionTabs*>();
     QVERIFY(tabs);
     const QStringList tabNames{"account", "orders", "prices"};

@@ -8,10 +8,12 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/extrafields/CustomFieldsSection.h"
+#include "app/frame/NavigationFrame.h"
 #include "app/kit/RowActionGuard.h"
 #include "app/tables/NamedRowDelegate.h"
 #include "app/tables/RecordTable.h"
 #include "i18n/MoneyFormat.h"
+#include "program/CheckoutScreens.h"
 #include "screens/checkout/customers/CustomersScreen.h"
 #include "screens/checkout/sell/RefreshShift.h"
 
@@ -98,7 +100,7 @@ class CustomersScreenTest : public QObject {
     void addAndEditWithAnExtraField();
     void ledgerAndPayment();
     void aFailedLoadOffersRetryAndARefusalSaysWhatIsMissing();
-    void screenshots_data() { mwtest::addLookRows(); }
+    void screenshots_data() { mwtest::addLookRows(true); }
     void screenshots();
 };
 
@@ -483,6 +485,18 @@ void CustomersScreenTest::screenshots() {
     QVERIFY(loaded(screen));
     QTest::qWait(50);
     QVERIFY(!mwtest::saveScreenshot(&screen, "customers", "list", look).isEmpty());
+    if (!look.shop.isEmpty()) {
+        // The hard shop's names and phones in the frame of a small till.
+        mw::registerCheckoutScreens();
+        mw::NavigationFrame frame(env.state());
+        mwtest::placeOnScreen(&frame, QSize(1024, 600));
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.openSection("Customers");
+        auto* inFrame = qobject_cast<mw::CustomersScreen*>(frame.currentScreen());
+        QVERIFY(inFrame && loaded(*inFrame));
+        QVERIFY(!mwtest::saveScreenshot(&frame, "customers", "list-1024x600", look).isEmpty());
+    }
 
     QString saved;
     auto ledger = mwtest::whenModal<QDialog>([&](QDialog* d) {

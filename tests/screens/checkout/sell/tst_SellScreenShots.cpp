@@ -73,12 +73,7 @@ void SellScreenShots::sell() {
 }
 
 void SellScreenShots::tillSizes_data() {
-    QTest::addColumn<QString>("look");
-    QTest::addColumn<QSize>("size");
-    for (const QSize size : mwtest::tillScreenSizes()) {
-        for (const mwtest::Look& look : mwtest::screenshotLooks())
-            QTest::newRow(qPrintable(mwtest::sizeTag(size) + "-" + look.tag())) << look.tag() << size;
-    }
+    mwtest::addSizeAndLookRows(mwtest::tillScreenSizes());
 }
 
 void SellScreenShots::tillSizes() {

@@ -22,13 +22,7 @@ class DashboardShots : public QObject {
     Q_OBJECT
 
   private slots:
-    void pages_data() {
-        QTest::addColumn<QString>("look");
-        QTest::addColumn<QSize>("size");
-        for (const QSize size : mwtest::tillScreenSizes())
-            for (const mwtest::Look& look : mwtest::screenshotLooks())
-                QTest::newRow(qPrintable(mwtest::sizeTag(size) + "-" + look.tag())) << look.tag() << size;
-    }
+    void pages_data() { mwtest::addSizeAndLookRows(mwtest::tillScreenSizes()); }
     void pages() {
         if (!mwtest::shotsWanted())
             QSKIP("pictures are written only with MIRROWEN_SHOTS_DIR and not in the comma run");

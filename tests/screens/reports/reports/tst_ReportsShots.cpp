@@ -7,7 +7,9 @@
 #include "screens/support/Screenshots.h"
 #include "support/QtTestRegistry.h"
 
+#include "app/frame/NavigationFrame.h"
 #include "app/widgets/lists/SectionTabs.h"
+#include "program/ReportsScreens.h"
 #include "screens/reports/expenses/ExpensesScreen.h"
 #include "screens/reports/reports/ReportsScreen.h"
 
@@ -16,13 +18,15 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <memory>
+
 using mw::Json;
 
 class ReportsShots : public QObject {
     Q_OBJECT
 
   private slots:
-    void reports_data() { mwtest::addLookRows(); }
+    void reports_data() { mwtest::addLookRows(true); }
     void reports();
 };
 
@@ -35,6 +39,14 @@ void ReportsShots::reports() {
     env.signInAs("owner");
     mwtest::ScreenTestEnv::useLook(look.brightness, look.language);
     mwtest::sellReportGoods(env);
+    if (!look.shop.isEmpty()) {
+        // Two of the hard shop's shawls on the report's day: figures of seven digits.
+        const Json shawl{{"product_variant_id", env.shop().variants.at(mwtest::kHardShawl)}, {"quantity", 2}};
+        env.call("POST", "/sales",
+                 Json{{"lines", Json::array({shawl})},
+                      {"payments", Json::array({Json{{"method", "card"}, {"amount", 1234567.50}}})}},
+                 env.state().api().token().value_or(""));
+    }
     env.call(
         "POST", "/expenses",
         Json{{"expense_date", "2026-12-02"}, {"category", "Rent"}, {"amount", 100}, {"paid_by", "bank"}});
@@ -59,15 +71,32 @@ void ReportsShots::reports() {
                                                   {"expiry_date", expiry}}})}});
 
     const QList<QSize> sizes = mwtest::tillScreenSizes();
-    for (const QSize size : sizes) {
-        QWidget window;
+    for (const QSize size : mwtest::picturedSizes(look, sizes)) {
+        // The hard shop's pages stand in the frame, beside its navigation, as a till shows them.
+        std::unique_ptr<QWidget> holder;
+        mw::ReportsScreen* hub = nullptr;
+        if (look.shop.isEmpty()) {
+            holder = std::make_unique<QWidget>();
+            auto* column = new QVBoxLayout(holder.get());
+            column->setContentsMargins(0, 0, 0, 0);
+            hub = new mw::ReportsScreen(holder.get());
+            column->addWidget(hub);
+        } else {
+            mw::registerReportsScreens();
+            holder = std::make_unique<mw::NavigationFrame>(env.state());
+        }
+        QWidget& window = *holder;
         mwtest::placeOnScreen(&window, size);
-        auto* column = new QVBoxLayout(&window);
-        column->setContentsMargins(0, 0, 0, 0);
-        auto* hub = new mw::ReportsScreen(&window);
-        column->addWidget(hub);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (!hub) {
+            auto* frame = static_cast<mw::NavigationFrame*>(holder.get());
+            frame->openSection("Reports");
+            hub = frame->currentScreen()->findChild<mw::ReportsScreen*>();
+            if (!hub)
+                hub = qobject_cast<mw::ReportsScreen*>(frame->currentScreen());
+            QVERIFY(hub);
+        }
         const QStringList keys{"sales",     "profit", "profit-loss", "expenses", "cashiers", "payments",
                                "purchases", "stock",  "expiry",      "vendors",  "tills",    "activity"};
         QCOMPARE(hub->labels().size(), keys.size());
