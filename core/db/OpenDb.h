@@ -17,7 +17,6 @@ std::unique_ptr<Db> openShopDb(const std::string& path, const std::string& key);
 // closes it. ShopDataError "There is no shop set up yet." when no file exists.
 sqlite3* openDbFile(const std::string& path, const std::string& key);
 bool isPlainSqliteFile(const std::string& path);
-std::string sqlQuote(const std::string& text);
 // Keeps SQLCipher's own log lines out of the program's output.
 void silenceCipherLog();
 

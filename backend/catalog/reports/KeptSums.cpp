@@ -545,10 +545,6 @@ bool scanOnly() {
     return scanOnly_;
 }
 
-void bringUpToDate(Db& db) {
-    upToDate(db);
-}
-
 bool answersAllTime(Db& db) {
     return !scanOnly() && upToDate(db).has_value();
 }

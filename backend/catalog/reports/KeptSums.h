@@ -64,8 +64,6 @@ struct Pieces {
 Pieces piecesOf(Db& db, const std::string& from, const std::string& before, bool complements = false,
                 std::int64_t tenant = 0);
 
-// Folds the queued sales into the sums, or rebuilds them when marked; in a transaction.
-void bringUpToDate(Db& db);
 // Whether the kept sums answer all-time questions now (brings them up to date first).
 bool answersAllTime(Db& db);
 

@@ -10,7 +10,7 @@
 #include "backend/sales/pricing/LinePricing.h"
 #include "backend/sales/pricing/PlainNumbers.h"
 #include "backend/sales/pricing/Promotions.h"
-#include "backend/sales/pricing/SaleTotals.h"
+#include "backend/sales/pricing/SalePricing.h"
 #include "backend/sales/sales/InvoiceNumbers.h"
 #include "backend/sales/sales/SaleJson.h"
 #include "backend/sales/tills/OpenShift.h"

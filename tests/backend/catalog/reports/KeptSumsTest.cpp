@@ -239,9 +239,9 @@ TEST_F(KeptSums, ANewSaleCountsAtTheNextRead) {
 }
 
 TEST_F(KeptSums, RebuildingTellsWhetherTheKeptSumsAgreed) {
-    kept::bringUpToDate(*db);
+    EXPECT_TRUE(kept::answersAllTime(*db));
     sale({.at = "2025-01-05 12:00:00", .lines = {{variants[3], 1.5, 4.35}}, .payments = {{"cash", 4.35}}});
-    kept::bringUpToDate(*db);  // folded in one by one: the same sums as built afresh
+    EXPECT_TRUE(kept::answersAllTime(*db));  // folded in one by one: the same sums as built afresh
     kept::Check check = kept::rebuildAndCompare(*db);
     EXPECT_FALSE(check.wasMarked);
     EXPECT_EQ(check.differing, 0) << check.firstDifference;
@@ -405,7 +405,7 @@ TEST_F(KeptSumsAtTheTill, SumsOfTheFormerLayoutAreBuiltAfresh) {
     openTill(owner);
     const std::int64_t tea = stocked("Tea", 2.5);
     call("POST", "/sales", Json{{"lines", {line(tea, 3)}}, {"payments", {cash(7.5)}}}, owner);
-    kept::bringUpToDate(*db);
+    EXPECT_TRUE(kept::answersAllTime(*db));
     const auto keptRows = [&] { return db->scalar("SELECT COUNT(*) FROM kept_sums").get<std::int64_t>(); };
     const std::int64_t rows = keptRows();
     db->transaction([&] {

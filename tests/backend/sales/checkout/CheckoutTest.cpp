@@ -18,6 +18,33 @@ class Checkout : public mwtest::SalesFixture {
     }
     Json sale(const Json& body) { return asOwner("POST", "/sales", body)["data"]; }
     Json preview(const Json& body) { return asOwner("POST", "/sales/preview", body)["data"]; }
+
+    // A default tax of 8 %, a service charge of 12.5 %, cash rounded to 0.05 and the tax classes
+    // STD (10 %) and RED (5 %).
+    void pricedShop() {
+        db->execute("UPDATE tenants SET default_tax_rate = 8 WHERE id = ?", Json::array({tenant}));
+        setting("sales.service_percent", "12,5");
+        setting("sales.cash_rounding", "0.05");
+        for (const auto& [code, rate] : {std::pair{"STD", 10}, std::pair{"RED", 5}})
+            db->insert("tax_classes",
+                       Json{{"tenant_id", tenant}, {"code", code}, {"name", code}, {"rate", rate}});
+    }
+    // 10 % off the category, and buy two get one of the juice.
+    void foodWeekAndJuiceDeal(std::int64_t food, std::int64_t juice) {
+        db->insert("promotions", Json{{"tenant_id", tenant},
+                                      {"name", "Food week"},
+                                      {"kind", "percent"},
+                                      {"value", 10},
+                                      {"scope", "category"},
+                                      {"category_id", food}});
+        db->insert("promotions", Json{{"tenant_id", tenant},
+                                      {"name", "Juice deal"},
+                                      {"kind", "buy_x_get_y"},
+                                      {"buy_qty", 2},
+                                      {"get_qty", 1},
+                                      {"scope", "product"},
+                                      {"product_id", productOf(juice)}});
+    }
 };
 
 // A dine-in order with an option, a promotion of each kind, two tax classes and the default
@@ -31,12 +58,7 @@ class Checkout : public mwtest::SalesFixture {
 //   tax x (1 - 2 / 29.6): 1.50, 0.28, 0.56; totals 16.51, 5.88, 7.55 = 29.94
 //   service 12.5 % of (36.50 - 8.90) = 3.45 -> 33.39; cash step 0.05 -> due 33.40, rounding 0.01
 TEST_F(Checkout, HandWorkedDineInSaleMatchesInThePreviewTheRowsAndTheReply) {
-    db->execute("UPDATE tenants SET default_tax_rate = 8 WHERE id = ?", Json::array({tenant}));
-    setting("sales.service_percent", "12,5");
-    setting("sales.cash_rounding", "0.05");
-    for (const auto& [code, rate] : {std::pair{"STD", 10}, std::pair{"RED", 5}})
-        db->insert("tax_classes",
-                   Json{{"tenant_id", tenant}, {"code", code}, {"name", code}, {"rate", rate}});
+    pricedShop();
     db->insert("tax_classes", Json{{"tenant_id", otherTenant}, {"code", "ZERO"}, {"name", "Z"}, {"rate", 0}});
     const auto food = db->insert("categories", Json{{"tenant_id", tenant}, {"name", "Food"}});
     const auto burger = stocked("Burger", 8, Json{{"tax_class", "STD"}, {"category_id", food}});
@@ -46,19 +68,7 @@ TEST_F(Checkout, HandWorkedDineInSaleMatchesInThePreviewTheRowsAndTheReply) {
     const auto group = db->insert("modifier_groups", Json{{"tenant_id", tenant}, {"name", "Extras"}});
     const auto cheese =
         db->insert("modifier_options", Json{{"group_id", group}, {"name", "Cheese"}, {"price_delta", 1.5}});
-    db->insert("promotions", Json{{"tenant_id", tenant},
-                                  {"name", "Food week"},
-                                  {"kind", "percent"},
-                                  {"value", 10},
-                                  {"scope", "category"},
-                                  {"category_id", food}});
-    db->insert("promotions", Json{{"tenant_id", tenant},
-                                  {"name", "Juice deal"},
-                                  {"kind", "buy_x_get_y"},
-                                  {"buy_qty", 2},
-                                  {"get_qty", 1},
-                                  {"scope", "product"},
-                                  {"product_id", productOf(juice)}});
+    foodWeekAndJuiceDeal(food, juice);
     db->insert("promotions",
                Json{{"tenant_id", tenant}, {"name", "Half off"}, {"kind", "fixed"}, {"value", 0.5}});
     db->insert("promotions", Json{{"tenant_id", tenant},
@@ -371,30 +381,13 @@ TEST_F(Checkout, SalesAtOnceOnTwoConnectionsNeverShareAnInvoiceNumber) {
 // for what the preview asked, the stored sale carrying the preview's figures. The figures are the
 // ones the preview gave while it still priced inside a write transaction that it rolled back.
 TEST_F(Checkout, APreviewPricesEachCartAsTheSaleThenStores) {
-    db->execute("UPDATE tenants SET default_tax_rate = 8 WHERE id = ?", Json::array({tenant}));
-    setting("sales.service_percent", "12,5");
-    setting("sales.cash_rounding", "0.05");
-    for (const auto& [code, rate] : {std::pair{"STD", 10}, std::pair{"RED", 5}})
-        db->insert("tax_classes",
-                   Json{{"tenant_id", tenant}, {"code", code}, {"name", code}, {"rate", rate}});
+    pricedShop();
     const auto food = db->insert("categories", Json{{"tenant_id", tenant}, {"name", "Food"}});
     const auto ten = stocked("Ten", 10);
     const auto burger = stocked("Burger", 8, Json{{"tax_class", "STD"}, {"category_id", food}});
     const auto juice = stocked("Juice", 3, Json{{"tax_class", "RED"}});
     const auto cake = stocked("Cake", 4.25, Json{{"tax_class", "RED"}});
-    db->insert("promotions", Json{{"tenant_id", tenant},
-                                  {"name", "Food week"},
-                                  {"kind", "percent"},
-                                  {"value", 10},
-                                  {"scope", "category"},
-                                  {"category_id", food}});
-    db->insert("promotions", Json{{"tenant_id", tenant},
-                                  {"name", "Juice deal"},
-                                  {"kind", "buy_x_get_y"},
-                                  {"buy_qty", 2},
-                                  {"get_qty", 1},
-                                  {"scope", "product"},
-                                  {"product_id", productOf(juice)}});
+    foodWeekAndJuiceDeal(food, juice);
     db->insert("promotions", Json{{"tenant_id", tenant},
                                   {"name", "Cake off"},
                                   {"kind", "fixed"},
