@@ -65,8 +65,6 @@ class SeedPreset : public ::testing::Test {
     std::int64_t otherTenant = 0;
 };
 
-}  // namespace
-
 TEST(BusinessPresets, TablesHoldTheirRowsInOrder) {
     ASSERT_EQ(mw::capabilities().size(), 16u);
     ASSERT_EQ(mw::unitDefinitions().size(), 47u);
@@ -331,3 +329,5 @@ TEST_F(SeedPreset, RunsInsideTheCallersTransaction) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM uom_meta"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM custom_fields WHERE tenant_id = ?"), 0);
 }
+
+}  // namespace
