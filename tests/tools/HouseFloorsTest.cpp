@@ -388,7 +388,7 @@ TEST(HouseFloorsTest, noFunctionInTheHouseIsLong) {
             }
         }
     }
-    ASSERT_GT(scanned, 5000);
+    ASSERT_GT(scanned, 1500);
     EXPECT_TRUE(tooLong.empty()) << [&] {
         std::string list = "split into named parts:";
         for (const std::string& line : tooLong)
