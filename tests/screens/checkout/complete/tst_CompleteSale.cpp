@@ -927,7 +927,7 @@ void CompleteSaleTest::theReceiptPrintsOnceAfterEverySaleAndAgainOnlyWhenAsked()
         auto pay = mwtest::whenModal<mw::PaymentDialog>([&](mw::PaymentDialog* d) {
             click(d, "pay_method_card");
             complete.emplace(mwtest::whenModal([&](QWidget* done) {
-                QVERIFY(QTest::qWaitFor([&] { return printer->jobs == sale; }, 5000));
+                QTest::qWaitFor([&] { return printer->jobs == sale; }, 5000);
                 QTest::qWait(50);
                 printedWhenComplete = printer->jobs;
                 if (sale == 1) {
@@ -935,7 +935,7 @@ void CompleteSaleTest::theReceiptPrintsOnceAfterEverySaleAndAgainOnlyWhenAsked()
                         QTest::qWait(50);
                         printedWhenViewed = printer->jobs;
                         click(receipt, "receiptPrinter");
-                        QVERIFY(QTest::qWaitFor([&] { return printer->jobs == sale + 1; }, 5000));
+                        QTest::qWaitFor([&] { return printer->jobs == sale + 1; }, 5000);
                         printedAfterPress = printer->jobs;
                         click(receipt, "receiptClose");
                     });
