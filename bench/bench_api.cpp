@@ -50,7 +50,7 @@ int main() {
                                          {"branch_id", 1},
                                          {"role_id", 2},
                                          {"name", "User " + std::to_string(i)},
-                                         {"username", "u" + std::to_string(i)},
+                                         {"username", std::string("u").append(std::to_string(i))},
                                          {"password", hash},
                                          {"created_at", "2024-01-01 00:00:00"},
                                          {"updated_at", "2024-01-01 00:00:00"}});

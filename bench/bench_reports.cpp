@@ -422,7 +422,7 @@ int main(int argc, char** argv) {
     }
     // A shop that had no kept sums builds them at its first report; so does one whose fixture was
     // just written straight into its tables.
-    const double keptSeconds = seconds([&] { mw::keptsums::bringUpToDate(*db); });
+    const double keptSeconds = seconds([&] { mw::keptsums::answersAllTime(*db); });
     std::printf("kept sums brought up to date in %.1f s (%lld rows)\n", keptSeconds,
                 db->scalar("SELECT COUNT(*) FROM kept_sums").get<long long>());
 

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Lists the functions in C++ sources that are longer than a number of lines.
 
-    scripts/long-functions.py [--max N] [FOLDER...]     (default: --max 120 screens app)
+    scripts/long-functions.py [--max N] [FOLDER...]     (default: --max 120 and every folder of the house)
 
 Simple brace matching over the text with comments, strings and characters blanked: a brace
 that follows a closing parenthesis (with const, override, noexcept, a trailing return type or
 a constructor's initialisers between) outside any function opens a function; lambdas and
 blocks inside count towards the function around them. A function's length runs from the line
 of its name to its closing brace. Exits 1 when any function is longer than the limit.
-The same rules guard screens/ and app/ in tests/tools/HouseFloorsTest.cpp.
+The same rules guard the whole house in tests/tools/HouseFloorsTest.cpp.
 """
 import argparse
 import os
@@ -107,7 +107,8 @@ def functions(text):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--max", type=int, default=120)
-    parser.add_argument("folders", nargs="*", default=["screens", "app"])
+    parser.add_argument("folders", nargs="*",
+                        default=["core", "backend", "i18n", "output", "tools", "app", "documents", "screens", "program"])
     args = parser.parse_args()
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     long_ones = []

@@ -4,7 +4,6 @@
 #include "core/values/Json.h"
 
 #include <cstdint>
-#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
@@ -89,14 +88,6 @@ struct CheckoutState {
     StockNeeds stockNeeds;
     SaleFigures figures;
     std::vector<PaymentEntry> payments;
-};
-
-// Carries the priced totals of a preview out of the transaction, which then rolls back.
-class PricePreview : public std::exception {
-  public:
-    explicit PricePreview(Json priced) : priced(std::move(priced)) {}
-    const char* what() const noexcept override { return "price preview"; }
-    Json priced;
 };
 
 }  // namespace mw

@@ -1,6 +1,7 @@
 #include "core/db/Db.h"
 
 #include "core/db/DbRow.h"
+#include "core/db/SqlName.h"
 
 #include <sqlite3.h>
 
@@ -9,17 +10,6 @@
 namespace mw {
 
 namespace {
-
-std::string quoteIdentifier(const std::string& name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
-}
 
 // FNV-1a over the table and column names, each ended by a NUL (names hold none).
 std::uint64_t insertShapeHash(const std::string& table, const Json& values) {
@@ -261,7 +251,7 @@ Json Db::scalar(const std::string& sql, const Json& params) {
 Json Db::find(const std::string& table, const Json& id) {
     if (id.is_null())
         return Json(nullptr);
-    return selectOne("SELECT * FROM " + quoteIdentifier(table) + " WHERE id = ?", Json::array({id}));
+    return selectOne("SELECT * FROM " + quotedSqlName(table) + " WHERE id = ?", Json::array({id}));
 }
 
 void Db::finalizeInserts() {
@@ -284,14 +274,14 @@ sqlite3_stmt* Db::cachedInsert(const std::string& table, const Json& values) {
         if (same)
             return shape.stmt;
     }
-    std::string sql = "INSERT INTO " + quoteIdentifier(table) + " (";
+    std::string sql = "INSERT INTO " + quotedSqlName(table) + " (";
     std::string marks;
     for (auto it = values.begin(); it != values.end(); ++it) {
         if (!marks.empty()) {
             sql += ',';
             marks += ',';
         }
-        sql += quoteIdentifier(it.key());
+        sql += quotedSqlName(it.key());
         marks += '?';
     }
     sql += ") VALUES (" + marks + ")";
@@ -318,13 +308,13 @@ std::int64_t Db::insert(const std::string& table, const Json& values) {
 void Db::update(const std::string& table, const Json& id, const Json& values) {
     if (values.empty())
         return;
-    std::string sql = "UPDATE " + quoteIdentifier(table) + " SET ";
+    std::string sql = "UPDATE " + quotedSqlName(table) + " SET ";
     bool first = true;
     for (auto it = values.begin(); it != values.end(); ++it) {
         if (!first)
             sql += ',';
         first = false;
-        sql += quoteIdentifier(it.key()) + " = ?";
+        sql += quotedSqlName(it.key()) + " = ?";
     }
     sql += " WHERE id = ?";
     Statement st(cached(sql));

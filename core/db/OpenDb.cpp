@@ -101,17 +101,6 @@ void encryptPlainFile(const std::string& path, const std::string& key) {
 
 }  // namespace
 
-std::string sqlQuote(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'')
-            out += '\'';
-        out += c;
-    }
-    out += '\'';
-    return out;
-}
-
 bool isPlainSqliteFile(const std::string& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))

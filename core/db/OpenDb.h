@@ -27,7 +27,6 @@ std::unique_ptr<Db> openReadConnection(const std::string& path, const std::optio
 // which may write.
 std::unique_ptr<Db> openWorkConnection(const std::string& path, const std::optional<std::string>& key);
 bool isPlainSqliteFile(const std::string& path);
-std::string sqlQuote(const std::string& text);
 // Keeps SQLCipher's own log lines out of the program's output.
 void silenceCipherLog();
 

@@ -3,27 +3,13 @@
 // database already has, so every migration step is safe to run again.
 #include "core/db/Db.h"
 #include "core/db/SchemaStatements.h"
+#include "core/db/SqlName.h"
 
 #include <sqlite3.h>
 
 #include <string>
 
 namespace mw {
-
-namespace {
-
-std::string quotedName(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
-}
-
-}  // namespace
 
 void Db::prepareSchema() {
     // A database without tenants is new (or empty): make the base tables, all or nothing.
@@ -94,12 +80,12 @@ void Db::migrate() {
 
 void Db::addColumnIfMissing(const std::string& table, const std::string& column, const std::string& type) {
     // Table, column and type come from the program's fixed list, never from input.
-    const Json columns = select("PRAGMA table_info(" + quotedName(table) + ")");
+    const Json columns = select("PRAGMA table_info(" + quotedSqlName(table) + ")");
     for (const Json& row : columns) {
         if (row.contains("name") && row["name"].is_string() && row["name"].get<std::string>() == column)
             return;
     }
-    execute("ALTER TABLE " + quotedName(table) + " ADD COLUMN " + quotedName(column) + " " + type);
+    execute("ALTER TABLE " + quotedSqlName(table) + " ADD COLUMN " + quotedSqlName(column) + " " + type);
 }
 
 }  // namespace mw

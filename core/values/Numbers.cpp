@@ -118,15 +118,6 @@ double roundMoney(double x, int places) {
     return roundPlaces(places, x);
 }
 
-double sumValues(const Json& list) {
-    double total = 0.0;
-    if (!list.is_array())
-        return total;
-    for (const auto& item : list)
-        total += toDouble(item);
-    return total;
-}
-
 Json decimalText(const Json& v, int places) {
     if (v.is_null())
         return Json(nullptr);

@@ -27,7 +27,6 @@ double toDouble(const Json& v);
 double roundPlaces(int places, double x);
 double roundMoney(double x);
 double roundMoney(double x, int places);
-double sumValues(const Json& list);
 // null -> null; else the value rounded and written with exactly `places` decimals.
 Json decimalText(const Json& v, int places);
 // |x| with moneyPlaces decimals, grouped by "," every three digits, "-" in front when negative.

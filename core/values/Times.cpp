@@ -90,9 +90,23 @@ std::string utcIsoText(TimePoint t) {
     return formatUtc(t, 'T') + "+00:00";
 }
 
-std::optional<TimePoint> parseDateOrNull(const std::string& text) {
-    const std::string& s = text;
-    std::size_t p = 0;
+namespace {
+
+struct CivilDate {
+    long long year = 0;
+    int month = 0, day = 0;
+};
+
+struct ClockTime {
+    int hour = 0, minute = 0, second = 0;
+    long long micros = 0;
+    bool hasZone = false;
+    long long zoneSeconds = 0;
+};
+
+// The date at the start of s ("yyyy-MM-dd", up to six year digits, or "yyyyMMdd"), p moved past
+// it; nothing when it is no date of years 1 to 9999 that exists (31 February).
+std::optional<CivilDate> readDatePart(const std::string& s, std::size_t& p) {
     bool negative = false;
     if (p < s.size() && (s[p] == '+' || s[p] == '-')) {
         negative = s[p] == '-';
@@ -103,122 +117,135 @@ std::optional<TimePoint> parseDateOrNull(const std::string& text) {
         ++yearDigits;
     // Without separators the year is whatever stands before the last four digits (MMdd).
     bool dashed = p + yearDigits < s.size() && s[p + yearDigits] == '-';
-    long long year;
-    int month, day;
+    CivilDate d;
     if (dashed) {
         if (yearDigits < 4 || yearDigits > 6)
             return std::nullopt;
-        year = std::stoll(s.substr(p, yearDigits));
+        d.year = std::stoll(s.substr(p, yearDigits));
         p += yearDigits + 1;
         if (!digitsAt(s, p, 2))
             return std::nullopt;
-        month = num(s, p, 2);
+        d.month = num(s, p, 2);
         p += 2;
         if (p >= s.size() || s[p] != '-')
             return std::nullopt;
         ++p;
         if (!digitsAt(s, p, 2))
             return std::nullopt;
-        day = num(s, p, 2);
+        d.day = num(s, p, 2);
         p += 2;
     } else {
         if (yearDigits < 8 || yearDigits > 10)
             return std::nullopt;
         const std::size_t yd = yearDigits - 4;
-        year = std::stoll(s.substr(p, yd));
-        month = num(s, p + yd, 2);
-        day = num(s, p + yd + 2, 2);
+        d.year = std::stoll(s.substr(p, yd));
+        d.month = num(s, p + yd, 2);
+        d.day = num(s, p + yd + 2, 2);
         p += yearDigits;
     }
     if (negative)
-        year = -year;
-    if (year < 1 || year > 9999)
+        d.year = -d.year;
+    if (d.year < 1 || d.year > 9999)
         return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || day > 31)
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31)
         return std::nullopt;
     // Reject dates that do not exist (31 February).
-    {
-        long long days = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
-        long long y2;
-        unsigned m2, d2;
-        civilFromDays(days, y2, m2, d2);
-        if (y2 != year || static_cast<int>(m2) != month || static_cast<int>(d2) != day)
-            return std::nullopt;
-    }
-    int hour = 0, minute = 0, second = 0;
-    long long micros = 0;
-    bool hasZone = false;
-    long long zoneSeconds = 0;
-    if (p < s.size() && (s[p] == 'T' || s[p] == 't' || s[p] == ' ')) {
-        ++p;
-        if (!digitsAt(s, p, 2))
-            return std::nullopt;
-        hour = num(s, p, 2);
-        p += 2;
-        auto optionalColon = [&]() {
-            if (p < s.size() && s[p] == ':' && digitsAt(s, p + 1, 2)) {
-                ++p;
-                return true;
-            }
-            return digitsAt(s, p, 2);
-        };
-        if (optionalColon()) {
-            minute = num(s, p, 2);
-            p += 2;
-            if (optionalColon()) {
-                second = num(s, p, 2);
-                p += 2;
-                if (p < s.size() && (s[p] == '.' || s[p] == ',') && digitsAt(s, p + 1, 1)) {
-                    ++p;
-                    std::size_t n = 0;
-                    long long frac = 0;
-                    while (p < s.size() && std::isdigit(static_cast<unsigned char>(s[p]))) {
-                        if (n < 6)
-                            frac = frac * 10 + (s[p] - '0');
-                        ++n;
-                        ++p;
-                    }
-                    for (std::size_t i = n; i < 6; ++i)
-                        frac *= 10;
-                    micros = frac;
-                }
-            }
-        }
-        if (hour > 24 || minute > 59 || second > 59)
-            return std::nullopt;
-        std::size_t q = p;
-        if (q < s.size() && s[q] == ' ')
-            ++q;
-        if (q < s.size() && (s[q] == 'Z' || s[q] == 'z')) {
-            hasZone = true;
-            p = q + 1;
-        } else if (q < s.size() && (s[q] == '+' || s[q] == '-')) {
-            const bool minus = s[q] == '-';
-            ++q;
-            if (!digitsAt(s, q, 2))
-                return std::nullopt;
-            int zh = num(s, q, 2);
-            q += 2;
-            int zm = 0;
-            if (q < s.size() && s[q] == ':' && digitsAt(s, q + 1, 2)) {
-                zm = num(s, q + 1, 2);
-                q += 3;
-            } else if (digitsAt(s, q, 2)) {
-                zm = num(s, q, 2);
-                q += 2;
-            }
-            hasZone = true;
-            zoneSeconds = (zh * 3600LL + zm * 60LL) * (minus ? -1 : 1);
-            p = q;
-        }
-    }
-    if (p != s.size())
+    long long days = daysFromCivil(d.year, static_cast<unsigned>(d.month), static_cast<unsigned>(d.day));
+    long long y2;
+    unsigned m2, d2;
+    civilFromDays(days, y2, m2, d2);
+    if (y2 != d.year || static_cast<int>(m2) != d.month || static_cast<int>(d2) != d.day)
         return std::nullopt;
+    return d;
+}
+
+// The zone after a time ("Z", "+05", "+05:30", "-0330", perhaps after one space), p moved past
+// it when there is one; false on a sign without its hours.
+bool readZone(const std::string& s, std::size_t& p, ClockTime& t) {
+    std::size_t q = p;
+    if (q < s.size() && s[q] == ' ')
+        ++q;
+    if (q < s.size() && (s[q] == 'Z' || s[q] == 'z')) {
+        t.hasZone = true;
+        p = q + 1;
+    } else if (q < s.size() && (s[q] == '+' || s[q] == '-')) {
+        const bool minus = s[q] == '-';
+        ++q;
+        if (!digitsAt(s, q, 2))
+            return false;
+        int zh = num(s, q, 2);
+        q += 2;
+        int zm = 0;
+        if (q < s.size() && s[q] == ':' && digitsAt(s, q + 1, 2)) {
+            zm = num(s, q + 1, 2);
+            q += 3;
+        } else if (digitsAt(s, q, 2)) {
+            zm = num(s, q, 2);
+            q += 2;
+        }
+        t.hasZone = true;
+        t.zoneSeconds = (zh * 3600LL + zm * 60LL) * (minus ? -1 : 1);
+        p = q;
+    }
+    return true;
+}
+
+// The time after the date ("T", "t" or a space, then HH, HH:mm, HH:mm:ss with a fraction, the
+// colons optional) and its zone, p moved past them; nothing when they are damaged. No time at
+// all is midnight without a zone.
+std::optional<ClockTime> readTimePart(const std::string& s, std::size_t& p) {
+    ClockTime t;
+    if (!(p < s.size() && (s[p] == 'T' || s[p] == 't' || s[p] == ' ')))
+        return t;
+    ++p;
+    if (!digitsAt(s, p, 2))
+        return std::nullopt;
+    t.hour = num(s, p, 2);
+    p += 2;
+    auto optionalColon = [&]() {
+        if (p < s.size() && s[p] == ':' && digitsAt(s, p + 1, 2)) {
+            ++p;
+            return true;
+        }
+        return digitsAt(s, p, 2);
+    };
+    if (optionalColon()) {
+        t.minute = num(s, p, 2);
+        p += 2;
+        if (optionalColon()) {
+            t.second = num(s, p, 2);
+            p += 2;
+            if (p < s.size() && (s[p] == '.' || s[p] == ',') && digitsAt(s, p + 1, 1)) {
+                ++p;
+                std::size_t n = 0;
+                long long frac = 0;
+                while (p < s.size() && std::isdigit(static_cast<unsigned char>(s[p]))) {
+                    if (n < 6)
+                        frac = frac * 10 + (s[p] - '0');
+                    ++n;
+                    ++p;
+                }
+                for (std::size_t i = n; i < 6; ++i)
+                    frac *= 10;
+                t.micros = frac;
+            }
+        }
+    }
+    if (t.hour > 24 || t.minute > 59 || t.second > 59)
+        return std::nullopt;
+    if (!readZone(s, p, t))
+        return std::nullopt;
+    return t;
+}
+
+// The instant of a date and time: with a zone, one whose UTC year still has four digits; without,
+// the machine's local time at that moment.
+std::optional<TimePoint> instantOf(const CivilDate& d, const ClockTime& t) {
     using namespace std::chrono;
-    long long days = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
-    long long secs = days * 86400 + hour * 3600LL + minute * 60LL + second;
-    if (hasZone) {
-        secs -= zoneSeconds;
+    long long days = daysFromCivil(d.year, static_cast<unsigned>(d.month), static_cast<unsigned>(d.day));
+    long long secs = days * 86400 + t.hour * 3600LL + t.minute * 60LL + t.second;
+    if (t.hasZone) {
+        secs -= t.zoneSeconds;
         // Stored as UTC, the instant must still have a four-digit year.
         const auto at = TimePoint(seconds(secs));
         if (at < kFirstStoredTime || at >= kStoredTimesEnd)
@@ -226,20 +253,33 @@ std::optional<TimePoint> parseDateOrNull(const std::string& text) {
     } else {
         // Local time: let the C library find the zone's offset for that moment.
         std::tm tm{};
-        tm.tm_year = static_cast<int>(year - 1900);
-        tm.tm_mon = month - 1;
-        tm.tm_mday = day;
-        tm.tm_hour = hour;
-        tm.tm_min = minute;
-        tm.tm_sec = second;
+        tm.tm_year = static_cast<int>(d.year - 1900);
+        tm.tm_mon = d.month - 1;
+        tm.tm_mday = d.day;
+        tm.tm_hour = t.hour;
+        tm.tm_min = t.minute;
+        tm.tm_sec = t.second;
         tm.tm_isdst = -1;
         const std::time_t local = std::mktime(&tm);
-        if (local == static_cast<std::time_t>(-1) && !(year == 1969 && month == 12 && day == 31)) {
+        if (local == static_cast<std::time_t>(-1) && !(d.year == 1969 && d.month == 12 && d.day == 31)) {
             return std::nullopt;
         }
         secs = static_cast<long long>(local);
     }
-    return TimePoint(seconds(secs) + microseconds(micros));
+    return TimePoint(seconds(secs) + microseconds(t.micros));
+}
+
+}  // namespace
+
+std::optional<TimePoint> parseDateOrNull(const std::string& text) {
+    std::size_t p = 0;
+    const std::optional<CivilDate> date = readDatePart(text, p);
+    if (!date)
+        return std::nullopt;
+    const std::optional<ClockTime> time = readTimePart(text, p);
+    if (!time || p != text.size())
+        return std::nullopt;
+    return instantOf(*date, *time);
 }
 
 }  // namespace mw

@@ -20,8 +20,4 @@ PrintJob kitchenTicketPrintJob(const Json& ticket, const PrinterSettings& settin
     return PrintJob{std::move(target), kitchenTicketJob(ticket, settings)};
 }
 
-void printKitchenTicket(const Json& ticket, const PrinterSettings& settings) {
-    kitchenTicketPrintJob(ticket, settings).send();
-}
-
 }  // namespace mw

@@ -16,7 +16,5 @@ QByteArray kitchenTicketJob(const Json& ticket, const PrinterSettings& settings)
 // Choose one in Settings." when the settings name none) or the builder's error for damaged
 // ticket data.
 PrintJob kitchenTicketPrintJob(const Json& ticket, const PrinterSettings& settings);
-// Makes the ticket's job and sends it; throws as kitchenTicketPrintJob and the printer do.
-void printKitchenTicket(const Json& ticket, const PrinterSettings& settings);
 
 }  // namespace mw

@@ -103,13 +103,6 @@ QString pictureRefusalText(PictureRefusal refusal) {
     return mw::tr("That file is not a picture the app can read.");
 }
 
-std::optional<PickedPicture> reencodePicture(const QByteArray& bytes) {
-    auto read = readPicture(bytes);
-    if (auto* picked = std::get_if<PickedPicture>(&read))
-        return std::move(*picked);
-    return std::nullopt;
-}
-
 std::variant<PickedPicture, PictureRefusal> readPicture(const QByteArray& bytes) {
     if (bytes.size() > maxPictureFileBytes)
         return PictureRefusal::TooLarge;

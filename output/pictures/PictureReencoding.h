@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QImage>
 
-#include <optional>
 #include <variant>
 
 namespace mw {
@@ -30,8 +29,6 @@ QString pictureRefusalText(PictureRefusal refusal);
 // The picture file re-encoded, or what the user is told about it: the file's own error when it
 // cannot be opened, else the refusal's text. A file over the limit is never read in.
 std::variant<PickedPicture, QString> readPictureFile(const QString& path);
-// None when the picture is refused.
-std::optional<PickedPicture> reencodePicture(const QByteArray& bytes);
 // True when the bytes begin as a JPEG but end before its end-of-image marker. JPEG readers
 // fill the missing rows with grey and report success, so a cut file is caught here.
 bool isCutShortJpeg(const QByteArray& bytes);

@@ -31,11 +31,6 @@ PrintJob receiptPrintJob(const Json& receiptData, const PrinterSettings& setting
     return PrintJob{std::move(target), receiptJob(receiptData, settings, logoBytes)};
 }
 
-void printReceipt(const Json& receiptData, const PrinterSettings& settings,
-                  const std::optional<QByteArray>& logoBytes) {
-    receiptPrintJob(receiptData, settings, logoBytes).send();
-}
-
 ReceiptDocument testPageDocument(const PrinterSettings& settings, const QString& title) {
     ReceiptDocument doc;
     doc.lines = {
@@ -61,10 +56,6 @@ PrintJob testPagePrintJob(const PrinterSettings& settings, const QString& title)
     if (!target)
         throw PrintError(mw::tr("Choose a printer first."));
     return PrintJob{std::move(target), testPageJob(settings, title)};
-}
-
-void printTestPage(const PrinterSettings& settings, const QString& title) {
-    testPagePrintJob(settings, title).send();
 }
 
 }  // namespace mw

@@ -22,9 +22,6 @@ QByteArray receiptJob(const Json& receiptData, const PrinterSettings& settings,
 // Choose one in Settings." when the settings name none) or the builder's error.
 PrintJob receiptPrintJob(const Json& receiptData, const PrinterSettings& settings,
                          const std::optional<QByteArray>& logoBytes);
-// Makes the receipt's job and sends it; throws as receiptPrintJob and the printer do.
-void printReceipt(const Json& receiptData, const PrinterSettings& settings,
-                  const std::optional<QByteArray>& logoBytes);
 
 // The test page: the title, the paper width, the mode and a sample total (texts not translated).
 ReceiptDocument testPageDocument(const PrinterSettings& settings, const QString& title);
@@ -32,7 +29,5 @@ QByteArray testPageJob(const PrinterSettings& settings, const QString& title);
 // The test page's job for the settings' printer. Throws PrintError ("Choose a printer first."
 // when the settings name no printer).
 PrintJob testPagePrintJob(const PrinterSettings& settings, const QString& title);
-// Makes the test page's job and sends it; throws as testPagePrintJob and the printer do.
-void printTestPage(const PrinterSettings& settings, const QString& title);
 
 }  // namespace mw

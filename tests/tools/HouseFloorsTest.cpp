@@ -197,7 +197,7 @@ TEST(HouseFloorsTest, theLowerFloorsUseNoQt) {
                                << " Qt includes, the first: " << (found.empty() ? "" : found.front());
 }
 
-// Functions longer than this in screens/ and app/ are split into named parts; the scan follows
+// Functions longer than this anywhere in the house are split into named parts; the scan follows
 // scripts/long-functions.py, which lists them.
 constexpr int kLongestFunction = 120;
 
@@ -367,12 +367,13 @@ std::vector<LongFunction> definedFunctions(const std::string& text) {
     return found;
 }
 
-TEST(HouseFloorsTest, noFunctionInScreensOrAppIsLong) {
+TEST(HouseFloorsTest, noFunctionInTheHouseIsLong) {
     const fs::path root = MIRROWEN_SOURCE_DIR;
     std::vector<std::string> tooLong;
     int scanned = 0;
-    for (const char* top : {"screens", "app"}) {
-        for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
+    for (const Floor& floor : houseFloors()) {
+        const fs::path folder = root / floor.prefix;
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
             const std::string extension = entry.path().extension().string();
             if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
                 continue;
@@ -387,7 +388,7 @@ TEST(HouseFloorsTest, noFunctionInScreensOrAppIsLong) {
             }
         }
     }
-    ASSERT_GT(scanned, 1000);
+    ASSERT_GT(scanned, 1500);
     EXPECT_TRUE(tooLong.empty()) << [&] {
         std::string list = "split into named parts:";
         for (const std::string& line : tooLong)

@@ -119,8 +119,6 @@ class MirrowenDocs : public ::testing::Test {
     std::string token;
 };
 
-}  // namespace
-
 TEST_F(MirrowenDocs, RefusalsGoToStandardErrorWithExitCodeOne) {
     const DocsRun badToken = docs({folder(), "not-a-token", "receipt-text", "1"});
     EXPECT_EQ(badToken.exitCode, 1);
@@ -562,3 +560,5 @@ TEST_F(MirrowenDocs, DocumentsAreTheProgramsForAnEnglishAndAnUrduShop) {
     ASSERT_TRUE(name && qty);
     EXPECT_GT(name->xMin, qty->xMin);
 }
+
+}  // namespace

@@ -17,11 +17,6 @@ BusySpinner::BusySpinner(const QColor& colour, int size, QWidget* parent) : QWid
     });
 }
 
-void BusySpinner::setColour(const QColor& colour) {
-    colour_ = colour;
-    update();
-}
-
 void BusySpinner::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -12,9 +12,6 @@ class BusySpinner : public QWidget {
   public:
     explicit BusySpinner(const QColor& colour, int size = 18, QWidget* parent = nullptr);
 
-    // For a theme hook: the arc's colour after a light/dark switch.
-    void setColour(const QColor& colour);
-
   protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -5,6 +5,7 @@
 #include "core/api/RequestContext.h"
 #include "core/api/auth/Permissions.h"
 #include "core/db/Db.h"
+#include "core/db/SqlName.h"
 #include "core/values/Numbers.h"
 #include "core/values/Times.h"
 
@@ -74,7 +75,7 @@ std::int64_t mediaOwnerId(RequestContext& ctx, const PictureKind& kind) {
     }
     // Soft-deleted records keep their pictures and may still change them.
     const Json owner = ctx.db.scalar(
-        "SELECT tenant_id FROM \"" + std::string(kind.ownerTable) + "\" WHERE id = ?", Json::array({id}));
+        "SELECT tenant_id FROM " + quotedSqlName(kind.ownerTable) + " WHERE id = ?", Json::array({id}));
     if (owner.is_null() || toInt(owner) != ctx.tenantId())
         throw HttpAbort(404, "No such record.");
     return id;

@@ -551,10 +551,6 @@ bool scanOnly() {
     return scanOnly_;
 }
 
-void bringUpToDate(Db& db) {
-    upToDate(db);
-}
-
 bool needsBuilding(Db& db) {
     const State s = readState(db);
     return s.stale || s.queued > kFoldLimit;

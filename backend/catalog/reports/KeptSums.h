@@ -65,8 +65,6 @@ struct Pieces {
 Pieces piecesOf(Db& db, const std::string& from, const std::string& before, bool complements = false,
                 std::int64_t tenant = 0);
 
-// Folds the queued sales into the sums, or rebuilds them when marked; in a transaction.
-void bringUpToDate(Db& db);
 // Whether the sums must be built afresh before a report reads them (marked, or more sales
 // queued than are worth folding in one by one): seconds of work on a shop with years of trade.
 bool needsBuilding(Db& db);

@@ -4,7 +4,7 @@
 #include "backend/catalog/reports/KeptSums.h"
 #include "backend/catalog/reports/ReportDateRange.h"
 #include "backend/catalog/reports/SaleLineTotals.h"
-#include "backend/catalog/reports/StockReport.h"
+#include "backend/catalog/reports/StockReportRows.h"
 #include "core/api/RequestContext.h"
 #include "core/api/casts/CastRow.h"
 #include "core/db/Db.h"
@@ -234,7 +234,7 @@ Json ReportController::purchases(RequestContext& ctx) {
 }
 
 Json ReportController::stock(RequestContext& ctx) {
-    return Json{{"data", StockReport::rows(ctx.db, ctx.tenantId())}};
+    return Json{{"data", StockReportRows::rows(ctx.db, ctx.tenantId())}};
 }
 
 Json ReportController::profit(RequestContext& ctx) {

@@ -10,7 +10,7 @@
 #include "backend/sales/pricing/LinePricing.h"
 #include "backend/sales/pricing/PlainNumbers.h"
 #include "backend/sales/pricing/Promotions.h"
-#include "backend/sales/pricing/SaleTotals.h"
+#include "backend/sales/pricing/SalePricing.h"
 #include "backend/sales/sales/InvoiceNumbers.h"
 #include "backend/sales/sales/SaleJson.h"
 #include "backend/sales/tills/OpenShift.h"
@@ -122,9 +122,9 @@ void insertPayment(RequestContext& ctx, std::int64_t saleId, const PaymentEntry&
                                    {"updated_at", timestamp}});
 }
 
-}  // namespace
-
-std::int64_t checkoutTransaction(RequestContext& ctx, CheckoutState& state) {
+// Prices the lines and the sale: promotions, tax, the discount limit, the service charge and cash
+// rounding. A preview skips the checks of serial numbers and stock, which only a sale needs.
+void priceCheckout(RequestContext& ctx, CheckoutState& state) {
     const Json& lines = state.input["lines"];
     std::set<std::string> serialsSeen;  // one serial number is sold once per sale, across its lines
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -141,9 +141,35 @@ std::int64_t checkoutTransaction(RequestContext& ctx, CheckoutState& state) {
     spreadSaleDiscount(state);
     addServiceCharge(ctx, state);
     applyCashRounding(ctx, state);
-    if (state.preview)
-        throw PricePreview(previewJson(state));
+}
 
+// Validation, the customer, the open till and the active promotions, read before any pricing.
+CheckoutState startCheckout(RequestContext& ctx, bool preview) {
+    CheckoutState state;
+    state.preview = preview;
+    state.input = ctx.validate(checkoutRules(preview));
+    const Json tenant = ctx.currentTenant();
+    state.defaultTaxRate = toDouble(tenant.value("default_tax_rate", Json()));
+    state.canOverridePrice = ctx.authUser().can("pos.price_override");
+    if (const Json customer = state.input.value("customer_id", Json()); !customer.is_null()) {
+        state.customerId = toInt(customer);
+        abortIf(ctx.db
+                    .scalar("SELECT 1 FROM customers WHERE id = ? AND tenant_id = ?",
+                            Json::array({state.customerId, ctx.tenantId()}))
+                    .is_null(),
+                422, "Unknown customer.");
+    }
+    state.shift = findOpenShift(ctx);
+    abortIf(state.shift.is_null(), 409, "Open the till before selling.");
+    state.wholesale = isWholesaleCustomer(ctx, state.customerId);
+    state.promotions = activePromotions(ctx);
+    return state;
+}
+
+}  // namespace
+
+std::int64_t checkoutTransaction(RequestContext& ctx, CheckoutState& state) {
+    priceCheckout(ctx, state);
     checkPaymentsCoverDue(state);
     checkGiftCardPayments(ctx, state);
     bookStoreCredit(ctx, state);
@@ -170,25 +196,20 @@ std::int64_t checkoutTransaction(RequestContext& ctx, CheckoutState& state) {
     return saleId;
 }
 
-Json checkout(RequestContext& ctx, bool preview) {
-    CheckoutState state;
-    state.preview = preview;
-    state.input = ctx.validate(checkoutRules(preview));
-    const Json tenant = ctx.currentTenant();
-    state.defaultTaxRate = toDouble(tenant.value("default_tax_rate", Json()));
-    state.canOverridePrice = ctx.authUser().can("pos.price_override");
-    if (const Json customer = state.input.value("customer_id", Json()); !customer.is_null()) {
-        state.customerId = toInt(customer);
-        abortIf(ctx.db
-                    .scalar("SELECT 1 FROM customers WHERE id = ? AND tenant_id = ?",
-                            Json::array({state.customerId, ctx.tenantId()}))
-                    .is_null(),
-                422, "Unknown customer.");
-    }
-    state.shift = findOpenShift(ctx);
-    abortIf(state.shift.is_null(), 409, "Open the till before selling.");
-    state.wholesale = isWholesaleCustomer(ctx, state.customerId);
-    state.promotions = activePromotions(ctx);
+Json checkoutPreview(RequestContext& ctx) {
+    // One read transaction: the preview sees one state of the shop and never waits for the write
+    // lock that another window's sale may hold.
+    Json priced;
+    ctx.db.reading([&] {
+        CheckoutState state = startCheckout(ctx, true);
+        priceCheckout(ctx, state);
+        priced = previewJson(state);
+    });
+    return Json{{"data", std::move(priced)}};
+}
+
+Json checkout(RequestContext& ctx) {
+    CheckoutState state = startCheckout(ctx, false);
 
     // The audit row goes in with the sale: a sale is never stored without it, nor reported
     // failed once stored.

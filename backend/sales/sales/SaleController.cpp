@@ -123,16 +123,11 @@ Json SaleController::storeReturn(RequestContext& ctx) {
 }
 
 Json SaleController::store(RequestContext& ctx) {
-    return checkout(ctx, false);
+    return checkout(ctx);
 }
 
 Json SaleController::preview(RequestContext& ctx) {
-    try {
-        checkout(ctx, true);
-    } catch (const PricePreview& priced) {
-        return Json{{"data", priced.priced}};
-    }
-    throw HttpAbort(500, "The price check did not finish.");
+    return checkoutPreview(ctx);
 }
 
 }  // namespace mw

@@ -129,10 +129,13 @@ void restockBatchesForReturn(RequestContext& ctx, const Json& branchId, const Js
     }
 }
 
-std::int64_t applyReturn(RequestContext& ctx, const Json& sale, const Json& input, const Json& shift) {
-    const Json saleId = sale["id"];
-    const Json soldLines =
-        ctx.db.select("SELECT * FROM sale_lines WHERE sale_id = ? ORDER BY id", Json::array({saleId}));
+namespace {
+
+// The rows of a return, each with its refund: every body line is checked before anything is
+// written. Each sold line gives back at most its own quantity over all the returns of the sale:
+// it carries its own price and discount. The rows point into soldLines.
+std::vector<ReturnRow> returnRows(RequestContext& ctx, const Json& saleId, const Json& soldLines,
+                                  const Json& input) {
     std::map<std::int64_t, const Json*> lines;
     for (const Json& l : soldLines)
         lines.emplace(toInt(l["id"]), &l);
@@ -142,8 +145,6 @@ std::int64_t applyReturn(RequestContext& ctx, const Json& sale, const Json& inpu
                                  "WHERE s.parent_sale_id = ? AND s.sale_type = 'return' ORDER BY l.id",
                                  Json::array({saleId})));
 
-    // Every body line is checked before anything is written. Each sold line gives back at most
-    // its own quantity over all the returns of the sale: it carries its own price and discount.
     std::vector<ReturnRow> rows;
     std::map<std::int64_t, double> requested;
     for (const Json& body : input["lines"]) {
@@ -165,14 +166,14 @@ std::int64_t applyReturn(RequestContext& ctx, const Json& sale, const Json& inpu
                         {roundMoney(to.gross - from.gross), roundMoney(to.discount - from.discount),
                          roundMoney(to.tax - from.tax), roundMoney(to.total - from.total)}});
     }
+    return rows;
+}
 
-    // The sale's returns together never give back more than was asked of the customer: a sale
-    // whose cash due was rounded down refunds the rounded amount. What is over comes off the last
-    // lines as discount.
+// The sale's returns together never give back more than was asked of the customer: a sale
+// whose cash due was rounded down refunds the rounded amount. What is over comes off the last
+// lines as discount.
+void keepWithinAmountDue(const Json& sale, double refundedBefore, std::vector<ReturnRow>& rows) {
     const double due = roundMoney(toDouble(sale["grand_total"]) + toDouble(sale.value("rounding", Json(0))));
-    const double refundedBefore = toDouble(ctx.db.scalar(
-        "SELECT COALESCE(SUM(grand_total), 0) FROM sales WHERE parent_sale_id = ? AND sale_type = 'return'",
-        Json::array({saleId})));
     double over = -roundMoney(std::max(0.0, roundMoney(due - refundedBefore)));
     for (const ReturnRow& r : rows)
         over = roundMoney(over + r.refund.total);
@@ -182,6 +183,19 @@ std::int64_t applyReturn(RequestContext& ctx, const Json& sale, const Json& inpu
         r->refund.discount = roundMoney(r->refund.discount + cut);
         over = roundMoney(over - cut);
     }
+}
+
+}  // namespace
+
+std::int64_t applyReturn(RequestContext& ctx, const Json& sale, const Json& input, const Json& shift) {
+    const Json saleId = sale["id"];
+    const Json soldLines =
+        ctx.db.select("SELECT * FROM sale_lines WHERE sale_id = ? ORDER BY id", Json::array({saleId}));
+    std::vector<ReturnRow> rows = returnRows(ctx, saleId, soldLines, input);
+    const double refundedBefore = toDouble(ctx.db.scalar(
+        "SELECT COALESCE(SUM(grand_total), 0) FROM sales WHERE parent_sale_id = ? AND sale_type = 'return'",
+        Json::array({saleId})));
+    keepWithinAmountDue(sale, refundedBefore, rows);
 
     const std::string stamp = dbTimestamp(now());
     const std::int64_t id = ctx.db.insert("sales", Json{{"tenant_id", ctx.tenantId()},

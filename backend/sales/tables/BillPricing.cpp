@@ -3,7 +3,7 @@
 #include "backend/sales/CheckoutState.h"
 #include "backend/sales/pricing/LinePricing.h"
 #include "backend/sales/pricing/Promotions.h"
-#include "backend/sales/pricing/SaleTotals.h"
+#include "backend/sales/pricing/SalePricing.h"
 #include "core/api/HttpAbort.h"
 #include "core/api/RequestContext.h"
 #include "core/values/Numbers.h"

@@ -301,149 +301,131 @@ bool booleanInput(const Json& v) {
     return false;
 }
 
-void checkRules(const std::string& path, bool present, const Json& value, const RuleList& rules,
-                const AddError& addError, bool wildcard) {
-    std::string name = path;
-    if (!wildcard) {
-        for (char& c : name) {
-            if (c == '_')
-                c = ' ';
-        }
-    }
-    const auto has = [&rules](const char* text) {
-        for (const auto& item : rules) {
-            if (const auto* t = std::get_if<std::string>(&item); t && *t == text)
-                return true;
-        }
-        return false;
-    };
+namespace {
 
-    if (has("sometimes") && !present)
-        return;
-    // An empty list is no value, except where a text is asked for: a list is never a text, and a
-    // handler reading the key as one must never meet it.
-    const bool noValue =
-        value.is_null() || (value.is_array() && value.empty() && !(has("string") && !has("required")));
-    if (noValue) {
-        if (has("required"))
-            addError(path, "The " + name + " field is required.");
-        return;
-    }
-
-    const bool listMode = has("array") || value.is_array();
-    const bool numberMode = has("numeric") || has("integer");
-    const auto fail = [&](const std::string& message) { addError(path, message); };
-    const auto field = [&](const std::string& rest) { fail("The " + name + " field " + rest); };
-
+bool hasRule(const RuleList& rules, const char* text) {
     for (const auto& item : rules) {
-        if (const auto* fn = std::get_if<RuleFunction>(&item)) {
-            if (*fn) {
-                if (auto message = (*fn)(value))
-                    fail(*message);
-            }
-            continue;
-        }
-        const auto& text = std::get<std::string>(item);
-        const std::size_t colon = text.find(':');
-        const std::string rule = text.substr(0, colon);
-        const std::string arg = colon == std::string::npos ? std::string() : text.substr(colon + 1);
-        double number = 0;
-
-        if (rule == "string") {
-            if (!value.is_string())
-                field("must be a string.");
-        } else if (rule == "no_control") {
-            // A one-line text (a name, a code, a reason) holds no control character but the tab:
-            // a NUL cuts it short in C strings, and a line break or escape garbles every list,
-            // receipt and printer that shows it.
-            if (value.is_string()) {
-                const auto& s = value.get_ref<const std::string&>();
-                if (std::any_of(s.begin(), s.end(), [](char c) {
-                        const auto b = static_cast<unsigned char>(c);
-                        return (b < 0x20 && b != '\t') || b == 0x7f;
-                    }))
-                    field("must not contain control characters.");
-            }
-        } else if (rule == "integer") {
-            if (!isWholeNumber(value))
-                field("must be an integer.");
-        } else if (rule == "numeric") {
-            if (!readNumber(value, number))
-                field("must be a number.");
-        } else if (rule == "boolean") {
-            if (!isBooleanValue(value))
-                field("must be true or false.");
-        } else if (rule == "array") {
-            if (!value.is_array())
-                field("must be an array.");
-        } else if (rule == "date") {
-            if (!parseDateOrNull(asText(value)))
-                field("must be a valid date.");
-        } else if (rule == "email") {
-            if (!PatternCache::instance().contains(kEmailPattern, asText(value))) {
-                field("must be a valid email address.");
-            }
-        } else if (rule == "in" || rule == "not_in") {
-            const std::string compared = rule == "in" ? asText(value) : ruleValueText(value);
-            if (listsOption(arg, compared) != (rule == "in"))
-                fail("The selected " + name + " is invalid.");
-        } else if (rule == "digits") {
-            const std::int64_t n = wholeParam(text, arg);
-            const std::string s = asText(value);
-            if (!allDigits(s) || static_cast<std::int64_t>(s.size()) != n)
-                field("must be " + arg + " digits.");
-        } else if (rule == "digits_between") {
-            const std::size_t comma = arg.find(',');
-            if (comma == std::string::npos)
-                throw FormatError("Rule " + text + " needs two bounds");
-            const std::int64_t low = wholeParam(text, arg.substr(0, comma));
-            const std::int64_t high = wholeParam(text, arg.substr(comma + 1));
-            const std::string s = asText(value);
-            const auto length = static_cast<std::int64_t>(s.size());
-            if (!allDigits(s) || length < low || length > high) {
-                field("must be between " + std::to_string(low) + " and " + std::to_string(high) + " digits.");
-            }
-        } else if (rule == "regex") {
-            if (!PatternCache::instance().contains(arg, asText(value)))
-                field("format is invalid.");
-        } else if (rule == "min" || rule == "max") {
-            const double x = numberParam(text, arg);
-            const bool isMin = rule == "min";
-            if (listMode && value.is_array()) {
-                const auto count = static_cast<double>(value.size());
-                if (isMin && count < x)
-                    field("must have at least " + arg + " items.");
-                if (!isMin && count > x)
-                    field("must not have more than " + arg + " items.");
-            } else if (numberMode) {
-                if (readNumber(value, number)) {
-                    if (isMin && number < x)
-                        field("must be at least " + arg + ".");
-                    if (!isMin && number > x)
-                        field("must not be greater than " + arg + ".");
-                }
-            } else if (value.is_string()) {
-                const auto length = static_cast<double>(utf16Length(value.get_ref<const std::string&>()));
-                if (isMin && length < x)
-                    field("must be at least " + arg + " characters.");
-                if (!isMin && length > x)
-                    field("must not be greater than " + arg + " characters.");
-            }
-        }
-        // Any other name ("required", "nullable", "sometimes") has no check of its own.
+        if (const auto* t = std::get_if<std::string>(&item); t && *t == text)
+            return true;
     }
+    return false;
+}
 
-    // Every number has a bound, written or not: beyond it sums and products lose their cents
-    // or become infinite, and beyond 2^53 an id no longer reads back as itself.
+// The messages of one field: its key and the name its messages call it by.
+struct FieldErrors {
+    const std::string& path;
+    const std::string& name;
+    const AddError& addError;
+    void fail(const std::string& message) const { addError(path, message); }
+    void field(const std::string& rest) const { fail("The " + name + " field " + rest); }
+};
+
+// One rule written as text ("min:3", "in:a,b") checked against a present value.
+void checkTextRule(const std::string& text, const Json& value, bool listMode, bool numberMode,
+                   const FieldErrors& errors) {
+    const std::size_t colon = text.find(':');
+    const std::string rule = text.substr(0, colon);
+    const std::string arg = colon == std::string::npos ? std::string() : text.substr(colon + 1);
+    double number = 0;
+
+    if (rule == "string") {
+        if (!value.is_string())
+            errors.field("must be a string.");
+    } else if (rule == "no_control") {
+        // A one-line text (a name, a code, a reason) holds no control character but the tab:
+        // a NUL cuts it short in C strings, and a line break or escape garbles every list,
+        // receipt and printer that shows it.
+        if (value.is_string()) {
+            const auto& s = value.get_ref<const std::string&>();
+            if (std::any_of(s.begin(), s.end(), [](char c) {
+                    const auto b = static_cast<unsigned char>(c);
+                    return (b < 0x20 && b != '\t') || b == 0x7f;
+                }))
+                errors.field("must not contain control characters.");
+        }
+    } else if (rule == "integer") {
+        if (!isWholeNumber(value))
+            errors.field("must be an integer.");
+    } else if (rule == "numeric") {
+        if (!readNumber(value, number))
+            errors.field("must be a number.");
+    } else if (rule == "boolean") {
+        if (!isBooleanValue(value))
+            errors.field("must be true or false.");
+    } else if (rule == "array") {
+        if (!value.is_array())
+            errors.field("must be an array.");
+    } else if (rule == "date") {
+        if (!parseDateOrNull(asText(value)))
+            errors.field("must be a valid date.");
+    } else if (rule == "email") {
+        if (!PatternCache::instance().contains(kEmailPattern, asText(value))) {
+            errors.field("must be a valid email address.");
+        }
+    } else if (rule == "in" || rule == "not_in") {
+        const std::string compared = rule == "in" ? asText(value) : ruleValueText(value);
+        if (listsOption(arg, compared) != (rule == "in"))
+            errors.fail("The selected " + errors.name + " is invalid.");
+    } else if (rule == "digits") {
+        const std::int64_t n = wholeParam(text, arg);
+        const std::string s = asText(value);
+        if (!allDigits(s) || static_cast<std::int64_t>(s.size()) != n)
+            errors.field("must be " + arg + " digits.");
+    } else if (rule == "digits_between") {
+        const std::size_t comma = arg.find(',');
+        if (comma == std::string::npos)
+            throw FormatError("Rule " + text + " needs two bounds");
+        const std::int64_t low = wholeParam(text, arg.substr(0, comma));
+        const std::int64_t high = wholeParam(text, arg.substr(comma + 1));
+        const std::string s = asText(value);
+        const auto length = static_cast<std::int64_t>(s.size());
+        if (!allDigits(s) || length < low || length > high) {
+            errors.field("must be between " + std::to_string(low) + " and " + std::to_string(high) +
+                         " digits.");
+        }
+    } else if (rule == "regex") {
+        if (!PatternCache::instance().contains(arg, asText(value)))
+            errors.field("format is invalid.");
+    } else if (rule == "min" || rule == "max") {
+        const double x = numberParam(text, arg);
+        const bool isMin = rule == "min";
+        if (listMode && value.is_array()) {
+            const auto count = static_cast<double>(value.size());
+            if (isMin && count < x)
+                errors.field("must have at least " + arg + " items.");
+            if (!isMin && count > x)
+                errors.field("must not have more than " + arg + " items.");
+        } else if (numberMode) {
+            if (readNumber(value, number)) {
+                if (isMin && number < x)
+                    errors.field("must be at least " + arg + ".");
+                if (!isMin && number > x)
+                    errors.field("must not be greater than " + arg + ".");
+            }
+        } else if (value.is_string()) {
+            const auto length = static_cast<double>(utf16Length(value.get_ref<const std::string&>()));
+            if (isMin && length < x)
+                errors.field("must be at least " + arg + " characters.");
+            if (!isMin && length > x)
+                errors.field("must not be greater than " + arg + " characters.");
+        }
+    }
+    // Any other name ("required", "nullable", "sometimes") has no check of its own.
+}
+
+// Every number has a bound, written or not: beyond it sums and products lose their cents
+// or become infinite, and beyond 2^53 an id no longer reads back as itself.
+void checkNumberBound(const std::string& path, const Json& value, const RuleList& rules, bool numberMode,
+                      const FieldErrors& errors) {
     double number = 0;
     if (!numberMode || value.is_array() || !readNumber(value, number))
         return;
-    if (has("integer") && namesRecord(path)) {
+    if (hasRule(rules, "integer") && namesRecord(path)) {
         // Whole numbers compared as such: 2^53 + 1 reads as 2^53 in a double.
         constexpr auto largest = static_cast<std::int64_t>(kLargestId);
         const auto id = wholeNumberOf(value);
         if (id ? *id > largest || *id < -largest : std::fabs(number) > kLargestId)
-            fail("The selected " + name + " is invalid.");
+            errors.fail("The selected " + errors.name + " is invalid.");
         return;
     }
     double writtenMax = kLargestAmount + 1, writtenMin = -kLargestAmount - 1;
@@ -457,9 +439,49 @@ void checkRules(const std::string& path, bool present, const Json& value, const 
             writtenMin = std::max(writtenMin, numberParam(*t, t->substr(4)));
     }
     if (number > kLargestAmount && writtenMax > kLargestAmount)
-        field("must not be greater than " + amountBoundText(kLargestAmount) + ".");
+        errors.field("must not be greater than " + amountBoundText(kLargestAmount) + ".");
     if (number < -kLargestAmount && writtenMin < -kLargestAmount)
-        field("must be at least " + amountBoundText(-kLargestAmount) + ".");
+        errors.field("must be at least " + amountBoundText(-kLargestAmount) + ".");
+}
+
+}  // namespace
+
+void checkRules(const std::string& path, bool present, const Json& value, const RuleList& rules,
+                const AddError& addError, bool wildcard) {
+    std::string name = path;
+    if (!wildcard) {
+        for (char& c : name) {
+            if (c == '_')
+                c = ' ';
+        }
+    }
+    if (hasRule(rules, "sometimes") && !present)
+        return;
+    // An empty list is no value, except where a text is asked for: a list is never a text, and a
+    // handler reading the key as one must never meet it.
+    const bool noValue = value.is_null() || (value.is_array() && value.empty() &&
+                                             !(hasRule(rules, "string") && !hasRule(rules, "required")));
+    if (noValue) {
+        if (hasRule(rules, "required"))
+            addError(path, "The " + name + " field is required.");
+        return;
+    }
+
+    const bool listMode = hasRule(rules, "array") || value.is_array();
+    const bool numberMode = hasRule(rules, "numeric") || hasRule(rules, "integer");
+    const FieldErrors errors{path, name, addError};
+
+    for (const auto& item : rules) {
+        if (const auto* fn = std::get_if<RuleFunction>(&item)) {
+            if (*fn) {
+                if (auto message = (*fn)(value))
+                    errors.fail(*message);
+            }
+            continue;
+        }
+        checkTextRule(std::get<std::string>(item), value, listMode, numberMode, errors);
+    }
+    checkNumberBound(path, value, rules, numberMode, errors);
 }
 
 std::string amountBoundText(double bound) {

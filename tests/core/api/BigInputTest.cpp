@@ -54,8 +54,6 @@ class BigInput : public mwtest::ShopFixture {
     }
 };
 
-}  // namespace
-
 TEST_F(BigInput, EachIsAnsweredAtOnce) {
     const std::string longText(50'001, 'a');
     struct Case {
@@ -95,8 +93,9 @@ TEST_F(BigInput, EachIsAnsweredAtOnce) {
         const Answer a = answer(c.method, c.path, c.body);
         EXPECT_EQ(a.status, c.status) << c.what << ": " << a.message;
         EXPECT_EQ(a.message, c.message) << c.what;
-        if (c.status == 200)
+        if (c.status == 200) {
             EXPECT_EQ(a.reply.is_object() ? a.reply["data"] : Json(), Json::array()) << c.what;
+        }
         // Generous for a loaded machine: before these bounds the slowest took minutes.
         EXPECT_LT(a.took, std::chrono::seconds(2) * mwtest::kSanitizedSlowdown) << c.what;
     }
@@ -120,3 +119,5 @@ TEST_F(BigInput, ARefusedBodyNamesTheFieldAndOnlyTheFirstFailuresAreKept) {
     EXPECT_EQ(wrong.reply.size(), 100u);
     EXPECT_EQ(wrong.reply["permissions.99"], Json::array({"The selected permissions.99 is invalid."}));
 }
+
+}  // namespace

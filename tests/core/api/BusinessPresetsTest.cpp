@@ -65,8 +65,6 @@ class SeedPreset : public ::testing::Test {
     std::int64_t otherTenant = 0;
 };
 
-}  // namespace
-
 TEST(BusinessPresets, TablesHoldTheirRowsInOrder) {
     ASSERT_EQ(mw::capabilities().size(), 16u);
     ASSERT_EQ(mw::unitDefinitions().size(), 47u);
@@ -372,3 +370,5 @@ TEST_F(SeedPreset, EachLanguageAddsTheWholeSetOnceWhateverTheLaterLanguage) {
         for (const char* form : name)
             EXPECT_TRUE(form && *form) << name[0];
 }
+
+}  // namespace

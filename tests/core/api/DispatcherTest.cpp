@@ -50,8 +50,6 @@ class EchoDispatcher : public mwtest::ApiFixture {
     std::unique_ptr<mw::ApiDispatcher> echoApi;
 };
 
-}  // namespace
-
 TEST_F(EchoDispatcher, MatchingIsExactAndFirstRouteWins) {
     EXPECT_EQ(echoApi->call("GET", "/roles/permissions")["route"], "permissions");
     EXPECT_EQ(echoApi->call("GET", "/items/7")["params"]["item"], "7");
@@ -236,3 +234,5 @@ TEST(RequestContextHelpers, FilledRouteIntAndTenantChecks) {
         EXPECT_EQ(e.message(), "No query results for model [App\\Models\\User] 99");
     }
 }
+
+}  // namespace

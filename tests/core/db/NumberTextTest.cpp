@@ -29,8 +29,9 @@ TEST_F(NumberText, ReadsPlainDecimalsWhateverTheLocale) {
     for (const Case& c : cases) {
         double out = -99;
         EXPECT_EQ(mw::readDecimal(c.text, out), c.value.has_value()) << c.text;
-        if (c.value)
+        if (c.value) {
             EXPECT_EQ(out, *c.value) << c.text;
+        }
     }
     // Stored and typed texts go through it: a customer balance of 12.50 stays 12.50.
     EXPECT_EQ(mw::toDouble(mw::Json(" 12.50 ")), 12.5);

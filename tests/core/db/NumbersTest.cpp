@@ -57,7 +57,6 @@ TEST(Numbers, ToIntAndToDouble) {
     };
     for (const auto& [v, expected] : doubles)
         EXPECT_DOUBLE_EQ(mw::toDouble(v), expected) << v.dump();
-    EXPECT_DOUBLE_EQ(mw::sumValues(Json::array({1, "2.5", "x", nullptr})), 3.5);
 }
 
 TEST(Numbers, ReplyNumbersReadNumbersAndTextsAlike) {

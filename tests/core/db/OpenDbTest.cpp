@@ -140,8 +140,6 @@ TEST(OpenDb, HelpersPlainTestQuoteAndShortLivedConnection) {
     EXPECT_FALSE(mw::isPlainSqliteFile((dir / "missing").string()));
     mwtest::writeFile(dir / "short", "SQLite format 3");  // ten to fifteen bytes: too short
     EXPECT_FALSE(mw::isPlainSqliteFile((dir / "short").string()));
-    EXPECT_EQ(mw::sqlQuote("it's"), "'it''s'");
-    EXPECT_EQ(mw::sqlQuote(""), "''");
 
     try {
         mw::openDbFile((dir / "database.sqlite").string(), kKey);

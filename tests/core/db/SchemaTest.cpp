@@ -679,8 +679,6 @@ TEST_F(SchemaTest, BaseTablesWithoutTenantsFailAndLeaveNothingBehind) {
     }
 }
 
-}  // namespace
-
 TEST_F(SchemaTest, SpeedIndexesAreAddedOnEveryOpen) {
     auto db = freshDb();
     db->execute("DROP INDEX \"ix_purchase_order_lines_order\"");
@@ -707,3 +705,5 @@ TEST_F(SchemaTest, SpeedIndexesAreAddedOnEveryOpen) {
                            {{"name", "ix_stock_batches_live"}},
                            {{"name", "ix_tax_classes_code"}}}));
 }
+
+}  // namespace

@@ -86,7 +86,7 @@ TEST(Times, DatesReadInTheWholeRangeOfFourDigitYears) {
         const std::time_t secs = std::chrono::floor<std::chrono::seconds>(t->time_since_epoch()).count();
         std::tm tm{};
         ASSERT_TRUE(localtime_r(&secs, &tm)) << local;
-        char back[32];
+        char back[96];  // room for any int in each field, so nothing is cut
         std::snprintf(back, sizeof back, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
                       tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
         EXPECT_EQ(std::string(back).substr(0, std::strlen(local)), local);

@@ -617,9 +617,10 @@ TEST_F(ReceiptPdfTest, AmountsStandAtOneRightEdgeAndLongNamesWrapWholeInEveryScr
         for (const auto& w : words)
             EXPECT_LE(w.xMax, mw::kReceiptPdfWidth - mw::kReceiptPdfMargin + 1) << w.text.toStdString();
         const QString all = mwtest::pdfText(pdf).simplified();
-        if (shop.language == std::string("en") || shop.language == std::string("es"))
+        if (shop.language == std::string("en") || shop.language == std::string("es")) {
             for (const char* text : {shop.name, shop.address, shop.item, shop.footer})
                 EXPECT_TRUE(all.contains(QString::fromUtf8(text))) << text;
+        }
     }
 }
 

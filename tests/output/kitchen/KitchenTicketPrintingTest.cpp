@@ -36,8 +36,6 @@ class KitchenTicketPrinting : public mwtest::TablesFixture {
     mwtest::FixedClock clock{"2026-03-01 18:30:00"};
 };
 
-}  // namespace
-
 TEST_F(KitchenTicketPrinting, TicketArrivesOnTheKitchenPrinterWithoutADrawerPulse) {
     mw::testing::LoopbackListener kitchen;
     mw::testing::LoopbackListener till;
@@ -49,7 +47,7 @@ TEST_F(KitchenTicketPrinting, TicketArrivesOnTheKitchenPrinterWithoutADrawerPuls
     const Json ticket = asOwner("POST", tabPath(tab, "/send"))["data"];
 
     auto arrived = kitchen.readOneConnection();
-    mw::printKitchenTicket(ticket, loadedKitchenPrinter());
+    mw::kitchenTicketPrintJob(ticket, loadedKitchenPrinter()).send();
     const mwtest::EscPosJob job = mwtest::decodeEscPos(arrived.get());
     ASSERT_TRUE(job.ok()) << job.error.toStdString();
     EXPECT_TRUE(job.only("drawer").empty());
@@ -67,7 +65,7 @@ TEST_F(KitchenTicketPrinting, WithoutAKitchenPrinterTheReceiptPrinterTakesTheTic
     const Json ticket = asOwner("POST", tabPath(tab, "/send"))["data"];
 
     auto arrived = till.readOneConnection();
-    mw::printKitchenTicket(ticket, loadedKitchenPrinter());
+    mw::kitchenTicketPrintJob(ticket, loadedKitchenPrinter()).send();
     const mwtest::EscPosJob job = mwtest::decodeEscPos(arrived.get());
     ASSERT_TRUE(job.ok()) << job.error.toStdString();
     EXPECT_TRUE(job.only("drawer").empty());
@@ -79,7 +77,7 @@ TEST_F(KitchenTicketPrinting, NoPrinterAtAllIsNamedInTheError) {
     const Json tab = openTab(Json{{"lines", Json::array({line("Fries", 1, 2)})}});
     const Json ticket = asOwner("POST", tabPath(tab, "/send"))["data"];
     try {
-        mw::printKitchenTicket(ticket, loadedKitchenPrinter());
+        mw::kitchenTicketPrintJob(ticket, loadedKitchenPrinter()).send();
         ADD_FAILURE() << "no error";
     } catch (const mw::PrintError& e) {
         EXPECT_EQ(e.message(), "No kitchen printer is set up. Choose one in Settings.");
@@ -106,3 +104,5 @@ TEST_F(KitchenTicketPrinting, InUrduTheTicketIsAPictureAndStillNoDrawerPulse) {
     EXPECT_TRUE(job.only("drawer").empty());
     EXPECT_EQ(job.only("cut").size(), 1u);
 }
+
+}  // namespace

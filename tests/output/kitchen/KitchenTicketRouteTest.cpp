@@ -17,8 +17,6 @@ class KitchenTicketRoute : public mwtest::TablesFixture {
     mwtest::ZoneGuard zone{"Asia/Karachi"};
 };
 
-}  // namespace
-
 TEST_F(KitchenTicketRoute, EachSendBuildsItsOwnTicket) {
     const Json table = makeTable("T4");
     Json burger = line("Burger", 2, "8.50", {{"note", "No onions"}});
@@ -73,3 +71,5 @@ TEST_F(KitchenTicketRoute, TakeawayWithoutLabelIsAnOrder) {
     EXPECT_TRUE(text.filter("Guests").isEmpty());
     EXPECT_FALSE(text.join('\n').contains("null"));
 }
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <optional>
 #include <variant>
 
 namespace {
@@ -83,8 +84,9 @@ TEST_F(PictureReencodingTest, SizesAndFormats) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.bytes.isEmpty());
-        const auto picked = mw::reencodePicture(c.bytes);
-        ASSERT_TRUE(picked.has_value());
+        const auto read = mw::readPicture(c.bytes);
+        const auto* picked = std::get_if<mw::PickedPicture>(&read);
+        ASSERT_NE(picked, nullptr);
         EXPECT_EQ(picked->mime, c.mime);
         const QImage back = decoded(picked->bytes);
         EXPECT_EQ(back.size(), c.size);
@@ -99,18 +101,25 @@ TEST_F(PictureReencodingTest, WebpIsReadByItsContent) {
     if (!QImageReader::supportedImageFormats().contains("webp"))
         GTEST_SKIP() << "no WebP plugin (qt6-image-formats-plugins)";
     const QByteArray webp = encoded(filled(640, 480, Qt::magenta), "WEBP");
-    const auto picked = mw::reencodePicture(webp);
-    ASSERT_TRUE(picked.has_value());
+    const auto read = mw::readPicture(webp);
+    const auto* picked = std::get_if<mw::PickedPicture>(&read);
+    ASSERT_NE(picked, nullptr);
     EXPECT_EQ(decoded(picked->bytes).size(), QSize(320, 240));
 }
 
 TEST_F(PictureReencodingTest, RefusesTextHugeFilesAndPicturesTooLargeToDecode) {
-    EXPECT_FALSE(mw::reencodePicture("just some text, saved as picture.png").has_value());
-    EXPECT_FALSE(mw::reencodePicture(QByteArray()).has_value());
+    const auto refusal = [](const QByteArray& bytes) {
+        const auto read = mw::readPicture(bytes);
+        return std::holds_alternative<mw::PictureRefusal>(read)
+                   ? std::optional(std::get<mw::PictureRefusal>(read))
+                   : std::nullopt;
+    };
+    EXPECT_EQ(refusal("just some text, saved as picture.png"), mw::PictureRefusal::NotAPicture);
+    EXPECT_EQ(refusal(QByteArray()), mw::PictureRefusal::NotAPicture);
     QByteArray big = encoded(filled(10, 10, Qt::red), "PNG");
     big.append(QByteArray(mw::maxPictureFileBytes, '\0'));
-    EXPECT_FALSE(mw::reencodePicture(big).has_value());
-    EXPECT_FALSE(mw::reencodePicture(pngHeaderOnly(60000, 60000)).has_value());
+    EXPECT_EQ(refusal(big), mw::PictureRefusal::TooLarge);
+    EXPECT_EQ(refusal(pngHeaderOnly(60000, 60000)), mw::PictureRefusal::NotAPicture);
 }
 
 TEST_F(PictureReencodingTest, RefusalsSayWhatIsWrong) {
@@ -147,8 +156,8 @@ TEST_F(PictureReencodingTest, RefusalsSayWhatIsWrong) {
     }
     // The whole JPEG, and one with bytes after its end (as some cameras write), are read.
     EXPECT_FALSE(mw::isCutShortJpeg(jpeg));
-    EXPECT_TRUE(mw::reencodePicture(jpeg).has_value());
-    EXPECT_TRUE(mw::reencodePicture(jpeg + QByteArray(100, 'x')).has_value());
+    EXPECT_TRUE(std::holds_alternative<mw::PickedPicture>(mw::readPicture(jpeg)));
+    EXPECT_TRUE(std::holds_alternative<mw::PickedPicture>(mw::readPicture(jpeg + QByteArray(100, 'x'))));
     // The cut half decodes as a picture with grey rows: the check is what refuses it.
     EXPECT_FALSE(QImage::fromData(jpeg.left(jpeg.size() / 2)).isNull());
 }

@@ -58,8 +58,6 @@ class Spooler : public ::testing::Test {
     std::unique_ptr<PrivateCupsServer> server_;
 };
 
-}  // namespace
-
 TEST_F(Spooler, ReceiptJobReachesThePrinterUnchangedAsShopReceipt) {
     LoopbackListener printer;
     auto received = printer.readOneConnection();
@@ -154,3 +152,5 @@ TEST(SpoolerPartWay, AJobCutOffPartWaySaysHowFarItGotAndIsCancelled) {
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(server.waitForJobEnd("Counter", jobs[0].id, 10000), kJobCancelled);
 }
+
+}  // namespace

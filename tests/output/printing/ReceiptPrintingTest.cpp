@@ -90,13 +90,13 @@ TEST(ReceiptJob, DamagedReceiptDataIsRefusedBeforeAnythingIsSent) {
     RecordedPrints prints;
     Json data = mwtest::saleReceiptData();
     data["lines"] = "not a list";
-    EXPECT_THROW(mw::printReceipt(data, networkPrinter(), std::nullopt), std::runtime_error);
+    EXPECT_THROW(mw::receiptPrintJob(data, networkPrinter(), std::nullopt).send(), std::runtime_error);
     EXPECT_TRUE(prints.target->jobs.empty());
 }
 
 TEST(ReceiptJob, PrintReceiptSendsOneJobAndNamesAMissingPrinter) {
     RecordedPrints prints;
-    mw::printReceipt(mwtest::saleReceiptData(), networkPrinter(), std::nullopt);
+    mw::receiptPrintJob(mwtest::saleReceiptData(), networkPrinter(), std::nullopt).send();
     ASSERT_EQ(prints.target->jobs.size(), 1u);
     EXPECT_EQ(prints.target->jobs[0],
               mw::receiptJob(mwtest::saleReceiptData(), networkPrinter(), std::nullopt));
@@ -105,7 +105,7 @@ TEST(ReceiptJob, PrintReceiptSendsOneJobAndNamesAMissingPrinter) {
         mw::PrinterSettings unnamed;
         unnamed.type = type;  // a printer type without its name or host prints nowhere
         try {
-            mw::printReceipt(mwtest::saleReceiptData(), unnamed, std::nullopt);
+            mw::receiptPrintJob(mwtest::saleReceiptData(), unnamed, std::nullopt).send();
             ADD_FAILURE() << type << ": no error";
         } catch (const mw::PrintError& e) {
             EXPECT_EQ(e.message(), "No receipt printer is set up. Choose one in Settings.");
@@ -139,12 +139,12 @@ TEST(TestPage, LinesAndJobOfAnEightyMillimetrePrinterInModeAuto) {
 TEST(TestPage, NeedsAPrinter) {
     RecordedPrints prints;
     try {
-        mw::printTestPage(mw::PrinterSettings::defaults(), "Test print");
+        mw::testPagePrintJob(mw::PrinterSettings::defaults(), "Test print").send();
         ADD_FAILURE() << "no error";
     } catch (const mw::PrintError& e) {
         EXPECT_EQ(e.message(), "Choose a printer first.");
     }
-    mw::printTestPage(networkPrinter(), "Test print");
+    mw::testPagePrintJob(networkPrinter(), "Test print").send();
     EXPECT_EQ(prints.target->jobs.size(), 1u);
 }
 

@@ -27,7 +27,7 @@ class SaleReceiptPrinting : public mwtest::SalesFixture {
         settings.port = printer.port();
         settings.drawer = true;
         auto arrived = printer.readOneConnection();
-        mw::printReceipt(receipt, settings, std::nullopt);
+        mw::receiptPrintJob(receipt, settings, std::nullopt).send();
         return mwtest::decodeEscPos(arrived.get());
     }
 
@@ -38,8 +38,6 @@ class SaleReceiptPrinting : public mwtest::SalesFixture {
     }
     std::int64_t tea = 0;
 };
-
-}  // namespace
 
 TEST_F(SaleReceiptPrinting, CashSaleArrivesWithItsLinesAndOpensTheDrawer) {
     const Json receipt = receiptOfSale(Json::array({cash(10)}));
@@ -59,3 +57,5 @@ TEST_F(SaleReceiptPrinting, CardSaleLeavesTheDrawerShut) {
     EXPECT_TRUE(job.only("drawer").empty());
     EXPECT_TRUE(job.lines.join('\n').contains("Green tea"));
 }
+
+}  // namespace

@@ -79,8 +79,6 @@ class PrinterJob : public ::testing::Test {
     static void SetUpTestSuite() { mwtest::guiApp(); }
 };
 
-}  // namespace
-
 TEST_F(PrinterJob, TextOrPictureByDirectionModeAndCharacters) {
     const auto english = receiptOf({ReceiptLine::centered("Corner Shop"), ReceiptLine::pair("Tea", "$1.00")});
     const auto spanish = receiptOf({ReceiptLine::pair("Señor Núñez"), ReceiptLine::pair("Total", "€1,00")});
@@ -134,8 +132,9 @@ TEST_F(PrinterJob, LongShopInEveryLanguagePrintsWithoutAQuestionMarkAtBothPapers
                 SCOPED_TRACE(std::string(shop.language) + " " + std::to_string(paper) + " " + mode);
                 const auto job = read(mw::renderForPrinter(doc, printer(paper, mode), script));
                 ASSERT_EQ(job.pictures.size(), latin ? 0u : 1u);
-                if (!latin)
+                if (!latin) {
                     EXPECT_EQ(job.pictures[0].width(), mw::paperDots(paper));
+                }
                 for (const QString& line : job.lines)
                     EXPECT_FALSE(line.contains('?')) << line.toStdString();
                 EXPECT_EQ(job.lines.isEmpty(), !latin);
@@ -342,3 +341,5 @@ TEST_F(PrinterJob, LongTextsWrapInAPictureAndRulesAreDashed) {
         for (int y = 0; y < rule.height(); ++y)
             EXPECT_EQ(rule.isBlack(x, y), (y == 11 || y == 12) && x % 12 < 7) << x << "," << y;
 }
+
+}  // namespace

@@ -75,8 +75,6 @@ class ScriptReceipts : public ::testing::Test {
     void TearDown() override { mw::applyUiLanguage("en"); }
 };
 
-}  // namespace
-
 TEST_F(ScriptReceipts, FontAndDirectionFollowTheInterfaceLanguage) {
     const QStringList all{"Noto Naskh Arabic", "Noto Sans Devanagari", "Noto Sans Bengali"};
     struct Case {
@@ -147,3 +145,5 @@ TEST_F(ScriptReceipts, EachScriptPrintsAsAPictureInItsOwnFont) {
         EXPECT_NEAR(left + right, pic.width(), 12) << s.code;
     }
 }
+
+}  // namespace

@@ -62,7 +62,7 @@ inline constexpr const char* kHardSupplier = "Faisalabad Premium Yarn & Cotton T
 
 struct ScreenShopOptions {
     bool commaDecimal = commaShopRun() || hardCommaRow();
-    QStringList modules;      // shop modules switched on ("tables", "serials", "quick_tiles", ...)
+    QStringList modules{};    // shop modules switched on ("tables", "serials", "quick_tiles", ...)
     bool seedCatalog = true;  // false: users and settings only, no products or customers
     // Keys the database as the program does. Off by default: a keyed open derives its key anew
     // (about half a second with this machine's OpenSSL), and a screen shows the same shop either way.
@@ -86,9 +86,9 @@ struct SeededShop {
 struct ProductSeed {
     std::string name;
     double price = 1;
-    std::string category;  // made when the shop has none of that name
-    std::string barcode;
-    std::string sku;
+    std::string category{};  // made when the shop has none of that name
+    std::string barcode{};
+    std::string sku{};
     double stock = 0;  // on hand in the owner's branch
     double cost = 0;
 };

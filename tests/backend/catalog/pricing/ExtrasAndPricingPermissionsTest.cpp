@@ -12,8 +12,6 @@ namespace {
 
 class ExtrasAndPricingPermissions : public mwtest::PricingFixture {};
 
-}  // namespace
-
 TEST_F(ExtrasAndPricingPermissions, RoutesFollowTheirPermission) {
     // One column per role below, in order: "Y" may call the route, "-" gets 403.
     const std::vector<Json> roles = {
@@ -90,3 +88,5 @@ TEST_F(ExtrasAndPricingPermissions, RoutesFollowTheirPermission) {
     for (const auto& r : routes)
         EXPECT_EQ(refusal(r.method, r.path).status, 401) << r.method << " " << r.path;
 }
+
+}  // namespace

@@ -31,8 +31,6 @@ class ModifierGroups : public mwtest::PricingFixture {
     }
 };
 
-}  // namespace
-
 TEST_F(ModifierGroups, StoreAnswersTheGroupForm) {
     const Json g = create("  Size ", options({{" Small ", 0}, {"Large", "1.5"}, {"Huge", nullptr}}),
                           Json{{"required", "1"}, {"max_choices", 2}});
@@ -210,3 +208,5 @@ TEST_F(ModifierGroups, RefusalsWriteNothing) {
               (Json{{std::to_string(pizza.product), Json::array({sid})}}));
     EXPECT_EQ(asOwner("GET", "/modifier-groups")["data"], Json::array({size}));
 }
+
+}  // namespace

@@ -49,8 +49,6 @@ class SerialNumbers : public mwtest::PricingFixture {
     std::int64_t customer = 0, sale = 0;
 };
 
-}  // namespace
-
 TEST_F(ProductExtras, MergeKeyByKey) {
     // The first save makes the row; the index lists it under the product id as text.
     EXPECT_EQ(put(Json{{"track_serial", true}, {"warranty_months", 24}, {"vendor_id", vendor}}),
@@ -191,3 +189,5 @@ TEST_F(SerialNumbers, SerialsNoSaleOfTheShopHoldsAreNotFound) {
     EXPECT_EQ(db->scalar("SELECT status FROM serial_numbers"), "sold");
     EXPECT_EQ(count("SELECT COUNT(*) FROM audit_logs WHERE action = 'serial.returned'"), 0);
 }
+
+}  // namespace

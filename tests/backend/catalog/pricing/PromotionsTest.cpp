@@ -19,8 +19,6 @@ class Promotions : public mwtest::PricingFixture {
     std::int64_t rows() { return count("SELECT COUNT(*) FROM promotions"); }
 };
 
-}  // namespace
-
 TEST_F(Promotions, EachKindAndScopeIsStoredInItsOwnShape) {
     const auto kettle = item("Kettle");
     const auto drinks = db->insert("categories", Json{{"tenant_id", tenant}, {"name", "Drinks"}});
@@ -226,3 +224,5 @@ TEST(PromotionDateInput, GivesTheDateAsWritten) {
         }
     }
 }
+
+}  // namespace

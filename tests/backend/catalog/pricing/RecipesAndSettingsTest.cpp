@@ -41,8 +41,6 @@ class RecipeProductSettings : public mwtest::PricingFixture {
     Item kettle{};
 };
 
-}  // namespace
-
 TEST_F(Recipes, LinesAreMergedPerIngredientAndListedByProduct) {
     const auto latte = item("Latte");
     const auto milk = item("Milk");
@@ -210,3 +208,5 @@ TEST_F(RecipeProductSettings, UserWithoutABranchGetsAClearRefusal) {
     EXPECT_EQ(call("PUT", path, Json{{"tax_class", ""}, {"wholesale_price", 3}}, token)["message"], "Saved.");
     EXPECT_EQ(count("SELECT COUNT(*) FROM stock_levels"), 0);
 }
+
+}  // namespace

@@ -15,8 +15,6 @@ class TaxRates : public mwtest::PricingFixture {
     }
 };
 
-}  // namespace
-
 TEST(TaxCodes, AreMadeFromTheName) {
     const struct {
         const char* name;
@@ -138,3 +136,5 @@ TEST_F(TaxRates, RefusalsWriteNothing) {
     EXPECT_EQ(db->scalar("SELECT name FROM tax_classes WHERE id = ?", Json::array({theirs})), "VAT");
     EXPECT_EQ(count("SELECT COUNT(*) FROM audit_logs WHERE action LIKE 'tax_class%'"), 0);
 }
+
+}  // namespace

@@ -45,8 +45,6 @@ class Vendors : public mwtest::PricingFixture {
     int invoices_ = 0;
 };
 
-}  // namespace
-
 TEST_F(Vendors, NamesAreUniqueAmongLiveVendorsWhateverTheCase) {
     const Json acme =
         create(Json{{"name", "ACME"}, {"country", "DE"}, {"website", "acme.example"}, {"notes", "n"}});
@@ -233,3 +231,5 @@ TEST_F(Vendors, ReportDaysAreTheShopsLocalDays) {
     sale("2025-04-01 19:00:00", Json::array({Json::array({loose.variant, 1, 5000})}));
     EXPECT_EQ(report()["total"], 1103.0);
 }
+
+}  // namespace

@@ -240,9 +240,9 @@ TEST_F(KeptSums, ANewSaleCountsAtTheNextRead) {
 }
 
 TEST_F(KeptSums, RebuildingTellsWhetherTheKeptSumsAgreed) {
-    kept::bringUpToDate(*db);
+    EXPECT_TRUE(kept::answersAllTime(*db));
     sale({.at = "2025-01-05 12:00:00", .lines = {{variants[3], 1.5, 4.35}}, .payments = {{"cash", 4.35}}});
-    kept::bringUpToDate(*db);  // folded in one by one: the same sums as built afresh
+    EXPECT_TRUE(kept::answersAllTime(*db));  // folded in one by one: the same sums as built afresh
     kept::Check check = kept::rebuildAndCompare(*db);
     EXPECT_FALSE(check.wasMarked);
     EXPECT_EQ(check.differing, 0) << check.firstDifference;
@@ -297,7 +297,7 @@ TEST_F(KeptSums, BuiltAsideOnAWorkersConnection) {
     EXPECT_EQ(told.back(), 1.0);
     EXPECT_EQ(db->scalar("SELECT sale_id FROM kept_sums_queue"), addedMeanwhile);
     EXPECT_FALSE(kept::needsBuilding(*db));
-    kept::bringUpToDate(*db);  // folds the queued sale in
+    ASSERT_TRUE(kept::answersAllTime(*db));  // folds the queued sale in
     const kept::Check check = kept::rebuildAndCompare(*db);
     EXPECT_FALSE(check.wasMarked);
     EXPECT_EQ(check.differing, 0) << check.firstDifference;
@@ -314,7 +314,7 @@ TEST_F(KeptSums, BuiltAsideOnAWorkersConnection) {
                 "UPDATE sales SET grand_total = grand_total + 1 WHERE id = (SELECT MIN(id) FROM sales)");
     }));
     EXPECT_TRUE(kept::needsBuilding(*db));
-    kept::bringUpToDate(*db);
+    ASSERT_TRUE(kept::answersAllTime(*db));
     expectKeptAnswersAsTheScan();
 }
 
@@ -446,7 +446,7 @@ TEST_F(KeptSumsAtTheTill, SumsOfTheFormerLayoutAreBuiltAfresh) {
     openTill(owner);
     const std::int64_t tea = stocked("Tea", 2.5);
     call("POST", "/sales", Json{{"lines", {line(tea, 3)}}, {"payments", {cash(7.5)}}}, owner);
-    kept::bringUpToDate(*db);
+    EXPECT_TRUE(kept::answersAllTime(*db));
     const auto keptRows = [&] { return db->scalar("SELECT COUNT(*) FROM kept_sums").get<std::int64_t>(); };
     const std::int64_t rows = keptRows();
     db->transaction([&] {

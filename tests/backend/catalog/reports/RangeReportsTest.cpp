@@ -303,8 +303,9 @@ TEST_F(RangeReports, RangesReachEveryDayOfTheCalendarInEveryZone) {
             // Every sale of the fixture and the pen of the year 2300, nothing more.
             EXPECT_EQ(whole["data"], report(name, "?from=2025-03-01&to=2300-01-01")["data"])
                 << name << zoneName;
-            if (std::string(name) != "pnl" && std::string(name) != "vendors")
+            if (std::string(name) != "pnl" && std::string(name) != "vendors") {
                 EXPECT_EQ(whole["to"], lastInstant) << name << zoneName;
+            }
         }
         const Json till2300 = report("payments", "?from=2300-01-01&to=2300-01-01")["data"];
         EXPECT_EQ(till2300, (Json::array({Json{{"method", "cash"}, {"payments", 1}, {"total", 7.0}}})))

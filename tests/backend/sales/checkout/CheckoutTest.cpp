@@ -18,6 +18,33 @@ class Checkout : public mwtest::SalesFixture {
     }
     Json sale(const Json& body) { return asOwner("POST", "/sales", body)["data"]; }
     Json preview(const Json& body) { return asOwner("POST", "/sales/preview", body)["data"]; }
+
+    // A default tax of 8 %, a service charge of 12.5 %, cash rounded to 0.05 and the tax classes
+    // STD (10 %) and RED (5 %).
+    void pricedShop() {
+        db->execute("UPDATE tenants SET default_tax_rate = 8 WHERE id = ?", Json::array({tenant}));
+        setting("sales.service_percent", "12,5");
+        setting("sales.cash_rounding", "0.05");
+        for (const auto& [code, rate] : {std::pair{"STD", 10}, std::pair{"RED", 5}})
+            db->insert("tax_classes",
+                       Json{{"tenant_id", tenant}, {"code", code}, {"name", code}, {"rate", rate}});
+    }
+    // 10 % off the category, and buy two get one of the juice.
+    void foodWeekAndJuiceDeal(std::int64_t food, std::int64_t juice) {
+        db->insert("promotions", Json{{"tenant_id", tenant},
+                                      {"name", "Food week"},
+                                      {"kind", "percent"},
+                                      {"value", 10},
+                                      {"scope", "category"},
+                                      {"category_id", food}});
+        db->insert("promotions", Json{{"tenant_id", tenant},
+                                      {"name", "Juice deal"},
+                                      {"kind", "buy_x_get_y"},
+                                      {"buy_qty", 2},
+                                      {"get_qty", 1},
+                                      {"scope", "product"},
+                                      {"product_id", productOf(juice)}});
+    }
 };
 
 // A dine-in order with an option, a promotion of each kind, two tax classes and the default
@@ -31,12 +58,7 @@ class Checkout : public mwtest::SalesFixture {
 //   tax x (1 - 2 / 29.6): 1.50, 0.28, 0.56; totals 16.51, 5.88, 7.55 = 29.94
 //   service 12.5 % of (36.50 - 8.90) = 3.45 -> 33.39; cash step 0.05 -> due 33.40, rounding 0.01
 TEST_F(Checkout, HandWorkedDineInSaleMatchesInThePreviewTheRowsAndTheReply) {
-    db->execute("UPDATE tenants SET default_tax_rate = 8 WHERE id = ?", Json::array({tenant}));
-    setting("sales.service_percent", "12,5");
-    setting("sales.cash_rounding", "0.05");
-    for (const auto& [code, rate] : {std::pair{"STD", 10}, std::pair{"RED", 5}})
-        db->insert("tax_classes",
-                   Json{{"tenant_id", tenant}, {"code", code}, {"name", code}, {"rate", rate}});
+    pricedShop();
     db->insert("tax_classes", Json{{"tenant_id", otherTenant}, {"code", "ZERO"}, {"name", "Z"}, {"rate", 0}});
     const auto food = db->insert("categories", Json{{"tenant_id", tenant}, {"name", "Food"}});
     const auto burger = stocked("Burger", 8, Json{{"tax_class", "STD"}, {"category_id", food}});
@@ -46,19 +68,7 @@ TEST_F(Checkout, HandWorkedDineInSaleMatchesInThePreviewTheRowsAndTheReply) {
     const auto group = db->insert("modifier_groups", Json{{"tenant_id", tenant}, {"name", "Extras"}});
     const auto cheese =
         db->insert("modifier_options", Json{{"group_id", group}, {"name", "Cheese"}, {"price_delta", 1.5}});
-    db->insert("promotions", Json{{"tenant_id", tenant},
-                                  {"name", "Food week"},
-                                  {"kind", "percent"},
-                                  {"value", 10},
-                                  {"scope", "category"},
-                                  {"category_id", food}});
-    db->insert("promotions", Json{{"tenant_id", tenant},
-                                  {"name", "Juice deal"},
-                                  {"kind", "buy_x_get_y"},
-                                  {"buy_qty", 2},
-                                  {"get_qty", 1},
-                                  {"scope", "product"},
-                                  {"product_id", productOf(juice)}});
+    foodWeekAndJuiceDeal(food, juice);
     db->insert("promotions",
                Json{{"tenant_id", tenant}, {"name", "Half off"}, {"kind", "fixed"}, {"value", 0.5}});
     db->insert("promotions", Json{{"tenant_id", tenant},
@@ -365,4 +375,98 @@ TEST_F(Checkout, SalesAtOnceOnTwoConnectionsNeverShareAnInvoiceNumber) {
     }
     EXPECT_EQ(all, expected);
     EXPECT_EQ(numbers[0].size() + numbers[1].size(), expected.size());
+}
+
+// The preview prices a cart exactly as the sale does: a table of carts, each previewed, then sold
+// for what the preview asked, the stored sale carrying the preview's figures. The figures are the
+// ones the preview gave while it still priced inside a write transaction that it rolled back.
+TEST_F(Checkout, APreviewPricesEachCartAsTheSaleThenStores) {
+    pricedShop();
+    const auto food = db->insert("categories", Json{{"tenant_id", tenant}, {"name", "Food"}});
+    const auto ten = stocked("Ten", 10);
+    const auto burger = stocked("Burger", 8, Json{{"tax_class", "STD"}, {"category_id", food}});
+    const auto juice = stocked("Juice", 3, Json{{"tax_class", "RED"}});
+    const auto cake = stocked("Cake", 4.25, Json{{"tax_class", "RED"}});
+    foodWeekAndJuiceDeal(food, juice);
+    db->insert("promotions", Json{{"tenant_id", tenant},
+                                  {"name", "Cake off"},
+                                  {"kind", "fixed"},
+                                  {"value", 0.5},
+                                  {"scope", "product"},
+                                  {"product_id", productOf(cake)}});
+
+    struct Case {
+        const char* what;
+        Json body;  // without payments: the sale pays by cash when the body says cash, else by card
+        Json figures;
+    };
+    const Case
+        cases
+            [] =
+                {
+                    {"discounts",
+                     Json{{"lines", {line(ten, 1, Json{{"discount_amount", 1}}), line(ten, 2)}},
+                          {"discount_total", 5}},
+                     Json::parse(
+                         R"({"subtotal":30.0,"discount":6.0,"promotions":0.0,"tax":1.92,"service_charge":0.0,"total":25.92,"rounding":0.0,"due":25.92,"cash_rounding":0.05,"needs_approval":false,"lines":[{"unit_price":10.0,"discount":2.55,"tax":0.6,"total":8.05},{"unit_price":10.0,"discount":3.45,"tax":1.32,"total":17.87}]})")},
+                    {"promotions", Json{{"lines", {line(burger, 2), line(juice, 3), line(cake, 2)}}},
+                     Json::parse(
+                         R"({"subtotal":33.5,"discount":5.6,"promotions":5.6,"tax":2.12,"service_charge":0.0,"total":30.02,"rounding":0.0,"due":30.02,"cash_rounding":0.05,"needs_approval":false,"lines":[{"unit_price":8.0,"discount":1.6,"tax":1.44,"total":15.84},{"unit_price":3.0,"discount":3.0,"tax":0.3,"total":6.3},{"unit_price":4.25,"discount":1.0,"tax":0.38,"total":7.88}]})")},
+                    {"tax",
+                     Json{{"lines", {line(ten, 1), line(burger, 1), line(juice, 1)}},
+                          {"discount_total", 1.5}},
+                     Json::parse(
+                         R"({"subtotal":21.0,"discount":2.3,"promotions":0.8,"tax":1.55,"service_charge":0.0,"total":20.25,"rounding":0.0,"due":20.25,"cash_rounding":0.05,"needs_approval":false,"lines":[{"unit_price":10.0,"discount":0.74,"tax":0.74,"total":10.0},{"unit_price":8.0,"discount":1.34,"tax":0.67,"total":7.33},{"unit_price":3.0,"discount":0.22,"tax":0.14,"total":2.92}]})")},
+                    {"rounding", Json{{"lines", {line(cake, 1), line(juice, 1)}}, {"cash", true}},
+                     Json::parse(
+                         R"({"subtotal":7.25,"discount":0.5,"promotions":0.5,"tax":0.34,"service_charge":0.0,"total":7.09,"rounding":0.01,"due":7.1,"cash_rounding":0.05,"needs_approval":false,"lines":[{"unit_price":4.25,"discount":0.5,"tax":0.19,"total":3.94},{"unit_price":3.0,"discount":0.0,"tax":0.15,"total":3.15}]})")},
+                    {"service charge", Json{{"order_type", "dine_in"}, {"lines", {line(burger, 1), line(juice, 2)}}}, Json::parse(R"({"subtotal":14.0,"discount":0.8,"promotions":0.8,"tax":1.02,"service_charge":1.65,"total":15.87,"rounding":0.0,"due":15.87,"cash_rounding":0.05,"needs_approval":false,"lines":[{"unit_price":8.0,"discount":0.8,"tax":0.72,"total":7.92},{"unit_price":3.0,"discount":0.0,"tax":0.3,"total":6.3}]})")},
+                    {"all at once",
+                     Json{{"order_type", "dine_in"},
+                          {"cash", true},
+                          {"discount_total", 2},
+                          {"lines",
+                           {line(burger, 3, Json{{"discount_amount", 0.7}}), line(juice, 4), line(cake, 3),
+                            line(ten, 0.333)}}},
+                     Json::parse(
+                         R"({"subtotal":52.08,"discount":9.6,"promotions":6.9,"tax":3.22,"service_charge":5.31,"total":51.01,"rounding":-0.01,"due":51.0,"cash_rounding":0.05,"needs_approval":false,"lines":[{"unit_price":8.0,"discount":4.04,"tax":2.0,"total":21.96},{"unit_price":3.0,"discount":3.4,"tax":0.43,"total":9.03},{"unit_price":4.25,"discount":2.01,"tax":0.53,"total":11.27},{"unit_price":10.0,"discount":0.15,"tax":0.26,"total":3.44}]})")},
+                };
+    for (const Case& c : cases) {
+        const Json p = preview(c.body);
+        Json figures = p;
+        for (std::size_t i = 0; i < figures["lines"].size(); ++i) {
+            EXPECT_EQ(figures["lines"][i]["variant_id"], c.body["lines"][i]["product_variant_id"]) << c.what;
+            figures["lines"][i].erase("variant_id");
+        }
+        EXPECT_EQ(figures, c.figures) << c.what;
+        Json body = c.body;
+        const bool byCash = body.value("cash", false);
+        body.erase("cash");
+        body["payments"] = {byCash ? cash(1000) : card(p["due"].get<double>())};
+        const Json row = db->find("sales", sale(body)["id"]);
+        EXPECT_EQ(mw::toDouble(row["subtotal"]), p["subtotal"]) << c.what;
+        EXPECT_EQ(mw::toDouble(row["discount_total"]), p["discount"]) << c.what;
+        EXPECT_EQ(mw::toDouble(row["tax_total"]), p["tax"]) << c.what;
+        EXPECT_EQ(mw::toDouble(row["service_charge"]), p["service_charge"]) << c.what;
+        EXPECT_EQ(mw::toDouble(row["grand_total"]), p["total"]) << c.what;
+        EXPECT_EQ(mw::toDouble(row["rounding"]), p["rounding"]) << c.what;
+    }
+}
+
+// A preview only reads: while another connection holds the write lock (a sale being stored in
+// another window), it answers at once, with the committed prices and not the other's uncommitted ones.
+TEST_F(Checkout, APreviewAnswersBesideAnotherConnectionsOpenWrite) {
+    const auto v = stocked("Thing", 10);
+    const Json body{{"lines", {line(v, 2)}}};
+    const Json before = preview(body);
+    auto secondDb = mw::openShopDb(mw::databasePathOf(dir.str()), "");
+    secondDb->execute("BEGIN IMMEDIATE");
+    secondDb->execute("UPDATE product_variants SET sale_price = 99 WHERE id = ?", Json::array({v}));
+    db->execute("PRAGMA busy_timeout = 0");  // waiting for the lock would show as "database is locked"
+    Json during;
+    EXPECT_NO_THROW(during = preview(body));
+    EXPECT_EQ(during, before);
+    EXPECT_EQ(during["total"], 20.0);
+    secondDb->execute("ROLLBACK");
+    db->execute("PRAGMA busy_timeout = 5000");
 }

@@ -2,7 +2,7 @@
 #include "backend/sales/pricing/CashRounding.h"
 #include "support/CommaLocale.h"
 
-#include "backend/sales/pricing/SaleTotals.h"
+#include "backend/sales/pricing/SalePricing.h"
 #include "core/values/Numbers.h"
 
 #include <gtest/gtest.h>

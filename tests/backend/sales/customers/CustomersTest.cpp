@@ -34,8 +34,6 @@ class Customers : public mwtest::ShopFixture {
     int invoices = 0;
 };
 
-}  // namespace
-
 TEST_F(Customers, StoreAnswersWhatWasSent) {
     const Json bare = create(Json{{"name", "Ann"}});
     EXPECT_EQ(bare, (Json{{"id", bare["id"]},
@@ -240,3 +238,5 @@ TEST_F(Customers, CashPaidOnTheAccountReachesTheOpenTillsExpectedCash) {
             {"type", "in"}, {"amount", 20.25}, {"reason", "Account payment Ann"}, {"user_id", ownerId}}})));
     EXPECT_EQ(db->scalar("SELECT credit_balance FROM customers"), 60.75);
 }
+
+}  // namespace

@@ -30,8 +30,6 @@ bool tenDigits(const Json& code) {
     return s.size() == 10 && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
-}  // namespace
-
 TEST_F(GiftCards, CashForACardGoesIntoTheSellersOpenTill) {
     const auto till = openTill(ownerId);
     const Json card = issue(Json{{"amount", "25"}, {"note", "Birthday"}});
@@ -185,3 +183,5 @@ TEST_F(GiftCards, ListShowsTheLatest200AndWhatActiveCardsStillHold) {
     // 200 listed, of which 20 switched off: 180 x 1.10; the three oldest are past the list.
     EXPECT_EQ(reply["outstanding"], 198.0);
 }
+
+}  // namespace

@@ -8,8 +8,6 @@ namespace {
 
 class DiningTables : public mwtest::TablesFixture {};
 
-}  // namespace
-
 TEST_F(DiningTables, CreateListAndChange) {
     const Json t1 = makeTable("  T1 ");
     EXPECT_EQ(t1, (Json{{"id", t1["id"]},
@@ -107,3 +105,5 @@ TEST_F(DiningTables, ATableWithABillShowsItAndCannotBeDeleted) {
     asOwner("DELETE", tabPath(tab));
     EXPECT_EQ(asOwner("DELETE", path)["message"], "Table deleted.");
 }
+
+}  // namespace

@@ -13,8 +13,6 @@ class OpenTabs : public mwtest::TablesFixture {
     mwtest::FixedClock clock{"2026-03-01 18:30:00"};
 };
 
-}  // namespace
-
 TEST_F(OpenTabs, OpeningPicksTheOrderTypeFromTheTable) {
     const Json t = makeTable("T1");
     const Json dineIn = openTab(Json{{"table_id", t["id"]}, {"covers", 3}});
@@ -308,3 +306,5 @@ TEST_F(OpenTabs, PayingTheBillClosesItAndFreesTheTable) {
     EXPECT_TRUE(table["tab_id"].is_null());
     EXPECT_NO_THROW(openTab(Json{{"table_id", t["id"]}}));
 }
+
+}  // namespace

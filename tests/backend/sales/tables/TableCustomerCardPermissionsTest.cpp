@@ -9,8 +9,6 @@ namespace {
 
 class TableCustomerCardPermissions : public mwtest::TablesFixture {};
 
-}  // namespace
-
 TEST_F(TableCustomerCardPermissions, RoutesFollowTheirPermission) {
     const struct {
         const char* method;
@@ -64,3 +62,5 @@ TEST_F(TableCustomerCardPermissions, RoutesFollowTheirPermission) {
         EXPECT_EQ(refusal(r.method, r.path).status, 401) << label;
     }
 }
+
+}  // namespace

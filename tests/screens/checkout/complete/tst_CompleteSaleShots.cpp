@@ -8,9 +8,9 @@
 #include "screens/support/Screenshots.h"
 #include "support/QtTestRegistry.h"
 
+#include "app/kit/ApprovalPrompt.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
-#include "screens/checkout/complete/ManagerApproval.h"
 #include "screens/checkout/complete/SaleCompleteDialog.h"
 #include "screens/checkout/payment/PaymentDialog.h"
 #include "screens/checkout/payment/SplitPaymentDialog.h"
@@ -128,15 +128,15 @@ void CompleteSaleShots::payment() {
     }
     {
         auto shot = shootModal("approval", look);
-        mw::askManagerApproval(&context,
-                               QStringLiteral("Manager approval needed: discount is above the 10% limit."));
+        mw::ApprovalPrompt::ask(&context,
+                                QStringLiteral("Manager approval needed: discount is above the 10% limit."));
         QVERIFY2(ranCleanly(shot), qPrintable(shot.failure()));
     }
     {
         auto shot = shootModal("approval-wrong-pin", look, [](QWidget* d) {
             QTest::keyClicks(mwtest::child<QLineEdit>(d, "approval_pin"), "12");
         });
-        mw::askManagerApproval(&context, QStringLiteral("That manager PIN was not accepted."));
+        mw::ApprovalPrompt::ask(&context, QStringLiteral("That manager PIN was not accepted."));
         QVERIFY2(ranCleanly(shot), qPrintable(shot.failure()));
     }
     {

@@ -1,4 +1,4 @@
-#include "backend/sales/pricing/SaleTotals.h"
+#include "backend/sales/pricing/SalePricing.h"
 
 #include "backend/sales/pricing/CashRounding.h"
 #include "backend/sales/pricing/SaleSettings.h"

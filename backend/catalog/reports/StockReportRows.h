@@ -9,7 +9,7 @@ namespace mw {
 
 class Db;
 
-class StockReport {
+class StockReportRows {
   public:
     static Json rows(Db& db, std::int64_t tenantId);
 };

@@ -1,4 +1,4 @@
-#include "backend/catalog/reports/StockReport.h"
+#include "backend/catalog/reports/StockReportRows.h"
 
 #include "backend/catalog/products/LowStock.h"
 #include "core/db/Db.h"
@@ -9,7 +9,7 @@
 
 namespace mw {
 
-Json StockReport::rows(Db& db, std::int64_t tenantId) {
+Json StockReportRows::rows(Db& db, std::int64_t tenantId) {
     // Each row is built straight from the statement's columns into the reply's list.
     Json list = Json::array();
     auto& rows = list.get_ref<Json::array_t&>();
