@@ -5,6 +5,7 @@
 #include "app/theme/ThemeHooks.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
+#include "screens/checkout/cart/CartLinesView.h"
 #include "screens/checkout/sell/SellIcons.h"
 
 #include <QHBoxLayout>
@@ -56,7 +57,7 @@ int payHeight(bool compact) {
 
 // Room above and below the header's title and buttons.
 int headerPadding(bool compact) {
-    return compact ? 4 : 10;
+    return compact ? 3 : 10;
 }
 
 QString actionButtonSheet(const Theme& t, bool compact) {
@@ -180,7 +181,9 @@ QWidget* CartPanel::makeTotals() {
     totalsColumn_ = totalsColumn;
     totalsColumn->setContentsMargins(16, 12, 16, 16);
     totalsColumn->setSpacing(4);
-    subtotal_ = addTotalsRow(totalsColumn, QStringLiteral("subtotal"), mw::tr("Subtotal"), nullptr);
+    subtotal_ =
+        addTotalsRow(totalsColumn, QStringLiteral("subtotal"), mw::tr("Subtotal"), &subtotalCaption_);
+    subtotalRow_ = static_cast<QHBoxLayout*>(totalsColumn->itemAt(totalsColumn->count() - 1)->layout());
     promotions_ =
         addTotalsRow(totalsColumn, QStringLiteral("promotions"), mw::tr("Promotions"), &promotionsCaption_);
     tax_ = addTotalsRow(totalsColumn, QStringLiteral("tax"), mw::tr("Tax"), &taxCaption_);
@@ -194,6 +197,7 @@ QWidget* CartPanel::makeTotals() {
                       serviceCharge_, serviceChargeCaption_, rounding_, roundingCaption_})
         l->hide();
     totalsColumn->addSpacing(6);
+    rowsGap_ = totalsColumn->itemAt(totalsColumn->count() - 1)->spacerItem();
 
     addTotalAndButtons(totals, totalsColumn);
     return totals;
@@ -201,6 +205,7 @@ QWidget* CartPanel::makeTotals() {
 
 void CartPanel::addTotalAndButtons(QWidget* totals, QVBoxLayout* totalsColumn) {
     auto* totalRow = new QHBoxLayout;
+    totalRow_ = totalRow;
     auto* totalCaption = new QLabel(mw::tr("Total"), totals);
     totalCaption->setObjectName(QStringLiteral("totalCaption"));
     setThemedStyleSheet(totalCaption,
@@ -337,7 +342,8 @@ int CartPanel::compactSaving() const {
     // A lower header, tighter totals margins, a lower Pay, lower action buttons and, where shown,
     // the tables row with its labels beside the icons; a little less than the compact form
     // really saves.
-    return 2 * (headerPadding(false) - headerPadding(true)) + 10 + 12 + 12 + 4 +
+    // The subtotal beside the total saves its own row.
+    return 2 * (headerPadding(false) - headerPadding(true)) + 10 + 12 + 12 + 4 + 16 +
            (tablesRow_->isVisibleTo(this) ? 16 + 4 : 0);
 }
 
@@ -356,19 +362,25 @@ void CartPanel::resizeEvent(QResizeEvent* event) {
     const int fullHeight = QFrame::minimumSizeHint().height() + (compact_ ? compactSaving() : 0);
     const int height = event->size().height();
     setCompact(height < compactBelowHeight || height < fullHeight);
+    fitLines();
+}
+
+void CartPanel::fitLines() {
+    if (auto* view = qobject_cast<CartLinesView*>(linesHolder_))
+        view->setCompact(height() < lowLinesBelowHeight);
 }
 
 void CartPanel::setCompact(bool compact) {
     if (compact == compact_)
         return;
     compact_ = compact;
-    totalsColumn_->setContentsMargins(16, compact ? 8 : 12, 16, compact ? 10 : 16);
+    totalsColumn_->setContentsMargins(16, compact ? 6 : 12, 16, compact ? 8 : 16);
     // Tighter rows, so a sale with tax and cash rounding leaves its buttons their height.
-    totalsColumn_->setSpacing(compact ? 2 : 4);
+    totalsColumn_->setSpacing(compact ? 1 : 4);
     total_->setStyleSheet(totalValueSheet(compact));
     static_cast<PayButton*>(pay_)->setHeight(payHeight(compact));
     fitHeader();
-    tablesRow_->layout()->setContentsMargins(0, 0, 0, compact ? 4 : 8);
+    tablesRow_->layout()->setContentsMargins(0, 0, 0, compact ? 2 : 8);
     // Tables and kitchen have the row's width: their labels go beside the icons.
     for (QToolButton* b : {tables_, kitchen_}) {
         b->setToolButtonStyle(compact ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
@@ -376,10 +388,28 @@ void CartPanel::setCompact(bool compact) {
     }
     for (QToolButton* b : actions_) {
         b->setStyleSheet(actionButtonSheet(ActiveTheme::get(), compact));
-        b->setMinimumHeight(compact ? 46 : 56);
+        b->setMinimumHeight(compact ? 40 : 56);
     }
     for (QSpacerItem* gap : gaps_)
-        gap->changeSize(0, compact ? 6 : 12, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        gap->changeSize(0, compact ? 4 : 12, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    rowsGap_->changeSize(0, compact ? 0 : 6, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    // The subtotal goes to the head of the total's row, and back to a row of its own.
+    QHBoxLayout* from = compact ? subtotalRow_ : totalRow_;
+    QHBoxLayout* to = compact ? totalRow_ : subtotalRow_;
+    from->removeWidget(subtotalCaption_);
+    from->removeWidget(subtotal_);
+    if (compact) {
+        to->insertWidget(0, subtotalCaption_, 0, Qt::AlignBaseline);
+        to->insertSpacing(1, 6);
+        to->insertWidget(2, subtotal_, 0, Qt::AlignBaseline);
+        to->insertSpacing(3, 16);
+    } else {
+        // The spacings around the subtotal's figure.
+        delete from->takeAt(1);
+        delete from->takeAt(0);
+        to->insertWidget(0, subtotalCaption_);
+        to->insertWidget(2, subtotal_);
+    }
     totalsColumn_->invalidate();
 }
 
@@ -396,6 +426,7 @@ void CartPanel::setLinesWidget(QWidget* lines) {
     if (lines_->indexOf(lines) < 0)
         lines_->addWidget(lines);
     lines_->setCurrentWidget(lines);
+    fitLines();
 }
 
 QAbstractButton* CartPanel::button(const QString& key) const {
