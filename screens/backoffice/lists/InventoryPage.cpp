@@ -7,8 +7,8 @@
 #include "screens/backoffice/lists/NamedListScreen.h"
 #include "screens/backoffice/products/ProductsScreen.h"
 
-#include <QStackedWidget>
 #include <QResizeEvent>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace mw {
@@ -18,8 +18,8 @@ InventoryPage::InventoryPage(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(28, 24, 28, 16);
     column->setSpacing(16);
-    header_ = new PageHeader(mw::tr("Inventory"), mw::tr("Products, categories, units of measure and vendors"),
-                             {}, this);
+    header_ = new PageHeader(mw::tr("Inventory"),
+                             mw::tr("Products, categories, units of measure and vendors"), {}, this);
     column->addWidget(header_);
     withVendors_ = AppState::instance().shop().hasModule(QStringLiteral("vendors"));
     buildTabs();

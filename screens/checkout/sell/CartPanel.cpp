@@ -181,8 +181,7 @@ QWidget* CartPanel::makeTotals() {
     totalsColumn_ = totalsColumn;
     totalsColumn->setContentsMargins(16, 12, 16, 16);
     totalsColumn->setSpacing(4);
-    subtotal_ =
-        addTotalsRow(totalsColumn, QStringLiteral("subtotal"), mw::tr("Subtotal"), &subtotalCaption_);
+    subtotal_ = addTotalsRow(totalsColumn, QStringLiteral("subtotal"), mw::tr("Subtotal"), &subtotalCaption_);
     subtotalRow_ = static_cast<QHBoxLayout*>(totalsColumn->itemAt(totalsColumn->count() - 1)->layout());
     promotions_ =
         addTotalsRow(totalsColumn, QStringLiteral("promotions"), mw::tr("Promotions"), &promotionsCaption_);

@@ -37,13 +37,13 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
-#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
