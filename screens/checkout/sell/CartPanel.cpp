@@ -335,14 +335,14 @@ void CartPanel::setTotals(const CartTotalsRows& rows) {
     row(serviceCharge_, serviceChargeCaption_, rows.serviceCharge, false);
     row(rounding_, roundingCaption_, rows.rounding, false);
     total_->setText(rows.pending ? pending : formatMoney(rows.total));
+    placeSubtotal();
 }
 
 int CartPanel::compactSaving() const {
     // A lower header, tighter totals margins, a lower Pay, lower action buttons and, where shown,
     // the tables row with its labels beside the icons; a little less than the compact form
     // really saves.
-    // The subtotal beside the total saves its own row.
-    return 2 * (headerPadding(false) - headerPadding(true)) + 10 + 12 + 12 + 4 + 16 +
+    return 2 * (headerPadding(false) - headerPadding(true)) + 10 + 12 + 12 + 4 +
            (tablesRow_->isVisibleTo(this) ? 16 + 4 : 0);
 }
 
@@ -391,13 +391,24 @@ void CartPanel::setCompact(bool compact) {
     }
     for (QSpacerItem* gap : gaps_)
         gap->changeSize(0, compact ? 4 : 12, QSizePolicy::Minimum, QSizePolicy::Fixed);
-    rowsGap_->changeSize(0, compact ? 0 : 6, QSizePolicy::Minimum, QSizePolicy::Fixed);
-    // The subtotal goes to the head of the total's row, and back to a row of its own.
-    QHBoxLayout* from = compact ? subtotalRow_ : totalRow_;
-    QHBoxLayout* to = compact ? totalRow_ : subtotalRow_;
+    placeSubtotal();
+    totalsColumn_->invalidate();
+}
+
+void CartPanel::placeSubtotal() {
+    // Compact, the subtotal goes to the head of the total's row while no other figure stands
+    // between them; otherwise it keeps a row of its own over the others.
+    const bool beside = compact_ && !promotions_->isVisibleTo(this) && !tax_->isVisibleTo(this) &&
+                        !discount_->isVisibleTo(this) && !serviceCharge_->isVisibleTo(this) &&
+                        !rounding_->isVisibleTo(this);
+    if (beside == subtotalBeside_)
+        return;
+    subtotalBeside_ = beside;
+    QHBoxLayout* from = beside ? subtotalRow_ : totalRow_;
+    QHBoxLayout* to = beside ? totalRow_ : subtotalRow_;
     from->removeWidget(subtotalCaption_);
     from->removeWidget(subtotal_);
-    if (compact) {
+    if (beside) {
         to->insertWidget(0, subtotalCaption_, 0, Qt::AlignBaseline);
         to->insertSpacing(1, 6);
         to->insertWidget(2, subtotal_, 0, Qt::AlignBaseline);
@@ -409,6 +420,7 @@ void CartPanel::setCompact(bool compact) {
         to->insertWidget(0, subtotalCaption_);
         to->insertWidget(2, subtotal_);
     }
+    rowsGap_->changeSize(0, beside ? 0 : 6, QSizePolicy::Minimum, QSizePolicy::Fixed);
     totalsColumn_->invalidate();
 }
 

@@ -82,6 +82,7 @@ class CartPanel : public QFrame {
     int compactSaving() const;
     void fitHeader();
     void fitLines();
+    void placeSubtotal();
     QToolButton* actionButton(const QString& key, const QString& label, int icon);
     QLabel* addTotalsRow(QVBoxLayout* column, const QString& objectName, const QString& label,
                          QLabel** caption);
@@ -120,6 +121,7 @@ class CartPanel : public QFrame {
     QVBoxLayout* totalsColumn_ = nullptr;
     QList<QSpacerItem*> gaps_;
     QSpacerItem* rowsGap_ = nullptr;  // below the rows over the total
+    bool subtotalBeside_ = false;
     bool compact_ = false;
 };
 
