@@ -466,4 +466,12 @@ void RecordTable::changeEvent(QEvent* event) {
         layoutColumns();
 }
 
+void RecordTable::setRowHeight(int height) {
+    if (height == rowHeight_)
+        return;
+    rowHeight_ = height;
+    view_->verticalHeader()->setDefaultSectionSize(height);
+    updateGeometry();
+}
+
 }  // namespace mw

@@ -38,6 +38,7 @@ class RecordTable : public QFrame {
     RecordTableModel* model() const { return model_; }
     QTableView* view() const { return view_; }
     int rowHeight() const { return rowHeight_; }
+    void setRowHeight(int height);
     // The pixel widths the columns take at the view's current width; 0 for a column that gave
     // way (RecordTableColumn::givesWay). Their sum is more than `available` only when the
     // columns that may not give way need more: the table then scrolls sideways.

@@ -265,13 +265,8 @@ void RoomAtTillSizes::everyScreenHasRoomToWork() {
     qInfo().noquote() << QStringLiteral("%1 %2: %3").arg(tag, look, figures.join(QStringLiteral(", ")));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 
-    // Still short of room: the till's column and Inventory's page keep their heights as they are,
-    // so the short screens show fewer cart lines and product rows than a cashier needs.
-    if (wholeLines < 5)
-        QEXPECT_FAIL("", "the cart's column is not laid out for short screens yet", Continue);
+    // Room for the work itself: five whole lines in the cart, eight rows of products.
     QVERIFY2(wholeLines >= 5, qPrintable(QStringLiteral("the cart shows %1 whole lines").arg(wholeLines)));
-    if (inventoryRows < 8)
-        QEXPECT_FAIL("", "Inventory's page is not laid out for short screens yet", Continue);
     QVERIFY2(inventoryRows >= 8,
              qPrintable(QStringLiteral("Inventory shows %1 whole rows").arg(inventoryRows)));
 }

@@ -7,6 +7,7 @@
 #include "screens/backoffice/lists/NamedListScreen.h"
 #include "screens/backoffice/products/ProductsScreen.h"
 
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -17,8 +18,9 @@ InventoryPage::InventoryPage(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(28, 24, 28, 16);
     column->setSpacing(16);
-    column->addWidget(new PageHeader(mw::tr("Inventory"),
-                                     mw::tr("Products, categories, units of measure and vendors"), {}, this));
+    header_ = new PageHeader(mw::tr("Inventory"),
+                             mw::tr("Products, categories, units of measure and vendors"), {}, this);
+    column->addWidget(header_);
     withVendors_ = AppState::instance().shop().hasModule(QStringLiteral("vendors"));
     buildTabs();
     connect(&AppState::instance().shop(), &ShopState::changed, this, [this] {
@@ -28,6 +30,17 @@ InventoryPage::InventoryPage(QWidget* parent) : QWidget(parent) {
         withVendors_ = vendors;
         buildTabs();
     });
+}
+
+void InventoryPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // On a short screen the bar above already names the page: its rows take the heading's room.
+    const bool shortScreen = event->size().height() < 760;
+    header_->setVisible(!shortScreen);
+    layout()->setContentsMargins(28, shortScreen ? 4 : 24, 28, shortScreen ? 4 : 16);
+    layout()->setSpacing(shortScreen ? 8 : 16);
+    if (body_)
+        body_->layout()->setSpacing(shortScreen ? 4 : 12);
 }
 
 void InventoryPage::buildTabs() {

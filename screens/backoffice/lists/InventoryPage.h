@@ -19,11 +19,15 @@ class InventoryPage : public QWidget {
     SectionTabs* tabs() const { return tabs_; }
     QStackedWidget* pages() const { return pages_; }
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void buildTabs();
 
     bool withVendors_ = false;
     QWidget* body_ = nullptr;
+    QWidget* header_ = nullptr;
     SectionTabs* tabs_ = nullptr;
     QStackedWidget* pages_ = nullptr;
 };

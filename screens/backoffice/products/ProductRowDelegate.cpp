@@ -61,7 +61,11 @@ int ProductRowDelegate::stockCellWidth(const QFont& font) {
     for (const auto stock :
          {ProductRowCells::Stock::Out, ProductRowCells::Stock::Low, ProductRowCells::Stock::InStock})
         widest = std::max(widest, Pill::pillSize(stockLabel(stock), chipFont).width());
-    return widest + 2 * kProductCellPadding + 2;
+    // A low row sets the figure before its chip: room for four digits beside the widest.
+    QFont figure = font;
+    figure.setWeight(QFont::ExtraBold);
+    const int digits = QFontMetrics(figure).horizontalAdvance(QStringLiteral("8888")) * 115 / 100;
+    return widest + 6 + digits + 2 * kProductCellPadding + 2;
 }
 
 int ProductRowDelegate::nameCellWidth(const QFont& font) {
@@ -108,12 +112,14 @@ void ProductRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QRect area = option.rect.adjusted(kProductCellPadding, 0, -kProductCellPadding, -1);
     painter->save();
     if (column == 0) {
-        QRect avatar(0, area.top() + (area.height() - kAvatarSize) / 2, kAvatarSize, kAvatarSize);
-        avatar.moveLeft(direction == Qt::RightToLeft ? area.right() - kAvatarSize + 1 : area.left());
+        // A low row (a short screen) takes a smaller picture.
+        const int side = std::min(kAvatarSize, area.height() - 6);
+        QRect avatar(0, area.top() + (area.height() - side) / 2, side, side);
+        avatar.moveLeft(direction == Qt::RightToLeft ? area.right() - side + 1 : area.left());
         const QString name = QString::fromStdString(product->name);
         EntityAvatar::paintAvatar(*painter, avatar, QStringLiteral("product"), product->id, name, 10,
                                   AvatarFit::Cover, option.font);
-        QRect text = area.adjusted(kAvatarSize + kAvatarGap, 0, 0, 0);
+        QRect text = area.adjusted(side + kAvatarGap, 0, 0, 0);
         if (direction == Qt::RightToLeft)
             text = area.adjusted(0, 0, -(kAvatarSize + kAvatarGap), 0);
         QFont bold = option.font;
@@ -159,13 +165,21 @@ void ProductRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         const QString label = stockLabel(cells->stockState);
         const QSize chip = Pill::pillSize(label, chipFont).boundedTo(area.size());
         const QFontMetrics fm(figure);
-        const int total = fm.height() + chip.height();
+        // The figure over its chip, or in a low row (a short screen) the figure before it.
+        const bool stacked = fm.height() + chip.height() <= area.height();
+        const int total = stacked ? fm.height() + chip.height() : std::max(fm.height(), chip.height());
         const int top = area.top() + (area.height() - total) / 2;
+        QRect figureRect(area.left(), top, area.width(), total);
+        if (stacked)
+            figureRect.setHeight(fm.height());
+        else if (direction == Qt::RightToLeft)
+            figureRect.setLeft(area.left() + chip.width() + 6);
+        else
+            figureRect.setRight(area.right() - chip.width() - 6);
         painter->setFont(figure);
         painter->setPen(theme.colors.text);
-        drawFigure(*painter, QRect(area.left(), top, area.width(), fm.height()),
-                   Qt::AlignTrailing | Qt::AlignVCenter, direction, cells->stock);
-        QRect chipRect(QPoint(0, top + fm.height()), chip);
+        drawFigure(*painter, figureRect, Qt::AlignTrailing | Qt::AlignVCenter, direction, cells->stock);
+        QRect chipRect(QPoint(0, stacked ? top + fm.height() : top + (total - chip.height()) / 2), chip);
         if (direction == Qt::RightToLeft)
             chipRect.moveLeft(area.left());
         else

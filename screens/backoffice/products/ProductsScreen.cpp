@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTableView>
@@ -42,6 +43,9 @@ namespace mw {
 namespace {
 
 constexpr int kProductRowHeight = 64;
+constexpr int kLowProductRowHeight = 40;
+// Below this height the screen takes its lower rows.
+constexpr int kLowRowsBelowHeight = 700;
 
 bool catalogMay(const char* action) {
     return AppState::instance().user().can(QStringLiteral("catalog"), QString::fromLatin1(action));
@@ -271,6 +275,7 @@ ProductsScreen::ProductsScreen(QWidget* parent) : QWidget(parent) {
             delegate_ = nullptr;
             results_ = nullptr;
             count_ = nullptr;
+            rowsColumn_ = nullptr;
         }
     });
     column->addWidget(page_);
@@ -296,6 +301,23 @@ void ProductsScreen::showEvent(QShowEvent* event) {
     if (shownBefore_)
         reload();
     shownBefore_ = true;
+}
+
+void ProductsScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitToHeight();
+}
+
+void ProductsScreen::fitToHeight() {
+    if (!table_ || !rowsColumn_)
+        return;
+    const bool low = height() < kLowRowsBelowHeight;
+    rowsColumn_->setContentsMargins(0, low ? 0 : 16, 0, 0);
+    rowsColumn_->setSpacing(low ? 4 : 14);
+    // The search and its buttons, then the filters.
+    if (QLayout* toolbar = rowsColumn_->itemAt(0)->layout())
+        toolbar->setSpacing(low ? 6 : 12);
+    table_->setRowHeight(low ? kLowProductRowHeight : kProductRowHeight);
 }
 
 std::vector<const CatalogProduct*> ProductsScreen::shownProducts() const {
@@ -333,6 +355,8 @@ QWidget* ProductsScreen::rowsView() {
     new ToolbarPlacer(view, toolbar, filters, actions, search);
 
     layout->addWidget(resultsView(view), 1);
+    rowsColumn_ = layout;
+    fitToHeight();
     refreshRows();
     return view;
 }

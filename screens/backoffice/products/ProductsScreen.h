@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class QVBoxLayout;
 class QComboBox;
 class QLabel;
 class QStackedWidget;
@@ -49,6 +50,7 @@ class ProductsScreen : public QWidget {
     // Shown again (its tab chosen again), the list reads afresh; the first showing takes the
     // load the screen started when it was made.
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     // The list's page: the filters and buttons above the table or its "No matches".
@@ -60,6 +62,8 @@ class ProductsScreen : public QWidget {
     QComboBox* filterDropDown(const char* name);
     void refreshRows();
     void rowTapped(int row);
+    // Lower rows and tighter gaps on a short screen, so more products are in view.
+    void fitToHeight();
 
     ProductsScreenState state_;
     std::vector<ProductRowCells> cells_;       // per product, made when the list is taken in
@@ -73,6 +77,7 @@ class ProductsScreen : public QWidget {
     ProductRowDelegate* delegate_ = nullptr;
     QStackedWidget* results_ = nullptr;
     QLabel* count_ = nullptr;
+    QVBoxLayout* rowsColumn_ = nullptr;
     bool shownBefore_ = false;
 };
 

@@ -45,10 +45,12 @@ CartLineTile::CartLineTile(QWidget* parent) : QFrame(parent) {
     const Theme& theme = ActiveTheme::get();
 
     auto* row = new QHBoxLayout(this);
+    row_ = row;
     row->setContentsMargins(12, 8, 8, 8);
     row->setSpacing(4);
 
     auto* column = new QVBoxLayout();
+    column_ = column;
     column->setSpacing(2);
     auto* name = new ElidedLabel(QString(), this);
     name->setMaxLines(2);
@@ -176,6 +178,16 @@ int CartLineTile::quantityWidthWanted() const {
 
 int CartLineTile::totalWidthWanted() const {
     return std::max(64, total_->sizeHint().width());
+}
+
+void CartLineTile::setCompact(bool compact) {
+    row_->setContentsMargins(12, compact ? 1 : 8, 8, compact ? 1 : 8);
+    column_->setSpacing(compact ? 0 : 2);
+    for (QToolButton* b : {less_, quantity_, more_, noteButton_, remove_})
+        b->setMinimumHeight(compact ? 40 : 0);
+    QFont nameFont = ActiveTheme::get().textFont(compact ? TextRole::BodyMedium : TextRole::BodyLarge);
+    nameFont.setWeight(QFont::DemiBold);
+    name_->setFont(nameFont);
 }
 
 void CartLineTile::setFigureWidths(int quantity, int total) {

@@ -6,7 +6,9 @@
 
 #include <QFrame>
 
+class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 class QToolButton;
 
 namespace mw {
@@ -25,6 +27,9 @@ class CartLineTile : public QFrame {
     int quantityWidthWanted() const;
     int totalWidthWanted() const;
     void setFigureWidths(int quantity, int total);
+    // Lower rows for a short till: tighter room above and below the name, the buttons still a
+    // finger's height.
+    void setCompact(bool compact);
 
   signals:
     void stepClicked(int index, double step);
@@ -35,6 +40,8 @@ class CartLineTile : public QFrame {
   private:
     QToolButton* iconButton(const char* name, const QString& tooltip);
 
+    QHBoxLayout* row_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
     int index_ = -1;
     double step_ = 1;
     QLabel* name_ = nullptr;

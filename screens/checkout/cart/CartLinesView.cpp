@@ -91,6 +91,7 @@ void CartLinesView::setCart(const Cart& cart, bool showNote) {
             dividers_.push_back(nullptr);
         }
         auto* tile = new CartLineTile(content_);
+        tile->setCompact(compact_);
         rows_->addWidget(tile);
         tiles_.push_back(tile);
         connect(tile, &CartLineTile::stepClicked, this, [this, tile](int index, double step) {
@@ -127,6 +128,14 @@ void CartLinesView::setCart(const Cart& cart, bool showNote) {
         RowActionGuard::of(this)->showRows(content_);
     shown_ = count;
     keepHeldLineInPlace();
+}
+
+void CartLinesView::setCompact(bool compact) {
+    if (compact == compact_)
+        return;
+    compact_ = compact;
+    for (CartLineTile* t : tiles_)
+        t->setCompact(compact);
 }
 
 CartLineTile* CartLinesView::tile(int index) const {

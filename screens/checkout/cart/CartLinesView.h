@@ -25,6 +25,8 @@ class CartLinesView : public QScrollArea {
     void setCart(const Cart& cart, bool showNote);
     CartLineTile* tile(int index) const;
     int lineCount() const { return shown_; }
+    // Lower lines, so a short till shows more of them.
+    void setCompact(bool compact);
 
   signals:
     void stepClicked(int index, double step);
@@ -45,6 +47,7 @@ class CartLinesView : public QScrollArea {
     std::vector<CartLineTile*> tiles_;
     std::vector<QFrame*> dividers_;
     int shown_ = 0;
+    bool compact_ = false;
     // The tapped line and its top within the viewport; -1 once the list is scrolled by hand or
     // its lines change.
     int heldIndex_ = -1;

@@ -5,6 +5,7 @@
 #include "app/theme/ThemeHooks.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
+#include "screens/checkout/cart/CartLinesView.h"
 #include "screens/checkout/sell/SellIcons.h"
 
 #include <QHBoxLayout>
@@ -56,7 +57,7 @@ int payHeight(bool compact) {
 
 // Room above and below the header's title and buttons.
 int headerPadding(bool compact) {
-    return compact ? 4 : 10;
+    return compact ? 3 : 10;
 }
 
 QString actionButtonSheet(const Theme& t, bool compact) {
@@ -183,7 +184,8 @@ QWidget* CartPanel::makeTotals() {
     totalsColumn_ = totalsColumn;
     totalsColumn->setContentsMargins(16, 12, 16, 16);
     totalsColumn->setSpacing(4);
-    subtotal_ = addTotalsRow(totalsColumn, QStringLiteral("subtotal"), mw::tr("Subtotal"), nullptr);
+    subtotal_ = addTotalsRow(totalsColumn, QStringLiteral("subtotal"), mw::tr("Subtotal"), &subtotalCaption_);
+    subtotalRow_ = static_cast<QHBoxLayout*>(totalsColumn->itemAt(totalsColumn->count() - 1)->layout());
     promotions_ =
         addTotalsRow(totalsColumn, QStringLiteral("promotions"), mw::tr("Promotions"), &promotionsCaption_);
     tax_ = addTotalsRow(totalsColumn, QStringLiteral("tax"), mw::tr("Tax"), &taxCaption_);
@@ -197,6 +199,7 @@ QWidget* CartPanel::makeTotals() {
                       serviceCharge_, serviceChargeCaption_, rounding_, roundingCaption_})
         l->hide();
     totalsColumn->addSpacing(6);
+    rowsGap_ = totalsColumn->itemAt(totalsColumn->count() - 1)->spacerItem();
 
     addTotalAndButtons(totals, totalsColumn);
     return totals;
@@ -204,6 +207,7 @@ QWidget* CartPanel::makeTotals() {
 
 void CartPanel::addTotalAndButtons(QWidget* totals, QVBoxLayout* totalsColumn) {
     auto* totalRow = new QHBoxLayout;
+    totalRow_ = totalRow;
     auto* totalCaption = new QLabel(mw::tr("Total"), totals);
     totalCaption->setObjectName(QStringLiteral("totalCaption"));
     setThemedStyleSheet(totalCaption,
@@ -334,6 +338,7 @@ void CartPanel::setTotals(const CartTotalsRows& rows) {
     row(serviceCharge_, serviceChargeCaption_, rows.serviceCharge, false);
     row(rounding_, roundingCaption_, rows.rounding, false);
     total_->setText(rows.pending ? pending : formatMoney(rows.total));
+    placeSubtotal();
 }
 
 int CartPanel::compactSaving() const {
@@ -359,19 +364,25 @@ void CartPanel::resizeEvent(QResizeEvent* event) {
     const int fullHeight = QFrame::minimumSizeHint().height() + (compact_ ? compactSaving() : 0);
     const int height = event->size().height();
     setCompact(height < compactBelowHeight || height < fullHeight);
+    fitLines();
+}
+
+void CartPanel::fitLines() {
+    if (auto* view = qobject_cast<CartLinesView*>(linesHolder_))
+        view->setCompact(height() < lowLinesBelowHeight);
 }
 
 void CartPanel::setCompact(bool compact) {
     if (compact == compact_)
         return;
     compact_ = compact;
-    totalsColumn_->setContentsMargins(16, compact ? 8 : 12, 16, compact ? 10 : 16);
+    totalsColumn_->setContentsMargins(16, compact ? 6 : 12, 16, compact ? 8 : 16);
     // Tighter rows, so a sale with tax and cash rounding leaves its buttons their height.
-    totalsColumn_->setSpacing(compact ? 2 : 4);
+    totalsColumn_->setSpacing(compact ? 1 : 4);
     total_->setStyleSheet(totalValueSheet(compact));
     static_cast<PayButton*>(pay_)->setHeight(payHeight(compact));
     fitHeader();
-    tablesRow_->layout()->setContentsMargins(0, 0, 0, compact ? 4 : 8);
+    tablesRow_->layout()->setContentsMargins(0, 0, 0, compact ? 2 : 8);
     // Tables and kitchen have the row's width: their labels go beside the icons.
     for (QToolButton* b : {tables_, kitchen_}) {
         b->setToolButtonStyle(compact ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
@@ -379,10 +390,40 @@ void CartPanel::setCompact(bool compact) {
     }
     for (QToolButton* b : actions_) {
         b->setStyleSheet(actionButtonSheet(ActiveTheme::get(), compact));
-        b->setMinimumHeight(compact ? 46 : 56);
+        b->setMinimumHeight(compact ? 40 : 56);
     }
     for (QSpacerItem* gap : gaps_)
-        gap->changeSize(0, compact ? 6 : 12, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        gap->changeSize(0, compact ? 4 : 12, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    placeSubtotal();
+    totalsColumn_->invalidate();
+}
+
+void CartPanel::placeSubtotal() {
+    // Compact, the subtotal goes to the head of the total's row while no other figure stands
+    // between them; otherwise it keeps a row of its own over the others.
+    const bool beside = compact_ && !promotions_->isVisibleTo(this) && !tax_->isVisibleTo(this) &&
+                        !discount_->isVisibleTo(this) && !serviceCharge_->isVisibleTo(this) &&
+                        !rounding_->isVisibleTo(this);
+    if (beside == subtotalBeside_)
+        return;
+    subtotalBeside_ = beside;
+    QHBoxLayout* from = beside ? subtotalRow_ : totalRow_;
+    QHBoxLayout* to = beside ? totalRow_ : subtotalRow_;
+    from->removeWidget(subtotalCaption_);
+    from->removeWidget(subtotal_);
+    if (beside) {
+        to->insertWidget(0, subtotalCaption_, 0, Qt::AlignBaseline);
+        to->insertSpacing(1, 6);
+        to->insertWidget(2, subtotal_, 0, Qt::AlignBaseline);
+        to->insertSpacing(3, 16);
+    } else {
+        // The spacings around the subtotal's figure.
+        delete from->takeAt(1);
+        delete from->takeAt(0);
+        to->insertWidget(0, subtotalCaption_);
+        to->insertWidget(2, subtotal_);
+    }
+    rowsGap_->changeSize(0, beside ? 0 : 6, QSizePolicy::Minimum, QSizePolicy::Fixed);
     totalsColumn_->invalidate();
 }
 
@@ -399,6 +440,7 @@ void CartPanel::setLinesWidget(QWidget* lines) {
     if (lines_->indexOf(lines) < 0)
         lines_->addWidget(lines);
     lines_->setCurrentWidget(lines);
+    fitLines();
 }
 
 QAbstractButton* CartPanel::button(const QString& key) const {

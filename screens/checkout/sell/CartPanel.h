@@ -10,6 +10,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QSpacerItem;
@@ -61,6 +62,8 @@ class CartPanel : public QFrame {
     // height, so the lines keep room for a few rows. The lines alone give way to the height.
     bool compact() const { return compact_; }
     static constexpr int compactBelowHeight = 640;
+    // Below this height the cart's lines are lower, the panel's other parts as they are.
+    static constexpr int lowLinesBelowHeight = 760;
     QSize minimumSizeHint() const override;
 
   signals:
@@ -78,6 +81,8 @@ class CartPanel : public QFrame {
     void setCompact(bool compact);
     int compactSaving() const;
     void fitHeader();
+    void fitLines();
+    void placeSubtotal();
     QToolButton* actionButton(const QString& key, const QString& label, int icon);
     QLabel* addTotalsRow(QVBoxLayout* column, const QString& objectName, const QString& label,
                          QLabel** caption);
@@ -92,6 +97,9 @@ class CartPanel : public QFrame {
     QWidget* linesHolder_ = nullptr;
 
     QLabel* subtotal_ = nullptr;
+    QLabel* subtotalCaption_ = nullptr;
+    QHBoxLayout* subtotalRow_ = nullptr;
+    QHBoxLayout* totalRow_ = nullptr;
     QLabel* promotions_ = nullptr;
     QLabel* tax_ = nullptr;
     QLabel* discount_ = nullptr;
@@ -112,6 +120,8 @@ class CartPanel : public QFrame {
     QList<QToolButton*> actions_;
     QVBoxLayout* totalsColumn_ = nullptr;
     QList<QSpacerItem*> gaps_;
+    QSpacerItem* rowsGap_ = nullptr;  // below the rows over the total
+    bool subtotalBeside_ = false;
     bool compact_ = false;
 };
 

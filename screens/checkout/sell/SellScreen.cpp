@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -376,6 +377,14 @@ void SellScreen::addTileToCart(const QModelIndex& index) {
         const CatalogProduct copy = *product;  // the catalogue may be replaced meanwhile
         runAction([this, copy] { cartController_->addToCart(copy); });
     }
+}
+
+void SellScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A short till gives the cart the room of narrower margins around the page.
+    const bool shortScreen = event->size().height() < 600;
+    layout()->setContentsMargins(16, shortScreen ? 4 : 12, 16, shortScreen ? 6 : 16);
+    layout()->setSpacing(shortScreen ? 4 : 12);
 }
 
 QWidget* SellScreen::makeCartPanel(QWidget* parent) {

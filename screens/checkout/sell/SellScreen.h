@@ -70,6 +70,9 @@ class SellScreen : public QWidget {
     // The header title of the cart panel for the state.
     static QString cartTitle(const SellScreenState& state);
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     QWidget* makeCheckoutTab();
     // The selling view from the left: the catalogue column (the till's card, the search row,
