@@ -60,7 +60,7 @@ FormDialog::FormDialog(const QString& name, const QString& title, const QString&
 void FormDialog::addPart(QWidget* widget, Load load, Write write, IfNotLoaded rule) {
     // Parts stand in the order given, above the message line.
     form_->insertWidget(form_->indexOf(message_), widget);
-    parts_.push_back(Part{widget, nullptr, std::move(load), std::move(write), rule, true});
+    parts_.push_back(Part{widget, nullptr, std::move(load), std::move(write), rule, true, {}});
     loadPart(parts_.size() - 1);
 }
 
