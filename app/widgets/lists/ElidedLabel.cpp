@@ -9,6 +9,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace mw {
 
@@ -72,20 +73,53 @@ QStringList ElidedLabel::shownLines(int width) const {
     return lines;
 }
 
+namespace {
+
+// The name cut to `width` keeping `tail` whole after as much of `head` as fits; nothing when the
+// tail leaves no room for two letters of the head.
+std::optional<QString> headCutBeforeTail(const QFontMetrics& metrics, const QString& head,
+                                         const QString& tail, int width) {
+    const int tailWidth = metrics.horizontalAdvance(tail);
+    if (tailWidth >= width)
+        return std::nullopt;
+    const QString cut = metrics.elidedText(head, Qt::ElideRight, width - tailWidth);
+    return cut.size() > 1 ? std::optional<QString>(cut + tail) : std::nullopt;
+}
+
+}  // namespace
+
 QString ElidedLabel::elidedName(const QFontMetrics& metrics, const QString& name, int width) {
     if (metrics.horizontalAdvance(name) <= width)
         return name;
     // The variants maker names each product "<name> - <size / colour>".
-    const qsizetype join = name.lastIndexOf(QStringLiteral(" - "));
-    if (join > 0) {
-        const QString tail = name.mid(join);
-        const int tailWidth = metrics.horizontalAdvance(tail);
-        if (tailWidth < width) {
-            const QString head = metrics.elidedText(name.left(join), Qt::ElideRight, width - tailWidth);
-            if (head.size() > 1)
-                return head + tail;
-        }
+    const qsizetype variant = name.lastIndexOf(QStringLiteral(" - "));
+    // An entry or a contact holds what tells it apart after a " · ": the code or number in it
+    // stays whole ("Goods rec… · PO-20261004-5", "Imran… · 041-8765432"), what follows it gives way.
+    const QString dot = QStringLiteral(" \u00B7 ");
+    const QStringList parts = name.split(dot);
+    for (qsizetype k = parts.size() - 1; k > 0; --k) {
+        if (!std::any_of(parts[k].cbegin(), parts[k].cend(), [](QChar c) { return c.isDigit(); }))
+            continue;
+        const QString head = parts.mid(0, k).join(dot);
+        if (head.size() <= variant)
+            break;  // the code sits inside the variant's own name
+        if (const auto whole = headCutBeforeTail(metrics, head, dot + parts.mid(k).join(dot), width))
+            return *whole;
+        // The code keeps its own direction beside a cut right-to-left word.
+        const QString code = ownDirectionRun(parts[k]);
+        const QString rest = k + 1 < parts.size() ? dot + QChar(0x2026) : QString();
+        if (const auto kept = headCutBeforeTail(metrics, head, dot + code + rest, width))
+            return *kept;
+        if (const auto kept = headCutBeforeTail(metrics, head, dot + code, width))
+            return *kept;
+        // No room for any of the words: the code alone, whole, tells the entries apart.
+        if (metrics.horizontalAdvance(parts[k]) <= width)
+            return parts[k];
+        break;
     }
+    if (variant > 0)
+        if (const auto kept = headCutBeforeTail(metrics, name.left(variant), name.mid(variant), width))
+            return *kept;
     return metrics.elidedText(name, Qt::ElideRight, std::max(0, width));
 }
 

@@ -20,7 +20,7 @@ const Rules& nameRules() {
 
 }  // namespace
 
-Json idsOfQuery(const std::string& text, const std::string& what) {
+std::optional<Json> idsOfQuery(const std::string& text) {
     Json ids = Json::array();
     std::string_view rest(text);
     while (!rest.empty()) {
@@ -29,7 +29,7 @@ Json idsOfQuery(const std::string& text, const std::string& what) {
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
         const auto id = wholeNumberOf(Json(part));
         if (!id || *id <= 0)
-            throw HttpAbort(422, "The " + what + " must be whole numbers.");
+            return std::nullopt;
         ids.push_back(*id);
     }
     return ids;

@@ -32,9 +32,9 @@ Json productOfRoute(RequestContext& ctx);
 double storedMoneyAmount(const Json& value);
 
 // The ids of a comma-separated query text ("3,17,4") as a JSON list; a blank text names none.
-// Anything but a whole number above 0 between the commas is refused with 422 "The <what> must be
-// whole numbers.".
-Json idsOfQuery(const std::string& text, const std::string& what);
+// Nothing when anything but a whole number above 0 stands between the commas: the caller refuses
+// the request with its own sentence.
+std::optional<Json> idsOfQuery(const std::string& text);
 
 Json listNamedRows(RequestContext& ctx, const std::string& table);
 Json createNamedRow(RequestContext& ctx, const std::string& table);

@@ -235,7 +235,10 @@ Json ProductController::found(RequestContext& ctx) {
         sql +=
             " AND id IN (SELECT product_id FROM product_variants WHERE id IN (SELECT value FROM "
             "json_each(?)))";
-        params.push_back(idsOfQuery(text("variant_ids"), "variant ids").dump());
+        const std::optional<Json> ids = idsOfQuery(text("variant_ids"));
+        if (!ids)
+            throw HttpAbort(422, "The variant ids must be whole numbers.");
+        params.push_back(ids->dump());
     }
     if (booleanInput(Json(text("coded")))) {
         // Products whose first variant carries a code to print: its barcode, else its SKU.

@@ -124,7 +124,10 @@ Json StockController::low(RequestContext& ctx) {
 Json StockController::ofVariants(RequestContext& ctx) {
     // "ids" is a comma-separated list of whole numbers; a blank list names nothing.
     const auto it = ctx.request.query.find("ids");
-    const Json ids = idsOfQuery(it == ctx.request.query.end() ? std::string() : it->second, "ids");
+    const std::optional<Json> asked = idsOfQuery(it == ctx.request.query.end() ? std::string() : it->second);
+    if (!asked)
+        throw HttpAbort(422, "The ids must be whole numbers.");
+    const Json& ids = *asked;
     Json out = Json::array();
     if (ids.empty())
         return Json{{"data", std::move(out)}};

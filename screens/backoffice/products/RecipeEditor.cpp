@@ -107,6 +107,57 @@ QString recipeQuantityText(double quantity) {
     return numberInputText(quantity);
 }
 
+namespace {
+
+// The scrolled column the ingredient lines stand in, above a stretch.
+QWidget* recipeRowsHost(QDialog& dialog, QVBoxLayout* layout) {
+    auto* scroll = new QScrollArea(&dialog);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumSize(520, 200);
+    auto* rowsHost = new QWidget(scroll);
+    auto* rows = new QVBoxLayout(rowsHost);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(8);
+    rows->addStretch();
+    scroll->setWidget(rowsHost);
+    layout->addWidget(scroll, 1);
+    return rowsHost;
+}
+
+// The names and units of the lines' ingredients, and whether any product can be one, read
+// once the dialog has painted; "Add ingredient" waits for them.
+void readRecipeProducts(QDialog& dialog, QPushButton* add, const std::vector<RecipeLine>& lines,
+                        RecipeEditorState& state, const std::function<void()>& redraw) {
+    std::string lineIds;
+    for (const RecipeLine& line : lines)
+        if (line.variantId)
+            lineIds += (lineIds.empty() ? "" : ",") + std::to_string(*line.variantId);
+    ScreenCall::start(
+        &dialog, add,
+        [lineIds] {
+            ApiClient& api = AppState::instance().api();
+            Json out{{"lines", Json::array()}};
+            if (!lineIds.empty())
+                out["lines"] = api.get("/products?variant_ids=" + lineIds).at("data");
+            // Two rows tell whether a product other than this one can be offered.
+            out["some"] = api.get("/products?limit=2").at("data");
+            return out;
+        },
+        [&state, redraw, add](const Json& read) {
+            for (const Json& row : read["lines"])
+                state.know(row);
+            bool offered = false;
+            for (const Json& row : read["some"])
+                offered = offered || state.offeredVariant(row).has_value();
+            redraw();
+            add->setEnabled(offered);
+        });
+}
+
+}  // namespace
+
 std::optional<std::vector<RecipeLine>> showRecipeEditor(const QString& titleName,
                                                         const std::vector<RecipeLine>& lines,
                                                         std::optional<std::int64_t> ownProductId,
@@ -127,18 +178,8 @@ std::optional<std::vector<RecipeLine>> showRecipeEditor(const QString& titleName
     note->setWordWrap(true);
     layout->addWidget(note);
 
-    auto* scroll = new QScrollArea(&dialog);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMinimumSize(520, 200);
-    auto* rowsHost = new QWidget(scroll);
-    auto* rows = new QVBoxLayout(rowsHost);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(8);
-    rows->addStretch();
-    scroll->setWidget(rowsHost);
-    layout->addWidget(scroll, 1);
+    QWidget* rowsHost = recipeRowsHost(dialog, layout);
+    auto* rows = static_cast<QVBoxLayout*>(rowsHost->layout());
 
     // Rebuilt after every change of the lines and once their products are read; typing only
     // changes the line's text.
@@ -221,32 +262,7 @@ std::optional<std::vector<RecipeLine>> showRecipeEditor(const QString& titleName
     });
     layout->addWidget(add, 0, Qt::AlignLeading);
 
-    // The names and units of the lines' ingredients, and whether any product can be one, read
-    // once the dialog has painted; "Add ingredient" waits for them.
-    std::string lineIds;
-    for (const RecipeLine& line : lines)
-        if (line.variantId)
-            lineIds += (lineIds.empty() ? "" : ",") + std::to_string(*line.variantId);
-    ScreenCall::start(
-        &dialog, add,
-        [lineIds] {
-            ApiClient& api = AppState::instance().api();
-            Json out{{"lines", Json::array()}};
-            if (!lineIds.empty())
-                out["lines"] = api.get("/products?variant_ids=" + lineIds).at("data");
-            // Two rows tell whether a product other than this one can be offered.
-            out["some"] = api.get("/products?limit=2").at("data");
-            return out;
-        },
-        [&, add](const Json& read) {
-            for (const Json& row : read["lines"])
-                state.know(row);
-            bool offered = false;
-            for (const Json& row : read["some"])
-                offered = offered || state.offeredVariant(row).has_value();
-            redraw();
-            add->setEnabled(offered);
-        });
+    readRecipeProducts(dialog, add, lines, state, redraw);
 
     done = addDialogButtons(&dialog, layout, QStringLiteral("recipe"), mw::tr("Done"));
     redraw();

@@ -178,13 +178,17 @@ class TestTranslation : public QObject {
                                  << QStringList{QString::fromUtf8("کیش ڈرا"), QString::fromUtf8("ٹِل")};
         QTest::newRow("bn till") << QStringLiteral("bn") << till << QString::fromUtf8("কাউন্টার")
                                  << QStringList{QString::fromUtf8("ক্যাশ খুল"), QString::fromUtf8("ক্যাশ বন্ধ"),
-                                                QString::fromUtf8("ক্যাশ হাল")};
-        QTest::newRow("hi store credit") << QStringLiteral("hi") << credit << QString::fromUtf8("उधार")
-                                         << QStringList{QString::fromUtf8("दुकान क्रेडिट")};
-        QTest::newRow("ur store credit") << QStringLiteral("ur") << credit << QString::fromUtf8("ادھار")
-                                         << QStringList{QString::fromUtf8("دکان کا کریڈٹ")};
-        QTest::newRow("bn store credit") << QStringLiteral("bn") << credit << QString::fromUtf8("বাকি")
-                                         << QStringList{QString::fromUtf8("দোকানের ক্রেডিট")};
+                                                QString::fromUtf8("ক্যাশ হাল"),
+                                                QString::fromUtf8("ক্যাশ ড্রয়ার")};
+        QTest::newRow("hi store credit")
+            << QStringLiteral("hi") << credit << QString::fromUtf8("उधार")
+            << QStringList{QString::fromUtf8("दुकान क्रेडिट"), QString::fromUtf8("स्टोर क्रेडिट")};
+        QTest::newRow("ur store credit")
+            << QStringLiteral("ur") << credit << QString::fromUtf8("ادھار")
+            << QStringList{QString::fromUtf8("دکان کا کریڈٹ"), QString::fromUtf8("اسٹور کریڈٹ")};
+        QTest::newRow("bn store credit")
+            << QStringLiteral("bn") << credit << QString::fromUtf8("বাকি")
+            << QStringList{QString::fromUtf8("দোকানের ক্রেডিট"), QString::fromUtf8("স্টোর ক্রেডিট")};
     }
     void oneWordForOneThing() {
         QFETCH(QString, language);
@@ -197,7 +201,8 @@ class TestTranslation : public QObject {
         QStringList wrong;
         int named = 0;
         for (auto it = table->constBegin(); it != table->constEnd(); ++it) {
-            if (!names.match(it.key()).hasMatch())
+            // A text with a context is keyed "<context>\x04<text>": only the text names a thing.
+            if (!names.match(it.key().section(QChar(4), -1)).hasMatch())
                 continue;
             ++named;
             bool fine = it->contains(word);

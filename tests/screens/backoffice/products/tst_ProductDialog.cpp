@@ -255,8 +255,8 @@ void ProductDialogTest::typedByTabEachValueLandsInItsField() {
     QCOMPARE(variant["sku"], Json("PB-01"));
     QCOMPARE(mw::toDouble(variant["cost_price"]), 12.5);
     QCOMPARE(mw::toDouble(variant["sale_price"]), 19.99);
-    // After the sale price, the last field beside the picture, comes the picture's "Choose".
-    QCOMPARE(focusedAfterSale, QStringList{"pick_picture"});
+    // After the sale price comes the field drawn after it, never back up to the picture.
+    QCOMPARE(focusedAfterSale, QStringList{"productWholesaleEdit"});
     const std::string id = std::to_string(stored["id"].get<std::int64_t>());
     QCOMPARE(env.call("GET", "/product-extras")["data"][id]["vendor_id"], vendor["id"]);
 }

@@ -246,7 +246,8 @@ void SupplierEditorTest::typedByTabEachValueLandsInItsField() {
     QVERIFY2(run.failure().isEmpty(), qPrintable(run.failure()));
     QCOMPARE(refused, QString());
     QCOMPARE(chooserOpened, 0);
-    QCOMPARE(focusedAfterNotes, QString("pick_picture"));
+    // The picture's "Choose" is reached where it is drawn: after the notes come the buttons.
+    QCOMPARE(focusedAfterNotes, QString("supplierEditor_cancel"));
     QVERIFY(editor.supplierId());
     const Json account = suppliertest::account(env, *editor.supplierId());
     QCOMPARE(account["name"], Json("Gulf Foods"));
