@@ -9,6 +9,7 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/kit/ApprovalPrompt.h"
+#include "app/kit/BackendText.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/checkout/complete/SaleCompleteDialog.h"
@@ -128,15 +129,17 @@ void CompleteSaleShots::payment() {
     }
     {
         auto shot = shootModal("approval", look);
-        mw::ApprovalPrompt::ask(&context,
-                                QStringLiteral("Manager approval needed: discount is above the 10% limit."));
+        mw::ApprovalPrompt::ask(&context, mw::BackendText::message(QStringLiteral(
+                                              "Manager approval needed: discount is above the 10% limit.")));
         QVERIFY2(ranCleanly(shot), qPrintable(shot.failure()));
     }
     {
         auto shot = shootModal("approval-wrong-pin", look, [](QWidget* d) {
             QTest::keyClicks(mwtest::child<QLineEdit>(d, "approval_pin"), "12");
         });
-        mw::ApprovalPrompt::ask(&context, QStringLiteral("That manager PIN was not accepted."));
+        // The till shows the backend's refusal in the interface language, as a real call does.
+        mw::ApprovalPrompt::ask(
+            &context, mw::BackendText::message(QStringLiteral("That manager PIN was not accepted.")));
         QVERIFY2(ranCleanly(shot), qPrintable(shot.failure()));
     }
     {
