@@ -3,6 +3,7 @@
 #include "app/frame/NavIcons.h"
 #include "app/kit/DialogParts.h"
 #include "app/kit/FocusOrder.h"
+#include "app/theme/InterfaceDirection.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 #include "i18n/Translation.h"
@@ -41,7 +42,7 @@ std::optional<QString> ApprovalPrompt::ask(QWidget* context, const QString& mess
     dialog.setWindowTitle(mw::tr("Manager approval"));
     dialog.setFixedWidth(340 + 40);
 
-    auto* text = new QLabel(message, &dialog);
+    auto* text = new QLabel(InterfaceDirection::percentsLeftToRight(message), &dialog);
     text->setObjectName(QStringLiteral("approvalMessage"));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);

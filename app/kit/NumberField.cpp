@@ -127,9 +127,14 @@ class NumberGate : public QObject {
         if (BusyControl::isBusy(action_))
             return;
         bool bad = false;
-        for (const QPointer<QLineEdit>& f : fields_)
-            bad = bad || (f && static_cast<const QObject*>(f.data()) != gone && f->isVisibleTo(f->window()) &&
-                          NumberField::holdsNoNumber(f));
+        // Held as plain objects: a field being destroyed is no longer a line edit, so it is
+        // only compared, never cast down.
+        for (const QPointer<QObject>& held : fields_) {
+            if (!held || held.data() == gone)
+                continue;
+            const auto* f = qobject_cast<const QLineEdit*>(held.data());
+            bad = bad || (f && f->isVisibleTo(f->window()) && NumberField::holdsNoNumber(f));
+        }
         if (bad)
             action_->setEnabled(false);
         else if (heldOff_)
@@ -139,7 +144,7 @@ class NumberGate : public QObject {
 
   private:
     QWidget* action_;
-    std::vector<QPointer<QLineEdit>> fields_;
+    std::vector<QPointer<QObject>> fields_;
     bool heldOff_ = false;
 };
 

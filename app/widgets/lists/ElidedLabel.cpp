@@ -83,7 +83,10 @@ std::optional<QString> headCutBeforeTail(const QFontMetrics& metrics, const QStr
     if (tailWidth >= width)
         return std::nullopt;
     const QString cut = metrics.elidedText(head, Qt::ElideRight, width - tailWidth);
-    return cut.size() > 1 ? std::optional<QString>(cut + tail) : std::nullopt;
+    if (cut.size() <= 1)
+        return std::nullopt;
+    // A cut right-to-left head keeps its "…" at its own end, away from a code after it.
+    return (hasRightToLeft(cut) ? ownDirectionRun(cut) : cut) + tail;
 }
 
 }  // namespace

@@ -81,18 +81,12 @@ const std::vector<KnownFinding>& knownFindings() {
         {"suppliers", "1024x600", "hardcomma-dark-en", "suppliersBody \"021-345…\""},
         {"suppliers", "1024x600", "hardcomma-dark-en", "recordTableView \"Ope…\""},
         {"suppliers", "1024x600", "hardcomma-dark-en", "recordTableView \"Goo…\""},
-        {"customers/list-1024x600", "1024x600", "hard-light-en", "recordTableView \"0300-12345…\""},
-        {"customers/list-1024x600", "1024x600", "hard-light-en", "recordTableView \"0321-76543…\""},
-        {"customers/list-1024x600", "1024x600", "hard-light-en", "recordTableView \"+91 98765 4…\""},
         {"suppliers", "1024x600", "hardcomma-light-ur", "supplierLedger: columns"},
         {"suppliers", "1024x600", "hardcomma-light-ur", "suppliersBody \"041-87…\""},
         {"suppliers", "1024x600", "hardcomma-light-ur", "suppliersBody \"021-345…\""},
         {"suppliers", "1024x600", "hardcomma-light-ur", "recordTableView \"…ابتدا‍\""},
         {"suppliers", "1024x600", "hardcomma-light-ur", "recordTableView \"‍…مال\""},
         {"suppliers", "1024x600", "hardcomma-light-ur", "recordTableView \"Hand…\""},
-        {"customers/list-1024x600", "1024x600", "hardcomma-dark-en", "recordTableView \"0300-12345…\""},
-        {"customers/list-1024x600", "1024x600", "hardcomma-dark-en", "recordTableView \"0321-76543…\""},
-        {"customers/list-1024x600", "1024x600", "hardcomma-dark-en", "recordTableView \"+91 98765 4…\""},
         // Over the narrow rail at 1024x600: two of the hard shop's long product names keep the same
         // start in the till's tiles; a supplier card's contact loses its phone's last digits; the
         // ledger's entries keep their kind and cut the order number, and in Urdu draw their "…"
@@ -107,15 +101,12 @@ const std::vector<KnownFinding>& knownFindings() {
         {"tillSizes", "1024x600", "hardcomma-light-ur", "productGrid \"Embroidered / EC / Cotton / Kurtas with / Hand Mirro… / 12.450,00 €\""},
         {"suppliers", "1024x600", "dark-en", "recordTableView \"Goods received · PO-2026…\""},
         {"suppliers", "1024x600", "dark-en", "suppliersBody \"Imran Qureshi · 041-8765…\""},
-        {"suppliers/account-1024x600", "1024x600", "dark-en", "recordTableView \"Goods received · PO-2026…\""},
         {"suppliers/account-1024x600", "1024x600", "dark-en", "suppliersBody \"Imran Qureshi · 041-8765…\""},
         {"suppliers/orders-1024x600", "1024x600", "dark-en", "suppliersBody \"Imran Qureshi · 041-8765…\""},
         {"suppliers/prices-1024x600", "1024x600", "dark-en", "suppliersBody \"Imran Qureshi · 041-8765…\""},
         {"suppliers", "1024x600", "dark-ur", "recordTableView \"…PO-20261004-4 · ہوا وصول مال\""},
         {"suppliers", "1024x600", "dark-ur", "recordTableView \"…RET-17 · Two da · نوٹ کریڈٹ\""},
         {"suppliers", "1024x600", "dark-ur", "suppliersBody \"Imran Qureshi · 041-8765…\""},
-        {"suppliers/account-1024x600", "1024x600", "dark-ur", "recordTableView \"…PO-20261004-4 · ہوا وصول مال\""},
-        {"suppliers/account-1024x600", "1024x600", "dark-ur", "recordTableView \"…RET-17 · Two da · نوٹ کریڈٹ\""},
         {"suppliers/account-1024x600", "1024x600", "dark-ur", "suppliersBody \"Imran Qureshi · 041-8765…\""},
         {"suppliers/orders-1024x600", "1024x600", "dark-ur", "suppliersBody \"Imran Qureshi · 041-8765…\""},
         {"suppliers/prices-1024x600", "1024x600", "dark-ur", "suppliersBody \"Imran Qureshi · 041-8765…\""},
@@ -139,23 +130,18 @@ const std::vector<KnownFinding>& knownFindings() {
         {"suppliers/prices-1024x600", "1024x600", "hardcomma-light-ur", "suppliersBody \"Imran Qureshi · 041-876…\""},
         {"suppliers", "1024x600", "light-en", "recordTableView \"Goods received · PO-2026…\""},
         {"suppliers", "1024x600", "light-en", "suppliersBody \"Imran Qureshi · 041-8765…\""},
-        {"suppliers/account-1024x600", "1024x600", "light-en", "recordTableView \"Goods received · PO-2026…\""},
         {"suppliers/account-1024x600", "1024x600", "light-en", "suppliersBody \"Imran Qureshi · 041-8765…\""},
         {"suppliers/orders-1024x600", "1024x600", "light-en", "suppliersBody \"Imran Qureshi · 041-8765…\""},
         {"suppliers/prices-1024x600", "1024x600", "light-en", "suppliersBody \"Imran Qureshi · 041-8765…\""},
         {"suppliers", "1024x600", "light-ur", "recordTableView \"…PO-20261004-6 · ہوا وصول مال\""},
         {"suppliers", "1024x600", "light-ur", "recordTableView \"…RET-17 · Two da · نوٹ کریڈٹ\""},
         {"suppliers", "1024x600", "light-ur", "suppliersBody \"Imran Qureshi · 041-8765…\""},
-        {"suppliers/account-1024x600", "1024x600", "light-ur", "recordTableView \"…PO-20261004-6 · ہوا وصول مال\""},
-        {"suppliers/account-1024x600", "1024x600", "light-ur", "recordTableView \"…RET-17 · Two da · نوٹ کریڈٹ\""},
         {"suppliers/account-1024x600", "1024x600", "light-ur", "suppliersBody \"Imran Qureshi · 041-8765…\""},
         {"suppliers/orders-1024x600", "1024x600", "light-ur", "suppliersBody \"Imran Qureshi · 041-8765…\""},
         {"suppliers/prices-1024x600", "1024x600", "light-ur", "suppliersBody \"Imran Qureshi · 041-8765…\""},
         // The approval prompt's reason in Urdu: the check reads its "10%" among the right-to-left
         // words as turned round, while the picture shows "10%"; the drawing or the check waits for
         // a look.
-        {"payment/approval", "1280x800", "light-ur", "approvalMessage \"10%\""},
-        {"payment/approval", "1280x800", "dark-ur", "approvalMessage \"10%\""},
     };
     return known;
 }

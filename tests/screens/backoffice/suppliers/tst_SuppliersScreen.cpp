@@ -491,10 +491,6 @@ void SuppliersScreenTest::accountFiguresFitATillScreen() {
             cut << clipped;
     }
     mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
-    // Still to mend: in Urdu a payment's cheque number is cut beside its cut entry name.
-    if (QTest::currentDataTag() == QLatin1String("ur") && cut.size() == 1 &&
-        cut.front().contains(QStringLiteral("CHQ-")))
-        QEXPECT_FAIL("ur", "a payment's cheque number is cut in Urdu", Continue);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
