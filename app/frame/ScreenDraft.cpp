@@ -89,7 +89,7 @@ QVariant valueOf(const QWidget* widget, Kind kind) {
             return plainTextOf(widget);
         case Kind::Choice: {
             const auto* combo = static_cast<const QComboBox*>(widget);
-            return QVariantList{combo->currentIndex(), combo->currentText()};
+            return QVariantList{combo->currentIndex(), combo->currentText(), combo->currentData()};
         }
         case Kind::Check:
             return static_cast<const QAbstractButton*>(widget)->isChecked();
@@ -135,8 +135,18 @@ Applied apply(QWidget* widget, const ScreenDraft::Entry& entry) {
         case Kind::Choice: {
             auto* combo = static_cast<QComboBox*>(widget);
             const QVariantList pair = entry.value.toList();
-            const int index = pair.value(0).toInt();
-            const QString text = pair.value(1).toString();
+            int index = pair.value(0).toInt();
+            QString text = pair.value(1).toString();
+            // An item that carries data is found by it: a list built in another language is
+            // sorted by other names, and its row then names another item.
+            if (const QVariant data = pair.value(2); data.isValid() && !data.isNull()) {
+                if (combo->count() == 0)
+                    return Applied::Waiting;
+                if (const int found = combo->findData(data); found >= 0) {
+                    index = found;
+                    text = combo->itemText(found);
+                }
+            }
             const bool editedText = combo->isEditable() && combo->currentText() != text;
             if (combo->currentIndex() == index && !editedText)
                 return Applied::Holds;

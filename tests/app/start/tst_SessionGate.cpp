@@ -256,6 +256,10 @@ void SessionGateTest::urduLaysOutRightToLeftAcrossTheRebuild() {
     type(app.find<QLineEdit>("shopNameEdit"), "Half filled");
     auto* language = app.find<QComboBox>("languageCombo");
     QCOMPARE(language->currentData().toString(), QString("en"));
+    auto* region = app.root->findChild<mw::RegionPresetSummary*>();
+    QVERIFY(region);
+    const QString country = region->countryCode();
+    QVERIFY(!country.isEmpty());
 
     emit language->activated(language->findData("ur"));
     QTRY_VERIFY(app.gate() && app.gate() != firstGate);
@@ -267,6 +271,12 @@ void SessionGateTest::urduLaysOutRightToLeftAcrossTheRebuild() {
     QTRY_COMPARE(app.find<QLineEdit>("shopNameEdit")->text(), QString("Half filled"));
     QCOMPARE(app.find<QComboBox>("languageCombo")->currentData().toString(), QString("ur"));
     QCOMPARE(mw::currentLanguageCode(), QString("ur"));
+    // The country chosen stays chosen, though its name and place in the list changed.
+    region = app.root->findChild<mw::RegionPresetSummary*>();
+    QVERIFY(region);
+    QCOMPARE(region->countryCode(), country);
+    QCOMPARE(region->combo()->currentData().toString(), country);
+    QCOMPARE(region->combo()->currentText(), region->combo()->itemText(region->combo()->findData(country)));
 
     fillSetup(app);
     QTest::mouseClick(app.find<QPushButton>("createShopButton"), Qt::LeftButton);
