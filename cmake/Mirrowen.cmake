@@ -1,20 +1,20 @@
 # One library target per source folder, its feature sub-folders included. Sources are picked up
 # by glob so that a new file needs no edit here; a folder without sources yet becomes an interface target.
+
+# Every target builds without a warning, the tests and benchmarks as the program, so a new one
+# fails the build; the dependencies' headers are system headers, never warned about. Off where
+# instrumentation makes the compiler warn of code it does not warn of in the plain build
+# (scripts/sanitize.sh).
+option(MIRROWEN_WERROR "Fail the build on a warning" ON)
 set(MIRROWEN_WARNINGS -Wall -Wextra -Wno-unused-parameter)
-# The program's own code builds without a warning, so a new one fails its build; the tests and
-# benchmarks keep theirs as warnings, and the dependencies' headers are system headers, never
-# warned about. Off where instrumentation makes the compiler warn of code it does not warn of in
-# the program's build (scripts/sanitize.sh).
-option(MIRROWEN_WERROR "Fail the build on a warning in the program's code" ON)
-set(MIRROWEN_PROGRAM_WARNINGS ${MIRROWEN_WARNINGS})
 if(MIRROWEN_WERROR)
-  list(APPEND MIRROWEN_PROGRAM_WARNINGS -Werror)
+  list(APPEND MIRROWEN_WARNINGS -Werror)
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   # GCC 12 warns of overlapping copies inside std::string's operator+ that cannot happen (its bug
-  # 105329), and only where the release build happens to inline them: the same line warns or not
+  # 105329), and only where an optimised build happens to inline them: the same line warns or not
   # as unrelated code in its unity batch changes.
-  list(APPEND MIRROWEN_PROGRAM_WARNINGS -Wno-restrict)
+  list(APPEND MIRROWEN_WARNINGS -Wno-restrict)
 endif()
 
 # Build speed. Most of the compiler's time goes to the same headers (the JSON library, Qt,
@@ -79,7 +79,7 @@ function(mirrowen_library name)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_compile_options(${name} PRIVATE ${MIRROWEN_PROGRAM_WARNINGS})
+    target_compile_options(${name} PRIVATE ${MIRROWEN_WARNINGS})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
     mirrowen_unity(${name})

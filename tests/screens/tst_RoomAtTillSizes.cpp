@@ -57,9 +57,10 @@ struct TillWindow {
     explicit TillWindow(mwtest::ScreenTestEnv& env, QSize size) : frame(env.state()) {
         mwtest::placeOnScreen(&frame, size);
         frame.show();
-        QTest::qWaitForWindowExposed(&frame);
+        exposed = QTest::qWaitForWindowExposed(&frame);
     }
     mw::NavigationFrame frame;
+    bool exposed = false;
 };
 
 }  // namespace
@@ -95,7 +96,7 @@ void RoomAtTillSizes::everyScreenHasRoomToWork() {
     QFETCH(QString, look);
     const mwtest::Look shown{
         look.startsWith(QStringLiteral("dark")) ? mw::ThemeBrightness::Dark : mw::ThemeBrightness::Light,
-        look.section(QLatin1Char('-'), 1)};
+        look.section(QLatin1Char('-'), 1), QString()};
     const QString tag = mwtest::sizeTag(size);
     const auto picture = [&](QWidget* w, const QString& name) {
         if (mwtest::shotsWanted())
@@ -116,6 +117,7 @@ void RoomAtTillSizes::everyScreenHasRoomToWork() {
     env.state().till().setCurrentShift(env.openTill(100));
     mwtest::ScreenTestEnv::useLook(shown.brightness, shown.language);
     TillWindow window(env, size);
+    QVERIFY(window.exposed);
     mw::NavigationFrame& frame = window.frame;
     QStringList faults;
     QStringList figures;
@@ -159,8 +161,7 @@ void RoomAtTillSizes::everyScreenHasRoomToWork() {
         QTest::keyClick(sell->searchField(), Qt::Key_Return);
     }
     QVERIFY2(sell->state().cart.size() >= 6, qPrintable(QString::number(sell->state().cart.size())));
-    mwtest::waitPastPreviewDelay();
-    QCoreApplication::processEvents();
+    QVERIFY(mwtest::waitForPreview(*sell));
     mwtest::settleLayouts();
     auto* rows = mwtest::child<QAbstractScrollArea>(sell, "cartLineRows");
     QVERIFY(rows);
@@ -283,6 +284,7 @@ void RoomAtTillSizes::theFoldedRailUnfoldsOnDemand() {
     env.signInAs("owner");
     mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, language);
     TillWindow window(env, QSize(1024, 600));
+    QVERIFY(window.exposed);
     mw::NavigationFrame& frame = window.frame;
     auto* rail = mwtest::child<mw::NavRail>(&frame, "navRail");
     auto* unfold = mwtest::child<QToolButton>(&frame, "navRailFoldButton");

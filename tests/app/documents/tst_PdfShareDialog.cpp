@@ -65,8 +65,6 @@ void whenShown(std::function<void(T*)> act) {
     poll->start();
 }
 
-}  // namespace
-
 class TestPdfShareDialog : public QObject {
     Q_OBJECT
 
@@ -408,6 +406,8 @@ class TestPdfShareDialog : public QObject {
         useTheme(mw::ThemeBrightness::Light, "en");
     }
 };
+
+}  // namespace
 
 MIRROWEN_QTEST_MAIN(TestPdfShareDialog)
 #include "tst_PdfShareDialog.moc"

@@ -89,8 +89,6 @@ class RecordingTarget : public mw::PrintTarget {
 
 const std::string kReceiptPath = "/sales/7/receipt";
 
-}  // namespace
-
 class TestReceiptFlow : public QObject {
     Q_OBJECT
 
@@ -351,16 +349,23 @@ class TestReceiptFlow : public QObject {
 
     void withoutAPrinterTheDialogOffersNoReceiptPrinter() {
         usePrinter("none", true);
+        const QStringList expected{"receiptClose", "invoice_a4", "receiptPdf"};
         QStringList visible;
         QVERIFY(withDialog([&] { mw::showSaleReceipt(screen_.get(), 7); },
                            [&](mw::ReceiptDialog& d) {
-                               QTest::qWait(30);
-                               for (auto* button : d.findChildren<QPushButton*>())
-                                   if (button->isVisible())
-                                       visible << button->objectName();
+                               const auto shown = [&d] {
+                                   QStringList names;
+                                   for (auto* button : d.findChildren<QPushButton*>())
+                                       if (button->isVisible())
+                                           names << button->objectName();
+                                   return names;
+                               };
+                               // The buttons follow the printer settings the dialog reads.
+                               (void)QTest::qWaitFor([&] { return shown() == expected; }, 3000);
+                               visible = shown();
                                QCOMPARE(d.windowTitle(), "Receipt");
                            }));
-        QCOMPARE(visible, (QStringList{"receiptClose", "invoice_a4", "receiptPdf"}));
+        QCOMPARE(visible, expected);
         QVERIFY(target_->jobs.empty());
         QCOMPARE(screenMessage(), QString());
     }
@@ -578,6 +583,8 @@ class TestReceiptFlow : public QObject {
         state_.reset();
     }
 };
+
+}  // namespace
 
 MIRROWEN_QTEST_MAIN(TestReceiptFlow)
 #include "tst_ReceiptFlow.moc"

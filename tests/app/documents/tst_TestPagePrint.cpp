@@ -43,8 +43,6 @@ mw::PrinterSettings networkSettings() {
     return s;
 }
 
-}  // namespace
-
 class TestTestPagePrint : public QObject {
     Q_OBJECT
 
@@ -147,6 +145,8 @@ class TestTestPagePrint : public QObject {
         QVERIFY(!heard);
     }
 };
+
+}  // namespace
 
 Q_DECLARE_METATYPE(std::exception_ptr)
 

@@ -31,9 +31,8 @@ void FrameLook::narrowBarLabelsEveryDestination() {
     frame.resize(420, 760);  // ten destinations, 42 pixels each
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    QTest::qWait(20);
+    QTRY_COMPARE(frame.findChildren<QToolButton*>(QRegularExpression("^bottomNav_")).size(), 10);
     const auto buttons = frame.findChildren<QToolButton*>(QRegularExpression("^bottomNav_"));
-    QCOMPARE(buttons.size(), 10);
     for (auto* b : buttons) {
         QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         QVERIFY2(!b->text().isEmpty(), qPrintable(b->objectName()));

@@ -159,9 +159,8 @@ void FormDialogTest::aPartThatDidNotLoadIsNeverWrittenBack() {
         FormFixture f(FormDialog::IfNotLoaded::RefuseSave);
         f.typeName("Tea");
         f.clickSave();
-        QTest::qWait(20);
+        QTRY_COMPARE(f.dialog->message(), QString("Part of this form did not load. Retry it before saving."));
         QVERIFY(f.sent.empty());
-        QCOMPARE(f.dialog->message(), QString("Part of this form did not load. Retry it before saving."));
         FormFixture::extraDown = false;
         QTest::mouseClick(f.dialog->findChild<QPushButton*>("errorRetryButton"), Qt::LeftButton);
         QVERIFY(f.extra->isVisible());
@@ -187,10 +186,9 @@ void FormDialogTest::aPartThatDidNotLoadIsNeverWrittenBack() {
             QTRY_COMPARE(f.dialog->result(), int(QDialog::Accepted));
             QCOMPARE(f.sent, (std::vector<Json>{Json{{"name", "Tea"}}}));
         } else {
-            QTest::qWait(20);
+            QTRY_COMPARE(f.dialog->message(),
+                         QString("Missing permission: Products, categories, units, stock: view"));
             QVERIFY(f.sent.empty());
-            QCOMPARE(f.dialog->message(),
-                     QString("Missing permission: Products, categories, units, stock: view"));
         }
     }
 }

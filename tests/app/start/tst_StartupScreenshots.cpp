@@ -116,7 +116,7 @@ void StartupScreenshots::screens() {
         QTest::keyClicks(app.find<QLineEdit>("usernameEdit"), "owner");
         QTest::keyClicks(app.find<QLineEdit>("passwordEdit"), "wrong-one");
         QTest::mouseClick(app.find<QPushButton>("signInButton"), Qt::LeftButton);
-        QTest::qWait(50);
+        QTRY_VERIFY(app.find<QWidget>("signInErrorBox") && app.find<QWidget>("signInErrorBox")->isVisible());
         app.root->resize(760, 760);
         QVERIFY(save(app.root.get(), "signin-error-narrow-" + tag));
     }

@@ -140,7 +140,8 @@ void ShopTextDirectionsTest::amountsKeepTheSaudiSymbolAfterTheNumberInUrdu() {
     QVERIFY(QTest::qWaitFor([&] { return screen.view() == SellScreen::View::Selling; }, 5000));
     screen.state().cart.push_back(mwtest::cartLine("Bread Loaf", 12.5, 2));
     screen.state().update();
-    QTest::qWait(10);
+    QTRY_VERIFY(mwtest::child<QLabel>(&screen, "cartLineTotal") &&
+                mwtest::child<QLabel>(&screen, "cartLinePrice"));
     EXPECT_AMOUNT_READS_LEFT_TO_RIGHT(mwtest::child<QLabel>(&screen, "cartLineTotal"), 25);
     EXPECT_AMOUNT_READS_LEFT_TO_RIGHT(mwtest::child<QLabel>(&screen, "cartLinePrice"), 12.5);
 
@@ -254,9 +255,8 @@ void ShopTextDirectionsTest::latinNamesReadAsWrittenInUrdu() {
             }
         QVERIFY2(tiles == 1, qPrintable(name));
     }
-    QTest::qWait(10);
+    QTRY_COMPARE(screen.findChildren<QLabel*>("cartLineName").size(), names.size());
     const QList<QLabel*> cartNames = screen.findChildren<QLabel*>("cartLineName");
-    QCOMPARE(cartNames.size(), names.size());
     for (QLabel* label : cartNames) {
         // A name the line's width breaks, as on a narrow till.
         label->setFixedWidth(label->fontMetrics().horizontalAdvance(label->text()) * 2 / 3);

@@ -139,8 +139,7 @@ void SmallTillScreen::sellScreenKeepsTotalPayAndLines() {
     for (const char* name : {"Bread Loaf", "Cheddar 200g", "Croissant", "Bread Loaf"})
         QVERIFY(mwtest::tapProduct(screen, name));
     QVERIFY(mwtest::tapProduct(screen, "Croissant"));
-    mwtest::waitPastPreviewDelay();
-    QCoreApplication::processEvents();
+    QVERIFY(mwtest::waitForPreview(screen));
 
     for (const char* name : {"totalValue", "totalCaption", "payButton", "tablesButton", "holdButton",
                              "customerButton", "cartTitle"}) {
@@ -272,8 +271,7 @@ void SmallTillScreen::tappedCartLineStaysUnderTheFinger() {
         QTest::keyClick(screen.searchField(), Qt::Key_Return);
     }
     QCOMPARE(screen.state().cart.size(), std::size_t(8));
-    mwtest::waitPastPreviewDelay();
-    QCoreApplication::processEvents();
+    QVERIFY(mwtest::waitForPreview(screen));
     QVERIFY(mwtest::child<QWidget>(&screen, "promotionsValue")->isVisible());
 
     // Scrolled to the end, as after scanning a long sale; the finger goes to + on the last line.
@@ -292,8 +290,7 @@ void SmallTillScreen::tappedCartLineStaysUnderTheFinger() {
     tapAtFinger();
     QCOMPARE(screen.state().cart[7].quantity, 2.0);
     tapAtFinger();  // before the backend answers: the figures stale, their rows hidden
-    mwtest::waitPastPreviewDelay();
-    QCoreApplication::processEvents();
+    QVERIFY(mwtest::waitForPreview(screen));
     tapAtFinger();  // after it answered: the rows are back
     QCoreApplication::processEvents();
     std::vector<double> quantities;
@@ -415,8 +412,7 @@ void SmallTillScreen::theWholeWindowShowsTwoWholeCartLines() {
     QVERIFY(screen);
     for (const char* name : {"Bread Loaf", "Cheddar 200g", "Croissant"})
         QVERIFY(mwtest::tapProduct(*screen, name));
-    mwtest::waitPastPreviewDelay();
-    QCoreApplication::processEvents();
+    QVERIFY(mwtest::waitForPreview(*screen));
     // Under the rail, the top bar, the section tabs and the till's card, the cart still shows at
     // least two of its lines whole above Total and Pay.
     auto* rows = mwtest::child<QAbstractScrollArea>(screen, "cartLineRows");
@@ -513,7 +509,6 @@ void SmallTillScreen::dialogsOpenCentredAndFit() {
 
     const auto check = [&](const char* what, const std::vector<const char*>& buttons) {
         return mwtest::whenModal([&problems, what, buttons, main](QWidget* d) {
-            QTest::qWait(20);
             const QString why = whyMisplaced(d, main, buttons);
             if (!why.isEmpty())
                 problems << QString::fromLatin1(what) + QStringLiteral(": ") + why;
@@ -527,7 +522,6 @@ void SmallTillScreen::dialogsOpenCentredAndFit() {
             mwtest::click(d, "warranty_check");
             (void)QTest::qWaitFor([d] { return mwtest::child<QWidget>(d, "warranty_return") != nullptr; },
                                   3000);
-            QTest::qWait(20);
             const QString why = whyMisplaced(d, main, {"warranty_check", "warranty_done"});
             if (!why.isEmpty())
                 problems << QStringLiteral("warranty check: ") + why;
@@ -543,7 +537,6 @@ void SmallTillScreen::dialogsOpenCentredAndFit() {
     }
     std::optional<mwtest::ModalAction> report;
     auto close = mwtest::whenModal([&](QWidget* d) {
-        QTest::qWait(20);
         const QString why = whyMisplaced(d, main, {"closeTillConfirm", "closeTill_cancel"});
         if (!why.isEmpty())
             problems << QStringLiteral("close till: ") + why;

@@ -129,7 +129,7 @@ void ManualPictures::pictures() {
     QVERIFY(QTest::qWaitFor([&] { return sell->view() == mw::SellScreen::View::Selling; }, 5000));
     QVERIFY(mwtest::tapProduct(*sell, "Bread Loaf"));
     QVERIFY(mwtest::tapProduct(*sell, "Cheddar 200g"));
-    mwtest::waitPastPreviewDelay();
+    QVERIFY(mwtest::waitForPreview(*sell));
     QVERIFY(writePicture(&frame, "till"));
     frame.openPalette();
     auto* palette = frame.window()->findChild<mw::CommandPalette*>();

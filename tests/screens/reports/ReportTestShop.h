@@ -59,9 +59,9 @@ inline QString exportedFile(QAbstractButton* exportButton, const QTemporaryDir& 
         d->findChild<QToolButton*>(QStringLiteral("export_") + format)->click();
     });
     QTest::mouseClick(exportButton, Qt::LeftButton);
-    if (!menu.ran() || !mw::JobRunner::waitForIdle(5000))
+    if (!menu.ran() || !mw::JobRunner::waitForIdle(5000) ||
+        !QTest::qWaitFor([&] { return !folder.entryList(QDir::Files).isEmpty(); }, 5000))
         return {};
-    QTest::qWait(20);
     const QStringList names = folder.entryList(QDir::Files);
     return names.isEmpty() ? QString() : folder.filePath(names.first());
 }

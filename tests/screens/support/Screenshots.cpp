@@ -22,10 +22,10 @@ QString Look::tag() const {
 }
 
 QList<Look> screenshotLooks() {
-    return {{mw::ThemeBrightness::Light, "en"},
-            {mw::ThemeBrightness::Dark, "en"},
-            {mw::ThemeBrightness::Light, "ur"},
-            {mw::ThemeBrightness::Dark, "ur"}};
+    return {{mw::ThemeBrightness::Light, "en", QString()},
+            {mw::ThemeBrightness::Dark, "en", QString()},
+            {mw::ThemeBrightness::Light, "ur", QString()},
+            {mw::ThemeBrightness::Dark, "ur", QString()}};
 }
 
 QList<Look> hardShopLooks() {

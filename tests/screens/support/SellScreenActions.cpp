@@ -1,5 +1,6 @@
 #include "screens/support/SellScreenActions.h"
 
+#include "screens/checkout/cart/CartController.h"
 #include "screens/checkout/sell/ProductGridModel.h"
 #include "screens/checkout/sell/SellScreen.h"
 
@@ -20,6 +21,13 @@ bool tapProduct(mw::SellScreen& screen, const char* name) {
         }
     }
     return false;
+}
+
+bool waitForPreview(mw::SellScreen& screen, int ms) {
+    if (!QTest::qWaitFor([&screen] { return screen.cart().isPreviewCurrent(); }, ms))
+        return false;
+    QCoreApplication::processEvents();
+    return true;
 }
 
 mw::CartLine cartLine(const char* name, double price, double quantity, double discount) {

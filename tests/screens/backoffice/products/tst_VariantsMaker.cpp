@@ -198,8 +198,7 @@ void VariantsMakerTest::checksBeforeAnythingIsSent() {
         QVERIFY(mw::NumberField::isMarked(price));
     } else if (!message.isEmpty()) {
         mwtest::click(&dialog, "variants_make");
-        QTest::qWait(30);
-        QCOMPARE(mwtest::child<QLabel>(&dialog, "variantsError")->text(), message);
+        QTRY_COMPARE(mwtest::child<QLabel>(&dialog, "variantsError")->text(), message);
         QVERIFY(mwtest::child<QLabel>(&dialog, "variantsError")->isVisible());
         QVERIFY(dialog.isVisible());
         QCOMPARE(env.calls().count("POST", "/products"), 0);

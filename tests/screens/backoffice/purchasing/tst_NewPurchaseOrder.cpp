@@ -180,8 +180,7 @@ void NewPurchaseOrderTest::orderMadeOnce() {
         mwtest::click(d, "poAddLine");  // the same product again: a line of its own
         lines = poLineTexts(d);
         // The newest line is in view: the form grows, or scrolls once the screen is full.
-        QTest::qWait(30);
-        const QString hidden = mwtest::whyNotShownWhole(d->findChild<QWidget*>("poLine_3"));
+        const QString hidden = mwtest::whyNotShownWholeSoon(d->findChild<QWidget*>("poLine_3"));
         if (!hidden.isEmpty())
             throw std::runtime_error(hidden.toStdString());
         QTest::mouseDClick(create, Qt::LeftButton);
@@ -270,7 +269,7 @@ void NewPurchaseOrderTest::dearCostsReadWhole() {
         poTypeInto(mwtest::child<QLineEdit>(d, "poQty"), "20");
         mwtest::click(d, "poAddLine");
         lines = poLineTexts(d);
-        QTest::qWait(30);
+        mwtest::settleLayouts();
         const QString clipped = mwtest::whyTextClipped(d);
         if (!clipped.isEmpty())
             cut << clipped;

@@ -199,7 +199,6 @@ void SellCartTest::scaleCodesSellTheirWeight() {
     QCOMPARE(till.state().cart.size(), std::size_t(2));
 
     // The backend prices the weight the line holds.
-    mwtest::waitPastPreviewDelay();
     QTRY_VERIFY(till.cart->isPreviewCurrent());
     QCOMPARE(till.cart->totals().subtotal, 1.5 * 8 + 0.25 * 12);
 }
@@ -246,7 +245,6 @@ void SellCartTest::optionsPriceTheLineAndKeepItApart() {
     QCOMPARE(till.rowText(1, "cartLineOptions"), QStringLiteral("\u200E+ Whole"));
 
     // The backend prices the options itself, to the same figures.
-    mwtest::waitPastPreviewDelay();
     QTRY_VERIFY(till.cart->isPreviewCurrent());
     QCOMPARE(mw::roundMoney(till.cart->totals().subtotal, 2), mw::roundMoney(4.5 * 2 + 3.2, 2));
 }
@@ -278,7 +276,6 @@ void SellCartTest::serialTrackedItemsAskForTheirSerial() {
     QCOMPARE(till.lines(), (Lines{{"Phone Charger", 1}, {"Phone Charger", 1}}));
     QCOMPARE(till.rowText(1, "cartLineSerials"), QStringLiteral("S/N SN-1002"));
     // Serials travel with the lines; the backend accepts them in its price check.
-    mwtest::waitPastPreviewDelay();
     QTRY_VERIFY(till.cart->isPreviewCurrent());
 }
 
@@ -405,7 +402,7 @@ void SellCartTest::rowButtonsStandInOneColumn() {
     for (int i = 0; i < 3; ++i)
         till.tap("Bread Loaf");  // 4 x 2.50: a quantity and a total of other widths
     QTRY_VERIFY(till.row(1) != nullptr);
-    QTest::qWait(20);
+    mwtest::settleLayouts();
     QWidget* top = till.row(0);
     QWidget* next = till.row(1);
     for (const char* name : {"cartLineLess", "cartLineQuantity", "cartLineMore", "cartLineTotal"}) {
@@ -437,7 +434,6 @@ void SellCartTest::previewFiguresCountOnlyForTheirCart() {
     QVERIFY(!till.cart->totals().known);
     QCOMPARE(till.payLabel(), QStringLiteral("Pay"));
 
-    mwtest::waitPastPreviewDelay();
     QTRY_VERIFY(till.cart->isPreviewCurrent());
     const Json backend = till.backendPreview();
     const mw::SaleTotals priced = till.cart->totals();
@@ -489,7 +485,6 @@ void SellCartTest::aThreeDecimalShopSeesOnlyTheBackendsFigures() {
     QCOMPARE(shown("totalValue"), pending);
     QCOMPARE(till.payLabel(), QStringLiteral("Pay"));
 
-    mwtest::waitPastPreviewDelay();
     QTRY_VERIFY(till.cart->isPreviewCurrent());
     const Json one = till.backendPreview();
     QCOMPARE(mw::toDouble(one["tax"]), 0.213);
@@ -500,7 +495,6 @@ void SellCartTest::aThreeDecimalShopSeesOnlyTheBackendsFigures() {
     till.press(0, "cartLineMore");
     QVERIFY(!till.cart->isPreviewCurrent());
     QCOMPARE(shown("totalValue"), mw::formatMoney(mw::toDouble(one["total"])));
-    mwtest::waitPastPreviewDelay();
     QTRY_VERIFY(till.cart->isPreviewCurrent());
     QCOMPARE(shown("taxValue"), mw::formatMoney(0.427));
     QCOMPARE(shown("totalValue"), mw::formatMoney(mw::toDouble(till.backendPreview()["total"])));
@@ -548,7 +542,6 @@ void SellCartTest::totalsMatchTheBackendToTheCent() {
     till.tap("Croissant");
     till.tap("Cheddar 200g");
     till.press(2, "cartLineMore");
-    mwtest::waitPastPreviewDelay();
     QTRY_VERIFY(till.cart->isPreviewCurrent());
 
     const Json backend = till.backendPreview("dine_in");
@@ -607,7 +600,6 @@ void SellCartTest::sixtyLineCartStaysQuick() {
     for (int i = 0; i < 60; ++i)
         till.scan(QStringLiteral("it-%1").arg(i));
     QCOMPARE(till.state().cart.size(), std::size_t(60));
-    mwtest::waitPastPreviewDelay();
     QTRY_VERIFY(till.cart->isPreviewCurrent());
 
     // One change: the rows and totals shown, then the check answered and shown.

@@ -69,7 +69,7 @@ class SellCartShots : public QObject {
         screen.searchField()->setText(QStringLiteral("2012345012356"));
         QTest::keyClick(screen.searchField(), Qt::Key_Return);
         QCOMPARE(screen.state().cart.size(), std::size_t(4));
-        mwtest::waitPastPreviewDelay();
+        QVERIFY(mwtest::waitForPreview(screen));
         QVERIFY(!mwtest::saveScreenshot(&screen, "cart", "cart-with-options", look).isEmpty());
         // The weighed quantity, the names and the totals are drawn whole.
         const QString clipped = mwtest::whyTextClipped(&screen);

@@ -382,7 +382,7 @@ void CompleteSaleTest::aSecondEnterNeverPressesNewSale() {
             QCoreApplication::processEvents();
             holdsChangeKeyRepeats = done->isVisible();
             change = labelText(done, "saleCompleteChange");
-            QTest::qWait(1100);
+            QTest::qWait(hints->mouseDoubleClickInterval() + 100);
             QTest::keyClick(done->focusWidget() ? done->focusWidget() : done, Qt::Key_Return);
             closedByLaterEnter = !done->isVisible();
             if (done->isVisible())
@@ -985,12 +985,13 @@ void CompleteSaleTest::theReceiptPrintsOnceAfterEverySaleAndAgainOnlyWhenAsked()
     for (int sale = 1; sale <= 2; ++sale) {
         addLine(*till, "Bread Loaf", 2.50, 1);
         int printedWhenComplete = -1, printedWhenViewed = -1, printedAfterPress = -1;
+        bool printedInTime = false, pressPrintedInTime = false;
         QString viewed;
         std::optional<mwtest::ModalAction> complete;
         auto pay = mwtest::whenModal<mw::PaymentDialog>([&](mw::PaymentDialog* d) {
             click(d, "pay_method_card");
             complete.emplace(mwtest::whenModal([&](QWidget* done) {
-                QTest::qWaitFor([&] { return printer->jobs == sale; }, 5000);
+                printedInTime = QTest::qWaitFor([&] { return printer->jobs == sale; }, 5000);
                 QTest::qWait(50);
                 printedWhenComplete = printer->jobs;
                 if (sale == 1) {
@@ -998,7 +999,7 @@ void CompleteSaleTest::theReceiptPrintsOnceAfterEverySaleAndAgainOnlyWhenAsked()
                         QTest::qWait(50);
                         printedWhenViewed = printer->jobs;
                         click(receipt, "receiptPrinter");
-                        QTest::qWaitFor([&] { return printer->jobs == sale + 1; }, 5000);
+                        pressPrintedInTime = QTest::qWaitFor([&] { return printer->jobs == sale + 1; }, 5000);
                         printedAfterPress = printer->jobs;
                         click(receipt, "receiptClose");
                     });
@@ -1015,8 +1016,10 @@ void CompleteSaleTest::theReceiptPrintsOnceAfterEverySaleAndAgainOnlyWhenAsked()
         QVERIFY2(complete->failure().isEmpty(), qPrintable(complete->failure()));
         QVERIFY(mw::JobRunner::waitForIdle(5000));
         QTest::qWait(30);
+        QVERIFY(printedInTime);
         if (sale == 1) {
             QVERIFY2(viewed.isEmpty(), qPrintable(viewed));
+            QVERIFY(pressPrintedInTime);
             QCOMPARE(printedWhenComplete, 1);
             QCOMPARE(printedWhenViewed, 1);
             QCOMPARE(printedAfterPress, 2);

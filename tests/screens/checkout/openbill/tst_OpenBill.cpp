@@ -70,7 +70,6 @@ struct BillTill {
     void billWithAnUnsavedLine(const std::vector<std::string>& failing = {}) {
         openTableBill();
         tap("Bread Loaf");
-        mwtest::waitPastTabSaveDelay();
         QTRY_COMPARE(puts(), 1);
         env.calls().failing = failing;
         tap("Croissant");
@@ -161,8 +160,8 @@ void OpenBillTest::quickChangesSaveTheBillOnce() {
     QCOMPARE(till.puts(), 0);
     QTest::qWait(mwtest::kTabSaveDelayMs / 2);
     QCOMPARE(till.puts(), 0);
-    mwtest::waitPastTabSaveDelay();
     QTRY_COMPARE(till.puts(), 1);
+    QVERIFY(!till.state().tabSaveTimer->isActive());  // and no second save waits
 
     const Json lines = linesOf(till.storedBill());
     QCOMPARE(lines.size(), std::size_t(2));
@@ -275,12 +274,15 @@ void OpenBillTest::billLinesComeBackIntoTheCart() {
     // Through the screen: a loaded bill's line takes More like any other and is saved.
     BillTill till;
     QVERIFY(till.open());
+    mw::CartLine bread;
+    bread.variantId = till.env.shop().variants.at("Bread Loaf");
+    bread.name = "Bread Loaf";
+    bread.unitPrice = 2.5;
+    bread.quantity = 1;
     const Json bill =
         till.env
             .call("POST", "/tabs",
-                  Json{{"table_id", till.table},
-                       {"lines", Json::array({mw::billLineOf(mw::CartLine{
-                                     till.env.shop().variants.at("Bread Loaf"), 0, "Bread Loaf", 2.5, 1})})}})
+                  Json{{"table_id", till.table}, {"lines", Json::array({mw::billLineOf(bread)})}})
             .at("data");
     till.bill_ = bill.at("id").get<std::int64_t>();
     till.bill().loadTabIntoSale(bill);
@@ -289,7 +291,6 @@ void OpenBillTest::billLinesComeBackIntoTheCart() {
     QToolButton* more = till.lineButton(0, "cartLineMore");
     QVERIFY(more && more->isVisible());
     QTest::mouseClick(more, Qt::LeftButton);
-    mwtest::waitPastTabSaveDelay();
     QTRY_COMPARE(mw::toDouble(linesOf(till.storedBill())[0].at("quantity")), 2.0);
 }
 
@@ -531,7 +532,6 @@ void OpenBillTest::aFailedSaveIsShownAndKeepsTheSale() {
     // Another till settled the bill meanwhile: the delayed save says so.
     till.env.call("DELETE", "/tabs/" + std::to_string(id));
     till.tap("Cheddar 200g");
-    mwtest::waitPastTabSaveDelay();
     QVERIFY(mwtest::waitSnack(till.screen.get(), "The bill could not be saved: No such open bill."));
     // Leaving it open, holding it or picking another table would lose the line: the sale stays.
     auto noDialog = mwtest::rejectNextModal(300);

@@ -106,7 +106,7 @@ void SellScreenShots::tillSizes() {
     for (const char* name : {"Bread Loaf", "Cheddar 200g", "Croissant", "Orange Juice",
                              "Chicken Biryani (family pack, serves four to five)"})
         QVERIFY(mwtest::tapProduct(*screen, name));
-    mwtest::waitPastPreviewDelay();
+    QVERIFY(mwtest::waitForPreview(*screen));
     QVERIFY(!mwtest::saveScreenshot(&frame, "sell", "till-" + mwtest::sizeTag(size), look).isEmpty());
     const QString clipped = mwtest::whyTextClipped(screen);
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped));

@@ -244,7 +244,7 @@ class DashboardScreenTest : public QObject {
         auto* chart = screen.findChild<mw::WeekSalesChart*>(QStringLiteral("weekSalesChart"));
         auto* area = screen.findChild<QWidget*>(QStringLiteral("weekChartArea"));
         QVERIFY(chart && area);
-        QTest::qWait(50);  // the cards settle side by side
+        mwtest::settleLayouts();  // the cards side by side
         const auto top = mw::WeekSalesChartPainter::axisTop(chart->values());
         // The middle of today's point, where the line colour fills it.
         const auto todayPixel = [&] {

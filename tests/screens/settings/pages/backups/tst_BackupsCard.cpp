@@ -16,6 +16,7 @@
 #include "core/db/Db.h"
 #include "i18n/TextRuns.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -241,7 +242,9 @@ void BackupsCardTest::backUpNowLeavesTheWindowRunning() {
     mwtest::ScreenTestEnv env({.seedCatalog = false});
     env.signInAs("owner");
     env.call("POST", "/backups");  // the route's own row, to compare with
-    QTest::qWait(1000);            // a file named for the next second
+    // The next file is named for a later second.
+    const qint64 madeIn = QDateTime::currentSecsSinceEpoch();
+    QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentSecsSinceEpoch() > madeIn, 2000);
     env.call("PUT", "/app-settings", Json{{"values", Json{{"backup.auto", "1"}}}});
     fillTheDatabase(env);
     mw::BackupsCard card;
