@@ -22,6 +22,14 @@
 
 using mw::Json;
 
+namespace {
+
+// Each Save and Test button of the page.
+const char* const kButtons[] = {"sellingRulesSave", "printerSave",    "printerTest", "kitchenSave",
+                                "kitchenTest",      "autoBackupSave", "backUpNow",   "settingsSave"};
+
+}  // namespace
+
 class BusyKeepsThePageTest : public QObject {
     Q_OBJECT
 
@@ -65,8 +73,17 @@ void BusyKeepsThePageTest::initTestCase() {
                    screen_->findChild<QPushButton*>("kitchenTest")->isVisible();
         },
         5000));
-    // The cards load their own settings.
-    QTest::qWait(100);
+    // The cards load their own settings: each button is there, shown and ready.
+    QVERIFY(QTest::qWaitFor(
+        [this] {
+            for (const char* name : kButtons) {
+                auto* button = screen_->findChild<QPushButton*>(QString::fromLatin1(name));
+                if (!button || !button->isVisible() || !button->isEnabled())
+                    return false;
+            }
+            return mw::JobRunner::waitForIdle(0);
+        },
+        5000));
 }
 
 void BusyKeepsThePageTest::cleanupTestCase() {
@@ -77,8 +94,7 @@ void BusyKeepsThePageTest::cleanupTestCase() {
 
 void BusyKeepsThePageTest::pressedButtonKeepsFocusAndScroll_data() {
     QTest::addColumn<QString>("button");
-    for (const char* name : {"sellingRulesSave", "printerSave", "printerTest", "kitchenSave", "kitchenTest",
-                             "autoBackupSave", "backUpNow", "settingsSave"})
+    for (const char* name : kButtons)
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

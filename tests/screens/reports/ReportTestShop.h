@@ -59,8 +59,10 @@ inline QString exportedFile(QAbstractButton* exportButton, const QTemporaryDir& 
         d->findChild<QToolButton*>(QStringLiteral("export_") + format)->click();
     });
     QTest::mouseClick(exportButton, Qt::LeftButton);
+    // Written, and the export over for the screen: its button is given back.
     if (!menu.ran() || !mw::JobRunner::waitForIdle(5000) ||
-        !QTest::qWaitFor([&] { return !folder.entryList(QDir::Files).isEmpty(); }, 5000))
+        !QTest::qWaitFor(
+            [&] { return exportButton->isEnabled() && !folder.entryList(QDir::Files).isEmpty(); }, 5000))
         return {};
     const QStringList names = folder.entryList(QDir::Files);
     return names.isEmpty() ? QString() : folder.filePath(names.first());

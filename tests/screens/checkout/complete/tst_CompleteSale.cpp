@@ -986,12 +986,13 @@ void CompleteSaleTest::theReceiptPrintsOnceAfterEverySaleAndAgainOnlyWhenAsked()
         addLine(*till, "Bread Loaf", 2.50, 1);
         int printedWhenComplete = -1, printedWhenViewed = -1, printedAfterPress = -1;
         bool printedInTime = false, pressPrintedInTime = false;
+        const int printedBefore = printer->jobs;
         QString viewed;
         std::optional<mwtest::ModalAction> complete;
         auto pay = mwtest::whenModal<mw::PaymentDialog>([&](mw::PaymentDialog* d) {
             click(d, "pay_method_card");
             complete.emplace(mwtest::whenModal([&](QWidget* done) {
-                printedInTime = QTest::qWaitFor([&] { return printer->jobs == sale; }, 5000);
+                printedInTime = QTest::qWaitFor([&] { return printer->jobs == printedBefore + 1; }, 5000);
                 QTest::qWait(50);
                 printedWhenComplete = printer->jobs;
                 if (sale == 1) {
@@ -999,7 +1000,8 @@ void CompleteSaleTest::theReceiptPrintsOnceAfterEverySaleAndAgainOnlyWhenAsked()
                         QTest::qWait(50);
                         printedWhenViewed = printer->jobs;
                         click(receipt, "receiptPrinter");
-                        pressPrintedInTime = QTest::qWaitFor([&] { return printer->jobs == sale + 1; }, 5000);
+                        pressPrintedInTime =
+                            QTest::qWaitFor([&] { return printer->jobs == printedBefore + 2; }, 5000);
                         printedAfterPress = printer->jobs;
                         click(receipt, "receiptClose");
                     });
