@@ -9,12 +9,12 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/pictures/PictureEdit.h"
-#include "core/values/NumberText.h"
 #include "documents/PictureField.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/backoffice/BackofficeIcons.h"
 #include "screens/backoffice/IdNameDropDown.h"
+#include "core/values/Numbers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,15 +46,6 @@ std::string productPath(std::int64_t id, const char* rest = "") {
     path += std::to_string(id);
     path += rest;
     return path;
-}
-
-double numberOf(const Json& value) {
-    double out = 0;
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_string() && readDecimal(trimBlanks(value.get<std::string>()), out))
-        return out;
-    return 0;
 }
 
 Json dataOf(const Json& reply) {
@@ -292,7 +283,7 @@ void ProductDialog::loadPricing() {
             for (const Json& line : recipes[key])
                 if (line.value("variant_id", Json()).is_number_integer())
                     recipe_.push_back(RecipeLine{line["variant_id"].get<std::int64_t>(),
-                                                 numberOf(line.value("quantity", Json()))});
+                                                 replyNumberAt(line, "quantity")});
     }
     readTaxClasses();
     wholesale_->edit()->setText(wholesale);
@@ -308,7 +299,7 @@ void ProductDialog::readTaxClasses() {
         const std::string code = rate.value("code", std::string());
         tax_->addItem(
             QString::fromStdString(rate.value("name", std::string())) + QStringLiteral(" (") +
-                InterfaceDirection::leftToRightRun(formatPercent(numberOf(rate.value("rate", Json())))) +
+                InterfaceDirection::leftToRightRun(formatPercent(replyNumberAt(rate, "rate"))) +
                 QLatin1Char(')'),
             QString::fromStdString(code));
         known = known || Json(code) == taxClass_;

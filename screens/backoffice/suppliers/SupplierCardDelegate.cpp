@@ -7,6 +7,7 @@
 #include "i18n/TextRuns.h"
 #include "screens/backoffice/suppliers/SupplierListModel.h"
 #include "screens/backoffice/suppliers/SupplierValues.h"
+#include "core/values/Numbers.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -65,7 +66,7 @@ void SupplierCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
     QRect text = rtl ? area.adjusted(0, 0, -(kSupplierCardAvatar + 12), 0)
                      : area.adjusted(kSupplierCardAvatar + 12, 0, 0, 0);
-    const double balance = supplierNumber(row, "balance");
+    const double balance = replyNumberAt(row, "balance");
     QFont bold = option.font;
     bold.setWeight(QFont::Bold);
     QFont title = option.font;

@@ -16,7 +16,7 @@
 #include "screens/checkout/dialogs/TillDialogParts.h"
 #include "screens/checkout/tables/TableOrder.h"
 #include "screens/checkout/tables/TableTile.h"
-#include "screens/checkout/till/TillFigures.h"
+#include "core/values/Numbers.h"
 #include "screens/checkout/till/TillFormParts.h"
 
 #include <QLabel>
@@ -81,7 +81,7 @@ bool sameId(const Json& a, const Json& b) {
 // lines where the backend could not price it as it stands.
 double billTotal(const Json& tab) {
     const Json& priced = field(tab, "priced_total");
-    return TillFigures::figure(tab, priced.is_null() ? "total" : "priced_total");
+    return replyNumberAt(tab, priced.is_null() ? "total" : "priced_total");
 }
 
 bool isTakeawayTab(const Json& tab) {

@@ -12,6 +12,7 @@
 #include "screens/reports/ranges/DateRange.h"
 #include "screens/reports/ranges/ReportIcons.h"
 #include "screens/reports/ranges/ReportValues.h"
+#include "core/values/Numbers.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -66,7 +67,7 @@ ExpenseForm ExpenseDialog::formFor(const std::optional<Json>& row, const QString
         const QDate stored = QDate::fromString(textAt(*row, "expense_date"), Qt::ISODate);
         if (stored.isValid())
             form.date = stored;
-        form.amountText = moneyInputText(moneyAt(*row, "amount"));
+        form.amountText = moneyInputText(replyNumberAt(*row, "amount"));
         const Json note = row->value("note", Json());
         form.noteText = note.is_string() ? QString::fromStdString(note.get<std::string>()) : QString();
         const QString paidBy = textAt(*row, "paid_by");

@@ -10,6 +10,7 @@
 #include "screens/reports/ranges/ReportCards.h"
 #include "screens/reports/ranges/ReportIcons.h"
 #include "screens/reports/ranges/ReportValues.h"
+#include "core/values/Numbers.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -21,7 +22,7 @@ namespace {
 QString tileValue(const Json& totals, const char* count, const char* value) {
     const QString n = numberAt(totals, count);
     return (n.isEmpty() ? QStringLiteral("0") : n) + QStringLiteral(" \u00B7 ") +
-           formatMoney(moneyAt(totals, value));
+           formatMoney(replyNumberAt(totals, value));
 }
 
 bool isExpired(const Json& row) {
@@ -83,7 +84,7 @@ QWidget* ExpiryReport::buildBody(QWidget* parent) const {
             if (expired)
                 expires.colour = red;
             return {textAt(item, "product"), batch.isEmpty() ? QStringLiteral("-") : batch, expires,
-                    numberAt(item, "quantity"), money.format(moneyAt(item, "value"))};
+                    numberAt(item, "quantity"), money.format(replyNumberAt(item, "value"))};
         });
     std::vector<RecordTableColumn> columns{
         RecordTableColumn(mw::tr("Product"), 3), RecordTableColumn(mw::tr("Batch"), 2),

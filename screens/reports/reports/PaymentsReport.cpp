@@ -10,6 +10,7 @@
 #include "screens/reports/ranges/ReportIcons.h"
 #include "screens/reports/ranges/ReportValues.h"
 #include "screens/reports/ranges/ShareBar.h"
+#include "core/values/Numbers.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -35,7 +36,7 @@ QWidget* PaymentsReport::buildTable(const SharedJson& reply, QWidget* parent) {
     const Json& items = replyList(*reply);
     double takings = 0;
     for (const Json& item : items)
-        takings += moneyAt(item, "total");
+        takings += replyNumberAt(item, "total");
 
     QVBoxLayout* column = nullptr;
     auto* scroll = ReportCards::scrollingColumn(parent, column);
@@ -70,12 +71,12 @@ QWidget* PaymentsReport::buildTable(const SharedJson& reply, QWidget* parent) {
             bold.setWeight(QFont::DemiBold);
             name->setFont(bold);
             auto* count = plainLine(
-                mw::trCount(static_cast<long long>(moneyAt(item, "payments")), "{n} payment", "{n} payments"),
+                mw::trCount(static_cast<long long>(replyNumberAt(item, "payments")), "{n} payment", "{n} payments"),
                 card);
             setThemedStyleSheet(count, [](const Theme& t) {
                 return QStringLiteral("color: %1;").arg(t.colors.muted.name());
             });
-            auto* total = plainLine(numberRun(formatAmount(moneyAt(item, "total"))), card);
+            auto* total = plainLine(numberRun(formatAmount(replyNumberAt(item, "total"))), card);
             total->setObjectName(QStringLiteral("paymentTotal"));
             QFont heavy = total->font();
             heavy.setWeight(QFont::ExtraBold);
@@ -85,7 +86,7 @@ QWidget* PaymentsReport::buildTable(const SharedJson& reply, QWidget* parent) {
             head->addSpacing(12);
             head->addWidget(total);
             line->addLayout(head);
-            auto* bar = new ShareBar(takings > 0 ? moneyAt(item, "total") / takings : 0.0, 8, QColor(), card);
+            auto* bar = new ShareBar(takings > 0 ? replyNumberAt(item, "total") / takings : 0.0, 8, QColor(), card);
             bar->setObjectName(QStringLiteral("paymentShare"));
             line->addWidget(bar);
             lines->addLayout(line);

@@ -5,6 +5,7 @@
 #include "screens/reports/ranges/ReportCards.h"
 #include "screens/reports/ranges/ReportIcons.h"
 #include "screens/reports/ranges/ReportValues.h"
+#include "core/values/Numbers.h"
 
 namespace mw {
 
@@ -17,7 +18,7 @@ QWidget* PurchasesReport::buildBody(const SharedJson& reply, QWidget* parent) {
                                    return {textAt(item, "supplier_name"), textAt(item, "product_name"),
                                            numberAt(item, "quantity_ordered"),
                                            numberAt(item, "quantity_received"),
-                                           money.format(moneyAt(item, "total_cost"))};
+                                           money.format(replyNumberAt(item, "total_cost"))};
                                });
     std::vector<RecordTableColumn> columns{
         RecordTableColumn(mw::tr("Supplier"), 2), RecordTableColumn(mw::tr("Product"), 3),

@@ -5,6 +5,7 @@
 #include "screens/reports/ranges/ReportCards.h"
 #include "screens/reports/ranges/ReportIcons.h"
 #include "screens/reports/ranges/ReportValues.h"
+#include "core/values/Numbers.h"
 
 #include <QFrame>
 #include <QScrollArea>
@@ -19,11 +20,11 @@ QWidget* SalesReport::buildBody(const SharedJson& reply, QWidget* parent) {
     const Json& items = replyList(*reply);
     double total = 0;
     for (const Json& item : items)
-        total += moneyAt(item, "revenue");
+        total += replyNumberAt(item, "revenue");
     ReportCards::ListRows rows(reply, items,
                                [money = MoneyFormat::current()](const Json& item) -> RecordTableModel::Row {
                                    return {textAt(item, "name"), numberAt(item, "quantity_sold"),
-                                           money.format(moneyAt(item, "revenue"))};
+                                           money.format(replyNumberAt(item, "revenue"))};
                                });
     QVBoxLayout* column = nullptr;
     auto* scroll = ReportCards::scrollingColumn(parent, column);

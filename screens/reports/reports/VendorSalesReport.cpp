@@ -13,6 +13,7 @@
 #include "screens/reports/ranges/ReportIcons.h"
 #include "screens/reports/ranges/ReportValues.h"
 #include "screens/reports/ranges/ShareBar.h"
+#include "core/values/Numbers.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -93,7 +94,7 @@ VendorSalesReport::VendorSalesReport(QWidget* parent)
 QWidget* VendorSalesReport::buildBody(QWidget* parent) const {
     std::vector<double> fractions;
     for (const Json& item : this->rows())
-        fractions.push_back(moneyAt(item, "share") / 100.0);
+        fractions.push_back(replyNumberAt(item, "share") / 100.0);
     ReportCards::ListRows rows(
         state().data, this->rows(),
         [money = MoneyFormat::current(),
@@ -102,9 +103,9 @@ QWidget* VendorSalesReport::buildBody(QWidget* parent) const {
             RecordTableCell name(vendor.is_null() ? noVendor : textAt(item, "vendor"));
             name.bold = true;
             name.muted = vendor.is_null();
-            RecordTableCell revenue(money.format(moneyAt(item, "revenue")));
+            RecordTableCell revenue(money.format(replyNumberAt(item, "revenue")));
             revenue.bold = true;
-            const double share = moneyAt(item, "share");
+            const double share = replyNumberAt(item, "share");
             RecordTableCell shareCell(QString::number(std::isfinite(share) ? std::lround(share) : 0L) +
                                       QLatin1Char('%'));
             shareCell.muted = true;
