@@ -3,7 +3,6 @@
 #include "app/records/RecordJson.h"
 #include "core/values/Numbers.h"
 
-
 namespace mw {
 
 CatalogVariant CatalogVariant::fromJson(const Json& map) {

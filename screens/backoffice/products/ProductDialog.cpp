@@ -9,12 +9,12 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/pictures/PictureEdit.h"
+#include "core/values/Numbers.h"
 #include "documents/PictureField.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/backoffice/BackofficeIcons.h"
 #include "screens/backoffice/IdNameDropDown.h"
-#include "core/values/Numbers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -282,8 +282,8 @@ void ProductDialog::loadPricing() {
         if (recipes.is_object() && recipes.contains(key) && recipes[key].is_array())
             for (const Json& line : recipes[key])
                 if (line.value("variant_id", Json()).is_number_integer())
-                    recipe_.push_back(RecipeLine{line["variant_id"].get<std::int64_t>(),
-                                                 replyNumberAt(line, "quantity")});
+                    recipe_.push_back(
+                        RecipeLine{line["variant_id"].get<std::int64_t>(), replyNumberAt(line, "quantity")});
     }
     readTaxClasses();
     wholesale_->edit()->setText(wholesale);
@@ -297,11 +297,10 @@ void ProductDialog::readTaxClasses() {
     tax_->addItem(mw::tr("Shop default"));
     for (const Json& rate : taxClasses_) {
         const std::string code = rate.value("code", std::string());
-        tax_->addItem(
-            QString::fromStdString(rate.value("name", std::string())) + QStringLiteral(" (") +
-                InterfaceDirection::leftToRightRun(formatPercent(replyNumberAt(rate, "rate"))) +
-                QLatin1Char(')'),
-            QString::fromStdString(code));
+        tax_->addItem(QString::fromStdString(rate.value("name", std::string())) + QStringLiteral(" (") +
+                          InterfaceDirection::leftToRightRun(formatPercent(replyNumberAt(rate, "rate"))) +
+                          QLatin1Char(')'),
+                      QString::fromStdString(code));
         known = known || Json(code) == taxClass_;
     }
     if (!known)

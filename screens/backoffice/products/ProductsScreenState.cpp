@@ -2,9 +2,9 @@
 
 #include "app/client/ApiClient.h"
 #include "core/values/NumberText.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
-#include "core/values/Numbers.h"
 
 #include <charconv>
 #include <cmath>

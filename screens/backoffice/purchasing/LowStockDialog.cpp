@@ -8,10 +8,10 @@
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/forms/MoneyLineEdit.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/backoffice/purchasing/LabelledControl.h"
-#include "core/values/Numbers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,11 +9,11 @@
 #include "app/theme/Tone.h"
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
+#include "core/values/Numbers.h"
 #include "documents/TableExport.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/backoffice/suppliers/SupplierValues.h"
-#include "core/values/Numbers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

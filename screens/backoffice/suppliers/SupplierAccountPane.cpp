@@ -12,12 +12,12 @@
 #include "app/widgets/lists/FlowLayout.h"
 #include "app/widgets/lists/SectionTabs.h"
 #include "app/widgets/pictures/EntityAvatar.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/backoffice/purchasing/PurchaseOrderCardDelegate.h"
 #include "screens/backoffice/suppliers/SupplierIcons.h"
 #include "screens/backoffice/suppliers/SupplierValues.h"
-#include "core/values/Numbers.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -359,8 +359,7 @@ QWidget* SupplierAccountPane::ordersTab(const Json& account) {
         row->addLayout(left, 1);
         auto* right = new QVBoxLayout;
         right->setSpacing(4);
-        auto* subtotal =
-            plainLine(formatMoney(replyNumberAt(order, "subtotal")), card, "supplierOrderTotal");
+        auto* subtotal = plainLine(formatMoney(replyNumberAt(order, "subtotal")), card, "supplierOrderTotal");
         subtotal->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
         right->addWidget(subtotal, 0, Qt::AlignTrailing);
         // Named as the purchase orders screen names it, in the language.

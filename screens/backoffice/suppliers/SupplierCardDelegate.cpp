@@ -3,11 +3,11 @@
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/pictures/EntityAvatar.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/TextRuns.h"
 #include "screens/backoffice/suppliers/SupplierListModel.h"
 #include "screens/backoffice/suppliers/SupplierValues.h"
-#include "core/values/Numbers.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -7,11 +7,11 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/pictures/PictureEdit.h"
+#include "core/values/Numbers.h"
 #include "documents/PictureField.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/backoffice/suppliers/SupplierValues.h"
-#include "core/values/Numbers.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

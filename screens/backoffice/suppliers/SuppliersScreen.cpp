@@ -13,6 +13,7 @@
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/lists/FlowLayout.h"
 #include "app/widgets/lists/SearchField.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/backoffice/suppliers/PayablesScreen.h"
@@ -23,7 +24,6 @@
 #include "screens/backoffice/suppliers/SupplierListModel.h"
 #include "screens/backoffice/suppliers/SupplierMoneyDialog.h"
 #include "screens/backoffice/suppliers/SupplierValues.h"
-#include "core/values/Numbers.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -22,12 +22,12 @@
 #include "app/widgets/lists/ElidedLabel.h"
 #include "app/widgets/lists/PageHeader.h"
 #include "app/widgets/lists/SearchField.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/checkout/customers/CustomerIcons.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 #include "screens/checkout/sell/RefreshShift.h"
-#include "core/values/Numbers.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -343,10 +343,10 @@ void CustomersScreen::loadCustomerLedger(const Customer& customer) {
     layout->setSpacing(8);
     addDialogHeading(&dialog, layout, qs(customer.name) + QStringLiteral(" — ") + mw::tr("Ledger"),
                      QStringLiteral("ledgerTitle"));
-    layout->addWidget(line(
-        mw::tr("Credit limit") + QStringLiteral(": ") +
-            InterfaceDirection::leftToRightRun(formatMoney(replyNumberAt(data, "credit_limit"))),
-        &dialog));
+    layout->addWidget(
+        line(mw::tr("Credit limit") + QStringLiteral(": ") +
+                 InterfaceDirection::leftToRightRun(formatMoney(replyNumberAt(data, "credit_limit"))),
+             &dialog));
     layout->addWidget(line(mw::tr("Credit balance") + QStringLiteral(": ") +
                                InterfaceDirection::leftToRightRun(formatMoney(balance)),
                            &dialog));

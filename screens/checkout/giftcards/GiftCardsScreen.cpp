@@ -11,12 +11,12 @@
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/forms/MoneyLineEdit.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/checkout/giftcards/GiftCardsScreenState.h"
 #include "screens/checkout/payment/PaymentIcons.h"
 #include "screens/checkout/till/TillFormParts.h"
-#include "core/values/Numbers.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -254,8 +254,8 @@ void GiftCardsScreen::fillList() {
         texts->addWidget(subtitle);
         line->addLayout(texts, 1);
         const bool active = card.is_object() && card.value("active", Json(false)) == Json(true);
-        auto* balance =
-            plainLine(active ? formatMoney(replyNumberAt(card, "balance")) : mw::trIn("switched off", "off"), row);
+        auto* balance = plainLine(
+            active ? formatMoney(replyNumberAt(card, "balance")) : mw::trIn("switched off", "off"), row);
         balance->setObjectName(QStringLiteral("gift_card_balance"));
         balance->setFont(boldFont());
         line->addWidget(balance, 0, Qt::AlignVCenter);

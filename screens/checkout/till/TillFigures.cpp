@@ -1,6 +1,5 @@
 #include "screens/checkout/till/TillFigures.h"
 
-
 namespace mw {
 
 const Json& TillFigures::summaryOf(const Json& shift) {

@@ -6,6 +6,7 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/forms/DialogFit.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/PaymentMethodLabel.h"
 #include "i18n/Translation.h"
@@ -13,7 +14,6 @@
 #include "screens/checkout/dialogs/TillDialogParts.h"
 #include "screens/checkout/till/TillFigures.h"
 #include "screens/checkout/till/TillFormParts.h"
-#include "core/values/Numbers.h"
 
 #include <QFrame>
 #include <QGuiApplication>

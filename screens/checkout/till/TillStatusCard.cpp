@@ -5,9 +5,9 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/lists/FlowLayout.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
-#include "core/values/Numbers.h"
 #include "output/receipt/DocumentValues.h"
 #include "screens/checkout/till/TillFigures.h"
 

@@ -6,13 +6,13 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/DatePicker.h"
 #include "app/widgets/forms/FormField.h"
+#include "core/values/Numbers.h"
 #include "i18n/DayText.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/reports/ranges/DateRange.h"
 #include "screens/reports/ranges/ReportIcons.h"
 #include "screens/reports/ranges/ReportValues.h"
-#include "core/values/Numbers.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "screens/reports/reports/CashiersReport.h"
 
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/reports/ranges/ReportCards.h"
 #include "screens/reports/ranges/ReportIcons.h"
 #include "screens/reports/ranges/ReportValues.h"
-#include "core/values/Numbers.h"
 
 #include <QVBoxLayout>
 

@@ -3,6 +3,7 @@
 #include "app/tables/RecordTable.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/feedback/EmptyStateView.h"
+#include "core/values/Numbers.h"
 #include "documents/TableExport.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
@@ -10,7 +11,6 @@
 #include "screens/reports/ranges/ReportCards.h"
 #include "screens/reports/ranges/ReportIcons.h"
 #include "screens/reports/ranges/ReportValues.h"
-#include "core/values/Numbers.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

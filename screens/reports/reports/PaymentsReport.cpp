@@ -3,6 +3,7 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/feedback/EmptyStateView.h"
 #include "app/widgets/forms/FormField.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/PaymentMethodLabel.h"
 #include "i18n/Translation.h"
@@ -10,7 +11,6 @@
 #include "screens/reports/ranges/ReportIcons.h"
 #include "screens/reports/ranges/ReportValues.h"
 #include "screens/reports/ranges/ShareBar.h"
-#include "core/values/Numbers.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -70,9 +70,9 @@ QWidget* PaymentsReport::buildTable(const SharedJson& reply, QWidget* parent) {
             QFont bold = name->font();
             bold.setWeight(QFont::DemiBold);
             name->setFont(bold);
-            auto* count = plainLine(
-                mw::trCount(static_cast<long long>(replyNumberAt(item, "payments")), "{n} payment", "{n} payments"),
-                card);
+            auto* count = plainLine(mw::trCount(static_cast<long long>(replyNumberAt(item, "payments")),
+                                                "{n} payment", "{n} payments"),
+                                    card);
             setThemedStyleSheet(count, [](const Theme& t) {
                 return QStringLiteral("color: %1;").arg(t.colors.muted.name());
             });
@@ -86,7 +86,8 @@ QWidget* PaymentsReport::buildTable(const SharedJson& reply, QWidget* parent) {
             head->addSpacing(12);
             head->addWidget(total);
             line->addLayout(head);
-            auto* bar = new ShareBar(takings > 0 ? replyNumberAt(item, "total") / takings : 0.0, 8, QColor(), card);
+            auto* bar =
+                new ShareBar(takings > 0 ? replyNumberAt(item, "total") / takings : 0.0, 8, QColor(), card);
             bar->setObjectName(QStringLiteral("paymentShare"));
             line->addWidget(bar);
             lines->addLayout(line);

@@ -6,13 +6,13 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/forms/FormField.h"
+#include "core/values/Numbers.h"
 #include "documents/TableExport.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/reports/ranges/MonthRangeBar.h"
 #include "screens/reports/ranges/ReportCards.h"
 #include "screens/reports/ranges/ReportValues.h"
-#include "core/values/Numbers.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -148,7 +148,8 @@ QWidget* ProfitLossReport::buildStatement(QWidget* parent) const {
         // The suggested categories read in the language, as in the Expenses tab; the shop's own
         // show as typed.
         const QString name = textAt(category, "category");
-        QWidget* line = statementLine(mw::tr(name), -replyNumberAt(category, "total"), false, plain, {}, card);
+        QWidget* line =
+            statementLine(mw::tr(name), -replyNumberAt(category, "total"), false, plain, {}, card);
         // Set in under their heading from the edge the language starts at: leading blanks
         // indented an English name only in an English screen.
         line->findChild<QLabel*>(QStringLiteral("statementLabel"))->setIndent(12);

@@ -1,13 +1,13 @@
 #include "screens/reports/reports/ProfitReport.h"
 
 #include "app/theme/Tone.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/reports/ranges/CardRow.h"
 #include "screens/reports/ranges/ReportCards.h"
 #include "screens/reports/ranges/ReportIcons.h"
 #include "screens/reports/ranges/ReportValues.h"
-#include "core/values/Numbers.h"
 
 #include <QFrame>
 #include <QLabel>

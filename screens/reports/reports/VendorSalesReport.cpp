@@ -4,6 +4,7 @@
 #include "app/tables/RecordTableDelegate.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/widgets/feedback/EmptyStateView.h"
+#include "core/values/Numbers.h"
 #include "documents/TableExport.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
@@ -13,7 +14,6 @@
 #include "screens/reports/ranges/ReportIcons.h"
 #include "screens/reports/ranges/ReportValues.h"
 #include "screens/reports/ranges/ShareBar.h"
-#include "core/values/Numbers.h"
 
 #include <QPainter>
 #include <QPushButton>

@@ -7,11 +7,11 @@
 #include "app/records/CatalogProduct.h"
 #include "app/records/IdName.h"
 #include "app/records/RecordJson.h"
-#include "core/values/Numbers.h"
 #include "app/state/AppState.h"
 #include "app/state/HeldSale.h"
 #include "app/state/PictureStore.h"
 #include "app/widgets/pictures/PictureEdit.h"
+#include "core/values/Numbers.h"
 #include "support/CommaLocale.h"
 #include "support/QtTestRegistry.h"
 

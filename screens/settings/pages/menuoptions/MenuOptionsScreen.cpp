@@ -2,11 +2,11 @@
 
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/settings/pages/menuoptions/OptionGroupEditor.h"
 #include "screens/settings/pages/shared/SettingsPageParts.h"
-#include "core/values/Numbers.h"
 
 #include <QLabel>
 #include <QPointer>

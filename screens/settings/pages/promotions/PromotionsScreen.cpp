@@ -5,11 +5,11 @@
 #include "app/theme/InterfaceDirection.h"
 #include "app/theme/Tone.h"
 #include "core/values/NumberText.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/settings/pages/promotions/PromotionEditor.h"
 #include "screens/settings/pages/shared/SettingsPageParts.h"
-#include "core/values/Numbers.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -8,10 +8,10 @@
 #include "app/theme/InterfaceDirection.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/lists/FlowLayout.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/settings/pages/shared/SettingsPageParts.h"
-#include "core/values/Numbers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
