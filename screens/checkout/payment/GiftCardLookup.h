@@ -15,7 +15,8 @@ struct GiftCardLookup {
 };
 
 // Asks the backend for the active card of that code (trimmed; the path segment encoded). A code
-// of no active card, or an answer that cannot be read, gives the refusal.
+// of no active card, or an answer that cannot be read, gives the refusal; a call that fails
+// otherwise (a lost connection, a refused right) throws.
 GiftCardLookup lookUpGiftCard(ApiClient& api, const QString& code);
 
 // "Balance: $102.10", the amount reading left to right after a caption in any language.

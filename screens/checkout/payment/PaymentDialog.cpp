@@ -2,6 +2,7 @@
 
 #include "app/client/ApiClient.h"
 #include "app/kit/FocusOrder.h"
+#include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/InterfaceDirection.h"
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -400,12 +402,12 @@ QWidget* PaymentDialog::makeGiftPart() {
     // Enter checks the card; it never completes the sale as well.
     giftCode_->installEventFilter(new EnterRunsOnly(giftCode_, [this] { checkGiftCard(); }));
     row->addWidget(giftCode_, 1);
-    auto* check = new QPushButton(mw::tr("Check"), part);
-    check->setObjectName(QStringLiteral("gift_check"));
-    check->setAutoDefault(false);
-    check->setStyleSheet(QStringLiteral("QPushButton { padding: 0 16px; }"));
-    connect(check, &QPushButton::clicked, this, &PaymentDialog::checkGiftCard);
-    row->addWidget(check);
+    giftCheck_ = new QPushButton(mw::tr("Check"), part);
+    giftCheck_->setObjectName(QStringLiteral("gift_check"));
+    giftCheck_->setAutoDefault(false);
+    giftCheck_->setStyleSheet(QStringLiteral("QPushButton { padding: 0 16px; }"));
+    connect(giftCheck_, &QPushButton::clicked, this, &PaymentDialog::checkGiftCard);
+    row->addWidget(giftCheck_);
     column->addLayout(row);
     giftError_ = plainLine(QString(), part);
     giftError_->setObjectName(QStringLiteral("gift_error"));
@@ -451,10 +453,29 @@ void PaymentDialog::checkGiftCard() {
     const QString code = giftCode_->text().trimmed();
     if (code.isEmpty())
         return;
-    const GiftCardLookup card = lookUpGiftCard(api_, code);
-    state_.giftCardBalance = card.balance;
-    state_.giftCardError = card.balance ? std::nullopt : std::optional<QString>(card.refusal);
-    refresh();
+    auto found = std::make_shared<GiftCardLookup>();
+    ApiClient* api = &api_;
+    ScreenCall::start(
+        this, giftCheck_,
+        [api, code, found] {
+            *found = lookUpGiftCard(*api, code);
+            return Json();
+        },
+        [this, code, found](const Json&) {
+            // The code was changed while the backend answered: that answer is for another card.
+            if (giftCode_->text().trimmed() != code)
+                return;
+            state_.giftCardBalance = found->balance;
+            state_.giftCardError = found->balance ? std::nullopt : std::optional<QString>(found->refusal);
+            refresh();
+        },
+        [this, code](const QString& message) {
+            if (giftCode_->text().trimmed() != code)
+                return;
+            state_.giftCardBalance.reset();
+            state_.giftCardError = message;
+            refresh();
+        });
 }
 
 void PaymentDialog::complete() {
