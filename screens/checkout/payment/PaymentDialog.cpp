@@ -2,7 +2,6 @@
 
 #include "app/client/ApiClient.h"
 #include "app/kit/FocusOrder.h"
-#include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/InterfaceDirection.h"
@@ -35,7 +34,6 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -450,28 +448,14 @@ void PaymentDialog::pressKey(const QString& key) {
 }
 
 void PaymentDialog::checkGiftCard() {
-    const QString code = giftCode_->text().trimmed();
-    if (code.isEmpty())
-        return;
-    auto found = std::make_shared<GiftCardLookup>();
-    ApiClient* api = &api_;
-    ScreenCall::start(
-        this, giftCheck_,
-        [api, code, found] {
-            *found = lookUpGiftCard(*api, code);
-            return Json();
-        },
-        [this, code, found](const Json&) {
-            // The code was changed while the backend answered: that answer is for another card.
-            if (giftCode_->text().trimmed() != code)
-                return;
-            state_.giftCardBalance = found->balance;
-            state_.giftCardError = found->balance ? std::nullopt : std::optional<QString>(found->refusal);
+    checkGiftCardIn(
+        this, giftCheck_, api_, giftCode_,
+        [this](const QString&, const GiftCardLookup& found) {
+            state_.giftCardBalance = found.balance;
+            state_.giftCardError = found.balance ? std::nullopt : std::optional<QString>(found.refusal);
             refresh();
         },
-        [this, code](const QString& message) {
-            if (giftCode_->text().trimmed() != code)
-                return;
+        [this](const QString& message) {
             state_.giftCardBalance.reset();
             state_.giftCardError = message;
             refresh();
