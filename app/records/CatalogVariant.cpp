@@ -1,8 +1,7 @@
 #include "app/records/CatalogVariant.h"
 
 #include "app/records/RecordJson.h"
-
-#include <stdexcept>
+#include "core/values/Numbers.h"
 
 namespace mw {
 
@@ -12,13 +11,8 @@ CatalogVariant CatalogVariant::fromJson(const Json& map) {
     v.id = RecordJson::requireInt(map, "id");
     v.barcode = RecordJson::optionalText(map, "barcode");
     v.sku = RecordJson::optionalText(map, "sku");
-    const auto price = map.find("sale_price");
-    const auto sale = price == map.end() ? std::nullopt : RecordJson::decimalOf(*price);
-    if (!sale)
-        throw std::invalid_argument("\"sale_price\" must be a number");
-    v.salePrice = *sale;
-    const auto cost = map.find("cost_price");
-    v.costPrice = cost == map.end() ? 0 : RecordJson::decimalOf(*cost).value_or(0);
+    v.salePrice = RecordJson::requireDecimal(map, "sale_price");
+    v.costPrice = replyNumberAt(map, "cost_price");
     v.uomId = RecordJson::optionalInt(map, "uom_id");
     return v;
 }

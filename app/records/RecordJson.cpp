@@ -1,8 +1,8 @@
 #include "app/records/RecordJson.h"
 
 #include "core/values/NumberText.h"
+#include "core/values/Numbers.h"
 
-#include <cmath>
 #include <stdexcept>
 
 namespace mw {
@@ -16,6 +16,17 @@ namespace {
 const Json* find(const Json& map, const char* key) {
     const auto it = map.find(key);
     return it == map.end() ? nullptr : &*it;
+}
+
+// A record's number as a reply gives it, but a text padded with blanks is refused: a record
+// holds its numbers as the server wrote them.
+std::optional<double> recordDecimal(const Json& value) {
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        if (trimBlanks(text).size() != text.size())
+            return std::nullopt;
+    }
+    return replyNumber(value);
 }
 
 }  // namespace
@@ -69,40 +80,18 @@ std::optional<double> RecordJson::optionalDecimal(const Json& map, const char* k
     const Json* v = find(map, key);
     if (!v || v->is_null())
         return std::nullopt;
-    auto number = decimalOf(*v);
+    auto number = recordDecimal(*v);
     if (!number)
         refuse(key, "must be a number");
     return number;
 }
 
-std::optional<double> RecordJson::decimalOf(const Json& value) {
-    if (value.is_number()) {
-        const double d = value.get<double>();
-        return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
-    }
-    if (!value.is_string())
-        return std::nullopt;
-    const std::string& text = value.get_ref<const std::string&>();
-    // Plain decimal notation only: no blanks, no hex, no "inf"/"nan".
-    if (text.empty() || text.size() > 64)
-        return std::nullopt;
-    std::size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    bool digits = false, point = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9')
-            digits = true;
-        else if (c == '.' && !point)
-            point = true;
-        else
-            return std::nullopt;
-    }
-    if (!digits)
-        return std::nullopt;
-    double number = 0;
-    if (!readDecimal(text, number))
-        return std::nullopt;
-    return number;
+double RecordJson::requireDecimal(const Json& map, const char* key) {
+    const Json* v = find(map, key);
+    const std::optional<double> number = v ? recordDecimal(*v) : std::nullopt;
+    if (!number)
+        refuse(key, "must be a number");
+    return *number;
 }
 
 std::string RecordJson::looseText(const Json& map, const char* key) {

@@ -15,6 +15,8 @@ class RecordJson {
     static std::int64_t requireInt(const Json& map, const char* key);
     static std::string requireText(const Json& map, const char* key);
     static double requireNumber(const Json& map, const char* key);
+    // A number, or a text that reads whole as a decimal number (no blanks around it).
+    static double requireDecimal(const Json& map, const char* key);
     // Null or missing gives none; any other type than the one asked for throws.
     static std::optional<std::int64_t> optionalInt(const Json& map, const char* key);
     static std::optional<std::string> optionalText(const Json& map, const char* key);
@@ -23,8 +25,6 @@ class RecordJson {
     // The key's text as a form shows it: a text as it stands, any other value as JSON, empty
     // when missing or null. Never throws.
     static std::string looseText(const Json& map, const char* key);
-    // The value's text form read as a decimal number: a number or a numeric text.
-    static std::optional<double> decimalOf(const Json& value);
 };
 
 }  // namespace mw

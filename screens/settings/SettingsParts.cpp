@@ -212,8 +212,8 @@ QString settingText(const Json& settings, const char* key) {
 }
 
 QString storedNumberText(const Json& settings, const char* key) {
-    double value = 0;
-    if (!readDecimal(trimBlanks(settingText(settings, key).toStdString()), value) || value == 0)
+    const double value = replyNumberAt(settings, key);
+    if (value == 0)
         return QString();
     return numberInputText(value);
 }

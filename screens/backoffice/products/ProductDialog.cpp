@@ -9,7 +9,7 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/pictures/PictureEdit.h"
-#include "core/values/NumberText.h"
+#include "core/values/Numbers.h"
 #include "documents/PictureField.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
@@ -46,15 +46,6 @@ std::string productPath(std::int64_t id, const char* rest = "") {
     path += std::to_string(id);
     path += rest;
     return path;
-}
-
-double numberOf(const Json& value) {
-    double out = 0;
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_string() && readDecimal(trimBlanks(value.get<std::string>()), out))
-        return out;
-    return 0;
 }
 
 Json dataOf(const Json& reply) {
@@ -291,8 +282,8 @@ void ProductDialog::loadPricing() {
         if (recipes.is_object() && recipes.contains(key) && recipes[key].is_array())
             for (const Json& line : recipes[key])
                 if (line.value("variant_id", Json()).is_number_integer())
-                    recipe_.push_back(RecipeLine{line["variant_id"].get<std::int64_t>(),
-                                                 numberOf(line.value("quantity", Json()))});
+                    recipe_.push_back(
+                        RecipeLine{line["variant_id"].get<std::int64_t>(), replyNumberAt(line, "quantity")});
     }
     readTaxClasses();
     wholesale_->edit()->setText(wholesale);
@@ -306,11 +297,10 @@ void ProductDialog::readTaxClasses() {
     tax_->addItem(mw::tr("Shop default"));
     for (const Json& rate : taxClasses_) {
         const std::string code = rate.value("code", std::string());
-        tax_->addItem(
-            QString::fromStdString(rate.value("name", std::string())) + QStringLiteral(" (") +
-                InterfaceDirection::leftToRightRun(formatPercent(numberOf(rate.value("rate", Json())))) +
-                QLatin1Char(')'),
-            QString::fromStdString(code));
+        tax_->addItem(QString::fromStdString(rate.value("name", std::string())) + QStringLiteral(" (") +
+                          InterfaceDirection::leftToRightRun(formatPercent(replyNumberAt(rate, "rate"))) +
+                          QLatin1Char(')'),
+                      QString::fromStdString(code));
         known = known || Json(code) == taxClass_;
     }
     if (!known)

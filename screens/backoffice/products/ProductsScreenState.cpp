@@ -1,8 +1,8 @@
 #include "screens/backoffice/products/ProductsScreenState.h"
 
 #include "app/client/ApiClient.h"
-#include "app/records/RecordJson.h"
 #include "core/values/NumberText.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 
@@ -206,11 +206,9 @@ ListedPricing ProductsScreenState::listedPricingOf(const Json& row) {
     if (const auto variants = row.find("variants"); variants != row.end() && variants->is_array() &&
                                                     !variants->empty() && variants->front().is_object()) {
         const Json& first = variants->front();
-        if (const auto price = first.find("wholesale_price"); price != first.end())
-            out.wholesalePrice = RecordJson::decimalOf(*price).value_or(0);
+        out.wholesalePrice = replyNumberAt(first, "wholesale_price");
     }
-    if (const auto level = row.find("reorder_level"); level != row.end())
-        out.reorderLevel = RecordJson::decimalOf(*level).value_or(0);
+    out.reorderLevel = replyNumberAt(row, "reorder_level");
     return out;
 }
 

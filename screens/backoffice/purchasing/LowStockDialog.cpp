@@ -8,6 +8,7 @@
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/forms/MoneyLineEdit.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/backoffice/purchasing/LabelledControl.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr int kLowStockWidth = 640;
 
 QString shownNumber(const Json& row, const char* key) {
-    const std::optional<double> value = RecordJson::decimalOf(row.value(key, Json()));
+    const std::optional<double> value = replyNumber(row.value(key, Json()));
     return value ? shownQuantity(*value) : QString::fromStdString(RecordJson::looseText(row, key));
 }
 
@@ -131,7 +132,7 @@ QWidget* LowStockDialog::rowView(const Json& row, QWidget* parent) {
     QString stock = mw::tr("On Hand") + QStringLiteral(": ") + shownNumber(row, "on_hand") +
                     QStringLiteral(" / ") + shownNumber(row, "reorder_level");
     // What open orders still bring is why the quantity proposed is lower, or 0.
-    if (RecordJson::decimalOf(row.value("on_order", Json())).value_or(0) > 0)
+    if (replyNumberAt(row, "on_order") > 0)
         stock += QStringLiteral("  ·  ") + mw::tr("On order") + QStringLiteral(": ") +
                  shownNumber(row, "on_order");
     QLabel* subtitle = mutedLine(stock + QStringLiteral("  ·  ") + supplierText, view, nullptr);

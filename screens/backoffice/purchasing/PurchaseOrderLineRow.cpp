@@ -1,15 +1,9 @@
 #include "screens/backoffice/purchasing/PurchaseOrderLineRow.h"
 
 #include "app/records/RecordJson.h"
+#include "core/values/Numbers.h"
 
 namespace mw {
-
-double numberOrText(const Json& map, const char* key, double fallback) {
-    const auto it = map.find(key);
-    if (it == map.end())
-        return fallback;
-    return RecordJson::decimalOf(*it).value_or(fallback);
-}
 
 PurchaseOrderLineRow PurchaseOrderLineRow::fromJson(const Json& map) {
     RecordJson::requireMap(map, "line");
@@ -27,8 +21,8 @@ PurchaseOrderLineRow PurchaseOrderLineRow::fromJson(const Json& map) {
                 line.productName = name->get<std::string>();
         }
     }
-    line.quantityOrdered = numberOrText(map, "quantity_ordered");
-    line.quantityReceived = numberOrText(map, "quantity_received");
+    line.quantityOrdered = replyNumberAt(map, "quantity_ordered");
+    line.quantityReceived = replyNumberAt(map, "quantity_received");
     return line;
 }
 

@@ -21,7 +21,4 @@ struct PurchaseOrderLineRow {
     static PurchaseOrderLineRow fromJson(const Json& map);
 };
 
-// A value the reply gives as a number or as number text; `fallback` for anything else.
-double numberOrText(const Json& map, const char* key, double fallback = 0);
-
 }  // namespace mw

@@ -1,6 +1,7 @@
 #include "screens/backoffice/purchasing/PurchaseOrderRow.h"
 
 #include "app/records/RecordJson.h"
+#include "core/values/Numbers.h"
 
 #include <stdexcept>
 
@@ -12,7 +13,7 @@ PurchaseOrderRow PurchaseOrderRow::fromJson(const Json& map) {
     order.id = RecordJson::requireInt(map, "id");
     order.number = RecordJson::requireText(map, "po_number");
     order.status = RecordJson::requireText(map, "status");
-    order.subtotal = numberOrText(map, "subtotal");
+    order.subtotal = replyNumberAt(map, "subtotal");
     order.supplierName = "Unknown supplier";
     const auto supplier = map.find("supplier");
     if (supplier != map.end() && supplier->is_object()) {

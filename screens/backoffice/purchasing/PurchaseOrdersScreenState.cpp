@@ -24,11 +24,6 @@ bool isSupplier(std::int64_t id, const std::vector<SupplierRow>& suppliers) {
     return false;
 }
 
-double realOr(const Json& row, const char* key, double fallback) {
-    const Json v = row.value(key, Json());
-    return RecordJson::decimalOf(v).value_or(fallback);
-}
-
 std::optional<double> typedCost(const QString& text) {
     const std::optional<double> cost = parseMoney(text);
     if (!cost || !std::isfinite(*cost) || *cost < 0)
@@ -119,12 +114,12 @@ QString shownQuantity(double quantity) {
 }
 
 QString PurchaseOrdersScreenState::orderLineTitle(const Json& line, const QString& label) {
-    const double quantity = RecordJson::decimalOf(line.value("quantity_ordered", Json(0.0))).value_or(0.0);
+    const double quantity = replyNumberAt(line, "quantity_ordered");
     return label + QStringLiteral(" x") + shownQuantity(quantity);
 }
 
 QString PurchaseOrdersScreenState::orderLineCost(const Json& line) {
-    const double cost = RecordJson::decimalOf(line.value("unit_cost", Json(0.0))).value_or(0.0);
+    const double cost = replyNumberAt(line, "unit_cost");
     return QStringLiteral("@ ") + formatMoney(cost, placesOf(cost, MoneyFormat::current().decimals, 4));
 }
 
@@ -162,12 +157,12 @@ bool PurchaseOrdersScreenState::reorderRowOffered(const Json& row,
 }
 
 QString PurchaseOrdersScreenState::suggestedText(const Json& row) {
-    const double suggested = std::trunc(realOr(row, "to_order", realOr(row, "suggested", 0)));
+    const double suggested = std::trunc(replyNumberAt(row, "to_order", replyNumberAt(row, "suggested")));
     return QString::fromStdString(fixedText(suggested == 0 ? 0.0 : suggested, 0));
 }
 
 QString PurchaseOrdersScreenState::orderCostText(const Json& row) {
-    return moneyInputText(realOr(row, "order_cost", realOr(row, "unit_cost", 0)));
+    return moneyInputText(replyNumberAt(row, "order_cost", replyNumberAt(row, "unit_cost")));
 }
 
 std::optional<QString> PurchaseOrdersScreenState::unreadableCost(

@@ -9,6 +9,7 @@
 #include "app/theme/Tone.h"
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
+#include "core/values/Numbers.h"
 #include "documents/TableExport.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
@@ -140,7 +141,7 @@ QWidget* PayablesScreen::table() {
         RecordTableModel::Row row;
         row.push_back(std::move(first));
         for (const char* band : kPayableBands) {
-            const double amount = supplierNumber(values, band);
+            const double amount = replyNumberAt(values, band);
             RecordTableCell cell(formatMoney(amount));
             if (band == kPayableBands.back() || totals)
                 cell.bold = true;

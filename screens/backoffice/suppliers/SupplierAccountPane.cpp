@@ -12,6 +12,7 @@
 #include "app/widgets/lists/FlowLayout.h"
 #include "app/widgets/lists/SectionTabs.h"
 #include "app/widgets/pictures/EntityAvatar.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/backoffice/purchasing/PurchaseOrderCardDelegate.h"
@@ -192,7 +193,7 @@ QWidget* SupplierAccountPane::header(const Json& account) {
     const QString address = supplierText(account, "address");
     if (!address.isEmpty())
         details->addWidget(accountGreyLine(address, box, "supplierAddress"));
-    const auto terms = static_cast<long long>(supplierNumber(account, "terms_days"));
+    const auto terms = static_cast<long long>(replyNumberAt(account, "terms_days"));
     const QString tax = supplierText(account, "tax_number");
     if (terms > 0 || !tax.isEmpty()) {
         const QString termsText = terms > 0 ? mw::tr("Terms") + QStringLiteral(": ") +
@@ -209,7 +210,7 @@ QWidget* SupplierAccountPane::header(const Json& account) {
     const bool overLimit = account.value("over_limit", Json(false)) == Json(true);
     auto* caption = plainLine(mw::tr("We owe"), box, "supplierOwedCaption");
     caption->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    auto* balance = plainLine(formatMoney(supplierNumber(account, "balance")), box, "supplierBalance");
+    auto* balance = plainLine(formatMoney(replyNumberAt(account, "balance")), box, "supplierBalance");
     balance->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     QLabel* warning = nullptr;
     if (overLimit) {
@@ -250,7 +251,7 @@ QWidget* SupplierAccountPane::buttons(const Json& account) {
     if (app.user().can(QStringLiteral("purchasing"), QStringLiteral("create"))) {
         auto* pay = new QPushButton(mw::tr("Pay supplier"), box);
         pay->setObjectName(QStringLiteral("supplierPay"));
-        pay->setEnabled(supplierNumber(account, "balance") > 0);
+        pay->setEnabled(replyNumberAt(account, "balance") > 0);
         onThemeChange(pay, [pay](const Theme& t) {
             pay->setIcon(SupplierIcons::icon(SupplierIcons::Payments, 18, t.colors.onPrimary));
         });
@@ -303,12 +304,12 @@ QWidget* SupplierAccountPane::ledgerTab(const Json& account) {
         if (kind == QLatin1String("opening") && note == QLatin1String("Opening balance"))
             note.clear();
         row.emplace_back(joinedDetails({ledgerEntryName(kind), supplierText(entry, "reference"), note}));
-        const double amount = supplierNumber(entry, "amount");
+        const double amount = replyNumberAt(entry, "amount");
         RecordTableCell amountCell(formatMoney(amount));
         if (amount < 0)
             amountCell.colour = creditAmountColour();
         row.push_back(amountCell);
-        row.emplace_back(formatMoney(supplierNumber(entry, "balance")));
+        row.emplace_back(formatMoney(replyNumberAt(entry, "balance")));
         rows.push_back(std::move(row));
     }
     auto* table = new RecordTable(std::move(columns), std::move(rows), {}, 48, content_);
@@ -358,8 +359,7 @@ QWidget* SupplierAccountPane::ordersTab(const Json& account) {
         row->addLayout(left, 1);
         auto* right = new QVBoxLayout;
         right->setSpacing(4);
-        auto* subtotal =
-            plainLine(formatMoney(supplierNumber(order, "subtotal")), card, "supplierOrderTotal");
+        auto* subtotal = plainLine(formatMoney(replyNumberAt(order, "subtotal")), card, "supplierOrderTotal");
         subtotal->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
         right->addWidget(subtotal, 0, Qt::AlignTrailing);
         // Named as the purchase orders screen names it, in the language.
@@ -388,8 +388,8 @@ QWidget* SupplierAccountPane::pricesTab(const Json& account) {
     for (std::size_t i = 0; i < prices.size(); ++i) {
         if (!prices[i].value("previous_cost", Json()).is_number())
             continue;
-        earlier[i] = previousCostCell(supplierNumber(prices[i], "last_cost"),
-                                      supplierNumber(prices[i], "previous_cost"), content_);
+        earlier[i] = previousCostCell(replyNumberAt(prices[i], "last_cost"),
+                                      replyNumberAt(prices[i], "previous_cost"), content_);
         earlierWidth = std::max(earlierWidth, earlier[i]->sizeHint().width());
     }
     std::vector<RecordTableColumn> columns;
@@ -409,7 +409,7 @@ QWidget* SupplierAccountPane::pricesTab(const Json& account) {
         const Json& price = prices[i];
         RecordTableModel::Row row;
         row.emplace_back(supplierText(price, "product"));
-        row.emplace_back(formatMoney(supplierNumber(price, "last_cost")));
+        row.emplace_back(formatMoney(replyNumberAt(price, "last_cost")));
         row.emplace_back(earlier[i] ? QString() : QStringLiteral("-"));
         row.emplace_back(localDayText(supplierText(price, "last_date")));
         rows.push_back(std::move(row));

@@ -3,6 +3,7 @@
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/pictures/EntityAvatar.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/TextRuns.h"
 #include "screens/backoffice/suppliers/SupplierListModel.h"
@@ -65,7 +66,7 @@ void SupplierCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
     QRect text = rtl ? area.adjusted(0, 0, -(kSupplierCardAvatar + 12), 0)
                      : area.adjusted(kSupplierCardAvatar + 12, 0, 0, 0);
-    const double balance = supplierNumber(row, "balance");
+    const double balance = replyNumberAt(row, "balance");
     QFont bold = option.font;
     bold.setWeight(QFont::Bold);
     QFont title = option.font;

@@ -7,6 +7,7 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/pictures/PictureEdit.h"
+#include "core/values/Numbers.h"
 #include "documents/PictureField.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
@@ -109,7 +110,7 @@ SupplierEditor::SupplierEditor(const std::optional<Json>& account, QWidget* pare
     auto* tax = field("supplierEditTax", mw::tr("Tax / NTN number"), "tax_number");
     auto* terms = field("supplierEditTerms", mw::tr("Payment terms (days)"), nullptr);
     terms->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
-    const auto termsDays = static_cast<long long>(supplierNumber(source, "terms_days"));
+    const auto termsDays = static_cast<long long>(replyNumberAt(source, "terms_days"));
     if (termsDays != 0)
         terms->edit()->setText(QString::number(termsDays));
     addPart(editorSideBySide(tax, terms, this), {}, [tax, terms](Json& body) {
@@ -120,7 +121,7 @@ SupplierEditor::SupplierEditor(const std::optional<Json>& account, QWidget* pare
     auto* limit = field("supplierEditCreditLimit", mw::tr("Credit limit"), nullptr);
     limit->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     NumberField::watch(limit->edit(), saveButton());
-    const double creditLimit = supplierNumber(source, "credit_limit");
+    const double creditLimit = replyNumberAt(source, "credit_limit");
     if (creditLimit != 0)
         limit->edit()->setText(moneyInputText(creditLimit));
     // Always empty: a typed amount replaces the opening entry, an empty field leaves it be.

@@ -1,6 +1,5 @@
 #include "screens/backoffice/suppliers/SupplierValues.h"
 
-#include "app/records/RecordJson.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/Tone.h"
 #include "i18n/Translation.h"
@@ -13,12 +12,6 @@ QString supplierText(const Json& map, const char* key) {
     const auto found = map.find(key);
     return found != map.end() && found->is_string() ? QString::fromStdString(found->get<std::string>())
                                                     : QString();
-}
-
-double supplierNumber(const Json& map, const char* key) {
-    if (!map.is_object() || !map.contains(key))
-        return 0;
-    return RecordJson::decimalOf(map[key]).value_or(0.0);
 }
 
 std::optional<std::int64_t> supplierId(const Json& map, const char* key) {

@@ -15,8 +15,6 @@ namespace mw {
 
 // The key's text; empty when missing, null or not a text.
 QString supplierText(const Json& map, const char* key);
-// The key's number (a numeric text counts); 0 when missing or unreadable.
-double supplierNumber(const Json& map, const char* key);
 // The key's whole number, or none.
 std::optional<std::int64_t> supplierId(const Json& map, const char* key = "id");
 // The texts that are not empty, joined by " · ".

@@ -13,6 +13,7 @@
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/lists/FlowLayout.h"
 #include "app/widgets/lists/SearchField.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/backoffice/suppliers/PayablesScreen.h"
@@ -156,7 +157,7 @@ void SuppliersScreen::load() {
 bool SuppliersScreen::takeLoad(const Json& reply) {
     const Json& list = reply["list"];
     state_.rows = list["data"];
-    state_.totalOwed = supplierNumber(list, "total_owed");
+    state_.totalOwed = replyNumberAt(list, "total_owed");
     state_.selectedId = supplierId(reply, "selected");
     if (state_.selectedId && reply["account"].is_object())
         state_.account = reply["account"];
@@ -246,7 +247,7 @@ void SuppliersScreen::openMoneyDialog(const QString& kind) {
     if (!state_.selectedId)
         return;
     QPointer<SuppliersScreen> self(this);
-    const double balance = state_.account ? supplierNumber(*state_.account, "balance") : 0.0;
+    const double balance = state_.account ? replyNumberAt(*state_.account, "balance") : 0.0;
     bool saved = false;
     {
         SupplierMoneyDialog dialog(*state_.selectedId, kind == QLatin1String("credit"), balance, this);

@@ -24,7 +24,7 @@ CartController::CartController(SellScreen& screen, OpenBillController& bill)
          [this] {
              return previewBody(state_.cart, state_.saleDiscount, state_.customerId(), state_.orderType());
          }},
-        this);
+        &screen, this);
     preview_->storeIn(state_.preview, state_.previewSignature);
     state_.previewTimer = preview_->timer();
     connect(preview_, &LivePreview::changed, &state_, &SellScreenState::update);

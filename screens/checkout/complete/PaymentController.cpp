@@ -32,15 +32,6 @@ double paidSum(const std::vector<Json>& payments) {
     return sum;
 }
 
-// A stored figure that may come as a number or as its decimal text; 0 when unreadable.
-double storedNumber(const Json& v) {
-    try {
-        return v.is_null() ? 0 : toDouble(v);
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
-
 // What the stored payments hand back: each cash payment's tendered above its amount.
 double storedChange(const Json& sale) {
     double change = 0;
@@ -50,7 +41,7 @@ double storedChange(const Json& sale) {
     for (const Json& p : payments) {
         const Json tendered = p.value("tendered", Json());
         if (!tendered.is_null())
-            change += storedNumber(tendered) - storedNumber(p.value("amount", Json()));
+            change += replyNumber(tendered).value_or(0) - replyNumberAt(p, "amount");
     }
     return roundMoney(change, MoneyFormat::current().decimals);
 }
@@ -60,10 +51,10 @@ double storedChange(const Json& sale) {
 double storedTaken(const Json& sale) {
     const Json payments = sale.value("payments", Json::array());
     if (!payments.is_array() || payments.empty())
-        return storedNumber(sale.value("grand_total", Json()));
+        return replyNumberAt(sale, "grand_total");
     double taken = 0;
     for (const Json& p : payments)
-        taken += storedNumber(p.value("amount", Json()));
+        taken += replyNumberAt(p, "amount");
     return roundMoney(taken, MoneyFormat::current().decimals);
 }
 
@@ -211,7 +202,7 @@ void PaymentController::takeStoredSale(const Json& sale) {
     }
     if (screenShown()) {
         const double change = storedChange(sale);
-        const std::int64_t saleId = storedNumber(sale.value("id", Json())) > 0 ? toInt(sale.at("id")) : 0;
+        const std::int64_t saleId = replyNumberAt(sale, "id") > 0 ? toInt(sale.at("id")) : 0;
         QPointer<SellScreen> screen = screen_;
         // Printed once as the sale completes, on a worker, once the dialog below is up.
         if (saleId > 0)

@@ -1,8 +1,8 @@
 #include "screens/checkout/customers/Customer.h"
 
 #include "app/records/RecordJson.h"
+#include "core/values/Numbers.h"
 
-#include <cmath>
 #include <stdexcept>
 
 namespace mw {
@@ -15,15 +15,8 @@ Customer Customer::fromJson(const Json& map) {
     c.phone = RecordJson::optionalText(map, "phone");
     c.email = RecordJson::optionalText(map, "email");
     RecordJson::optionalText(map, "address");  // checked, not kept
-    auto figure = [&](const char* key) {
-        auto it = map.find(key);
-        if (it == map.end())
-            return 0.0;
-        const auto value = RecordJson::decimalOf(*it);
-        return value && std::isfinite(*value) ? *value : 0.0;
-    };
-    c.creditLimit = figure("credit_limit");
-    c.creditBalance = figure("credit_balance");
+    c.creditLimit = replyNumberAt(map, "credit_limit");
+    c.creditBalance = replyNumberAt(map, "credit_balance");
     c.loyaltyPoints = RecordJson::optionalInt(map, "loyalty_points").value_or(0);
     return c;
 }

@@ -2,8 +2,11 @@
 
 #include "app/client/ApiClient.h"
 #include "app/kit/FocusOrder.h"
+#include "app/kit/ScreenCall.h"
 #include "app/theme/ThemeHooks.h"
+#include "app/theme/Tone.h"
 #include "app/theme/ViewIcons.h"
+#include "app/widgets/forms/DialogFit.h"
 #include "i18n/Translation.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 #include "screens/checkout/dialogs/TwoLineEntryDelegate.h"
@@ -67,6 +70,14 @@ CustomerPickerDialog::CustomerPickerDialog(ApiClient& api, QWidget* parent) : QD
     connect(search_, &QLineEdit::returnPressed, this, [this] { searchCustomers(); });
     inner->addWidget(search_);
 
+    // Why the last search found nothing to show: the list keeps what it had.
+    error_ = new QLabel(body);
+    error_->setObjectName(QStringLiteral("customerPickerError"));
+    error_->setWordWrap(true);
+    error_->setStyleSheet(QStringLiteral("color: %1;").arg(toneTextColor(Tone::danger).name()));
+    error_->hide();
+    inner->addWidget(error_);
+
     model_ = new QStandardItemModel(this);
     list_ = new QListView(body);
     list_->setObjectName(QStringLiteral("customerPickerList"));
@@ -109,17 +120,23 @@ CustomerPickerDialog::CustomerPickerDialog(ApiClient& api, QWidget* parent) : QD
 
 void CustomerPickerDialog::searchCustomers() {
     // The whole text as one value: "&", "%", "+", "#" and blanks cannot start another key.
-    const std::string value = QUrl::toPercentEncoding(search_->text()).toStdString();
-    QPointer<CustomerPickerDialog> self(this);
-    try {
-        std::vector<Customer> customers = customersOf(api_.get("/pos/customers?search=" + value));
-        if (!self)
-            return;
-        found_ = std::move(customers);
-    } catch (...) {
-        return;  // the list stays as it was
-    }
-    showFound();
+    const std::string path =
+        "/pos/customers?search=" + QUrl::toPercentEncoding(search_->text()).toStdString();
+    // Each Enter asks again; only the latest search answers, and a failed one keeps the list.
+    searching_ = true;
+    searches_.run<std::vector<Customer>>(
+        this, api_, [path](ApiClient& api) { return customersOf(api.get(path)); },
+        [this](const JobRunner::Outcome<std::vector<Customer>>& outcome) {
+            searching_ = false;
+            try {
+                found_ = outcome.get();
+            } catch (...) {
+                DialogFit::showMessage(error_, ScreenCall::errorText(std::current_exception()));
+                return;
+            }
+            DialogFit::showMessage(error_, QString());
+            showFound();
+        });
 }
 
 void CustomerPickerDialog::showFound() {

@@ -22,6 +22,7 @@
 #include "app/widgets/lists/ElidedLabel.h"
 #include "app/widgets/lists/PageHeader.h"
 #include "app/widgets/lists/SearchField.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/checkout/customers/CustomerIcons.h"
@@ -51,18 +52,6 @@ constexpr int kRowHeight = 62;
 
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-// An amount of the ledger reply, a number or a decimal text alike; 0 when it is neither.
-double amountOf(const Json& value) {
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_string()) {
-        bool ok = false;
-        const double v = qs(value.get<std::string>()).toDouble(&ok);
-        return ok ? v : 0.0;
-    }
-    return 0.0;
 }
 
 QString pointsText(const Json& value) {
@@ -344,7 +333,7 @@ void CustomersScreen::loadCustomerLedger(const Customer& customer) {
     if (!isVisible())
         return;
 
-    const double balance = amountOf(data.value("credit_balance", Json()));
+    const double balance = replyNumberAt(data, "credit_balance");
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("customerLedgerDialog"));
     FocusOrder::follow(&dialog);
@@ -354,10 +343,10 @@ void CustomersScreen::loadCustomerLedger(const Customer& customer) {
     layout->setSpacing(8);
     addDialogHeading(&dialog, layout, qs(customer.name) + QStringLiteral(" — ") + mw::tr("Ledger"),
                      QStringLiteral("ledgerTitle"));
-    layout->addWidget(line(
-        mw::tr("Credit limit") + QStringLiteral(": ") +
-            InterfaceDirection::leftToRightRun(formatMoney(amountOf(data.value("credit_limit", Json())))),
-        &dialog));
+    layout->addWidget(
+        line(mw::tr("Credit limit") + QStringLiteral(": ") +
+                 InterfaceDirection::leftToRightRun(formatMoney(replyNumberAt(data, "credit_limit"))),
+             &dialog));
     layout->addWidget(line(mw::tr("Credit balance") + QStringLiteral(": ") +
                                InterfaceDirection::leftToRightRun(formatMoney(balance)),
                            &dialog));
@@ -383,7 +372,7 @@ void CustomersScreen::loadCustomerLedger(const Customer& customer) {
                                      ? saleTypeLabel(sale["sale_type"].get<std::string>())
                                      : QString();
             salesColumn->addWidget(line(invoice + QStringLiteral(" — ") +
-                                            formatMoney(amountOf(sale.value("grand_total", Json()))) +
+                                            formatMoney(replyNumberAt(sale, "grand_total")) +
                                             QStringLiteral(" (") + type + QStringLiteral(")"),
                                         sales));
         }

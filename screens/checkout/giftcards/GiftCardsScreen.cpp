@@ -11,6 +11,7 @@
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/forms/MoneyLineEdit.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/checkout/giftcards/GiftCardsScreenState.h"
@@ -41,12 +42,6 @@ QString textOf(const Json& map, const char* key) {
         return QString();
     const Json& v = map[key];
     return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString::fromStdString(v.dump());
-}
-
-double numberOf(const Json& map, const char* key) {
-    if (!map.is_object() || !map.contains(key) || !map[key].is_number())
-        return 0;
-    return map[key].get<double>();
 }
 
 QFont boldFont(TextRole role = TextRole::BodyMedium) {
@@ -219,7 +214,7 @@ void GiftCardsScreen::refresh() {
     soldBox_->setVisible(s.lastSold.has_value());
     if (s.lastSold) {
         soldCode_->setText(textOf(*s.lastSold, "code"));
-        soldBalance_->setText(formatMoney(numberOf(*s.lastSold, "balance")));
+        soldBalance_->setText(formatMoney(replyNumberAt(*s.lastSold, "balance")));
     }
     outstanding_->setText(mw::tr("Cards in circulation") + QStringLiteral(": ") +
                           InterfaceDirection::leftToRightRun(formatMoney(s.outstanding)));
@@ -259,8 +254,8 @@ void GiftCardsScreen::fillList() {
         texts->addWidget(subtitle);
         line->addLayout(texts, 1);
         const bool active = card.is_object() && card.value("active", Json(false)) == Json(true);
-        auto* balance =
-            plainLine(active ? formatMoney(numberOf(card, "balance")) : mw::trIn("switched off", "off"), row);
+        auto* balance = plainLine(
+            active ? formatMoney(replyNumberAt(card, "balance")) : mw::trIn("switched off", "off"), row);
         balance->setObjectName(QStringLiteral("gift_card_balance"));
         balance->setFont(boldFont());
         line->addWidget(balance, 0, Qt::AlignVCenter);

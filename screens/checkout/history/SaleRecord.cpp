@@ -30,18 +30,6 @@ std::int64_t integerOf(const Json& map, const char* key, const char* what) {
     return v.get<std::int64_t>();
 }
 
-// A number, or a decimal text as stored rows give money and quantities; 0 for anything else.
-double decimalOf(const Json& value) {
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_string()) {
-        bool ok = false;
-        const double v = QString::fromStdString(value.get<std::string>()).trimmed().toDouble(&ok);
-        return ok ? v : 0.0;
-    }
-    return 0.0;
-}
-
 }  // namespace
 
 SaleLineRecord SaleLineRecord::fromJson(const Json& line) {
@@ -52,8 +40,8 @@ SaleLineRecord SaleLineRecord::fromJson(const Json& line) {
     r.variantId = integerOf(line, "product_variant_id", "sale line");
     const Json& name = valueOf(valueOf(valueOf(line, "product_variant"), "product"), "name");
     r.name = name.is_string() ? QString::fromStdString(name.get<std::string>()) : mw::tr("Item");
-    r.quantity = decimalOf(valueOf(line, "quantity"));
-    r.returned = decimalOf(valueOf(line, "returned_quantity"));
+    r.quantity = replyNumberAt(line, "quantity");
+    r.returned = replyNumberAt(line, "returned_quantity");
     return r;
 }
 
@@ -74,7 +62,7 @@ SaleRecord SaleRecord::fromJson(const Json& sale) {
     if (const Json& type = valueOf(sale, "sale_type"); !type.is_null())
         r.saleType = type.is_string() ? QString::fromStdString(type.get<std::string>())
                                       : QString::fromStdString(type.dump());
-    r.grandTotal = decimalOf(valueOf(sale, "grand_total"));
+    r.grandTotal = replyNumberAt(sale, "grand_total");
 
     const Json& date = valueOf(sale, "sale_date");
     const auto when = date.is_string() ? parseDateOrNull(date.get<std::string>()) : std::nullopt;

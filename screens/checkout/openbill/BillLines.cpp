@@ -1,6 +1,7 @@
 #include "screens/checkout/openbill/BillLines.h"
 
 #include "app/records/RecordJson.h"
+#include "core/values/Numbers.h"
 
 #include <cmath>
 
@@ -8,16 +9,8 @@ namespace mw {
 
 namespace {
 
-double billNumberOf(const Json& line, const char* key) {
-    auto it = line.find(key);
-    if (it == line.end())
-        return 0;
-    const std::optional<double> value = RecordJson::decimalOf(*it);
-    return value && std::isfinite(*value) ? *value : 0;
-}
-
 std::int64_t billIdOf(const Json& line, const char* key) {
-    const double value = billNumberOf(line, key);
+    const double value = replyNumberAt(line, key);
     return std::abs(value) < 9.007199254740992e15 ? static_cast<std::int64_t>(value) : 0;
 }
 
@@ -57,8 +50,8 @@ CartLine cartLineOfBill(const Json& billLine, const std::vector<CatalogProduct>&
     if (line.productId == 0 && line.variantId != 0)
         line.productId = productOfVariant(line.variantId, catalog);
     line.name = RecordJson::looseText(billLine, "name");
-    line.unitPrice = billNumberOf(billLine, "unit_price");
-    line.quantity = billNumberOf(billLine, "quantity");
+    line.unitPrice = replyNumberAt(billLine, "unit_price");
+    line.quantity = replyNumberAt(billLine, "quantity");
     if (auto m = billLine.find("modifiers"); m != billLine.end() && m->is_array()) {
         for (const Json& option : *m) {
             if (option.is_object())

@@ -400,12 +400,12 @@ QWidget* PaymentDialog::makeGiftPart() {
     // Enter checks the card; it never completes the sale as well.
     giftCode_->installEventFilter(new EnterRunsOnly(giftCode_, [this] { checkGiftCard(); }));
     row->addWidget(giftCode_, 1);
-    auto* check = new QPushButton(mw::tr("Check"), part);
-    check->setObjectName(QStringLiteral("gift_check"));
-    check->setAutoDefault(false);
-    check->setStyleSheet(QStringLiteral("QPushButton { padding: 0 16px; }"));
-    connect(check, &QPushButton::clicked, this, &PaymentDialog::checkGiftCard);
-    row->addWidget(check);
+    giftCheck_ = new QPushButton(mw::tr("Check"), part);
+    giftCheck_->setObjectName(QStringLiteral("gift_check"));
+    giftCheck_->setAutoDefault(false);
+    giftCheck_->setStyleSheet(QStringLiteral("QPushButton { padding: 0 16px; }"));
+    connect(giftCheck_, &QPushButton::clicked, this, &PaymentDialog::checkGiftCard);
+    row->addWidget(giftCheck_);
     column->addLayout(row);
     giftError_ = plainLine(QString(), part);
     giftError_->setObjectName(QStringLiteral("gift_error"));
@@ -448,13 +448,18 @@ void PaymentDialog::pressKey(const QString& key) {
 }
 
 void PaymentDialog::checkGiftCard() {
-    const QString code = giftCode_->text().trimmed();
-    if (code.isEmpty())
-        return;
-    const GiftCardLookup card = lookUpGiftCard(api_, code);
-    state_.giftCardBalance = card.balance;
-    state_.giftCardError = card.balance ? std::nullopt : std::optional<QString>(card.refusal);
-    refresh();
+    checkGiftCardIn(
+        this, giftCheck_, api_, giftCode_,
+        [this](const QString&, const GiftCardLookup& found) {
+            state_.giftCardBalance = found.balance;
+            state_.giftCardError = found.balance ? std::nullopt : std::optional<QString>(found.refusal);
+            refresh();
+        },
+        [this](const QString& message) {
+            state_.giftCardBalance.reset();
+            state_.giftCardError = message;
+            refresh();
+        });
 }
 
 void PaymentDialog::complete() {

@@ -62,6 +62,7 @@ class PaymentDialog : public QDialog {
     QLabel* changeValue_ = nullptr;
     QWidget* changeBox_ = nullptr;
     QLineEdit* giftCode_ = nullptr;
+    QPushButton* giftCheck_ = nullptr;
     QLabel* giftError_ = nullptr;
     QLabel* giftBalance_ = nullptr;
     QLabel* charge_ = nullptr;

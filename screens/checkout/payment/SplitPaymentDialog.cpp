@@ -2,7 +2,6 @@
 
 #include "app/kit/FocusOrder.h"
 #include "app/kit/NumberField.h"
-#include "app/kit/ScreenCall.h"
 #include "app/state/AppState.h"
 #include "app/theme/InterfaceDirection.h"
 #include "app/theme/ThemeHooks.h"
@@ -26,7 +25,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
 
 namespace mw {
 
@@ -185,27 +183,15 @@ void SplitPaymentDialog::showGiftMessage(const QString& text, Tone tone) {
 }
 
 void SplitPaymentDialog::checkGiftCard() {
-    const QString code = giftCode_->text().trimmed();
-    if (code.isEmpty())
-        return;
-    auto found = std::make_shared<GiftCardLookup>();
-    ApiClient* api = &api_;
-    ScreenCall::start(
-        this, giftCheck_,
-        [api, code, found] {
-            *found = lookUpGiftCard(*api, code);
-            return Json();
-        },
-        [this, code, found](const Json&) {
-            // The code was changed while the backend answered: that answer is for another card.
-            if (giftCode_->text().trimmed() != code)
-                return;
-            if (!found->balance) {
-                showGiftMessage(found->refusal, Tone::danger);
+    checkGiftCardIn(
+        this, giftCheck_, api_, giftCode_,
+        [this](const QString& code, const GiftCardLookup& found) {
+            if (!found.balance) {
+                showGiftMessage(found.refusal, Tone::danger);
                 return;
             }
-            checkedCard_ = CheckedCard{code, *found->balance};
-            showGiftMessage(giftCardBalanceText(*found->balance), Tone::success);
+            checkedCard_ = CheckedCard{code, *found.balance};
+            showGiftMessage(giftCardBalanceText(*found.balance), Tone::success);
         },
         [this](const QString& message) { showGiftMessage(message, Tone::danger); });
 }

@@ -11,12 +11,12 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/DialogFit.h"
 #include "app/widgets/lists/FlowLayout.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/checkout/dialogs/TillDialogParts.h"
 #include "screens/checkout/tables/TableOrder.h"
 #include "screens/checkout/tables/TableTile.h"
-#include "screens/checkout/till/TillFigures.h"
 #include "screens/checkout/till/TillFormParts.h"
 
 #include <QLabel>
@@ -81,7 +81,7 @@ bool sameId(const Json& a, const Json& b) {
 // lines where the backend could not price it as it stands.
 double billTotal(const Json& tab) {
     const Json& priced = field(tab, "priced_total");
-    return TillFigures::figure(tab, priced.is_null() ? "total" : "priced_total");
+    return replyNumberAt(tab, priced.is_null() ? "total" : "priced_total");
 }
 
 bool isTakeawayTab(const Json& tab) {

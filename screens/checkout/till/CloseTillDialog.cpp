@@ -160,7 +160,7 @@ void showCloseTillDialog(QWidget* context, AppState& appState, const QString& cu
     const Json& shift = appState.till().currentShift();
     if (!shift.is_object())
         return;
-    const double expected = TillFigures::figure(TillFigures::summaryOf(shift), "expected_cash");
+    const double expected = replyNumberAt(TillFigures::summaryOf(shift), "expected_cash");
     QPointer<QWidget> screen(context);
     QPointer<CloseTillDialog> dialog = new CloseTillDialog(appState, currencySymbol, expected, context);
     dialog->exec();

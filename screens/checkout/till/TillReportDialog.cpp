@@ -2,11 +2,11 @@
 
 #include "app/kit/BackendText.h"
 #include "app/kit/FocusOrder.h"
-#include "app/records/RecordJson.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/forms/DialogFit.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/PaymentMethodLabel.h"
 #include "i18n/Translation.h"
@@ -33,12 +33,12 @@ namespace mw {
 namespace {
 
 QString money(const Json& map, const char* key) {
-    return formatMoney(TillFigures::figure(map, key));
+    return formatMoney(replyNumberAt(map, key));
 }
 
 // An amount taken away, with its minus; one that rounds to nothing shows without it.
 QString minusMoney(const Json& map, const char* key) {
-    return formatMoney(-TillFigures::figure(map, key));
+    return formatMoney(-replyNumberAt(map, key));
 }
 
 QString countOf(const Json& map, const char* key) {
@@ -73,7 +73,7 @@ TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent)
     addRow(mw::tr("Returns ({n})", {{"n", countOf(summary, "returns_count").toStdString()}}),
            minusMoney(summary, "returns_total"));
     // How the returns were given back: out of the drawer, and off what customers owe on account.
-    if (TillFigures::figure(summary, "returns_count") > 0) {
+    if (replyNumberAt(summary, "returns_count") > 0) {
         addRow(mw::tr("Refunded in cash"), minusMoney(summary, "cash_refunds"));
         addRow(mw::tr("Taken off customers' accounts"), minusMoney(summary, "account_refunds"));
     }
@@ -84,7 +84,7 @@ TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent)
     if (byMethod.is_object() && !byMethod.empty()) {
         for (auto it = byMethod.begin(); it != byMethod.end(); ++it) {
             addRow(paymentMethodLabel(QString::fromStdString(it.key())),
-                   formatMoney(RecordJson::decimalOf(it.value()).value_or(0)));
+                   formatMoney(replyNumber(it.value()).value_or(0)));
         }
     } else {
         addGreyLine(mw::tr("No payments yet."), "tillReportNoPayments", 0);
@@ -116,7 +116,7 @@ TillReportDialog::TillReportDialog(const Json& shift, bool isZ, QWidget* parent)
     addRow(mw::tr("Cash that should be in the drawer"), money(summary, "expected_cash"), true);
     if (isZ) {
         addRow(mw::tr("Cash counted"), money(shift, "counted_cash"));
-        const double variance = TillFigures::figure(shift, "variance");
+        const double variance = replyNumberAt(shift, "variance");
         const QString label = variance == 0  ? mw::tr("Balanced")
                               : variance > 0 ? mw::tr("Over by")
                                              : mw::tr("Short by");

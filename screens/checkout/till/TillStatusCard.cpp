@@ -5,6 +5,7 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/lists/FlowLayout.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "output/receipt/DocumentValues.h"
@@ -75,7 +76,7 @@ QStringList TillStatusCard::statusForms(const Json& shift) {
                                          {{"time", opened->toString(QStringLiteral("HH:mm")).toStdString()}})
                                 : mw::tr("Till open");
     const long long sales = docvalues::printedText(docvalues::fieldOf(summary, "sales_count")).toLongLong();
-    const QString amount = formatMoney(TillFigures::figure(summary, "expected_cash"));
+    const QString amount = formatMoney(replyNumberAt(summary, "expected_cash"));
     // The amount keeps its sign before its figures inside a right-to-left sentence.
     const QString drawer = mw::tr("drawer should hold {amount}",
                                   {{"amount", InterfaceDirection::leftToRightRun(amount).toStdString()}});

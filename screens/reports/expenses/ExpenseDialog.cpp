@@ -6,6 +6,7 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/forms/DatePicker.h"
 #include "app/widgets/forms/FormField.h"
+#include "core/values/Numbers.h"
 #include "i18n/DayText.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
@@ -66,7 +67,7 @@ ExpenseForm ExpenseDialog::formFor(const std::optional<Json>& row, const QString
         const QDate stored = QDate::fromString(textAt(*row, "expense_date"), Qt::ISODate);
         if (stored.isValid())
             form.date = stored;
-        form.amountText = moneyInputText(moneyAt(*row, "amount"));
+        form.amountText = moneyInputText(replyNumberAt(*row, "amount"));
         const Json note = row->value("note", Json());
         form.noteText = note.is_string() ? QString::fromStdString(note.get<std::string>()) : QString();
         const QString paidBy = textAt(*row, "paid_by");

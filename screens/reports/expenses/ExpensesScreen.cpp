@@ -8,6 +8,7 @@
 #include "app/theme/ViewIcons.h"
 #include "app/widgets/feedback/EmptyStateView.h"
 #include "app/widgets/forms/FormField.h"
+#include "core/values/Numbers.h"
 #include "documents/TableExport.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
@@ -105,7 +106,7 @@ bool ExpensesScreen::takeReply(const Json& reply) {
     for (const Json& name : replyList(reply, "categories"))
         state_.categories << (name.is_string() ? QString::fromStdString(name.get<std::string>())
                                                : numberText(name));
-    state_.total = moneyAt(reply, "total");
+    state_.total = replyNumberAt(reply, "total");
     return !state_.rows.empty();
 }
 
@@ -163,7 +164,7 @@ QWidget* ExpensesScreen::buildList(QWidget* parent) {
         // The suggested categories are translated; the shop's own show as they are.
         const QString category = textAt(row, "category");
         auto* title = plainLine(mw::tr(category) + QStringLiteral(" \u00B7 ") +
-                                    numberRun(MoneyFormat::current().format(moneyAt(row, "amount"))),
+                                    numberRun(MoneyFormat::current().format(replyNumberAt(row, "amount"))),
                                 card, "expenseTitle");
         title->setFont(semi);
         QString subtitle = numberRun(textAt(row, "expense_date")) + QStringLiteral("  \u00B7  ") +

@@ -1,6 +1,5 @@
 #include "screens/reports/ranges/ReportValues.h"
 
-#include "core/values/NumberText.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/TextRuns.h"
 
@@ -36,21 +35,6 @@ const Json& replyList(const Json& reply, const char* key) {
 const Json& replyMap(const Json& reply, const char* key) {
     const Json& map = valueAt(reply, key);
     return map.is_object() ? map : emptyMap();
-}
-
-double moneyValue(const Json& value) {
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_string()) {
-        double out = 0;
-        if (readDecimal(trimBlanks(value.get_ref<const std::string&>()), out))
-            return out;
-    }
-    return 0;
-}
-
-double moneyAt(const Json& row, const char* key) {
-    return moneyValue(valueAt(row, key));
 }
 
 QString textAt(const Json& row, const char* key) {

@@ -1,6 +1,6 @@
 #pragma once
-// Reading a report reply's values for the screen: lists and maps that may be missing, money
-// that may come as text, and numbers in their plain shortest form.
+// Reading a report reply's values for the screen: lists and maps that may be missing and
+// numbers in their plain shortest form (money is read with replyNumberAt).
 #include "core/values/Json.h"
 
 #include <QString>
@@ -17,10 +17,6 @@ using SharedJson = std::shared_ptr<const Json>;
 const Json& replyList(const Json& reply, const char* key = "data");
 // The map under key, or an empty map.
 const Json& replyMap(const Json& reply, const char* key);
-// A value as money: a number, or a text that reads as one; anything else is 0.
-double moneyValue(const Json& value);
-// The value under key read as money.
-double moneyAt(const Json& row, const char* key);
 // A text value as it stands, a number as its plain number text, anything else empty.
 QString textAt(const Json& row, const char* key);
 // A number as a report shows a count or quantity: in the shop's writing, up to 3 decimals and

@@ -1,5 +1,6 @@
 #include "screens/reports/reports/CashiersReport.h"
 
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/reports/ranges/ReportCards.h"
@@ -19,16 +20,16 @@ QWidget* CashiersReport::buildTable(const SharedJson& reply, QWidget* parent) {
                                [money = MoneyFormat::current()](const Json& item) -> RecordTableModel::Row {
                                    RecordTableCell name(textAt(item, "name"));
                                    name.bold = true;
-                                   RecordTableCell net(money.formatNumber(moneyAt(item, "net")));
+                                   RecordTableCell net(money.formatNumber(replyNumberAt(item, "net")));
                                    net.bold = true;
                                    return {name,
                                            numberAt(item, "sales_count"),
-                                           money.formatNumber(moneyAt(item, "sales_total")),
+                                           money.formatNumber(replyNumberAt(item, "sales_total")),
                                            numberAt(item, "returns_count") + QStringLiteral(" \u00B7 ") +
-                                               money.formatNumber(moneyAt(item, "returns_total")),
+                                               money.formatNumber(replyNumberAt(item, "returns_total")),
                                            net,
-                                           money.formatNumber(moneyAt(item, "discounts")),
-                                           money.formatNumber(moneyAt(item, "average_sale"))};
+                                           money.formatNumber(replyNumberAt(item, "discounts")),
+                                           money.formatNumber(replyNumberAt(item, "average_sale"))};
                                });
     std::vector<RecordTableColumn> columns{
         RecordTableColumn(mw::tr("Cashier"), 3),        ReportCards::numeric(mw::tr("Sales"), 2),

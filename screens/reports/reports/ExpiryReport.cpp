@@ -3,6 +3,7 @@
 #include "app/tables/RecordTable.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/feedback/EmptyStateView.h"
+#include "core/values/Numbers.h"
 #include "documents/TableExport.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
@@ -21,7 +22,7 @@ namespace {
 QString tileValue(const Json& totals, const char* count, const char* value) {
     const QString n = numberAt(totals, count);
     return (n.isEmpty() ? QStringLiteral("0") : n) + QStringLiteral(" \u00B7 ") +
-           formatMoney(moneyAt(totals, value));
+           formatMoney(replyNumberAt(totals, value));
 }
 
 bool isExpired(const Json& row) {
@@ -83,7 +84,7 @@ QWidget* ExpiryReport::buildBody(QWidget* parent) const {
             if (expired)
                 expires.colour = red;
             return {textAt(item, "product"), batch.isEmpty() ? QStringLiteral("-") : batch, expires,
-                    numberAt(item, "quantity"), money.format(moneyAt(item, "value"))};
+                    numberAt(item, "quantity"), money.format(replyNumberAt(item, "value"))};
         });
     std::vector<RecordTableColumn> columns{
         RecordTableColumn(mw::tr("Product"), 3), RecordTableColumn(mw::tr("Batch"), 2),

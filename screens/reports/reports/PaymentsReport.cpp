@@ -3,6 +3,7 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/widgets/feedback/EmptyStateView.h"
 #include "app/widgets/forms/FormField.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/PaymentMethodLabel.h"
 #include "i18n/Translation.h"
@@ -35,7 +36,7 @@ QWidget* PaymentsReport::buildTable(const SharedJson& reply, QWidget* parent) {
     const Json& items = replyList(*reply);
     double takings = 0;
     for (const Json& item : items)
-        takings += moneyAt(item, "total");
+        takings += replyNumberAt(item, "total");
 
     QVBoxLayout* column = nullptr;
     auto* scroll = ReportCards::scrollingColumn(parent, column);
@@ -69,13 +70,13 @@ QWidget* PaymentsReport::buildTable(const SharedJson& reply, QWidget* parent) {
             QFont bold = name->font();
             bold.setWeight(QFont::DemiBold);
             name->setFont(bold);
-            auto* count = plainLine(
-                mw::trCount(static_cast<long long>(moneyAt(item, "payments")), "{n} payment", "{n} payments"),
-                card);
+            auto* count = plainLine(mw::trCount(static_cast<long long>(replyNumberAt(item, "payments")),
+                                                "{n} payment", "{n} payments"),
+                                    card);
             setThemedStyleSheet(count, [](const Theme& t) {
                 return QStringLiteral("color: %1;").arg(t.colors.muted.name());
             });
-            auto* total = plainLine(numberRun(formatAmount(moneyAt(item, "total"))), card);
+            auto* total = plainLine(numberRun(formatAmount(replyNumberAt(item, "total"))), card);
             total->setObjectName(QStringLiteral("paymentTotal"));
             QFont heavy = total->font();
             heavy.setWeight(QFont::ExtraBold);
@@ -85,7 +86,8 @@ QWidget* PaymentsReport::buildTable(const SharedJson& reply, QWidget* parent) {
             head->addSpacing(12);
             head->addWidget(total);
             line->addLayout(head);
-            auto* bar = new ShareBar(takings > 0 ? moneyAt(item, "total") / takings : 0.0, 8, QColor(), card);
+            auto* bar =
+                new ShareBar(takings > 0 ? replyNumberAt(item, "total") / takings : 0.0, 8, QColor(), card);
             bar->setObjectName(QStringLiteral("paymentShare"));
             line->addWidget(bar);
             lines->addLayout(line);

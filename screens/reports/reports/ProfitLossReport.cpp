@@ -6,6 +6,7 @@
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
 #include "app/widgets/forms/FormField.h"
+#include "core/values/Numbers.h"
 #include "documents/TableExport.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
@@ -124,11 +125,11 @@ QWidget* ProfitLossReport::buildStatement(QWidget* parent) const {
     const QColor plain;
     const auto marginSuffix = [&d](const char* key) { return marginText(d.value(key, Json())); };
     lines->addWidget(
-        statementLine(mw::tr("Revenue (ex tax)"), moneyAt(d, "revenue"), false, plain, {}, card));
+        statementLine(mw::tr("Revenue (ex tax)"), replyNumberAt(d, "revenue"), false, plain, {}, card));
     lines->addWidget(
-        statementLine(mw::tr("Cost of goods"), -moneyAt(d, "cost_of_goods"), false, plain, {}, card));
+        statementLine(mw::tr("Cost of goods"), -replyNumberAt(d, "cost_of_goods"), false, plain, {}, card));
     lines->addWidget(divider(card));
-    lines->addWidget(statementLine(mw::tr("Gross profit"), moneyAt(d, "gross_profit"), true, plain,
+    lines->addWidget(statementLine(mw::tr("Gross profit"), replyNumberAt(d, "gross_profit"), true, plain,
                                    marginSuffix("gross_margin"), card));
     lines->addSpacing(12);
     auto* heading = plainLine(mw::tr("Expenses"), card);
@@ -147,14 +148,15 @@ QWidget* ProfitLossReport::buildStatement(QWidget* parent) const {
         // The suggested categories read in the language, as in the Expenses tab; the shop's own
         // show as typed.
         const QString name = textAt(category, "category");
-        QWidget* line = statementLine(mw::tr(name), -moneyAt(category, "total"), false, plain, {}, card);
+        QWidget* line =
+            statementLine(mw::tr(name), -replyNumberAt(category, "total"), false, plain, {}, card);
         // Set in under their heading from the edge the language starts at: leading blanks
         // indented an English name only in an English screen.
         line->findChild<QLabel*>(QStringLiteral("statementLabel"))->setIndent(12);
         lines->addWidget(line);
     }
     lines->addWidget(divider(card));
-    const double net = moneyAt(d, "net_profit");
+    const double net = replyNumberAt(d, "net_profit");
     lines->addWidget(statementLine(mw::tr("Net profit"), net, true,
                                    toneTextColor(net < 0 ? Tone::danger : Tone::success),
                                    marginSuffix("net_margin"), card));

@@ -1,6 +1,7 @@
 #include "screens/reports/reports/ProfitReport.h"
 
 #include "app/theme/Tone.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/reports/ranges/CardRow.h"
@@ -33,7 +34,7 @@ QWidget* ProfitReport::buildTable(const SharedJson& shared, QWidget* parent) {
     column->setSpacing(0);
 
     const Json& totals = replyMap(reply, "totals");
-    const double profit = moneyAt(totals, "profit");
+    const double profit = replyNumberAt(totals, "profit");
     const QColor profitColour = toneTextColor(profit < 0 ? Tone::danger : Tone::success);
     QString profitCaption = mw::tr("Gross profit");
     if (const QString margin = marginText(totals.value("margin", Json())); !margin.isEmpty())
@@ -41,11 +42,11 @@ QWidget* ProfitReport::buildTable(const SharedJson& shared, QWidget* parent) {
     const QList<QWidget*> cards{
         ReportCards::summaryCard(QStringLiteral("profitRevenue"),
                                  ReportIcons::icon(ReportIcons::Payments, 24, ReportCards::brand()),
-                                 mw::tr("Revenue (ex tax)"), formatAmount(moneyAt(totals, "revenue")),
+                                 mw::tr("Revenue (ex tax)"), formatAmount(replyNumberAt(totals, "revenue")),
                                  ReportCards::brand(), ReportCards::Look::Large, body),
         ReportCards::summaryCard(QStringLiteral("profitCost"),
                                  ReportIcons::icon(ReportIcons::Bag, 24, ReportCards::brand()),
-                                 mw::tr("Cost of goods"), formatAmount(moneyAt(totals, "cost")),
+                                 mw::tr("Cost of goods"), formatAmount(replyNumberAt(totals, "cost")),
                                  ReportCards::brand(), ReportCards::Look::Large, body),
         ReportCards::summaryCard(QStringLiteral("profitGross"),
                                  ReportIcons::icon(ReportIcons::TrendingUp, 24, profitColour), profitCaption,
@@ -59,7 +60,7 @@ QWidget* ProfitReport::buildTable(const SharedJson& shared, QWidget* parent) {
     ReportCards::ListRows rows(
         shared, replyList(reply),
         [loss, money = MoneyFormat::current()](const Json& item) -> RecordTableModel::Row {
-            const double profit = moneyAt(item, "profit");
+            const double profit = replyNumberAt(item, "profit");
             RecordTableCell profitCell(money.formatNumber(profit));
             profitCell.bold = true;
             if (profit < 0)
@@ -67,8 +68,8 @@ QWidget* ProfitReport::buildTable(const SharedJson& shared, QWidget* parent) {
             const QString margin = marginText(item.value("margin", Json()));
             return {textAt(item, "name"),
                     numberAt(item, "quantity"),
-                    money.formatNumber(moneyAt(item, "revenue")),
-                    money.formatNumber(moneyAt(item, "cost")),
+                    money.formatNumber(replyNumberAt(item, "revenue")),
+                    money.formatNumber(replyNumberAt(item, "cost")),
                     profitCell,
                     margin.isEmpty() ? QStringLiteral("-") : margin};
         });

@@ -1,5 +1,6 @@
 #include "screens/reports/reports/PurchasesReport.h"
 
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/reports/ranges/ReportCards.h"
@@ -17,7 +18,7 @@ QWidget* PurchasesReport::buildBody(const SharedJson& reply, QWidget* parent) {
                                    return {textAt(item, "supplier_name"), textAt(item, "product_name"),
                                            numberAt(item, "quantity_ordered"),
                                            numberAt(item, "quantity_received"),
-                                           money.format(moneyAt(item, "total_cost"))};
+                                           money.format(replyNumberAt(item, "total_cost"))};
                                });
     std::vector<RecordTableColumn> columns{
         RecordTableColumn(mw::tr("Supplier"), 2), RecordTableColumn(mw::tr("Product"), 3),

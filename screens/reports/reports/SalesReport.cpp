@@ -1,5 +1,6 @@
 #include "screens/reports/reports/SalesReport.h"
 
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/reports/ranges/ReportCards.h"
@@ -19,11 +20,11 @@ QWidget* SalesReport::buildBody(const SharedJson& reply, QWidget* parent) {
     const Json& items = replyList(*reply);
     double total = 0;
     for (const Json& item : items)
-        total += moneyAt(item, "revenue");
+        total += replyNumberAt(item, "revenue");
     ReportCards::ListRows rows(reply, items,
                                [money = MoneyFormat::current()](const Json& item) -> RecordTableModel::Row {
                                    return {textAt(item, "name"), numberAt(item, "quantity_sold"),
-                                           money.format(moneyAt(item, "revenue"))};
+                                           money.format(replyNumberAt(item, "revenue"))};
                                });
     QVBoxLayout* column = nullptr;
     auto* scroll = ReportCards::scrollingColumn(parent, column);

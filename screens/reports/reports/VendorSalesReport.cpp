@@ -4,6 +4,7 @@
 #include "app/tables/RecordTableDelegate.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/widgets/feedback/EmptyStateView.h"
+#include "core/values/Numbers.h"
 #include "documents/TableExport.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
@@ -93,7 +94,7 @@ VendorSalesReport::VendorSalesReport(QWidget* parent)
 QWidget* VendorSalesReport::buildBody(QWidget* parent) const {
     std::vector<double> fractions;
     for (const Json& item : this->rows())
-        fractions.push_back(moneyAt(item, "share") / 100.0);
+        fractions.push_back(replyNumberAt(item, "share") / 100.0);
     ReportCards::ListRows rows(
         state().data, this->rows(),
         [money = MoneyFormat::current(),
@@ -102,9 +103,9 @@ QWidget* VendorSalesReport::buildBody(QWidget* parent) const {
             RecordTableCell name(vendor.is_null() ? noVendor : textAt(item, "vendor"));
             name.bold = true;
             name.muted = vendor.is_null();
-            RecordTableCell revenue(money.format(moneyAt(item, "revenue")));
+            RecordTableCell revenue(money.format(replyNumberAt(item, "revenue")));
             revenue.bold = true;
-            const double share = moneyAt(item, "share");
+            const double share = replyNumberAt(item, "share");
             RecordTableCell shareCell(QString::number(std::isfinite(share) ? std::lround(share) : 0L) +
                                       QLatin1Char('%'));
             shareCell.muted = true;

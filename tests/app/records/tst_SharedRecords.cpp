@@ -11,6 +11,7 @@
 #include "app/state/HeldSale.h"
 #include "app/state/PictureStore.h"
 #include "app/widgets/pictures/PictureEdit.h"
+#include "core/values/Numbers.h"
 #include "support/CommaLocale.h"
 #include "support/QtTestRegistry.h"
 
@@ -136,9 +137,10 @@ class TestSharedRecords : public QObject {
     void decimalTextsReadWhateverTheLocale() {
         mwtest::CommaLocale comma;
         QVERIFY(comma.active());
-        QCOMPARE(mw::RecordJson::decimalOf(Json("12.50")).value_or(-1), 12.5);
-        QCOMPARE(mw::RecordJson::decimalOf(Json("-0.001")).value_or(-1), -0.001);
-        QVERIFY(!mw::RecordJson::decimalOf(Json("12,50")));
+        QCOMPARE(mw::replyNumber(Json("12.50")).value_or(-1), 12.5);
+        QCOMPARE(mw::replyNumber(Json("-0.001")).value_or(-1), -0.001);
+        QVERIFY(!mw::replyNumber(Json("12,50")));
+        QCOMPARE(mw::RecordJson::optionalDecimal(Json{{"level", "2.50"}}, "level").value_or(-1), 2.5);
     }
 
     void variantDefaultsAndIdName() {

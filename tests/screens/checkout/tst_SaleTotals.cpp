@@ -4,7 +4,11 @@
 #include "screens/checkout/preview/SaleTotals.h"
 #include "support/QtTestRegistry.h"
 
+#include "i18n/Translation.h"
+
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QWidget>
 #include <QtTest>
 
 #include <functional>
@@ -33,6 +37,7 @@ class ScriptedApi : public mw::ApiClient {
   public:
     Json reply = Json{{"data", Json{{"subtotal", 1}, {"total", 2}}}};
     bool fail = false;
+    std::string refusal;  // when set, the backend refuses the check with it
     std::function<void()> during;
     std::vector<Json> bodies;
 
@@ -45,6 +50,8 @@ class ScriptedApi : public mw::ApiClient {
             during();
         if (fail)
             throw mw::ApiError(500, "Server error");
+        if (!refusal.empty())
+            throw mw::ApiError(409, refusal);
         return reply;
     }
     Json put(const std::string&, const Json&) override { return Json(); }
@@ -135,9 +142,12 @@ class SaleTotalsTest : public QObject {
     void previewBelongsToItsCart() {
         ScriptedApi api;
         std::vector<mw::CartLine> cart{line(5, 2, 1)};
-        mw::LivePreview preview(api, {[&] { return cart.empty(); },
-                                      [&] { return mw::cartSignature(cart, 0, std::nullopt, std::nullopt); },
-                                      [&] { return mw::previewBody(cart, 0, std::nullopt, std::nullopt); }});
+        QWidget screen;
+        mw::LivePreview preview(api,
+                                {[&] { return cart.empty(); },
+                                 [&] { return mw::cartSignature(cart, 0, std::nullopt, std::nullopt); },
+                                 [&] { return mw::previewBody(cart, 0, std::nullopt, std::nullopt); }},
+                                &screen);
         QSignalSpy changed(&preview, &mw::LivePreview::changed);
 
         // Changed and changed back inside the wait: one request, accepted.
@@ -183,11 +193,31 @@ class SaleTotalsTest : public QObject {
         QVERIFY(!preview.waiting());
         QCOMPARE(preview.currentPreview()["total"], Json(99));
         QVERIFY(preview.failure().isEmpty());
-        const auto asked = api.bodies.size();
+        auto asked = api.bodies.size();
         QVERIFY(preview.ensureCurrentPreview());  // already current: nothing asked
         QCOMPARE(api.bodies.size(), asked);
 
+        // The backend's refusal reaches the cashier in the cashier's language, whether the check
+        // ran after the wait or at once.
+        const QString language = mw::currentLanguageCode();
+        const auto back = qScopeGuard([&] { mw::applyUiLanguage(language); });
+        mw::applyUiLanguage("ur");
+        api.refusal = "Open the till before selling.";
+        cart[0].quantity = 6;
+        preview.schedule();
+        const QString inUrdu = QString::fromUtf8("بیچنے سے پہلے کاؤنٹر کھولیں۔");
+        QTRY_VERIFY(!preview.waiting() && !preview.failure().isEmpty());
+        QCOMPARE(preview.failure(), inUrdu);
+        preview.clear();
+        QVERIFY(!preview.ensureCurrentPreview());
+        QCOMPARE(preview.failure(), inUrdu);
+        api.refusal.clear();
+        cart[0].quantity = 1;
+        QVERIFY(preview.ensureCurrentPreview());
+        QVERIFY(preview.failure().isEmpty());
+
         // An empty cart drops the preview and asks nothing.
+        asked = api.bodies.size();
         cart.clear();
         preview.schedule();
         QVERIFY(preview.preview().is_null());
@@ -196,5 +226,5 @@ class SaleTotalsTest : public QObject {
     }
 };
 
-MIRROWEN_QTEST_GUILESS_MAIN(SaleTotalsTest)
+MIRROWEN_QTEST_MAIN(SaleTotalsTest)
 #include "tst_SaleTotals.moc"

@@ -2,6 +2,7 @@
 
 #include "app/kit/ListPage.h"
 #include "app/state/AppState.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/settings/pages/menuoptions/OptionGroupEditor.h"
@@ -21,8 +22,7 @@ QString MenuOptionsScreen::optionsText(const Json& group) {
     if (!options.is_array())
         return QString();
     for (const Json& option : options) {
-        const Json delta = option.is_object() ? option.value("price_delta", Json()) : Json();
-        const double amount = delta.is_number() ? delta.get<double>() : 0.0;
+        const double amount = replyNumberAt(option, "price_delta");
         const QString name = settingsText(option, "name");
         pieces << (amount == 0 ? name
                                : name + QStringLiteral(" (") + MoneyFormat::current().format(amount) +

@@ -5,6 +5,7 @@
 #include "app/theme/InterfaceDirection.h"
 #include "app/theme/Tone.h"
 #include "core/values/NumberText.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/settings/pages/promotions/PromotionEditor.h"
@@ -28,8 +29,7 @@ QString countText(const Json& row, const char* key) {
 
 QString PromotionsScreen::summary(const Json& promotion) {
     const QString kind = settingsText(promotion, "kind");
-    const Json valueJson = promotion.is_object() ? promotion.value("value", Json()) : Json();
-    const double value = valueJson.is_number() ? valueJson.get<double>() : 0.0;
+    const double value = replyNumberAt(promotion, "value");
     QString kindText;
     if (kind == QLatin1String("percent"))
         kindText = InterfaceDirection::leftToRightRun(formatPercent(value)) + QLatin1Char(' ') +

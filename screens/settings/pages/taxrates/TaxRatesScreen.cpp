@@ -8,7 +8,7 @@
 #include "app/theme/InterfaceDirection.h"
 #include "app/widgets/forms/FormField.h"
 #include "app/widgets/lists/FlowLayout.h"
-#include "core/values/NumberText.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "i18n/Translation.h"
 #include "screens/settings/pages/shared/SettingsPageParts.h"
@@ -24,16 +24,6 @@
 namespace mw {
 
 namespace {
-
-double numberOf(const Json& row, const char* key) {
-    const Json value = row.is_object() ? row.value(key, Json()) : Json();
-    if (value.is_number())
-        return value.get<double>();
-    double out = 0;
-    if (value.is_string() && readDecimal(value.get<std::string>(), out))
-        return out;
-    return 0;
-}
 
 std::string ratePath(const Json& rate) {
     return "/tax-classes/" + std::to_string(rate.value("id", Json(0)).get<std::int64_t>());
@@ -77,7 +67,7 @@ QWidget* TaxRatesScreen::rows() {
             continue;
         SettingsPageParts::Row row;
         row.title = settingsText(rate, "name");
-        auto* figure = new QLabel(percentText(numberOf(rate, "rate")));
+        auto* figure = new QLabel(percentText(replyNumberAt(rate, "rate")));
         figure->setObjectName(QStringLiteral("taxRatePercent"));
         figure->setTextFormat(Qt::PlainText);
         QFont bold = figure->font();
@@ -142,7 +132,7 @@ void TaxRatesScreen::editRate(const std::optional<Json>& rate, const QString& st
         value->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         NumberField::watch(value->edit(), dialog.saveButton());
         if (rate)
-            value->edit()->setText(numberInputText(numberOf(*rate, "rate")));
+            value->edit()->setText(numberInputText(replyNumberAt(*rate, "rate")));
         else if (startRate)
             value->edit()->setText(numberInputText(*startRate));
         QWidget* rateBox = SettingsPageParts::withSuffix(value, QStringLiteral("%"));

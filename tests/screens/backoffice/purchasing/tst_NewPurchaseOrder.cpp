@@ -6,7 +6,7 @@
 #include "screens/support/ScreenTestEnv.h"
 #include "support/QtTestRegistry.h"
 
-#include "app/records/RecordJson.h"
+#include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
 #include "screens/backoffice/purchasing/PurchaseOrdersScreen.h"
 #include "screens/backoffice/purchasing/PurchaseOrdersScreenState.h"
@@ -209,7 +209,7 @@ void NewPurchaseOrderTest::orderMadeOnce() {
     QCOMPARE(stored.size(), std::size_t(1));
     QCOMPARE(stored[0]["supplier_id"].get<std::int64_t>(), bakers);
     QCOMPARE(stored[0]["lines"].size(), std::size_t(3));
-    QCOMPARE(mw::RecordJson::decimalOf(stored[0]["lines"][0]["quantity_ordered"]).value_or(-1), 2.5);
+    QCOMPARE(mw::replyNumber(stored[0]["lines"][0]["quantity_ordered"]).value_or(-1), 2.5);
     // The page loads again and shows the new order.
     QTRY_VERIFY(screen.list() && screen.list()->model()->rowCount() == 1);
 }

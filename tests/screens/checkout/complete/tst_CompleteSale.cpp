@@ -7,6 +7,7 @@
 #include "screens/support/SellScreenActions.h"
 #include "support/QtTestRegistry.h"
 
+#include "app/CountingApiClient.h"
 #include "app/frame/NavRail.h"
 #include "app/frame/NavTile.h"
 #include "app/frame/NavigationFrame.h"
@@ -201,6 +202,7 @@ class CompleteSaleTest : public QObject {
     void paymentDialogFitsAndKeepsTheKeypadLeftToRight_data();
     void paymentDialogFitsAndKeepsTheKeypadLeftToRight();
     void giftCardBalanceReadsLeftToRightInUrdu();
+    void aGiftCardCheckTellsAFaultAndKeepsToItsCode();
     void stockFiguresAfterSalesAndReturnsMatchAFullReload();
     void aSaleMovesOnlyTheTillPillOfTheFrame();
     void theReceiptPrintsOnceAfterEverySaleAndAgainOnlyWhenAsked();
@@ -755,11 +757,16 @@ void CompleteSaleTest::giftCardPaysWithTheCheckedCode() {
         auto* code = mwtest::child<QLineEdit>(d, "gift_code");
         QTest::keyClicks(code, "GC-2024_y");
         click(d, "gift_check");
-        unknown = labelText(d, "gift_error");
+        const auto shown = [d](const char* name) {
+            return QTest::qWaitFor([d, name] { return mwtest::child<QWidget>(d, name)->isVisible(); });
+        };
+        if (shown("gift_error"))
+            unknown = labelText(d, "gift_error");
         code->clear();
         QTest::keyClicks(code, " GC-2024_x ");
         QTest::keyClick(code, Qt::Key_Return);
-        balance = labelText(d, "gift_balance");
+        if (shown("gift_balance"))
+            balance = labelText(d, "gift_balance");
         // Enter only checked the card: the sale is not completed on the same key.
         openAfterEnter = d->isVisible();
         storedAfterEnter = storedSales(*till).size();
@@ -768,6 +775,7 @@ void CompleteSaleTest::giftCardPaysWithTheCheckedCode() {
         enabledAfterEdit = mwtest::child<QAbstractButton>(d, "pay_complete")->isEnabled();
         QTest::keyClick(code, Qt::Key_Backspace);
         click(d, "gift_check");
+        (void)QTest::qWaitFor([d] { return mwtest::child<QAbstractButton>(d, "pay_complete")->isEnabled(); });
         complete.emplace(whenSaleComplete(seen));
         click(d, "pay_complete");
     });
@@ -819,6 +827,48 @@ void CompleteSaleTest::paymentDialogFitsAndKeepsTheKeypadLeftToRight() {
     QVERIFY(x("pay_key_7") < x("pay_key_8") && x("pay_key_8") < x("pay_key_9"));
     QVERIFY(x("pay_key_dot") < x("pay_key_back"));
     QCOMPARE(x("pay_method_cash") > x("pay_method_card"), language == "ur");
+}
+
+// A check that could not reach the backend says so instead of calling the card unknown, and
+// the answer for a code the cashier has since changed is not shown for the new one.
+void CompleteSaleTest::aGiftCardCheckTellsAFaultAndKeepsToItsCode() {
+    mwtest::ScreenTestEnv env({.modules = {"gift_cards"}});
+    env.signInAs("cashier");
+    env.openTill(20);
+    env.call("POST", "/gift-cards", mw::Json{{"amount", 30}, {"code", "GC-77"}, {"paid_by", "card"}});
+    mwtest::CountingApiClient counting(env.state().api());
+    mw::PaymentDialog dialog(counting, mw::MoneyFormat::current().symbol, 9.80, 9.80, true);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    mwtest::click(&dialog, "pay_method_gift_card");
+    auto* code = mwtest::child<QLineEdit>(&dialog, "gift_code");
+    auto* error = mwtest::child<QLabel>(&dialog, "gift_error");
+    auto* balance = mwtest::child<QLabel>(&dialog, "gift_balance");
+
+    counting.failing = {"GET /gift-cards/lookup"};
+    QTest::keyClicks(code, "GC-77");
+    mwtest::click(&dialog, "gift_check");
+    QTRY_VERIFY(error->isVisible());
+    QCOMPARE(error->text(), QString("connection lost"));
+    QVERIFY(!balance->isVisible());
+
+    // The code changes after Check is pressed and before the backend answers.
+    counting.failing.clear();
+    code->clear();
+    QTest::keyClicks(code, "GC-77");
+    mwtest::click(&dialog, "gift_check");
+    QTest::keyClick(code, Qt::Key_9);
+    QTRY_COMPARE(counting.count("GET", "/gift-cards/lookup/GC-77"), 2);
+    QTRY_VERIFY(mwtest::child<QWidget>(&dialog, "gift_check")->isEnabled());
+    QVERIFY(!balance->isVisible());
+    QVERIFY(!dialog.state().giftCardBalance);
+    QVERIFY(!mwtest::child<QAbstractButton>(&dialog, "pay_complete")->isEnabled());
+
+    QTest::keyClick(code, Qt::Key_Backspace);
+    mwtest::click(&dialog, "gift_check");
+    QTRY_VERIFY(balance->isVisible());
+    QCOMPARE(dialog.state().giftCardBalance.value_or(-1), 30.0);
+    QVERIFY(mwtest::child<QAbstractButton>(&dialog, "pay_complete")->isEnabled());
 }
 
 // After the Urdu caption the amount still reads as the shop writes it ("$75.50", not "75.50$";

@@ -84,6 +84,7 @@ void CompleteSaleShots::payment() {
         click(&cash, "pay_method_gift_card");
         QTest::keyClicks(mwtest::child<QLineEdit>(&cash, "gift_code"), "NO-SUCH-CARD");
         click(&cash, "gift_check");
+        QTRY_VERIFY(mwtest::child<QWidget>(&cash, "gift_error")->isVisible());
         QVERIFY(!mwtest::saveScreenshot(&cash, "payment", "gift-card-unknown", look).isEmpty());
     }
     {

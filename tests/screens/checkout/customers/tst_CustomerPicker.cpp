@@ -9,6 +9,7 @@
 #include "screens/checkout/customers/CustomerPickerDialog.h"
 
 #include <QAbstractItemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -25,11 +26,20 @@ QStringList namesIn(mw::CustomerPickerDialog& d) {
     return names;
 }
 
-void search(mw::CustomerPickerDialog& d, const QString& text) {
+// Types the text, presses Enter and waits for the search to answer.
+bool search(mw::CustomerPickerDialog& d, const QString& text) {
     auto* edit = d.findChild<QLineEdit*>("customerSearchEdit");
     edit->clear();
-    QTest::keyClicks(edit, text);
+    // QTest types Latin-1 only; other scripts come in as an input method commits them, after a
+    // key of their own.
+    if (text.toLatin1() == text.toUtf8()) {
+        QTest::keyClicks(edit, text);
+    } else {
+        QTest::keyClick(edit, Qt::Key_End);
+        edit->insert(text);
+    }
     QTest::keyClick(edit, Qt::Key_Return);
+    return QTest::qWaitFor([&d] { return !d.searching(); });
 }
 
 }  // namespace
@@ -43,6 +53,9 @@ class TestCustomerPicker : public QObject {
     void readsCustomerRecords();
     void searchesOnEnterWithTheWholeText();
     void failedSearchKeepsTheList();
+    void aLaterSearchWinsOverAnEarlierOne();
+    void findsACustomerByAnyPartOfTheName_data();
+    void findsACustomerByAnyPartOfTheName();
     void picksOrCancels();
 
   private:
@@ -114,7 +127,7 @@ void TestCustomerPicker::searchesOnEnterWithTheWholeText() {
     QCOMPARE(list->model()->rowCount(), 0);
 
     // Enter on an empty field: the first 25 by name.
-    search(d, "");
+    QVERIFY(search(d, ""));
     QCOMPARE(counting.count("GET", "/pos/customers?search="), 1);
     QCOMPARE(list->model()->rowCount(), 25);
     QCOMPARE(namesIn(d).first(), QString("A%26B Imports"));
@@ -127,17 +140,17 @@ void TestCustomerPicker::searchesOnEnterWithTheWholeText() {
         {"Noor+Co", "/pos/customers?search=Noor%2BCo", {"Noor+Co"}},
     };
     for (const auto& [text, path, names] : cases) {
-        search(d, text);
+        QVERIFY(search(d, text));
         QCOMPARE(counting.count("GET", path), 1);
         QCOMPARE(namesIn(d), names);
         QCOMPARE(list->model()->rowCount(), names.size());
     }
     // Title and subtitle of an entry: the phone, or an empty line.
-    search(d, "Noor");
+    QVERIFY(search(d, "Noor"));
     const QModelIndex noor = list->model()->index(0, 0);
     QCOMPARE(noor.data(Qt::DisplayRole).toString(), QString("Noor+Co"));
     QCOMPARE(noor.data(Qt::UserRole + 1).toString(), QString("0311 555"));
-    search(d, "Zed");
+    QVERIFY(search(d, "Zed"));
     const QModelIndex zed = list->model()->index(0, 0);
     QCOMPARE(zed.data(Qt::DisplayRole).toString(), QString("Zed Walk-in"));
     QCOMPARE(zed.data(Qt::UserRole + 1).toString(), QString());
@@ -147,19 +160,73 @@ void TestCustomerPicker::failedSearchKeepsTheList() {
     mwtest::CountingApiClient counting(env_->state().api());
     mw::CustomerPickerDialog d(counting);
     d.show();
-    search(d, "Ali");
+    auto* error = d.findChild<QLabel*>("customerPickerError");
+    QVERIFY(search(d, "Ali"));
     QCOMPARE(namesIn(d), QStringList({"Ali & Sons", "Ali Baba"}));
+    QVERIFY(error->isHidden());
     counting.failing = {"GET /pos/customers"};
-    search(d, "Zed");
+    QVERIFY(search(d, "Zed"));
     QCOMPARE(namesIn(d), QStringList({"Ali & Sons", "Ali Baba"}));
     QCOMPARE(d.findChild<QListView*>("customerPickerList")->model()->rowCount(), 2);
+    // The cashier is told why nothing changed, until a search answers again.
+    QVERIFY(error->isVisibleTo(&d));
+    QCOMPARE(error->text(), QString("connection lost"));
+    counting.failing.clear();
+    QVERIFY(search(d, "Zed"));
+    QCOMPARE(namesIn(d), QStringList({"Zed Walk-in"}));
+    QVERIFY(error->isHidden());
+}
+
+// Enter pressed again before the search answered: the list shows what the field says.
+void TestCustomerPicker::aLaterSearchWinsOverAnEarlierOne() {
+    mwtest::CountingApiClient counting(env_->state().api());
+    mw::CustomerPickerDialog d(counting);
+    d.show();
+    auto* edit = d.findChild<QLineEdit*>("customerSearchEdit");
+    QTest::keyClicks(edit, "Ali");
+    QTest::keyClick(edit, Qt::Key_Return);
+    edit->clear();
+    QTest::keyClicks(edit, "Zed");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&d] { return !d.searching(); }));
+    QTRY_COMPARE(counting.countMethod("GET"), 2);
+    QCOMPARE(namesIn(d), QStringList({"Zed Walk-in"}));
+    // No late answer of the first search comes after.
+    QTest::qWait(50);
+    QCOMPARE(namesIn(d), QStringList({"Zed Walk-in"}));
+}
+
+void TestCustomerPicker::findsACustomerByAnyPartOfTheName_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("phone start") << "98765";
+    QTest::newRow("phone with its blank") << "98765 43210";
+    QTest::newRow("phone end") << "43210";
+    QTest::newRow("name") << "आयशा";
+    QTest::newRow("whole name") << "आयशा खान";
+}
+
+// A customer made through the customers' route, with a name in Devanagari and a phone with a
+// blank in it, is found by the till.
+void TestCustomerPicker::findsACustomerByAnyPartOfTheName() {
+    QFETCH(QString, typed);
+    static const bool made = [this] {
+        env_->call("POST", "/customers", Json{{"name", "आयशा खान"}, {"phone", "98765 43210"}});
+        return true;
+    }();
+    QVERIFY(made);
+    mw::CustomerPickerDialog d(env_->state().api());
+    d.show();
+    QVERIFY(search(d, typed));
+    QCOMPARE(namesIn(d), QStringList({QStringLiteral("आयशा खान")}));
+    const QModelIndex entry = d.findChild<QListView*>("customerPickerList")->model()->index(0, 0);
+    QCOMPARE(entry.data(Qt::UserRole + 1).toString(), QString("98765 43210"));
 }
 
 void TestCustomerPicker::picksOrCancels() {
     // The seeded customer with a phone, picked from the list: no credit or points come with it.
     std::optional<mw::Customer> picked;
     auto pick = mwtest::whenModal<mw::CustomerPickerDialog>([](mw::CustomerPickerDialog* d) {
-        search(*d, "Ayesha");
+        QVERIFY(search(*d, "Ayesha"));
         auto* list = d->findChild<QListView*>("customerPickerList");
         const QRect first = list->visualRect(list->model()->index(0, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
@@ -176,13 +243,13 @@ void TestCustomerPicker::picksOrCancels() {
 
     // Cancel, or closing it any other way after a search, gives no customer.
     auto cancel = mwtest::whenModal<mw::CustomerPickerDialog>([](mw::CustomerPickerDialog* d) {
-        search(*d, "Ali");
+        QVERIFY(search(*d, "Ali"));
         QTest::mouseClick(d->findChild<QPushButton*>("customerPickerCancel"), Qt::LeftButton);
     });
     QVERIFY(!mw::CustomerPickerDialog::pick(nullptr, env_->state().api()));
     QVERIFY(cancel.ran() && cancel.failure().isEmpty());
     auto escape = mwtest::whenModal<mw::CustomerPickerDialog>([](mw::CustomerPickerDialog* d) {
-        search(*d, "Ali");
+        QVERIFY(search(*d, "Ali"));
         QTest::keyClick(d, Qt::Key_Escape);
     });
     QVERIFY(!mw::CustomerPickerDialog::pick(nullptr, env_->state().api()));

@@ -132,6 +132,7 @@ void TillShots::till() {
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         auto* search = picker.findChild<QLineEdit*>("customerSearchEdit");
         QTest::keyClick(search, Qt::Key_Return);
+        QTRY_VERIFY(!picker.searching() && !picker.found().empty());
         auto* cancel = picker.findChild<QPushButton*>("customerPickerCancel");
         QVERIFY(cancel);
         // A window system without a window manager shows a dialog at its least size.
