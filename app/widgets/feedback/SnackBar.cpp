@@ -1,6 +1,7 @@
 #include "app/widgets/feedback/SnackBar.h"
 
 #include "app/theme/Theme.h"
+#include "i18n/Translation.h"
 
 #include <algorithm>
 
@@ -83,6 +84,11 @@ SnackBar& SnackBar::of(QWidget* anyWidgetInWindow) {
 void SnackBar::show(QWidget* anyWidgetInWindow, const QString& message) {
     if (anyWidgetInWindow)
         of(anyWidgetInWindow).enqueue(message);
+}
+
+void SnackBar::showFailure(QWidget* anyWidgetInWindow, const QString& message) {
+    if (anyWidgetInWindow)
+        of(anyWidgetInWindow).enqueue(Notice{message, failureShowMs, mw::tr("Close"), {}});
 }
 
 void SnackBar::enqueue(const QString& message) {
