@@ -1,7 +1,7 @@
 #pragma once
 // Short messages at the foot of a window, each shown for 4 seconds (or as long as it asks),
 // one after the other; a message may carry one action button. A failure the user must act on
-// (a printer that refused the job) stays longer and carries Close, so it is still there when the
+// (a printer that refused the job) stays longer and carries OK, so it is still there when the
 // cashier looks up from the customer.
 #include <QList>
 #include <QObject>
@@ -35,7 +35,8 @@ class SnackBar : public QObject {
     static SnackBar& of(QWidget* anyWidgetInWindow);
     // Queues the message for the window of the widget; nothing when there is no widget.
     static void show(QWidget* anyWidgetInWindow, const QString& message);
-    // Queues a failure: shown for failureShowMs, or until Close is pressed.
+    // Queues a failure: shown for failureShowMs, or until OK is pressed (not "Close": the
+    // dialog it shows in has its own Close).
     static void showFailure(QWidget* anyWidgetInWindow, const QString& message);
 
     void enqueue(const QString& message);

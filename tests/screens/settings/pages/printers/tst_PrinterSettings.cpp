@@ -188,7 +188,7 @@ void PrinterSettingsTest::aFailedLoadNeverOverwritesThePrinter() {
 }
 
 // A printer that refuses the connection is told at once, in the shop's language, and the message
-// stays (with Close) past the few seconds an ordinary notice shows: a cashier looking up from the
+// stays (with OK) past the few seconds an ordinary notice shows: a cashier looking up from the
 // customer still reads why nothing came out.
 void PrinterSettingsTest::aRefusedConnectionIsToldInTheLanguageUntilRead() {
     mwtest::ScreenTestEnv env({.seedCatalog = false});
@@ -201,6 +201,8 @@ void PrinterSettingsTest::aRefusedConnectionIsToldInTheLanguageUntilRead() {
     mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("hi"));
     {
         mw::PrinterSettingsScreen panel("", "printer");
+        // As narrow as a dialog: OK must still stand inside the window, beside the message.
+        panel.resize(500, 640);
         panel.show();
         QVERIFY(mwtest::pageLoaded(panel.page()));
         QElapsedTimer clock;
@@ -213,7 +215,16 @@ void PrinterSettingsTest::aRefusedConnectionIsToldInTheLanguageUntilRead() {
         QVERIFY2(!told.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(told));
         auto* close = panel.findChild<QPushButton*>(QStringLiteral("snackBarAction"));
         QVERIFY(close && close->isVisible());
-        QCOMPARE(close->text(), mw::tr("Close"));
+        QCOMPARE(close->text(), mw::trIn("button", "OK"));
+        auto* message = panel.findChild<QLabel*>(QStringLiteral("snackBarMessage"));
+        QVERIFY2(
+            panel.rect().contains(close->geometry()) && !message->geometry().intersects(close->geometry()),
+            qPrintable(QStringLiteral("window %1 px, message %2..%3, Close %4..%5")
+                           .arg(panel.width())
+                           .arg(message->x())
+                           .arg(message->geometry().right())
+                           .arg(close->x())
+                           .arg(close->geometry().right())));
         auto* shown = mw::SnackBar::of(&panel).findChild<QTimer*>();
         QVERIFY(shown && shown->remainingTime() > mw::SnackBar::showMs);
         QTest::mouseClick(close, Qt::LeftButton);
