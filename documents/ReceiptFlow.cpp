@@ -36,7 +36,13 @@ bool stillShown(const QPointer<QWidget>& screen) {
 
 void tell(const QPointer<QWidget>& screen, const QString& text) {
     if (screen)
-        SnackBar::of(screen).enqueue(SnackBar::Notice{text, SnackBar::showMs, QString(), {}});
+        SnackBar::show(screen, text);
+}
+
+// A receipt that did not print stays told until it is read: the customer may be waiting for it.
+void tellFailure(const QPointer<QWidget>& screen, const QString& text) {
+    if (screen)
+        SnackBar::showFailure(screen, text);
 }
 
 Json receiptDataOf(AppState& state, std::int64_t saleId) {
@@ -55,7 +61,7 @@ void printReceiptWithFeedback(QWidget* screen, const Json& receiptData, const Pr
     try {
         job = receiptPrintJob(receiptData, settings, currentShopLogo());
     } catch (const std::exception& error) {
-        tell(area, mw::tr("Could not print: ") + errorText(error));
+        tellFailure(area, mw::tr("Could not print: ") + errorText(error));
         return;
     }
     std::function<bool()> send = [job] {
@@ -68,9 +74,9 @@ void printReceiptWithFeedback(QWidget* screen, const Json& receiptData, const Pr
             if (!quiet)
                 tell(area, mw::tr("Sent to the receipt printer."));
         } catch (const std::exception& error) {
-            tell(area, mw::tr("Could not print: ") + errorText(error));
+            tellFailure(area, mw::tr("Could not print: ") + errorText(error));
         } catch (...) {
-            tell(area, mw::tr("Could not print: ") + mw::tr("Unknown error"));
+            tellFailure(area, mw::tr("Could not print: ") + mw::tr("Unknown error"));
         }
     };
     if (button)
@@ -122,10 +128,10 @@ void printReceiptAfterSale(QWidget* screen, std::int64_t saleId) {
                 printReceiptWithFeedback(guard, data, settings, true);
         } catch (const std::exception& error) {
             if (stillShown(guard))
-                tell(guard, mw::tr("Could not print: ") + errorText(error));
+                tellFailure(guard, mw::tr("Could not print: ") + errorText(error));
         } catch (...) {
             if (stillShown(guard))
-                tell(guard, mw::tr("Could not print: ") + mw::tr("Unknown error"));
+                tellFailure(guard, mw::tr("Could not print: ") + mw::tr("Unknown error"));
         }
     });
 }

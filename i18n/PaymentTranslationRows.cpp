@@ -83,9 +83,9 @@ const std::vector<TranslationRow>& paymentTranslationRows() {
          "{amount} ওয়ালেটে নিন এবং পেমেন্ট সম্পন্ন হলে নিশ্চিত করুন।"},
         {"Charge {amount} to credit and confirm when the payment has gone through.",
          "Cargue {amount} al crédito y confirme cuando se haya realizado el pago.",
-         "{amount} کریڈٹ پر ڈالیں اور ادائیگی ہو جانے پر تصدیق کریں۔",
-         "{amount} क्रेडिट पर डालें और भुगतान हो जाने पर पुष्टि करें।",
-         "{amount} ক্রেডিটে নিন এবং পেমেন্ট সম্পন্ন হলে নিশ্চিত করুন।"},
+         "{amount} ادھار کھاتے میں ڈالیں اور ادائیگی ہو جانے پر تصدیق کریں۔",
+         "{amount} उधार खाते में डालें और भुगतान हो जाने पर पुष्टि करें।",
+         "{amount} বাকির খাতায় লিখুন এবং পেমেন্ট সম্পন্ন হলে নিশ্চিত করুন।"},
         {"Total due", "Total a pagar", "کل واجب الادا", "कुल देय", "মোট প্রদেয়"},
         {"Entered so far", "Introducido hasta ahora", "اب تک درج", "अब तक दर्ज", "এ পর্যন্ত লেখা"},
     };

@@ -1,6 +1,7 @@
 #include "app/widgets/feedback/SnackBar.h"
 
 #include "app/theme/Theme.h"
+#include "i18n/Translation.h"
 
 #include <algorithm>
 
@@ -85,6 +86,11 @@ void SnackBar::show(QWidget* anyWidgetInWindow, const QString& message) {
         of(anyWidgetInWindow).enqueue(message);
 }
 
+void SnackBar::showFailure(QWidget* anyWidgetInWindow, const QString& message) {
+    if (anyWidgetInWindow)
+        of(anyWidgetInWindow).enqueue(Notice{message, failureShowMs, mw::trIn("button", "OK"), {}});
+}
+
 void SnackBar::enqueue(const QString& message) {
     enqueue(Notice{message, showMs, QString(), {}});
 }
@@ -119,7 +125,11 @@ void SnackBar::place() {
         return;
     const int width = qMax(120, qMin(Theme::snackbarWidth, window_->width() - 32));
     const int buttonWidth = !button_->isHidden() ? button_->sizeHint().width() + 8 : 0;
-    label_->setFixedWidth(qMax(80, width - buttonWidth));
+    // The theme's rule gives every message the full width; its own rule narrows it so that the
+    // action beside it stays inside a narrow window (a dialog). 32 px is the rule's padding.
+    const int box = qMax(80, width - buttonWidth);
+    label_->setStyleSheet(QStringLiteral("QLabel { min-width: %1px; max-width: %1px; }").arg(box - 32));
+    label_->setFixedWidth(box);
     label_->adjustSize();
     const int x = (window_->width() - width) / 2;
     // At the foot of the window, or as near it as it covers no control (a dialog's buttons

@@ -1,6 +1,8 @@
 #pragma once
 // Short messages at the foot of a window, each shown for 4 seconds (or as long as it asks),
-// one after the other; a message may carry one action button.
+// one after the other; a message may carry one action button. A failure the user must act on
+// (a printer that refused the job) stays longer and carries OK, so it is still there when the
+// cashier looks up from the customer.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -20,6 +22,7 @@ class SnackBar : public QObject {
 
   public:
     static constexpr int showMs = 4000;
+    static constexpr int failureShowMs = 20000;
 
     struct Notice {
         QString text;
@@ -32,6 +35,9 @@ class SnackBar : public QObject {
     static SnackBar& of(QWidget* anyWidgetInWindow);
     // Queues the message for the window of the widget; nothing when there is no widget.
     static void show(QWidget* anyWidgetInWindow, const QString& message);
+    // Queues a failure: shown for failureShowMs, or until OK is pressed (not "Close": the
+    // dialog it shows in has its own Close).
+    static void showFailure(QWidget* anyWidgetInWindow, const QString& message);
 
     void enqueue(const QString& message);
     void enqueue(Notice notice);

@@ -2,6 +2,7 @@
 
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/InterfaceDirection.h"
+#include "i18n/TextRuns.h"
 
 #include <QPainter>
 #include <QTextLayout>
@@ -68,11 +69,17 @@ void TwoLineEntryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     p->setFont(title);
     p->setPen(theme.colors.text);
     const QRect titleRect(inner.left(), inner.top(), inner.width(), titleHeight);
-    p->drawText(titleRect, leading | Qt::AlignVCenter, titleText);
+    // Each line in its own direction: a phone's or an amount's digits keep their order, a Latin
+    // name its full stop, whatever the interface's direction.
+    QTextOption lineOption(leading | Qt::AlignVCenter);
+    lineOption.setWrapMode(QTextOption::NoWrap);
+    lineOption.setTextDirection(ownDirection(titleText));
+    p->drawText(QRectF(titleRect), titleText, lineOption);
     p->setFont(sub);
     p->setPen(theme.colors.muted);
     const QRect subRect(inner.left(), titleRect.bottom() + 3, inner.width(), lineHeight(subText, sub));
-    p->drawText(subRect, leading | Qt::AlignVCenter, subText);
+    lineOption.setTextDirection(ownDirection(subText));
+    p->drawText(QRectF(subRect), subText, lineOption);
     p->restore();
 }
 

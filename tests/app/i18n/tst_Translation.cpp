@@ -171,7 +171,8 @@ class TestTranslation : public QObject {
         QTest::addColumn<QString>("word");
         QTest::addColumn<QStringList>("others");
         const QString till = QStringLiteral("\\btills?\\b");
-        const QString credit = QStringLiteral("\\bstore credit\\b|^Credit$");
+        // "to credit": the payment dialog's line for a sale put on the customer's account.
+        const QString credit = QStringLiteral("\\bstore credit\\b|^Credit$|\\bto credit\\b");
         QTest::newRow("hi till") << QStringLiteral("hi") << till << QString::fromUtf8("काउंटर")
                                  << QStringList{QString::fromUtf8("गल्ला"), QString::fromUtf8("गल्ले")};
         QTest::newRow("ur till") << QStringLiteral("ur") << till << QString::fromUtf8("کاؤنٹر")

@@ -245,9 +245,12 @@ bool PrinterSettingsScreen::busy() const {
     return BusyControl::isBusy(test_);
 }
 
-void PrinterSettingsScreen::endTestPrint(const QString& message) {
+void PrinterSettingsScreen::endTestPrint(const std::optional<QString>& failure) {
     BusyControl::set(save_, false);
-    showMessage(message);
+    if (failure)
+        SnackBar::showFailure(this, *failure);
+    else
+        showMessage(mw::tr("Test page sent. Check the printer."));
 }
 
 void PrinterSettingsScreen::testPrint() {
@@ -261,9 +264,8 @@ void PrinterSettingsScreen::testPrint() {
         if (!saveFailure->isEmpty())
             showMessage(mw::tr("Could not save: ") + *saveFailure);
         const QString title = shopName_.trimmed().isEmpty() ? QStringLiteral("Test print") : shopName_;
-        printTestPageFrom(test_, settings, title, [this](const std::optional<QString>& failure) {
-            endTestPrint(failure ? *failure : mw::tr("Test page sent. Check the printer."));
-        });
+        printTestPageFrom(test_, settings, title,
+                          [this](const std::optional<QString>& failure) { endTestPrint(failure); });
     };
     BusyControl::set(save_, true);
     const bool started = ScreenCall::start(

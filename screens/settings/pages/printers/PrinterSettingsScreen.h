@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -44,8 +46,8 @@ class PrinterSettingsScreen : public QWidget {
     void showKind();
     QString key(const char* field) const;
     void showMessage(const QString& text);
-    // Gives Save back and shows how the test page went.
-    void endTestPrint(const QString& message);
+    // Gives Save back and tells how the test page went: a failure stays until it is read.
+    void endTestPrint(const std::optional<QString>& failure);
 
     QString shopName_;
     QString prefix_;

@@ -9,12 +9,17 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/jobs/JobRunner.h"
+#include "app/widgets/feedback/SnackBar.h"
+#include "i18n/Translation.h"
 #include "screens/settings/pages/printers/PrinterSettingsScreen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QtTest>
 
 using mw::Json;
@@ -29,6 +34,7 @@ class PrinterSettingsTest : public QObject {
     void kindsShowTheirFields();
     void testPageGoesToTheNetworkPrinterOnce();
     void aFailedLoadNeverOverwritesThePrinter();
+    void aRefusedConnectionIsToldInTheLanguageUntilRead();
     void systemPrinterRowInEveryLanguage();
 };
 
@@ -179,6 +185,53 @@ void PrinterSettingsTest::aFailedLoadNeverOverwritesThePrinter() {
     mwtest::click(&panel, "errorRetryButton");
     QVERIFY(mwtest::pageLoaded(panel.page()));
     QCOMPARE(mwtest::fieldEdit(&panel, "printerHost")->text(), QStringLiteral("10.2.2.2"));
+}
+
+// A printer that refuses the connection is told at once, in the shop's language, and the message
+// stays (with OK) past the few seconds an ordinary notice shows: a cashier looking up from the
+// customer still reads why nothing came out.
+void PrinterSettingsTest::aRefusedConnectionIsToldInTheLanguageUntilRead() {
+    mwtest::ScreenTestEnv env({.seedCatalog = false});
+    const int port = mw::testing::LoopbackListener::closedPort();
+    env.setAppSettings(Json{{"printer.type", "network"},
+                            {"printer.host", "127.0.0.1"},
+                            {"printer.port", std::to_string(port)},
+                            {"printer.mode", "text"}});
+    env.signInAs("owner");
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("hi"));
+    {
+        mw::PrinterSettingsScreen panel("", "printer");
+        // As narrow as a dialog: OK must still stand inside the window, beside the message.
+        panel.resize(500, 640);
+        panel.show();
+        QVERIFY(mwtest::pageLoaded(panel.page()));
+        QElapsedTimer clock;
+        clock.start();
+        mwtest::click(&panel, "printerTest");
+        const QString told = mwtest::nextSnack(&panel, 3000);
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(told.contains(QStringLiteral("127.0.0.1:%1").arg(port)), qPrintable(told));
+        QVERIFY2(told.contains(QString::fromUtf8("अस्वीकार")), qPrintable(told));
+        QVERIFY2(!told.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(told));
+        auto* close = panel.findChild<QPushButton*>(QStringLiteral("snackBarAction"));
+        QVERIFY(close && close->isVisible());
+        QCOMPARE(close->text(), mw::trIn("button", "OK"));
+        auto* message = panel.findChild<QLabel*>(QStringLiteral("snackBarMessage"));
+        QVERIFY2(
+            panel.rect().contains(close->geometry()) && !message->geometry().intersects(close->geometry()),
+            qPrintable(QStringLiteral("window %1 px, message %2..%3, Close %4..%5")
+                           .arg(panel.width())
+                           .arg(message->x())
+                           .arg(message->geometry().right())
+                           .arg(close->x())
+                           .arg(close->geometry().right())));
+        auto* shown = mw::SnackBar::of(&panel).findChild<QTimer*>();
+        QVERIFY(shown && shown->remainingTime() > mw::SnackBar::showMs);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(mw::SnackBar::of(&panel).current().isEmpty());
+        QVERIFY(QTest::qWaitFor([&] { return !panel.busy(); }, 3000));
+    }
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, QStringLiteral("en"));
 }
 
 // The system's printers are named as what they are on any computer, in every language, and
