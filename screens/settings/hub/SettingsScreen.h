@@ -13,6 +13,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -73,7 +74,8 @@ class SettingsScreen : public QWidget {
     FormField* taxNumber_ = nullptr;
     QPointer<QWidget> taxError_;  // goes with the page it stands in
     bool taxLoaded_ = false;
-    std::exception_ptr taxFailure_;  // what the page's read of the tax number threw
+    std::exception_ptr taxFailure_;                       // what the page's read of the tax number threw
+    std::shared_ptr<std::exception_ptr> readTaxFailure_;  // the same, as the latest read leaves it
     FormField* address_ = nullptr;
     FormField* header_ = nullptr;
     FormField* footer_ = nullptr;
