@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace mw {
 
@@ -84,6 +85,17 @@ std::vector<int> shortTextWants(const std::vector<RecordTableColumn>& columns, c
     return wants;
 }
 
+// Figures repeat (a price, a count): each text is shaped once, by its look.
+using Shaped = std::array<QHash<QString, int>, 3>;
+
+int shapedWidth(Shaped& shaped, const RecordTableCell& cell, const QFont& font) {
+    QHash<QString, int>& looks = shaped[cell.isPill ? 2 : cell.bold ? 1 : 0];
+    const auto found = looks.constFind(cell.text);
+    return found != looks.cend()
+               ? *found
+               : looks.insert(cell.text, RecordTableDelegate::cellWidth(cell, font)).value();
+}
+
 }  // namespace
 
 RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::vector<RecordTableModel::Row> rows,
@@ -91,6 +103,47 @@ RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::vector<Rec
     : RecordTable(std::move(columns), std::move(rowAction), rowHeight, parent) {
     model_->setRows(std::move(rows));
     rowsChanged();
+}
+
+RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::vector<RecordTableModel::Row> rows,
+                         RecordTableCellWidths widths, std::function<void(int)> rowAction, int rowHeight,
+                         QWidget* parent)
+    : RecordTable(std::move(columns), std::move(rowAction), rowHeight, parent) {
+    model_->setRows(std::move(rows));
+    adoptCellWidths(std::move(widths));
+    rowsChanged();
+}
+
+RecordTableCellWidths RecordTableCellWidths::measure(const std::vector<RecordTableModel::Row>& rows,
+                                                     std::size_t columns, const QFont& font) {
+    RecordTableCellWidths out{font, std::vector<std::vector<int>>(columns)};
+    for (std::size_t c = 0; c < columns; ++c) {
+        std::vector<int>& widths = out.byColumn[c];
+        widths.reserve(rows.size());
+        Shaped shaped;
+        for (const RecordTableModel::Row& row : rows) {
+            if (c >= row.size()) {
+                widths.push_back(0);
+                continue;
+            }
+            widths.push_back(shapedWidth(shaped, row[c], font));
+        }
+    }
+    return out;
+}
+
+void RecordTable::adoptCellWidths(RecordTableCellWidths widths) {
+    const std::size_t columns = model_->columns().size();
+    if (widths.font != view_->font())
+        return;
+    // Columns past those measured are the table's to measure.
+    widths.byColumn.resize(columns);
+    for (std::vector<int>& column : widths.byColumn)
+        if (column.size() != model_->givenRowCount())
+            column.clear();
+    cellWidths_ = std::move(widths.byColumn);
+    measuredRows_ = model_->rowsVersion();
+    measuredFont_ = widths.font;
 }
 
 RecordTable::RecordTable(std::vector<RecordTableColumn> columns, std::size_t count,
@@ -209,19 +262,13 @@ bool RecordTable::measureFigures() {
         std::vector<int>& known = cellWidths_[c];
         if (known.empty())
             known.assign(model_->givenRowCount(), -1);
-        // Figures repeat (a price, a count): each text is shaped once, by its look.
-        QHash<QString, int> shaped[3];
+        Shaped shaped;
         const auto widthOf = [&](std::size_t given, const RecordTableCell* cell) {
             if (given >= known.size())
                 return 0;
             int& width = known[given];
-            if (width < 0 && cell) {
-                QHash<QString, int>& looks = shaped[cell->isPill ? 2 : cell->bold ? 1 : 0];
-                const auto found = looks.constFind(cell->text);
-                width = found != looks.cend()
-                            ? *found
-                            : looks.insert(cell->text, RecordTableDelegate::cellWidth(*cell, font)).value();
-            }
+            if (width < 0 && cell)
+                width = shapedWidth(shaped, *cell, font);
             return std::max(width, 0);
         };
         for (int r = firstShown; r <= lastShown; ++r)

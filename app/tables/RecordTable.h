@@ -17,6 +17,17 @@ namespace mw {
 
 class RecordTableDelegate;
 
+// Each cell's width for a list of rows, in one font: measured where the rows are made (a worker
+// may measure them), so a table of thousands of rows takes them in without shaping every text
+// on the window's thread. The table uses them while its font is the one they were measured in.
+struct RecordTableCellWidths {
+    QFont font;
+    std::vector<std::vector<int>> byColumn;  // per column, per row; an empty column is left to the table
+
+    static RecordTableCellWidths measure(const std::vector<RecordTableModel::Row>& rows, std::size_t columns,
+                                         const QFont& font);
+};
+
 class RecordTable : public QFrame {
     Q_OBJECT
 
@@ -27,6 +38,10 @@ class RecordTable : public QFrame {
     // rowAction, when given, is called with the index of the clicked row (from 0).
     RecordTable(std::vector<RecordTableColumn> columns, std::vector<RecordTableModel::Row> rows,
                 std::function<void(int)> rowAction = {}, int rowHeight = 52, QWidget* parent = nullptr);
+    // With the cells' widths measured already (see RecordTableCellWidths).
+    RecordTable(std::vector<RecordTableColumn> columns, std::vector<RecordTableModel::Row> rows,
+                RecordTableCellWidths widths, std::function<void(int)> rowAction, int rowHeight,
+                QWidget* parent);
 
     // A table whose rows are made as they are first shown (see RecordTableModel).
     RecordTable(std::vector<RecordTableColumn> columns, std::size_t count, RecordTableModel::RowSource rows,
@@ -61,6 +76,8 @@ class RecordTable : public QFrame {
                 QWidget* parent);
 
     void rowsChanged();
+    // Keeps the widths given for the rows just given, where they fit them and the view's font.
+    void adoptCellWidths(RecordTableCellWidths widths);
     // Measures each column's widest cells (figures and texts): every row given as a list, and of
     // rows made as they are shown, those made so far and those in view. Answers whether a width
     // changed.

@@ -2,9 +2,9 @@
 // products, each figure beside its aim: the recipe editor opening from the product dialog (to
 // painted and "Add ingredient" ready), "Add ingredient" (to its new line painted), the typed
 // name of an ingredient to its matches listed, "Add promotion" (to the editor painted), the
-// barcode labels dialog (to its first products painted) and the Settings page (to its cards
-// painted). Beside each, the longest time the window did not answer meanwhile. Runs on the
-// offscreen window system unless QT_QPA_PLATFORM says otherwise.
+// barcode labels dialog (to its first products painted) and the Settings page (to its first
+// cards painted, and to every card made and painted). Beside each, the longest time the window did not answer
+// meanwhile. Runs on the offscreen window system unless QT_QPA_PLATFORM says otherwise.
 #include "../BenchShop.h"
 #include "../CatalogSeed.h"
 #include "bench/screens/FeltFigures.h"
@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <algorithm>
@@ -145,15 +146,24 @@ void typeInto(QWidget* field, const QString& text) {
 }
 
 struct Row {
-    Row(const char* w, double a) : what(w), aim(a) {}
+    Row(const char* w, double a, double frozenAim = 0) : what(w), aim(a), frozenAim(frozenAim) {}
     const char* what;
     double aim;
+    double frozenAim;  // when set, the longest freeze is what is judged
     Spread felt, frozen;
     void add(const Felt& f) {
         felt.add(f.ms);
         frozen.add(f.frozen);
     }
     void print() const {
+        if (frozenAim > 0) {
+            std::printf(
+                "%s: slowest %.0f ms (fastest %.0f ms); the window did not answer for up to %.0f ms (aim < "
+                "%.0f ms) %s\n",
+                what, felt.slowest, felt.fastest, frozen.slowest, frozenAim,
+                verdict(frozen.slowest, frozenAim - 0.5));
+            return;
+        }
         std::printf(
             "%s: slowest %.0f ms (fastest %.0f ms; aim <= %.0f ms) %s; the window did not answer for "
             "up to %.0f ms\n",
@@ -186,7 +196,8 @@ int main(int argc, char** argv) {
     Row list{"An ingredient typed (or its drop-down opened), its matches listed", kOpenAimMs};
     Row promotion{"\"Add promotion\", the editor painted", kOpenAimMs};
     Row labels{"Barcode labels, the first products painted", kOpenAimMs};
-    Row settings{"Settings page, its cards painted", kOpenAimMs};
+    Row settings{"Settings page, its first cards painted", kOpenAimMs};
+    Row settingsWhole{"Settings page, every card made and painted", kOpenAimMs, kPressAimMs};
 
     // The products tab gives the product dialog (its load of the catalogue is not timed).
     mw::ProductsScreen products;
@@ -303,10 +314,25 @@ int main(int argc, char** argv) {
             screen.reset();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        {
+            std::unique_ptr<mw::SettingsScreen> screen;
+            settingsWhole.add(feel(
+                [&] {
+                    screen = std::make_unique<mw::SettingsScreen>();
+                    screen->resize(1280, 800);
+                    screen->show();
+                },
+                [&]() -> QWidget* {
+                    return screen->isComplete() && screen->scrollArea()->isVisible() ? screen.get() : nullptr;
+                }));
+            screen.reset();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     std::printf("Over %d products, slowest of %d rounds:\n", kProducts, kRounds);
-    for (const Row* row : {&recipe, &add, &list, &promotion, &labels, &settings})
+    for (const Row* row : {&recipe, &add, &list, &promotion, &labels, &settings, &settingsWhole})
         row->print();
     return 0;
 }

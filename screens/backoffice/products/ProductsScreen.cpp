@@ -58,6 +58,7 @@ struct BuiltRows {
     ProductsScreenState::Loaded loaded;
     std::vector<ProductRowCells> cells;
     std::vector<RecordTableModel::Row> rows;
+    RecordTableCellWidths widths;  // of the rows, in the table's font
     bool vendorColumn = false;
     bool vendorsLater = false;
     // The replies, freed once the rows made of them have painted.
@@ -224,14 +225,18 @@ ProductsScreen::ProductsScreen(QWidget* parent) : QWidget(parent) {
     // its own, in the money format and language of the moment the reply came.
     page_->setReadSource<BuiltRows>(
         AppState::instance().api(),
-        [withVendors = withVendors_]() -> ScreenCall::ReadLine::Read {
+        [this, withVendors = withVendors_]() -> ScreenCall::ReadLine::Read {
             const bool vendors = vendorsOn();
             withVendors->store(vendors);
+            {
+                const std::lock_guard hold(rowsFont_->lock);
+                rowsFont_->font = font();
+            }
             return [vendors](ApiClient& api) { return ProductsScreenState::fetch(api, vendors); };
         },
-        [money = MoneyFormat::current(), noCode = mw::tr("no barcode"),
-         withVendors = withVendors_](Json& replies) {
-            BuiltRows built{ProductsScreenState::read(replies), {}, {}, withVendors->load(), false, {}};
+        [money = MoneyFormat::current(), noCode = mw::tr("no barcode"), withVendors = withVendors_,
+         rowsFont = rowsFont_](Json& replies) {
+            BuiltRows built{ProductsScreenState::read(replies), {}, {}, {}, withVendors->load(), false, {}};
             built.replies = std::make_shared<Json>(std::move(replies));
             const ProductsScreenState::Loaded& loaded = built.loaded;
             built.cells.reserve(loaded.products.size());
@@ -244,12 +249,23 @@ ProductsScreen::ProductsScreen(QWidget* parent) : QWidget(parent) {
                     return ProductsScreenState::vendorNameIn(*loaded.vendorOfProduct, *loaded.vendors, p);
                 };
             built.rows = productRows(loaded.products, built.cells, built.vendorColumn, vendorOf);
+            // Shaping every name is the longest part of taking thousands of rows in: done here.
+            const QFont font = [&rowsFont] {
+                const std::lock_guard hold(rowsFont->lock);
+                return rowsFont->font;
+            }();
+            built.widths = RecordTableCellWidths::measure(
+                built.rows, built.rows.empty() ? 0 : built.rows.front().size(), font);
+            // The vendors' names come later, on the window's thread: the table measures them.
+            if (built.vendorsLater && built.widths.byColumn.size() > kVendorCell)
+                built.widths.byColumn[kVendorCell].clear();
             return built;
         },
         [this](BuiltRows& built) {
             JobRunner::freeLater(this, std::move(built.replies));
             cells_ = std::move(built.cells);
             rows_ = std::move(built.rows);
+            widths_ = std::move(built.widths);
             vendorColumn_ = built.vendorColumn;
             const bool any = state_.adopt(std::move(built.loaded));
             if (built.vendorsLater)
@@ -481,17 +497,21 @@ QWidget* ProductsScreen::resultsView(QWidget* view) {
     const int actionsColumn = static_cast<int>(columns.size()) - 1;
     // The rows made with the load, taken once; shown again without a load, they are made anew.
     std::vector<RecordTableModel::Row> allRows = std::move(rows_);
+    RecordTableCellWidths widths = std::move(widths_);
     rows_.clear();
-    if (allRows.size() != state_.products.size())
+    widths_ = {};
+    if (allRows.size() != state_.products.size()) {
         allRows = productRows(state_.products, cells_, vendorColumn_,
                               [this](const CatalogProduct& p) { return state_.vendorName(p); });
+        widths = {};
+    }
     results_ = new QStackedWidget(view);
     // On a short, narrow page the filters' rows come first: the table below them gives way down
     // to its header and one row (the "No matches" view would otherwise claim its full height).
     results_->setMinimumHeight(RecordTable::headerHeight + kProductRowHeight + 4);
     table_ = new RecordTable(
-        std::move(columns), std::move(allRows), [this](int row) { rowTapped(row); }, kProductRowHeight,
-        results_);
+        std::move(columns), std::move(allRows), std::move(widths), [this](int row) { rowTapped(row); },
+        kProductRowHeight, results_);
     table_->setObjectName(QStringLiteral("productsTable"));
     delegate_ = new ProductRowDelegate(
         [this](int row) -> const CatalogProduct* {

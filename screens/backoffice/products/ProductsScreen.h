@@ -2,14 +2,17 @@
 // The Products tab of the Inventory page: the catalogue as a table with a search and filters
 // by category, vendor and stock, price, margin and stock per product, and the ways to add and
 // edit products and to adjust their stock.
+#include "app/tables/RecordTable.h"
 #include "app/tables/RecordTableModel.h"
 #include "core/values/Json.h"
 #include "screens/backoffice/products/ProductsScreenState.h"
 
+#include <QFont>
 #include <QWidget>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class QVBoxLayout;
@@ -68,7 +71,14 @@ class ProductsScreen : public QWidget {
     ProductsScreenState state_;
     std::vector<ProductRowCells> cells_;       // per product, made when the list is taken in
     std::vector<RecordTableModel::Row> rows_;  // per product, made with the cells, until the table takes them
-    bool vendorColumn_ = false;                // the rows have the vendor column
+    RecordTableCellWidths widths_;             // of rows_, measured with them
+    // The font the rows are measured in, handed from the window's thread to the worker.
+    struct RowsFont {
+        std::mutex lock;
+        QFont font;
+    };
+    std::shared_ptr<RowsFont> rowsFont_ = std::make_shared<RowsFont>();
+    bool vendorColumn_ = false;  // the rows have the vendor column
     // Whether the latest request read the vendors, for the worker that makes its rows.
     std::shared_ptr<std::atomic<bool>> withVendors_ = std::make_shared<std::atomic<bool>>(false);
     std::vector<int> shown_;  // indexes into the products

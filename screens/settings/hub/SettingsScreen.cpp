@@ -113,24 +113,36 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent) {
     outer->setSpacing(0);
 
     page_ = new ListPage(QStringLiteral("settingsBody"), this);
-    page_->setSource(
-        [this] {
-            ApiClient& api = AppState::instance().api();
-            Json out = Json::object();
-            out["settings"] = api.get("/settings").at("data");
+    // Read on a worker with a read connection of its own: the window answers while it runs.
+    page_->setReadSource<Json>(
+        AppState::instance().api(),
+        [this]() -> ScreenCall::ReadLine::Read {
             const Json& held = AppState::instance().shop().shopProfile();
-            out["profile"] = held.is_object() && !held.empty() ? held : api.get("/shop-profile").at("data");
-            // The tax number is a part of its own: the page shows without it, and never writes
-            // back what it could not read.
-            taxFailure_ = nullptr;
-            try {
-                out["app"] = api.get("/app-settings").at("data");
-            } catch (...) {
-                taxFailure_ = std::current_exception();
-            }
-            return out;
+            std::optional<Json> profile;
+            if (held.is_object() && !held.empty())
+                profile = held;
+            // What this read's ask for the tax number threw, for the page it builds.
+            auto taxFailure = std::make_shared<std::exception_ptr>();
+            readTaxFailure_ = taxFailure;
+            return [profile, taxFailure](ApiClient& api) {
+                Json out = Json::object();
+                out["settings"] = api.get("/settings").at("data");
+                out["profile"] = profile ? *profile : api.get("/shop-profile").at("data");
+                // The tax number is a part of its own: the page shows without it, and never
+                // writes back what it could not read.
+                try {
+                    out["app"] = api.get("/app-settings").at("data");
+                } catch (...) {
+                    *taxFailure = std::current_exception();
+                }
+                return out;
+            };
         },
-        [this](const Json& reply) { return takeLoad(reply); });
+        [](Json& reply) { return std::move(reply); },
+        [this](Json& reply) {
+            taxFailure_ = readTaxFailure_ ? *readTaxFailure_ : nullptr;
+            return takeLoad(reply);
+        });
     page_->setViews(mw::tr("Could not load the settings."), {}, [this] { return buildPage(); });
     outer->addWidget(page_, 1);
 
@@ -223,7 +235,19 @@ QWidget* SettingsScreen::card(int icon, const QString& title, const QString& sub
 }
 
 QWidget* SettingsScreen::buildPage() {
+    // What the last build made goes with its page.
+    pendingCards_.clear();
+    chooser_ = nullptr;
+    features_ = nullptr;
+    header_ = footer_ = nullptr;
+    receiptPrinter_ = kitchenPrinter_ = nullptr;
+    menuCard_ = kitchenCard_ = kitchenHolder_ = nullptr;
+    menuTitle_ = nullptr;
+    menuOptions_ = tables_ = nullptr;
+    backups_ = nullptr;
+
     auto* column = new QWidget;
+    column_ = column;
     auto* cards = new QVBoxLayout(column);
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(16);
@@ -234,56 +258,80 @@ QWidget* SettingsScreen::buildPage() {
     cards->addWidget(card(SettingsIcons::Shop, mw::tr("Shop profile"),
                           mw::tr("Shown on receipts and reports"), shopProfileCard(),
                           QStringLiteral("settingsCardShop")));
-    auto* region = new RegionSettingsPanel(state_.region);
-    NumberField::watch(region->findChild<QLineEdit*>(QStringLiteral("regionRateEdit")), save_);
-    cards->addWidget(card(SettingsIcons::Globe, mw::tr("Region, currency and tax"),
-                          mw::tr("How amounts are written and the tax applied to every new sale"), region,
-                          QStringLiteral("settingsCardRegion")));
-    cards->addWidget(
-        card(SettingsIcons::Rules, mw::tr("Selling rules"),
-             mw::tr("Tax rates per item, promotions, service charge, cash rounding and loyalty points"),
-             new SellingRulesScreen, QStringLiteral("settingsCardSelling")));
-    cards->addWidget(
-        card(SettingsIcons::Category, mw::tr("Business type and extra fields"),
-             mw::tr("Starter units and categories, and your own fields on products and customers"),
-             businessTypeCard(), QStringLiteral("settingsCardBusiness")));
-    features_ = new FeaturesPanel(state_.businessType);
-    cards->addWidget(card(SettingsIcons::Toggle, mw::tr("Features"),
-                          mw::tr("Switch on only what your shop uses. Everything else stays out of the way."),
-                          features_, QStringLiteral("settingsCardFeatures")));
-    cards->addWidget(card(SettingsIcons::Receipt, mw::tr("Receipt text"),
-                          mw::tr("Printed at the top and bottom of every receipt"), receiptTextCard(),
-                          QStringLiteral("settingsCardReceipt")));
-    receiptPrinter_ = new PrinterSettingsScreen(name_->text(), QStringLiteral("printer"));
-    cards->addWidget(card(SettingsIcons::Printer, mw::tr("Receipt printer"),
-                          mw::tr("Thermal printer, paper size and cash drawer"), receiptPrinter_,
-                          QStringLiteral("settingsCardPrinter")));
-    menuCard_ = card(SettingsIcons::Menu, QString(),
-                     mw::tr("Size, extras and cooking level for the menu, and your dining tables"),
-                     menuAndTablesCard(), QStringLiteral("settingsCardMenu"), &menuTitle_);
-    cards->addWidget(menuCard_);
-    kitchenHolder_ = new QWidget;
-    auto* kitchenColumn = new QVBoxLayout(kitchenHolder_);
-    kitchenColumn->setContentsMargins(0, 0, 0, 0);
-    kitchenCard_ =
-        card(SettingsIcons::Kitchen, mw::tr("Kitchen printer"),
-             mw::tr("Prints new orders for the kitchen or bar. Without one, tickets go to the receipt "
-                    "printer."),
-             kitchenHolder_, QStringLiteral("settingsCardKitchen"));
-    cards->addWidget(kitchenCard_);
-    cards->addWidget(card(SettingsIcons::Schedule, mw::tr("Automatic backup"),
-                          mw::tr("A safe copy every day, and a second copy on a USB drive or network folder"),
-                          new BackupSettingsScreen, QStringLiteral("settingsCardAutoBackup")));
-    backups_ = new BackupsCard;
-    cards->addWidget(card(SettingsIcons::Backup, mw::tr("Backups"),
-                          mw::tr("A safe copy of all your shop data on this PC"), backups_,
-                          QStringLiteral("settingsCardBackups")));
+    // The cards below go in above the stretch, so those made already keep their place and size
+    // and are not painted again as each new one comes.
     cards->addStretch(1);
-
-    connect(name_->edit(), &QLineEdit::textChanged, this, [this](const QString& text) {
-        receiptPrinter_->setShopName(text);
-        if (kitchenPrinter_)
-            kitchenPrinter_->setShopName(text);
+    pendingCards_.push_back([this, cards] {
+        auto* region = new RegionSettingsPanel(state_.region);
+        NumberField::watch(region->findChild<QLineEdit*>(QStringLiteral("regionRateEdit")), save_);
+        cards->insertWidget(cards->count() - 1,
+                            card(SettingsIcons::Globe, mw::tr("Region, currency and tax"),
+                                 mw::tr("How amounts are written and the tax applied to every new sale"),
+                                 region, QStringLiteral("settingsCardRegion")));
+    });
+    pendingCards_.push_back([this, cards] {
+        cards->insertWidget(
+            cards->count() - 1,
+            card(SettingsIcons::Rules, mw::tr("Selling rules"),
+                 mw::tr("Tax rates per item, promotions, service charge, cash rounding and loyalty points"),
+                 new SellingRulesScreen, QStringLiteral("settingsCardSelling")));
+    });
+    pendingCards_.push_back([this, cards] {
+        cards->insertWidget(
+            cards->count() - 1,
+            card(SettingsIcons::Category, mw::tr("Business type and extra fields"),
+                 mw::tr("Starter units and categories, and your own fields on products and customers"),
+                 businessTypeCard(), QStringLiteral("settingsCardBusiness")));
+    });
+    pendingCards_.push_back([this, cards] {
+        features_ = new FeaturesPanel(state_.businessType);
+        cards->insertWidget(
+            cards->count() - 1,
+            card(SettingsIcons::Toggle, mw::tr("Features"),
+                 mw::tr("Switch on only what your shop uses. Everything else stays out of the way."),
+                 features_, QStringLiteral("settingsCardFeatures")));
+    });
+    pendingCards_.push_back([this, cards] {
+        cards->insertWidget(cards->count() - 1,
+                            card(SettingsIcons::Receipt, mw::tr("Receipt text"),
+                                 mw::tr("Printed at the top and bottom of every receipt"), receiptTextCard(),
+                                 QStringLiteral("settingsCardReceipt")));
+    });
+    pendingCards_.push_back([this, cards] {
+        receiptPrinter_ = new PrinterSettingsScreen(name_->text(), QStringLiteral("printer"));
+        cards->insertWidget(cards->count() - 1, card(SettingsIcons::Printer, mw::tr("Receipt printer"),
+                                                     mw::tr("Thermal printer, paper size and cash drawer"),
+                                                     receiptPrinter_, QStringLiteral("settingsCardPrinter")));
+    });
+    pendingCards_.push_back([this, cards] {
+        menuCard_ = card(SettingsIcons::Menu, QString(),
+                         mw::tr("Size, extras and cooking level for the menu, and your dining tables"),
+                         menuAndTablesCard(), QStringLiteral("settingsCardMenu"), &menuTitle_);
+        cards->insertWidget(cards->count() - 1, menuCard_);
+        kitchenHolder_ = new QWidget;
+        auto* kitchenColumn = new QVBoxLayout(kitchenHolder_);
+        kitchenColumn->setContentsMargins(0, 0, 0, 0);
+        kitchenCard_ =
+            card(SettingsIcons::Kitchen, mw::tr("Kitchen printer"),
+                 mw::tr("Prints new orders for the kitchen or bar. Without one, tickets go to the receipt "
+                        "printer."),
+                 kitchenHolder_, QStringLiteral("settingsCardKitchen"));
+        cards->insertWidget(cards->count() - 1, kitchenCard_);
+        followModules();
+    });
+    pendingCards_.push_back([this, cards] {
+        cards->insertWidget(
+            cards->count() - 1,
+            card(SettingsIcons::Schedule, mw::tr("Automatic backup"),
+                 mw::tr("A safe copy every day, and a second copy on a USB drive or network folder"),
+                 new BackupSettingsScreen, QStringLiteral("settingsCardAutoBackup")));
+    });
+    pendingCards_.push_back([this, cards] {
+        backups_ = new BackupsCard;
+        cards->insertWidget(cards->count() - 1, card(SettingsIcons::Backup, mw::tr("Backups"),
+                                                     mw::tr("A safe copy of all your shop data on this PC"),
+                                                     backups_, QStringLiteral("settingsCardBackups")));
+        finishPage();
     });
 
     scroll_ = new QScrollArea;
@@ -291,10 +339,38 @@ QWidget* SettingsScreen::buildPage() {
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setWidget(new CentredColumn(column));
-    followModules();
-    backups_->loadBackups();
+    // A column that grows downwards paints only what it gains.
+    column->setAttribute(Qt::WA_StaticContents);
+    auto* centred = new CentredColumn(column);
+    centred->setAttribute(Qt::WA_StaticContents);
+    scroll_->setWidget(centred);
+    QTimer::singleShot(0, column, [this] { buildNextCard(); });
     return scroll_;
+}
+
+void SettingsScreen::buildNextCard() {
+    if (pendingCards_.empty())
+        return;
+    const std::function<void()> make = std::move(pendingCards_.front());
+    pendingCards_.pop_front();
+    make();
+    // The next card in a later turn, so a ping, a key or a paint is answered in between.
+    if (!pendingCards_.empty())
+        QTimer::singleShot(0, column_.data(), [this] { buildNextCard(); });
+}
+
+void SettingsScreen::buildRemainingCards() {
+    while (!pendingCards_.empty())
+        buildNextCard();
+}
+
+void SettingsScreen::finishPage() {
+    connect(name_->edit(), &QLineEdit::textChanged, this, [this](const QString& text) {
+        receiptPrinter_->setShopName(text);
+        if (kitchenPrinter_)
+            kitchenPrinter_->setShopName(text);
+    });
+    backups_->loadBackups();
 }
 
 QWidget* SettingsScreen::shopProfileCard() {
@@ -448,6 +524,7 @@ bool SettingsScreen::confirmRename(const QString& oldName, const QString& newNam
 void SettingsScreen::save() {
     if (page_->status() != ListPage::Status::Loaded || !name_ || BusyControl::isBusy(save_))
         return;
+    buildRemainingCards();
     const QString name = name_->text().trimmed();
     const bool renamed = !state_.name.trimmed().isEmpty() && name != state_.name.trimmed();
     if (renamed) {
@@ -487,7 +564,8 @@ void SettingsScreen::save() {
         },
         [this, name, renamed](const Json&) {
             state_.name = name;
-            if (renamed)
+            // A page built again meanwhile reads the backups as its last card is made.
+            if (renamed && backups_)
                 backups_->loadBackups();
             SnackBar::show(this, mw::tr("Settings saved."));
         },

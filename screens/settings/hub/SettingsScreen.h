@@ -3,12 +3,17 @@
 // changes" in a bar at the foot of the window. The shop profile, the region form and the
 // receipt texts are saved together by that button; the selling rules, features, printers and
 // automatic backup cards save on their own; the backups card makes and restores backups.
+// The column is built one card per turn of the event loop, the shop profile first: the page
+// paints and answers while the cards below it are still being made.
 #include "screens/settings/hub/SettingsScreenState.h"
 
 #include <QPointer>
 #include <QWidget>
 
+#include <deque>
 #include <exception>
+#include <functional>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -34,6 +39,8 @@ class SettingsScreen : public QWidget {
     ListPage* page() const { return page_; }
     QScrollArea* scrollArea() const { return scroll_; }
     BackupsCard* backups() const { return backups_; }
+    // Every card of the loaded page is made.
+    bool isComplete() const { return scroll_ && pendingCards_.empty(); }
 
     void save();
     void applyStarters();
@@ -41,6 +48,9 @@ class SettingsScreen : public QWidget {
   private:
     bool takeLoad(const Json& reply);
     QWidget* buildPage();
+    void buildNextCard();
+    void buildRemainingCards();
+    void finishPage();
     QWidget* card(int icon, const QString& title, const QString& subtitle, QWidget* content,
                   const QString& name, QLabel** titleLabel = nullptr);
     QWidget* shopProfileCard();
@@ -56,13 +66,16 @@ class SettingsScreen : public QWidget {
     SettingsScreenState state_;
     ListPage* page_ = nullptr;
     QScrollArea* scroll_ = nullptr;
+    QPointer<QWidget> column_;                        // the cards of the current build
+    std::deque<std::function<void()>> pendingCards_;  // the cards still to make, in order
     QWidget* bar_ = nullptr;
     QPushButton* save_ = nullptr;
     FormField* name_ = nullptr;
     FormField* taxNumber_ = nullptr;
     QPointer<QWidget> taxError_;  // goes with the page it stands in
     bool taxLoaded_ = false;
-    std::exception_ptr taxFailure_;  // what the page's read of the tax number threw
+    std::exception_ptr taxFailure_;                       // what the page's read of the tax number threw
+    std::shared_ptr<std::exception_ptr> readTaxFailure_;  // the same, as the latest read leaves it
     FormField* address_ = nullptr;
     FormField* header_ = nullptr;
     FormField* footer_ = nullptr;

@@ -47,6 +47,7 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 using mw::Json;
 
@@ -200,6 +201,48 @@ class TestSharedViews : public QObject {
         QCOMPARE(table->model()->rowCount(), 1);
         QCOMPARE(table->model()->cell(0, 0)->text, QStringLiteral("Only"));
         QCOMPARE(table->model()->cell(1, 0), nullptr);
+    }
+
+    // Widths measured away from the table (as a worker measures thousands of rows) are taken as
+    // they are, in the font they were measured in, and give the columns measuring in place gives.
+    void recordTableTakesCellWidthsMeasuredElsewhere() {
+        const std::vector<mw::RecordTableColumn> columns{
+            {QStringLiteral("Reference"), 3},
+            {QStringLiteral("Amount"), 1, Qt::AlignRight | Qt::AlignVCenter},
+            {QStringLiteral("Sales total"), 1, Qt::AlignRight | Qt::AlignVCenter}};
+        const std::vector<mw::RecordTableModel::Row> rows{
+            {QStringLiteral("PO-1"), QStringLiteral("Rs 5.00"), QStringLiteral("1")},
+            {QStringLiteral("PO-2"), QStringLiteral("-Rs 1,250,000.00"),
+             mw::RecordTableCell::pill(QStringLiteral("Late"), Qt::red)}};
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        const QFont font = window.font();
+        mw::RecordTableCellWidths measured;
+        std::thread([&] {
+            measured = mw::RecordTableCellWidths::measure(rows, columns.size(), font);
+        }).join();
+        mw::RecordTableCellWidths claimed = measured;
+        claimed.byColumn[1] = {0, 300};
+        mw::RecordTableCellWidths otherFont = claimed;
+        otherFont.font.setPointSizeF(font.pointSizeF() * 2);
+        auto* plain = new mw::RecordTable(columns, rows, {}, 52, &window);
+        auto* taken = new mw::RecordTable(columns, rows, measured, {}, 52, &window);
+        auto* trusting = new mw::RecordTable(columns, rows, claimed, {}, 52, &window);
+        auto* remeasured = new mw::RecordTable(columns, rows, otherFont, {}, 52, &window);
+        for (mw::RecordTable* t : {plain, taken, trusting, remeasured})
+            layout->addWidget(t);
+        window.resize(700, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto widths = [](mw::RecordTable* t) {
+            return QList<int>{t->view()->columnWidth(0), t->view()->columnWidth(1),
+                              t->view()->columnWidth(2)};
+        };
+        QCOMPARE(widths(taken), widths(plain));
+        QCOMPARE(widths(remeasured), widths(plain));
+        // What was handed is what the table went by: it shaped no text of its own.
+        QVERIFY2(trusting->view()->columnWidth(1) >= 300,
+                 qPrintable(QString::number(trusting->view()->columnWidth(1))));
     }
 
     void recordTableFiguresTakeTheirWidthFirst() {

@@ -182,6 +182,7 @@ void RegionPanelTest::narrowSpaceSeparatorIsStored() {
     screen.resize(1100, 700);
     screen.show();
     QVERIFY(mwtest::pageLoaded(screen.page()));
+    QTRY_VERIFY(screen.isComplete());
     auto* decimal = mwtest::child<QComboBox>(&screen, "regionDecimalSep");
     mwtest::chooseData(decimal, QStringLiteral(","));
     mwtest::chooseData(mwtest::child<QComboBox>(&screen, "regionGroupSep"), QString(QChar(0x202F)));

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -40,7 +41,7 @@ namespace {
 
 bool loaded(mw::SettingsScreen& screen) {
     return QTest::qWaitFor(
-        [&screen] { return screen.page()->status() == mw::ListPage::Status::Loaded && screen.scrollArea(); },
+        [&screen] { return screen.page()->status() == mw::ListPage::Status::Loaded && screen.isComplete(); },
         5000);
 }
 
@@ -83,6 +84,7 @@ class SettingsHubTest : public QObject {
     void cardsOpenTheirPages();
     void theLogoIsUploadedWithTheSave();
     void aLanguageChangeKeepsThePageAndWhatWasTyped();
+    void thePageShowsBeforeItsLowerCardsAreMade();
 };
 
 void SettingsHubTest::loadsAndSavesTheShopTogether() {
@@ -457,6 +459,44 @@ void SettingsHubTest::aLanguageChangeKeepsThePageAndWhatWasTyped() {
     QCOMPARE(mwtest::nextSnack(screen), QStringLiteral("Settings saved."));
     QCOMPARE(app.state().api().get("/app-settings")["data"]["shop.tax_number"], mw::Json("NTN-4471"));
     QCOMPARE(app.state().api().get("/settings")["data"]["currency_symbol"], mw::Json("Rs"));
+}
+
+// The loaded page shows its first card at once and makes the others in later turns of the
+// event loop, so the window answers meanwhile; a save pressed before they are all made saves
+// what was loaded, never blanks.
+void SettingsHubTest::thePageShowsBeforeItsLowerCardsAreMade() {
+    mwtest::ScreenTestEnv env({.seedCatalog = false});
+    Json stored = settingsOf(env);
+    stored["receipt_header"] = "Open 9-9";
+    stored["receipt_footer"] = "Thank you";
+    env.call("PUT", "/settings", stored);
+    env.signInAs("owner");
+    mw::SettingsScreen screen;
+    screen.resize(1100, 700);
+    QStringList cardsAtLoad;
+    bool completeAtLoad = true;
+    QString saveAtLoad;
+    connect(screen.page(), &mw::ListPage::statusChanged, &screen, [&](mw::ListPage::Status status) {
+        if (status != mw::ListPage::Status::Loaded)
+            return;
+        for (const QWidget* card :
+             screen.findChildren<QWidget*>(QRegularExpression("^settingsCard(?!Title)")))
+            cardsAtLoad << card->objectName();
+        completeAtLoad = screen.isComplete();
+        mwtest::clearSnacks(&screen);
+        screen.save();
+    });
+    screen.show();
+    QVERIFY(loaded(screen));
+    QCOMPARE(cardsAtLoad, QStringList{"settingsCardShop"});
+    QVERIFY(!completeAtLoad);
+    QStringList cards;
+    for (const QWidget* card : screen.findChildren<QWidget*>(QRegularExpression("^settingsCard(?!Title)")))
+        cards << card->objectName();
+    QCOMPARE(cards.size(), 11);
+    QCOMPARE(mwtest::nextSnack(&screen), QStringLiteral("Settings saved."));
+    QCOMPARE(settingsOf(env)["receipt_header"], Json("Open 9-9"));
+    QCOMPARE(settingsOf(env)["receipt_footer"], Json("Thank you"));
 }
 
 MIRROWEN_QTEST_MAIN(SettingsHubTest)
