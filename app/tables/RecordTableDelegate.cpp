@@ -5,10 +5,13 @@
 #include "app/theme/SurfaceColors.h"
 #include "app/widgets/feedback/Pill.h"
 #include "app/widgets/lists/ElidedLabel.h"
+#include "i18n/TextRuns.h"
 
 #include <QPainter>
 #include <QStyle>
 #include <QTextOption>
+
+#include <algorithm>
 
 namespace mw {
 
@@ -81,10 +84,25 @@ void RecordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                              model->columns()[static_cast<std::size_t>(index.column())].figures;
         if (figures && fm.horizontalAdvance(text) > area.width())
             emit figureCut();
-        if (figures)
+        const int lines = model && static_cast<std::size_t>(index.column()) < model->columns().size()
+                              ? model->columns()[static_cast<std::size_t>(index.column())].lines
+                              : 1;
+        const int fitLines = std::min(lines, area.height() / std::max(1, fm.lineSpacing()));
+        if (figures) {
             drawFigure(*painter, area, alignment, option.direction,
                        fm.elidedText(text, Qt::ElideRight, area.width()));
-        else
+        } else if (fitLines > 1 && fm.horizontalAdvance(text) > area.width()) {
+            // The lines stand together in the middle of the row, each in its own direction.
+            const QStringList shown =
+                ElidedLabel::wrappedLines(font, text, area.width(), fitLines, ownDirection(text));
+            QRect line(area.left(), area.top() + (area.height() - int(shown.size()) * fm.lineSpacing()) / 2,
+                       area.width(), fm.lineSpacing());
+            for (const QString& piece : shown) {
+                ElidedLabel::drawNameLine(*painter, line, QStyle::visualAlignment(option.direction, alignment),
+                                          piece);
+                line.translate(0, fm.lineSpacing());
+            }
+        } else
             // A name keeps what tells it apart, and runs in its own direction ("=Jam Jar", not
             // "Jam Jar=", in a right-to-left table).
             ElidedLabel::drawNameLine(*painter, area, QStyle::visualAlignment(option.direction, alignment),

@@ -1,6 +1,5 @@
 #include "app/widgets/forms/DialogFit.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>

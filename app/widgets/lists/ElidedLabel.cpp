@@ -50,24 +50,30 @@ int ElidedLabel::heightForWidth(int width) const {
 }
 
 QStringList ElidedLabel::shownLines(int width) const {
-    const QFontMetrics metrics = fontMetrics();
     if (maxLines_ <= 1 || width <= 0)
-        return {elidedName(metrics, text(), std::max(0, width))};
+        return {elidedName(fontMetrics(), text(), std::max(0, width))};
+    return wrappedLines(font(), text(), width, maxLines_,
+                        InterfaceDirection::directionOf(this, text(), layoutDirection()));
+}
+
+QStringList ElidedLabel::wrappedLines(const QFont& font, const QString& text, int width, int maxLines,
+                                      Qt::LayoutDirection direction) {
+    const QFontMetrics metrics(font);
     QStringList lines;
-    QTextLayout layout(text(), font());
+    QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
-    option.setTextDirection(InterfaceDirection::directionOf(this, text(), layoutDirection()));
+    option.setTextDirection(direction);
     layout.setTextOption(option);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        if (lines.size() + 1 == maxLines_) {
-            // The last line takes the rest of the text, elided where it is too long.
-            lines << metrics.elidedText(text().mid(line.textStart()).simplified(), Qt::ElideRight, width);
+        if (lines.size() + 1 == maxLines) {
+            // The last line takes the rest of the text, cut where it is too long.
+            lines << elidedName(metrics, text.mid(line.textStart()).simplified(), width);
             break;
         }
-        lines << text().mid(line.textStart(), line.textLength()).trimmed();
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
     }
     layout.endLayout();
     return lines;
