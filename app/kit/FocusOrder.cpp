@@ -206,8 +206,8 @@ void keepFocusInView() {
         if (!now || QGuiApplication::mouseButtons() != Qt::NoButton)
             return;
         for (QWidget* w = now->parentWidget(); w; w = w->parentWidget())
-            if (auto* scroll = qobject_cast<QScrollArea*>(w); scroll && scroll->widget() &&
-                                                               scroll->widget()->isAncestorOf(now))
+            if (auto* scroll = qobject_cast<QScrollArea*>(w);
+                scroll && scroll->widget() && scroll->widget()->isAncestorOf(now))
                 scroll->ensureWidgetVisible(now);
     });
 }

@@ -187,7 +187,8 @@ void RoomAtTillSizes::everyScreenHasRoomToWork() {
     // The sale's buttons: each as wide as its label needs (a narrower one cuts its label).
     const auto checkSaleButtons = [&] {
         for (const char* key : {"hold", "held", "discount", "split", "quote", "tables", "pay"}) {
-            const auto* b = mwtest::child<QAbstractButton>(sell, (QString::fromLatin1(key) + "Button").toLatin1().constData());
+            const auto* b = mwtest::child<QAbstractButton>(
+                sell, (QString::fromLatin1(key) + "Button").toLatin1().constData());
             if (b && b->isVisible() && b->width() < b->sizeHint().width())
                 faults << QStringLiteral("the %1 button cuts its label \"%2\" (%3 px of %4)")
                               .arg(QLatin1String(key), b->text())
@@ -300,7 +301,8 @@ void RoomAtTillSizes::everyScreenHasRoomToWork() {
     QVERIFY2(wholeLines >= 5, qPrintable(QStringLiteral("the cart shows %1 whole lines").arg(wholeLines)));
     // With tax and cash rounding, five lines as without them; four with Urdu's taller rows and
     // Spanish's longer captions, whose figures take a row more.
-    const bool longerFigures = shown.language == QStringLiteral("ur") || shown.language == QStringLiteral("es");
+    const bool longerFigures =
+        shown.language == QStringLiteral("ur") || shown.language == QStringLiteral("es");
     QVERIFY2(taxedLines >= std::min(wholeLines, longerFigures ? 4 : 5),
              qPrintable(QStringLiteral("with tax and rounding the cart shows %1 whole lines of %2")
                             .arg(taxedLines)

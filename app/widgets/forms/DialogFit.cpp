@@ -1,5 +1,6 @@
 #include "app/widgets/forms/DialogFit.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>

@@ -126,6 +126,22 @@ QString ElidedLabel::elidedName(const QFontMetrics& metrics, const QString& name
             return parts[k];
         break;
     }
+    // A code at the head (the second line of an entry wrapped in its cell) stays whole and what
+    // follows it gives way ("PO-20261218-2 · Two dam…").
+    const auto holdsDigit = [](const QString& part) {
+        return std::any_of(part.cbegin(), part.cend(), [](QChar c) { return c.isDigit(); });
+    };
+    if (parts.size() > 1 && holdsDigit(parts.front()) && variant < 0) {
+        const int codeWidth = metrics.horizontalAdvance(parts.front());
+        if (codeWidth <= width) {
+            const QString rest =
+                metrics.elidedText(dot + parts.mid(1).join(dot), Qt::ElideRight, width - codeWidth);
+            const bool someWords = rest.size() > dot.size() + 1;
+            if (!someWords)
+                return parts.front();
+            return (hasRightToLeft(rest) ? ownDirectionRun(parts.front()) : parts.front()) + rest;
+        }
+    }
     if (variant > 0)
         if (const auto kept = headCutBeforeTail(metrics, name.left(variant), name.mid(variant), width))
             return *kept;

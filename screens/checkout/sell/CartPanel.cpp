@@ -70,8 +70,8 @@ QString actionButtonSheet(const Theme& t, bool compact, bool smallFont = false) 
                " font-weight: 600; padding: %6 2px; }"
                "QToolButton:hover { background: %5; }"
                "QToolButton:disabled { color: %3; background: %1; }")
-        .arg(s.subtle.name(), t.colors.text.name(), t.colors.muted.name(), px(smallFont ? 11 : 12), s.border.name(),
-             px(compact ? 2 : 6));
+        .arg(s.subtle.name(), t.colors.text.name(), t.colors.muted.name(), px(smallFont ? 11 : 12),
+             s.border.name(), px(compact ? 2 : 6));
 }
 
 }  // namespace
@@ -196,7 +196,8 @@ QWidget* CartPanel::makeTotals() {
     figuresGrid_->setColumnMinimumWidth(2, 10);
     totalsColumn->addLayout(figuresGrid_);
     subtotal_ = addTotalsRow(totals, QStringLiteral("subtotal"), mw::tr("Subtotal"), &subtotalCaption_);
-    promotions_ = addTotalsRow(totals, QStringLiteral("promotions"), mw::tr("Promotions"), &promotionsCaption_);
+    promotions_ =
+        addTotalsRow(totals, QStringLiteral("promotions"), mw::tr("Promotions"), &promotionsCaption_);
     tax_ = addTotalsRow(totals, QStringLiteral("tax"), mw::tr("Tax"), &taxCaption_);
     discount_ = addTotalsRow(totals, QStringLiteral("discount"), mw::tr("Discount"), &discountCaption_);
     serviceCharge_ = addTotalsRow(totals, QStringLiteral("serviceCharge"), mw::tr("Service charge"),
@@ -475,7 +476,8 @@ void CartPanel::placeFigures() {
         besideFigure_ = beside;
     }
     figuresGrid_->setVerticalSpacing(compact_ ? 1 : 4);
-    rowsGap_->changeSize(0, compact_ ? (shown.isEmpty() ? 0 : 2) : 6, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    rowsGap_->changeSize(0, compact_ ? (shown.isEmpty() ? 0 : 2) : 6, QSizePolicy::Minimum,
+                         QSizePolicy::Fixed);
     totalsColumn_->invalidate();
 }
 

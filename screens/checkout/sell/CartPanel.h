@@ -85,8 +85,7 @@ class CartPanel : public QFrame {
     void fitLines();
     void placeFigures();
     QToolButton* actionButton(const QString& key, const QString& label, int icon);
-    QLabel* addTotalsRow(QWidget* totals, const QString& objectName, const QString& label,
-                         QLabel** caption);
+    QLabel* addTotalsRow(QWidget* totals, const QString& objectName, const QString& label, QLabel** caption);
 
     QWidget* header_ = nullptr;
     QLabel* title_ = nullptr;

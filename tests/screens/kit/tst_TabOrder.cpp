@@ -1,6 +1,6 @@
 // Tab follows the eye over every dialog with inputs and the settings page: from the first
-// control shown, Tab visits each shown, enabled control once, each brought into view, top to bottom and along a row from
-// the leading side (right to left in Urdu); a picture's buttons are reached where they are drawn,
+// control shown, Tab visits each shown, enabled control once, each brought into view, top to bottom and along
+// a row from the leading side (right to left in Urdu); a picture's buttons are reached where they are drawn,
 // so a value typed after each Tab lands in the field shown next (never one field late).
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
