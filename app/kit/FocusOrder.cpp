@@ -1,6 +1,8 @@
 #include "app/kit/FocusOrder.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QList>
 #include <QPointer>
 #include <QRect>
@@ -189,7 +191,31 @@ class Follower : public QObject {
 
 }  // namespace
 
+namespace {
+
+// Focus that comes into a scrolling body from outside it (Tab from a dialog's last button round
+// to its first field, a refused field focused by its form) brings its control into view, as Tab
+// between the body's own controls does. A press is left alone: what it pressed must stay under
+// the pointer.
+void keepFocusInView() {
+    static bool connected = false;
+    if (connected || !qApp)
+        return;
+    connected = true;
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+        if (!now || QGuiApplication::mouseButtons() != Qt::NoButton)
+            return;
+        for (QWidget* w = now->parentWidget(); w; w = w->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(w);
+                scroll && scroll->widget() && scroll->widget()->isAncestorOf(now))
+                scroll->ensureWidgetVisible(now);
+    });
+}
+
+}  // namespace
+
 void FocusOrder::follow(QWidget* root) {
+    keepFocusInView();
     if (!root || root->findChild<QObject*>(QString::fromLatin1(kFollowerName), Qt::FindDirectChildrenOnly))
         return;
     auto* follower = new Follower(root);

@@ -9,6 +9,9 @@
 //
 //     FocusOrder::follow(dialog);      // in the constructor: ordered when shown, kept after
 //
+// Focus that Tab (or a refused save) brings into a scrolling body from outside it scrolls its
+// control into view, as Tab inside the body does.
+//
 // follow() orders the chain once the layout has placed the controls, each time the widget is
 // shown, and again after a part is shown, hidden or added while it is open.
 class QWidget;

@@ -31,6 +31,9 @@ struct RecordTableColumn {
     // 0: always shown. Otherwise the column is left out when the table is too narrow for every
     // column's need, the highest number first, before the table would scroll sideways.
     int givesWay = 0;
+    // A text too long for its cell goes on over up to this many lines while the row is tall
+    // enough, before it is cut.
+    int lines = 1;
 };
 
 }  // namespace mw

@@ -5,10 +5,13 @@
 #include "app/theme/SurfaceColors.h"
 #include "app/widgets/feedback/Pill.h"
 #include "app/widgets/lists/ElidedLabel.h"
+#include "i18n/TextRuns.h"
 
 #include <QPainter>
 #include <QStyle>
 #include <QTextOption>
+
+#include <algorithm>
 
 namespace mw {
 
@@ -81,10 +84,53 @@ void RecordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                              model->columns()[static_cast<std::size_t>(index.column())].figures;
         if (figures && fm.horizontalAdvance(text) > area.width())
             emit figureCut();
-        if (figures)
+        const int lines = model && static_cast<std::size_t>(index.column()) < model->columns().size()
+                              ? model->columns()[static_cast<std::size_t>(index.column())].lines
+                              : 1;
+        const int fitLines = std::min(lines, area.height() / std::max(1, fm.lineSpacing()));
+        if (figures) {
             drawFigure(*painter, area, alignment, option.direction,
                        fm.elidedText(text, Qt::ElideRight, area.width()));
-        else
+        } else if (fitLines > 1 && fm.horizontalAdvance(text) > area.width()) {
+            // The first line in the cell's font, what follows under it smaller and muted (an
+            // entry over its reference), the lines together in the middle of the row, each in
+            // its own direction.
+            QFont small = font;
+            if (small.pointSizeF() > 0)
+                small.setPointSizeF(small.pointSizeF() * 0.9);
+            else
+                small.setPixelSize(std::max(9, small.pixelSize() * 9 / 10));
+            const QFontMetrics smallMetrics(small);
+            // An entry's parts ("Goods received · PO-20261004-5 · note") break where they join.
+            const QString dot = QStringLiteral(" \u00B7 ");
+            const qsizetype join = text.indexOf(dot);
+            QString first;
+            QString rest;
+            if (join > 0) {
+                first = ElidedLabel::elidedName(fm, text.left(join), area.width());
+                rest = text.mid(join + dot.size());
+            } else {
+                first = ElidedLabel::wrappedLines(font, text, area.width(), 2, ownDirection(text)).front();
+                rest = text.mid(text.indexOf(first) + first.size()).trimmed();
+            }
+            const QStringList more =
+                rest.isEmpty()
+                    ? QStringList()
+                    : ElidedLabel::wrappedLines(small, rest, area.width(), fitLines - 1, ownDirection(rest));
+            const int height = fm.lineSpacing() + int(more.size()) * smallMetrics.lineSpacing();
+            const Qt::Alignment lead = QStyle::visualAlignment(option.direction, alignment);
+            QRect line(area.left(), area.top() + (area.height() - height) / 2, area.width(),
+                       fm.lineSpacing());
+            ElidedLabel::drawNameLine(*painter, line, lead, first);
+            painter->setFont(small);
+            painter->setPen(theme.colors.muted);
+            line.translate(0, fm.lineSpacing());
+            line.setHeight(smallMetrics.lineSpacing());
+            for (const QString& piece : more) {
+                ElidedLabel::drawNameLine(*painter, line, lead, piece);
+                line.translate(0, smallMetrics.lineSpacing());
+            }
+        } else
             // A name keeps what tells it apart, and runs in its own direction ("=Jam Jar", not
             // "Jam Jar=", in a right-to-left table).
             ElidedLabel::drawNameLine(*painter, area, QStyle::visualAlignment(option.direction, alignment),

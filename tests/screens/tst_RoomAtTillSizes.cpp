@@ -19,6 +19,7 @@
 #include "screens/checkout/sell/SellScreen.h"
 #include "screens/checkout/till/TillReportDialog.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QLabel>
 #include <QListView>
@@ -165,22 +166,39 @@ void RoomAtTillSizes::everyScreenHasRoomToWork() {
     mwtest::settleLayouts();
     auto* rows = mwtest::child<QAbstractScrollArea>(sell, "cartLineRows");
     QVERIFY(rows);
-    rows->verticalScrollBar()->setValue(0);
-    QCoreApplication::processEvents();
-    int wholeLines = 0;
-    for (const QWidget* line :
-         rows->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^cartLine_\\d+$")))) {
-        if (!wholeInView(line))
-            continue;
-        const auto* quantity = line->findChild<QWidget*>(QStringLiteral("cartLineQuantity"));
-        const auto* total = line->findChild<QWidget*>(QStringLiteral("cartLineTotal"));
-        // Whole: in view and as wide as its figure needs.
-        const auto whole = [](const QWidget* w) {
-            return w && wholeInView(w) && w->width() >= w->minimumSizeHint().width();
-        };
-        if (whole(quantity) && whole(total))
-            ++wholeLines;
-    }
+    // Whole lines: in view with their quantity and total as wide as their figures need.
+    const auto countWholeLines = [&] {
+        rows->verticalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+        int whole = 0;
+        for (const QWidget* line :
+             rows->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^cartLine_\\d+$")))) {
+            if (!wholeInView(line))
+                continue;
+            const auto* quantity = line->findChild<QWidget*>(QStringLiteral("cartLineQuantity"));
+            const auto* total = line->findChild<QWidget*>(QStringLiteral("cartLineTotal"));
+            const auto wide = [](const QWidget* w) {
+                return w && wholeInView(w) && w->width() >= w->minimumSizeHint().width();
+            };
+            if (wide(quantity) && wide(total))
+                ++whole;
+        }
+        return whole;
+    };
+    // The sale's buttons: each as wide as its label needs (a narrower one cuts its label).
+    const auto checkSaleButtons = [&] {
+        for (const char* key : {"hold", "held", "discount", "split", "quote", "tables", "pay"}) {
+            const auto* b = mwtest::child<QAbstractButton>(
+                sell, (QString::fromLatin1(key) + "Button").toLatin1().constData());
+            if (b && b->isVisible() && b->width() < b->sizeHint().width())
+                faults << QStringLiteral("the %1 button cuts its label \"%2\" (%3 px of %4)")
+                              .arg(QLatin1String(key), b->text())
+                              .arg(b->width())
+                              .arg(b->sizeHint().width());
+        }
+    };
+    const int wholeLines = countWholeLines();
+    checkSaleButtons();
     figures << QStringLiteral("cart %1 lines").arg(wholeLines);
     auto* grid = mwtest::child<QListView>(sell, "productGrid");
     QVERIFY(grid && grid->model()->rowCount() > 4);
@@ -192,6 +210,20 @@ void RoomAtTillSizes::everyScreenHasRoomToWork() {
     if (columns < 3)
         faults << QStringLiteral("the grid has %1 columns").arg(columns);
     picture(&frame, QStringLiteral("till"));
+
+    // The same sale with tax and cash rounding: their rows take no more than a row of the lines.
+    env.db().execute("UPDATE tenants SET default_tax_rate = 16");
+    env.call("PUT", "/app-settings", Json{{"values", Json{{"sales.cash_rounding", "0.05"}}}});
+    sell->searchField()->setText(QStringLiteral("tea-5"));
+    QTest::keyClick(sell->searchField(), Qt::Key_Return);
+    mwtest::waitPastPreviewDelay();
+    QVERIFY(QTest::qWaitFor([&] { return mwtest::child<QLabel>(sell, "roundingValue")->isVisible(); }, 5000));
+    QVERIFY(mwtest::child<QLabel>(sell, "taxValue")->isVisible());
+    mwtest::settleLayouts();
+    const int taxedLines = countWholeLines();
+    checkSaleButtons();
+    figures << QStringLiteral("cart with tax and rounding %1 lines").arg(taxedLines);
+    picture(&frame, QStringLiteral("till-taxed"));
 
     // Inventory: at least eight whole rows of products.
     frame.openSection(QStringLiteral("Inventory"));
@@ -268,6 +300,14 @@ void RoomAtTillSizes::everyScreenHasRoomToWork() {
 
     // Room for the work itself: five whole lines in the cart, eight rows of products.
     QVERIFY2(wholeLines >= 5, qPrintable(QStringLiteral("the cart shows %1 whole lines").arg(wholeLines)));
+    // With tax and cash rounding, five lines as without them; four with Urdu's taller rows and
+    // Spanish's longer captions, whose figures take a row more.
+    const bool longerFigures =
+        shown.language == QStringLiteral("ur") || shown.language == QStringLiteral("es");
+    QVERIFY2(taxedLines >= std::min(wholeLines, longerFigures ? 4 : 5),
+             qPrintable(QStringLiteral("with tax and rounding the cart shows %1 whole lines of %2")
+                            .arg(taxedLines)
+                            .arg(wholeLines)));
     QVERIFY2(inventoryRows >= 8,
              qPrintable(QStringLiteral("Inventory shows %1 whole rows").arg(inventoryRows)));
 }

@@ -50,24 +50,30 @@ int ElidedLabel::heightForWidth(int width) const {
 }
 
 QStringList ElidedLabel::shownLines(int width) const {
-    const QFontMetrics metrics = fontMetrics();
     if (maxLines_ <= 1 || width <= 0)
-        return {elidedName(metrics, text(), std::max(0, width))};
+        return {elidedName(fontMetrics(), text(), std::max(0, width))};
+    return wrappedLines(font(), text(), width, maxLines_,
+                        InterfaceDirection::directionOf(this, text(), layoutDirection()));
+}
+
+QStringList ElidedLabel::wrappedLines(const QFont& font, const QString& text, int width, int maxLines,
+                                      Qt::LayoutDirection direction) {
+    const QFontMetrics metrics(font);
     QStringList lines;
-    QTextLayout layout(text(), font());
+    QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
-    option.setTextDirection(InterfaceDirection::directionOf(this, text(), layoutDirection()));
+    option.setTextDirection(direction);
     layout.setTextOption(option);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        if (lines.size() + 1 == maxLines_) {
-            // The last line takes the rest of the text, elided where it is too long.
-            lines << metrics.elidedText(text().mid(line.textStart()).simplified(), Qt::ElideRight, width);
+        if (lines.size() + 1 == maxLines) {
+            // The last line takes the rest of the text, cut where it is too long.
+            lines << elidedName(metrics, text.mid(line.textStart()).simplified(), width);
             break;
         }
-        lines << text().mid(line.textStart(), line.textLength()).trimmed();
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
     }
     layout.endLayout();
     return lines;
@@ -119,6 +125,22 @@ QString ElidedLabel::elidedName(const QFontMetrics& metrics, const QString& name
         if (metrics.horizontalAdvance(parts[k]) <= width)
             return parts[k];
         break;
+    }
+    // A code at the head (the second line of an entry wrapped in its cell) stays whole and what
+    // follows it gives way ("PO-20261218-2 · Two dam…").
+    const auto holdsDigit = [](const QString& part) {
+        return std::any_of(part.cbegin(), part.cend(), [](QChar c) { return c.isDigit(); });
+    };
+    if (parts.size() > 1 && holdsDigit(parts.front()) && variant < 0) {
+        const int codeWidth = metrics.horizontalAdvance(parts.front());
+        if (codeWidth <= width) {
+            const QString rest =
+                metrics.elidedText(dot + parts.mid(1).join(dot), Qt::ElideRight, width - codeWidth);
+            const bool someWords = rest.size() > dot.size() + 1;
+            if (!someWords)
+                return parts.front();
+            return (hasRightToLeft(rest) ? ownDirectionRun(parts.front()) : parts.front()) + rest;
+        }
     }
     if (variant > 0)
         if (const auto kept = headCutBeforeTail(metrics, name.left(variant), name.mid(variant), width))

@@ -32,6 +32,10 @@ class ElidedLabel : public QLabel {
     // made variant's name ends in (" - M / Red") stays whole while a letter of the rest still
     // fits before it, so names alike but for their size and colour still read apart.
     static QString elidedName(const QFontMetrics& metrics, const QString& name, int width);
+    // The text wrapped at word boundaries over at most `maxLines` lines of `width`, the last one
+    // cut by elidedName.
+    static QStringList wrappedLines(const QFont& font, const QString& text, int width, int maxLines,
+                                    Qt::LayoutDirection direction);
     // Draws a line of text (a name, cut by elidedName) in its own direction, so a Latin name in
     // a right-to-left screen ends in "…" at its right; `alignment` is absolute.
     static void drawNameLine(QPainter& painter, const QRectF& box, Qt::Alignment alignment,

@@ -291,6 +291,9 @@ QWidget* SupplierAccountPane::ledgerTab(const Json& account) {
     // The reference follows the entry's name in its cell: a column of its own would leave the
     // figures no room in a narrow pane.
     columns.emplace_back(mw::tr("Entry"), 7);
+    // In a narrow pane the entry and its reference go on to a second line rather than lose the
+    // order or cheque number.
+    columns.back().lines = 2;
     columns.emplace_back(mw::tr("Amount"), 3, kAccountNumeric);
     columns.emplace_back(mw::tr("Balance"), 3, kAccountNumeric);
     std::vector<RecordTableModel::Row> rows;
@@ -314,8 +317,9 @@ QWidget* SupplierAccountPane::ledgerTab(const Json& account) {
     }
     auto* table = new RecordTable(std::move(columns), std::move(rows), {}, 48, content_);
     table->setObjectName(QStringLiteral("supplierLedger"));
-    // The figures take their width and the entry and reference share the rest, cut short with the
-    // whole text in their tooltip, so nothing that counts needs a sideways scroll.
+    // The figures take their width and the entry and reference share the rest, over two lines
+    // and then cut short with the whole text in their tooltip, so nothing that counts needs a
+    // sideways scroll.
     return table;
 }
 

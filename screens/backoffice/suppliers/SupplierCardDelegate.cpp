@@ -2,6 +2,7 @@
 
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/Tone.h"
+#include "app/widgets/lists/ElidedLabel.h"
 #include "app/widgets/pictures/EntityAvatar.h"
 #include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
@@ -118,9 +119,9 @@ void SupplierCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     if (!subtitle.isEmpty()) {
         painter->setFont(small);
         painter->setPen(theme.colors.muted);
-        painter->setLayoutDirection(ownDirection(subtitle));
-        painter->drawText(secondLine, lead,
-                          smallMetrics.elidedText(subtitle, Qt::ElideRight, secondLine.width() - 2));
+        // The phone stays whole and the contact's name gives way ("Imran… · 041-8765432").
+        ElidedLabel::drawNameLine(*painter, secondLine, Qt::Alignment(lead),
+                                  ElidedLabel::elidedName(smallMetrics, subtitle, secondLine.width() - 2));
     }
     painter->restore();
 }

@@ -60,19 +60,24 @@ SuppliersScreen::SuppliersScreen(QWidget* parent) : QWidget(parent) {
     left->setContentsMargins(20, 20, 16, 12);
     left->setSpacing(12);
 
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(8);
-    auto* title = plainLine(mw::tr("Suppliers"), leftPane_, "suppliersTitle");
+    // The button goes under the title when the narrow pane has no room for both (Bengali's
+    // longer words).
+    auto* titleHolder = new QWidget(leftPane_);
+    auto* titleRow = new FlowLayout(titleHolder, 8);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    auto* title = plainLine(mw::tr("Suppliers"), titleHolder, "suppliersTitle");
     onThemeChange(title, [title](const Theme& t) { title->setFont(t.textFont(TextRole::TitleLarge)); });
-    titleRow->addWidget(title, 1);
+    titleRow->addWidget(title);
     if (app.user().can(QStringLiteral("purchasing"), QStringLiteral("create"))) {
-        auto* add = new QPushButton(mw::tr("Add supplier"), leftPane_);
+        auto* add = new QPushButton(mw::tr("Add supplier"), titleHolder);
         add->setObjectName(QStringLiteral("supplierAdd"));
         onThemeChange(add, [add](const Theme& t) { add->setIcon(ViewIcons::plus(18, t.colors.onPrimary)); });
         connect(add, &QPushButton::clicked, this, [this] { openEditor(std::nullopt); });
         titleRow->addWidget(add);
+        // Beside the button the title stands in the middle of its height, as in a row.
+        title->setMinimumHeight(add->sizeHint().height());
     }
-    left->addLayout(titleRow);
+    left->addWidget(titleHolder);
 
     auto* search = new SearchField(
         mw::tr("Search"),

@@ -8,6 +8,7 @@
 #include "screens/checkout/cart/CartLinesView.h"
 #include "screens/checkout/sell/SellIcons.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -60,15 +61,17 @@ int headerPadding(bool compact) {
     return compact ? 3 : 10;
 }
 
-QString actionButtonSheet(const Theme& t, bool compact) {
+// Compact with long labels (Spanish's "Presupuesto"), the buttons' font is a point smaller so
+// every label stands whole.
+QString actionButtonSheet(const Theme& t, bool compact, bool smallFont = false) {
     const SurfaceColors s = surfaceColorsOf();
     return QStringLiteral(
                "QToolButton { background: %1; color: %2; border: none; border-radius: 10px; font-size: %4;"
                " font-weight: 600; padding: %6 2px; }"
                "QToolButton:hover { background: %5; }"
                "QToolButton:disabled { color: %3; background: %1; }")
-        .arg(s.subtle.name(), t.colors.text.name(), t.colors.muted.name(), px(12), s.border.name(),
-             px(compact ? 2 : 6));
+        .arg(s.subtle.name(), t.colors.text.name(), t.colors.muted.name(), px(smallFont ? 11 : 12),
+             s.border.name(), px(compact ? 2 : 6));
 }
 
 }  // namespace
@@ -184,16 +187,22 @@ QWidget* CartPanel::makeTotals() {
     totalsColumn_ = totalsColumn;
     totalsColumn->setContentsMargins(16, 12, 16, 16);
     totalsColumn->setSpacing(4);
-    subtotal_ = addTotalsRow(totalsColumn, QStringLiteral("subtotal"), mw::tr("Subtotal"), &subtotalCaption_);
-    subtotalRow_ = static_cast<QHBoxLayout*>(totalsColumn->itemAt(totalsColumn->count() - 1)->layout());
+    figuresGrid_ = new QGridLayout;
+    figuresGrid_->setContentsMargins(0, 0, 0, 0);
+    figuresGrid_->setHorizontalSpacing(6);
+    figuresGrid_->setVerticalSpacing(4);
+    // Caption and figure, a gap that takes the rest of the width, caption and figure.
+    figuresGrid_->setColumnStretch(2, 1);
+    figuresGrid_->setColumnMinimumWidth(2, 10);
+    totalsColumn->addLayout(figuresGrid_);
+    subtotal_ = addTotalsRow(totals, QStringLiteral("subtotal"), mw::tr("Subtotal"), &subtotalCaption_);
     promotions_ =
-        addTotalsRow(totalsColumn, QStringLiteral("promotions"), mw::tr("Promotions"), &promotionsCaption_);
-    tax_ = addTotalsRow(totalsColumn, QStringLiteral("tax"), mw::tr("Tax"), &taxCaption_);
-    discount_ = addTotalsRow(totalsColumn, QStringLiteral("discount"), mw::tr("Discount"), &discountCaption_);
-    serviceCharge_ = addTotalsRow(totalsColumn, QStringLiteral("serviceCharge"), mw::tr("Service charge"),
+        addTotalsRow(totals, QStringLiteral("promotions"), mw::tr("Promotions"), &promotionsCaption_);
+    tax_ = addTotalsRow(totals, QStringLiteral("tax"), mw::tr("Tax"), &taxCaption_);
+    discount_ = addTotalsRow(totals, QStringLiteral("discount"), mw::tr("Discount"), &discountCaption_);
+    serviceCharge_ = addTotalsRow(totals, QStringLiteral("serviceCharge"), mw::tr("Service charge"),
                                   &serviceChargeCaption_);
-    rounding_ =
-        addTotalsRow(totalsColumn, QStringLiteral("rounding"), mw::tr("Cash rounding"), &roundingCaption_);
+    rounding_ = addTotalsRow(totals, QStringLiteral("rounding"), mw::tr("Cash rounding"), &roundingCaption_);
     // The rows that only some sales have show once the totals say so (setTotals).
     for (QLabel* l : {promotions_, promotionsCaption_, tax_, taxCaption_, discount_, discountCaption_,
                       serviceCharge_, serviceChargeCaption_, rounding_, roundingCaption_})
@@ -202,6 +211,7 @@ QWidget* CartPanel::makeTotals() {
     rowsGap_ = totalsColumn->itemAt(totalsColumn->count() - 1)->spacerItem();
 
     addTotalAndButtons(totals, totalsColumn);
+    placeFigures();
     return totals;
 }
 
@@ -238,6 +248,7 @@ void CartPanel::addTotalAndButtons(QWidget* totals, QVBoxLayout* totalsColumn) {
     totalsColumn->addWidget(tablesRow_);
 
     auto* actionsRow = new QHBoxLayout;
+    actionsRow_ = actionsRow;
     actionsRow->setSpacing(8);
     actionsRow->addWidget(actionButton(QStringLiteral("hold"), mw::tr("Hold"), SellIcons::Pause), 1);
     actionsRow->addWidget(actionButton(QStringLiteral("held"), mw::tr("Held"), SellIcons::History), 1);
@@ -260,24 +271,19 @@ void CartPanel::addTotalAndButtons(QWidget* totals, QVBoxLayout* totalsColumn) {
     totalsColumn->addWidget(pay_);
 }
 
-QLabel* CartPanel::addTotalsRow(QVBoxLayout* column, const QString& objectName, const QString& label,
+QLabel* CartPanel::addTotalsRow(QWidget* totals, const QString& objectName, const QString& label,
                                 QLabel** caption) {
-    auto* row = new QHBoxLayout;
-    auto* name = new QLabel(label);
+    auto* name = new QLabel(label, totals);
     name->setObjectName(objectName + QStringLiteral("Caption"));
     name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setThemedStyleSheet(
         name, [](const Theme& t) { return QStringLiteral("color: %1;").arg(t.colors.muted.name()); });
-    auto* value = new QLabel;
+    auto* value = new QLabel(totals);
     value->setObjectName(objectName + QStringLiteral("Value"));
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setThemedStyleSheet(value, [](const Theme&) { return QStringLiteral("font-weight: 600;"); });
-    row->addWidget(name);
-    row->addStretch(1);
-    row->addWidget(value);
-    column->addLayout(row);
-    if (caption)
-        *caption = name;
+    figures_.append(Figure{name, value});
+    *caption = name;
     return value;
 }
 
@@ -296,7 +302,7 @@ QToolButton* CartPanel::actionButton(const QString& key, const QString& label, i
         i.addPixmap(SellIcons::pixmap(which, 20, t.colors.muted), QIcon::Disabled);
         b->setIcon(i);
     });
-    setThemedStyleSheet(b, [this](const Theme& t) { return actionButtonSheet(t, compact_); });
+    setThemedStyleSheet(b, [this](const Theme& t) { return actionButtonSheet(t, compact_, smallActions_); });
     connect(b, &QToolButton::clicked, this, [this, key] { emit tapped(key); });
     if (key != QStringLiteral("tables") && key != QStringLiteral("kitchen") &&
         key != QStringLiteral("reprint"))
@@ -338,7 +344,7 @@ void CartPanel::setTotals(const CartTotalsRows& rows) {
     row(serviceCharge_, serviceChargeCaption_, rows.serviceCharge, false);
     row(rounding_, roundingCaption_, rows.rounding, false);
     total_->setText(rows.pending ? pending : formatMoney(rows.total));
-    placeSubtotal();
+    placeFigures();
 }
 
 int CartPanel::compactSaving() const {
@@ -364,6 +370,10 @@ void CartPanel::resizeEvent(QResizeEvent* event) {
     const int fullHeight = QFrame::minimumSizeHint().height() + (compact_ ? compactSaving() : 0);
     const int height = event->size().height();
     setCompact(height < compactBelowHeight || height < fullHeight);
+    if (const bool paired = height < lowLinesBelowHeight; paired != pairedFigures_) {
+        pairedFigures_ = paired;
+        placeFigures();
+    }
     fitLines();
 }
 
@@ -388,42 +398,86 @@ void CartPanel::setCompact(bool compact) {
         b->setToolButtonStyle(compact ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
         b->setMinimumHeight(compact ? 40 : 56);
     }
+    // Compact, the buttons stand closer, and take the width their labels need before the rest is
+    // shared out.
+    actionsRow_->setSpacing(compact ? 4 : 8);
+    int labelsWidth = 4 * (actions_.size() - 1);
     for (QToolButton* b : actions_) {
         b->setStyleSheet(actionButtonSheet(ActiveTheme::get(), compact));
+        b->ensurePolished();
+        labelsWidth += b->sizeHint().width();
+    }
+    smallActions_ = compact && labelsWidth > panelWidth - 2 - 32;
+    for (QToolButton* b : actions_) {
+        b->setStyleSheet(actionButtonSheet(ActiveTheme::get(), compact, smallActions_));
         b->setMinimumHeight(compact ? 40 : 56);
+        actionsRow_->setStretchFactor(b, compact ? 0 : 1);
     }
     for (QSpacerItem* gap : gaps_)
         gap->changeSize(0, compact ? 4 : 12, QSizePolicy::Minimum, QSizePolicy::Fixed);
-    placeSubtotal();
-    totalsColumn_->invalidate();
+    placeFigures();
 }
 
-void CartPanel::placeSubtotal() {
-    // Compact, the subtotal goes to the head of the total's row while no other figure stands
-    // between them; otherwise it keeps a row of its own over the others.
-    const bool beside = compact_ && !promotions_->isVisibleTo(this) && !tax_->isVisibleTo(this) &&
-                        !discount_->isVisibleTo(this) && !serviceCharge_->isVisibleTo(this) &&
-                        !rounding_->isVisibleTo(this);
-    if (beside == subtotalBeside_)
-        return;
-    subtotalBeside_ = beside;
-    QHBoxLayout* from = beside ? subtotalRow_ : totalRow_;
-    QHBoxLayout* to = beside ? totalRow_ : subtotalRow_;
-    from->removeWidget(subtotalCaption_);
-    from->removeWidget(subtotal_);
-    if (beside) {
-        to->insertWidget(0, subtotalCaption_, 0, Qt::AlignBaseline);
-        to->insertSpacing(1, 6);
-        to->insertWidget(2, subtotal_, 0, Qt::AlignBaseline);
-        to->insertSpacing(3, 16);
-    } else {
-        // The spacings around the subtotal's figure.
-        delete from->takeAt(1);
-        delete from->takeAt(0);
-        to->insertWidget(0, subtotalCaption_);
-        to->insertWidget(2, subtotal_);
+void CartPanel::placeFigures() {
+    // Each figure has a row of its own. In a short panel they stand two to a row in their order
+    // and an odd last one goes to the head of the total's row, so a sale with tax and cash
+    // rounding takes one row over the total instead of three; where a pair would not fit the
+    // width, one to a row again.
+    for (const Figure& f : figures_) {
+        figuresGrid_->removeWidget(f.caption);
+        figuresGrid_->removeWidget(f.value);
     }
-    rowsGap_->changeSize(0, beside ? 0 : 6, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    if (besideFigure_) {
+        totalRow_->removeWidget(besideFigure_->caption);
+        totalRow_->removeWidget(besideFigure_->value);
+        // The spacings around the figure's value.
+        delete totalRow_->takeAt(1);
+        delete totalRow_->takeAt(0);
+        besideFigure_ = nullptr;
+    }
+    QList<const Figure*> shown;
+    for (const Figure& f : figures_)
+        if (f.caption->isVisibleTo(this))
+            shown.append(&f);
+    const auto widthOf = [](const Figure* f) {
+        return f->caption->sizeHint().width() + 6 + f->value->sizeHint().width();
+    };
+    const int room = panelWidth - 2 - 32;
+    bool paired = pairedFigures_ || compact_;
+    const qsizetype pairedCount = shown.size() - shown.size() % 2;
+    for (qsizetype i = 0; paired && i < pairedCount; i += 2)
+        paired = widthOf(shown[i]) + 10 + widthOf(shown[i + 1]) <= room;
+    const Figure* beside = nullptr;
+    if ((pairedFigures_ || compact_) && shown.size() % 2 == 1) {
+        const QFontMetrics totalFont(total_->font());
+        const int totalWidth = 6 + 16 + totalRow_->itemAt(0)->widget()->sizeHint().width() +
+                               totalFont.horizontalAdvance(total_->text());
+        if (widthOf(shown.last()) + 16 + totalWidth <= room && (paired || shown.size() == 1))
+            beside = shown.takeLast();
+    }
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const int row = paired ? int(i / 2) : int(i);
+        if (paired && i + 1 < shown.size() + (i % 2)) {
+            const int column = i % 2 == 1 ? 3 : 0;
+            figuresGrid_->addWidget(shown[i]->caption, row, column);
+            figuresGrid_->addWidget(shown[i]->value, row, column + 1);
+        } else {
+            // A row of its own: the caption at the leading edge, the figure at the trailing one,
+            // neither held to the width of a pair's column.
+            figuresGrid_->addWidget(shown[i]->caption, row, 0, 1, 3);
+            figuresGrid_->addWidget(shown[i]->value, row, 3, 1, 2);
+        }
+    }
+    if (beside) {
+        totalRow_->insertWidget(0, beside->caption, 0, Qt::AlignBaseline);
+        totalRow_->insertSpacing(1, 6);
+        totalRow_->insertWidget(2, beside->value, 0, Qt::AlignBaseline);
+        totalRow_->insertSpacing(3, 16);
+        besideFigure_ = beside;
+    }
+    figuresGrid_->setVerticalSpacing(compact_ ? 1 : 4);
+    rowsGap_->changeSize(0, compact_ ? (shown.isEmpty() ? 0 : 2) : 6, QSizePolicy::Minimum,
+                         QSizePolicy::Fixed);
     totalsColumn_->invalidate();
 }
 

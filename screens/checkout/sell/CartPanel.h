@@ -10,6 +10,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -82,10 +83,9 @@ class CartPanel : public QFrame {
     int compactSaving() const;
     void fitHeader();
     void fitLines();
-    void placeSubtotal();
+    void placeFigures();
     QToolButton* actionButton(const QString& key, const QString& label, int icon);
-    QLabel* addTotalsRow(QVBoxLayout* column, const QString& objectName, const QString& label,
-                         QLabel** caption);
+    QLabel* addTotalsRow(QWidget* totals, const QString& objectName, const QString& label, QLabel** caption);
 
     QWidget* header_ = nullptr;
     QLabel* title_ = nullptr;
@@ -98,7 +98,15 @@ class CartPanel : public QFrame {
 
     QLabel* subtotal_ = nullptr;
     QLabel* subtotalCaption_ = nullptr;
-    QHBoxLayout* subtotalRow_ = nullptr;
+    // The figures over the total, in their order: subtotal, promotions, tax, discount, service
+    // charge, cash rounding.
+    struct Figure {
+        QLabel* caption = nullptr;
+        QLabel* value = nullptr;
+    };
+    QList<Figure> figures_;
+    QGridLayout* figuresGrid_ = nullptr;
+    const Figure* besideFigure_ = nullptr;  // the figure at the head of the total's row
     QHBoxLayout* totalRow_ = nullptr;
     QLabel* promotions_ = nullptr;
     QLabel* tax_ = nullptr;
@@ -118,10 +126,12 @@ class CartPanel : public QFrame {
     QToolButton* reprint_ = nullptr;
     QPushButton* pay_ = nullptr;
     QList<QToolButton*> actions_;
+    QHBoxLayout* actionsRow_ = nullptr;
+    bool smallActions_ = false;
+    bool pairedFigures_ = false;  // the figures two to a row (a short panel)
     QVBoxLayout* totalsColumn_ = nullptr;
     QList<QSpacerItem*> gaps_;
     QSpacerItem* rowsGap_ = nullptr;  // below the rows over the total
-    bool subtotalBeside_ = false;
     bool compact_ = false;
 };
 

@@ -90,6 +90,22 @@ qreal drawClamped(QPainter* p, const QRectF& box, const QString& text, const QFo
         lines.push_back({line.textStart(), line.textLength(), line.naturalTextWidth() > box.width()});
     }
     layout.endLayout();
+    // A made variant's name ("<name> - M / Indigo") cut for room keeps its size and colour whole
+    // on its last line, under its cut name: the twelve of one name still read apart.
+    if (const qsizetype join = text.lastIndexOf(QStringLiteral(" - ")); more && fit >= 2 && join > 0) {
+        const QString tail = text.mid(join + 3).trimmed();
+        if (!tail.isEmpty() && fm.horizontalAdvance(tail) <= box.width()) {
+            const QRectF headBox(box.left(), box.top(), box.width(), step * (fit - 1));
+            const qreal head = drawClamped(p, headBox, text.left(join), font, fit - 1, step, option);
+            if (p) {
+                QTextOption o = option;
+                o.setWrapMode(QTextOption::NoWrap);
+                p->setFont(font);
+                p->drawText(QRectF(box.left(), box.top() + head, box.width(), step), tail, o);
+            }
+            return head + step;
+        }
+    }
     if (!p)
         return step * static_cast<qreal>(lines.size());
     p->setFont(font);

@@ -1,6 +1,6 @@
 // Tab follows the eye over every dialog with inputs and the settings page: from the first
-// control shown, Tab visits each shown, enabled control once, top to bottom and along a row from
-// the leading side (right to left in Urdu); a picture's buttons are reached where they are drawn,
+// control shown, Tab visits each shown, enabled control once, each brought into view, top to bottom and along
+// a row from the leading side (right to left in Urdu); a picture's buttons are reached where they are drawn,
 // so a value typed after each Tab lands in the field shown next (never one field late).
 #include "screens/support/ScreenActions.h"
 #include "screens/support/ScreenTestEnv.h"
@@ -137,6 +137,25 @@ QList<QWidget*> expectedStops(QWidget* root) {
     return out;
 }
 
+// Where a control lies out of view: a scrolling body around it that does not show its middle
+// (a field whose frame's foot is under the body's edge still shows what is typed).
+QString whereOutOfView(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (const auto* scroll = qobject_cast<const QScrollArea*>(p)) {
+            const QRect shown(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+            if (!scroll->viewport()->rect().contains(shown.center()))
+                return QStringLiteral("at %1,%2 %3x%4 of %5's %6x%7")
+                    .arg(shown.x())
+                    .arg(shown.y())
+                    .arg(shown.width())
+                    .arg(shown.height())
+                    .arg(scroll->objectName())
+                    .arg(scroll->viewport()->width())
+                    .arg(scroll->viewport()->height());
+        }
+    return {};
+}
+
 // Presses Tab from the first field round the chain and checks each step against the places;
 // empty when all is well, else what went wrong.
 QString whyTabStrays(QWidget* root) {
@@ -164,6 +183,8 @@ QString whyTabStrays(QWidget* root) {
                 problems << QStringLiteral("Tab stays in %1").arg(nameOf(from));
             break;
         }
+        if (const QString where = whereOutOfView(now); !where.isEmpty())
+            problems << QStringLiteral("Tab lands on %1 out of view (%2)").arg(nameOf(now), where);
         if (now == first || !root->isAncestorOf(now))
             break;
         if (visited.contains(now)) {

@@ -28,7 +28,22 @@ QList<Look> screenshotLooks() {
             {mw::ThemeBrightness::Dark, "ur", QString()}};
 }
 
+bool everyHardLook() {
+    return !qEnvironmentVariableIsEmpty("MIRROWEN_EVERY_HARD_LOOK");
+}
+
 QList<Look> hardShopLooks() {
+    if (everyHardLook()) {
+        // A look over the hard shop in each language and theme, at every till size (a run by hand:
+        // four times the hard rows of CI).
+        QList<Look> every;
+        for (const char* language : {"en", "ur", "hi", "bn"})
+            for (const auto brightness : {mw::ThemeBrightness::Light, mw::ThemeBrightness::Dark})
+                every.append({brightness, language, "hard"});
+        every.append({mw::ThemeBrightness::Dark, "en", "hardcomma"});
+        every.append({mw::ThemeBrightness::Light, "ur", "hardcomma"});
+        return every;
+    }
     return {{mw::ThemeBrightness::Light, "en", "hard"},
             {mw::ThemeBrightness::Dark, "ur", "hard"},
             {mw::ThemeBrightness::Dark, "en", "hardcomma"},
@@ -55,9 +70,10 @@ void addSizeAndLookRows(const QList<QSize>& sizes) {
     for (const QSize size : sizes)
         for (const Look& look : screenshotLooks())
             QTest::newRow(qPrintable(sizeTag(size) + "-" + look.tag())) << look.tag() << size;
-    if (sizes.contains(QSize(1024, 600)))
-        for (const Look& look : hardShopLooks())
-            QTest::newRow(qPrintable("1024x600-" + look.tag())) << look.tag() << QSize(1024, 600);
+    for (const QSize size : sizes)
+        if (size == QSize(1024, 600) || everyHardLook())
+            for (const Look& look : hardShopLooks())
+                QTest::newRow(qPrintable(sizeTag(size) + "-" + look.tag())) << look.tag() << size;
 }
 
 Look fetchLook() {
@@ -80,7 +96,7 @@ QString sizeTag(QSize size) {
 }
 
 QList<QSize> picturedSizes(const Look& look, const QList<QSize>& sizes) {
-    if (look.shop.isEmpty())
+    if (look.shop.isEmpty() || everyHardLook())
         return sizes;
     return sizes.contains(QSize(1024, 600)) ? QList<QSize>{QSize(1024, 600)} : QList<QSize>{};
 }

@@ -31,7 +31,8 @@ struct Look {
 // light-en, dark-en, light-ur, dark-ur.
 QList<Look> screenshotLooks();
 // The same themes and languages over the hard shop, two of them a comma shop: hard-light-en,
-// hard-dark-ur, hardcomma-dark-en, hardcomma-light-ur.
+// hard-dark-ur, hardcomma-dark-en, hardcomma-light-ur. With MIRROWEN_EVERY_HARD_LOOK set (a run
+// by hand), English, Urdu, Hindi and Bengali in both themes, at every size a test pictures.
 QList<Look> hardShopLooks();
 // Applies the look (language, theme) to the whole application.
 void applyLook(const Look& look);

@@ -560,8 +560,9 @@ void SellCartTest::totalsMatchTheBackendToTheCent() {
     };
     for (const auto& [key, value] : figures)
         QVERIFY2(mw::roundMoney(value, 2) == mw::roundMoney(mw::toDouble(backend[key]), 2), key);
-    // The rows top to bottom, ending in what a customer paying cash is asked for after the
-    // rounding's own line, which the total before it leaves out.
+    // The figures in reading order (top to bottom, two to a row on a short screen), ending in
+    // what a customer paying cash is asked for after the rounding's own line, which the total
+    // before it leaves out.
     QVERIFY(shown.due != shown.total);
     const std::pair<const char*, double> rows[] = {
         {"promotionsValue", -shown.promotions},
@@ -570,14 +571,15 @@ void SellCartTest::totalsMatchTheBackendToTheCent() {
         {"roundingValue", shown.rounding},
         {"totalValue", shown.due},
     };
-    int above = -1;
+    QRect before;
     for (const auto& [name, value] : rows) {
         auto* label = mwtest::child<QLabel>(till.screen.get(), name);
         QVERIFY2(label && label->isVisible(), name);
         QCOMPARE(label->text(), mw::formatMoney(value));
-        const int y = label->mapTo(till.screen.get(), QPoint(0, 0)).y();
-        QVERIFY2(y > above, name);
-        above = y;
+        const QRect at(label->mapTo(till.screen.get(), QPoint(0, 0)), label->size());
+        const bool sameRow = before.isValid() && at.top() < before.bottom() && before.top() < at.bottom();
+        QVERIFY2(before.isNull() || (sameRow ? at.left() > before.right() : at.top() > before.top()), name);
+        before = at;
     }
     QCOMPARE(till.payLabel(), QStringLiteral("Pay ") + mw::formatMoney(shown.due));
 
