@@ -357,10 +357,10 @@ QWidget* SellScreen::makeProductGrid(QWidget* catalogue) {
     grid_->setResizeMode(QListView::Adjust);
     grid_->setMovement(QListView::Static);
     grid_->setUniformItemSizes(true);
-    // A catalogue of thousands of tiles is laid out a batch at each turn of the event loop, the
-    // first tiles painted meanwhile, so the window answers while the rest follow.
+    // A catalogue of tens of thousands of tiles is laid out a batch at each turn of the event
+    // loop, the first tiles painted meanwhile, so the window answers while the rest follow.
     grid_->setLayoutMode(QListView::Batched);
-    grid_->setBatchSize(2000);
+    grid_->setBatchSize(10000);
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     grid_->verticalScrollBar()->setSingleStep(24);
