@@ -165,7 +165,7 @@ NavigationFrame::NavigationFrame(AppState& state, std::function<void()> signOutA
     // moves the top bar's pill, so a sale rebuilds nothing.
     connect(&state_.user(), &SignedInUser::changed, this, [this] { rebuild(); });
     connect(&state_.shop(), &ShopState::changed, this, [this] { rebuild(); });
-    connect(&state_.till(), &TillState::changed, this, [this] { showTill(); });
+    connect(&state_.till(), &TillState::shiftChanged, this, [this] { showTill(); });
     wide_ = width() >= wideWidth;
     const auto allowed = allowedSections(state_);
     for (int i = 0; i < static_cast<int>(allowed.size()); ++i)

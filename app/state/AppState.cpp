@@ -218,13 +218,11 @@ void AppState::signOut() {
     shop_.keepProfile(Json::object());
     session_.logout();
     user_.clear();
-    till_.setCurrentShift(nullptr);
-    till_.setShiftLoaded(false);
+    till_.setShift(nullptr, false);
     // In memory only: the stored held sales wait for this user's next sign-in.
-    till_.heldSalesToEdit().clear();
+    till_.editHeldSales([](std::vector<HeldSale>& held) { held.clear(); });
     user_.notifyChanged();
     shop_.notifyChanged();
-    till_.notifyChanged();
 }
 
 namespace {
@@ -242,14 +240,12 @@ Json shiftOfReply(const Json& reply) {
 
 void AppState::openTill(double openingFloat) {
     till_.setCurrentShift(shiftOfReply(api_->post("/shifts/open", Json{{"opening_float", openingFloat}})));
-    till_.notifyChanged();
 }
 
 void AppState::recordCashMovement(const QString& type, double amount, const QString& reason) {
     till_.setCurrentShift(shiftOfReply(api_->post(
         "/shifts/cash-movement",
         Json{{"type", type.toStdString()}, {"amount", amount}, {"reason", reason.toStdString()}})));
-    till_.notifyChanged();
 }
 
 Json AppState::closeTill(double countedCash, const QString& note) {
@@ -259,7 +255,6 @@ Json AppState::closeTill(double countedCash, const QString& note) {
     const Json reply = api_->post("/shifts/close", body);
     // The till is closed once the backend said yes, whatever the reply holds.
     till_.setCurrentShift(nullptr);
-    till_.notifyChanged();
     return shiftOfReply(reply);
 }
 
@@ -268,17 +263,17 @@ QString AppState::heldSalesKey() const {
 }
 
 void AppState::loadHeldSales() {
-    std::vector<HeldSale>& held = till_.heldSalesToEdit();
-    held.clear();
-    try {
-        if (auto text = preferences_.value(heldSalesKey())) {
-            held = HeldSale::listFromText(text->toStdString());
-        }
-    } catch (...) {
-        // A damaged list is dropped whole: no part of it is kept.
+    till_.editHeldSales([this](std::vector<HeldSale>& held) {
         held.clear();
-    }
-    till_.notifyChanged();
+        try {
+            if (auto text = preferences_.value(heldSalesKey())) {
+                held = HeldSale::listFromText(text->toStdString());
+            }
+        } catch (...) {
+            // A damaged list is dropped whole: no part of it is kept.
+            held.clear();
+        }
+    });
 }
 
 void AppState::saveHeldSales() {
@@ -291,9 +286,10 @@ void AppState::saveHeldSales() {
 }
 
 void AppState::addHeldSale(HeldSale sale) {
-    till_.heldSalesToEdit().push_back(std::move(sale));
-    saveHeldSales();
-    till_.notifyChanged();
+    till_.editHeldSales([&](std::vector<HeldSale>& held) {
+        held.push_back(std::move(sale));
+        saveHeldSales();
+    });
 }
 
 void AppState::keepSale(KeptSale sale) {
@@ -340,18 +336,18 @@ void AppState::announceClosing() {
 
 std::optional<HeldSale> AppState::takeHeldSale(const std::string& id) {
     std::optional<HeldSale> taken;
-    std::vector<HeldSale>& held = till_.heldSalesToEdit();
-    for (auto it = held.begin(); it != held.end();) {
-        if (it->id == id) {
-            if (!taken)
-                taken = std::move(*it);
-            it = held.erase(it);
-        } else {
-            ++it;
+    till_.editHeldSales([&](std::vector<HeldSale>& held) {
+        for (auto it = held.begin(); it != held.end();) {
+            if (it->id == id) {
+                if (!taken)
+                    taken = std::move(*it);
+                it = held.erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
-    saveHeldSales();
-    till_.notifyChanged();
+        saveHeldSales();
+    });
     return taken;
 }
 

@@ -2,7 +2,19 @@
 
 namespace mw {
 
-void TillState::notifyChanged() {
+void TillState::setShift(Json shift, bool loaded) {
+    if (loaded == shiftLoaded_ && shift == currentShift_)
+        return;
+    currentShift_ = std::move(shift);
+    shiftLoaded_ = loaded;
+    ++shiftVersion_;
+    emit shiftChanged();
+    emit changed();
+}
+
+void TillState::editHeldSales(const std::function<void(std::vector<HeldSale>&)>& edit) {
+    edit(heldSales_);
+    emit heldSalesChanged();
     emit changed();
 }
 

@@ -27,7 +27,7 @@ CartController::CartController(SellScreen& screen, OpenBillController& bill)
         &screen, this);
     preview_->storeIn(state_.preview, state_.previewSignature);
     state_.previewTimer = preview_->timer();
-    connect(preview_, &LivePreview::changed, &state_, &SellScreenState::update);
+    connect(preview_, &LivePreview::changed, &state_, &SellScreenState::updateCart);
     connect(&state_, &SellScreenState::catalogChanged, this, [this] { catalogStale_ = true; });
 
     lines_ = new CartLinesView(&screen);
@@ -169,7 +169,7 @@ void CartController::cartChanged() {
     }
     bill_.scheduleTabSave();
     schedulePreview();
-    state_.update();
+    state_.updateCart();
 }
 
 void CartController::schedulePreview() {
@@ -178,7 +178,7 @@ void CartController::schedulePreview() {
 
 bool CartController::ensureCurrentPreview() {
     const bool current = preview_->ensureCurrentPreview();
-    state_.update();
+    state_.updateCart();
     return current;
 }
 

@@ -239,7 +239,7 @@ void PaymentController::showSplitPaymentDialog() {
     }
     mw::showSplitPaymentDialog(screen_, state_.splitPayments, saleTotal());
     if (screen_)
-        state_.update();
+        state_.updateCart();
 }
 
 void PaymentController::showSaleDiscountDialog() {
@@ -249,7 +249,7 @@ void PaymentController::showSaleDiscountDialog() {
     if (!discount || !screen_)
         return;
     state_.saleDiscount = *discount;
-    state_.update();
+    state_.updateCart();
     cart_.schedulePreview();
 }
 

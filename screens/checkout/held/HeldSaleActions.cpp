@@ -77,7 +77,8 @@ void showHeldSales(SellScreen& screen) {
     } else {
         state.customer.reset();
     }
-    state.update();
+    state.updateCart();
+    state.updateCustomer();
     if (self)
         self->cart().schedulePreview();
     if (self && heldTheCart && self->isVisible())

@@ -40,13 +40,13 @@ class OpenBillController::SendingGuard {
     SendingGuard(SellScreenState& state, QPointer<SellScreen> screen)
         : state_(state), screen_(std::move(screen)) {
         state_.sendingToKitchen = true;
-        state_.update();
+        state_.updateCart();
     }
     ~SendingGuard() {
         if (!screen_)
             return;
         state_.sendingToKitchen = false;
-        state_.update();
+        state_.updateCart();
     }
     SendingGuard(const SendingGuard&) = delete;
     SendingGuard& operator=(const SendingGuard&) = delete;
@@ -155,7 +155,7 @@ void OpenBillController::loadTabIntoSale(const Json& bill) {
         for (const Json& line : *lines)
             state_.cart.push_back(cartLineOfBill(line, state_.catalog));
     }
-    state_.update();
+    state_.updateCart();
 }
 
 Json OpenBillController::showTablesDialog() {
@@ -205,7 +205,7 @@ void OpenBillController::takeSentRound(const std::string& billKey, const Json& t
                                        std::shared_ptr<SendingGuard> sending) {
     for (CartLine& line : state_.cart)
         line.sent = true;
-    state_.update();
+    state_.updateCart();
 
     const PrinterSettings printer = loadKitchenPrinterSettings(appSettingsReply(state_.appState().api()));
     if (!isPrinterConfigured(printer)) {

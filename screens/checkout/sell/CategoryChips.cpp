@@ -8,7 +8,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace mw {
 
@@ -57,8 +60,17 @@ void CategoryChip::setSelected(bool selected, bool animate) {
 }
 
 QSize CategoryChip::sizeHint() const {
-    const QFontMetrics fm(chipFont(font()));
-    return {fm.horizontalAdvance(text()) + 32, 36};
+    if (!sizeHint_.isValid()) {
+        const QFontMetrics fm(chipFont(font()));
+        sizeHint_ = {fm.horizontalAdvance(text()) + 32, 36};
+    }
+    return sizeHint_;
+}
+
+void CategoryChip::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        sizeHint_ = QSize();
+    QAbstractButton::changeEvent(event);
 }
 
 void CategoryChip::paintEvent(QPaintEvent*) {
@@ -99,23 +111,15 @@ CategoryChips::CategoryChips(QWidget* parent) : QScrollArea(parent) {
 }
 
 void CategoryChips::setCategories(const QStringList& categories, const std::optional<QString>& selected) {
+    selected_ = selected;
     if (!made_ || categories != categories_) {
         made_ = true;
         categories_ = categories;
         for (CategoryChip* c : chips_)
             delete c;
         chips_.clear();
-        QStringList labels{mw::tr("All")};
-        labels.append(categories);
-        for (int i = 0; i < labels.size(); ++i) {
-            auto* chip = new CategoryChip(labels[i], strip_);
-            chip->setObjectName(i == 0 ? QStringLiteral("categoryChipAll") : QStringLiteral("categoryChip"));
-            const std::optional<QString> value = i == 0 ? std::nullopt : std::optional<QString>(labels[i]);
-            connect(chip, &QAbstractButton::clicked, this, [this, value] { emit chosen(value); });
-            row_->insertWidget(i, chip);
-            chips_.append(chip);
-            chip->setSelected(value == selected, false);
-        }
+        labels_ = QStringList{mw::tr("All")} + categories;
+        addChips();
         return;
     }
     for (int i = 0; i < chips_.size(); ++i) {
@@ -123,6 +127,26 @@ void CategoryChips::setCategories(const QStringList& categories, const std::opti
             i == 0 ? std::nullopt : std::optional<QString>(categories_[i - 1]);
         chips_[i]->setSelected(value == selected);
     }
+}
+
+void CategoryChips::addChips() {
+    const int end = std::min(static_cast<int>(labels_.size()), static_cast<int>(chips_.size()) + batch);
+    for (int i = static_cast<int>(chips_.size()); i < end; ++i) {
+        auto* chip = new CategoryChip(labels_[i], strip_);
+        chip->setObjectName(i == 0 ? QStringLiteral("categoryChipAll") : QStringLiteral("categoryChip"));
+        const std::optional<QString> value = i == 0 ? std::nullopt : std::optional<QString>(labels_[i]);
+        connect(chip, &QAbstractButton::clicked, this, [this, value] { emit chosen(value); });
+        row_->insertWidget(i, chip);
+        chips_.append(chip);
+        chip->setSelected(value == selected_, false);
+    }
+    if (chips_.size() >= labels_.size() || morePending_)
+        return;
+    morePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        morePending_ = false;
+        addChips();
+    });
 }
 
 CategoryChip* CategoryChips::chip(const QString& label) const {

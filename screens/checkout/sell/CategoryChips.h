@@ -1,6 +1,8 @@
 #pragma once
 // The row of category chips above the grid: "All", then one chip per category. The chosen
-// chip is filled with the primary colour; the change of look is animated.
+// chip is filled with the primary colour; the change of look is animated. A shop of hundreds of
+// categories gets its first chips at once and the rest a batch at each turn of the event loop,
+// so the window never waits for them all.
 #include <QAbstractButton>
 #include <QScrollArea>
 #include <QStringList>
@@ -25,12 +27,14 @@ class CategoryChip : public QAbstractButton {
     QSize sizeHint() const override;
 
   protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
     bool selected_ = false;
     qreal fill_ = 0;  // 0: subtle, 1: primary
     QVariantAnimation* animation_ = nullptr;
+    mutable QSize sizeHint_;  // worked out once per text and font
 };
 
 class CategoryChips : public QScrollArea {
@@ -44,14 +48,23 @@ class CategoryChips : public QScrollArea {
     QStringList categories() const { return categories_; }
     CategoryChip* chip(const QString& label) const;  // "All" (translated) is the first chip
 
+    // The chips made in one turn of the event loop.
+    static constexpr int batch = 24;
+
   signals:
     void chosen(const std::optional<QString>& category);
 
   private:
+    // Makes the next batch of chips, and asks for the one after it from the event loop.
+    void addChips();
+
     QWidget* strip_ = nullptr;
     QHBoxLayout* row_ = nullptr;
     QStringList categories_;
     bool made_ = false;
+    QStringList labels_;  // "All", then the categories
+    std::optional<QString> selected_;
+    bool morePending_ = false;
     QList<CategoryChip*> chips_;
 };
 

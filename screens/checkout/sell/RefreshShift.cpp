@@ -11,9 +11,7 @@ void refreshShift(AppState& appState) {
     auto it = reply.find("data");
     if (it == reply.end() || !(it->is_object() || it->is_null()))
         throw std::runtime_error("The till reply holds no till.");
-    appState.till().setCurrentShift(*it);
-    appState.till().setShiftLoaded(true);
-    appState.till().notifyChanged();
+    appState.till().setShift(*it, true);
 }
 
 void refreshShiftAfterCashMoved(AppState& appState) {

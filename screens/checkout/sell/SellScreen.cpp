@@ -136,15 +136,25 @@ SellScreen::SellScreen(QWidget* parent) : QWidget(parent), appState_(AppState::i
     pages_->setCurrentIndex(0);
     column->addWidget(pages_, 1);
 
-    connect(state_, &SellScreenState::changed, this, &SellScreen::refresh);
-    connect(state_, &SellScreenState::catalogChanged, this, &SellScreen::refreshCatalog);
+    // Each view listens to what it shows: the cart to the sale, its header to the customer, the
+    // grid to its filter, the till's card to the till; the catalogue may change the view.
+    connect(state_, &SellScreenState::cartChanged, this, &SellScreen::refreshCart);
+    connect(state_, &SellScreenState::customerChanged, this, &SellScreen::refreshCartHeader);
+    connect(state_, &SellScreenState::gridChanged, this, &SellScreen::refreshGrid);
+    connect(state_, &SellScreenState::catalogChanged, this, [this] {
+        refreshCatalog();
+        refreshView();
+    });
     // The tiles read the figures from the catalogue as they paint.
     connect(state_, &SellScreenState::stockChanged, this, [this] {
         if (grid_)
             grid_->viewport()->update();
     });
     connect(history, &SalesHistoryScreen::stockReturned, state_, &SellScreenState::refreshStock);
-    connect(&appState_.till(), &TillState::changed, this, &SellScreen::refresh);
+    connect(&appState_.till(), &TillState::shiftChanged, this, [this] {
+        refreshView();
+        refreshTillCard();
+    });
     connect(&appState_.shop(), &ShopState::changed, this, &SellScreen::refresh);
     connect(&PictureStore::of(appState_), &PictureStore::changed, this, [this] {
         if (grid_)
@@ -235,7 +245,7 @@ void SellScreen::attachCustomer() {
     if (!self || !picked)
         return;
     state_->customer = std::move(picked);
-    state_->update();
+    state_->updateCustomer();
     runAction([this] { cartController_->schedulePreview(); });
 }
 
@@ -315,7 +325,7 @@ QLayout* SellScreen::makeChipsRow(QWidget* catalogue, int inset) {
     chips_ = new CategoryChips(catalogue);
     connect(chips_, &CategoryChips::chosen, this, [this](const std::optional<QString>& category) {
         state_->selectedCategory = category;
-        state_->update();
+        state_->updateGrid();
     });
     chipsRow->addWidget(chips_, 1);
     bigButtons_ = new QToolButton(catalogue);
@@ -326,7 +336,7 @@ QLayout* SellScreen::makeChipsRow(QWidget* catalogue, int inset) {
     bigButtons_->setFixedSize(40, 40);
     connect(bigButtons_, &QToolButton::clicked, this, [this] {
         state_->bigButtons = !state_->bigButtons;
-        state_->update();
+        state_->updateGrid();
     });
     onThemeChange(bigButtons_, [this](const Theme&) { refreshGrid(); });
     chipsRow->addWidget(bigButtons_);
@@ -347,7 +357,10 @@ QWidget* SellScreen::makeProductGrid(QWidget* catalogue) {
     grid_->setResizeMode(QListView::Adjust);
     grid_->setMovement(QListView::Static);
     grid_->setUniformItemSizes(true);
-    grid_->setLayoutMode(QListView::SinglePass);
+    // A catalogue of tens of thousands of tiles is laid out a batch at each turn of the event
+    // loop, the first tiles painted meanwhile, so the window answers while the rest follow.
+    grid_->setLayoutMode(QListView::Batched);
+    grid_->setBatchSize(10000);
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     grid_->verticalScrollBar()->setSingleStep(24);
@@ -410,7 +423,7 @@ QWidget* SellScreen::makeCartPanel(QWidget* parent) {
 void SellScreen::runCartButton(const QString& key) {
     if (key == QStringLiteral("removeCustomer")) {
         state_->customer.reset();
-        state_->update();
+        state_->updateCustomer();
         runAction([this] { cartController_->schedulePreview(); });
         return;
     }
@@ -444,20 +457,35 @@ void SellScreen::focusScanField() {
     search_->setFocus(Qt::OtherFocusReason);
 }
 
-void SellScreen::refresh() {
-    View wanted = View::Selling;
+SellScreen::View SellScreen::wantedView() const {
     if (state_->catalogStatus == SellScreenState::CatalogStatus::Loading)
-        wanted = View::Loading;
-    else if (state_->catalogStatus == SellScreenState::CatalogStatus::Failed)
-        wanted = View::Error;
-    else if (appState_.till().shiftLoaded() && appState_.till().currentShift().is_null())
-        wanted = View::OpenTill;
-    showView(wanted);
-    if (view_ == View::Selling) {
-        refreshTillCard();
-        refreshGrid();
-        refreshCart();
-    }
+        return View::Loading;
+    if (state_->catalogStatus == SellScreenState::CatalogStatus::Failed)
+        return View::Error;
+    if (appState_.till().shiftLoaded() && appState_.till().currentShift().is_null())
+        return View::OpenTill;
+    return View::Selling;
+}
+
+void SellScreen::refresh() {
+    showView(wantedView());
+    refreshSellingParts();
+}
+
+void SellScreen::refreshView() {
+    const bool wasSelling = view_ == View::Selling;
+    showView(wantedView());
+    // The parts were left alone while another view stood in front of them.
+    if (!wasSelling)
+        refreshSellingParts();
+}
+
+void SellScreen::refreshSellingParts() {
+    if (view_ != View::Selling)
+        return;
+    refreshTillCard();
+    refreshGrid();
+    refreshCart();
 }
 
 void SellScreen::showView(View view) {
@@ -557,11 +585,11 @@ bool SellScreen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SellScreen::refreshTillCard() {
-    const Json& shift = appState_.till().currentShift();
-    const QString key = shift.is_object() ? QString::fromStdString(encodeJson(shift)) : QString();
-    if (key == tillCardKey_ && (tillCard_ != nullptr) == shift.is_object())
+    const TillState& till = appState_.till();
+    if (view_ != View::Selling || till.shiftVersion() == tillCardVersion_)
         return;
-    tillCardKey_ = key;
+    tillCardVersion_ = till.shiftVersion();
+    const Json& shift = till.currentShift();
     if (tillCard_) {
         tillSlot_->removeWidget(tillCard_);
         tillCard_->deleteLater();
@@ -573,13 +601,22 @@ void SellScreen::refreshTillCard() {
     }
 }
 
+void SellScreen::refreshCartHeader() {
+    if (view_ != View::Selling)
+        return;
+    const SellScreenState& s = *state_;
+    cart_->setHeader(cartTitle(s), s.hasOpenTab(),
+                     s.customer ? QString::fromStdString(s.customer->name) : mw::tr("Customer"),
+                     s.customer.has_value());
+}
+
 void SellScreen::refreshCart() {
+    if (view_ != View::Selling)
+        return;
+    refreshCartHeader();
     const SellScreenState& s = *state_;
     const bool lines = !s.cart.empty();
     const bool openBill = s.hasOpenTab();
-    cart_->setHeader(cartTitle(s), openBill,
-                     s.customer ? QString::fromStdString(s.customer->name) : mw::tr("Customer"),
-                     s.customer.has_value());
     if (lines)
         cart_->setLinesWidget(cartController_->linesView());
     else

@@ -56,7 +56,8 @@ class SellScreen : public QWidget {
     PaymentController& payment() { return *payment_; }
     View view() const { return view_; }
 
-    // Shows the state as it is now (the state's changed() and the app state's run it).
+    // Shows the whole state as it is now (a change of the shop's settings runs it); each change
+    // of a part of it runs only the view that shows that part.
     void refresh();
     QLineEdit* searchField() const { return search_; }
     QListView* grid() const { return grid_; }
@@ -86,9 +87,15 @@ class SellScreen : public QWidget {
     void addTileToCart(const QModelIndex& index);
     void runCartButton(const QString& key);
     void showView(View view);
+    View wantedView() const;
+    // The view the state asks for; coming to the selling view brings its parts up to date.
+    void refreshView();
+    void refreshSellingParts();
     void refreshCatalog();
     void refreshGrid();
     void refreshCart();
+    // The cart's title and its customer.
+    void refreshCartHeader();
     void refreshTillCard();
     void layoutGrid();
     void attachCustomer();
@@ -117,7 +124,7 @@ class SellScreen : public QWidget {
 
     QVBoxLayout* tillSlot_ = nullptr;
     QWidget* tillCard_ = nullptr;
-    QString tillCardKey_;
+    int tillCardVersion_ = -1;  // the till's shift the card was made from
     QLineEdit* search_ = nullptr;
     CategoryChips* chips_ = nullptr;
     QToolButton* bigButtons_ = nullptr;

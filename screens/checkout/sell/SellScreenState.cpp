@@ -85,6 +85,12 @@ void SellScreenState::dispose() {
     }
 }
 
+void SellScreenState::update() {
+    updateCart();
+    updateCustomer();
+    updateGrid();
+}
+
 void SellScreenState::clearSale() {
     cart.clear();
     saleDiscount = 0;
@@ -94,7 +100,8 @@ void SellScreenState::clearSale() {
     if (tabSaveTimer)
         tabSaveTimer->stop();
     preview = nullptr;
-    update();
+    updateCart();
+    updateCustomer();
 }
 
 void SellScreenState::setCatalogPage(ListPage* page) {
@@ -126,7 +133,6 @@ void SellScreenState::setCatalogPage(ListPage* page) {
                                                              : CatalogStatus::Loaded;
         catalogError = catalogPage_->error();
         emit catalogChanged();
-        update();
     });
     reloadCatalog();
 }
@@ -178,7 +184,6 @@ void SellScreenState::refreshStock(const std::vector<std::int64_t>& variantIds) 
         return;
     }
     emit stockChanged();
-    update();
 }
 
 void SellScreenState::loadCatalogExtras() {

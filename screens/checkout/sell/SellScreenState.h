@@ -5,8 +5,9 @@
 //
 // The catalogue loads through the screen's list page (setCatalogPage), from the event loop so
 // the progress shows first, and again on Retry: its requests on the window's thread, reading
-// the products in on a worker. Every change that the screen shows ends in update(), which
-// emits changed().
+// the products in on a worker. Every change that the screen shows ends in the announcement of
+// what changed (updateCart(), updateCustomer(), updateGrid(), or update() for all three), and
+// each of the screen's views listens to its own.
 #include "app/records/CartLine.h"
 #include "app/records/CatalogProduct.h"
 #include "core/values/Json.h"
@@ -119,13 +120,22 @@ class SellScreenState : public QObject {
     // payments, the open bill (detached, not closed) and the price preview.
     void clearSale();
 
-    // A state update: tells the screen to show the state as it now is.
-    void update() { emit changed(); }
+    // The sale in the cart changed: its lines, discount, split payments, open bill, price
+    // check or kitchen rounds.
+    void updateCart() { emit cartChanged(); }
+    // The sale's customer changed.
+    void updateCustomer() { emit customerChanged(); }
+    // The grid's category or tile mode changed.
+    void updateGrid() { emit gridChanged(); }
+    // Any of the three: the screen shows the whole state as it now is.
+    void update();
     // Stops both timers without running them. Called by the destructor too.
     void dispose();
 
   signals:
-    void changed();
+    void cartChanged();
+    void customerChanged();
+    void gridChanged();
     // The catalogue (or its status) changed: the grid re-reads it.
     void catalogChanged();
     // Stock figures of the loaded catalogue changed in place (the products and their order

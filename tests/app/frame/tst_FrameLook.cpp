@@ -90,7 +90,6 @@ void FrameLook::tillStatusReadsOnTheDarkBar() {
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         env.state->till().setShiftLoaded(true);
         env.state->till().setCurrentShift(open ? mw::Json{{"id", 1}} : mw::Json());
-        env.state->till().notifyChanged();
         auto* pill = frame.findChild<QLabel*>("tillStatus");
         QVERIFY(pill);
         QTRY_VERIFY(pill->isVisible());

@@ -81,7 +81,6 @@ void FrameScreenshots::frame() {
     mw::NavigationFrame frame(*env.state);
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    env.state->till().notifyChanged();
     // The till screens, the size the program opens at last (tillScreenSizes ends with it).
     for (const QSize size : mwtest::tillScreenSizes()) {
         mwtest::placeOnScreen(&frame, size);

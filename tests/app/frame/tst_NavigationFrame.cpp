@@ -258,7 +258,6 @@ void NavigationFrameTest::tillStatusShowsOnceTheTillIsKnown() {
         frame.show();
         env.state->till().setShiftLoaded(c.loaded);
         env.state->till().setCurrentShift(c.open ? mw::Json{{"id", 1}} : mw::Json());
-        env.state->till().notifyChanged();
         auto* pill = frame.findChild<QLabel*>("tillStatus");
         QVERIFY(pill);
         QTRY_COMPARE(pill->isVisible(), !c.shown.isEmpty());
@@ -290,7 +289,6 @@ void NavigationFrameTest::screenKeepsItsStateAcrossAppStateChanges() {
     // What the checkout does once it fetched the till, a shop rename, a change of user data.
     env.state->till().setShiftLoaded(true);
     env.state->till().setCurrentShift(mw::Json{{"id", 7}});
-    env.state->till().notifyChanged();
     env.state->reloadShopProfile();
     env.state->user().notifyChanged();
     QCoreApplication::processEvents();

@@ -92,6 +92,42 @@ QStringList cartNames(SellScreen& screen) {
     return names;
 }
 
+// Counts the paints of the widgets it watches and of their children.
+class PaintCount : public QObject {
+  public:
+    explicit PaintCount(std::vector<QWidget*> roots) : roots_(std::move(roots)) {
+        qApp->installEventFilter(this);
+    }
+    ~PaintCount() override { qApp->removeEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget)
+            for (QWidget* root : roots_)
+                if (widget == root || root->isAncestorOf(widget))
+                    ++paints;
+        return false;
+    }
+
+  private:
+    std::vector<QWidget*> roots_;
+};
+
+// Waits until the screen has painted nothing for 100 ms: whatever showing it (or the last test's
+// change of look) set off is done.
+bool paintsSettled(QWidget* screen) {
+    PaintCount all({screen});
+    for (int round = 0; round < 50; ++round) {
+        const int before = all.paints;
+        QTest::qWait(100);
+        if (all.paints == before)
+            return true;
+    }
+    return false;
+}
+
 // The owner's window with a till open: the frame, its till once loaded, and another section
 // to go to.
 struct FrameTill {
@@ -157,6 +193,7 @@ class SellScreenTest : public QObject {
     void aTileShowsItsPriceWholeOnOneLine();
     void stockBadgesReadOnADarkTile();
     void aDishMadeFromARecipeShowsNoStockBadgeOfItsOwn();
+    void eachChangeRedrawsOnlyTheViewThatShowsIt();
 };
 
 void SellScreenTest::failedLoadShowsErrorThenRetryLoads() {
@@ -1143,6 +1180,49 @@ void SellScreenTest::aDishMadeFromARecipeShowsNoStockBadgeOfItsOwn() {
     QCOMPARE(badges.at("Orange Juice"), QString());
     QCOMPARE(badges.at("Butter 250g"), QStringLiteral("Low · 2 left"));
     QCOMPARE(badges.at("Cheddar 200g"), QString());
+}
+
+void SellScreenTest::eachChangeRedrawsOnlyTheViewThatShowsIt() {
+    mwtest::ScreenTestEnv env;
+    env.signInAs("cashier");
+    env.openTill();
+    SellScreen screen;
+    screen.resize(1200, 800);
+    screen.show();
+    QVERIFY(waitView(screen, SellScreen::View::Selling));
+    mw::CartPanel* panel = screen.cartPanel();
+    // The grid's side: its tiles, the category chips and the tile-mode button (not the search
+    // field, whose cursor blinks).
+    PaintCount gridSide({screen.grid(), screen.findChild<QWidget*>("categoryChips"),
+                         screen.findChild<QWidget*>("bigButtonsToggle")});
+    PaintCount cartSide({panel});
+    int gridResets = 0;
+    connect(screen.gridModel(), &QAbstractItemModel::modelReset, this, [&] { ++gridResets; });
+    connect(screen.gridModel(), &QAbstractItemModel::layoutChanged, this, [&] { ++gridResets; });
+    connect(screen.gridModel(), &QAbstractItemModel::dataChanged, this, [&] { ++gridResets; });
+    QVERIFY(paintsSettled(&screen));
+
+    // A line into the cart, and its price check: the cart shows them, the grid stays as it was.
+    gridSide.paints = 0;
+    cartSide.paints = 0;
+    screen.cart().addToCart(screen.state().catalog.front());
+    QTRY_VERIFY(screen.findChild<mw::CartLineTile*>("cartLine_0"));
+    QTRY_VERIFY(panel->button("pay")->text() != "Pay");
+    QTRY_VERIFY(cartSide.paints > 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(gridSide.paints, 0);
+    QCOMPARE(gridResets, 0);
+
+    // The stock after a sale and another category: the grid shows them, the cart stays as it was.
+    cartSide.paints = 0;
+    screen.state().refreshStock({screen.state().catalog.front().variants.front().id});
+    QTRY_VERIFY(gridSide.paints > 0);
+    QTest::mouseClick(screen.findChild<mw::CategoryChips*>("categoryChips")->chip("Drinks"), Qt::LeftButton);
+    QTRY_COMPARE(gridNames(screen), QStringList({"Cappuccino", "Orange Juice"}));
+    QTRY_VERIFY(gridSide.paints > 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(cartSide.paints, 0);
+    QCOMPARE(cartNames(screen).size(), 1);
 }
 
 MIRROWEN_QTEST_MAIN(SellScreenTest)
