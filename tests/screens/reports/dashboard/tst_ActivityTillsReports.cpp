@@ -199,6 +199,21 @@ class ActivityTillsReportsTest : public QObject {
         QCOMPARE(ActivityReportState::metaText(Json::parse(meta.toStdString())), text);
     }
 
+    // A stock change in a shop that writes "," for its decimals reads with the shop's mark, never
+    // the point of the number's stored form ("+50.0").
+    void metaTextInACommaShop() {
+        const mw::MoneyFormat saved = mw::MoneyFormat::current();
+        mw::MoneyFormat comma;
+        comma.decimalSeparator = QStringLiteral(",");
+        comma.groupSeparator = QStringLiteral(".");
+        mw::MoneyFormat::setCurrent(comma);
+        const QStringList texts{ActivityReportState::metaText(Json::parse(R"({"delta":50.0})")),
+                                ActivityReportState::metaText(Json::parse(R"({"delta":-2.5})")),
+                                ActivityReportState::metaText(Json::parse(R"({"delta":1250.75})"))};
+        mw::MoneyFormat::setCurrent(saved);
+        QCOMPARE(texts, (QStringList{"+50", "-2,5", "+1.250,75"}));
+    }
+
     void activityRowWording() {
         const LogCard system = ActivityReportState::buildRow(
             Json::parse(R"({"action":"expense.create","user":null,"approver":null,"meta":{"amount":12.5},
