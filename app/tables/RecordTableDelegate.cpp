@@ -125,8 +125,8 @@ void RecordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
             const QString breakable = QString(rest).replace(innerHyphen, QStringLiteral("-\u200B"));
             const QStringList more =
                 rest.isEmpty() ? QStringList()
-                               : ElidedLabel::wrappedLines(small, fitLines > 2 ? breakable : rest, area.width(),
-                                                           fitLines - 1, ownDirection(rest));
+                               : ElidedLabel::wrappedLines(small, fitLines > 2 ? breakable : rest,
+                                                           area.width(), fitLines - 1, ownDirection(rest));
             const int height = fm.lineSpacing() + int(more.size()) * smallMetrics.lineSpacing();
             const Qt::Alignment lead = QStyle::visualAlignment(option.direction, alignment);
             QRect line(area.left(), area.top() + (area.height() - height) / 2, area.width(),

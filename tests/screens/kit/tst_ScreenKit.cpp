@@ -386,7 +386,8 @@ void ScreenKitTest::theCheckMeasuresALineInTheFaceThatDrawsIt() {
     QLabel* latin = label(QStringLiteral("Version 8.0"), "latin");
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const int hindiLine = hindi->fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), 0, hindi->text()).height();
+    const int hindiLine =
+        hindi->fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), 0, hindi->text()).height();
     hindi->setFixedHeight(hindiLine);
     latin->setFixedHeight(latin->fontMetrics().height());
     mwtest::settleLayouts();

@@ -265,7 +265,8 @@ QStringList whyWidgetTextsClipped(const QWidget* root) {
                 // its letters reach, so an Urdu word keeps the Latin measure.
                 const int laidOut =
                     fm.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), 0, text).height();
-                report(w, text, QSize(fm.horizontalAdvance(text), std::min(fm.height(), laidOut)), room.size());
+                report(w, text, QSize(fm.horizontalAdvance(text), std::min(fm.height(), laidOut)),
+                       room.size());
             }
         } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
             const QString text = button->text();

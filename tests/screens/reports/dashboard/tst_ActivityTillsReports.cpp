@@ -184,8 +184,8 @@ class ActivityTillsReportsTest : public QObject {
         QTest::newRow("every piece in order")
             << R"({"reason":"r","variance":-1.5,"delta":1.25,"amount":5,"discount":1,"refund":4.0,"total":9,"invoice":"I"})"
             << "I · total " + mw::formatMoney(9) + " · refund " + mw::formatMoney(4) + " · discount " +
-                   mw::formatMoney(1) + " · " + mw::formatMoney(5) + " · +" + mw::formatDecimal(1.25) + " · variance " +
-                   mw::formatMoney(-1.5) + " · \"r\"";
+                   mw::formatMoney(1) + " · " + mw::formatMoney(5) + " · +" + mw::formatDecimal(1.25) +
+                   " · variance " + mw::formatMoney(-1.5) + " · \"r\"";
         QTest::newRow("nulls are left out") << R"({"invoice":null,"total":null,"reason":null})"
                                             << "";
         QTest::newRow("null meta") << "null"
