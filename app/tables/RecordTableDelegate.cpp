@@ -8,6 +8,7 @@
 #include "i18n/TextRuns.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTextOption>
 
@@ -31,6 +32,15 @@ int RecordTableDelegate::cellWidth(const RecordTableCell& cell, const QFont& fon
         f.setBold(true);
     // One pixel over the advance: a text drawn into exactly its advance may lose its last pixel.
     return QFontMetrics(f).horizontalAdvance(cell.text) + 2 * cellPadding + 1;
+}
+
+QFont RecordTableDelegate::followingLineFont(const QFont& font) {
+    QFont small = font;
+    if (small.pointSizeF() > 0)
+        small.setPointSizeF(small.pointSizeF() * 0.9);
+    else
+        small.setPixelSize(std::max(9, small.pixelSize() * 9 / 10));
+    return small;
 }
 
 void RecordTableDelegate::drawFigure(QPainter& painter, const QRect& area, Qt::Alignment alignment,
@@ -95,11 +105,7 @@ void RecordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
             // The first line in the cell's font, what follows under it smaller and muted (an
             // entry over its reference), the lines together in the middle of the row, each in
             // its own direction.
-            QFont small = font;
-            if (small.pointSizeF() > 0)
-                small.setPointSizeF(small.pointSizeF() * 0.9);
-            else
-                small.setPixelSize(std::max(9, small.pixelSize() * 9 / 10));
+            const QFont small = followingLineFont(font);
             const QFontMetrics smallMetrics(small);
             // An entry's parts ("Goods received · PO-20261004-5 · note") break where they join.
             const QString dot = QStringLiteral(" \u00B7 ");
@@ -113,10 +119,14 @@ void RecordTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                 first = ElidedLabel::wrappedLines(font, text, area.width(), 2, ownDirection(text)).front();
                 rest = text.mid(text.indexOf(first) + first.size()).trimmed();
             }
+            // A reference too long for the line ("PO-20261218-00013") breaks after a hyphen
+            // inside it where a line is left for the rest, rather than end in "…".
+            static const QRegularExpression innerHyphen(QStringLiteral("(?<=\\w)-(?=\\w)"));
+            const QString breakable = QString(rest).replace(innerHyphen, QStringLiteral("-\u200B"));
             const QStringList more =
-                rest.isEmpty()
-                    ? QStringList()
-                    : ElidedLabel::wrappedLines(small, rest, area.width(), fitLines - 1, ownDirection(rest));
+                rest.isEmpty() ? QStringList()
+                               : ElidedLabel::wrappedLines(small, fitLines > 2 ? breakable : rest,
+                                                           area.width(), fitLines - 1, ownDirection(rest));
             const int height = fm.lineSpacing() + int(more.size()) * smallMetrics.lineSpacing();
             const Qt::Alignment lead = QStyle::visualAlignment(option.direction, alignment);
             QRect line(area.left(), area.top() + (area.height() - height) / 2, area.width(),

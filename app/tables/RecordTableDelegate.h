@@ -27,6 +27,9 @@ class RecordTableDelegate : public QStyledItemDelegate {
 
     // The width a cell needs to show whole, its padding included, in the table's font.
     static int cellWidth(const RecordTableCell& cell, const QFont& font);
+    // The smaller font of the lines a cell of several lines puts under its first (an entry's
+    // reference under its name).
+    static QFont followingLineFont(const QFont& font);
 
   signals:
     // A figure column's cell was painted narrower than its text: a row made after the table

@@ -3,6 +3,7 @@
 #include "app/records/LocalDayText.h"
 #include "app/state/AppState.h"
 #include "app/tables/RecordTable.h"
+#include "app/tables/RecordTableDelegate.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/theme/ThemeHooks.h"
 #include "app/theme/Tone.h"
@@ -19,6 +20,7 @@
 #include "screens/backoffice/suppliers/SupplierIcons.h"
 #include "screens/backoffice/suppliers/SupplierValues.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -278,6 +280,47 @@ QWidget* SupplierAccountPane::buttons(const Json& account) {
     return box;
 }
 
+namespace {
+
+constexpr int kLedgerRowHeight = 48;
+constexpr int kLedgerEntryColumn = 1;
+
+// While the ledger's entry column is narrower than its longest reference (beside amounts of
+// lakhs on a small screen), its rows are a line taller, so the reference breaks after a hyphen
+// instead of ending in "…"; wider, they are back to one line of room for the entry's two.
+class LedgerRowFit : public QObject {
+  public:
+    LedgerRowFit(RecordTable* table, const QStringList& references) : QObject(table), table_(table) {
+        const QFont small = RecordTableDelegate::followingLineFont(table->view()->font());
+        for (const QString& reference : references)
+            widest_ = std::max(widest_, RecordTableDelegate::cellWidth(RecordTableCell(reference), small));
+        table->view()->viewport()->installEventFilter(this);
+        fit();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    void fit() {
+        const std::vector<int> widths = table_->columnWidths(table_->view()->viewport()->width());
+        const bool cut = kLedgerEntryColumn < static_cast<int>(widths.size()) &&
+                         widths[kLedgerEntryColumn] > 0 && widths[kLedgerEntryColumn] < widest_;
+        // Room for three lines of the cell's font, as the table counts the lines a row holds.
+        const int threeLines = 3 * QFontMetrics(table_->view()->font()).lineSpacing() + 4;
+        table_->setRowHeight(cut ? std::max(kLedgerRowHeight, threeLines) : kLedgerRowHeight);
+    }
+
+    RecordTable* table_;
+    int widest_ = 0;
+};
+
+}  // namespace
+
 QWidget* SupplierAccountPane::ledgerTab(const Json& account) {
     const Json ledger = account.value("ledger", Json::array());
     if (!ledger.is_array() || ledger.empty())
@@ -292,15 +335,17 @@ QWidget* SupplierAccountPane::ledgerTab(const Json& account) {
     // figures no room in a narrow pane.
     columns.emplace_back(mw::tr("Entry"), 7);
     // In a narrow pane the entry and its reference go on to a second line rather than lose the
-    // order or cheque number.
-    columns.back().lines = 2;
+    // order or cheque number, and a reference still too long for it on to a third.
+    columns.back().lines = 3;
     columns.emplace_back(mw::tr("Amount"), 3, kAccountNumeric);
     columns.emplace_back(mw::tr("Balance"), 3, kAccountNumeric);
     std::vector<RecordTableModel::Row> rows;
     rows.reserve(ledger.size());
+    QStringList references;
     for (const Json& entry : ledger) {
         RecordTableModel::Row row;
         row.emplace_back(localDayText(supplierText(entry, "date")));
+        references << supplierText(entry, "reference");
         const QString kind = supplierText(entry, "kind");
         // The opening line's stored note only repeats its entry name, in English.
         QString note = supplierText(entry, "note");
@@ -315,8 +360,9 @@ QWidget* SupplierAccountPane::ledgerTab(const Json& account) {
         row.emplace_back(formatMoney(replyNumberAt(entry, "balance")));
         rows.push_back(std::move(row));
     }
-    auto* table = new RecordTable(std::move(columns), std::move(rows), {}, 48, content_);
+    auto* table = new RecordTable(std::move(columns), std::move(rows), {}, kLedgerRowHeight, content_);
     table->setObjectName(QStringLiteral("supplierLedger"));
+    new LedgerRowFit(table, references);
     // The figures take their width and the entry and reference share the rest, over two lines
     // and then cut short with the whole text in their tooltip, so nothing that counts needs a
     // sideways scroll.

@@ -73,6 +73,14 @@ QString auditMoney(const Json& value) {
     return formatMoney(toDouble(value));
 }
 
+// A change of stock as the shop writes numbers, its sign always shown: "+50", "-2,5".
+QString auditDelta(const Json& value) {
+    if (!value.is_number())
+        return auditText(value);
+    const double delta = toDouble(value);
+    return (delta > 0 ? QStringLiteral("+") : QString()) + formatDecimal(delta);
+}
+
 QString auditName(const Json& person) {
     const Json name = person.is_object() ? person.value("name", Json()) : Json();
     return name.is_null() ? QString() : auditText(name);
@@ -113,7 +121,7 @@ QString ActivityReportState::metaText(const Json& meta) {
     if (has("amount"))
         pieces << auditMoney(meta["amount"]);
     if (has("delta"))
-        pieces << (toDouble(meta["delta"]) > 0 ? QStringLiteral("+") : QString()) + auditText(meta["delta"]);
+        pieces << auditDelta(meta["delta"]);
     if (has("variance"))
         pieces << mw::tr("variance {amount}", {{"amount", auditMoney(meta["variance"]).toStdString()}});
     if (has("reason"))

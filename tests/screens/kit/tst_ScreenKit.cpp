@@ -8,6 +8,7 @@
 
 #include "app/tables/RecordTable.h"
 #include "app/tables/RecordTableModel.h"
+#include "app/theme/ActiveTheme.h"
 #include "app/theme/Theme.h"
 #include "app/widgets/feedback/SnackBar.h"
 #include "app/widgets/forms/DatePicker.h"
@@ -69,6 +70,7 @@ class ScreenKitTest : public QObject {
     void pointDecimalFigures_data();
     void pointDecimalFigures();
     void theCheckSeesPointDecimalsInACommaShop();
+    void theCheckMeasuresALineInTheFaceThatDrawsIt();
     void writesOnePicturePerLook_data() { mwtest::addLookRows(); }
     void writesOnePicturePerLook();
     void cleanupTestCase() { mwtest::applyLook({}); }
@@ -363,6 +365,41 @@ void ScreenKitTest::pointDecimalFigures() {
     QFETCH(QString, text);
     QFETCH(QStringList, found);
     QCOMPARE(mwtest::pointDecimalFigures(text), found);
+}
+
+void ScreenKitTest::theCheckMeasuresALineInTheFaceThatDrawsIt() {
+    // A Hindi word comes from the Devanagari face, whose line is lower than the Latin face's
+    // that leads the font: a label as tall as the line Qt lays the word out in shows it whole,
+    // one a pixel lower cuts it, and an English label keeps the Latin face's line.
+    mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, "hi");
+    QWidget window;
+    window.resize(400, 200);
+    auto* column = new QVBoxLayout(&window);
+    const auto label = [&](const QString& text, const char* name) {
+        auto* l = new QLabel(text, &window);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setFont(mw::ActiveTheme::get().textFont(mw::TextRole::BodySmall));
+        column->addWidget(l);
+        return l;
+    };
+    QLabel* hindi = label(QString::fromUtf8("कुल"), "hindi");
+    QLabel* latin = label(QStringLiteral("Version 8.0"), "latin");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int hindiLine =
+        hindi->fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), 0, hindi->text()).height();
+    hindi->setFixedHeight(hindiLine);
+    latin->setFixedHeight(latin->fontMetrics().height());
+    mwtest::settleLayouts();
+    QVERIFY2(mwtest::unreadableTexts(&window, false).isEmpty(),
+             qPrintable(mwtest::unreadableTexts(&window, false).join(QLatin1Char('\n'))));
+    hindi->setFixedHeight(hindiLine - 1);
+    latin->setFixedHeight(latin->fontMetrics().height() - 1);
+    mwtest::settleLayouts();
+    const QString found = mwtest::unreadableTexts(&window, false).join(QLatin1Char('\n'));
+    QVERIFY2(found.contains(QStringLiteral("hindi \"")) && found.contains(QStringLiteral("latin \"")),
+             qPrintable(found));
+    mwtest::applyLook({});
 }
 
 void ScreenKitTest::theCheckSeesPointDecimalsInACommaShop() {

@@ -21,20 +21,7 @@ const std::vector<KnownFinding>& knownFindings() {
     // What the checks find that still waits for its screen's mend. An entry here lets a run pass
     // while its mend is under way; MIRROWEN_GATHER_FINDINGS=<file> writes the entries of a run's
     // findings to the file.
-    //
-    // Over the hard shop at 1024x600, where the navigation rail folds to its icons, the supplier
-    // ledger's entries cut their order numbers.
     static const std::vector<KnownFinding> known{
-        // The hard shop's supplier ledger at 1024x600: beside amounts of lakhs the entry's column
-        // is narrower than its order number, which ends in "…" on the entry's second line.
-        {"suppliers/account-1024x600", "1024x600", "hard-light-en", "recordTableView \"PO-20261218-3…\""},
-        {"suppliers", "1024x600", "hard-light-en", "recordTableView \"PO-20261218-3…\""},
-        {"suppliers/account-1024x600", "1024x600", "hard-dark-ur", "recordTableView \"PO-20261218-3…\""},
-        {"suppliers", "1024x600", "hard-dark-ur", "recordTableView \"PO-20261218-3…\""},
-        {"suppliers/account-1024x600", "1024x600", "hardcomma-dark-en", "recordTableView \"PO-20261218-241…\""},
-        {"suppliers", "1024x600", "hardcomma-dark-en", "recordTableView \"PO-20261218-241…\""},
-        {"suppliers/account-1024x600", "1024x600", "hardcomma-light-ur", "recordTableView \"PO-20261218-241…\""},
-        {"suppliers", "1024x600", "hardcomma-light-ur", "recordTableView \"PO-20261218-241…\""},
         // The approval prompt's reason in Urdu: the check reads its "10%" among the right-to-left
         // words as turned round, while the picture shows "10%"; the drawing or the check waits for
         // a look.

@@ -259,7 +259,14 @@ QStringList whyWidgetTextsClipped(const QWidget* root) {
                 report(w, text, QSize(0, fm.boundingRect(room, Qt::TextWordWrap, text).height()),
                        room.size());
             } else {
-                report(w, text, QSize(fm.horizontalAdvance(text), fm.height()), room.size());
+                // A line as tall as the Latin face's that leads the font, or as the line Qt lays
+                // the text out in where that is lower: a Devanagari word comes from its own face,
+                // whose line is a pixel lower at small sizes. The Naskh face's line is taller than
+                // its letters reach, so an Urdu word keeps the Latin measure.
+                const int laidOut =
+                    fm.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), 0, text).height();
+                report(w, text, QSize(fm.horizontalAdvance(text), std::min(fm.height(), laidOut)),
+                       room.size());
             }
         } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
             const QString text = button->text();

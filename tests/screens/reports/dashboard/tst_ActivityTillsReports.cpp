@@ -80,7 +80,7 @@ class ActivityTillsReportsTest : public QObject {
             "Till closed" + dot() + o + " | variance " + mw::formatMoney(-4.9) + " | Dec 14, 18:00",
             "Cash paid in" + dot() + o + " | " + mw::formatMoney(5) + dot() +
                 "\"Float top-up\" | Dec 14, 11:00",
-            "Stock adjusted" + dot() + o + " | -3.0" + dot() + "\"Broken seal\" | Dec 14, 10:00",
+            "Stock adjusted" + dot() + o + " | -3" + dot() + "\"Broken seal\" | Dec 14, 10:00",
             "Sale" + dot() + o + " | INV-",
             "Till opened" + dot() + o + " |  | Dec 14, 09:00",
         };
@@ -184,8 +184,8 @@ class ActivityTillsReportsTest : public QObject {
         QTest::newRow("every piece in order")
             << R"({"reason":"r","variance":-1.5,"delta":1.25,"amount":5,"discount":1,"refund":4.0,"total":9,"invoice":"I"})"
             << "I · total " + mw::formatMoney(9) + " · refund " + mw::formatMoney(4) + " · discount " +
-                   mw::formatMoney(1) + " · " + mw::formatMoney(5) + " · +1.25 · variance " +
-                   mw::formatMoney(-1.5) + " · \"r\"";
+                   mw::formatMoney(1) + " · " + mw::formatMoney(5) + " · +" + mw::formatDecimal(1.25) +
+                   " · variance " + mw::formatMoney(-1.5) + " · \"r\"";
         QTest::newRow("nulls are left out") << R"({"invoice":null,"total":null,"reason":null})"
                                             << "";
         QTest::newRow("null meta") << "null"
@@ -197,6 +197,21 @@ class ActivityTillsReportsTest : public QObject {
         QFETCH(QString, meta);
         QFETCH(QString, text);
         QCOMPARE(ActivityReportState::metaText(Json::parse(meta.toStdString())), text);
+    }
+
+    // A stock change in a shop that writes "," for its decimals reads with the shop's mark, never
+    // the point of the number's stored form ("+50.0").
+    void metaTextInACommaShop() {
+        const mw::MoneyFormat saved = mw::MoneyFormat::current();
+        mw::MoneyFormat comma;
+        comma.decimalSeparator = QStringLiteral(",");
+        comma.groupSeparator = QStringLiteral(".");
+        mw::MoneyFormat::setCurrent(comma);
+        const QStringList texts{ActivityReportState::metaText(Json::parse(R"({"delta":50.0})")),
+                                ActivityReportState::metaText(Json::parse(R"({"delta":-2.5})")),
+                                ActivityReportState::metaText(Json::parse(R"({"delta":1250.75})"))};
+        mw::MoneyFormat::setCurrent(saved);
+        QCOMPARE(texts, (QStringList{"+50", "-2,5", "+1.250,75"}));
     }
 
     void activityRowWording() {
