@@ -196,14 +196,15 @@ namespace {
 // Focus that comes into a scrolling body from outside it (Tab from a dialog's last button round
 // to its first field, a refused field focused by its form) brings its control into view, as Tab
 // between the body's own controls does. A press is left alone: what it pressed must stay under
-// the pointer.
+// the pointer. So is a window coming back to the front: its focus was put there earlier, and the
+// window may since have scrolled to what it shows (a refusal's message).
 void keepFocusInView() {
     static bool connected = false;
     if (connected || !qApp)
         return;
     connected = true;
-    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
-        if (!now || QGuiApplication::mouseButtons() != Qt::NoButton)
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
+        if (!now || !old || old->window() != now->window() || QGuiApplication::mouseButtons() != Qt::NoButton)
             return;
         for (QWidget* w = now->parentWidget(); w; w = w->parentWidget())
             if (auto* scroll = qobject_cast<QScrollArea*>(w);
