@@ -571,6 +571,8 @@ void SellCartTest::totalsMatchTheBackendToTheCent() {
         {"roundingValue", shown.rounding},
         {"totalValue", shown.due},
     };
+    // Where the rows stand once the layouts have taken in the rows the answer showed.
+    mwtest::settleLayouts();
     QRect before;
     for (const auto& [name, value] : rows) {
         auto* label = mwtest::child<QLabel>(till.screen.get(), name);
