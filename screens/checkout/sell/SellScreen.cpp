@@ -360,7 +360,7 @@ QWidget* SellScreen::makeProductGrid(QWidget* catalogue) {
     // A catalogue of tens of thousands of tiles is laid out a batch at each turn of the event
     // loop, the first tiles painted meanwhile, so the window answers while the rest follow.
     grid_->setLayoutMode(QListView::Batched);
-    grid_->setBatchSize(10000);
+    grid_->setBatchSize(25000);
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     grid_->verticalScrollBar()->setSingleStep(24);
