@@ -37,6 +37,7 @@
 
 using mw::Json;
 using mwbench::Spread;
+using mwbench::StallWatch;
 using mwbench::verdict;
 
 namespace {
@@ -50,37 +51,6 @@ constexpr double kPressAimMs = 100;
 double msSince(const QElapsedTimer& clock) {
     return clock.nsecsElapsed() / 1e6;
 }
-
-// The longest time between two turns of the event loop while it runs: a timer due every
-// millisecond, as a moving pointer would be.
-class StallWatch {
-  public:
-    StallWatch() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const double now = msSince(clock_);
-            longest = std::max(longest, now - last_);
-            last_ = now;
-        });
-    }
-    void start() {
-        longest = 0;
-        clock_.start();
-        last_ = 0;
-        timer_.start();
-    }
-    void stop() {
-        timer_.stop();
-        longest = std::max(longest, msSince(clock_) - last_);
-    }
-    double longest = 0;
-
-  private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    double last_ = 0;
-};
 
 struct Felt {
     double ms = -1;

@@ -51,6 +51,7 @@
 
 using mw::Json;
 using mwbench::Spread;
+using mwbench::StallWatch;
 using mwbench::verdict;
 
 namespace {
@@ -90,34 +91,6 @@ class PaintWatch : public QObject {
   private:
     const QElapsedTimer& clock_;
     std::function<bool(QObject*)> under_;
-};
-
-// The longest time between two turns of the event loop while it runs: a timer due every
-// millisecond, as a moving pointer would be.
-class StallWatch {
-  public:
-    StallWatch() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const double now = clock_.nsecsElapsed() / 1e6;
-            longest = std::max(longest, now - last_);
-            last_ = now;
-        });
-    }
-    void start() {
-        longest = 0;
-        clock_.start();
-        last_ = 0;
-        timer_.start();
-    }
-    void stop() { timer_.stop(); }
-    double longest = 0;
-
-  private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    double last_ = 0;
 };
 
 // Runs the event loop as the program's does, asleep until something happens (a heartbeat
