@@ -210,7 +210,8 @@ class TestReceiptFlow : public QObject {
         QFETCH(bool, autoprint);
         usePrinter(type, autoprint);
         mw::printReceiptAfterSale(screen_.get(), 7);
-        QTest::qWait(30);
+        // The settings are read at the next turn, and the choice not to print made with them.
+        QTRY_COMPARE(api_->gets, std::vector<std::string>{"/app-settings"});
         QVERIFY(mw::JobRunner::waitForIdle(5000));
         QCOMPARE(target_->sends.load(), 0);
         QCOMPARE(api_->gets, std::vector<std::string>{"/app-settings"});

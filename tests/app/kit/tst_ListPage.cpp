@@ -187,6 +187,7 @@ void ListPageTest::rowsBuiltOnAWorker() {
     std::function<Json()> fetch;
     std::atomic<bool> builtOnWindowThread = false;
     std::atomic<bool> release = false;
+    std::atomic<bool> building = false;  // the older reply's rows are being built
     QThread* window = QThread::currentThread();
     std::vector<std::vector<int>> taken;
     page.setSource<std::vector<int>>([&] { return fetch(); },
@@ -198,6 +199,7 @@ void ListPageTest::rowsBuiltOnAWorker() {
                                          // The older reply's rows are still being built when the newer
                                          // request goes out.
                                          if (reply == Json::array({1})) {
+                                             building = true;
                                              for (int i = 0; i < 200 && !release; ++i)
                                                  QThread::msleep(10);
                                          }
@@ -233,7 +235,7 @@ void ListPageTest::rowsBuiltOnAWorker() {
     fetch = [] { return Json::array({1}); };
     page.reload();
     QTRY_VERIFY(page.status() == ListPage::Status::Loading && page.body()->findChild<mw::BusySpinner*>());
-    QTest::qWait(20);  // the first build is under way
+    QTRY_VERIFY(building);
     fetch = [] { return Json::array({2, 3}); };
     page.reload();
     QVERIFY(settled());

@@ -282,7 +282,9 @@ void SessionGateTest::urduLaysOutRightToLeftAcrossTheRebuild() {
     QTest::mouseClick(app.find<QPushButton>("createShopButton"), Qt::LeftButton);
     QVERIFY(app.waitView(View::Home));
     QCOMPARE(app.state().api().get("/shop-profile")["data"]["language"], mw::Json("ur"));
-    QTest::qWait(50);  // the profile load after sign-in finds the language unchanged
+    // The profile load after sign-in finds the language unchanged, and switches nothing after.
+    QTRY_COMPARE(app.state().shop().shopProfile().value("language", mw::Json()), mw::Json("ur"));
+    QTest::qWait(50);
     QCOMPARE(app.gate()->view(), View::Home);
     QCOMPARE(QApplication::layoutDirection(), Qt::RightToLeft);
     QVERIFY(app.gate()->screen()->isRightToLeft());

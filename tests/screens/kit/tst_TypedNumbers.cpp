@@ -343,16 +343,16 @@ void TypedNumbers::aPartPutAwayHoldsNothingOff() {
     host.show();
     std::vector<bool> saves;
     auto run = mwtest::whenModal([&](QWidget* d) {
-        QTest::qWait(20);
         auto* save = mwtest::child<QPushButton>(d, "promotion_ok");
         auto* kind = mwtest::child<QComboBox>(d, "promotionKind");
         pagetest::typeInto(d, "promotionValueEdit", "12..5");
         saves.push_back(save->isEnabled());
+        // A field shown or hidden counts again from the next turn of the event loop.
         kind->setCurrentIndex(kind->findData(QStringLiteral("buy_x_get_y")));
-        QTest::qWait(10);
+        (void)QTest::qWaitFor([save] { return save->isEnabled(); }, 5000);
         saves.push_back(save->isEnabled());
         kind->setCurrentIndex(kind->findData(QStringLiteral("percent")));
-        QTest::qWait(10);
+        (void)QTest::qWaitFor([save] { return !save->isEnabled(); }, 5000);
         saves.push_back(save->isEnabled());
         static_cast<QDialog*>(d)->reject();
     });

@@ -133,6 +133,7 @@ void NewPurchaseOrderTest::nothingToOrderFrom() {
     env.calls().failing = {"GET /products"};
     auto still = mwtest::rejectNextModal(500);
     mwtest::click(&screen, "emptyStateAction");
+    QTRY_COMPARE(env.calls().count("GET", "/products"), 2);
     QTest::qWait(550);
     QVERIFY(!still.ran());
     QCOMPARE(env.calls().count("GET", "/products"), 2);

@@ -10,6 +10,7 @@
 
 #include "app/frame/NavigationFrame.h"
 #include "app/jobs/JobRunner.h"
+#include "app/kit/RowActionGuard.h"
 #include "app/tables/RecordTable.h"
 #include "app/widgets/feedback/EmptyStateView.h"
 #include "app/widgets/feedback/ErrorRetryView.h"
@@ -376,7 +377,19 @@ void SuppliersScreenTest::searchAndFailedLoads() {
 
     // A tap whose account does not load leaves everything as it was, without a word.
     env.calls().failing = {"GET /supplier-accounts/"};
+    const auto accountReads = [&env] {
+        int n = 0;
+        for (const auto& [key, count] : env.calls().counts)
+            n += key.rfind("GET /supplier-accounts/", 0) == 0 ? count : 0;
+        return n;
+    };
+    const int reads = accountReads();
+    // Once the rows are painted: before that the list takes no press at all.
+    const mw::RowActionGuard* guard = mw::RowActionGuard::of(screen.list());
+    QVERIFY(guard);
+    QTRY_VERIFY(!guard->held());
     tapSupplierRow(screen, "Beta Supply");
+    QTRY_VERIFY(accountReads() > reads);  // the account was asked for, and failed
     QTest::qWait(50);
     QCOMPARE(shownLabel(screen.accountPane(), "supplierName"), QString("Alpha Traders"));
     QCOMPARE(mwtest::snackText(&screen), QString());
