@@ -12,6 +12,7 @@
 #include "output/printer/PrintError.h"
 #include "output/support/LoopbackListener.h"
 #include "output/support/PrivateCupsServer.h"
+#include "screens/support/ScreenActions.h"
 #include "support/EnvGuard.h"
 #include "support/QtTestRegistry.h"
 
@@ -399,8 +400,11 @@ class TestPdfShareDialog : public QObject {
             mw::PdfShareDialog dialog(mw::tr("Labels"), maker());
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-            button(dialog, "sharePrint")->click();
-            QTest::qWait(40);
+            QPushButton* print = button(dialog, "sharePrint");
+            print->click();
+            // The picture is of the job sent: its outcome under the buttons, Print given back.
+            QTRY_VERIFY(!status(dialog).isEmpty() && print->isEnabled());
+            mwtest::settleLayouts();
             QVERIFY(dialog.grab().save(base + "/share/share-" + tag + ".png"));
         }
         useTheme(mw::ThemeBrightness::Light, "en");

@@ -21,7 +21,10 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVariantAnimation>
 #include <QtTest>
+
+#include <stdexcept>
 
 using mw::Json;
 
@@ -144,9 +147,16 @@ void CompleteSaleShots::payment() {
         QVERIFY2(ranCleanly(shot), qPrintable(shot.failure()));
     }
     {
-        // The badge grows for 350 ms when the dialog opens.
+        // The badge grows when the dialog opens: the picture is of it grown.
         auto shot = shootModal(
-            "sale-complete", look, [](QWidget*) { QTest::qWait(450); },
+            "sale-complete", look,
+            [](QWidget* d) {
+                auto* grow = d->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+                if (!grow)
+                    throw std::runtime_error("the badge does not grow");
+                if (!QTest::qWaitFor([grow] { return grow->state() == QAbstractAnimation::Stopped; }, 5000))
+                    throw std::runtime_error("the badge goes on growing");
+            },
             [](QWidget* d) { click(d, "newSale"); });
         mw::showSaleCompleteDialog(
             &context, mw::formatMoney(7.70), QStringLiteral("INV-000042"), [] {}, mw::formatMoney(42.30));
