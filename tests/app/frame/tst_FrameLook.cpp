@@ -2,6 +2,7 @@
 // destination, the command palette is a rounded card over a dimmed window, and the till's
 // status reads on the dark bar.
 #include "../FrameTestEnv.h"
+#include "screens/support/ScreenActions.h"
 #include "support/Contrast.h"
 #include "support/QtTestRegistry.h"
 
@@ -94,7 +95,7 @@ void FrameLook::tillStatusReadsOnTheDarkBar() {
         QVERIFY(pill);
         QTRY_VERIFY(pill->isVisible());
         mwtest::FrameTestEnv::useTheme(mw::ThemeBrightness::Dark, "en");
-        QTest::qWait(20);
+        mwtest::settleLayouts();
         const QRect at(pill->mapTo(&frame, QPoint(0, 0)), pill->size());
         const QImage image = frame.grab(at).toImage();
         // The fill inside the round end, then the dot and the words after it.

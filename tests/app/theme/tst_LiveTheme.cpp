@@ -1,6 +1,7 @@
 // A switch of light and dark while screens are open: what is already shown takes the new
 // theme's colours, sampled from the pixels the screens paint.
 #include "../FrameTestEnv.h"
+#include "screens/support/ScreenActions.h"
 #include "support/QtTestRegistry.h"
 
 #include "app/frame/NavigationFrame.h"
@@ -59,7 +60,7 @@ bool hasInk(QWidget* w, QColor ink, int tolerance = 40) {
 
 void settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTest::qWait(30);
+    mwtest::settleLayouts();
 }
 
 }  // namespace

@@ -274,7 +274,6 @@ std::vector<Refusal> DialogRefusals::refusals() {
         {"promotion of 0 %",
          [](QWidget* host) { mw::PromotionEditor(std::nullopt, host).exec(); },
          [](QWidget* d) {
-             QTest::qWait(20);  // its pickers load from the event loop
              pagetest::typeInto(d, "promotionNameEdit", "Offer");
              pagetest::typeInto(d, "promotionValueEdit", "0");
              mwtest::click(d, "promotion_ok");
@@ -289,7 +288,6 @@ std::vector<Refusal> DialogRefusals::refusals() {
              mw::PromotionEditor(std::nullopt, host).exec();
          },
          [](QWidget* d) {
-             QTest::qWait(20);
              pagetest::typeInto(d, "promotionNameEdit", "Offer");
              pagetest::typeInto(d, "promotionValueEdit", "5");
              mwtest::click(d, "promotionStarts");
@@ -516,7 +514,7 @@ void DialogRefusals::dialogsGrowWithTheirParts() {
     QStringList problems;
     int before = 0, after = 0;
     auto field = mwtest::whenModal([&](QWidget* d) {
-        QTest::qWait(20);
+        mwtest::settleLayouts();
         before = d->height();
         chooseData(d, "extraFieldType", "choice");
         for (const char* name :
@@ -537,7 +535,7 @@ void DialogRefusals::dialogsGrowWithTheirParts() {
     // on the screen.
     std::vector<int> heights;
     auto order = mwtest::whenModal([&](QWidget* d) {
-        QTest::qWait(20);
+        mwtest::settleLayouts();
         heights.push_back(d->height());
         for (int line = 1; line <= 7; ++line) {
             mwtest::click(d, "poAddLine");

@@ -648,8 +648,8 @@ void SalesHistoryScreenTest::aLongHistoryShowsItsFirstCardsThenMoreAsItScrolls()
     screen.show();
     QVERIFY(loaded(screen));
     QCOMPARE(screen.state().sales.size(), std::size_t(200));
-    // The first cards, newest first: a batch, or as many batches as fill the page.
-    QTest::qWait(50);
+    // The first cards, newest first: a batch, or as many batches as fill the page once it is laid out.
+    mwtest::settleLayouts();
     const std::size_t batch = SalesHistoryScreen::kCardsPerBatch;
     const auto shown = std::size_t(cards(screen).size());
     QVERIFY2(shown >= batch && shown < 50 && shown % batch == 0, qPrintable(QString::number(shown)));

@@ -1124,7 +1124,7 @@ void SellScreenTest::stockBadgesReadOnADarkTile() {
         screen.resize(1280, 800);  // every tile of the seeded shop in view
         screen.show();
         QVERIFY(waitView(screen, SellScreen::View::Selling));
-        QTest::qWait(20);
+        mwtest::settleLayouts();
         QWidget* viewport = screen.grid()->viewport();
         const QImage image = viewport->grab().toImage();
         for (const mwtest::DrawnRun& run : mwtest::drawnRuns(viewport)) {

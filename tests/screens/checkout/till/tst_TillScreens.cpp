@@ -546,10 +546,10 @@ void TestTillScreens::differenceReadsInTheDarkTheme() {
     auto act = mwtest::whenModal<mw::CloseTillDialog>([&](mw::CloseTillDialog* d) {
         QTest::keyClicks(d->findChild<QLineEdit*>("closeTillCountedEdit"), typed("90"));
         auto* line = d->findChild<QLabel*>("closeTillDifference");
-        QTest::qWait(10);
+        mwtest::settleLayouts();
         inDialog = contrastOf(line);
         report = mwtest::whenModal<mw::TillReportDialog>([&](mw::TillReportDialog* r) {
-            QTest::qWait(10);
+            mwtest::settleLayouts();
             onReport = contrastOf(r->findChildren<QLabel*>("rowValue").last());
             r->accept();
         });
