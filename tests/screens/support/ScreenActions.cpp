@@ -1,6 +1,7 @@
 #include "screens/support/ScreenActions.h"
 
 #include "app/kit/ProductPicker.h"
+#include "app/kit/RowActionGuard.h"
 #include "app/theme/ActiveTheme.h"
 #include "app/widgets/feedback/SnackBar.h"
 #include "app/widgets/lists/ElidedLabel.h"
@@ -91,6 +92,16 @@ QString snackText(QWidget* anyWidgetInWindow) {
 
 bool waitSnack(QWidget* anyWidgetInWindow, const QString& text, int ms) {
     return QTest::qWaitFor([&] { return snackText(anyWidgetInWindow) == text; }, ms);
+}
+
+bool waitTakesPresses(const QWidget* inList, int ms) {
+    const QPointer<const QWidget> watched(inList);
+    return QTest::qWaitFor(
+        [&] {
+            const mw::RowActionGuard* guard = watched ? mw::RowActionGuard::of(watched) : nullptr;
+            return !guard || !guard->held();
+        },
+        ms);
 }
 
 void settleLayouts() {

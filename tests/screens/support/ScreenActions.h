@@ -81,6 +81,12 @@ QString snackText(QWidget* anyWidgetInWindow);
 // Waits until the snack bar of the window shows exactly the text; answers whether it did.
 bool waitSnack(QWidget* anyWidgetInWindow, const QString& text, int ms = 3000);
 
+// Waits until the guarded list the widget stands in takes a press (app/kit/RowActionGuard: its
+// rows painted, no row's action running), as a person sees the rows before pressing; answers
+// whether it does within ms (at once outside a guarded list). A press refused before then tests
+// nothing: a check that the press did nothing would pass whatever the press does.
+bool waitTakesPresses(const QWidget* inList, int ms = 5000);
+
 // Empty when the widget is shown whole: visible, inside every parent's visible area up to its
 // window, and that window inside its screen's available area; otherwise what cuts it off.
 QString whyNotShownWhole(const QWidget* widget);

@@ -311,6 +311,7 @@ void NamedListsTest::rightsDecideTheButtons() {
     QCOMPARE(screen.table()->model()->columnCount(), 2);
     QCOMPARE(screen.table()->view()->columnWidth(1), 8);
     // A tap on a row opens nothing.
+    QVERIFY(mwtest::waitTakesPresses(screen.table()->view()));
     auto none = mwtest::rejectNextModal(300);
     emit screen.table()->view()->clicked(screen.table()->model()->index(0, 0));
     QTest::qWait(350);

@@ -293,6 +293,7 @@ void ProductsScreenTest::rightsDecideTheButtons() {
     const int last = screen.table()->model()->columnCount() - 1;
     QCOMPARE(screen.table()->view()->columnWidth(last), 8);
     // A tap opens nothing for a user who may not edit.
+    QVERIFY(mwtest::waitTakesPresses(screen.table()->view()));
     auto none = mwtest::rejectNextModal(300);
     emit screen.table()->view()->clicked(screen.table()->model()->index(0, 0));
     QTest::qWait(350);

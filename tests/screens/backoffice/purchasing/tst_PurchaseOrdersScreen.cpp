@@ -258,6 +258,7 @@ void PurchaseOrdersScreenTest::cardsShowStatusAndReceive() {
     QVERIFY(mwtest::clickReceive(screen, 1));
     QTRY_VERIFY(receive.ran());
     QCOMPARE(title, "Receive " + QString::fromStdString(part["po_number"].get<std::string>()));
+    QVERIFY(mwtest::waitTakesPresses(screen.list()));
     auto none = mwtest::rejectNextModal(300);
     const QRect card = screen.list()->visualRect(screen.list()->model()->index(2, 0));
     QTest::mouseClick(screen.list()->viewport(), Qt::LeftButton, {}, card.center());

@@ -10,7 +10,6 @@
 
 #include "app/frame/NavigationFrame.h"
 #include "app/jobs/JobRunner.h"
-#include "app/kit/RowActionGuard.h"
 #include "app/tables/RecordTable.h"
 #include "app/widgets/feedback/EmptyStateView.h"
 #include "app/widgets/feedback/ErrorRetryView.h"
@@ -384,10 +383,7 @@ void SuppliersScreenTest::searchAndFailedLoads() {
         return n;
     };
     const int reads = accountReads();
-    // Once the rows are painted: before that the list takes no press at all.
-    const mw::RowActionGuard* guard = mw::RowActionGuard::of(screen.list());
-    QVERIFY(guard);
-    QTRY_VERIFY(!guard->held());
+    QVERIFY(mwtest::waitTakesPresses(screen.list()));
     tapSupplierRow(screen, "Beta Supply");
     QTRY_VERIFY(accountReads() > reads);  // the account was asked for, and failed
     QTest::qWait(50);

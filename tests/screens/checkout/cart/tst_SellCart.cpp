@@ -8,7 +8,6 @@
 #include "support/QtTestRegistry.h"
 
 #include "app/frame/ScreenRegistry.h"
-#include "app/kit/RowActionGuard.h"
 #include "app/widgets/lists/ElidedLabel.h"
 #include "core/values/Numbers.h"
 #include "i18n/MoneyFormat.h"
@@ -68,8 +67,7 @@ struct CartTill {
         auto* b = mwtest::child<QToolButton>(row(index), button);
         QVERIFY2(b && b->isVisible(), button);
         // As a cashier's press comes: after the rows last changed have been painted.
-        if (const mw::RowActionGuard* guard = mw::RowActionGuard::of(b))
-            QTRY_VERIFY(!guard->held());
+        QVERIFY(mwtest::waitTakesPresses(b));
         QTest::mouseClick(b, Qt::LeftButton);
     }
     // A press and release at the button's centre, through the window as the window system

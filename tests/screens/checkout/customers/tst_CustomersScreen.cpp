@@ -9,7 +9,6 @@
 
 #include "app/extrafields/CustomFieldsSection.h"
 #include "app/frame/NavigationFrame.h"
-#include "app/kit/RowActionGuard.h"
 #include "app/tables/NamedRowDelegate.h"
 #include "app/tables/RecordTable.h"
 #include "i18n/MoneyFormat.h"
@@ -55,12 +54,7 @@ QStringList shownNames(const mw::CustomersScreen& screen) {
 void clickAction(mw::CustomersScreen& screen, int row, mw::CustomersScreen::RowAction action) {
     // A user sees the rows before pressing: the list takes no press until they are painted.
     QWidget* rows = screen.table()->view()->viewport();
-    QVERIFY(QTest::qWaitFor(
-        [rows] {
-            const mw::RowActionGuard* guard = mw::RowActionGuard::of(rows);
-            return !guard || !guard->held();
-        },
-        2000));
+    QVERIFY(mwtest::waitTakesPresses(rows, 2000));
     const QRect icon = screen.rowActionRect(row, action);
     QVERIFY2(!icon.isEmpty(), "the row has no such icon");
     QTest::mouseClick(rows, Qt::LeftButton, {}, icon.center());
