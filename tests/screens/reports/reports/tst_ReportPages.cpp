@@ -241,8 +241,13 @@ void ReportPagesTest::presetsAndPickerSetTheRangeAndTheChip() {
     QCOMPARE(offeredLast, QDate(2026, 12, 15));
     // A dismissed picker changes nothing and sends nothing.
     const int loads = env.calls().countMethod("GET");
-    mw::DatePicker::setAnswers({}, [](QDate, QDate, mw::DatePicker::Range) { return std::nullopt; });
+    bool asked = false;
+    mw::DatePicker::setAnswers({}, [&asked](QDate, QDate, mw::DatePicker::Range) {
+        asked = true;
+        return std::nullopt;
+    });
     QTest::mouseClick(page.bar()->rangeButton(), Qt::LeftButton);
+    QTRY_VERIFY(asked);
     QTest::qWait(20);
     QCOMPARE(env.calls().countMethod("GET"), loads);
     // "Today" asks for today alone; after midnight the range no longer ends today.
