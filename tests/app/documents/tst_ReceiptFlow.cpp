@@ -20,6 +20,7 @@
 #include "output/receipt/ReceiptFixtures.h"
 #include "output/receipt/ReceiptText.h"
 #include "output/support/LoopbackListener.h"
+#include "screens/support/ScreenActions.h"
 #include "support/QtTestRegistry.h"
 
 #include <QApplication>
@@ -569,7 +570,7 @@ class TestReceiptFlow : public QObject {
         mw::ReceiptDialog dialog(data, printer, mw::buildReceipt(data, mw::receiptLabels()));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QTest::qWait(40);
+        mwtest::settleLayouts();
         QVERIFY(dialog.grab().save(folder + "/receipt-dialog-" + theme + "-" + language + ".png"));
 
         mw::applyUiLanguage("en");

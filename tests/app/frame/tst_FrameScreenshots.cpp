@@ -40,7 +40,7 @@ class FrameScreenshots : public QObject {
     }
     static QPixmap grabSettled(QWidget* widget) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWait(40);
+        mwtest::settleLayouts();
         return widget->grab();
     }
     QString folder_;
@@ -93,7 +93,7 @@ void FrameScreenshots::frame() {
     auto* palette = frame.window()->findChild<mw::CommandPalette*>();
     QVERIFY(palette);
     QTest::keyClicks(palette->findChild<QLineEdit*>("paletteField"), language == "en" ? "s" : QString());
-    QTest::qWait(40);
+    mwtest::settleLayouts();
     QPixmap composite = grabSettled(&frame);
     {
         QPainter p(&composite);

@@ -44,7 +44,7 @@ void StartupScreenshots::initTestCase() {
 
 bool StartupScreenshots::save(QWidget* widget, const QString& name) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTest::qWait(30);
+    mwtest::settleLayouts();
     if (!widget->grab().save(folder_ + "/" + name + ".png"))
         return false;
     // What a person could not read fails the picture; the look's tag is not part of its place.

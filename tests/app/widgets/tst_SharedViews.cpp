@@ -23,6 +23,7 @@
 #include "app/widgets/lists/SectionTabs.h"
 #include "app/widgets/pictures/EntityAvatar.h"
 #include "i18n/Translation.h"
+#include "screens/support/ScreenActions.h"
 #include "support/QtTestRegistry.h"
 
 #include <QApplication>
@@ -768,7 +769,7 @@ class TestSharedViews : public QObject {
             window.resize(1100, 1000);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
-            QTest::qWait(20);
+            mwtest::settleLayouts();
             const QString name = brightness == mw::ThemeBrightness::Light
                                      ? QStringLiteral("shared-views-light.png")
                                      : QStringLiteral("shared-views-dark.png");

@@ -121,7 +121,7 @@ QString saveScreenshot(QWidget* widget, const QString& folder, const QString& na
     if (!QDir().mkpath(dir))
         return {};
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTest::qWait(60);
+    mwtest::settleLayouts();
     QWidget* target = wholeWindow ? widget->window() : widget;
     const QString path = dir + "/" + name + "-" + look.tag() + ".png";
     if (!target->grab().save(path))

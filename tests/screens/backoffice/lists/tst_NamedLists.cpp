@@ -401,7 +401,7 @@ void NamedListsTest::screenshots() {
         QVERIFY(!mwtest::saveScreenshot(&page, "inventory", "vendors" + suffix, look).isEmpty());
         QString saved;
         auto dialog = mwtest::whenModal<QDialog>([&](QDialog* d) {
-            QTest::qWait(30);
+            mwtest::settleLayouts();
             saved = mwtest::saveScreenshot(d, "inventory", "vendor-dialog" + suffix, look);
             d->reject();
         });

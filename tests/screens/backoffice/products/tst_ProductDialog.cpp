@@ -620,7 +620,7 @@ void ProductDialogTest::screenshots() {
     QVERIFY(dialogScreenLoaded(screen));
     QString saved, stockSaved;
     auto dialog = mwtest::whenModal<QDialog>([&](QDialog* d) {
-        QTest::qWait(30);
+        mwtest::settleLayouts();
         saved = mwtest::saveScreenshot(d, "inventory", "product-dialog", look);
         d->reject();
     });
@@ -628,7 +628,7 @@ void ProductDialogTest::screenshots() {
     QVERIFY(dialog.ran());
     QVERIFY(!saved.isEmpty());
     auto stock = mwtest::whenModal<QDialog>([&](QDialog* d) {
-        QTest::qWait(30);
+        mwtest::settleLayouts();
         stockSaved = mwtest::saveScreenshot(d, "inventory", "adjust-stock", look);
         d->reject();
     });

@@ -197,7 +197,7 @@ void ProductToolsShots::productDialogOnASmallScreen() {
     QVERIFY(charger);
     QString wrong;
     auto dialog = mwtest::whenModal<QDialog>([&](QDialog* d) {
-        QTest::qWait(30);
+        mwtest::settleLayouts();
         if (mwtest::saveScreenshot(d, "producttools", "product-dialog-1024x600", look).isEmpty())
             throw std::runtime_error("could not write the picture");
         for (const char* name : {"product_ok", "product_cancel"}) {
@@ -207,7 +207,7 @@ void ProductToolsShots::productDialogOnASmallScreen() {
         // The form's last part can be scrolled to, and nothing on the way is clipped.
         if (auto* scroll = d->findChild<QScrollArea*>())
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-        QTest::qWait(30);
+        mwtest::settleLayouts();
         wrong += mwtest::whyTextClipped(d);
         if (mwtest::saveScreenshot(d, "producttools", "product-dialog-end-1024x600", look).isEmpty())
             throw std::runtime_error("could not write the picture");

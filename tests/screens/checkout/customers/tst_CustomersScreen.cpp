@@ -477,7 +477,7 @@ void CustomersScreenTest::screenshots() {
     screen.resize(1100, 560);
     screen.show();
     QVERIFY(loaded(screen));
-    QTest::qWait(50);
+    mwtest::settleLayouts();
     QVERIFY(!mwtest::saveScreenshot(&screen, "customers", "list", look).isEmpty());
     if (!look.shop.isEmpty()) {
         // The hard shop's names and phones in the frame of a small till.
@@ -494,7 +494,7 @@ void CustomersScreenTest::screenshots() {
 
     QString saved;
     auto ledger = mwtest::whenModal<QDialog>([&](QDialog* d) {
-        QTest::qWait(30);
+        mwtest::settleLayouts();
         saved = mwtest::saveScreenshot(d, "customers", "ledger", look);
         QTest::mouseClick(mwtest::child<QPushButton>(d, "ledgerClose"), Qt::LeftButton);
     });
@@ -503,7 +503,7 @@ void CustomersScreenTest::screenshots() {
     QVERIFY(!saved.isEmpty());
 
     auto edit = mwtest::whenModal<QDialog>([&](QDialog* d) {
-        QTest::qWait(30);
+        mwtest::settleLayouts();
         saved = mwtest::saveScreenshot(d, "customers", "edit", look);
         d->reject();
     });

@@ -239,7 +239,7 @@ void HeldSalesTest::heldSalesShots() {
     std::vector<mw::HeldSale> sales{held("1", 3, "Ayesha Khan"), held("2", 2), held("3", 1, "Bilal Ahmed")};
     mw::HeldSalesDialog dialog(sales);
     dialog.show();
-    QTest::qWait(50);
+    mwtest::settleLayouts();
     QVERIFY(!mwtest::saveScreenshot(&dialog, "held", "held-sales", look).isEmpty());
 }
 

@@ -59,7 +59,7 @@ void SettingsShots::settings() {
         QVERIFY(mwtest::pageLoaded(screen->page()));
         QVERIFY(QTest::qWaitFor([&] { return mwtest::child<QComboBox>(screen, "kitchenType") != nullptr; },
                                 5000));
-        QTest::qWait(50);
+        mwtest::settleLayouts();
         QScrollBar* bar = screen->scrollArea()->verticalScrollBar();
         int part = 0;
         for (int y = 0;; y += bar->pageStep()) {
@@ -92,7 +92,7 @@ void SettingsShots::settings() {
         mwtest::retype(mwtest::fieldEdit(screen, "shopName"), "Corner Shop and Cafe");
         QString saved;
         auto rename = mwtest::whenModal<QDialog>([&](QDialog* d) {
-            QTest::qWait(30);
+            mwtest::settleLayouts();
             saved = mwtest::saveScreenshot(d, "settings", "rename-" + tag, look);
             d->reject();
         });
@@ -100,7 +100,7 @@ void SettingsShots::settings() {
         QVERIFY(rename.ran());
         QVERIFY(!saved.isEmpty());
         auto restore = mwtest::whenModal<QDialog>([&](QDialog* d) {
-            QTest::qWait(30);
+            mwtest::settleLayouts();
             saved = mwtest::saveScreenshot(d, "settings", "restore-" + tag, look);
             d->reject();
         });

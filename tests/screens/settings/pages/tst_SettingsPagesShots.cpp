@@ -91,14 +91,14 @@ void shootSettingsPage(QWidget* window, const QString& name, const char* rowStem
         problems << name + ": did not load";
         return;
     }
-    QTest::qWait(30);
+    mwtest::settleLayouts();
     if (mwtest::saveScreenshot(&page, "settings-pages", name + "-" + size, look).isEmpty())
         problems << name + ": no picture";
     const QString pageFit = settingsDialogFits(&page, {qPrintable(name + "Done"), qPrintable(name + "Add")});
     if (!pageFit.isEmpty())
         problems << name + ": " + pageFit;
     auto editor = mwtest::whenModal<QDialog>([&](QDialog* d) {
-        QTest::qWait(30);
+        mwtest::settleLayouts();
         if (mwtest::saveScreenshot(d, "settings-pages", name + "-editor-" + size, look).isEmpty())
             problems << name + ": no editor picture";
         const QString editorFit =

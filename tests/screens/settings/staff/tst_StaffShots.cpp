@@ -67,7 +67,7 @@ void StaffShots::usersPage() {
 
         QString saved, why;
         auto staffEditor = mwtest::whenModal<QDialog>([&](QDialog* d) {
-            QTest::qWait(30);
+            mwtest::settleLayouts();
             saved = mwtest::saveScreenshot(d, "users", "staff-dialog" + tag, look);
             why = whyDialogFallsShort(d, "staffEditor_ok");
             d->reject();
@@ -85,7 +85,7 @@ void StaffShots::usersPage() {
         QVERIFY2(mwtest::whyTextClipped(page).isEmpty(), qPrintable(mwtest::whyTextClipped(page)));
 
         auto roleEditor = mwtest::whenModal<QDialog>([&](QDialog* d) {
-            QTest::qWait(30);
+            mwtest::settleLayouts();
             saved = mwtest::saveScreenshot(d, "users", "role-editor" + tag, look);
             why = whyDialogFallsShort(d, "role_save");
             // Further down: the discount limit of a role that sells.
