@@ -41,6 +41,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -365,7 +366,7 @@ void RowActionsActOnceTest::aDoubleClickActsOnceOnTheRowPressed() {
         return loaded && spot.widget && spot.widget->isVisible();
     };
     QVERIFY(QTest::qWaitFor(settled, 5000));
-    QTest::qWait(20);  // painted
+    QVERIFY(mwtest::waitTakesPresses(c.first(screen.get()).widget));  // painted
     const Spot spot = c.first(screen.get());
     QWindow* window = screen->windowHandle();
     QVERIFY(window);
@@ -379,7 +380,8 @@ void RowActionsActOnceTest::aDoubleClickActsOnceOnTheRowPressed() {
     QVERIFY(QTest::qWaitFor([&] { return sent(c, before, answers) >= 1; }, 5000));
     if (c.reloads)
         QVERIFY(QTest::qWaitFor([&] { return body.isNull() && settled(); }, 5000));
-    QTest::qWait(20);
+    // Painted again, so only the double click's time can refuse the second press.
+    QVERIFY(mwtest::waitTakesPresses(c.first(screen.get()).widget));
 
     // Its second press, where the pointer still is, over whatever row is there now.
     QTest::lastMouseTimestamp = firstStamp + kSecondPressAfterMs - 1;
@@ -389,9 +391,9 @@ void RowActionsActOnceTest::aDoubleClickActsOnceOnTheRowPressed() {
 
     // Past the double-click time, and with the list painted, a press acts again.
     QVERIFY(QTest::qWaitFor(settled, 5000));
-    QTest::qWait(20);
     const Spot next = c.first(screen.get());
     QVERIFY(next.widget);
+    QVERIFY(mwtest::waitTakesPresses(next.widget));
     pressThroughWindow(window, window->mapFromGlobal(next.widget->mapToGlobal(next.at)));
     QVERIFY(QTest::qWaitFor([&] { return sent(c, before, answers) == 2; }, 5000));
 }
@@ -415,6 +417,8 @@ void RowActionsActOnceTest::aDoubleClickOnAHeldSaleRecallsItAlone() {
     QTest::qWait(20);
     auto pick = mwtest::whenModal<mw::HeldSalesDialog>([&](mw::HeldSalesDialog* dialog) {
         auto* list = mwtest::child<QListView>(dialog, "heldSalesList");
+        if (!mwtest::waitTakesPresses(list))
+            throw std::runtime_error("the held sales are not painted");
         const QPoint global =
             list->viewport()->mapToGlobal(list->visualRect(list->model()->index(0, 0)).center());
         pressThroughWindow(dialog->windowHandle(), dialog->windowHandle()->mapFromGlobal(global));

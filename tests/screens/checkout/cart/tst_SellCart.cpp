@@ -355,11 +355,12 @@ void SellCartTest::aDoubleClickOnRemoveTakesOneLine() {
     for (const char* name : {"Bread Loaf", "Cheddar 200g", "Croissant"})
         till.tap(name);
     QCOMPARE(till.lines().size(), std::size_t(3));
-    QTest::qWait(20);  // painted
+    QVERIFY(mwtest::waitTakesPresses(till.row(0)));  // painted
 
     till.pressThroughWindow(0, "cartLineRemove", QTest::mouseDoubleClickInterval + 1);
     QCOMPARE(till.lines(), (Lines{{"Cheddar 200g", 1}, {"Croissant", 1}}));
-    QTest::qWait(20);
+    // The rows refilled are painted: only the double click's time refuses the second press.
+    QVERIFY(mwtest::waitTakesPresses(till.row(0)));
     till.pressThroughWindow(0, "cartLineRemove", 120);
     QCOMPARE(till.lines(), (Lines{{"Cheddar 200g", 1}, {"Croissant", 1}}));
 
