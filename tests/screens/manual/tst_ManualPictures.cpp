@@ -172,6 +172,8 @@ void ManualPictures::pictures() {
     auto* settings = qobject_cast<mw::SettingsScreen*>(frame.currentScreen());
     QVERIFY(settings);
     QVERIFY(mwtest::pageLoaded(settings->page()));
+    // The page makes one card per turn of the event loop: the picture is of the whole page.
+    QTRY_VERIFY_WITH_TIMEOUT(settings->isComplete(), 10000);
     QVERIFY(writePicture(&frame, "settings"));
     QWidget* features = mwtest::child<QWidget>(settings, "settingsCardFeatures");
     QVERIFY(features);
