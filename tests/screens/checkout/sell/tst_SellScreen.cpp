@@ -51,6 +51,13 @@ bool waitView(SellScreen& screen, SellScreen::View view, int ms = 5000) {
     return QTest::qWaitFor([&] { return screen.view() == view; }, ms);
 }
 
+// Shows the screen at the size given and answers whether it came to its selling view.
+bool showSelling(SellScreen& screen, QSize size = {1200, 800}) {
+    screen.resize(size);
+    screen.show();
+    return waitView(screen, SellScreen::View::Selling);
+}
+
 QStringList gridNames(SellScreen& screen) {
     QStringList names;
     for (int i = 0; i < screen.gridModel()->rowCount(); ++i)
@@ -514,9 +521,7 @@ void SellScreenTest::chipsAndSearchFilterTheGrid() {
     env.signInAs("cashier");
     env.openTill();
     SellScreen screen;
-    screen.resize(1200, 800);
-    screen.show();
-    QVERIFY(waitView(screen, SellScreen::View::Selling));
+    QVERIFY(showSelling(screen));
 
     auto* chips = screen.findChild<mw::CategoryChips*>("categoryChips");
     // Character-code order: upper case first.
@@ -547,9 +552,7 @@ void SellScreenTest::cartTitleAndButtonStates() {
     env.signInAs("cashier");
     env.openTill();
     SellScreen screen;
-    screen.resize(1200, 800);
-    screen.show();
-    QVERIFY(waitView(screen, SellScreen::View::Selling));
+    QVERIFY(showSelling(screen));
     mw::CartPanel* panel = screen.cartPanel();
     auto enabled = [panel](const char* key) { return panel->button(key)->isEnabled(); };
     auto title = [&] { return screen.findChild<QLabel*>("cartTitle")->text(); };
@@ -670,9 +673,7 @@ void SellScreenTest::attachesACustomerThroughThePicker() {
     env.signInAs("cashier");
     env.openTill();
     SellScreen screen;
-    screen.resize(1200, 800);
-    screen.show();
-    QVERIFY(waitView(screen, SellScreen::View::Selling));
+    QVERIFY(showSelling(screen));
     screen.state().cart.push_back(line("Bread Loaf", 2.5, 1));
     screen.state().update();
     const int previews = previewsAsked(env);
@@ -796,9 +797,7 @@ void SellScreenTest::tileModeStartsFromTheModuleAndSurvivesReload() {
     env.signInAs("cashier");
     env.openTill();
     SellScreen screen;
-    screen.resize(1200, 800);
-    screen.show();
-    QVERIFY(waitView(screen, SellScreen::View::Selling));
+    QVERIFY(showSelling(screen));
     QVERIFY(screen.state().bigButtons);
     QCOMPARE(screen.grid()->gridSize().height(), 104 + 12);
 
@@ -1023,9 +1022,7 @@ void SellScreenTest::aLongWordOnATileIsNeverBrokenInTwo() {
     env.openTill();
     mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, language);
     SellScreen screen;
-    screen.resize(1024 - 246, 600 - 64);
-    screen.show();
-    QVERIFY(waitView(screen, SellScreen::View::Selling));
+    QVERIFY(showSelling(screen, {1024 - 246, 600 - 64}));
     screen.state().bigButtons = big;
     screen.state().update();
     QCoreApplication::processEvents();
@@ -1085,9 +1082,7 @@ void SellScreenTest::aTileShowsItsPriceWholeOnOneLine() {
     mwtest::ScreenTestEnv::useLook(mw::ThemeBrightness::Light, language);
     SellScreen screen;
     // The sell screen as the frame holds it on a 1024x600 till: beside the rail, under the top bar.
-    screen.resize(1024 - 246, 600 - 64);
-    screen.show();
-    QVERIFY(waitView(screen, SellScreen::View::Selling));
+    QVERIFY(showSelling(screen, {1024 - 246, 600 - 64}));
     for (const auto& [name, price] : products) {
         screen.searchField()->setText(QString::fromStdString(name));
         QCoreApplication::processEvents();
@@ -1121,9 +1116,7 @@ void SellScreenTest::stockBadgesReadOnADarkTile() {
     QStringList faint, badges;
     {
         SellScreen screen;
-        screen.resize(1280, 800);  // every tile of the seeded shop in view
-        screen.show();
-        QVERIFY(waitView(screen, SellScreen::View::Selling));
+        QVERIFY(showSelling(screen, {1280, 800}));  // every tile of the seeded shop in view
         mwtest::settleLayouts();
         QWidget* viewport = screen.grid()->viewport();
         const QImage image = viewport->grab().toImage();
@@ -1161,9 +1154,7 @@ void SellScreenTest::aDishMadeFromARecipeShowsNoStockBadgeOfItsOwn() {
     env.signInAs("cashier");
     env.openTill();
     SellScreen screen;
-    screen.resize(1280, 800);
-    screen.show();
-    QVERIFY(waitView(screen, SellScreen::View::Selling));
+    QVERIFY(showSelling(screen, {1280, 800}));
     auto* delegate = qobject_cast<mw::ProductTileDelegate*>(screen.grid()->itemDelegate());
     QVERIFY(delegate);
     std::map<std::string, QString> badges;
@@ -1187,9 +1178,7 @@ void SellScreenTest::eachChangeRedrawsOnlyTheViewThatShowsIt() {
     env.signInAs("cashier");
     env.openTill();
     SellScreen screen;
-    screen.resize(1200, 800);
-    screen.show();
-    QVERIFY(waitView(screen, SellScreen::View::Selling));
+    QVERIFY(showSelling(screen));
     mw::CartPanel* panel = screen.cartPanel();
     // The grid's side: its tiles, the category chips and the tile-mode button (not the search
     // field, whose cursor blinks).
